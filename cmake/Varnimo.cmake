@@ -1,0 +1,70 @@
+# Build helpers shared by every folder.
+
+set(VARNIMO_WARNINGS -Wall -Wextra)
+
+# varnimo_library(<target> [DEPS <targets>...])
+# One library per source folder, made of every .cpp and .h in it. The DEPS
+# are the lower layers (and outside libraries) the folder may use.
+function(varnimo_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...])
+# One GoogleTest program per folder under tests/, made of every .cpp in it.
+function(varnimo_test target)
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources AND NOT ARG_SOURCES)
+    return()
+  endif()
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  add_executable(${target} ${sources} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
+                        GTest::gtest GTest::gmock GTest::gtest_main)
+  set(output ${PROJECT_BINARY_DIR}/test-output/${target})
+  target_compile_definitions(${target} PRIVATE
+      VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      VARNIMO_TEST_OUTPUT="${output}")
+  if(ARG_LABEL STREQUAL "e2e")
+    add_test(NAME ${target}
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
+  set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNIMO_TEST_OUTPUT=${output}"
+      TIMEOUT 600)
+  if(ARG_LABEL STREQUAL "e2e")
+    # The real program runs on the X server that xvfb-run starts.
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "VARNIMO_TEST_OUTPUT=${output}")
+  endif()
+endfunction()
+
+# varnimo_benchmark(<target> LIBS <targets>... SOURCES <files>...)
+# A Google Benchmark program; CTest runs it briefly so that it keeps working.
+function(varnimo_benchmark target)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${target} PRIVATE VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
+  set_tests_properties(${target} PROPERTIES LABELS bench
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()

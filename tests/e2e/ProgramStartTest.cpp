@@ -1,0 +1,32 @@
+#include "tests/e2e/X11Session.h"
+#include "tests/support/TempHome.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramStart, MainWindowOpensAndClosesCleanly)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(VARNIMO_EXE, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    e2e::X11Session x;
+    uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    ASSERT_NE(window, 0u) << "no window titled Varnimo appeared";
+
+    QImage shot = x.Grab(window);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 300);
+    EXPECT_GT(shot.height(), 200);
+    EXPECT_TRUE(shot.save(QString::fromStdString((testsupport::TestOutput() / "main-window.png").string())));
+
+    x.Close(window);
+    ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end after its window closed";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace

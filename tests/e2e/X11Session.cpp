@@ -1,0 +1,123 @@
+#include "tests/e2e/X11Session.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Take(T* reply)
+{
+    return Reply<T>(reply, &std::free);
+}
+
+}  // namespace
+
+X11Session::X11Session()
+{
+    Connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(Connection))
+        throw std::runtime_error("cannot connect to the X server in $DISPLAY");
+    Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+}
+
+X11Session::~X11Session()
+{
+    xcb_disconnect(Connection);
+}
+
+uint32_t X11Session::Atom(const char* name)
+{
+    auto reply = Take(xcb_intern_atom_reply(
+        Connection, xcb_intern_atom(Connection, 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : 0;
+}
+
+std::string X11Session::Title(uint32_t window)
+{
+    for (uint32_t property : {Atom("_NET_WM_NAME"), uint32_t(XCB_ATOM_WM_NAME)}) {
+        auto reply = Take(xcb_get_property_reply(
+            Connection,
+            xcb_get_property(Connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr));
+        if (reply && xcb_get_property_value_length(reply.get()) > 0)
+            return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               xcb_get_property_value_length(reply.get()));
+    }
+    return {};
+}
+
+uint32_t X11Session::FindWindow(uint32_t parent, const std::string& title)
+{
+    auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, parent), nullptr));
+    if (!tree)
+        return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = Take(xcb_get_window_attributes_reply(
+            Connection, xcb_get_window_attributes(Connection, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && Title(children[i]) == title)
+            return children[i];
+        if (uint32_t found = FindWindow(children[i], title))
+            return found;
+    }
+    return 0;
+}
+
+uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (uint32_t window = FindWindow(Root, title)) {
+            // Give the program a moment to paint its first frame.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+QImage X11Session::Grab(uint32_t window)
+{
+    auto geometry = Take(xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, window), nullptr));
+    if (!geometry)
+        return {};
+    auto image = Take(xcb_get_image_reply(
+        Connection,
+        xcb_get_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
+                      geometry->height, ~0u),
+        nullptr));
+    if (!image || image->depth < 24)
+        return {};
+    // A 24-bit Xvfb screen stores 32-bit pixels, blue first: QImage's RGB32.
+    QImage shot(xcb_get_image_data(image.get()), geometry->width, geometry->height,
+                QImage::Format_RGB32);
+    return shot.copy();
+}
+
+void X11Session::Close(uint32_t window)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(Connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(Connection);
+}
+
+}  // namespace e2e

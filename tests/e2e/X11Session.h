@@ -1,0 +1,35 @@
+#pragma once
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+struct xcb_connection_t;
+
+namespace e2e {
+
+// A client on the test's X server that finds the program's windows by title,
+// photographs them, types into them and closes them the way a window manager
+// would (WM_DELETE_WINDOW), so the program sees a real close request.
+class X11Session {
+public:
+    X11Session();
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    // The first top-level window whose title equals `title`, waiting up to
+    // `timeoutMs` for it to be mapped; 0 when none appears.
+    uint32_t WaitForWindow(const std::string& title, int timeoutMs);
+    std::string Title(uint32_t window);
+    QImage Grab(uint32_t window);
+    void Close(uint32_t window);
+
+private:
+    uint32_t FindWindow(uint32_t parent, const std::string& title);
+    uint32_t Atom(const char* name);
+    xcb_connection_t* Connection = nullptr;
+    uint32_t Root = 0;
+};
+
+}  // namespace e2e

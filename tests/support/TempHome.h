@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+
+namespace testsupport {
+
+// A fresh program data folder ($VARNIMO_HOME) and configuration folder
+// ($XDG_CONFIG_HOME) that live as long as the object; the previous values
+// come back when it goes. Every test program starts inside one already.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    std::filesystem::path Home() const { return Root / "home"; }
+    std::filesystem::path Config() const { return Root / "config" / "varnimo"; }
+    std::filesystem::path Root;
+
+private:
+    std::string OldHome, OldConfig;
+    bool HadHome = false, HadConfig = false;
+};
+
+// The folder where a test may leave files for people to look at
+// (screenshots, generated images); created on first use.
+std::filesystem::path TestOutput();
+
+}  // namespace testsupport
