@@ -67,15 +67,20 @@ void BM_ReadFileBytes(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileBytes);
 
-void BM_LookUpAnsi(benchmark::State& state)
+void LookUpAnsi(benchmark::State& state, const std::string& path)
 {
     char buffer[499];
     int section = 0;
     for (auto _ : state) {
         std::string name = SectionName(section);
         benchmark::DoNotOptimize(
-            GetPrivateProfileStringA(name.c_str(), "JAPANESE", "", buffer, 499, SettledFile().c_str()));
+            GetPrivateProfileStringA(name.c_str(), "JAPANESE", "", buffer, 499, path.c_str()));
     }
+}
+
+void BM_LookUpAnsi(benchmark::State& state)
+{
+    LookUpAnsi(state, SettledFile());
 }
 BENCHMARK(BM_LookUpAnsi);
 
@@ -95,13 +100,7 @@ BENCHMARK(BM_LookUpWide);
 
 void BM_LookUpInAFileThatJustChanged(benchmark::State& state)
 {
-    char buffer[499];
-    int section = 0;
-    for (auto _ : state) {
-        std::string name = SectionName(section);
-        benchmark::DoNotOptimize(
-            GetPrivateProfileStringA(name.c_str(), "JAPANESE", "", buffer, 499, ChangingFile().c_str()));
-    }
+    LookUpAnsi(state, ChangingFile());
 }
 BENCHMARK(BM_LookUpInAFileThatJustChanged);
 
