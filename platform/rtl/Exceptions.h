@@ -4,7 +4,6 @@
 #include "platform/rtl/Types.h"
 
 #include <exception>
-#include <source_location>
 
 class Exception : public std::exception, public TObject {
 public:
@@ -98,6 +97,8 @@ AnsiString SysErrorMessage(DWORD ErrorCode);
 BOOL Win32Check(BOOL RetVal);
 
 // Raises EAssertionFailed "<Message> (<file>, line <n>)" when Condition is
-// false; the message is "Assertion failed" when none is given.
-void Assert(bool Condition, const AnsiString& Message = AnsiString(),
-            const std::source_location& Where = std::source_location::current());
+// false; the message is "Assertion failed" when none is given. File and Line
+// are the caller's (the builtins take the place of std::source_location,
+// which not every compiler here has).
+void Assert(bool Condition, const AnsiString& Message = AnsiString(), const char* File = __builtin_FILE(),
+            int Line = __builtin_LINE());
