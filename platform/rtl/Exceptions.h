@@ -33,6 +33,8 @@ VARNIMO_EXCEPTION(EOutOfMemory, Exception)
 VARNIMO_EXCEPTION(EInvalidPointer, Exception)
 VARNIMO_EXCEPTION(EInvalidCast, Exception)
 VARNIMO_EXCEPTION(EAssertionFailed, Exception)
+// A call of an operation that a base class leaves to its descendants.
+VARNIMO_EXCEPTION(EAbstractError, Exception)
 VARNIMO_EXCEPTION(EAccessViolation, Exception)
 VARNIMO_EXCEPTION(EVariantError, Exception)
 VARNIMO_EXCEPTION(EIntError, Exception)
