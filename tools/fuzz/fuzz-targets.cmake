@@ -6,3 +6,10 @@ varnimo_fuzz_target(format SOURCES tools/fuzz/FormatFuzz.cpp platform/rtl/Format
                     platform/rtl/IntConv.cpp platform/rtl/Conversions.cpp platform/rtl/DateTime.cpp
                     platform/rtl/StrUtils.cpp platform/os/CodePages.cpp platform/os/CodePageTables.cpp
                     platform/os/LastError.cpp)
+varnimo_fuzz_target(layout SOURCES tools/fuzz/LayoutFuzz.cpp platform/rtl/ClassRegistry.cpp
+  platform/rtl/Collection.cpp platform/rtl/Component.cpp platform/rtl/Filer.cpp platform/rtl/LayoutText.cpp
+  platform/rtl/List.cpp platform/rtl/Persistent.cpp platform/rtl/StringCompare.cpp platform/rtl/StringList.cpp
+  platform/rtl/Streams.cpp platform/rtl/Strings.cpp
+  platform/os/CodePages.cpp platform/os/CodePageTables.cpp platform/os/Folders.cpp platform/os/LastError.cpp)
+# moc output away from build-fuzz/fuzz_*, which the smoke run takes for programs.
+set_target_properties(fuzz_layout PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/layout)
