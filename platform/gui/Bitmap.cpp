@@ -360,16 +360,16 @@ void TBitmap::Assign(TPersistent* Source)
         return;
     }
     if (auto* graphic = qobject_cast<TGraphic*>(Source)) {
-        // Any other picture is drawn into a bitmap of its size.
-        BeforeChange();
-        PixelFormat = pfDevice;
-        Bits = QImage();
-        SetSize(graphic->GetWidth(), graphic->GetHeight());
-        if (!Empty()) {
-            Bits.fill(Qt::white);
-            graphic->Draw(Canvas, TRect(0, 0, GetWidth(), GetHeight()));
+        // Other pictures hand over their pixels; transparent parts show white.
+        QImage image = graphic->ToQImage();
+        if (image.hasAlphaChannel()) {
+            QImage flat(image.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter(&flat).drawImage(0, 0, image);
+            image = flat;
         }
-        Changed();
+        SetImage(image);
+        Transparent = graphic->GetTransparent();
         return;
     }
     TGraphic::Assign(Source);

@@ -77,6 +77,7 @@ public:
 
     // A 32-bit copy for drawing elsewhere.
     QImage ToImage() const;
+    QImage ToQImage() const override { return Image(); }
     // The pixels as stored (pixel format above).
     const QImage& Image() const;
     // Takes a Qt image: indexed and 1-bit images keep their bits, everything

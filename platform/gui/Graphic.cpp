@@ -50,6 +50,25 @@ void TGraphic::SaveToFile(const AnsiString& FileName)
     WriteGraphicFile(FileName, SaveToMemory());
 }
 
+void TEncodedGraphic::Assign(TPersistent* Source)
+{
+    auto* other = qobject_cast<TEncodedGraphic*>(Source);
+    if (other && other->metaObject() == metaObject()) {
+        Data = other->Data;
+        Pixels = other->Pixels;
+        Changed();
+        return;
+    }
+    TGraphic::Assign(Source);
+}
+
+void TEncodedGraphic::Decoded(const uint8_t* data, size_t size, const QImage& pixels)
+{
+    Data = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    Pixels = pixels;
+    Changed();
+}
+
 QByteArray ReadGraphicFile(const AnsiString& FileName)
 {
     QFile file(LocalPath(FileName));

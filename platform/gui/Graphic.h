@@ -5,6 +5,7 @@
 #include "platform/rtl/Persistent.h"
 
 #include <QByteArray>
+#include <QImage>
 
 class TCanvas;
 
@@ -30,6 +31,9 @@ public:
     // Raises EInvalidGraphic for data it cannot read.
     virtual size_t LoadFromMemory(const uint8_t* Data, size_t Size) = 0;
     virtual QByteArray SaveToMemory() const = 0;
+    // The pixels as a Qt image (null when empty); what other pictures take
+    // when this one is assigned to them.
+    virtual QImage ToQImage() const = 0;
     // Whole files; EFOpenError / EFCreateError when a file cannot be opened,
     // and a failed save leaves the old file as it was.
     virtual void LoadFromFile(const AnsiString& FileName);
@@ -42,6 +46,30 @@ protected:
 
     bool Transparent = false;
     bool Modified = false;
+};
+
+// A picture kept as the file data it was read from and the pixels decoded
+// from it (JPEG, icon): it keeps its size and saves the data unchanged.
+class TEncodedGraphic : public TGraphic {
+    Q_OBJECT
+public:
+    explicit TEncodedGraphic(QObject* parent = nullptr) : TGraphic(parent) {}
+
+    bool Empty() const override { return Pixels.isNull(); }
+    int GetWidth() const override { return Pixels.width(); }
+    int GetHeight() const override { return Pixels.height(); }
+    void SetWidth(int) override {}
+    void SetHeight(int) override {}
+    QByteArray SaveToMemory() const override { return Data; }
+    QImage ToQImage() const override { return Pixels; }
+    // Takes the data and pixels of a picture of the same class.
+    void Assign(TPersistent* Source) override;
+
+protected:
+    void Decoded(const uint8_t* data, size_t size, const QImage& pixels);
+
+    QByteArray Data;
+    QImage Pixels;
 };
 
 // Reads a whole file given with "\" or "/" separators; raises EFOpenError.

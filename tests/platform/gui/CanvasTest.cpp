@@ -44,12 +44,7 @@ protected:
     QRect Ink()
     {
         canvas.ReleasePainter();
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != qRgb(255, 255, 255))
-                    box |= QRect(x, y, 1, 1);
-        return box;
+        return graphicstest::InkBox(image);
     }
 
     QImage image;
