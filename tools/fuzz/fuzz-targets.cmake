@@ -1,2 +1,8 @@
 # One varnimo_fuzz_target() per parser of outside input; see CMakeLists.txt.
 # Seeds for target <name> may be put in tools/fuzz/seeds/<name>/.
+varnimo_fuzz_target(layout SOURCES tools/fuzz/LayoutFuzz.cpp platform/rtl/ClassRegistry.cpp
+  platform/rtl/Collection.cpp platform/rtl/Component.cpp platform/rtl/Filer.cpp platform/rtl/LayoutText.cpp
+  platform/rtl/Persistent.cpp platform/rtl/StringCompare.cpp platform/rtl/StringList.cpp
+  platform/rtl/Streams.cpp platform/rtl/Strings.cpp)
+# moc output away from build-fuzz/fuzz_*, which the smoke run takes for programs.
+set_target_properties(fuzz_layout PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/layout)
