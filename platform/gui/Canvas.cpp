@@ -896,6 +896,18 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
     const bool mirrorY = (dh < 0) != (SourceRect.Height() < 0);
     const QRect dest(std::min(DestRect.Left, DestRect.Right), std::min(DestRect.Top, DestRect.Bottom),
                      std::abs(dw), std::abs(dh));
+    // The common case: a plain copy from inside the source, straight through the painter.
+    const QRect srcInside(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height());
+    if (Rop == SRCCOPY && dw > 0 && dh > 0 && srcInside.width() > 0 && srcInside.height() > 0 &&
+        Source.rect().contains(srcInside)) {
+        QPainter* p = Begin(false);
+        if (!p)
+            return;
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(dest, Source, srcInside);
+        End();
+        return;
+    }
     QImage scaled;
     if (needsSource) {
         if (Source.isNull() || SourceRect.Width() == 0 || SourceRect.Height() == 0)

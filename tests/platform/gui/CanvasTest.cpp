@@ -365,3 +365,58 @@ TEST_F(CanvasTest, ClipRectLimitsDrawing)
 }
 
 } // namespace
+
+#include "platform/gui/ControlCanvas.h"
+
+#include <QPainter>
+
+namespace {
+
+TEST(ControlCanvasTest, DrawingLandsInTheBackingImageAndReachesTheWidget)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas canvas;
+    canvas.SetSize(20, 10, clWhite);
+    int repaints = 0;
+    canvas.OnChange = [&](TObject*) { ++repaints; };
+    canvas.Brush->SetColor(clRed);
+    canvas.FillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(repaints, 1);
+    canvas.SetSize(30, 10, clWhite); // keeps what was drawn
+    EXPECT_EQ(canvas.GetPixels(2, 2), clRed);
+    EXPECT_EQ(canvas.GetPixels(25, 2), clWhite);
+
+    QImage screen(30, 10, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter p(&screen);
+    canvas.PaintTo(p, QRect(0, 0, 10, 10));
+    p.end();
+    EXPECT_EQ(screen.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(screen.pixel(7, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(screen.pixel(15, 2), qRgb(0, 0, 0)); // outside the area painted
+}
+
+TEST(RotatedTextTest, EscapementTurnsTheLineAnticlockwise)
+{
+    graphicstest::EnsureApplication();
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Font->SetName("DejaVu Sans");
+    canvas.Font->SetHeight(-14);
+    canvas.Font->SetColor(clBlack);
+    canvas.Brush->SetStyle(bsClear);
+    canvas.Font->SetOrientation(900);
+    canvas.TextOut(20, 70, "WWWWW");
+    canvas.ReleasePainter();
+    // Turned a quarter anticlockwise about (20, 70): the line runs upwards,
+    // its cell to the right of x = 20.
+    const QRect ink = graphicstest::InkBox(image);
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_LE(ink.bottom(), 70);
+    EXPECT_GE(ink.left(), 20);
+    EXPECT_LE(ink.top(), 70 - canvas.TextWidth("WWWW"));
+}
+
+} // namespace
