@@ -15,16 +15,6 @@ namespace {
 
 constexpr int FormWidth = 800, FormHeight = 600, Tile = 32, Count = 100;
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_canvas";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QGuiApplication>(argc, argv);
-}
-
 std::vector<std::unique_ptr<TBitmap>> MakeBitmaps()
 {
     std::vector<std::unique_ptr<TBitmap>> bitmaps;
@@ -46,7 +36,6 @@ QPoint Place(int i)
 
 void CanvasDraw(benchmark::State& state)
 {
-    EnsureApp();
     const auto bitmaps = MakeBitmaps();
     QImage form(FormWidth, FormHeight, QImage::Format_RGB32);
     form.fill(Qt::white);
@@ -63,7 +52,6 @@ void CanvasDraw(benchmark::State& state)
 
 void QPainterDirect(benchmark::State& state)
 {
-    EnsureApp();
     const auto bitmaps = MakeBitmaps();
     std::vector<QImage> images;
     for (const auto& bmp : bitmaps)
@@ -85,3 +73,14 @@ void QPainterDirect(benchmark::State& state)
 
 BENCHMARK(QPainterDirect);
 BENCHMARK(CanvasDraw);
+
+// The application object (fonts, palette) lives for the whole run and goes
+// before the process ends.
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -657,6 +657,7 @@ const TCanvas::FontCache& TCanvas::Metrics()
         Cache.ascent = int(std::ceil(fm.ascent() - 1e-3));
         Cache.descent = int(std::ceil(fm.descent() - 1e-3));
         Cache.emSize = Cache.qfont.pixelSize();
+        Cache.advances.clear();
         Cache.valid = true;
     }
     return Cache;
@@ -664,12 +665,19 @@ const TCanvas::FontCache& TCanvas::Metrics()
 
 int TCanvas::GlyphAdvance(char16_t ch, quint32 glyph)
 {
-    const FontCache& m = Metrics();
+    FontCache& m = const_cast<FontCache&>(Metrics());
+    const quint32 key = glyph != 0 && m.raw.isValid() ? glyph : ~quint32(ch);
+    if (auto it = m.advances.constFind(key); it != m.advances.constEnd())
+        return *it;
+    int advance;
     if (glyph != 0 && m.raw.isValid()) {
         const QList<QPointF> adv = m.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
-        return adv.isEmpty() ? 0 : int(std::lround(adv[0].x()));
+        advance = adv.isEmpty() ? 0 : int(std::lround(adv[0].x()));
+    } else {
+        advance = int(std::lround(QFontMetricsF(m.qfont).horizontalAdvance(QChar(ch))));
     }
-    return int(std::lround(QFontMetricsF(m.qfont).horizontalAdvance(QChar(ch))));
+    m.advances.insert(key, advance);
+    return advance;
 }
 
 TSize TCanvas::TextExtentOf(const QString& Text)

@@ -13,6 +13,7 @@
 #include "platform/gui/Pen.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRawFont>
 
@@ -235,6 +236,7 @@ private:
         int descent = 0;
         int emSize = 0;
         bool valid = false;
+        QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
     };
 
     QPainter* Begin(bool forShape);
