@@ -648,7 +648,7 @@ void TCanvas::SetPixels(int X, int Y, TColor color)
 
 // Text ----------------------------------------------------------------------
 
-const TCanvas::FontCache& TCanvas::Metrics()
+TCanvas::FontCache& TCanvas::Metrics()
 {
     if (!Cache.valid) {
         Cache.qfont = Font->ToQFont();
@@ -665,7 +665,7 @@ const TCanvas::FontCache& TCanvas::Metrics()
 
 int TCanvas::GlyphAdvance(char16_t ch, quint32 glyph)
 {
-    FontCache& m = const_cast<FontCache&>(Metrics());
+    FontCache& m = Metrics();
     const quint32 key = glyph != 0 && m.raw.isValid() ? glyph : ~quint32(ch);
     if (auto it = m.advances.constFind(key); it != m.advances.constEnd())
         return *it;

@@ -241,7 +241,7 @@ private:
 
     QPainter* Begin(bool forShape);
     void End();
-    const FontCache& Metrics();
+    FontCache& Metrics();
     void FontChanged();
     void BrushChanged();
     void ApplyClip(QPainter& p);
