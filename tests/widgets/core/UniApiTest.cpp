@@ -2,6 +2,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/widgets/core/ScratchFolder.h"
 #include "widgets/core/WStrUtils.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each test works in a folder of its own below the program's data folder.
 class UniFiles : public testing::Test {
 protected:
-    void SetUp() override
+    ScratchFolder Folder{"unifiles"};
+    const fs::path& Root = Folder.Path;
+    void Write(const fs::path& path, const std::string& bytes)
     {
-        Root = fs::path(ProgramDataDir()) / "unifiles";
-        fs::remove_all(Root);
-        fs::create_directories(Root);
+        Folder.Write(path.lexically_relative(Root), bytes);
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(Root / "ro.txt", fs::perms::owner_all, ignored);
-        fs::remove_all(Root, ignored);
-    }
-    static void Write(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    fs::path Root;
+    std::string Read(const fs::path& path) { return Folder.Read(path.lexically_relative(Root)); }
 };
 
 TEST_F(UniFiles, CreateOpenAndShare)

@@ -2,6 +2,7 @@
 #include "platform/os/CodePages.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/widgets/core/ScratchFolder.h"
 #include "widgets/core/WStrUtils.h"
 
 #include <gtest/gtest.h>
@@ -377,22 +378,10 @@ TEST(StringsAdapter, IsToldToLetGo)
 
 class WideListFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Folder = fs::path(ProgramDataDir()) / "lists";
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(Folder / name, std::ios::binary) << bytes;
-    }
-    std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    fs::path Folder;
+    ScratchFolder Lists{"lists"};
+    const fs::path& Folder = Lists.Path;
+    void Write(const std::string& name, const std::string& bytes) { Lists.Write(name, bytes); }
+    std::string Read(const fs::path& path) { return Lists.Read(path.lexically_relative(Folder)); }
 };
 
 TEST_F(WideListFiles, SaveWritesTheMarkAndLoadReadsEveryMark)

@@ -4,6 +4,7 @@
 #include "platform/os/LastError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/widgets/core/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -219,14 +220,8 @@ TEST(Paths, RelativePaths)
 
 class WideFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Root = fs::path(ProgramDataDir()) / "widefiles";
-        fs::remove_all(Root);
-        fs::create_directories(Root);
-    }
-    void TearDown() override { fs::remove_all(Root); }
-    fs::path Root;
+    ScratchFolder Folder{"widefiles"};
+    const fs::path& Root = Folder.Path;
 };
 
 TEST_F(WideFiles, CreateOpenExistsAndAge)
