@@ -3,12 +3,11 @@
 #include "platform/gui/Color.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/gui/GraphicsTestApp.h"
 #include "tests/widgets/core/ScratchFolder.h"
 #include "widgets/core/UniClipboard.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
 
 #include <filesystem>
 
@@ -16,19 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test_widgets_core";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class UniGraphics : public testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { graphicstest::EnsureApplication(); }
 };
 
 TEST_F(UniGraphics, ClipboardOffersBothFormsAndFallsBackToEightBit)
