@@ -1,8 +1,9 @@
 #include "widgets/core/ResourceStrings.h"
 
-#include "widgets/core/UniApi.h"
+#include "platform/os/LastError.h"
 #include "widgets/core/WideConversions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -92,4 +93,19 @@ WideString WideLoadResString(PResStringRec ResString)
     int length =
         Uni_LoadStringW(FindResourceHInstance(module), UINT(ResString->Identifier), buffer, BufferSize);
     return WideString(buffer, size_t(length > 0 ? length : 0));
+}
+
+int Uni_LoadStringW(HINSTANCE Instance, UINT Id, WideChar* Buffer, int BufferMax)
+{
+    const WideString* text = FindStringResource(Instance, Id);
+    if (!text) {
+        SetLastError(1814); // ERROR_RESOURCE_NAME_NOT_FOUND
+        return 0;
+    }
+    if (!Buffer || BufferMax < 1)
+        return int(text->size());
+    const size_t count = std::min(size_t(BufferMax - 1), text->size());
+    std::copy(text->begin(), text->begin() + long(count), Buffer);
+    Buffer[count] = 0;
+    return int(count);
 }

@@ -33,3 +33,9 @@ extern TWideCustomLoadResString WideCustomLoadResString;
 // default system code page; else the module's string of that number, at
 // most 4096 characters.
 WideString WideLoadResString(PResStringRec ResString);
+
+// The wide string-table call: string Id of the module's table. A null Buffer
+// or a BufferMax below 1 asks for the length; otherwise at most
+// BufferMax - 1 characters and a terminator are copied and their count
+// returned. 0 for a missing string.
+int Uni_LoadStringW(HINSTANCE Instance, UINT Id, WideChar* Buffer, int BufferMax);

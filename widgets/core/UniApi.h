@@ -8,12 +8,13 @@
 // error (GetLastError) to the Win32 number. The stand-in is always the
 // Unicode platform, so there is no 8-bit fallback to convert through.
 //
-// Not here: window and menu text (the window objects of the control layer
+// The drawing calls are in UniApiDraw.h, the string-table call in
+// ResourceStrings.h. Not here: window and menu text (the window objects of the control layer
 // take UTF-16 text themselves), and the Windows-only shell, icon-extraction
 // and version-resource calls, which nothing in the program uses.
-#include "platform/gui/Canvas.h"
 #include "platform/rtl/Types.h"
 #include "widgets/core/LocaleInfo.h"
+#include "widgets/core/ResourceStrings.h"
 #include "widgets/core/UniTypes.h"
 
 // ---------------------------------------------------------------- files
@@ -173,12 +174,6 @@ WideChar* Uni_CharLowerW(WideChar* Str);
 DWORD Uni_CharUpperBuffW(WideChar* Str, DWORD Length);
 DWORD Uni_CharLowerBuffW(WideChar* Str, DWORD Length);
 
-// String Id of the module's string table (ResourceStrings.h). A null Buffer
-// or a BufferMax below 1 asks for the length; otherwise at most
-// BufferMax - 1 characters and a terminator are copied and their count
-// returned. 0 for a missing string.
-int Uni_LoadStringW(HINSTANCE Instance, UINT Id, WideChar* Buffer, int BufferMax);
-
 struct CURRENCYFMTW {
     UINT NumDigits = 0;
     UINT LeadingZero = 0;
@@ -194,16 +189,3 @@ struct CURRENCYFMTW {
 // the result counts the terminator.
 int Uni_GetCurrencyFormatW(LCID Locale, DWORD Flags, const WideChar* Value, const CURRENCYFMTW* Format,
                            WideChar* CurrencyStr, int Size);
-
-// Drawing on a canvas's device context. Counts of -1 mean up to the terminator.
-int Uni_DrawTextW(HDC DC, const WideChar* String, int Count, TRect* Rect, UINT Format);
-struct DRAWTEXTPARAMS {
-    UINT cbSize = sizeof(DRAWTEXTPARAMS);
-    int iTabLength = 0;
-    int iLeftMargin = 0;
-    int iRightMargin = 0;
-    UINT uiLengthDrawn = 0;
-};
-int Uni_DrawTextExW(HDC DC, WideChar* String, int Count, TRect* Rect, UINT Format, DRAWTEXTPARAMS* Params);
-BOOL Uni_ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const WideChar* String,
-                     UINT Count, const int* Dx);

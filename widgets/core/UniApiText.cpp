@@ -1,9 +1,7 @@
-// The wide text calls: comparison, character classes, case, string tables,
-// currency formatting and drawing.
-#include "platform/gui/Gdi.h"
+// The wide text calls: comparison, character classes, case and currency
+// formatting.
 #include "platform/os/LastError.h"
 #include "platform/rtl/AnsiStrings.h"
-#include "widgets/core/ResourceStrings.h"
 #include "widgets/core/UniApi.h"
 #include "widgets/core/UniApiInternal.h"
 #include "widgets/core/WStrUtils.h"
@@ -250,21 +248,6 @@ DWORD Uni_CharLowerBuffW(WideChar* Str, DWORD Length)
     return ChangeBuffer(Str, Length, TCase::Lower);
 }
 
-int Uni_LoadStringW(HINSTANCE Instance, UINT Id, WideChar* Buffer, int BufferMax)
-{
-    const WideString* text = FindStringResource(Instance, Id);
-    if (!text) {
-        SetLastError(1814); // ERROR_RESOURCE_NAME_NOT_FOUND
-        return 0;
-    }
-    if (!Buffer || BufferMax < 1)
-        return int(text->size());
-    const size_t count = std::min(size_t(BufferMax - 1), text->size());
-    std::copy(text->begin(), text->begin() + long(count), Buffer);
-    Buffer[count] = 0;
-    return int(count);
-}
-
 int Uni_GetCurrencyFormatW(LCID Locale, DWORD Flags, const WideChar* Value, const CURRENCYFMTW* Format,
                            WideChar* CurrencyStr, int Size)
 {
@@ -330,33 +313,4 @@ int Uni_GetCurrencyFormatW(LCID Locale, DWORD Flags, const WideChar* Value, cons
     std::copy(text.begin(), text.end(), CurrencyStr);
     CurrencyStr[text.size()] = 0;
     return needed;
-}
-
-int Uni_DrawTextW(HDC DC, const WideChar* String, int Count, TRect* Rect, UINT Format)
-{
-    return DrawTextW(DC, String, Count, Rect, Format);
-}
-
-int Uni_DrawTextExW(HDC DC, WideChar* String, int Count, TRect* Rect, UINT Format, DRAWTEXTPARAMS* Params)
-{
-    if (!Rect)
-        return 0;
-    const int left = Params ? Params->iLeftMargin : 0, right = Params ? Params->iRightMargin : 0;
-    TRect inner = *Rect;
-    inner.Left += left;
-    inner.Right -= right;
-    const int height = DrawTextW(DC, String, Count, &inner, Format);
-    if (Format & DT_CALCRECT) {
-        Rect->Right = inner.Right + right;
-        Rect->Bottom = inner.Bottom;
-    }
-    if (Params)
-        Params->uiLengthDrawn = UINT(Count < 0 ? WStrLen(String) : size_t(Count));
-    return height;
-}
-
-BOOL Uni_ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const WideChar* String,
-                     UINT Count, const int* Dx)
-{
-    return ExtTextOutW(DC, X, Y, Options, Rect, String, Count, Dx);
 }

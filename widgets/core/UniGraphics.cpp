@@ -8,7 +8,7 @@
 #include "platform/os/LastError.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
-#include "widgets/core/UniApi.h"
+#include "widgets/core/UniApiDraw.h"
 #include "widgets/core/UniStreams.h"
 #include "widgets/core/WideSysUtils.h"
 

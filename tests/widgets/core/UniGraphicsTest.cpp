@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/gui/GraphicsTestApp.h"
 #include "tests/widgets/core/ScratchFolder.h"
+#include "widgets/core/UniApiDraw.h"
 #include "widgets/core/UniClipboard.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ TEST_F(UniGraphics, TextIsDrawnAndMeasuredWide)
     TCanvas detached;
     EXPECT_THROW(WideCanvasTextOut(&detached, 0, 0, u"x"), EInvalidOperation);
     EXPECT_THROW(WideCanvasTextExtent(&detached, u"x"), EInvalidOperation);
+}
+
+TEST_F(UniGraphics, DrawTextMeasuresWithMargins)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(100, 40);
+    WideChar text[] = u"\u4E2D\u6587 text";
+    TRect plain(0, 0, 100, 40);
+    const int height = Uni_DrawTextW(bitmap.Canvas, text, -1, &plain, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_GT(height, 0);
+    TRect inner(0, 0, 100, 40);
+    DRAWTEXTPARAMS params;
+    params.iLeftMargin = 5;
+    params.iRightMargin = 7;
+    EXPECT_EQ(Uni_DrawTextExW(bitmap.Canvas, text, 2, &inner, DT_CALCRECT | DT_SINGLELINE, &params), height);
+    EXPECT_EQ(params.uiLengthDrawn, 2u);
+    TRect two(0, 0, 100, 40);
+    Uni_DrawTextW(bitmap.Canvas, text, 2, &two, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(inner.Right, two.Right + 12); // the text's width and both margins
+    EXPECT_TRUE(Uni_ExtTextOutW(bitmap.Canvas, 0, 0, 0, nullptr, text, 3, nullptr));
 }
 
 TEST_F(UniGraphics, PicturesUnderWideNames)
