@@ -25,3 +25,22 @@ varnimo_fuzz_target(picture SOURCES tools/fuzz/PictureFuzz.cpp platform/gui/Ansi
   platform/rtl/StringList.cpp platform/rtl/Streams.cpp platform/rtl/Strings.cpp
   LIBS Qt6::Gui JPEG::JPEG)
 set_target_properties(fuzz_picture PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/picture)
+# The Unicode layer's UTF-7 and UTF-8 decoders and the byte-order-mark loader.
+set(VARNIMO_UNICODE_FUZZ_SOURCES
+  widgets/core/Utf7.cpp widgets/core/WideConversions.cpp widgets/core/UniErrors.cpp widgets/core/ResourceStrings.cpp
+  widgets/core/LocaleInfo.cpp platform/rtl/Conversions.cpp platform/rtl/Exceptions.cpp platform/rtl/Format.cpp
+  platform/rtl/FloatConv.cpp platform/rtl/IntConv.cpp platform/rtl/DateTime.cpp platform/rtl/StrUtils.cpp
+  platform/os/CodePages.cpp platform/os/CodePageTables.cpp platform/os/LastError.cpp)
+varnimo_fuzz_target(utf7 SOURCES tools/fuzz/Utf7Fuzz.cpp ${VARNIMO_UNICODE_FUZZ_SOURCES})
+varnimo_fuzz_target(utf8 SOURCES tools/fuzz/Utf8Fuzz.cpp ${VARNIMO_UNICODE_FUZZ_SOURCES})
+varnimo_fuzz_target(bom SOURCES tools/fuzz/BomFuzz.cpp ${VARNIMO_UNICODE_FUZZ_SOURCES}
+  widgets/core/WideStrings.cpp widgets/core/UniStreams.cpp widgets/core/UniFiler.cpp widgets/core/WStrUtils.cpp
+  widgets/core/UniApiText.cpp widgets/core/UniApiFiles.cpp widgets/core/WideFiles.cpp widgets/core/WidePaths.cpp
+  widgets/core/WideStrUtils.cpp widgets/core/FormatStrings.cpp
+  platform/rtl/AnsiStrings.cpp platform/rtl/ClassRegistry.cpp platform/rtl/Collection.cpp platform/rtl/Component.cpp
+  platform/rtl/Filer.cpp platform/rtl/FileRoutines.cpp platform/rtl/List.cpp platform/rtl/Persistent.cpp
+  platform/rtl/StringCompare.cpp platform/rtl/StringList.cpp platform/rtl/Streams.cpp platform/rtl/Strings.cpp
+  platform/os/Folders.cpp)
+set_target_properties(fuzz_bom PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/bom)
+set_target_properties(fuzz_utf7 PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/utf7)
+set_target_properties(fuzz_utf8 PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/utf8)
