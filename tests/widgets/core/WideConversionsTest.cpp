@@ -276,3 +276,29 @@ TEST(CommandLine, ProgramNameAndTestLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LocaleIdentifiers, MacrosAndLocaleInformation)
+{
+    static_assert(MAKELANGID(0x09, 0x01) == 0x0409);
+    static_assert(PRIMARYLANGID(0x0C0A) == 0x0A);
+    static_assert(SUBLANGID(0x0C0A) == 0x03);
+    static_assert(MAKELCID(0x0804, 0x0002) == 0x00020804);
+    static_assert(LANGIDFROMLCID(0x12340409) == 0x0409);
+    static_assert(SORTIDFROMLCID(0xFFFF0409) == 0xFFFF); // not masked to four bits
+
+    WideChar buffer[8];
+    EXPECT_EQ(GetLocaleInfoW(0x0419, LOCALE_IDEFAULTANSICODEPAGE, buffer, 8), 5);
+    EXPECT_EQ(std::u16string(buffer), u"1251");
+    EXPECT_EQ(GetLocaleInfoW(0x0419, LOCALE_IDEFAULTANSICODEPAGE, nullptr, 0), 5);
+    EXPECT_EQ(GetLocaleInfoW(0x0419, LOCALE_IDEFAULTANSICODEPAGE, buffer, 4), 0);
+    EXPECT_EQ(GetLocaleInfoW(GetThreadLocale(), LOCALE_SCURRENCY | LOCALE_NOUSEROVERRIDE, buffer, 8), 2);
+    EXPECT_EQ(std::u16string(buffer), u"$");
+    EXPECT_EQ(GetLocaleInfoW(0x0419, LOCALE_SCURRENCY, buffer, 8), 0); // only the program locale's settings
+    EXPECT_EQ(GetLocaleInfoW(0x03FF, LOCALE_IDEFAULTANSICODEPAGE, buffer, 8), 0);
+    EXPECT_EQ(GetThreadLocale(), 0x0409u);
+    EXPECT_EQ(GetKeyboardLayout(0) & 0xFFFF, 0x0409u);
+}
+
+} // namespace
