@@ -509,8 +509,10 @@ void TWideStrings::SetValueFromIndex(int Index, const WideString& Value)
 
 bool TWideStrings::HasDataFor(TFiler* Filer) const
 {
-    if (auto* ancestor = qobject_cast<TWideStrings*>(Filer->Ancestor))
-        return !Equals(ancestor);
+    if (Filer->Ancestor) {
+        auto* ancestor = qobject_cast<TWideStrings*>(Filer->Ancestor);
+        return !(ancestor && Equals(ancestor));
+    }
     return GetCount() > 0;
 }
 
