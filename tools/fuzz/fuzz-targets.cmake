@@ -2,3 +2,7 @@
 # Seeds for target <name> may be put in tools/fuzz/seeds/<name>/.
 varnimo_fuzz_target(ini SOURCES tools/fuzz/IniFuzz.cpp platform/os/IniDocument.cpp platform/os/CodePages.cpp
                     platform/os/CodePageTables.cpp platform/os/LastError.cpp)
+varnimo_fuzz_target(format SOURCES tools/fuzz/FormatFuzz.cpp platform/rtl/Format.cpp platform/rtl/FloatConv.cpp
+                    platform/rtl/IntConv.cpp platform/rtl/Conversions.cpp platform/rtl/DateTime.cpp
+                    platform/rtl/StrUtils.cpp platform/os/CodePages.cpp platform/os/CodePageTables.cpp
+                    platform/os/LastError.cpp)
