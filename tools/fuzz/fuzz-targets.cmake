@@ -1,2 +1,3 @@
 # One varnimo_fuzz_target() per parser of outside input; see CMakeLists.txt.
 # Seeds for target <name> may be put in tools/fuzz/seeds/<name>/.
+varnimo_fuzz_target(lz_uncompress SOURCES tools/fuzz/LzUncompressFuzz.cpp label/LzCodec.cpp)
