@@ -110,18 +110,6 @@ void ObjectProperties::SetAlignment(uint16_t value)
     Changed();
 }
 
-void ObjectProperties::SetText(const AnsiString& value)
-{
-    Text = value;
-    Changed();
-}
-
-void ObjectProperties::SetUnicodeText(const WideString& value)
-{
-    UnicodeText = value;
-    Changed();
-}
-
 void ObjectProperties::SetFont(const AnsiString& value)
 {
     Font = value;
@@ -132,36 +120,6 @@ void ObjectProperties::SetFont(const AnsiString& value)
         if (InternalFontName)
             Font += InternalFontName(value[prefix] - '0');
     }
-    Changed();
-}
-
-void ObjectProperties::SetInverse(uint8_t value)
-{
-    Inverse = value;
-    Changed();
-}
-
-void ObjectProperties::SetReadable(uint8_t value)
-{
-    Readable = value;
-    Changed();
-}
-
-void ObjectProperties::SetTextPosition(uint8_t value)
-{
-    TextPosition = value;
-    Changed();
-}
-
-void ObjectProperties::SetBarType(uint16_t value)
-{
-    BarType = value;
-    Changed();
-}
-
-void ObjectProperties::SetFontStyle(TObjectFontStyle value)
-{
-    FontStyle = value;
     Changed();
 }
 

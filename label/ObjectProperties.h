@@ -86,15 +86,15 @@ public:
     void SetSize(int32_t value);
     // 0..2; another value keeps the old one (the record is still marked).
     void SetAlignment(uint16_t value);
-    void SetText(const AnsiString& value);
-    void SetUnicodeText(const WideString& value);
+    void SetText(const AnsiString& value) { Store(Text, value); }
+    void SetUnicodeText(const WideString& value) { Store(UnicodeText, value); }
     // "INTERNAL" and a digit is completed with ESC and that font's display name.
     void SetFont(const AnsiString& value);
-    void SetInverse(uint8_t value);
-    void SetReadable(uint8_t value);
-    void SetTextPosition(uint8_t value);
-    void SetBarType(uint16_t value);
-    void SetFontStyle(TObjectFontStyle value);
+    void SetInverse(uint8_t value) { Store(Inverse, value); }
+    void SetReadable(uint8_t value) { Store(Readable, value); }
+    void SetTextPosition(uint8_t value) { Store(TextPosition, value); }
+    void SetBarType(uint16_t value) { Store(BarType, value); }
+    void SetFontStyle(TObjectFontStyle value) { Store(FontStyle, value); }
     // Stored without marking anything.
     void SetTextFieldType(uint16_t value) { TextFieldType = value; }
 
@@ -151,6 +151,11 @@ public:
 
 private:
     void Changed();
+    template <typename T> void Store(T& field, const T& value)
+    {
+        field = value;
+        Changed();
+    }
 
     TObjectOwner* Owner = nullptr;
 };
