@@ -33,6 +33,10 @@ inline constexpr std::array<std::string_view, 15> HeaderWords = {
     "LABEL_SETTINGS", "LABEL_TIMEOUT",          "SET_PRINT_QUANTITY", "SET_DENSITY",       "SET_SPEED"};
 inline constexpr std::string_view FieldWord = "FIELD";
 
+// A millimetre value as label texts hold it: three decimals and "." whatever
+// the decimal separator of the runtime's settings ("12.500").
+AnsiString FormatMm(float value);
+
 // "  KEY=" as it opens a key line.
 AnsiString KeyPrefix(std::string_view key);
 // "WORD " as it opens a header line.
