@@ -1,10 +1,5 @@
 #include "label/LabelFormat.h"
 
-#include "platform/rtl/FloatConv.h"
-#include "platform/rtl/FormatSettings.h"
-
-#include <algorithm>
-
 const std::array<std::string_view, BarcodeTypeCount + 1> BarcodeTypeNames = {
     "",
     "CODE11",
@@ -91,13 +86,6 @@ std::string_view BarcodeTypeName(int type)
 }
 
 namespace LabelFormat {
-
-AnsiString FormatMm(float value)
-{
-    AnsiString text = FormatFloat("0.000", value);
-    std::replace(text.begin(), text.end(), FormatSettings.DecimalSeparator, '.');
-    return text;
-}
 
 AnsiString KeyPrefix(std::string_view key)
 {
