@@ -6,3 +6,12 @@ varnimo_fuzz_target(format SOURCES tools/fuzz/FormatFuzz.cpp platform/rtl/Format
                     platform/rtl/IntConv.cpp platform/rtl/Conversions.cpp platform/rtl/DateTime.cpp
                     platform/rtl/StrUtils.cpp platform/os/CodePages.cpp platform/os/CodePageTables.cpp
                     platform/os/LastError.cpp)
+varnimo_fuzz_target(lz_uncompress SOURCES tools/fuzz/LzUncompressFuzz.cpp label/LzCodec.cpp)
+varnimo_fuzz_target(read_graphic_data SOURCES tools/fuzz/ReadGraphicDataFuzz.cpp label/GraphicData.cpp label/LzCodec.cpp label/MonoPicture.cpp label/LabelFormat.cpp)
+varnimo_fuzz_target(script_scanner SOURCES tools/fuzz/ScriptScannerFuzz.cpp label/ScriptScanner.cpp label/LabelFormat.cpp link/KeywordCrc.cpp)
+varnimo_fuzz_target(layout SOURCES tools/fuzz/LayoutFuzz.cpp platform/rtl/ClassRegistry.cpp
+  platform/rtl/Collection.cpp platform/rtl/Component.cpp platform/rtl/Filer.cpp platform/rtl/LayoutText.cpp
+  platform/rtl/Persistent.cpp platform/rtl/StringCompare.cpp platform/rtl/StringList.cpp
+  platform/rtl/Streams.cpp platform/rtl/Strings.cpp)
+# moc output away from build-fuzz/fuzz_*, which the smoke run takes for programs.
+set_target_properties(fuzz_layout PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/layout)
