@@ -177,6 +177,14 @@ void TCanvas::SetImage(QImage* image)
     AttachedImage = image;
 }
 
+void TCanvas::SetHandle(HDC dc)
+{
+    ReleasePainter();
+    if (dc)
+        dc->ReleasePainter();
+    Redirect = dc == this ? nullptr : dc;
+}
+
 QImage* TCanvas::Image()
 {
     return PaintImage();
@@ -189,11 +197,13 @@ bool TCanvas::HandleAllocated()
 
 QPaintDevice* TCanvas::PaintDevice()
 {
-    return PaintImage();
+    return Redirect ? Redirect->PaintDevice() : PaintImage();
 }
 
 QImage* TCanvas::PaintImage()
 {
+    if (Redirect)
+        return Redirect->PaintImage();
     return AttachedImage && !AttachedImage->isNull() ? AttachedImage : nullptr;
 }
 
@@ -208,6 +218,9 @@ QSize TCanvas::SurfaceSize()
 
 QPainter* TCanvas::OpenPainter()
 {
+    // One painter at a time on a surface: the other canvas lets go of it.
+    if (Redirect)
+        Redirect->ReleasePainter();
     QPaintDevice* device = PaintDevice();
     if (!device)
         return nullptr;

@@ -122,7 +122,10 @@ public:
     QImage* Image();
     // True while there is something to draw on.
     bool HandleAllocated();
-    HDC GetHandle() { return this; }
+    HDC GetHandle() { return Redirect ? Redirect : this; }
+    // Draws on another device context's surface until set back to nullptr
+    // (a paint message's device context attached to a control's canvas).
+    void SetHandle(HDC dc);
     // Ends the painter kept open between calls, so that the image may be
     // read, resized or replaced directly.
     void ReleasePainter();
@@ -252,6 +255,7 @@ private:
     bool PixelExists(int X, int Y);
 
     QImage* AttachedImage = nullptr;
+    TCanvas* Redirect = nullptr;
     int LockCount = 0;
     FontCache Cache;
     std::optional<TRect> ClipRectValue;

@@ -420,3 +420,25 @@ TEST(RotatedTextTest, EscapementTurnsTheLineAnticlockwise)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasHandleTest, AnAttachedDeviceContextReceivesTheDrawing)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas window;
+    window.SetSize(10, 10, clWhite);
+    TCanvas control;
+    EXPECT_FALSE(control.HandleAllocated());
+    control.SetHandle(window.GetHandle());
+    EXPECT_EQ(control.GetHandle(), &window);
+    control.Brush->SetColor(clRed);
+    control.FillRect(Rect(0, 0, 3, 3));
+    window.SetPixels(5, 5, clBlue);
+    control.SetHandle(nullptr);
+    EXPECT_FALSE(control.HandleAllocated());
+    EXPECT_EQ(window.GetPixels(1, 1), clRed);
+    EXPECT_EQ(window.GetPixels(5, 5), clBlue);
+}
+
+} // namespace
