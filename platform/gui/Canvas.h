@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QRawFont>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -249,7 +250,7 @@ private:
     void BrushChanged();
     void ApplyClip(QPainter& p);
     void DrawLinePixels(QPainter& p, const std::vector<TPoint>& points, bool closed);
-    void DrawShape(const class QPainterPath& path, bool fill, bool stroke);
+    void DrawShape(const std::function<void(QPainter&)>& draw, bool fill);
     void ShapePath(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
     int GlyphAdvance(char16_t ch, quint32 glyph);
     bool PixelExists(int X, int Y);
