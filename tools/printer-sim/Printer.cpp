@@ -371,7 +371,13 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
 
 void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
 {
-    if (word == "MULTIPLE_LABELS") {
+    // The three values known only by the check values of their words come
+    // first: their words may look like anything.
+    if (FindChecked(word, true)) {
+        SetCommand(word, cursor, run);
+    } else if (FindChecked(word, false)) {
+        ReadCommand(word, cursor, run);
+    } else if (word == "MULTIPLE_LABELS") {
         cursor.RestOfLine();
         run.Multi = true;
     } else if (word == "LABEL_TITLE") {
@@ -405,7 +411,7 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
         SetClock(word, cursor, run);
     } else if (word == "SET_USER") {
         SetUser(cursor, run);
-    } else if (StartsWith(word, "SET_") || FindChecked(word, true)) {
+    } else if (StartsWith(word, "SET_")) {
         SetCommand(word, cursor, run);
     } else if (word == "LOGIN") {
         Login(cursor, run);
@@ -434,6 +440,10 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
 void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& run)
 {
     cursor.RestOfLine();
+    if (const TCheckedValue* checked = FindChecked(word, false)) {
+        run.Reply += Line(word, Values.at(checked->Name));
+        return;
+    }
     std::string name(word.substr(5));
     if (StartsWith(name, "POSTVIEW_")) {
         static const std::map<std::string, int, std::less<>> factors = {
@@ -462,8 +472,6 @@ void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& r
         run.Reply += *Value(name) + "\r\n";
         return;
     }
-    if (const TCheckedValue* checked = FindChecked(word, false))
-        name = checked->Name;
     auto value = Value(name);
     if (!value)
         return run.Error(UnknownCommand(word));
