@@ -70,10 +70,11 @@ struct TServer::TLine {
     bool Pty;
     TRequestReader Reader;
     std::string Out;
-    std::vector<TRule> Rules; // rules this connection was given when it opened
+    bool HangupWhenSent = false; // a TCP connection closes once Out is written
+    std::vector<TRule> Rules;    // rules this connection was given when it opened
     int64_t LastByteMs = 0;
-    int64_t NextReadMs = 0;  // a slow line waits until then
-    int64_t HangupUntil = 0; // a pseudo-terminal without a slave
+    int64_t NextReadMs = 0;       // a slow line waits until then
+    int64_t SlaveAbsentUntil = 0; // a pseudo-terminal without a slave
     bool Closed = false;
 };
 
@@ -220,9 +221,9 @@ int TServer::Run()
         const int64_t now = NowMs();
         for (auto& line : Lines) {
             short events = 0;
-            if (!CtsOff && now >= line->NextReadMs && now >= line->HangupUntil)
+            if (!CtsOff && now >= line->NextReadMs && now >= line->SlaveAbsentUntil)
                 events |= POLLIN;
-            if (!line->Out.empty() && now >= line->HangupUntil)
+            if (!line->Out.empty() && now >= line->SlaveAbsentUntil)
                 events |= POLLOUT;
             if (!events)
                 continue;
@@ -268,6 +269,7 @@ int TServer::Run()
 int64_t TServer::Deadline() const
 {
     int64_t deadline = -1;
+    const int64_t now = NowMs();
     auto consider = [&](int64_t at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
     for (const TPending& pending : Pending)
         consider(pending.DueMs);
@@ -277,13 +279,14 @@ int64_t TServer::Deadline() const
         if (line->Reader.Pending())
             consider(line->LastByteMs +
                      (Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs));
-        if (line->NextReadMs > 0)
+        // Lines that wait (slow reading, no slave) are polled again when the wait ends.
+        if (line->NextReadMs > now)
             consider(line->NextReadMs);
-        if (line->HangupUntil > 0)
-            consider(line->HangupUntil);
+        if (line->SlaveAbsentUntil > now)
+            consider(line->SlaveAbsentUntil);
     }
     if (InotifyFd < 0 && !Options.ControlFile.empty())
-        consider(NowMs() + 50); // no inotify: look at the control file now and then
+        consider(now + 50); // no inotify: look at the control file now and then
     return deadline;
 }
 
@@ -309,6 +312,7 @@ void TServer::Timers()
         Pending.erase(Pending.begin() + long(i));
         if (TLine* line = FindLine(pending.LineId)) {
             line->Out += pending.Bytes;
+            line->HangupWhenSent |= pending.Hangup;
             WriteLine(*line);
         }
     }
@@ -374,7 +378,7 @@ void TServer::ReadLine(TLine& line)
             return;
         if (line.Pty) {
             // No program holds the slave open (EIO): wait for the next one.
-            line.HangupUntil = NowMs() + PtyRetryMs;
+            line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
             return;
         }
         // The peer closed: what it sent last still counts.
@@ -386,18 +390,22 @@ void TServer::ReadLine(TLine& line)
 
 void TServer::WriteLine(TLine& line)
 {
+    if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+        return CloseLine(line);
     while (!line.Out.empty()) {
         ssize_t count = line.Pty ? write(line.Fd, line.Out.data(), line.Out.size())
                                  : send(line.Fd, line.Out.data(), line.Out.size(), MSG_NOSIGNAL);
         if (count > 0) {
             line.Out.erase(0, size_t(count));
+            if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+                return CloseLine(line);
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EINTR))
             return;
         if (line.Pty) {
             line.Out.clear(); // nobody listens: the bytes are lost, as on a cable
-            line.HangupUntil = NowMs() + PtyRetryMs;
+            line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
         } else {
             CloseLine(line);
         }
@@ -438,6 +446,9 @@ void TServer::Handle(TLine& line, TRequest request)
         body = *plan.Body;
         reply = true;
     }
+    // The state and the log are written before the reply goes out: whoever
+    // has the reply may look at them at once.
+    WriteState();
     if (plan.Close) {
         Log("CLOSE", sequence, channel, "-", {}, {});
         if (!line.Pty)
@@ -446,13 +457,13 @@ void TServer::Handle(TLine& line, TRequest request)
         std::string frame = FrameReply(Printer.ModelClass(), body, request.Header, plan.Shape);
         Log("REPLY", sequence, channel, "-", frame, body);
         if (plan.DelayMs > 0) {
-            Pending.push_back({line.Id, NowMs() + plan.DelayMs, std::move(frame)});
+            Pending.push_back({line.Id, NowMs() + plan.DelayMs, std::move(frame), plan.Hangup});
         } else {
             line.Out += frame;
+            line.HangupWhenSent |= plan.Hangup;
             WriteLine(line);
         }
     }
-    WriteState();
 }
 
 void TServer::Datagram()

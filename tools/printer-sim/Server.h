@@ -37,6 +37,7 @@ private:
         int LineId;
         int64_t DueMs;
         std::string Bytes;
+        bool Hangup;
     };
 
     struct TLateDatagram {
