@@ -189,8 +189,7 @@ TEST(SimulatorLine, CarriesOutAnUnframedRequestCutOffByTheConnectionClosing)
         LineClient line = LineClient::Tcp(sim.Port());
         line.Write("SET_DENSITY 33");
     }
-    ASSERT_TRUE(sim.WaitForRequests(1));
-    EXPECT_EQ(sim.StateValue("value.DENSITY"), "33");
+    EXPECT_TRUE(sim.WaitForState("value.DENSITY", "33"));
 }
 
 TEST(SimulatorLine, LinksThePseudoTerminalWhereAsked)
