@@ -216,4 +216,16 @@ TEST(SimulatorMisbehaviour, ReadsSlowlyButWhole)
     EXPECT_EQ(sim.StateValue("slow"), "0");
 }
 
+TEST(SimulatorMisbehaviour, DoesNotCutAnUnframedRequestItReadsSlowly)
+{
+    // The line is quiet between slow reads only because the printer waits:
+    // the request still ends only after the quiet time.
+    PrinterSim sim(PrinterSimOptions::ForClass(2).WithArguments({"--idle-ms", "20"}));
+    sim.SetSlow(60);
+    const std::string text = "SET_DENSITY 33\r\nSET_SPEED 300\r\nREAD_DENSITY\r\n";
+    EXPECT_EQ(AskTcp(sim, text), "READ_DENSITY=33\r\n");
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0].Body, text);
+}
+
 } // namespace

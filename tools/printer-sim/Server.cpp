@@ -276,9 +276,8 @@ int64_t TServer::Deadline() const
     for (const TLateDatagram& datagram : LateDatagrams)
         consider(datagram.DueMs);
     for (const auto& line : Lines) {
-        if (line->Reader.Pending())
-            consider(line->LastByteMs +
-                     (Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs));
+        if (int64_t quiet = QuietDeadline(*line); quiet >= 0)
+            consider(quiet);
         // Lines that wait (slow reading, no slave) are polled again when the wait ends.
         if (line->NextReadMs > now)
             consider(line->NextReadMs);
@@ -290,16 +289,24 @@ int64_t TServer::Deadline() const
     return deadline;
 }
 
+int64_t TServer::QuietDeadline(const TLine& line) const
+{
+    // A line the simulator itself does not read (CTS off) is not quiet, and
+    // a slow one gets its pause on top.
+    if (!line.Reader.Pending() || CtsOff)
+        return -1;
+    int64_t quiet = Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs;
+    return line.LastByteMs + quiet + SlowMs;
+}
+
 void TServer::Timers()
 {
     const int64_t now = NowMs();
     if (InotifyFd < 0 && !Options.ControlFile.empty())
         ReadControl();
     for (auto& line : Lines) {
-        if (line->Closed || !line->Reader.Pending())
-            continue;
-        int64_t quiet = Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs;
-        if (now - line->LastByteMs >= quiet)
+        int64_t quiet = QuietDeadline(*line);
+        if (!line->Closed && quiet >= 0 && now >= quiet)
             if (auto request = line->Reader.Flush())
                 Handle(*line, std::move(*request));
     }
@@ -536,6 +543,9 @@ void TServer::Control(const std::string& command)
     } else if (word == "clear") {
         Misbehaviour.Clear();
     } else if (word == "cts" && (rest == "on" || rest == "off")) {
+        if (CtsOff && rest == "on")
+            for (auto& line : Lines)
+                line->LastByteMs = NowMs(); // the quiet time starts again
         CtsOff = rest == "off";
     } else if (word == "slow") {
         SlowMs = rest == "off" ? 0 : std::atol(rest.c_str());

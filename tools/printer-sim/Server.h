@@ -62,6 +62,7 @@ private:
     void WriteState();
     TLine* FindLine(int id);
     int64_t Deadline() const;
+    int64_t QuietDeadline(const TLine& line) const; // when a line's unfinished request ends; -1: not now
     void Timers();
 
     TOptions Options;
