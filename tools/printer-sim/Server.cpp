@@ -50,6 +50,17 @@ sockaddr_in Address(const std::string& dotted, int port)
     return address;
 }
 
+// The log and the state hold passwords and their check values as the program
+// sent them: only their owner may read them.
+FILE* OpenPrivate(const std::string& path)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    fchmod(fd, 0600);
+    return fdopen(fd, "wb");
+}
+
 int BoundPort(int fd)
 {
     sockaddr_in address{};
@@ -113,7 +124,7 @@ bool TServer::Start(std::string& error)
     sigprocmask(SIG_BLOCK, &signals, nullptr);
     SignalFd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 
-    if (!Options.LogFile.empty() && !(LogFile = fopen(Options.LogFile.c_str(), "wb"))) {
+    if (!Options.LogFile.empty() && !(LogFile = OpenPrivate(Options.LogFile))) {
         error = "cannot write the log " + Options.LogFile + ": " + strerror(errno);
         return false;
     }
@@ -601,11 +612,11 @@ void TServer::WriteState()
         add(key, value);
     // Written beside and renamed, so that a reader never sees half a file.
     std::string temporary = Options.StateFile + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
+    if (FILE* file = OpenPrivate(temporary)) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        std::rename(temporary.c_str(), Options.StateFile.c_str());
     }
-    std::rename(temporary.c_str(), Options.StateFile.c_str());
 }
 
 } // namespace printersim
