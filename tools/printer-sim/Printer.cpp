@@ -459,10 +459,14 @@ void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& r
         return;
     }
     if (name == "FONT_LIST") {
+        // Every slot, the empty ones as "-" and "0", so that a reader that
+        // walks from "=" to "=" never runs past the end.
         run.Reply += Line(word, std::to_string(FontList.size()));
-        for (size_t i = 0; i < FontList.size(); ++i) {
-            run.Reply += Line("FONT_NAME_" + std::to_string(i), FontList[i].Name);
-            run.Reply += Line("FONT_SIZE_" + std::to_string(i), std::to_string(FontList[i].Size));
+        for (size_t i = 0; i < MaxFonts; ++i) {
+            const bool held = i < FontList.size();
+            run.Reply += Line("FONT_NAME_" + std::to_string(i), held ? FontList[i].Name : "-");
+            run.Reply +=
+                Line("FONT_SIZE_" + std::to_string(i), held ? std::to_string(FontList[i].Size) : "0");
         }
         return;
     }
