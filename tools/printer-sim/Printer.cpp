@@ -341,7 +341,7 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
     while (!cursor.AtEnd()) {
         if (cursor.AtKeyLine()) {
             cursor.RestOfLine();
-            run.Error("ERROR:WRONG NAME OR MISSING VARIABLE");
+            run.Error(WrongName());
             continue;
         }
         size_t start = body.size() - cursor.Left();
@@ -354,9 +354,7 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
             run.Start = start;
         if (!label && Access < NeededAccess(word)) {
             run.Error(AccessDenied + std::string(word));
-            cursor.RestOfLine();
-            while (cursor.AtKeyLine())
-                cursor.RestOfLine();
+            cursor.SkipCommand();
             continue;
         }
         Command(word, cursor, run);
@@ -430,9 +428,7 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
         FontList.clear();
         run.Silent = true;
     } else {
-        cursor.RestOfLine();
-        while (cursor.AtKeyLine())
-            cursor.RestOfLine();
+        cursor.SkipCommand();
         run.Error(UnknownCommand(word));
     }
 }
@@ -612,7 +608,7 @@ void TPrinter::SetUser(TScriptCursor& cursor, TRun& run)
                        : key == "ACCESS_LEVEL" ? &access
                                                : nullptr;
         if (!target)
-            return run.Error("ERROR:WRONG NAME OR MISSING VARIABLE");
+            return run.Error(WrongName());
         if (auto error = ParseInt(value, target == &access ? 1 : 0, target == &access ? 2 : 65535, "SET_USER",
                                   *target))
             return run.Error(*error);
@@ -667,7 +663,7 @@ TPrinter::TAnswer TPrinter::FontDownload(TScriptCursor& cursor)
             size = cursor.Bytes(cursor.Left()).size(); // the font file, to the end of the message
             data = true;
         } else {
-            return error("ERROR:WRONG NAME OR MISSING VARIABLE");
+            return error(WrongName());
         }
     }
     if (name.empty() || !data || size == 0)
