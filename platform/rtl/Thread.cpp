@@ -311,17 +311,27 @@ void TThread::Queue(TThreadMethod Method)
     Queue(this, std::move(Method));
 }
 
-void TThread::Synchronize(TThread* AThread, TThreadMethod Method)
+// Hands Method to the user-interface thread; nullptr when this is that
+// thread and the method already ran.
+static std::shared_ptr<SyncItem> HandOff(TThread* AThread, TThreadMethod& Method, bool Synchronous)
 {
-    if (IsMainThread()) {
+    if (TThread::IsMainThread()) {
         Method();
-        return;
+        return nullptr;
     }
     auto item = std::make_shared<SyncItem>();
     item->Thread = AThread;
     item->Method = std::move(Method);
-    item->Synchronous = true;
+    item->Synchronous = Synchronous;
     Enqueue(item);
+    return item;
+}
+
+void TThread::Synchronize(TThread* AThread, TThreadMethod Method)
+{
+    std::shared_ptr<SyncItem> item = HandOff(AThread, Method, true);
+    if (!item)
+        return;
     {
         SyncState& s = Sync();
         std::unique_lock lock(s.Lock);
@@ -339,14 +349,7 @@ void TThread::Synchronize(TThread* AThread, TThreadMethod Method)
 
 void TThread::Queue(TThread* AThread, TThreadMethod Method)
 {
-    if (IsMainThread()) {
-        Method();
-        return;
-    }
-    auto item = std::make_shared<SyncItem>();
-    item->Thread = AThread;
-    item->Method = std::move(Method);
-    Enqueue(item);
+    HandOff(AThread, Method, false);
 }
 
 void TThread::RemoveQueuedEvents(TThread* AThread)
