@@ -1010,12 +1010,11 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot)
         ARoot->ReadState(this);
         ARoot->ComponentState &= ~unsigned(csReading);
         ResolveFixups();
-        std::vector<TComponent*> loaded;
-        loaded.swap(FLoaded);
-        for (TComponent* c : loaded) {
+        for (TComponent* c : std::vector<TComponent*>(FLoaded)) {
             c->Loaded();
             c->ComponentState &= ~unsigned(csLoading);
         }
+        FLoaded.clear();
     } catch (...) {
         for (TComponent* c : FLoaded)
             c->ComponentState &= ~unsigned(csLoading | csReading);
