@@ -3,7 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/StringCompare.h"
+#include "platform/rtl/AnsiStrings.h"
 
 namespace {
 
@@ -43,11 +43,7 @@ TStrings::~TStrings() = default;
 
 void TStrings::Error(const char* Msg, int Data)
 {
-    AnsiString text = Msg;
-    auto at = text.find("%d");
-    if (at != AnsiString::npos)
-        text.replace(at, 2, std::to_string(Data));
-    throw EStringListError(text);
+    throw EStringListError(ListErrorText(Msg, Data));
 }
 
 TObject* TStrings::GetObject(int) const
@@ -99,7 +95,7 @@ void TStrings::SetTextStr(const AnsiString& Value)
 
 int TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const
 {
-    return listcompare::Text(S1, S2);
+    return AnsiCompareText(S1, S2);
 }
 
 int TStrings::Add(const AnsiString& S)
