@@ -1,15 +1,48 @@
 #include "serial/EventTimer.h"
 
-#include "serial/SioClock.h"
+#include "serial/SioQuit.h"
+
+#include "platform/os/Clock.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
 #include <algorithm>
 
+namespace {
+
+std::function<bool()> QuitQuery;
+
+// Performance-counter counts per millisecond, taken once.
+uint32_t QPFreq()
+{
+    static const uint32_t freq = [] {
+        LARGE_INTEGER frequency{};
+        return QueryPerformanceFrequency(&frequency) ? QPFreqFromFrequency(uint64_t(frequency.QuadPart)) : 0;
+    }();
+    return freq;
+}
+
+} // namespace
+
+bool SioQuitRequested()
+{
+    return QuitQuery && QuitQuery();
+}
+
+void SetSioQuitQuery(std::function<bool()> query)
+{
+    QuitQuery = std::move(query);
+}
+
 uint32_t SioTimeGetTime()
 {
-    return SioClockMilliseconds();
+    if (uint32_t freq = QPFreq()) {
+        LARGE_INTEGER counter{};
+        QueryPerformanceCounter(&counter);
+        return uint32_t(uint64_t(counter.QuadPart) / freq);
+    }
+    return timeGetTime();
 }
 
 uint32_t QPFreqFromFrequency(uint64_t frequency)
@@ -125,8 +158,8 @@ uint32_t DelayTicks(int32_t Ticks, int32_t Yield)
         // Rest until the next tick boundary instead of spinning; a tick is the
         // finest step the timer can see.
         uint32_t intoTick = SioTimeGetTime() % uint32_t(MillisecondsPerTick);
-        SioClockSleep(Yield ? std::min<uint32_t>(MillisecondsPerTick - intoTick, 10)
-                            : MillisecondsPerTick - intoTick);
+        Sleep(Yield ? std::min<uint32_t>(MillisecondsPerTick - intoTick, 10)
+                    : MillisecondsPerTick - intoTick);
     }
     return result;
 }
@@ -136,7 +169,7 @@ uint32_t DelayMS(uint32_t MSecs)
     uint32_t waited = 0;
     uint32_t last = SioTimeGetTime();
     while (waited < MSecs) {
-        SioClockSleep(MSecs - waited);
+        Sleep(MSecs - waited);
         uint32_t now = SioTimeGetTime();
         waited += now - last;
         last = now;

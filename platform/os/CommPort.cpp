@@ -156,7 +156,7 @@ TCommPort::TCommPort(std::unique_ptr<TSerialDevice> device) : Device(std::move(d
 
 bool TCommPort::Fail(DWORD error)
 {
-    LastError = error;
+    SetLastError(error);
     return false;
 }
 
@@ -193,7 +193,7 @@ bool TCommPort::TransmitCommChar(char c)
     long written = Device->Write(&c, 1, error);
     if (written < 0)
         return Fail(error);
-    return written == 1 || Fail(SERIAL_ERROR_IO_PENDING);
+    return written == 1 || Fail(ERROR_IO_PENDING);
 }
 
 bool TCommPort::ReadFile(void* buffer, DWORD length, DWORD* read)
@@ -209,7 +209,7 @@ bool TCommPort::GetCommModemStatus(DWORD* status)
 {
     DWORD lines = 0;
     if (!Device->GetModemStatus(lines))
-        return Fail(SERIAL_ERROR_GEN_FAILURE);
+        return Fail(ERROR_GEN_FAILURE);
     if (status)
         *status = lines;
     return true;
@@ -219,11 +219,14 @@ std::unique_ptr<TCommPort> CreateCommPort(const std::string& name, DWORD& error)
 {
     std::string path = CommPortDevicePath(name);
     if (path.empty()) {
-        error = SERIAL_ERROR_FILE_NOT_FOUND;
+        error = ERROR_FILE_NOT_FOUND;
+        SetLastError(error);
         return nullptr;
     }
     std::unique_ptr<TSerialDevice> device = OpenSerialDevice(path, error);
-    if (!device)
+    if (!device) {
+        SetLastError(error);
         return nullptr;
+    }
     return std::make_unique<TCommPort>(std::move(device));
 }

@@ -75,22 +75,20 @@ class TCommPort {
 public:
     explicit TCommPort(std::unique_ptr<TSerialDevice> device);
 
-    // Every call returns false on failure and leaves the Win32 error in
-    // LastError.
+    // Every call returns false on failure and leaves the Win32 error for
+    // GetLastError.
     bool GetCommState(DCB& dcb);
     bool SetCommState(const DCB& dcb);
     bool GetCommTimeouts(COMMTIMEOUTS& timeouts);
     // Reads always return at once with what has arrived, whatever is set.
     bool SetCommTimeouts(const COMMTIMEOUTS& timeouts);
-    // Sends one byte; fails with SERIAL_ERROR_IO_PENDING while the device has
+    // Sends one byte; fails with ERROR_IO_PENDING while the device has
     // no room for it.
     bool TransmitCommChar(char c);
     bool ReadFile(void* buffer, DWORD length, DWORD* read);
     bool GetCommModemStatus(DWORD* status);
     // What to wait on for input or room to write (-1 when nothing).
     int Descriptor() const { return Device->Descriptor(); }
-
-    DWORD LastError = 0;
 
 private:
     bool Fail(DWORD error);
@@ -102,5 +100,6 @@ private:
 
 // The CreateFileA of a serial port: opens the device of a port name ("COM3")
 // or a device path. Returns null with the Win32 error in `error`
-// (SERIAL_ERROR_FILE_NOT_FOUND for a name the port table does not know).
+// (ERROR_FILE_NOT_FOUND for a name the port table does not know), which is
+// also left for GetLastError.
 std::unique_ptr<TCommPort> CreateCommPort(const std::string& name, DWORD& error);

@@ -19,14 +19,14 @@ DWORD OpenError(int error)
     case ENODEV:
     case ENXIO:
     case ENOTDIR:
-        return SERIAL_ERROR_FILE_NOT_FOUND;
+        return ERROR_FILE_NOT_FOUND;
     case EACCES:
     case EPERM:
-        return SERIAL_ERROR_PRIVILEGE_NOT_HELD;
+        return ERROR_PRIVILEGE_NOT_HELD;
     case EBUSY:
-        return SERIAL_ERROR_ACCESS_DENIED;
+        return ERROR_ACCESS_DENIED;
     default:
-        return SERIAL_ERROR_GEN_FAILURE;
+        return ERROR_GEN_FAILURE;
     }
 }
 
@@ -53,7 +53,7 @@ bool DcbToTermios(const DCB& dcb, termios& t, DWORD& error)
     speed_t speed;
     if (!SpeedOf(dcb.BaudRate, speed) || dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > SPACEPARITY ||
         dcb.StopBits > TWOSTOPBITS || (dcb.StopBits == ONE5STOPBITS && dcb.ByteSize != 5)) {
-        error = SERIAL_ERROR_INVALID_PARAMETER;
+        error = ERROR_INVALID_PARAMETER;
         return false;
     }
     ::cfmakeraw(&t);
@@ -108,13 +108,13 @@ public:
     {
         termios t{};
         if (::tcgetattr(Fd, &t) < 0) {
-            error = SERIAL_ERROR_GEN_FAILURE;
+            error = ERROR_GEN_FAILURE;
             return false;
         }
         if (!DcbToTermios(dcb, t, error))
             return false;
         if (::tcsetattr(Fd, TCSANOW, &t) < 0) {
-            error = SERIAL_ERROR_GEN_FAILURE;
+            error = ERROR_GEN_FAILURE;
             return false;
         }
         // Best effort: a pseudo-terminal has no modem lines to raise.
@@ -160,7 +160,7 @@ private:
             return long(moved);
         if (errno == EAGAIN)
             return 0;
-        error = SERIAL_ERROR_GEN_FAILURE;
+        error = ERROR_GEN_FAILURE;
         return -1;
     }
 
@@ -183,14 +183,14 @@ std::unique_ptr<TSerialDevice> OpenTermiosDevice(const std::string& path, DWORD&
     }
     if (!::isatty(fd)) {
         ::close(fd);
-        error = SERIAL_ERROR_FILE_NOT_FOUND;
+        error = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
     // Another program of ours holding the port has the lock; TIOCEXCL keeps
     // out other programs that do not lock.
     if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
         ::close(fd);
-        error = SERIAL_ERROR_ACCESS_DENIED;
+        error = ERROR_ACCESS_DENIED;
         return nullptr;
     }
     ::ioctl(fd, TIOCEXCL);

@@ -2,6 +2,7 @@
 // The device behind an open serial port: a termios terminal device, or in
 // tests a stand-in that also has modem lines and parity (which a
 // pseudo-terminal lacks). Every operation returns at once.
+#include "platform/os/LastError.h"
 #include "platform/os/WinTypes.h"
 
 #include <cstddef>
@@ -12,15 +13,8 @@
 
 struct DCB;
 
-// Win32 error numbers that the serial calls leave.
-constexpr DWORD SERIAL_ERROR_FILE_NOT_FOUND = 2;
-constexpr DWORD SERIAL_ERROR_ACCESS_DENIED = 5;
-constexpr DWORD SERIAL_ERROR_INVALID_HANDLE = 6;
-constexpr DWORD SERIAL_ERROR_GEN_FAILURE = 31;
-constexpr DWORD SERIAL_ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD SERIAL_ERROR_IO_PENDING = 997;
 // The user may not open the device (on Linux: not in the "dialout" group).
-constexpr DWORD SERIAL_ERROR_PRIVILEGE_NOT_HELD = 1314;
+inline constexpr DWORD ERROR_PRIVILEGE_NOT_HELD = 1314;
 
 // Modem status bits.
 constexpr DWORD MS_CTS_ON = 0x0010;
@@ -46,13 +40,13 @@ public:
 
 // Puts the line settings of a DCB into terminal settings (raw mode, speed,
 // data bits, parity with mark and space, stop bits, flow control); false with
-// SERIAL_ERROR_INVALID_PARAMETER for settings the line cannot have.
+// ERROR_INVALID_PARAMETER for settings the line cannot have.
 bool DcbToTermios(const DCB& dcb, termios& t, DWORD& error);
 
 // Opens a termios device exclusively: the device must exist (else
-// SERIAL_ERROR_FILE_NOT_FOUND), no other program may hold it (else
-// SERIAL_ERROR_ACCESS_DENIED) and the user must be allowed to open it (else
-// SERIAL_ERROR_PRIVILEGE_NOT_HELD). The line is put in raw mode. A device
+// ERROR_FILE_NOT_FOUND), no other program may hold it (else
+// ERROR_ACCESS_DENIED) and the user must be allowed to open it (else
+// ERROR_PRIVILEGE_NOT_HELD). The line is put in raw mode. A device
 // without modem lines (a pseudo-terminal) reports CTS and DSR on.
 std::unique_ptr<TSerialDevice> OpenTermiosDevice(const std::string& path, DWORD& error);
 

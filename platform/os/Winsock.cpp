@@ -1,5 +1,7 @@
 #include "platform/os/Winsock.h"
 
+#include "platform/os/LastError.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -8,7 +10,6 @@
 
 namespace {
 
-thread_local int LastSocketError = 0;
 std::atomic<int> StartupCount{0};
 
 // Records the Winsock form of errno and returns the failure value given.
@@ -152,14 +153,15 @@ int WSACleanup()
     return 0;
 }
 
+// Winsock errors share the thread's last-error code, as on Windows.
 int WSAGetLastError()
 {
-    return LastSocketError;
+    return int(GetLastError());
 }
 
 void WSASetLastError(int iError)
 {
-    LastSocketError = iError;
+    SetLastError(DWORD(iError));
 }
 
 namespace winsock {

@@ -1,6 +1,8 @@
 #include "serial/EventTimer.h"
 
-#include "tests/serial/FakeClock.h"
+#include "serial/SioQuit.h"
+
+#include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +44,16 @@ TEST(EventTimer, PerformanceFrequencyRounding)
 TEST(EventTimer, OneTickTimerExpiresAfterTheNextTickBoundaryAtEveryPhase)
 {
     for (uint32_t phase = 0; phase < 55; ++phase) {
-        FakeSioClock clock(55 * 1000 + phase);
+        TFakeClock clock(55 * 1000 + phase);
         EventTimer timer;
         NewTimer(timer, 1);
         EXPECT_FALSE(TimerExpired(timer)) << phase;
         // Expiry comes when the tick count passes start + 1: the start of
         // the second tick boundary after arming.
         uint32_t expiry = 55 * 1002;
-        clock.Now = expiry - 1;
+        clock.SetMilliseconds(expiry - 1);
         EXPECT_FALSE(TimerExpired(timer)) << phase;
-        clock.Now = expiry;
+        clock.SetMilliseconds(expiry);
         EXPECT_TRUE(TimerExpired(timer)) << phase;
         EXPECT_GE(expiry - (55 * 1000 + phase), 55u);
         EXPECT_LE(expiry - (55 * 1000 + phase), 110u);
@@ -60,29 +62,29 @@ TEST(EventTimer, OneTickTimerExpiresAfterTheNextTickBoundaryAtEveryPhase)
 
 TEST(EventTimer, ZeroTickTimerExpiresAtTheNextMultipleOf55)
 {
-    FakeSioClock clock(55 * 7 + 20);
+    TFakeClock clock(55 * 7 + 20);
     EventTimer timer;
     NewTimer(timer, 0);
     EXPECT_FALSE(TimerExpired(timer));
-    clock.Now = 55 * 8 - 1;
+    clock.SetMilliseconds(55 * 8 - 1);
     EXPECT_FALSE(TimerExpired(timer));
-    clock.Now = 55 * 8;
+    clock.SetMilliseconds(55 * 8);
     EXPECT_TRUE(TimerExpired(timer));
 }
 
 TEST(EventTimer, LongTimersAreCappedAndRemainingTimeIsNeverNegative)
 {
-    FakeSioClock clock(1000);
+    TFakeClock clock(1000);
     EventTimer timer;
     NewTimer(timer, 50000000);
     EXPECT_EQ(timer.ExpireTicks - timer.StartTicks, MaxTimerTicks);
 
     NewTimer(timer, 10);
     EXPECT_EQ(RemainingTime(timer), 10);
-    clock.Now += 55 * 4;
+    clock.Advance(55 * 4);
     EXPECT_EQ(ElapsedTime(timer), 4);
     EXPECT_EQ(RemainingTime(timer), 6);
-    clock.Now += 55 * 100;
+    clock.Advance(55 * 100);
     EXPECT_TRUE(TimerExpired(timer));
     EXPECT_EQ(RemainingTime(timer), 0);
     EXPECT_EQ(ElapsedTime(timer), 104);
@@ -91,7 +93,7 @@ TEST(EventTimer, LongTimersAreCappedAndRemainingTimeIsNeverNegative)
 
 TEST(EventTimer, NegativeTimerIsExpiredAtOnce)
 {
-    FakeSioClock clock(5000);
+    TFakeClock clock(5000);
     EventTimer timer;
     NewTimer(timer, -3);
     EXPECT_TRUE(TimerExpired(timer));
@@ -103,17 +105,17 @@ TEST(EventTimer, TimersAcrossTheWrapOfTheClockExpireOnTime)
     // Armed at several distances before the 2^32 ms wrap, for a few lengths.
     for (uint32_t before : {1u, 30u, 55u, 1000u, 100000u}) {
         for (int32_t ticks : {1, 18, 182, 1000}) {
-            FakeSioClock clock(uint32_t(0) - before);
+            TFakeClock clock(uint32_t(0) - before);
             EventTimer timer;
             NewTimer(timer, ticks);
-            uint32_t startMs = clock.Now;
+            uint32_t startMs = GetTickCount();
             // Step the clock 10 ms at a time and note when it expires.
             uint32_t steps = 0;
             while (!TimerExpired(timer) && steps < 100000) {
-                clock.Now += 10;
+                clock.Advance(10);
                 ++steps;
             }
-            uint32_t waited = clock.Now - startMs;
+            uint32_t waited = GetTickCount() - startMs;
             // At most one short tick (the last one before the wrap lasts only
             // 26 ms) can make the wait shorter than the ticks asked for.
             EXPECT_GE(waited + 55, uint32_t(ticks) * 55) << before << " " << ticks;
@@ -125,31 +127,31 @@ TEST(EventTimer, TimersAcrossTheWrapOfTheClockExpireOnTime)
 
 TEST(EventTimer, ElapsedTimeCountsAcrossTheWrap)
 {
-    FakeSioClock clock(uint32_t(0) - 55 * 3);
+    TFakeClock clock(uint32_t(0) - 55 * 3);
     EventTimer timer;
     NewTimer(timer, 100);
-    clock.Now += 55 * 10;
+    clock.Advance(55 * 10);
     EXPECT_NEAR(ElapsedTime(timer), 10, 1);
     EXPECT_NEAR(RemainingTime(timer), 90, 1);
 }
 
 TEST(EventTimer, DelayTicksWaitsOnTheLibraryClock)
 {
-    FakeSioClock clock(55 * 100 + 17);
+    TFakeClock clock(55 * 100 + 17);
     EXPECT_EQ(DelayTicks(0, 0), 0u);
     EXPECT_EQ(DelayTicks(-5, 1), 0u);
-    EXPECT_EQ(clock.Now, 55u * 100 + 17);
+    EXPECT_EQ(GetTickCount(), 55u * 100 + 17);
     EXPECT_EQ(DelayTicks(3, 0), 0u);
-    EXPECT_EQ(clock.Now, 55u * 104);
+    EXPECT_EQ(GetTickCount(), 55u * 104);
 }
 
 TEST(EventTimer, DelayTicksEndsEarlyOnAQuitRequest)
 {
-    FakeSioClock clock(0);
+    TFakeClock clock(0);
     int asked = 0;
     SetSioQuitQuery([&] { return ++asked > 3; });
     EXPECT_EQ(DelayTicks(1000, 1), SioQuitMessage);
-    EXPECT_LT(clock.Now, 1000u * 55);
+    EXPECT_LT(GetTickCount(), 1000u * 55);
     // The request is still pending for whoever looks next.
     EXPECT_EQ(SafeYield(), SioQuitMessage);
     SetSioQuitQuery({});
@@ -158,11 +160,11 @@ TEST(EventTimer, DelayTicksEndsEarlyOnAQuitRequest)
 
 TEST(EventTimer, DelayMSWaitsTheSumOfClockSteps)
 {
-    FakeSioClock clock(uint32_t(0) - 5);
+    TFakeClock clock(uint32_t(0) - 5);
     EXPECT_EQ(DelayMS(0), 0u);
-    EXPECT_EQ(clock.Now, uint32_t(0) - 5);
+    EXPECT_EQ(GetTickCount(), uint32_t(0) - 5);
     EXPECT_EQ(DelayMS(20), 20u);
-    EXPECT_EQ(clock.Now, 15u);
+    EXPECT_EQ(GetTickCount(), 15u);
 }
 
 } // namespace

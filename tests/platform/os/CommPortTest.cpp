@@ -105,7 +105,7 @@ TEST(DcbToTermios, LineSettings)
     EXPECT_TRUE(t.c_cflag & CRTSCTS);
     handshake.BaudRate = 14400;
     EXPECT_FALSE(DcbToTermios(handshake, t, error));
-    EXPECT_EQ(error, SERIAL_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(error, ERROR_INVALID_PARAMETER);
 }
 
 // A pseudo-terminal: the master side stands for the printer.
@@ -148,7 +148,7 @@ TEST(CommPort, OpensAPseudoTerminalExclusivelyAndCarriesBytes)
 
     std::unique_ptr<TCommPort> second = CreateCommPort("COM4", error);
     EXPECT_FALSE(second);
-    EXPECT_EQ(error, SERIAL_ERROR_ACCESS_DENIED);
+    EXPECT_EQ(error, ERROR_ACCESS_DENIED);
 
     DCB dcb;
     ASSERT_TRUE(port->GetCommState(dcb));
@@ -199,7 +199,7 @@ TEST(CommPort, RefusedSettingsLeaveTheStateAlone)
     DCB wrong = dcb;
     wrong.BaudRate = 12345;
     EXPECT_FALSE(port->SetCommState(wrong));
-    EXPECT_EQ(port->LastError, SERIAL_ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     wrong = dcb;
     wrong.StopBits = ONE5STOPBITS; // only with five data bits
     EXPECT_FALSE(port->SetCommState(wrong));
@@ -213,16 +213,16 @@ TEST(CommPort, OpenErrors)
     testsupport::TempHome home;
     DWORD error = 0;
     EXPECT_FALSE(CreateCommPort("COM0", error));
-    EXPECT_EQ(error, SERIAL_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(CreateCommPort("LPT1", error));
-    EXPECT_EQ(error, SERIAL_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(CreateCommPort((home.Home() / "no-such-device").string(), error));
-    EXPECT_EQ(error, SERIAL_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
     // A file that is not a terminal is no port either.
     std::string plain = (home.Home() / "plain").string();
     std::ofstream(plain) << "x";
     EXPECT_FALSE(CreateCommPort(plain, error));
-    EXPECT_EQ(error, SERIAL_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
 }
 
 TEST(CommPort, PermissionDeniedIsToldApartFromABusyPort)
@@ -241,7 +241,7 @@ TEST(CommPort, PermissionDeniedIsToldApartFromABusyPort)
         }
         DWORD error = 0;
         bool opened = OpenTermiosDevice(pty.path, error) != nullptr;
-        ::_exit(!opened && error == SERIAL_ERROR_PRIVILEGE_NOT_HELD ? 0 : 1);
+        ::_exit(!opened && error == ERROR_PRIVILEGE_NOT_HELD ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
