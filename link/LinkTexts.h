@@ -1,0 +1,22 @@
+#pragma once
+// The texts the printer link shows. Entries of the program's message table are
+// looked up when shown, through a lookup the program installs at start-up (the
+// localised table); without one, the English texts are used.
+#include "platform/rtl/Types.h"
+
+#include <functional>
+
+constexpr int TextPrinterDidNotRespond = 25;
+constexpr int TextSerialPortAlreadyOpen = 58;
+constexpr int TextPrinterMustBeSelected = 59;
+constexpr int TextPortDoesNotExist = 62;
+constexpr int TextPrinterNotReady = 110;
+
+WideString LinkMessageText(int index);
+void SetLinkMessageTexts(std::function<WideString(int)> lookup);
+
+// Texts of the link's own that the message table does not hold.
+extern const char* const UnknownSerialCommsText;
+extern const char* const ReplyCheckValueWrongText;
+// "No permission to open <device> (<port>)..." naming the dialout group.
+AnsiString SerialPermissionText(const AnsiString& port, const AnsiString& device);
