@@ -4,6 +4,7 @@
 #include "platform/rtl/Types.h"
 
 #include <exception>
+#include <source_location>
 
 class Exception : public std::exception, public TObject {
 public:
@@ -23,7 +24,7 @@ public:
     class Name : public Base {                                                                               \
     public:                                                                                                  \
         using Base::Base;                                                                                    \
-        const char* ClassName() const override { return #Name; }                                           \
+        const char* ClassName() const override { return #Name; }                                             \
     };
 
 // Silent exception: unwinds without a message box.
@@ -82,3 +83,21 @@ public:
     const char* ClassName() const override { return "EInOutError"; }
     int ErrorCode = 0;
 };
+
+// Raises EAbort "Operation aborted", which unwinds without a message.
+[[noreturn]] void Abort();
+
+// The system's text for a Win32 error number ("Access is denied." for 5);
+// empty for a number it does not know.
+AnsiString SysErrorMessage(DWORD ErrorCode);
+// Raises EOSError "System Error.  Code: <n>.\r\n<text>" for the last error
+// (GetLastError) or the given one; "A call to an OS function failed" for 0.
+[[noreturn]] void RaiseLastOSError();
+[[noreturn]] void RaiseLastOSError(DWORD LastError);
+// Returns RetVal; raises the last error when it is false.
+BOOL Win32Check(BOOL RetVal);
+
+// Raises EAssertionFailed "<Message> (<file>, line <n>)" when Condition is
+// false; the message is "Assertion failed" when none is given.
+void Assert(bool Condition, const AnsiString& Message = AnsiString(),
+            const std::source_location& Where = std::source_location::current());
