@@ -1,7 +1,7 @@
 #include "serial/SioMisc.h"
 
-#include <cctype>
-#include <charconv>
+#include "platform/rtl/IntConv.h"
+
 #include <filesystem>
 
 void NotBuffer(void* Buf, uint32_t Len)
@@ -18,33 +18,10 @@ std::string Long2StrZ(int32_t L)
 
 bool Str2LongZ(const std::string& S, int32_t& I)
 {
-    size_t i = 0;
-    while (i < S.size() && S[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < S.size() && (S[i] == '+' || S[i] == '-'))
-        negative = S[i++] == '-';
-    int base = 10;
-    if (i < S.size() && S[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < S.size() && S[i] == '0' && (S[i + 1] == 'x' || S[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= S.size() || !std::isxdigit(static_cast<unsigned char>(S[i])))
+    int value = 0;
+    if (!TryStrToInt(S, value))
         return false;
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(S.data() + i, S.data() + S.size(), value, base);
-    if (error != std::errc() || end != S.data() + S.size())
-        return false;
-    if (negative)
-        value = -value;
-    // Hexadecimal may fill all 32 bits; decimal stays in the signed range.
-    int64_t high = base == 16 ? int64_t(UINT32_MAX) : int64_t(INT32_MAX);
-    if (value < INT32_MIN || value > high)
-        return false;
-    I = int32_t(uint32_t(value));
+    I = value;
     return true;
 }
 

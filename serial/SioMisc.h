@@ -48,8 +48,8 @@ void NotBuffer(void* Buf, uint32_t Len);
 
 // Numbers.
 std::string Long2StrZ(int32_t L);
-// True when the whole of S is an integer (blanks before it, a sign, decimal
-// digits or "$"/"0x" hexadecimal); I is then its value.
+// True when the whole of S is an integer as the runtime reads one; I is then
+// its value.
 bool Str2LongZ(const std::string& S, int32_t& I);
 // At most Count characters of S from the 0-based Pos.
 std::string StrStCopy(const std::string& S, uint32_t Pos, uint32_t Count);
