@@ -1,5 +1,6 @@
 #include "link/Favourites.h"
 
+#include "platform/os/LastError.h"
 #include "platform/os/ProfileStrings.h"
 
 #include <algorithm>

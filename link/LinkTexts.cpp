@@ -37,6 +37,12 @@ void SetLinkMessageTexts(std::function<WideString(int)> lookup)
     Lookup = std::move(lookup);
 }
 
+AnsiString MessageTooLongText(size_t limit)
+{
+    return "Message too long for this printer: at most " + std::to_string(limit) +
+           " bytes can be sent at once.";
+}
+
 AnsiString SerialPermissionText(const AnsiString& port, const AnsiString& device)
 {
     return "No permission to open " + device + " (" + port +

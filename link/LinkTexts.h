@@ -18,5 +18,7 @@ void SetLinkMessageTexts(std::function<WideString(int)> lookup);
 // Texts of the link's own that the message table does not hold.
 extern const char* const UnknownSerialCommsText;
 extern const char* const ReplyCheckValueWrongText;
+// A command longer than the frame's length field can say.
+AnsiString MessageTooLongText(size_t limit);
 // "No permission to open <device> (<port>)..." naming the dialout group.
 AnsiString SerialPermissionText(const AnsiString& port, const AnsiString& device);

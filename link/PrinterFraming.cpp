@@ -2,6 +2,7 @@
 
 #include "link/KeywordCrc.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,15 @@ AnsiString FrameHeader(int modelClass, const AnsiString& body)
     else
         return {};
     return header;
+}
+
+size_t MaxFrameBody(int modelClass)
+{
+    if (modelClass == 0)
+        return 999999;
+    if (modelClass == 1)
+        return 9999999;
+    return SIZE_MAX;
 }
 
 AnsiString FrameTrailer(int modelClass, const AnsiString& body)

@@ -9,6 +9,9 @@ char FrameTypeCharacter(const AnsiString& body);
 // "~1" and the length in 6 digits (class 0); "^R", the type character, "C",
 // "S" and the length in 7 digits (class 1); nothing for classes 2 and 3.
 AnsiString FrameHeader(int modelClass, const AnsiString& body);
+// The longest body the length field of a class can give: 999999 bytes for
+// class 0, 9999999 for class 1; unframed classes have no limit.
+size_t MaxFrameBody(int modelClass);
 // Class 1: the body's KeywordCrc, high byte first. Nothing for other classes.
 AnsiString FrameTrailer(int modelClass, const AnsiString& body);
 

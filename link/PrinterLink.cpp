@@ -264,6 +264,12 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
         }
     } displayReset{Display};
 
+    // A frame whose length field would overflow would be read wrongly by the
+    // printer: such a command is refused before anything is sent.
+    if (command.size() > MaxFrameBody(modelClass)) {
+        CommsError(AnsiToWide(MessageTooLongText(MaxFrameBody(modelClass))));
+        return false;
+    }
     if (modelClass == 1 && FrameTypeCharacter(command) == '.' && !SilentProbe())
         ReplyTimeout = OrdinaryCommandTimeout;
     if (ModelHasCts() && LinkIsTcp == 0) {

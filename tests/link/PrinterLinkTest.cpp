@@ -257,6 +257,22 @@ TEST_F(LinkTest, CtsDroppingInTheMiddleOfAMessageEndsAfterTheTimeout)
     EXPECT_LT(waited, 10100u);
 }
 
+TEST_F(LinkTest, CommandsLongerThanTheLengthFieldAreRefused)
+{
+    PrinterModelClass = 0;
+    Script->Reply = "~1000002OK";
+    AnsiString reply;
+    EXPECT_FALSE(Link.SendAndLookForReply(std::string(1000000, 'x'), reply));
+    EXPECT_EQ(Messages.Shown,
+              std::vector<AnsiString>{
+                  "Message too long for this printer: at most 999999 bytes can be sent at once."});
+    EXPECT_EQ(Script->Written, "");
+    // The longest body that fits goes out whole.
+    EXPECT_TRUE(Link.SendAndLookForReply(std::string(999999, 'x'), reply));
+    EXPECT_EQ(Script->Written.substr(0, 8), "~1999999");
+    EXPECT_EQ(Script->Written.size(), 8u + 999999);
+}
+
 TEST_F(LinkTest, ALineThatTakesNothingEndsAfterTheTimeout)
 {
     PrinterModelClass = 0;
