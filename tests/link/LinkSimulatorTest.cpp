@@ -171,18 +171,26 @@ TEST_P(LinkSimulator, LargeLabel)
 TEST_P(LinkSimulator, AReplyThatNeverComes)
 {
     auto [modelClass, channel] = GetParam();
-    if (modelClass >= 2)
-        GTEST_SKIP() << "classes 2 and 3 take silence as an empty reply";
     Start(modelClass, channel.tcp, PrinterSimOptions().WithRule(Version + " noreply"));
     Time.PeerDone = [this] { return Sim->Requests().size() >= 1; };
     AnsiString reply;
     uint64_t start = GetTickCount64();
-    EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+    bool result = Link.SendAndLookForReply(Version, reply);
+    uint64_t waited = GetTickCount64() - start;
+    if (modelClass >= 2) {
+        // Unframed classes take silence as the end of an empty reply.
+        EXPECT_TRUE(result);
+        EXPECT_EQ(reply, "");
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_GE(waited, 500u);
+        return;
+    }
+    EXPECT_FALSE(result);
     EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{"Printer did not respond"});
     // The whole time-out passed on the link's clock: 3 s for an ordinary
     // class 1 command on a serial line, else the serial or network time-out.
     int expected = channel.tcp ? Link.NetworkTimeout : (modelClass == 1 ? 3000 : Link.SerialTimeout);
-    EXPECT_GE(GetTickCount64() - start, uint64_t(expected));
+    EXPECT_GE(waited, uint64_t(expected));
 }
 
 TEST_P(LinkSimulator, ErrorReplies)
