@@ -1,5 +1,7 @@
 #include "platform/os/SerialPorts.h"
 
+#include "platform/os/ProfileStrings.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -55,6 +57,21 @@ bool IsCharacterDevice(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+// The path set for port n (1..9) in this run or in the user's file; empty
+// when neither has one.
+std::string MappedPath(int number)
+{
+    {
+        std::lock_guard lock(TableLock);
+        if (!TablePaths[size_t(number - 1)].empty())
+            return TablePaths[size_t(number - 1)];
+    }
+    char path[4096];
+    std::string key = "COM" + std::to_string(number);
+    DWORD length = GetPrivateProfileStringA("Ports", key.c_str(), "", path, sizeof path, SerialPortsFile);
+    return std::string(path, length);
+}
+
 } // namespace
 
 std::string CommPortDevicePath(const std::string& name)
@@ -64,9 +81,8 @@ std::string CommPortDevicePath(const std::string& name)
     int number = PortNumber(name);
     if (number == 0)
         return {};
-    std::lock_guard lock(TableLock);
-    const std::string& set = TablePaths[size_t(number - 1)];
-    return set.empty() ? "/dev/ttyS" + std::to_string(number - 1) : set;
+    std::string mapped = MappedPath(number);
+    return mapped.empty() ? "/dev/ttyS" + std::to_string(number - 1) : mapped;
 }
 
 void SetCommPortDevicePath(const std::string& name, const std::string& path)
@@ -107,11 +123,7 @@ std::vector<std::string> ListCommPorts(const std::string& sysClassTty)
         std::string path = CommPortDevicePath(name);
         std::error_code error;
         std::string resolved = fs::weakly_canonical(path, error).string();
-        bool explicitlySet;
-        {
-            std::lock_guard lock(TableLock);
-            explicitlySet = !TablePaths[size_t(n - 1)].empty();
-        }
+        bool explicitlySet = !MappedPath(n).empty();
         if (devices.count(path) || devices.count(resolved) || (explicitlySet && IsCharacterDevice(path)))
             ports.push_back(name);
     }

@@ -6,11 +6,17 @@
 
 constexpr int MaxCommPort = 9;
 
-// The device path of a port name: the path set for it, else /dev/ttyS(n-1)
+// The file where users map port names to devices, in the configuration
+// folder: section "Ports", keys "COM1" .. "COM9", for example
+// COM1=/dev/serial/by-id/usb-FTDI_FT232R-if00-port0.
+constexpr const char* SerialPortsFile = "SerialPorts.ini";
+
+// The device path of a port name: the path set for it by
+// SetCommPortDevicePath, else the one in SerialPortsFile, else /dev/ttyS(n-1)
 // for "COMn" (n = 1..9, any case). A name that is itself a path ("/dev/...")
 // stands for itself. Other names give an empty text.
 std::string CommPortDevicePath(const std::string& name);
-// Sets the device of "COMn"; an empty path restores the default.
+// Sets the device of "COMn" for this run; an empty path removes the setting.
 void SetCommPortDevicePath(const std::string& name, const std::string& path);
 
 // The serial devices present, as /dev paths, in name order: every tty under
@@ -18,5 +24,5 @@ void SetCommPortDevicePath(const std::string& name, const std::string& path);
 // (type 0).
 std::vector<std::string> ListSerialDevices(const std::string& sysClassTty = "/sys/class/tty");
 // The port names ("COM1" ..) whose device is present: listed by
-// ListSerialDevices, or set in the port table to a character device that exists.
+// ListSerialDevices, or mapped explicitly to a character device that exists.
 std::vector<std::string> ListCommPorts(const std::string& sysClassTty = "/sys/class/tty");

@@ -262,6 +262,21 @@ TEST(SerialPorts, PortTable)
     EXPECT_EQ(CommPortDevicePath("COM3"), "/dev/ttyS2");
 }
 
+TEST(SerialPorts, TheUsersFileMapsPorts)
+{
+    testsupport::TempHome home;
+    std::ofstream(home.Config() / "SerialPorts.ini")
+        << "[Ports]\r\nCOM2=/dev/ttyUSB0\r\ncom7 = /dev/ttyACM1\r\n";
+    EXPECT_EQ(CommPortDevicePath("COM2"), "/dev/ttyUSB0");
+    EXPECT_EQ(CommPortDevicePath("COM7"), "/dev/ttyACM1");
+    EXPECT_EQ(CommPortDevicePath("COM1"), "/dev/ttyS0");
+    // A setting made in this run comes first.
+    SetCommPortDevicePath("COM2", "/dev/ttyUSB9");
+    EXPECT_EQ(CommPortDevicePath("COM2"), "/dev/ttyUSB9");
+    SetCommPortDevicePath("COM2", "");
+    EXPECT_EQ(CommPortDevicePath("COM2"), "/dev/ttyUSB0");
+}
+
 TEST(SerialPorts, ListsDevicesThatArePresent)
 {
     testsupport::TempHome home;
