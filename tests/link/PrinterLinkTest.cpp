@@ -4,12 +4,14 @@
 #include "tests/link/LinkTestSupport.h"
 
 #include "link/CommsLog.h"
+#include "link/PrinterFraming.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -120,6 +122,43 @@ TEST_F(LinkTest, NonNumericLengthDigitsRaiseTheConversionError)
     // Without a reply awaited nothing is read.
     Script->Reply = "~1ABCDEFxyz";
     EXPECT_NO_THROW(Link.SendNoReply("x", reply));
+}
+
+// Random byte streams built from the pieces a reply is made of: whatever comes
+// back, the link ends the exchange, closes the port once and keeps its promises.
+TEST_F(LinkTest, RandomRepliesAreHandledSafely)
+{
+    std::mt19937 random(20261212);
+    const std::string pieces[] = {
+        "~",      "^",       "1",         "R.CS", "0",    "9", Nul, Esc + "ZOK", "ERROR:", "PARSER ERROR:",
+        "000002", "0000003", "KEY=1\r\n", "\xFF", "\r\n", "ab"};
+    for (int round = 0; round < 3000; ++round) {
+        PrinterModelClass = int(random() % 4);
+        bool ignoreErrors = random() % 2;
+        std::string stream;
+        for (int n = int(random() % 12); n > 0; --n)
+            stream += pieces[random() % std::size(pieces)];
+        Script = std::make_shared<TDeviceScript>();
+        Script->Reply = stream;
+        AnsiString reply;
+        bool result = false;
+        try {
+            result = ignoreErrors ? Link.SendIgnoreErrorReply(Version, reply)
+                                  : Link.SendAndLookForReply(Version, reply);
+        } catch (const EConvertError&) {
+            // Length digits that are no number.
+        }
+        ASSERT_EQ(Script->Closed, Script->Opened) << round;
+        EXPECT_LE(reply.size(), stream.size()) << round;
+        if (PrinterModelClass >= 2) {
+            EXPECT_LE(reply.size(), 100u) << round;
+        }
+        if (result && !ignoreErrors) {
+            EXPECT_FALSE(IsErrorReply(reply)) << round;
+        }
+        EXPECT_EQ(Link.IgnoreErrorReply, 0);
+        EXPECT_FALSE(Display.Busy);
+    }
 }
 
 TEST_F(LinkTest, FramesSentForEachClass)

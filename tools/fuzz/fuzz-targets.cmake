@@ -2,3 +2,6 @@
 # Seeds for target <name> may be put in tools/fuzz/seeds/<name>/.
 varnimo_fuzz_target(ini SOURCES tools/fuzz/IniFuzz.cpp platform/os/IniDocument.cpp platform/os/CodePages.cpp
                     platform/os/CodePageTables.cpp platform/os/LastError.cpp)
+varnimo_fuzz_target(printer_reply SOURCES tools/fuzz/PrinterReplyFuzz.cpp link/ReplyHelpers.cpp link/CommsLog.cpp
+                    link/PrinterFraming.cpp link/KeywordCrc.cpp platform/os/Folders.cpp platform/os/CodePages.cpp
+                    platform/os/CodePageTables.cpp platform/os/LastError.cpp)
