@@ -252,6 +252,9 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
 {
     const int modelClass = PrinterModelClass;
     reply.clear();
+    // Nothing to talk through when the link did not open.
+    if (!SerialPort && LinkIsTcp != 1)
+        return false;
     Display->SetProgress(0);
     ReceiveRing.Reset();
     // The progress bar and the count-down are cleared on every way out.

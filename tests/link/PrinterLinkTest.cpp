@@ -394,6 +394,27 @@ TEST_F(LinkTest, PortOpenErrors)
     EXPECT_EQ(OpenedPaths.back(), "/dev/ttyS2");
 }
 
+TEST_F(LinkTest, OpenTransactCloseInTurn)
+{
+    PrinterModelClass = 0;
+    Script->Reply = "~1000002OK";
+    AnsiString reply;
+    ASSERT_TRUE(Link.OpenLink());
+    EXPECT_TRUE(Link.Transact(Version, reply));
+    EXPECT_EQ(reply, "OK");
+    Link.CloseLink();
+    Link.CloseLink();
+    EXPECT_EQ(Script->Closed, 1);
+
+    // A Transact after a failed open sends nothing and fails.
+    OpenError = ERROR_FILE_NOT_FOUND;
+    EXPECT_FALSE(Link.OpenLink());
+    reply = "old";
+    EXPECT_FALSE(Link.Transact(Version, reply));
+    EXPECT_EQ(reply, "");
+    EXPECT_EQ(Script->Opened, 1);
+}
+
 TEST_F(LinkTest, SerialSetupErrorsCloseThePort)
 {
     Settings.Baud = "fast";
