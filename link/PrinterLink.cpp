@@ -382,7 +382,8 @@ TPrinterLink::TReadStatus TPrinterLink::PumpInput(int waitMs)
     auto drain = [&](TReadStatus& status) {
         bool came = false;
         status = TReadStatus::Ok;
-        for (;;) {
+        // Never more than the ring can hold: the rest waits in the port.
+        while (ReceiveRing.Count() + sizeof buffer <= TReceiveRing::Capacity) {
             int count = 0;
             if (LinkIsTcp == 1) {
                 if (TcpClient.Receive(buffer, &count) != 0)
@@ -397,8 +398,9 @@ TPrinterLink::TReadStatus TPrinterLink::PumpInput(int waitMs)
                 ReceiveRing.PutByte(uint8_t(buffer[i]));
             came = came || count > 0;
             if (status != TReadStatus::Ok || count < int(sizeof buffer))
-                return came;
+                break;
         }
+        return came;
     };
 
     TReadStatus status;

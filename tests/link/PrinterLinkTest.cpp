@@ -264,6 +264,17 @@ TEST_F(LinkTest, LongRepliesMoveTheProgressBar)
     EXPECT_EQ(Display.Refreshes, 1);
 }
 
+TEST_F(LinkTest, RepliesLargerThanTheReceiveRingArriveWhole)
+{
+    std::string body(3 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = char(i % 251);
+    Script->Reply = "^R.CS3145728" + body + CheckValue(body);
+    AnsiString reply;
+    EXPECT_TRUE(Link.SendAndLookForReply("READ_POSTVIEW_1TO1", reply));
+    EXPECT_TRUE(reply == body) << reply.size();
+}
+
 TEST_F(LinkTest, CtsOffStopsClasses2And3BeforeAnythingIsSent)
 {
     for (int modelClass : {2, 3}) {
