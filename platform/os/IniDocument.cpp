@@ -14,6 +14,8 @@ template <class Ch> using View = std::basic_string_view<Ch>;
 
 enum class TLineType { Blank, Comment, Section, Key, Text };
 
+using TSectionIndex = TIniDocument::TSectionIndex;
+
 // One line of the file, as positions in its text.
 struct TLine {
     size_t Begin = 0, End = 0, Next = 0; // the content is [Begin, End), the line end [End, Next)
@@ -74,24 +76,27 @@ template <class Ch> void Classify(View<Ch> text, TLine& line)
     }
 }
 
+// The line that starts at pos.
+template <class Ch> TLine ReadLine(View<Ch> text, size_t pos)
+{
+    TLine line;
+    line.Begin = pos;
+    size_t end = pos;
+    while (end < text.size() && text[end] != Ch('\r') && text[end] != Ch('\n'))
+        ++end;
+    line.End = end;
+    if (end < text.size())
+        end += (text[end] == Ch('\r') && end + 1 < text.size() && text[end + 1] == Ch('\n')) ? 2 : 1;
+    line.Next = end;
+    Classify(text, line);
+    return line;
+}
+
 template <class Ch> std::vector<TLine> ParseLines(View<Ch> text)
 {
     std::vector<TLine> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        TLine line;
-        line.Begin = pos;
-        size_t end = pos;
-        while (end < text.size() && text[end] != Ch('\r') && text[end] != Ch('\n'))
-            ++end;
-        line.End = end;
-        if (end < text.size())
-            end += (text[end] == Ch('\r') && end + 1 < text.size() && text[end + 1] == Ch('\n')) ? 2 : 1;
-        line.Next = end;
-        Classify(text, line);
-        lines.push_back(line);
-        pos = end;
-    }
+    for (size_t pos = 0; pos < text.size(); pos = lines.back().Next)
+        lines.push_back(ReadLine(text, pos));
     return lines;
 }
 
@@ -141,30 +146,67 @@ QString ToQString(const std::u16string& s)
 template <class Ch> class TIniText {
 public:
     TIniText(View<Ch> text, TIniEncoding encoding)
-        : Text(text), FilePage(encoding == TIniEncoding::Utf8 ? CP_UTF8 : CP_ACP), Lines(ParseLines(text))
+        : Text(text), FilePage(encoding == TIniEncoding::Utf8 ? CP_UTF8 : CP_ACP)
     {
     }
 
-    template <class C> std::optional<Str<C>> Read(View<C> section, View<C> key) const
+    template <class C>
+    std::optional<Str<C>> Read(View<C> section, View<C> key, const TSectionIndex* index = nullptr) const
     {
         auto fileSection = ToFile(section);
         auto fileKey = ToFile(TrimBlanks(key));
         if (!fileSection || !fileKey)
             return std::nullopt;
-        size_t index = FindKey(*fileSection, *fileKey);
-        if (index == NotFound)
+        // Reads line by line and stops at the key: most lookups need only
+        // part of the file and no list of its lines.
+        std::optional<TLine> found;
+        auto scanSection = [&](size_t pos) {
+            while (pos < Text.size() && !found) {
+                TLine line = ReadLine(Text, pos);
+                pos = line.Next;
+                if (line.Type == TLineType::Section)
+                    return pos - (line.Next - line.Begin);
+                if (line.Type == TLineType::Key && SameName(NameOf(line), *fileKey))
+                    found = line;
+            }
+            return pos;
+        };
+        if (index) {
+            auto starts = index->find(FoldedName(*fileSection));
+            if (starts == index->end())
+                return std::nullopt;
+            for (size_t start = 0; start < starts->second.size() && !found; ++start)
+                scanSection(ReadLine(Text, starts->second[start]).Next);
+        } else {
+            for (size_t pos = 0; pos < Text.size() && !found;) {
+                TLine line = ReadLine(Text, pos);
+                pos = line.Type == TLineType::Section && SameName(NameOf(line), *fileSection)
+                          ? scanSection(line.Next)
+                          : line.Next;
+            }
+        }
+        if (!found)
             return std::nullopt;
-        View<Ch> value = ValueOf(Lines[index]);
+        View<Ch> value = ValueOf(*found);
         if (value.size() >= 2 && (value.front() == Ch('"') || value.front() == Ch('\'')) &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return ToCaller<C>(value);
     }
 
+    TSectionIndex IndexSections() const
+    {
+        TSectionIndex index;
+        for (const auto& line : Lines())
+            if (line.Type == TLineType::Section)
+                index[FoldedName(NameOf(line))].push_back(line.Begin);
+        return index;
+    }
+
     template <class C> std::vector<Str<C>> SectionNames() const
     {
         std::vector<View<Ch>> names;
-        for (const auto& line : Lines)
+        for (const auto& line : Lines())
             if (line.Type == TLineType::Section)
                 AddOnce(names, NameOf(line));
         return ToCallerList<C>(names);
@@ -176,8 +218,8 @@ public:
         if (auto fileSection = ToFile(section))
             for (auto [header, end] : Sections(*fileSection))
                 for (size_t i = header + 1; i < end; ++i)
-                    if (Lines[i].Type == TLineType::Key)
-                        AddOnce(names, NameOf(Lines[i]));
+                    if (Lines()[i].Type == TLineType::Key)
+                        AddOnce(names, NameOf(Lines()[i]));
         return ToCallerList<C>(names);
     }
 
@@ -189,7 +231,7 @@ public:
             return lines;
         for (auto [header, end] : Sections(*fileSection)) {
             for (size_t i = header + 1; i < end; ++i) {
-                const TLine& line = Lines[i];
+                const TLine& line = Lines()[i];
                 if (line.Type == TLineType::Key) {
                     Str<Ch> text(NameOf(line));
                     text += Ch('=');
@@ -228,7 +270,7 @@ public:
         if (!value) {
             for (auto [header, end] : sections)
                 for (size_t i = header + 1; i < end; ++i)
-                    if (Lines[i].Type == TLineType::Key && SameName(NameOf(Lines[i]), trimmedKey))
+                    if (Lines()[i].Type == TLineType::Key && SameName(NameOf(Lines()[i]), trimmedKey))
                         edit.Deleted.push_back(i);
             if (edit.Deleted.empty())
                 return std::nullopt;
@@ -239,13 +281,14 @@ public:
             return std::nullopt;
         size_t index = FindKey(*fileSection, trimmedKey);
         if (index != NotFound) {
-            // Keep the key as the file spells it; only the value changes.
-            const TLine& line = Lines[index];
+            // Keep the key as the file spells it; only the value changes, and a
+            // line that already holds the value keeps its own spacing.
+            const TLine& line = Lines()[index];
+            if (ValueOf(line) == View<Ch>(*fileValue))
+                return std::nullopt;
             Str<Ch> text(Text.substr(line.Begin, line.NameEnd - line.Begin));
             text += Ch('=');
             text += *fileValue;
-            if (text == Text.substr(line.Begin, line.End - line.Begin))
-                return std::nullopt;
             edit.Replaced = index;
             edit.NewLine = std::move(text);
             return Apply(edit);
@@ -258,14 +301,14 @@ public:
             auto [header, end] = sections.front();
             size_t after = header;
             for (size_t i = header + 1; i < end; ++i)
-                if (Lines[i].Type != TLineType::Blank)
+                if (Lines()[i].Type != TLineType::Blank)
                     after = i;
             edit.InsertedAfter = after;
             edit.NewLine = std::move(keyLine);
             return Apply(edit);
         }
         Str<Ch> text(Text);
-        if (!Lines.empty() && Lines.back().Next == Lines.back().End)
+        if (!Lines().empty() && Lines().back().Next == Lines().back().End)
             text += LineEnd();
         text += Ch('[');
         text += *fileSection;
@@ -314,6 +357,19 @@ private:
         return list;
     }
 
+    // Names compare by simple case folding; ASCII names need no decoding.
+    std::u16string FoldedName(View<Ch> name) const
+    {
+        std::u16string wide = Recode<char16_t>(name, FilePage, FilePage);
+        if (AllAscii(View<char16_t>(wide))) {
+            for (auto& c : wide)
+                c = AsciiLower(c);
+            return wide;
+        }
+        QString folded = ToQString(wide).toCaseFolded();
+        return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()), folded.size());
+    }
+
     bool SameName(View<Ch> a, View<Ch> b) const
     {
         if (AllAscii(a) && AllAscii(b)) {
@@ -324,8 +380,7 @@ private:
                     return false;
             return true;
         }
-        return ToQString(Recode<char16_t>(a, FilePage, FilePage))
-                   .compare(ToQString(Recode<char16_t>(b, FilePage, FilePage)), Qt::CaseInsensitive) == 0;
+        return FoldedName(a) == FoldedName(b);
     }
 
     void AddOnce(std::vector<View<Ch>>& names, View<Ch> name) const
@@ -340,11 +395,11 @@ private:
     std::vector<std::pair<size_t, size_t>> Sections(View<Ch> name) const
     {
         std::vector<std::pair<size_t, size_t>> found;
-        for (size_t i = 0; i < Lines.size(); ++i) {
-            if (Lines[i].Type != TLineType::Section || !SameName(NameOf(Lines[i]), name))
+        for (size_t i = 0; i < Lines().size(); ++i) {
+            if (Lines()[i].Type != TLineType::Section || !SameName(NameOf(Lines()[i]), name))
                 continue;
             size_t end = i + 1;
-            while (end < Lines.size() && Lines[end].Type != TLineType::Section)
+            while (end < Lines().size() && Lines()[end].Type != TLineType::Section)
                 ++end;
             found.emplace_back(i, end);
         }
@@ -355,7 +410,7 @@ private:
     {
         for (auto [header, end] : Sections(section))
             for (size_t i = header + 1; i < end; ++i)
-                if (Lines[i].Type == TLineType::Key && SameName(NameOf(Lines[i]), key))
+                if (Lines()[i].Type == TLineType::Key && SameName(NameOf(Lines()[i]), key))
                     return i;
         return NotFound;
     }
@@ -363,7 +418,7 @@ private:
     // New lines end the way the file's first line does (CR LF in a new file).
     Str<Ch> LineEnd() const
     {
-        for (const auto& line : Lines)
+        for (const auto& line : Lines())
             if (line.Next > line.End)
                 return Str<Ch>(Text.substr(line.End, line.Next - line.End));
         return Str<Ch>{Ch('\r'), Ch('\n')};
@@ -374,8 +429,8 @@ private:
         Str<Ch> out;
         out.reserve(Text.size() + edit.NewLine.size() + 2);
         size_t deleted = 0;
-        for (size_t i = 0; i < Lines.size(); ++i) {
-            const TLine& line = Lines[i];
+        for (size_t i = 0; i < Lines().size(); ++i) {
+            const TLine& line = Lines()[i];
             if (deleted < edit.Deleted.size() && edit.Deleted[deleted] == i) {
                 ++deleted;
                 continue;
@@ -399,7 +454,15 @@ private:
 
     View<Ch> Text;
     UINT FilePage;
-    std::vector<TLine> Lines;
+    // Every line, split on first use.
+    const std::vector<TLine>& Lines() const
+    {
+        if (!Parsed)
+            Parsed = ParseLines(Text);
+        return *Parsed;
+    }
+
+    mutable std::optional<std::vector<TLine>> Parsed;
 };
 
 bool IsWide(TIniEncoding encoding)
@@ -409,7 +472,7 @@ bool IsWide(TIniEncoding encoding)
 
 } // namespace
 
-TIniDocument::TIniDocument(std::string_view bytes)
+TIniDocument::TIniDocument(std::string bytes)
 {
     auto startsWith = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
     if (startsWith("\xFF\xFE"))
@@ -419,11 +482,12 @@ TIniDocument::TIniDocument(std::string_view bytes)
     else if (startsWith("\xEF\xBB\xBF"))
         Encoding_ = TIniEncoding::Utf8;
     if (Encoding_ == TIniEncoding::Ansi) {
-        Narrow = bytes;
+        Narrow = std::move(bytes);
     } else if (Encoding_ == TIniEncoding::Utf8) {
-        Narrow = bytes.substr(3);
+        Narrow = std::move(bytes);
+        Narrow.erase(0, 3);
     } else {
-        std::string_view body = bytes.substr(2);
+        std::string_view body = std::string_view(bytes).substr(2);
         bool little = Encoding_ == TIniEncoding::Utf16LE;
         Wide.resize(body.size() / 2);
         for (size_t i = 0; i < Wide.size(); ++i) {
@@ -435,6 +499,13 @@ TIniDocument::TIniDocument(std::string_view bytes)
 }
 
 TIniDocument::TIniDocument(TIniEncoding encoding) : Encoding_(encoding) {}
+
+void TIniDocument::IndexSections()
+{
+    SectionStarts = IsWide(Encoding_) ? TIniText<char16_t>(Wide, Encoding_).IndexSections()
+                                      : TIniText<char>(Narrow, Encoding_).IndexSections();
+    Indexed = true;
+}
 
 std::string TIniDocument::Bytes() const
 {
@@ -462,9 +533,10 @@ template <class C>
 std::optional<std::basic_string<C>> TIniDocument::Read(std::basic_string_view<C> section,
                                                        std::basic_string_view<C> key) const
 {
+    const TSectionIndex* index = Indexed ? &SectionStarts : nullptr;
     if (IsWide(Encoding_))
-        return TIniText<char16_t>(Wide, Encoding_).Read<C>(section, key);
-    return TIniText<char>(Narrow, Encoding_).Read<C>(section, key);
+        return TIniText<char16_t>(Wide, Encoding_).Read<C>(section, key, index);
+    return TIniText<char>(Narrow, Encoding_).Read<C>(section, key, index);
 }
 
 template <class C> std::vector<std::basic_string<C>> TIniDocument::SectionNames() const
@@ -510,6 +582,9 @@ bool TIniDocument::Write(std::basic_string_view<C> section, std::optional<std::b
             }
         }
     }
+    // The offsets of the index would no longer hold.
+    Indexed = false;
+    SectionStarts.clear();
     if (IsWide(Encoding_)) {
         auto edited = TIniText<char16_t>(Wide, Encoding_).Edited<C>(section, key, value);
         if (!edited)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class TIniEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -16,7 +17,7 @@ enum class TIniEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 class TIniDocument {
 public:
     // A file's whole content; the encoding comes from its byte-order mark.
-    explicit TIniDocument(std::string_view bytes);
+    explicit TIniDocument(std::string bytes);
     // An empty, new file.
     explicit TIniDocument(TIniEncoding encoding);
 
@@ -38,9 +39,18 @@ public:
     bool Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
                std::optional<std::basic_string_view<C>> value);
 
+    // Notes where each section starts, so that later reads go straight to
+    // their section instead of reading the file from the top. A write drops it.
+    void IndexSections();
+
+    // Folded section name -> offsets of its header lines in the text.
+    using TSectionIndex = std::unordered_map<std::u16string, std::vector<size_t>>;
+
 private:
     TIniEncoding Encoding_ = TIniEncoding::Ansi;
     std::string Narrow;  // 8-bit and UTF-8 files, without the byte-order mark
     std::u16string Wide; // UTF-16 files, in the machine's byte order
     std::string OddByte; // a UTF-16 file's stray last byte, kept as found
+    TSectionIndex SectionStarts;
+    bool Indexed = false;
 };

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,7 +56,7 @@ template <class C> std::optional<std::string> ProfilePath(const C* fileName)
 
 enum class TLoad { Loaded, Missing, Failed };
 
-TLoad LoadFile(const std::string& path, std::string& bytes)
+TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded = nullptr)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -67,7 +70,10 @@ TLoad LoadFile(const std::string& path, std::string& bytes)
         SetLastError(ERROR_ACCESS_DENIED);
         return TLoad::Failed;
     }
+    if (loaded)
+        *loaded = info;
     bytes.clear();
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     while (true) {
         ssize_t got = read(fd, chunk, sizeof chunk);
@@ -148,14 +154,78 @@ bool SaveFile(const std::string& path, const std::string& bytes)
     return ok;
 }
 
-std::optional<TIniDocument> OpenDocument(const std::optional<std::string>& path)
+// Reads go through a small cache of parsed files, because the language
+// reader asks for hundreds of texts of one file in a row. An entry holds while
+// the file is the same: same inode, size and change times. A file modified in
+// the last seconds is not kept, since a coarse clock (FAT) could hide a second
+// change of the same size.
+struct TFileIdentity {
+    dev_t Device;
+    ino_t Inode;
+    off_t Size;
+    timespec Modified, Changed;
+
+    explicit TFileIdentity(const struct stat& info)
+        : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), Modified(info.st_mtim),
+          Changed(info.st_ctim)
+    {
+    }
+    bool operator==(const TFileIdentity& other) const
+    {
+        auto same = [](timespec a, timespec b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
+               same(Modified, other.Modified) && same(Changed, other.Changed);
+    }
+};
+
+struct TCachedFile {
+    std::string Path;
+    TFileIdentity Identity;
+    std::shared_ptr<const TIniDocument> Document;
+};
+
+constexpr size_t CachedFiles = 8;
+constexpr time_t SettledSeconds = 3;
+std::mutex CacheLock;
+std::deque<TCachedFile> Cache;
+
+bool Settled(const struct stat& info)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return info.st_mtim.tv_sec + SettledSeconds < now.tv_sec;
+}
+
+void ForgetFile(const std::string& path)
+{
+    std::lock_guard guard(CacheLock);
+    std::erase_if(Cache, [&](const TCachedFile& entry) { return entry.Path == path; });
+}
+
+std::shared_ptr<const TIniDocument> OpenDocument(const std::optional<std::string>& path)
 {
     if (!path)
-        return std::nullopt;
+        return nullptr;
+    struct stat info {};
+    if (stat(path->c_str(), &info) == 0) {
+        std::lock_guard guard(CacheLock);
+        for (const auto& entry : Cache)
+            if (entry.Path == *path && entry.Identity == TFileIdentity(info))
+                return entry.Document;
+    }
     std::string bytes;
-    if (LoadFile(*path, bytes) != TLoad::Loaded)
-        return std::nullopt;
-    return TIniDocument(bytes);
+    if (LoadFile(*path, bytes, &info) != TLoad::Loaded)
+        return nullptr;
+    auto document = std::make_shared<TIniDocument>(std::move(bytes));
+    ForgetFile(*path);
+    if (Settled(info)) {
+        document->IndexSections();
+        std::lock_guard guard(CacheLock);
+        Cache.push_front({*path, TFileIdentity(info), document});
+        if (Cache.size() > CachedFiles)
+            Cache.pop_back();
+    }
+    return document;
 }
 
 // Copies a value into the caller's buffer, cut to size - 1 characters.
@@ -206,7 +276,7 @@ DWORD GetString(const C* section, const C* key, const C* defaultValue, C* buffer
         return 0;
     }
     buffer[0] = 0;
-    std::optional<TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
     if (document)
         SetLastError(ERROR_SUCCESS);
     if (!section || !key) {
@@ -269,8 +339,11 @@ template <class C> BOOL WriteString(const C* section, const C* key, const C* val
             ? TIniDocument(bytes)
             : TIniDocument(std::is_same_v<C, char16_t> ? TIniEncoding::Utf16LE : TIniEncoding::Ansi);
     bool changed = document.Write<C>(section, Optional(key), Optional(value));
-    if (changed && !SaveFile(*path, document.Bytes()))
-        return FALSE;
+    if (changed) {
+        ForgetFile(*path);
+        if (!SaveFile(*path, document.Bytes()))
+            return FALSE;
+    }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
@@ -281,7 +354,7 @@ template <class C> UINT GetInt(const C* section, const C* key, int defaultValue,
         SetLastError(ERROR_INVALID_PARAMETER);
         return static_cast<UINT>(defaultValue);
     }
-    std::optional<TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
     std::optional<Str<C>> value;
     if (document)
         value = document->Read<C>(section, key);
@@ -323,7 +396,7 @@ template <class C> DWORD GetSection(const C* section, C* buffer, DWORD size, con
         return 0;
     }
     buffer[0] = 0;
-    std::optional<TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
     std::vector<Str<C>> lines;
     if (document) {
         SetLastError(ERROR_SUCCESS);

@@ -46,6 +46,10 @@
 //  - The new content is written to a temporary file in the same folder and
 //    renamed over the old one: a failed write leaves the old file whole. The
 //    file keeps its permissions.
+//
+// Reading a file that has not been modified for a few seconds parses it once
+// and serves later reads from memory for as long as its inode, size and time
+// stamps stay the same; every other read goes to the file.
 #include "platform/os/WinTypes.h"
 
 DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,

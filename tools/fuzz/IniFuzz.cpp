@@ -20,7 +20,7 @@ void Check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    TIniDocument document(bytes);
+    TIniDocument document{std::string(bytes)};
     Check(document.Bytes() == bytes);
 
     // Names taken from the input itself reach the interesting lines.

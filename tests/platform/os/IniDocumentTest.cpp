@@ -53,10 +53,28 @@ TEST(IniDocument, ReadsValuesByTheProfileRules)
         {"line without equals sign", "[S]\njunk\n", "S", "junk", nullopt},
         {"empty key", "[S]\n=v\n", "S", "", "v"},
         {"Windows-1252 letters ignore case", "[S]\n\xC4rger=1\n", "S", "\xE4RGER", "1"},
+        {"in sections too", "[\xC4nderung]\nk=1\n", "\xE4NDERUNG", "k", "1"},
         {"missing section", "", "S", "k", nullopt},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.Value, TIniDocument(row.File).Read<char>(row.Section, row.Key)) << row.What;
+    for (const auto& row : rows) {
+        TIniDocument document(row.File);
+        EXPECT_EQ(row.Value, document.Read<char>(row.Section, row.Key)) << row.What;
+        // The section index finds the same.
+        document.IndexSections();
+        EXPECT_EQ(row.Value, document.Read<char>(row.Section, row.Key)) << row.What << " (indexed)";
+    }
+}
+
+TEST(IniDocument, AWriteDropsTheSectionIndex)
+{
+    TIniDocument document(std::string("[A]\r\na=1\r\n[B]\r\nb=2\r\n"));
+    document.IndexSections();
+    EXPECT_TRUE(document.Write<char>("A", "longer key", "moves every later offset"));
+    EXPECT_EQ("2", document.Read<char>("b", "B"));
+    EXPECT_EQ("moves every later offset", document.Read<char>("a", "LONGER KEY"));
+    document.IndexSections();
+    EXPECT_EQ("2", document.Read<char>("b", "B"));
+    EXPECT_EQ(nullopt, document.Read<char>("C", "c"));
 }
 
 TEST(IniDocument, EncodingsComeFromTheByteOrderMark)
@@ -119,6 +137,7 @@ TEST(IniDocument, EditsKeepEveryOtherByte)
          "new", "[A]\r\n  KeY=new\r\nz=1\r\n"},
         {"replace the first of duplicates", "[A]\nk=1\nk=2\n", "A", "k", "9", "[A]\nk=9\nk=2\n"},
         {"same value changes nothing", "[A]\r\nk=v\r\n", "A", "k", "v", ""},
+        {"same value keeps the spacing", "[A]\r\n k =  v \r\n", "A", "K", "v", ""},
         {"add after a last line without newline", "[A]\r\na=1", "A", "b", "2", "[A]\r\na=1\r\nb=2"},
         {"new section after a last line without newline", "[A]\r\na=1", "B", "b", "2",
          "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},

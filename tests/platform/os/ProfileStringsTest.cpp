@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -329,6 +331,45 @@ TEST_F(ProfileStrings, AFailedWriteLeavesTheOldFile)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Data))
         ++files;
     EXPECT_EQ(1, files);
+}
+
+// Reads of a file that has not changed for a while are served from memory;
+// any change to it must still be seen.
+TEST_F(ProfileStrings, ChangesToAFileAreSeenAtOnce)
+{
+    fs::path path = Data / "language" / "FormAbout.ini";
+    auto settle = [&] {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    WriteFile(path, "[FormAbout Caption]\r\nENGLISH=About one\r\n");
+    settle();
+    EXPECT_EQ("About one", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+    EXPECT_EQ("About one", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+
+    // Changed in place by another program, same size, time stamp put back.
+    auto stamp = fs::last_write_time(path);
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(std::string("[FormAbout Caption]\r\nENGLISH=About ").size());
+        out << "two";
+    }
+    fs::last_write_time(path, stamp);
+    EXPECT_EQ("About two", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+
+    // Changed through the profile calls.
+    settle();
+    EXPECT_TRUE(
+        WritePrivateProfileStringA("FormAbout Caption", "ENGLISH", "About six", "language\\FormAbout.ini"));
+    EXPECT_EQ("About six", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+
+    // Replaced by another file, and removed.
+    settle();
+    EXPECT_EQ("About six", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+    WriteFile(Data / "other.ini", "[FormAbout Caption]\r\nENGLISH=About ten\r\n");
+    fs::rename(Data / "other.ini", path);
+    EXPECT_EQ("About ten", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+    fs::remove(path);
+    EXPECT_EQ("gone", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini", "gone"));
 }
 
 TEST_F(ProfileStrings, WideCallsAndUtf16Files)
