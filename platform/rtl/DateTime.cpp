@@ -70,9 +70,10 @@ public:
 
     void Append(const AnsiString& format, int level)
     {
+        // A picture nested deeper than the short or long formats is not
+        // expanded, so a format that names itself cannot recurse for ever.
         if (level >= 2)
             return;
-        // A picture nested deeper than the short or long formats is not expanded.
         char lastToken = ' ';
         size_t i = 0;
         while (i < format.size()) {

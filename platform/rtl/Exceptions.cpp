@@ -93,10 +93,10 @@ BOOL Win32Check(BOOL RetVal)
     return RetVal;
 }
 
-void Assert(bool Condition, const AnsiString& Message, const std::source_location& Where)
+void Assert(bool Condition, const AnsiString& Message, const char* File, int Line)
 {
     if (Condition)
         return;
     throw EAssertionFailed(Format(SAssertError, {Message.empty() ? AnsiString(SAssertionFailed) : Message,
-                                                 AnsiString(Where.file_name()), int(Where.line())}));
+                                                 AnsiString(File ? File : ""), Line}));
 }

@@ -4,7 +4,6 @@
 #include "platform/rtl/Types.h"
 
 #include <exception>
-#include <source_location>
 
 class Exception : public std::exception, public TObject {
 public:
@@ -34,6 +33,8 @@ VARNIMO_EXCEPTION(EOutOfMemory, Exception)
 VARNIMO_EXCEPTION(EInvalidPointer, Exception)
 VARNIMO_EXCEPTION(EInvalidCast, Exception)
 VARNIMO_EXCEPTION(EAssertionFailed, Exception)
+// A call of an operation that a base class leaves to its descendants.
+VARNIMO_EXCEPTION(EAbstractError, Exception)
 VARNIMO_EXCEPTION(EAccessViolation, Exception)
 VARNIMO_EXCEPTION(EVariantError, Exception)
 VARNIMO_EXCEPTION(EIntError, Exception)
@@ -98,6 +99,8 @@ AnsiString SysErrorMessage(DWORD ErrorCode);
 BOOL Win32Check(BOOL RetVal);
 
 // Raises EAssertionFailed "<Message> (<file>, line <n>)" when Condition is
-// false; the message is "Assertion failed" when none is given.
-void Assert(bool Condition, const AnsiString& Message = AnsiString(),
-            const std::source_location& Where = std::source_location::current());
+// false; the message is "Assertion failed" when none is given. File and Line
+// are the caller's (the builtins take the place of std::source_location,
+// which not every compiler here has).
+void Assert(bool Condition, const AnsiString& Message = AnsiString(), const char* File = __builtin_FILE(),
+            int Line = __builtin_LINE());

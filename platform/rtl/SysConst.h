@@ -14,6 +14,7 @@ inline constexpr const char* SDateEncodeError = "Invalid argument to date encode
 inline constexpr const char* STimeEncodeError = "Invalid argument to time encode";
 inline constexpr const char* SCannotCreateDir = "Unable to create directory";
 inline constexpr const char* SOperationAborted = "Operation aborted";
+inline constexpr const char* SAbstractError = "Abstract Error";
 inline constexpr const char* SAssertionFailed = "Assertion failed";
 inline constexpr const char* SAssertError = "%s (%s, line %d)";
 inline constexpr const char* SOSError = "System Error.  Code: %d.\r\n%s";

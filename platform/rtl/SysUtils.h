@@ -12,3 +12,4 @@
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysConst.h"
+#include "platform/rtl/SystemInfo.h"

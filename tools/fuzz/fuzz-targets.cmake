@@ -5,3 +5,7 @@ varnimo_fuzz_target(ini SOURCES tools/fuzz/IniFuzz.cpp platform/os/IniDocument.c
 varnimo_fuzz_target(printer_reply SOURCES tools/fuzz/PrinterReplyFuzz.cpp link/ReplyHelpers.cpp link/CommsLog.cpp
                     link/PrinterFraming.cpp link/KeywordCrc.cpp platform/os/Folders.cpp platform/os/CodePages.cpp
                     platform/os/CodePageTables.cpp platform/os/LastError.cpp)
+varnimo_fuzz_target(format SOURCES tools/fuzz/FormatFuzz.cpp platform/rtl/Format.cpp platform/rtl/FloatConv.cpp
+                    platform/rtl/IntConv.cpp platform/rtl/Conversions.cpp platform/rtl/DateTime.cpp
+                    platform/rtl/StrUtils.cpp platform/os/CodePages.cpp platform/os/CodePageTables.cpp
+                    platform/os/LastError.cpp)
