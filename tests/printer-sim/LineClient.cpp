@@ -56,9 +56,9 @@ LineClient LineClient::Serial(const std::string& path)
     return LineClient(fd);
 }
 
-LineClient::LineClient(LineClient&& other) noexcept : Fd(other.Fd)
+LineClient::LineClient(LineClient&& other) noexcept : Fd_(other.Fd_)
 {
-    other.Fd = -1;
+    other.Fd_ = -1;
 }
 
 LineClient::~LineClient()
@@ -68,16 +68,16 @@ LineClient::~LineClient()
 
 void LineClient::Close()
 {
-    if (Fd >= 0)
-        close(Fd);
-    Fd = -1;
+    if (Fd_ >= 0)
+        close(Fd_);
+    Fd_ = -1;
 }
 
 void LineClient::Write(const std::string& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t count = write(Fd, bytes.data() + done, bytes.size() - done);
+        ssize_t count = write(Fd_, bytes.data() + done, bytes.size() - done);
         if (count <= 0)
             throw std::runtime_error("cannot write to the simulator");
         done += size_t(count);
@@ -89,11 +89,11 @@ std::string LineClient::Read(size_t count, std::chrono::milliseconds timeout)
     std::string data;
     const auto deadline = Clock::now() + timeout;
     while (data.size() < count) {
-        pollfd fds{Fd, POLLIN, 0};
+        pollfd fds{Fd_, POLLIN, 0};
         if (poll(&fds, 1, Remaining(deadline)) <= 0)
             break;
         char buffer[65536];
-        ssize_t got = read(Fd, buffer, std::min(sizeof buffer, count - data.size()));
+        ssize_t got = read(Fd_, buffer, std::min(sizeof buffer, count - data.size()));
         if (got <= 0)
             break;
         data.append(buffer, size_t(got));
@@ -122,11 +122,11 @@ std::string LineClient::ReadReply(int modelClass, std::chrono::milliseconds quie
 
 bool LineClient::PeerClosed(std::chrono::milliseconds timeout)
 {
-    pollfd fds{Fd, POLLIN, 0};
+    pollfd fds{Fd_, POLLIN, 0};
     if (poll(&fds, 1, int(timeout.count())) <= 0)
         return false;
     char byte;
-    return read(Fd, &byte, 1) == 0;
+    return read(Fd_, &byte, 1) == 0;
 }
 
 std::string Class0Frame(const std::string& body)

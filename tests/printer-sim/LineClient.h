@@ -24,14 +24,15 @@ public:
     std::string Read(size_t count, std::chrono::milliseconds timeout = 10s);
     // Reads one framed reply of the model class (the length taken from its
     // header); classes 2 and 3 read until `quiet` passes without a byte.
-    std::string ReadReply(int modelClass, std::chrono::milliseconds quiet = 300ms);
+    std::string ReadReply(int modelClass, std::chrono::milliseconds quiet = 100ms);
     // True when the peer has closed the connection (waits up to the time-out).
     bool PeerClosed(std::chrono::milliseconds timeout = 10s);
     void Close();
+    int Fd() const { return Fd_; }
 
 private:
-    explicit LineClient(int fd) : Fd(fd) {}
-    int Fd = -1;
+    explicit LineClient(int fd) : Fd_(fd) {}
+    int Fd_ = -1;
 };
 
 // Hand-made request frames.

@@ -28,6 +28,18 @@ constexpr std::chrono::milliseconds PollStep{2};
 constexpr std::chrono::milliseconds ControlTimeout{10000};
 constexpr std::chrono::milliseconds StopTimeout{5000};
 
+// Looks again and again, a step apart, until the condition holds or the time is up.
+template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(PollStep);
+    }
+    return true;
+}
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -219,12 +231,8 @@ void PrinterSim::Control(const std::string& line)
         file << line << '\n';
     }
     ++ControlLinesSent;
-    const auto deadline = Clock::now() + ControlTimeout;
-    while (ControlLinesTaken() < ControlLinesSent) {
-        if (Clock::now() > deadline)
-            throw std::runtime_error("the printer simulator did not take the control line \"" + line + "\"");
-        std::this_thread::sleep_for(PollStep);
-    }
+    if (!WaitUntil([&] { return ControlLinesTaken() >= ControlLinesSent; }, ControlTimeout))
+        throw std::runtime_error("the printer simulator did not take the control line \"" + line + "\"");
 }
 
 long PrinterSim::ControlLinesTaken() const
@@ -290,13 +298,13 @@ std::vector<SimReply> PrinterSim::Replies() const
 
 bool PrinterSim::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = Clock::now() + timeout;
-    while (Requests().size() < count) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(PollStep);
-    }
-    return true;
+    return WaitUntil([&] { return Requests().size() >= count; }, timeout);
+}
+
+bool PrinterSim::WaitForState(const std::string& key, const std::string& value,
+                              std::chrono::milliseconds timeout) const
+{
+    return WaitUntil([&] { return StateValue(key) == value; }, timeout);
 }
 
 std::map<std::string, std::string> PrinterSim::State() const

@@ -110,6 +110,10 @@ public:
     std::map<std::string, std::string> State() const;
     std::string StateValue(const std::string& key) const;
 
+    // Waits until the state shows `value` for `key`; false after the time-out.
+    bool WaitForState(const std::string& key, const std::string& value,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+
     // Stops the simulator (SIGTERM, then SIGKILL after a time-out); returns
     // its exit status, or -1 when it had to be killed. Called by the destructor.
     int Stop();

@@ -125,8 +125,6 @@ constexpr double MaxMm = 2000;
 constexpr long MaxBitmap = 9999;
 constexpr long MaxPacked = 99999;
 
-const std::string WrongName = "ERROR:WRONG NAME OR MISSING VARIABLE";
-
 class TBlockReader {
 public:
     TBlockReader(const TBlock& block, TScriptCursor& cursor) : Block(block), Cursor(cursor)
@@ -161,7 +159,7 @@ private:
     {
         value = std::string(Cursor.RestOfLine());
         if (value.empty())
-            Fail(WrongName);
+            Fail(WrongName());
         return !value.empty();
     }
     bool Flag() { return Cursor.RestOfLine() == "TRUE"; }
@@ -180,7 +178,7 @@ std::optional<std::string> TBlockReader::Read(TLabel& label)
     while (Cursor.AtKeyLine())
         ReadKey(Cursor.Key());
     if (!Error && (Seen & Block.Required) != Block.Required)
-        Fail(WrongName);
+        Fail(WrongName());
     if (Error)
         return Error;
     if (Object.Kind == "DRAW_LINE") {
@@ -203,7 +201,7 @@ void TBlockReader::ReadKey(std::string_view name)
     const bool inLine = Object.Kind == "DRAW_LINE";
     if (!key || !((Block.Required | Block.Optional) & key->Bit)) {
         Cursor.RestOfLine();
-        return Fail(WrongName);
+        return Fail(WrongName());
     }
     bool ok = true;
     uint32_t bit = key->Bit;
@@ -256,7 +254,7 @@ void TBlockReader::ReadKey(std::string_view name)
             Object.Font = Object.Font.substr(0, Object.Font.find('\x1b'));
             if (Object.Font.empty()) {
                 ok = false;
-                Fail(WrongName);
+                Fail(WrongName());
             }
         }
         break;
@@ -272,7 +270,7 @@ void TBlockReader::ReadKey(std::string_view name)
             }
             ok = !Object.UnicodeText.empty();
             if (!ok)
-                Fail(WrongName);
+                Fail(WrongName());
         } else {
             ok = Line(Object.Text);
         }
@@ -340,7 +338,7 @@ bool TBlockReader::ReadData()
         // Without a size the raw rows cannot be told from what follows them.
         if (DataSize < 0)
             Cursor.RestOfLine();
-        Fail(WrongName);
+        Fail(WrongName());
         return false;
     }
     const size_t size = size_t(BitmapHeight) * size_t((BitmapWidth + 7) / 8);

@@ -14,7 +14,7 @@ struct TActionName {
     enum { None, Number, Text, OptionalText } Argument;
 };
 
-const std::array<TActionName, 10> Actions = {{
+const std::array<TActionName, 11> Actions = {{
     {"noreply", TAction::NoReply, TActionName::None},
     {"late", TAction::Late, TActionName::Number},
     {"cut", TAction::Cut, TActionName::Number},
@@ -25,6 +25,7 @@ const std::array<TActionName, 10> Actions = {{
     {"parser-error", TAction::ParserError, TActionName::OptionalText},
     {"reply", TAction::Reply, TActionName::Text},
     {"close", TAction::Close, TActionName::None},
+    {"hangup", TAction::Hangup, TActionName::None},
 }};
 
 // Splits off the first blank-separated word.
@@ -212,6 +213,9 @@ TReplyPlan PlanReply(const std::vector<TRule>& rules)
         case TAction::Close:
             plan.Send = false;
             plan.Close = true;
+            break;
+        case TAction::Hangup:
+            plan.Hangup = true;
             break;
         }
     }

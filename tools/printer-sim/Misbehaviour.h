@@ -7,7 +7,8 @@
 //            word prefix ending in "*" ("READ_*"), "connection" (the next TCP
 //            connections: every request on them) or "discovery" (datagrams)
 //   ACTION   noreply | late MS | cut BYTES | badcrc | garbage TEXT |
-//            badlength | error [TEXT] | parser-error [TEXT] | reply TEXT | close
+//            badlength | error [TEXT] | parser-error [TEXT] | reply TEXT |
+//            close (at once, no reply) | hangup (close once the reply is out)
 //   TEXT     the rest of the line, with \r \n \t \e \\ and \xNN escapes
 // Without times=N a rule holds until the rules are cleared.
 #include "tools/printer-sim/Framing.h"
@@ -29,7 +30,8 @@ enum class TAction {
     Error,
     ParserError,
     Reply,
-    Close
+    Close,
+    Hangup,
 };
 
 struct TRule {
@@ -52,7 +54,8 @@ std::string_view RequestWord(std::string_view body);
 // What the rules that hit one request do to its reply.
 struct TReplyPlan {
     bool Send = true;
-    bool Close = false;
+    bool Close = false;  // close without a reply
+    bool Hangup = false; // close once the reply is out
     long DelayMs = 0;
     std::optional<std::string> Body; // replaces the printer's reply body
     TReplyShape Shape;

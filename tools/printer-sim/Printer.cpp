@@ -341,7 +341,7 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
     while (!cursor.AtEnd()) {
         if (cursor.AtKeyLine()) {
             cursor.RestOfLine();
-            run.Error("ERROR:WRONG NAME OR MISSING VARIABLE");
+            run.Error(WrongName());
             continue;
         }
         size_t start = body.size() - cursor.Left();
@@ -354,9 +354,7 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
             run.Start = start;
         if (!label && Access < NeededAccess(word)) {
             run.Error(AccessDenied + std::string(word));
-            cursor.RestOfLine();
-            while (cursor.AtKeyLine())
-                cursor.RestOfLine();
+            cursor.SkipCommand();
             continue;
         }
         Command(word, cursor, run);
@@ -371,7 +369,13 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
 
 void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
 {
-    if (word == "MULTIPLE_LABELS") {
+    // The three values known only by the check values of their words come
+    // first: their words may look like anything.
+    if (FindChecked(word, true)) {
+        SetCommand(word, cursor, run);
+    } else if (FindChecked(word, false)) {
+        ReadCommand(word, cursor, run);
+    } else if (word == "MULTIPLE_LABELS") {
         cursor.RestOfLine();
         run.Multi = true;
     } else if (word == "LABEL_TITLE") {
@@ -405,7 +409,7 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
         SetClock(word, cursor, run);
     } else if (word == "SET_USER") {
         SetUser(cursor, run);
-    } else if (StartsWith(word, "SET_") || FindChecked(word, true)) {
+    } else if (StartsWith(word, "SET_")) {
         SetCommand(word, cursor, run);
     } else if (word == "LOGIN") {
         Login(cursor, run);
@@ -424,9 +428,7 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
         FontList.clear();
         run.Silent = true;
     } else {
-        cursor.RestOfLine();
-        while (cursor.AtKeyLine())
-            cursor.RestOfLine();
+        cursor.SkipCommand();
         run.Error(UnknownCommand(word));
     }
 }
@@ -434,6 +436,10 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
 void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& run)
 {
     cursor.RestOfLine();
+    if (const TCheckedValue* checked = FindChecked(word, false)) {
+        run.Reply += Line(word, Values.at(checked->Name));
+        return;
+    }
     std::string name(word.substr(5));
     if (StartsWith(name, "POSTVIEW_")) {
         static const std::map<std::string, int, std::less<>> factors = {
@@ -449,10 +455,14 @@ void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& r
         return;
     }
     if (name == "FONT_LIST") {
+        // Every slot, the empty ones as "-" and "0", so that a reader that
+        // walks from "=" to "=" never runs past the end.
         run.Reply += Line(word, std::to_string(FontList.size()));
-        for (size_t i = 0; i < FontList.size(); ++i) {
-            run.Reply += Line("FONT_NAME_" + std::to_string(i), FontList[i].Name);
-            run.Reply += Line("FONT_SIZE_" + std::to_string(i), std::to_string(FontList[i].Size));
+        for (size_t i = 0; i < MaxFonts; ++i) {
+            const bool held = i < FontList.size();
+            run.Reply += Line("FONT_NAME_" + std::to_string(i), held ? FontList[i].Name : "-");
+            run.Reply +=
+                Line("FONT_SIZE_" + std::to_string(i), held ? std::to_string(FontList[i].Size) : "0");
         }
         return;
     }
@@ -462,8 +472,6 @@ void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& r
         run.Reply += *Value(name) + "\r\n";
         return;
     }
-    if (const TCheckedValue* checked = FindChecked(word, false))
-        name = checked->Name;
     auto value = Value(name);
     if (!value)
         return run.Error(UnknownCommand(word));
@@ -600,7 +608,7 @@ void TPrinter::SetUser(TScriptCursor& cursor, TRun& run)
                        : key == "ACCESS_LEVEL" ? &access
                                                : nullptr;
         if (!target)
-            return run.Error("ERROR:WRONG NAME OR MISSING VARIABLE");
+            return run.Error(WrongName());
         if (auto error = ParseInt(value, target == &access ? 1 : 0, target == &access ? 2 : 65535, "SET_USER",
                                   *target))
             return run.Error(*error);
@@ -655,7 +663,7 @@ TPrinter::TAnswer TPrinter::FontDownload(TScriptCursor& cursor)
             size = cursor.Bytes(cursor.Left()).size(); // the font file, to the end of the message
             data = true;
         } else {
-            return error("ERROR:WRONG NAME OR MISSING VARIABLE");
+            return error(WrongName());
         }
     }
     if (name.empty() || !data || size == 0)

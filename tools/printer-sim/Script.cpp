@@ -70,6 +70,13 @@ void TScriptCursor::SkipLineEnd()
         Pos += 2;
 }
 
+void TScriptCursor::SkipCommand()
+{
+    RestOfLine();
+    while (AtKeyLine())
+        RestOfLine();
+}
+
 namespace {
 
 std::string Limit(std::string_view word, const char* which, long limit)
@@ -152,6 +159,11 @@ std::string UnknownCommand(std::string_view word)
 std::string MissingValue(std::string_view word)
 {
     return "ERROR:MISSING VALUE: " + std::string(word);
+}
+
+std::string WrongName()
+{
+    return "ERROR:WRONG NAME OR MISSING VARIABLE";
 }
 
 } // namespace printersim

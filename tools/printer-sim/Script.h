@@ -36,6 +36,9 @@ public:
     // Passes over a CR LF when one stands here.
     void SkipLineEnd();
 
+    // Passes over the rest of a command: its line and the key lines below it.
+    void SkipCommand();
+
 private:
     size_t LineEnd() const;
 
@@ -59,5 +62,9 @@ std::string UnknownCommand(std::string_view word);
 
 // "ERROR:MISSING VALUE: %s".
 std::string MissingValue(std::string_view word);
+
+// "ERROR:WRONG NAME OR MISSING VARIABLE": a key a block does not take, or a
+// block that is not complete.
+std::string WrongName();
 
 } // namespace printersim

@@ -50,6 +50,17 @@ sockaddr_in Address(const std::string& dotted, int port)
     return address;
 }
 
+// The log and the state hold passwords and their check values as the program
+// sent them: only their owner may read them.
+FILE* OpenPrivate(const std::string& path)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    fchmod(fd, 0600);
+    return fdopen(fd, "wb");
+}
+
 int BoundPort(int fd)
 {
     sockaddr_in address{};
@@ -70,10 +81,11 @@ struct TServer::TLine {
     bool Pty;
     TRequestReader Reader;
     std::string Out;
-    std::vector<TRule> Rules; // rules this connection was given when it opened
+    bool HangupWhenSent = false; // a TCP connection closes once Out is written
+    std::vector<TRule> Rules;    // rules this connection was given when it opened
     int64_t LastByteMs = 0;
-    int64_t NextReadMs = 0;  // a slow line waits until then
-    int64_t HangupUntil = 0; // a pseudo-terminal without a slave
+    int64_t NextReadMs = 0;       // a slow line waits until then
+    int64_t SlaveAbsentUntil = 0; // a pseudo-terminal without a slave
     bool Closed = false;
 };
 
@@ -112,7 +124,7 @@ bool TServer::Start(std::string& error)
     sigprocmask(SIG_BLOCK, &signals, nullptr);
     SignalFd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 
-    if (!Options.LogFile.empty() && !(LogFile = fopen(Options.LogFile.c_str(), "wb"))) {
+    if (!Options.LogFile.empty() && !(LogFile = OpenPrivate(Options.LogFile))) {
         error = "cannot write the log " + Options.LogFile + ": " + strerror(errno);
         return false;
     }
@@ -220,9 +232,9 @@ int TServer::Run()
         const int64_t now = NowMs();
         for (auto& line : Lines) {
             short events = 0;
-            if (!CtsOff && now >= line->NextReadMs && now >= line->HangupUntil)
+            if (!CtsOff && now >= line->NextReadMs && now >= line->SlaveAbsentUntil)
                 events |= POLLIN;
-            if (!line->Out.empty() && now >= line->HangupUntil)
+            if (!line->Out.empty() && now >= line->SlaveAbsentUntil)
                 events |= POLLOUT;
             if (!events)
                 continue;
@@ -268,23 +280,34 @@ int TServer::Run()
 int64_t TServer::Deadline() const
 {
     int64_t deadline = -1;
+    const int64_t now = NowMs();
     auto consider = [&](int64_t at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
     for (const TPending& pending : Pending)
         consider(pending.DueMs);
     for (const TLateDatagram& datagram : LateDatagrams)
         consider(datagram.DueMs);
     for (const auto& line : Lines) {
-        if (line->Reader.Pending())
-            consider(line->LastByteMs +
-                     (Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs));
-        if (line->NextReadMs > 0)
+        if (int64_t quiet = QuietDeadline(*line); quiet >= 0)
+            consider(quiet);
+        // Lines that wait (slow reading, no slave) are polled again when the wait ends.
+        if (line->NextReadMs > now)
             consider(line->NextReadMs);
-        if (line->HangupUntil > 0)
-            consider(line->HangupUntil);
+        if (line->SlaveAbsentUntil > now)
+            consider(line->SlaveAbsentUntil);
     }
     if (InotifyFd < 0 && !Options.ControlFile.empty())
-        consider(NowMs() + 50); // no inotify: look at the control file now and then
+        consider(now + 50); // no inotify: look at the control file now and then
     return deadline;
+}
+
+int64_t TServer::QuietDeadline(const TLine& line) const
+{
+    // A line the simulator itself does not read (CTS off) is not quiet, and
+    // a slow one gets its pause on top.
+    if (!line.Reader.Pending() || CtsOff)
+        return -1;
+    int64_t quiet = Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs;
+    return line.LastByteMs + quiet + SlowMs;
 }
 
 void TServer::Timers()
@@ -293,10 +316,8 @@ void TServer::Timers()
     if (InotifyFd < 0 && !Options.ControlFile.empty())
         ReadControl();
     for (auto& line : Lines) {
-        if (line->Closed || !line->Reader.Pending())
-            continue;
-        int64_t quiet = Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs;
-        if (now - line->LastByteMs >= quiet)
+        int64_t quiet = QuietDeadline(*line);
+        if (!line->Closed && quiet >= 0 && now >= quiet)
             if (auto request = line->Reader.Flush())
                 Handle(*line, std::move(*request));
     }
@@ -309,6 +330,7 @@ void TServer::Timers()
         Pending.erase(Pending.begin() + long(i));
         if (TLine* line = FindLine(pending.LineId)) {
             line->Out += pending.Bytes;
+            line->HangupWhenSent |= pending.Hangup;
             WriteLine(*line);
         }
     }
@@ -374,7 +396,7 @@ void TServer::ReadLine(TLine& line)
             return;
         if (line.Pty) {
             // No program holds the slave open (EIO): wait for the next one.
-            line.HangupUntil = NowMs() + PtyRetryMs;
+            line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
             return;
         }
         // The peer closed: what it sent last still counts.
@@ -386,18 +408,22 @@ void TServer::ReadLine(TLine& line)
 
 void TServer::WriteLine(TLine& line)
 {
+    if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+        return CloseLine(line);
     while (!line.Out.empty()) {
         ssize_t count = line.Pty ? write(line.Fd, line.Out.data(), line.Out.size())
                                  : send(line.Fd, line.Out.data(), line.Out.size(), MSG_NOSIGNAL);
         if (count > 0) {
             line.Out.erase(0, size_t(count));
+            if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+                return CloseLine(line);
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EINTR))
             return;
         if (line.Pty) {
             line.Out.clear(); // nobody listens: the bytes are lost, as on a cable
-            line.HangupUntil = NowMs() + PtyRetryMs;
+            line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
         } else {
             CloseLine(line);
         }
@@ -438,6 +464,9 @@ void TServer::Handle(TLine& line, TRequest request)
         body = *plan.Body;
         reply = true;
     }
+    // The state and the log are written before the reply goes out: whoever
+    // has the reply may look at them at once.
+    WriteState();
     if (plan.Close) {
         Log("CLOSE", sequence, channel, "-", {}, {});
         if (!line.Pty)
@@ -446,13 +475,13 @@ void TServer::Handle(TLine& line, TRequest request)
         std::string frame = FrameReply(Printer.ModelClass(), body, request.Header, plan.Shape);
         Log("REPLY", sequence, channel, "-", frame, body);
         if (plan.DelayMs > 0) {
-            Pending.push_back({line.Id, NowMs() + plan.DelayMs, std::move(frame)});
+            Pending.push_back({line.Id, NowMs() + plan.DelayMs, std::move(frame), plan.Hangup});
         } else {
             line.Out += frame;
+            line.HangupWhenSent |= plan.Hangup;
             WriteLine(line);
         }
     }
-    WriteState();
 }
 
 void TServer::Datagram()
@@ -525,6 +554,9 @@ void TServer::Control(const std::string& command)
     } else if (word == "clear") {
         Misbehaviour.Clear();
     } else if (word == "cts" && (rest == "on" || rest == "off")) {
+        if (CtsOff && rest == "on")
+            for (auto& line : Lines)
+                line->LastByteMs = NowMs(); // the quiet time starts again
         CtsOff = rest == "off";
     } else if (word == "slow") {
         SlowMs = rest == "off" ? 0 : std::atol(rest.c_str());
@@ -580,11 +612,11 @@ void TServer::WriteState()
         add(key, value);
     // Written beside and renamed, so that a reader never sees half a file.
     std::string temporary = Options.StateFile + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
+    if (FILE* file = OpenPrivate(temporary)) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        std::rename(temporary.c_str(), Options.StateFile.c_str());
     }
-    std::rename(temporary.c_str(), Options.StateFile.c_str());
 }
 
 } // namespace printersim

@@ -37,6 +37,7 @@ private:
         int LineId;
         int64_t DueMs;
         std::string Bytes;
+        bool Hangup;
     };
 
     struct TLateDatagram {
@@ -61,6 +62,7 @@ private:
     void WriteState();
     TLine* FindLine(int id);
     int64_t Deadline() const;
+    int64_t QuietDeadline(const TLine& line) const; // when a line's unfinished request ends; -1: not now
     void Timers();
 
     TOptions Options;
