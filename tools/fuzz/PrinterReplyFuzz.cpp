@@ -1,6 +1,6 @@
 // Printer replies are outside input: the link searches them as key=value text
-// and masks secrets in them before logging. (The unframing itself is driven
-// with random byte streams by the link's tests.)
+// and masks secrets in them before logging. (PrinterLinkFuzz drives the
+// unframing.)
 #include "link/CommsLog.h"
 #include "link/PrinterFraming.h"
 #include "link/ReplyHelpers.h"
