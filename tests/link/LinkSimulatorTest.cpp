@@ -20,9 +20,12 @@ using testsupport::PrinterSimOptions;
 
 const std::string Version = "READ_PRINTER_VERSION";
 
-// Time for a link that talks to the simulator: real time while the simulator
-// may still send, and a jump over the rest of a wait once it has said all it
-// will say (`PeerDone`), so that waiting out a time-out takes no real time.
+// Time for a link that talks to the simulator. While the simulator may still
+// send, the link's clock stands still and the wait is real (so a slow machine
+// cannot make a reply late); once the simulator has said all it will say
+// (`PeerDone`), the rest of a wait is jumped over, so that waiting out a
+// time-out takes no real time. A simulator that never finishes lets the clock
+// run again after a generous real time, so no test hangs.
 class TSimulatorTime {
 public:
     explicit TSimulatorTime(TFakeClock& clock) : Clock(clock) {}
@@ -48,17 +51,24 @@ public:
             }
             auto start = std::chrono::steady_clock::now();
             ready = ::poll(fds, count, std::min(timeoutMs, 50));
-            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
-            Clock.Advance(uint64_t(spent.count()));
+            RealWait += std::chrono::steady_clock::now() - start;
+            if (RealWait > std::chrono::seconds(20))
+                Clock.Advance(uint64_t(std::min(timeoutMs, 50)));
             return ready;
         };
     }
 
-    std::function<bool()> PeerDone;
+    void Expect(std::function<bool()> peerDone)
+    {
+        PeerDone = std::move(peerDone);
+        RealWait = {};
+        Settled = false;
+    }
 
 private:
     TFakeClock& Clock;
+    std::function<bool()> PeerDone;
+    std::chrono::steady_clock::duration RealWait{};
     bool Settled = false;
 };
 
@@ -99,7 +109,7 @@ protected:
     bool Send(const std::string& command, AnsiString& reply, bool ignoreErrors = false)
     {
         size_t replies = Sim->Replies().size();
-        Time.PeerDone = [this, replies] { return Sim->Replies().size() > replies; };
+        Time.Expect([this, replies] { return Sim->Replies().size() > replies; });
         return ignoreErrors ? Link.SendIgnoreErrorReply(command, reply)
                             : Link.SendAndLookForReply(command, reply);
     }
@@ -172,7 +182,7 @@ TEST_P(LinkSimulator, AReplyThatNeverComes)
 {
     auto [modelClass, channel] = GetParam();
     Start(modelClass, channel.tcp, PrinterSimOptions().WithRule(Version + " noreply"));
-    Time.PeerDone = [this] { return Sim->Requests().size() >= 1; };
+    Time.Expect([this] { return Sim->Requests().size() >= 1; });
     AnsiString reply;
     uint64_t start = GetTickCount64();
     bool result = Link.SendAndLookForReply(Version, reply);
@@ -223,7 +233,7 @@ TEST_F(LinkSimulatorTcp, AClosedConnectionIsNoticedAtOnce)
 {
     Start(1, true, PrinterSimOptions().WithRule(Version + " close"));
     // No jump of the clock: the closed connection alone must end the wait.
-    Time.PeerDone = {};
+    Time.Expect({});
     AnsiString reply;
     uint64_t start = GetTickCount64();
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
