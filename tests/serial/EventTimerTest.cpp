@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace {
 
 TEST(EventTimer, TickConversionsRoundAsTheLibraryDoes)
@@ -165,6 +168,42 @@ TEST(EventTimer, DelayMSWaitsTheSumOfClockSteps)
     EXPECT_EQ(GetTickCount(), uint32_t(0) - 5);
     EXPECT_EQ(DelayMS(20), 20u);
     EXPECT_EQ(GetTickCount(), 15u);
+}
+
+} // namespace
+
+namespace {
+
+class TCounter : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++Count;
+        return true;
+    }
+    int Count = 0;
+};
+
+TEST(EventTimer, SafeYieldHandlesPendingEventsOfTheThread)
+{
+    int argc = 1;
+    char name[] = "test_serial";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    TCounter counter;
+    QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    EXPECT_NE(SafeYield(), 0u);
+    EXPECT_EQ(counter.Count, 2);
+    EXPECT_EQ(SafeYield(), 0u);
+
+    // Delays that yield handle events that come meanwhile.
+    TFakeClock clock(0);
+    QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+    EXPECT_NE(DelayTicks(2, 1), SioQuitMessage);
+    EXPECT_EQ(counter.Count, 3);
 }
 
 } // namespace
