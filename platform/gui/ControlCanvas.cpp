@@ -7,6 +7,12 @@ TControlCanvas::TControlCanvas(QObject* parent) : TCanvas(parent)
     SetImage(&Image_);
 }
 
+// The painter must let go of the image before the image goes.
+TControlCanvas::~TControlCanvas()
+{
+    ReleasePainter();
+}
+
 void TControlCanvas::SetSize(int width, int height, TColor Fill)
 {
     width = std::max(width, 0);

@@ -9,6 +9,7 @@ class TControlCanvas : public TCanvas {
     Q_OBJECT
 public:
     explicit TControlCanvas(QObject* parent = nullptr);
+    ~TControlCanvas() override;
 
     // Sizes the backing image; the pixels that still fit stay, new ones
     // take Fill.

@@ -738,10 +738,23 @@ void TReader::ReadProperty(TPersistent* Instance)
             ReadPropValue(target, prop, path);
             return;
         }
+        // Kept per call: a ReadData may read properties of its own.
+        const AnsiString outerName = FPropName;
+        const bool outerHandled = FHandled;
         FPropName = last;
         FHandled = false;
-        target->DefineProperties(this);
-        if (FHandled)
+        bool handled;
+        try {
+            target->DefineProperties(this);
+            handled = FHandled;
+        } catch (...) {
+            FPropName = outerName;
+            FHandled = outerHandled;
+            throw;
+        }
+        FPropName = outerName;
+        FHandled = outerHandled;
+        if (handled)
             return;
         // Events are bound in code; a layout may still name their handlers.
         const bool isEvent = last.size() > 2 && (last[0] == 'O' || last[0] == 'o') &&
@@ -1010,12 +1023,11 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot)
         ARoot->ReadState(this);
         ARoot->ComponentState &= ~unsigned(csReading);
         ResolveFixups();
-        std::vector<TComponent*> loaded;
-        loaded.swap(FLoaded);
-        for (TComponent* c : loaded) {
+        for (TComponent* c : std::vector<TComponent*>(FLoaded)) {
             c->Loaded();
             c->ComponentState &= ~unsigned(csLoading);
         }
+        FLoaded.clear();
     } catch (...) {
         for (TComponent* c : FLoaded)
             c->ComponentState &= ~unsigned(csLoading | csReading);

@@ -711,11 +711,8 @@ TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instanc
     TReader reader(&binary);
     try {
         return reader.ReadRootComponent(Instance);
-    } catch (EFilerError& e) {
-        if (int line = LineAt(lines, reader.ErrorPosition))
-            e.Message += " on line " + std::to_string(line);
-        throw;
-    } catch (EComponentError& e) {
+    } catch (Exception& e) {
+        // Whatever went wrong (a property setter may raise too), say where.
         if (int line = LineAt(lines, reader.ErrorPosition))
             e.Message += " on line " + std::to_string(line);
         throw;

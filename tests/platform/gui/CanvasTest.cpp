@@ -420,3 +420,75 @@ TEST(RotatedTextTest, EscapementTurnsTheLineAnticlockwise)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasHandleTest, AnAttachedDeviceContextReceivesTheDrawing)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas window;
+    window.SetSize(10, 10, clWhite);
+    TCanvas control;
+    EXPECT_FALSE(control.HandleAllocated());
+    control.SetHandle(window.GetHandle());
+    EXPECT_EQ(control.GetHandle(), &window);
+    control.Brush->SetColor(clRed);
+    control.FillRect(Rect(0, 0, 3, 3));
+    window.SetPixels(5, 5, clBlue);
+    control.SetHandle(nullptr);
+    EXPECT_FALSE(control.HandleAllocated());
+    EXPECT_EQ(window.GetPixels(1, 1), clRed);
+    EXPECT_EQ(window.GetPixels(5, 5), clBlue);
+}
+
+} // namespace
+
+#include <QFile>
+
+namespace {
+
+// Curved shapes: their pixels are the behaviour, so they are compared with a
+// small picture kept as text. Set VARNIMO_REGENERATE_GOLDEN=1 to write it
+// anew after a deliberate change, and look at the result before committing.
+TEST(ShapeGoldenTest, CurvedShapesKeepTheirPixels)
+{
+    graphicstest::EnsureApplication();
+    QImage image(40, 14, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Brush->SetStyle(bsClear);
+    canvas.Ellipse(0, 0, 9, 7);
+    canvas.RoundRect(10, 0, 19, 7, 4, 4);
+    canvas.Arc(20, 0, 29, 7, 29, 3, 20, 3);
+    canvas.Pie(30, 0, 39, 7, 39, 3, 34, 0);
+    canvas.Brush->SetStyle(bsSolid);
+    canvas.Brush->SetColor(clBlack);
+    canvas.Chord(0, 7, 9, 14, 0, 10, 9, 10);
+    canvas.Ellipse(10, 7, 19, 14);
+    canvas.Polygon({{20, 8}, {28, 8}, {24, 13}});
+    canvas.ReleasePainter();
+    canvas.SetImage(nullptr);
+
+    std::string picture;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            picture += image.pixel(x, y) == qRgb(255, 255, 255) ? '.' : '#';
+        picture += '\n';
+    }
+    // Every shape stays inside its box, right and bottom edges excluded.
+    const QRect ellipse = graphicstest::InkBox(image.copy(0, 0, 10, 7));
+    EXPECT_EQ(ellipse, QRect(0, 0, 9, 7));
+
+    const QString path = QStringLiteral(VARNIMO_SOURCE_DIR "/tests/platform/gui/data/shapes.golden.txt");
+    if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(picture.c_str());
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "missing " << path.toStdString();
+    EXPECT_EQ(picture, golden.readAll().toStdString());
+}
+
+} // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -258,5 +260,34 @@ TEST(FloatConv, TextRoundTripsThroughFloatToStr)
         SCOPED_TRACE(v);
         double back = StrToFloat(FloatToStr(v));
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-14);
+    }
+}
+
+TEST(FloatConv, PicturesAndFixedFormatsAgree)
+{
+    // Two ways to the same text: the picture writer and the fixed formats.
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-6, 14);
+    for (int round = 0; round < 2000; ++round) {
+        double v = mantissa(random) * std::pow(10.0, exponent(random));
+        SCOPED_TRACE(FloatToStrF(v, ffExponent, 17, 0));
+        ASSERT_EQ(FormatFloat("0.00", v), FloatToStrF(v, ffFixed, 18, 2));
+        ASSERT_EQ(FormatFloat("#,##0.000", v), FloatToStrF(v, ffNumber, 18, 3));
+        ASSERT_EQ(FormatFloat("0", v), FloatToStrF(v, ffFixed, 18, 0));
+    }
+}
+
+TEST(FloatConv, SeventeenDigitsGiveTheSameDoubleBack)
+{
+    std::mt19937_64 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            continue;
+        AnsiString text = FloatToStrF(v, ffExponent, 17, 0);
+        ASSERT_EQ(StrToFloat(text), v) << text;
     }
 }
