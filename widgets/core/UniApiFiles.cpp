@@ -342,15 +342,19 @@ BOOL Uni_CopyFileW(const WideChar* ExistingFileName, const WideChar* NewFileName
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
     }
-    // Copied beside the target first, so a failed copy leaves the old target whole.
-    const std::string temporary = to + ".~copy";
-    if (!fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(temporary, error);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (std::rename(temporary.c_str(), to.c_str()) != 0) {
-        Fail(to);
+    // Copied into a new file beside the target first, so a failed copy leaves
+    // the old target whole.
+    std::string temporary = to + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return Fail(to);
+    ::close(fd);
+    if (!fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error) ||
+        std::rename(temporary.c_str(), to.c_str()) != 0) {
+        if (error)
+            SetLastError(Win32ErrorFromErrno(error.value()));
+        else
+            Fail(to);
         fs::remove(temporary, error);
         return FALSE;
     }
@@ -389,8 +393,7 @@ BOOL Uni_SetFileAttributesW(const WideChar* FileName, DWORD FileAttributes)
 BOOL Uni_GetDiskFreeSpaceW(const WideChar* RootPathName, DWORD* SectorsPerCluster, DWORD* BytesPerSector,
                            DWORD* NumberOfFreeClusters, DWORD* TotalNumberOfClusters)
 {
-    const std::string path =
-        RootPathName && *RootPathName ? Native(RootPathName) : fs::current_path().string();
+    const std::string path = RootPathName && *RootPathName ? Native(RootPathName) : std::string(".");
     struct statvfs vfs;
     if (statvfs(path.c_str(), &vfs) != 0)
         return Fail(path);
@@ -415,8 +418,7 @@ BOOL Uni_GetVolumeInformationW(const WideChar* RootPathName, WideChar* VolumeNam
                                DWORD* FileSystemFlags, WideChar* FileSystemNameBuffer,
                                DWORD FileSystemNameSize)
 {
-    const std::string path =
-        RootPathName && *RootPathName ? Native(RootPathName) : fs::current_path().string();
+    const std::string path = RootPathName && *RootPathName ? Native(RootPathName) : std::string(".");
     struct statvfs vfs;
     if (statvfs(path.c_str(), &vfs) != 0)
         return Fail(path);

@@ -6,7 +6,7 @@
 #include "widgets/core/UniApiInternal.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 
@@ -166,8 +166,11 @@ intptr_t Uni_ShellExecuteW(void*, const WideChar* Operation, const WideChar* Fil
     if (!File || !*File)
         return SE_ERR_FNF;
     const WideString file(File);
+    // Documents and addresses are handed to the desktop, which needs the GUI.
+    const bool desktop = qGuiApp != nullptr;
     if (IsUrl(file))
-        return QDesktopServices::openUrl(QUrl(QString::fromStdU16String(file))) ? Success : SE_ERR_NOASSOC;
+        return desktop && QDesktopServices::openUrl(QUrl(QString::fromStdU16String(file))) ? Success
+                                                                                           : SE_ERR_NOASSOC;
     const std::string path = Native(File);
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
@@ -180,5 +183,5 @@ intptr_t Uni_ShellExecuteW(void*, const WideChar* Operation, const WideChar* Fil
             Directory && *Directory ? QString::fromStdString(Native(Directory)) : QString();
         return QProcess::startDetached(program, arguments, folder) ? Success : SE_ERR_ACCESSDENIED;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(program)) ? Success : SE_ERR_NOASSOC;
+    return desktop && QDesktopServices::openUrl(QUrl::fromLocalFile(program)) ? Success : SE_ERR_NOASSOC;
 }
