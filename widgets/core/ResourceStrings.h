@@ -39,3 +39,10 @@ WideString WideLoadResString(PResStringRec ResString);
 // BufferMax - 1 characters and a terminator are copied and their count
 // returned. 0 for a missing string.
 int Uni_LoadStringW(HINSTANCE Instance, UINT Id, WideChar* Buffer, int BufferMax);
+
+// A resource named by a number rather than a text: the high 16 bits of the
+// name's "address" are 0.
+inline bool Uni_Is_IntResource(const void* Name)
+{
+    return (reinterpret_cast<uintptr_t>(Name) >> 16) == 0;
+}

@@ -231,6 +231,10 @@ TEST(ResourceStrings, LayerMessagesAndTheHook)
     EXPECT_EQ(WideLoadResString(&twelve), u"translated");
     EXPECT_EQ(WideLoadResString(&thirteen).size(), 4096u);
     WideCustomLoadResString = nullptr;
+
+    EXPECT_TRUE(Uni_Is_IntResource(reinterpret_cast<const void*>(uintptr_t(0xFFFF))));
+    EXPECT_FALSE(Uni_Is_IntResource(reinterpret_cast<const void*>(uintptr_t(0x10000))));
+    EXPECT_FALSE(Uni_Is_IntResource(u"NAME"));
 }
 
 struct ParamCase {
