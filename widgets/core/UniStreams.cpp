@@ -26,6 +26,22 @@ AnsiString FileErrorText(const char* What, const WideString& FileName)
            SysErrorMessage(error);
 }
 
+// Where a seek lands before any clamping; from the end it counts as in
+// every stream: the size plus the offset.
+int64_t SeekTarget(int64_t Position, int64_t Size, int64_t Offset, int Origin)
+{
+    switch (Origin) {
+    case soFromBeginning:
+        return Offset;
+    case soFromCurrent:
+        return Position + Offset;
+    case soFromEnd:
+        return Size + Offset;
+    default:
+        return Position;
+    }
+}
+
 } // namespace
 
 TUniStreamCharSet AutoDetectCharacterSet(TStream* Stream)
@@ -224,20 +240,7 @@ int TUniWideStringStream::WriteNullTerminated(const WideChar* Str)
 
 int64_t TUniWideStringStream::Seek(int64_t Offset, int Origin)
 {
-    switch (Origin) {
-    case soFromBeginning:
-        FPosition = Offset;
-        break;
-    case soFromCurrent:
-        FPosition += Offset;
-        break;
-    case soFromEnd:
-        FPosition = FSize + Offset;
-        break;
-    default:
-        break;
-    }
-    FPosition = std::clamp<int64_t>(FPosition, 0, FSize);
+    FPosition = std::clamp<int64_t>(SeekTarget(FPosition, FSize, Offset, Origin), 0, FSize);
     return FPosition;
 }
 
@@ -323,18 +326,6 @@ int TBufferedStreamReader::Write(const void*, int)
 
 int64_t TBufferedStreamReader::Seek(int64_t Offset, int Origin)
 {
-    switch (Origin) {
-    case soFromBeginning:
-        FPosition = Offset;
-        break;
-    case soFromCurrent:
-        FPosition += Offset;
-        break;
-    case soFromEnd:
-        FPosition = FStreamSize + Offset;
-        break;
-    default:
-        break;
-    }
+    FPosition = SeekTarget(FPosition, FStreamSize, Offset, Origin);
     return FPosition;
 }
