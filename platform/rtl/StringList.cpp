@@ -1,7 +1,5 @@
 #include "platform/rtl/StringList.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/QuickSort.h"
 #include "platform/rtl/AnsiStrings.h"
 
 TStringList::~TStringList()
@@ -11,48 +9,29 @@ TStringList::~TStringList()
     OnChanging = nullptr;
 }
 
-void TStringList::CheckIndex(int Index) const
-{
-    if (Index < 0 || Index >= GetCount())
-        Error(SListIndexError, Index);
-}
-
 AnsiString TStringList::Get(int Index) const
 {
-    CheckIndex(Index);
-    return FList[size_t(Index)].String;
+    return FItems.Get(Index);
 }
 
 TObject* TStringList::GetObject(int Index) const
 {
-    CheckIndex(Index);
-    return FList[size_t(Index)].Object;
+    return FItems.GetObject(Index);
 }
 
 void TStringList::Put(int Index, const AnsiString& S)
 {
-    if (FSorted)
-        Error(SSortedListError, 0);
-    CheckIndex(Index);
-    Changing();
-    FList[size_t(Index)].String = S;
-    Changed();
+    FItems.Put(Index, S);
 }
 
 void TStringList::PutObject(int Index, TObject* AObject)
 {
-    CheckIndex(Index);
-    Changing();
-    FList[size_t(Index)].Object = AObject;
-    Changed();
+    FItems.PutObject(Index, AObject);
 }
 
 void TStringList::SetCapacity(int NewCapacity)
 {
-    if (NewCapacity > int(FList.capacity()))
-        FList.reserve(size_t(NewCapacity));
-    else if (NewCapacity >= GetCount())
-        FList.shrink_to_fit();
+    FItems.SetCapacity(NewCapacity);
 }
 
 int TStringList::Add(const AnsiString& S)
@@ -62,87 +41,37 @@ int TStringList::Add(const AnsiString& S)
 
 int TStringList::AddObject(const AnsiString& S, TObject* AObject)
 {
-    int index;
-    if (!FSorted) {
-        index = GetCount();
-    } else if (Find(S, index)) {
-        if (FDuplicates == dupIgnore)
-            return index;
-        if (FDuplicates == dupError)
-            Error(SDuplicateString, 0);
-    }
-    InsertItem(index, S, AObject);
-    return index;
+    return FItems.AddObject(S, AObject);
 }
 
 void TStringList::Clear()
 {
-    if (FList.empty())
-        return;
-    Changing();
-    FList.clear();
-    FList.shrink_to_fit();
-    Changed();
+    FItems.Clear();
 }
 
 void TStringList::Delete(int Index)
 {
-    CheckIndex(Index);
-    Changing();
-    FList.erase(FList.begin() + Index);
-    Changed();
+    FItems.Delete(Index);
 }
 
 void TStringList::Exchange(int Index1, int Index2)
 {
-    CheckIndex(Index1);
-    CheckIndex(Index2);
-    Changing();
-    std::swap(FList[size_t(Index1)], FList[size_t(Index2)]);
-    Changed();
+    FItems.Exchange(Index1, Index2);
 }
 
 bool TStringList::Find(const AnsiString& S, int& Index) const
 {
-    bool found = false;
-    int low = 0, high = GetCount() - 1;
-    while (low <= high) {
-        int mid = (low + high) / 2;
-        int c = CompareStrings(FList[size_t(mid)].String, S);
-        if (c < 0) {
-            low = mid + 1;
-        } else {
-            high = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (FDuplicates != dupAccept)
-                    low = mid;
-            }
-        }
-    }
-    Index = low;
-    return found;
+    return FItems.Find(S, Index);
 }
 
 int TStringList::IndexOf(const AnsiString& S) const
 {
-    if (!FSorted)
-        return TStrings::IndexOf(S);
-    int index;
-    return Find(S, index) ? index : -1;
+    return FItems.IndexOf(S);
 }
 
 int TStringList::IndexOfName(const AnsiString& Name) const
 {
-    if (!FSorted)
-        return TStrings::IndexOfName(Name);
-    // Sorted: "name=" sorts just before the items that begin with it.
-    AnsiString key = Name + GetNameValueSeparator();
-    int index;
-    Find(key, index);
-    if (index < GetCount() && CompareStrings(FList[size_t(index)].String.substr(0, key.size()), key) == 0)
-        return index;
-    return -1;
+    return FItems.IndexOfName(Name, GetNameValueSeparator());
 }
 
 void TStringList::Insert(int Index, const AnsiString& S)
@@ -152,65 +81,37 @@ void TStringList::Insert(int Index, const AnsiString& S)
 
 void TStringList::InsertObject(int Index, const AnsiString& S, TObject* AObject)
 {
-    if (FSorted)
-        Error(SSortedListError, 0);
-    if (Index < 0 || Index > GetCount())
-        Error(SListIndexError, Index);
-    InsertItem(Index, S, AObject);
+    FItems.InsertObject(Index, S, AObject);
 }
 
 void TStringList::InsertItem(int Index, const AnsiString& S, TObject* AObject)
 {
-    Changing();
-    FList.insert(FList.begin() + Index, Item{S, AObject});
-    Changed();
-}
-
-void TStringList::SortWith(const std::function<int(int, int)>& Compare)
-{
-    if (FSorted || GetCount() < 2)
-        return;
-    Changing();
-    QuickSortRange(0, GetCount() - 1, Compare,
-                   [this](int i, int j) { std::swap(FList[size_t(i)], FList[size_t(j)]); });
-    Changed();
+    FItems.InsertItem(Index, S, AObject);
 }
 
 void TStringList::Sort()
 {
-    SortWith(
-        [this](int i, int j) { return CompareStrings(FList[size_t(i)].String, FList[size_t(j)].String); });
+    FItems.SortWith([this](int i, int j) { return FItems.CompareItems(i, j); });
 }
 
 void TStringList::CustomSort(TStringListSortCompare Compare)
 {
-    SortWith([this, &Compare](int i, int j) { return Compare(this, i, j); });
+    FItems.SortWith([this, &Compare](int i, int j) { return Compare(this, i, j); });
 }
 
 int TStringList::CompareStrings(const AnsiString& S1, const AnsiString& S2) const
 {
-    return FCaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
+    return GetCaseSensitive() ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 void TStringList::SetSorted(bool Value)
 {
-    if (FSorted == Value)
-        return;
-    if (Value)
-        Sort();
-    FSorted = Value;
+    FItems.SetSorted(Value);
 }
 
 void TStringList::SetCaseSensitive(bool Value)
 {
-    if (FCaseSensitive == Value)
-        return;
-    FCaseSensitive = Value;
-    if (FSorted) {
-        FSorted = false;
-        Sort();
-        FSorted = true;
-    }
+    FItems.SetCaseSensitive(Value);
 }
 
 void TStringList::SetUpdateState(bool Updating)

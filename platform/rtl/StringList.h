@@ -1,12 +1,10 @@
 #pragma once
 // TStringList: the concrete 8-bit string list, optionally sorted, with a
 // duplicates policy, case sensitivity and change notifications.
+#include "platform/rtl/StringItems.h"
 #include "platform/rtl/Strings.h"
 
 #include <functional>
-#include <vector>
-
-enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList;
 // Negative, 0 or positive, comparing the items at Index1 and Index2.
@@ -19,11 +17,11 @@ public:
     ~TStringList() override;
 
     AnsiString Get(int Index) const override;
-    int GetCount() const override { return int(FList.size()); }
+    int GetCount() const override { return FItems.Count(); }
     TObject* GetObject(int Index) const override;
     void Put(int Index, const AnsiString& S) override;
     void PutObject(int Index, TObject* AObject) override;
-    int GetCapacity() const override { return int(FList.capacity()); }
+    int GetCapacity() const override { return FItems.Capacity(); }
     void SetCapacity(int NewCapacity) override;
 
     // Sorted: at its place by Find; the duplicates policy decides about an
@@ -47,11 +45,11 @@ public:
     virtual void CustomSort(TStringListSortCompare Compare);
     int CompareStrings(const AnsiString& S1, const AnsiString& S2) const override;
 
-    bool GetSorted() const { return FSorted; }
+    bool GetSorted() const { return FItems.Sorted; }
     void SetSorted(bool Value);
-    TDuplicates GetDuplicates() const { return FDuplicates; }
-    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
-    bool GetCaseSensitive() const { return FCaseSensitive; }
+    TDuplicates GetDuplicates() const { return FItems.Duplicates; }
+    void SetDuplicates(TDuplicates Value) { FItems.Duplicates = Value; }
+    bool GetCaseSensitive() const { return FItems.CaseSensitive; }
     void SetCaseSensitive(bool Value);
 
     // Called around every change; quiet while an update is open, then once
@@ -66,15 +64,6 @@ protected:
     void SetUpdateState(bool Updating) override;
 
 private:
-    struct Item {
-        AnsiString String;
-        TObject* Object = nullptr;
-    };
-    void CheckIndex(int Index) const;
-    void SortWith(const std::function<int(int, int)>& Compare);
-
-    std::vector<Item> FList;
-    bool FSorted = false;
-    TDuplicates FDuplicates = dupIgnore;
-    bool FCaseSensitive = false;
+    friend class TStringItems<TStringList, AnsiString>;
+    TStringItems<TStringList, AnsiString> FItems{this, TItemGrowth::Standard};
 };

@@ -1,49 +1,18 @@
 #include "platform/rtl/Strings.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringListAlgorithms.h"
 
-namespace {
-
-// Quotes S with Quote, doubling the quote characters inside.
-AnsiString QuotedWith(const AnsiString& S, char Quote)
-{
-    AnsiString result(1, Quote);
-    for (char c : S) {
-        result += c;
-        if (c == Quote)
-            result += c;
-    }
-    result += Quote;
-    return result;
-}
-
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-// Runs of the class library's update bracket, closed on every way out.
-class UpdateScope {
-public:
-    explicit UpdateScope(TStrings* s) : List(s) { List->BeginUpdate(); }
-    ~UpdateScope() { List->EndUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    TStrings* List;
-};
-
-} // namespace
+using StringLists::UpdateScope;
 
 TStrings::~TStrings() = default;
 
 void TStrings::Error(const char* Msg, int Data)
 {
-    throw EStringListError(ListErrorText(Msg, Data));
+    StringLists::RaiseError(Msg, Data);
 }
 
 TObject* TStrings::GetObject(int) const
@@ -53,44 +22,19 @@ TObject* TStrings::GetObject(int) const
 
 void TStrings::Put(int Index, const AnsiString& S)
 {
-    TObject* object = GetObject(Index);
-    Delete(Index);
-    InsertObject(Index, S, object);
+    StringLists::Put(*this, Index, S);
 }
 
 void TStrings::PutObject(int, TObject*) {}
 
 AnsiString TStrings::GetTextStr() const
 {
-    const int count = GetCount();
-    size_t size = 0;
-    for (int i = 0; i < count; ++i)
-        size += Get(i).size() + 2;
-    AnsiString result;
-    result.reserve(size);
-    for (int i = 0; i < count; ++i) {
-        result += Get(i);
-        result += "\r\n";
-    }
-    return result;
+    return StringLists::Text(*this);
 }
 
 void TStrings::SetTextStr(const AnsiString& Value)
 {
-    UpdateScope update(this);
-    Clear();
-    size_t p = 0;
-    const size_t n = Value.size();
-    while (p < n) {
-        size_t start = p;
-        while (p < n && Value[p] != '\n' && Value[p] != '\r')
-            ++p;
-        Add(Value.substr(start, p - start));
-        if (p < n && Value[p] == '\r')
-            ++p;
-        if (p < n && Value[p] == '\n')
-            ++p;
-    }
+    StringLists::SetText(*this, Value, "\r\n");
 }
 
 int TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const
@@ -100,23 +44,17 @@ int TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const
 
 int TStrings::Add(const AnsiString& S)
 {
-    int index = GetCount();
-    Insert(index, S);
-    return index;
+    return StringLists::Add(*this, S);
 }
 
 int TStrings::AddObject(const AnsiString& S, TObject* AObject)
 {
-    int index = Add(S);
-    PutObject(index, AObject);
-    return index;
+    return StringLists::AddObject(*this, S, AObject);
 }
 
 void TStrings::AddStrings(TStrings* Strings)
 {
-    UpdateScope update(this);
-    for (int i = 0; i < Strings->GetCount(); ++i)
-        AddObject(Strings->Get(i), Strings->GetObject(i));
+    StringLists::AddStrings(*this, *Strings);
 }
 
 void TStrings::Assign(TPersistent* Source)
@@ -128,7 +66,7 @@ void TStrings::Assign(TPersistent* Source)
     }
     if (other == this)
         return;
-    UpdateScope update(this);
+    UpdateScope update(*this);
     Clear();
     FDelimiter = other->FDelimiter;
     FQuoteChar = other->FQuoteChar;
@@ -138,82 +76,47 @@ void TStrings::Assign(TPersistent* Source)
 
 void TStrings::BeginUpdate()
 {
-    // The state changes while the count is still 0, so a list can announce
-    // the coming change once.
-    if (FUpdateCount == 0)
-        SetUpdateState(true);
-    ++FUpdateCount;
+    StringLists::BeginUpdate(FUpdateCount, [this](bool Updating) { SetUpdateState(Updating); });
 }
 
 void TStrings::EndUpdate()
 {
-    if (FUpdateCount > 0 && --FUpdateCount == 0)
-        SetUpdateState(false);
+    StringLists::EndUpdate(FUpdateCount, [this](bool Updating) { SetUpdateState(Updating); });
 }
 
 bool TStrings::Equals(TStrings* Strings) const
 {
-    if (!Strings || Strings->GetCount() != GetCount())
-        return false;
-    for (int i = 0; i < GetCount(); ++i)
-        if (Get(i) != Strings->Get(i))
-            return false;
-    return true;
+    return StringLists::Equals(*this, Strings);
 }
 
 void TStrings::Exchange(int Index1, int Index2)
 {
-    UpdateScope update(this);
-    AnsiString s = Get(Index1);
-    TObject* o = GetObject(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
-    Put(Index2, s);
-    PutObject(Index2, o);
+    StringLists::Exchange(*this, Index1, Index2);
 }
 
 int TStrings::IndexOf(const AnsiString& S) const
 {
-    for (int i = 0; i < GetCount(); ++i)
-        if (CompareStrings(Get(i), S) == 0)
-            return i;
-    return -1;
+    return StringLists::IndexOf(*this, S);
 }
 
 int TStrings::IndexOfName(const AnsiString& Name) const
 {
-    for (int i = 0; i < GetCount(); ++i) {
-        AnsiString s = Get(i);
-        auto p = s.find(FNameValueSeparator);
-        if (p != AnsiString::npos && CompareStrings(s.substr(0, p), Name) == 0)
-            return i;
-    }
-    return -1;
+    return StringLists::IndexOfName(*this, Name, FNameValueSeparator);
 }
 
 int TStrings::IndexOfObject(TObject* AObject) const
 {
-    for (int i = 0; i < GetCount(); ++i)
-        if (GetObject(i) == AObject)
-            return i;
-    return -1;
+    return StringLists::IndexOfObject(*this, AObject);
 }
 
 void TStrings::InsertObject(int Index, const AnsiString& S, TObject* AObject)
 {
-    Insert(Index, S);
-    PutObject(Index, AObject);
+    StringLists::InsertObject(*this, Index, S, AObject);
 }
 
 void TStrings::Move(int CurIndex, int NewIndex)
 {
-    if (CurIndex == NewIndex)
-        return;
-    UpdateScope update(this);
-    AnsiString s = Get(CurIndex);
-    TObject* o = GetObject(CurIndex);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, o);
+    StringLists::Move(*this, CurIndex, NewIndex);
 }
 
 void TStrings::LoadFromFile(const AnsiString& FileName)
@@ -224,7 +127,7 @@ void TStrings::LoadFromFile(const AnsiString& FileName)
 
 void TStrings::LoadFromStream(TStream* Stream)
 {
-    UpdateScope update(this);
+    UpdateScope update(*this);
     SetTextStr(Stream->ReadRest());
 }
 
@@ -245,78 +148,20 @@ void TStrings::SaveToStream(TStream* Stream)
 
 AnsiString TStrings::DelimitedText() const
 {
-    const int count = GetCount();
-    if (count == 1 && Get(0).empty())
-        return AnsiString(2, FQuoteChar);
-    AnsiString result;
-    for (int i = 0; i < count; ++i) {
-        AnsiString s = Get(i);
-        bool quote = false;
-        for (char c : s)
-            if (IsBlank(c) || c == FQuoteChar || c == FDelimiter)
-                quote = true;
-        if (i > 0)
-            result += FDelimiter;
-        result += quote ? QuotedWith(s, FQuoteChar) : s;
-    }
-    return result;
+    return StringLists::DelimitedText(*this, FDelimiter, FQuoteChar, AnsiQuotedStr);
 }
 
 void TStrings::SetDelimitedText(const AnsiString& Value)
 {
-    UpdateScope update(this);
-    Clear();
-    const size_t n = Value.size();
-    size_t p = 0;
-    auto skipBlanks = [&] {
-        while (p < n && Value[p] != '\0' && IsBlank(Value[p]))
-            ++p;
-    };
-    skipBlanks();
-    while (p < n) {
-        AnsiString item;
-        if (Value[p] == FQuoteChar) {
-            // A quoted item: doubled quotes stand for one, the closing quote ends it.
-            ++p;
-            while (p < n) {
-                if (Value[p] == FQuoteChar) {
-                    if (p + 1 < n && Value[p + 1] == FQuoteChar) {
-                        item += FQuoteChar;
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                item += Value[p++];
-            }
-        } else {
-            size_t start = p;
-            while (p < n && !IsBlank(Value[p]) && Value[p] != FDelimiter)
-                ++p;
-            item = Value.substr(start, p - start);
-        }
-        Add(item);
-        skipBlanks();
-        if (p < n && Value[p] == FDelimiter) {
-            if (p + 1 == n)
-                Add("");
-            ++p;
-            skipBlanks();
-        }
-    }
+    // A 0 outside quotes ends the text, as in the class library, unless it is
+    // this list's delimiter or quote character. Inside quotes it is kept.
+    StringLists::SetDelimitedText(*this, Value, FDelimiter, FQuoteChar,
+                                  {FDelimiter != '\0' && FQuoteChar != '\0', false});
 }
 
 AnsiString TStrings::CommaText() const
 {
-    auto* self = const_cast<TStrings*>(this);
-    char delimiter = FDelimiter, quote = FQuoteChar;
-    self->FDelimiter = ',';
-    self->FQuoteChar = '"';
-    AnsiString result = DelimitedText();
-    self->FDelimiter = delimiter;
-    self->FQuoteChar = quote;
-    return result;
+    return StringLists::DelimitedText(*this, ',', '"', AnsiQuotedStr);
 }
 
 void TStrings::SetCommaText(const AnsiString& Value)
@@ -328,11 +173,11 @@ void TStrings::SetCommaText(const AnsiString& Value)
 
 AnsiString TStrings::Names(int Index) const
 {
-    AnsiString s = Get(Index);
-    auto p = s.find(FNameValueSeparator);
-    return p == AnsiString::npos ? AnsiString() : s.substr(0, p);
+    return StringLists::Names(*this, Index, FNameValueSeparator);
 }
 
+// What follows the name's length and the separator (the wide list takes what
+// follows the first separator, which differs for a sorted list's name holding one).
 AnsiString TStrings::Values(const AnsiString& Name) const
 {
     int i = IndexOfName(Name);
@@ -341,34 +186,17 @@ AnsiString TStrings::Values(const AnsiString& Name) const
 
 void TStrings::SetValues(const AnsiString& Name, const AnsiString& Value)
 {
-    int i = IndexOfName(Name);
-    if (!Value.empty()) {
-        if (i < 0)
-            i = Add("");
-        Put(i, Name + FNameValueSeparator + Value);
-    } else if (i >= 0) {
-        Delete(i);
-    }
+    StringLists::SetValues(*this, Name, Value, FNameValueSeparator);
 }
 
 AnsiString TStrings::ValueFromIndex(int Index) const
 {
-    if (Index < 0)
-        return {};
-    AnsiString s = Get(Index);
-    auto p = s.find(FNameValueSeparator);
-    return p == AnsiString::npos ? AnsiString() : s.substr(p + 1);
+    return StringLists::ValueFromIndex(*this, Index, FNameValueSeparator);
 }
 
 void TStrings::SetValueFromIndex(int Index, const AnsiString& Value)
 {
-    if (!Value.empty()) {
-        if (Index < 0)
-            Index = Add("");
-        Put(Index, Names(Index) + FNameValueSeparator + Value);
-    } else if (Index >= 0) {
-        Delete(Index);
-    }
+    StringLists::SetValueFromIndex(*this, Index, Value, FNameValueSeparator);
 }
 
 void TStrings::DefineProperties(TFiler* Filer)

@@ -5,31 +5,15 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
-#include "platform/rtl/QuickSort.h"
+#include "platform/rtl/StringListAlgorithms.h"
 #include "widgets/core/UniErrors.h"
 #include "widgets/core/UniFiler.h"
 #include "widgets/core/WStrUtils.h"
 #include "widgets/core/WideConversions.h"
 
-#include <cstring>
-
 namespace {
 
-class UpdateScope {
-public:
-    explicit UpdateScope(TWideStrings* s) : List(s) { List->BeginUpdate(); }
-    ~UpdateScope() { List->EndUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    TWideStrings* List;
-};
-
-bool IsBlank(WideChar c)
-{
-    return c >= 1 && c <= 32;
-}
+using UpdateScope = StringLists::UpdateScope<TWideStrings>;
 
 WideChar Widened(char c)
 {
@@ -86,12 +70,12 @@ TWideStrings::~TWideStrings()
 
 void TWideStrings::Error(const char* Msg, int Data)
 {
-    throw EStringListError(ListErrorText(Msg, Data));
+    StringLists::RaiseError(Msg, Data);
 }
 
 void TWideStrings::Error(PResStringRec Msg, int Data)
 {
-    throw EStringListError(ListErrorText(LoadResString(Msg).c_str(), Data));
+    StringLists::RaiseError(LoadResString(Msg).c_str(), Data);
 }
 
 void TWideStrings::SetStringsAdapter(std::shared_ptr<IWideStringsAdapter> Value)
@@ -142,44 +126,17 @@ void TWideStrings::PutObject(int, TObject*) {}
 
 void TWideStrings::Put(int Index, const WideString& S)
 {
-    TObject* object = GetObject(Index);
-    Delete(Index);
-    InsertObject(Index, S, object);
+    StringLists::Put(*this, Index, S);
 }
 
 WideString TWideStrings::GetTextStr() const
 {
-    const int count = GetCount();
-    size_t size = 0;
-    for (int i = 0; i < count; ++i)
-        size += Get(i).size() + 2;
-    WideString result;
-    result.reserve(size);
-    for (int i = 0; i < count; ++i) {
-        result += Get(i);
-        result += u"\r\n";
-    }
-    return result;
+    return StringLists::Text(*this);
 }
 
 void TWideStrings::SetTextStr(const WideString& Value)
 {
-    UpdateScope update(this);
-    Clear();
-    const WideChar* p = Value.data();
-    const WideChar* end = p + Value.size();
-    while (p < end) {
-        const WideChar* start = p;
-        while (p < end && *p != u'\n' && *p != u'\r' && *p != u'\x2028')
-            ++p;
-        Add(WideString(start, size_t(p - start)));
-        if (p < end && *p == u'\r')
-            ++p;
-        if (p < end && *p == u'\n')
-            ++p;
-        if (p < end && *p == u'\x2028')
-            ++p;
-    }
+    StringLists::SetText(*this, Value, u"\r\n\x2028");
 }
 
 int TWideStrings::CompareStrings(const WideString& S1, const WideString& S2) const
@@ -189,30 +146,24 @@ int TWideStrings::CompareStrings(const WideString& S1, const WideString& S2) con
 
 int TWideStrings::Add(const WideString& S)
 {
-    const int index = GetCount();
-    Insert(index, S);
-    return index;
+    return StringLists::Add(*this, S);
 }
 
 int TWideStrings::AddObject(const WideString& S, TObject* AObject)
 {
-    const int index = Add(S);
-    PutObject(index, AObject);
-    return index;
+    return StringLists::AddObject(*this, S, AObject);
 }
 
 void TWideStrings::AddStrings(TStrings* Strings)
 {
-    UpdateScope update(this);
-    for (int i = 0; i < Strings->GetCount(); ++i)
-        AddObject(StringToWideStringEx(Strings->Get(i), DefaultSystemCodePage()), Strings->GetObject(i));
+    StringLists::AddStrings(*this, *Strings, [](const AnsiString& S) {
+        return StringToWideStringEx(S, DefaultSystemCodePage());
+    });
 }
 
 void TWideStrings::AddStrings(TWideStrings* Strings)
 {
-    UpdateScope update(this);
-    for (int i = 0; i < Strings->GetCount(); ++i)
-        AddObject(Strings->Get(i), Strings->GetObject(i));
+    StringLists::AddStrings(*this, *Strings);
 }
 
 void TWideStrings::Assign(TPersistent* Source)
@@ -220,7 +171,7 @@ void TWideStrings::Assign(TPersistent* Source)
     if (auto* wide = qobject_cast<TWideStrings*>(Source)) {
         if (wide == this)
             return;
-        UpdateScope update(this);
+        UpdateScope update(*this);
         Clear();
         FDefined = wide->FDefined;
         FQuoteChar = wide->FQuoteChar;
@@ -229,7 +180,7 @@ void TWideStrings::Assign(TPersistent* Source)
         return;
     }
     if (auto* ansi = qobject_cast<TStrings*>(Source)) {
-        UpdateScope update(this);
+        UpdateScope update(*this);
         Clear();
         SetQuoteChar(Widened(ansi->GetQuoteChar()));
         SetDelimiter(Widened(ansi->GetDelimiter()));
@@ -265,36 +216,22 @@ void TWideStrings::AssignTo(TPersistent* Dest)
 
 void TWideStrings::BeginUpdate()
 {
-    if (FUpdateCount == 0)
-        SetUpdateState(true);
-    ++FUpdateCount;
+    StringLists::BeginUpdate(FUpdateCount, [this](bool Updating) { SetUpdateState(Updating); });
 }
 
 void TWideStrings::EndUpdate()
 {
-    if (FUpdateCount > 0 && --FUpdateCount == 0)
-        SetUpdateState(false);
+    StringLists::EndUpdate(FUpdateCount, [this](bool Updating) { SetUpdateState(Updating); });
 }
 
 bool TWideStrings::Equals(const TWideStrings* Strings) const
 {
-    if (!Strings || Strings->GetCount() != GetCount())
-        return false;
-    for (int i = 0; i < GetCount(); ++i)
-        if (Get(i) != Strings->Get(i))
-            return false;
-    return true;
+    return StringLists::Equals(*this, Strings);
 }
 
 void TWideStrings::Exchange(int Index1, int Index2)
 {
-    UpdateScope update(this);
-    const WideString s = Get(Index1);
-    TObject* o = GetObject(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
-    Put(Index2, s);
-    PutObject(Index2, o);
+    StringLists::Exchange(*this, Index1, Index2);
 }
 
 WideChar* TWideStrings::GetTextW() const
@@ -309,35 +246,22 @@ void TWideStrings::SetTextW(const WideChar* Text)
 
 int TWideStrings::IndexOf(const WideString& S) const
 {
-    for (int i = 0; i < GetCount(); ++i)
-        if (CompareStrings(Get(i), S) == 0)
-            return i;
-    return -1;
+    return StringLists::IndexOf(*this, S);
 }
 
 int TWideStrings::IndexOfName(const WideString& Name) const
 {
-    for (int i = 0; i < GetCount(); ++i) {
-        const WideString s = Get(i);
-        const size_t p = s.find(NameValueSeparator());
-        if (p != WideString::npos && CompareStrings(s.substr(0, p), Name) == 0)
-            return i;
-    }
-    return -1;
+    return StringLists::IndexOfName(*this, Name, NameValueSeparator());
 }
 
 int TWideStrings::IndexOfObject(TObject* AObject) const
 {
-    for (int i = 0; i < GetCount(); ++i)
-        if (GetObject(i) == AObject)
-            return i;
-    return -1;
+    return StringLists::IndexOfObject(*this, AObject);
 }
 
 void TWideStrings::InsertObject(int Index, const WideString& S, TObject* AObject)
 {
-    Insert(Index, S);
-    PutObject(Index, AObject);
+    StringLists::InsertObject(*this, Index, S, AObject);
 }
 
 void TWideStrings::LoadFromFile(const WideString& FileName)
@@ -348,19 +272,13 @@ void TWideStrings::LoadFromFile(const WideString& FileName)
 
 void TWideStrings::LoadFromStream(TStream* Stream)
 {
-    UpdateScope update(this);
+    UpdateScope update(*this);
     SetTextStr(ReadUnits(Stream));
 }
 
 void TWideStrings::Move(int CurIndex, int NewIndex)
 {
-    if (CurIndex == NewIndex)
-        return;
-    UpdateScope update(this);
-    const WideString s = Get(CurIndex);
-    TObject* o = GetObject(CurIndex);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, o);
+    StringLists::Move(*this, CurIndex, NewIndex);
 }
 
 void TWideStrings::SaveToFile(const WideString& FileName)
@@ -379,76 +297,18 @@ void TWideStrings::SaveToStream(TStream* Stream)
 
 WideString TWideStrings::DelimitedText() const
 {
-    const WideChar quote = GetQuoteChar(), delimiter = GetDelimiter();
-    const int count = GetCount();
-    if (count == 1 && Get(0).empty())
-        return WideString(2, quote);
-    WideString result;
-    for (int i = 0; i < count; ++i) {
-        const WideString s = Get(i);
-        bool quoted = false;
-        for (WideChar c : s)
-            if (c <= u' ' || c == quote || c == delimiter)
-                quoted = true;
-        if (i > 0)
-            result += delimiter;
-        result += quoted ? WideQuotedStr(s, quote) : s;
-    }
-    return result;
+    return StringLists::DelimitedText(*this, GetDelimiter(), GetQuoteChar(), WideQuotedStr);
 }
 
 void TWideStrings::SetDelimitedText(const WideString& Value)
 {
-    UpdateScope update(this);
-    Clear();
-    const WideChar quote = GetQuoteChar(), delimiter = GetDelimiter();
-    const WideChar* p = Value.c_str(); // the text ends at its terminator
-    auto skipBlanks = [&] {
-        while (IsBlank(*p))
-            ++p;
-    };
-    skipBlanks();
-    while (*p) {
-        WideString item;
-        if (*p == quote) {
-            item = WideExtractQuotedStr(p, quote);
-        } else {
-            const WideChar* start = p;
-            while (*p > u' ' && *p != delimiter)
-                ++p;
-            item.assign(start, size_t(p - start));
-        }
-        Add(item);
-        skipBlanks();
-        if (*p == delimiter) {
-            if (p[1] == 0)
-                Add(WideString());
-            ++p;
-            skipBlanks();
-        }
-    }
+    // The text ends at its first 0, as a C string does, inside quotes too.
+    StringLists::SetDelimitedText(*this, Value, GetDelimiter(), GetQuoteChar(), {true, true});
 }
 
 WideString TWideStrings::CommaText() const
 {
-    const uint8_t defined = FDefined;
-    const WideChar delimiter = FDelimiter, quote = FQuoteChar;
-    FDelimiter = u',';
-    FQuoteChar = u'"';
-    FDefined |= DelimiterDefined | QuoteCharDefined;
-    WideString result;
-    try {
-        result = DelimitedText();
-    } catch (...) {
-        FDefined = defined;
-        FDelimiter = delimiter;
-        FQuoteChar = quote;
-        throw;
-    }
-    FDefined = defined;
-    FDelimiter = delimiter;
-    FQuoteChar = quote;
-    return result;
+    return StringLists::DelimitedText(*this, u',', u'"', WideQuotedStr);
 }
 
 void TWideStrings::SetCommaText(const WideString& Value)
@@ -460,11 +320,11 @@ void TWideStrings::SetCommaText(const WideString& Value)
 
 WideString TWideStrings::Names(int Index) const
 {
-    const WideString s = Get(Index);
-    const size_t p = s.find(NameValueSeparator());
-    return p == WideString::npos ? WideString() : s.substr(0, p);
+    return StringLists::Names(*this, Index, NameValueSeparator());
 }
 
+// What follows the first separator of the item found (the 8-bit list counts
+// the name's length instead).
 WideString TWideStrings::Values(const WideString& Name) const
 {
     const int i = IndexOfName(Name);
@@ -476,35 +336,17 @@ WideString TWideStrings::Values(const WideString& Name) const
 
 void TWideStrings::SetValues(const WideString& Name, const WideString& Value)
 {
-    int i = IndexOfName(Name);
-    if (!Value.empty()) {
-        if (i < 0)
-            i = Add(WideString());
-        Put(i, Name + NameValueSeparator() + Value);
-    } else if (i >= 0) {
-        Delete(i);
-    }
+    StringLists::SetValues(*this, Name, Value, NameValueSeparator());
 }
 
 WideString TWideStrings::ValueFromIndex(int Index) const
 {
-    if (Index < 0)
-        return {};
-    const WideString s = Get(Index);
-    const size_t p = s.find(NameValueSeparator());
-    // An item without a name has no value.
-    return p == WideString::npos ? WideString() : s.substr(p + 1);
+    return StringLists::ValueFromIndex(*this, Index, NameValueSeparator());
 }
 
 void TWideStrings::SetValueFromIndex(int Index, const WideString& Value)
 {
-    if (!Value.empty()) {
-        if (Index < 0)
-            Index = Add(WideString());
-        Put(Index, Names(Index) + NameValueSeparator() + Value);
-    } else if (Index >= 0) {
-        Delete(Index);
-    }
+    StringLists::SetValueFromIndex(*this, Index, Value, NameValueSeparator());
 }
 
 bool TWideStrings::HasDataFor(TFiler* Filer) const
@@ -518,7 +360,7 @@ bool TWideStrings::HasDataFor(TFiler* Filer) const
 
 void TWideStrings::ReadData(TReader* Reader)
 {
-    UpdateScope update(this);
+    UpdateScope update(*this);
     Clear();
     if (Reader->NextValue() == vaList) {
         Reader->ReadListBegin();
@@ -690,7 +532,7 @@ void TUniStrings::SaveToStream(TStream* Stream)
 
 void TUniStrings::LoadFromStream_BOM(TStream* Stream, bool WithBOM)
 {
-    UpdateScope update(this);
+    UpdateScope update(*this);
     const TUniStreamCharSet charSet = WithBOM ? AutoDetectCharacterSet(Stream) : csUnicode;
     WideString text;
     switch (charSet) {
@@ -729,7 +571,7 @@ void TUniStrings::DefineProperties(TFiler* Filer)
         [this](TReader* r) {
             // Applied while streaming is allowed, or into a list still empty.
             const bool apply = IsUTFStreamingAllowed(r) || GetCount() == 0;
-            UpdateScope update(this);
+            UpdateScope update(*this);
             if (apply)
                 Clear();
             r->ReadListBegin();
@@ -748,7 +590,7 @@ void TUniStrings::DefineProperties(TFiler* Filer)
         "WideStrings_UTF7",
         [this](TReader* r) {
             const bool apply = IsUTFStreamingAllowed(r);
-            UpdateScope update(this);
+            UpdateScope update(*this);
             if (apply)
                 Clear();
             r->ReadListBegin();
@@ -774,12 +616,6 @@ TUniStringList::~TUniStringList()
 {
     OnChange = nullptr;
     OnChanging = nullptr;
-}
-
-void TUniStringList::CheckIndex(int Index) const
-{
-    if (Index < 0 || Index >= GetCount())
-        Error(SListIndexError, Index);
 }
 
 void TUniStringList::Changed()
@@ -808,42 +644,27 @@ void TUniStringList::SetUpdateState(bool Updating)
 
 WideString TUniStringList::Get(int Index) const
 {
-    CheckIndex(Index);
-    return FList[size_t(Index)].String;
+    return FItems.Get(Index);
 }
 
 TObject* TUniStringList::GetObject(int Index) const
 {
-    CheckIndex(Index);
-    return FList[size_t(Index)].Object;
+    return FItems.GetObject(Index);
 }
 
 void TUniStringList::Put(int Index, const WideString& S)
 {
-    if (FSorted)
-        Error(SSortedListError, 0);
-    CheckIndex(Index);
-    Changing();
-    FList[size_t(Index)].String = S;
-    Changed();
+    FItems.Put(Index, S);
 }
 
 void TUniStringList::PutObject(int Index, TObject* AObject)
 {
-    CheckIndex(Index);
-    Changing();
-    FList[size_t(Index)].Object = AObject;
-    Changed();
+    FItems.PutObject(Index, AObject);
 }
 
 void TUniStringList::SetCapacity(int NewCapacity)
 {
-    if (NewCapacity < GetCount())
-        return;
-    if (size_t(NewCapacity) > FList.capacity())
-        FList.reserve(size_t(NewCapacity));
-    else
-        FList.shrink_to_fit();
+    FItems.SetCapacity(NewCapacity);
 }
 
 int TUniStringList::Add(const WideString& S)
@@ -853,34 +674,12 @@ int TUniStringList::Add(const WideString& S)
 
 int TUniStringList::AddObject(const WideString& S, TObject* AObject)
 {
-    int index;
-    if (!FSorted) {
-        index = GetCount();
-    } else if (Find(S, index)) {
-        switch (FDuplicates) {
-        case dupIgnore:
-            return index;
-        case dupError:
-            Error(SDuplicateString, 0);
-        case dupAccept:
-            break;
-        }
-    }
-    InsertItem(index, S, AObject);
-    return index;
+    return FItems.AddObject(S, AObject);
 }
 
 void TUniStringList::InsertItem(int Index, const WideString& S, TObject* AObject)
 {
-    Changing();
-    const size_t capacity = FList.capacity();
-    if (FList.size() == capacity) {
-        // The class library's growth: a quarter above 64 items, else 16 or 4.
-        const size_t delta = capacity > 64 ? capacity / 4 : capacity > 8 ? 16 : 4;
-        FList.reserve(capacity + delta);
-    }
-    FList.insert(FList.begin() + Index, Item{S, AObject});
-    Changed();
+    FItems.InsertItem(Index, S, AObject);
 }
 
 void TUniStringList::Insert(int Index, const WideString& S)
@@ -890,129 +689,63 @@ void TUniStringList::Insert(int Index, const WideString& S)
 
 void TUniStringList::InsertObject(int Index, const WideString& S, TObject* AObject)
 {
-    if (FSorted)
-        Error(SSortedListError, 0);
-    if (Index < 0 || Index > GetCount())
-        Error(SListIndexError, Index);
-    InsertItem(Index, S, AObject);
+    FItems.InsertObject(Index, S, AObject);
 }
 
 void TUniStringList::Clear()
 {
-    if (FList.empty())
-        return;
-    Changing();
-    FList.clear();
-    FList.shrink_to_fit();
-    Changed();
+    FItems.Clear();
 }
 
 void TUniStringList::Delete(int Index)
 {
-    CheckIndex(Index);
-    Changing();
-    FList.erase(FList.begin() + Index);
-    Changed();
+    FItems.Delete(Index);
 }
 
 void TUniStringList::Exchange(int Index1, int Index2)
 {
-    CheckIndex(Index1);
-    CheckIndex(Index2);
-    Changing();
-    std::swap(FList[size_t(Index1)], FList[size_t(Index2)]);
-    Changed();
+    FItems.Exchange(Index1, Index2);
 }
 
 bool TUniStringList::Find(const WideString& S, int& Index) const
 {
-    bool found = false;
-    int low = 0, high = GetCount() - 1;
-    while (low <= high) {
-        const int i = (low + high) >> 1;
-        const int c = CompareStrings(FList[size_t(i)].String, S);
-        if (c < 0) {
-            low = i + 1;
-        } else {
-            high = i - 1;
-            if (c == 0) {
-                found = true;
-                if (FDuplicates != dupAccept)
-                    low = i;
-            }
-        }
-    }
-    Index = low;
-    return found;
+    return FItems.Find(S, Index);
 }
 
 int TUniStringList::IndexOf(const WideString& S) const
 {
-    if (!FSorted)
-        return TWideStrings::IndexOf(S);
-    int index;
-    return Find(S, index) ? index : -1;
+    return FItems.IndexOf(S);
 }
 
 int TUniStringList::IndexOfName(const WideString& Name) const
 {
-    if (!FSorted)
-        return TWideStrings::IndexOfName(Name);
-    const WideString prefix = Name + NameValueSeparator();
-    int index;
-    Find(prefix, index);
-    if (index >= 0 && index < GetCount() &&
-        CompareStrings(FList[size_t(index)].String.substr(0, prefix.size()), prefix) == 0)
-        return index;
-    return -1;
+    return FItems.IndexOfName(Name, NameValueSeparator());
 }
 
-void TUniStringList::QuickSort(const TUniStringListSortCompare& Compare)
-{
-    QuickSortRange(
-        0, GetCount() - 1, [&](int i, int j) { return Compare(this, i, j); },
-        [&](int i, int j) { std::swap(FList[size_t(i)], FList[size_t(j)]); });
-}
-
+// Through CustomSort, so a list that overrides it sorts its own way.
 void TUniStringList::Sort()
 {
     CustomSort([](TUniStringList* List, int Index1, int Index2) {
-        return List->CompareStrings(List->FList[size_t(Index1)].String, List->FList[size_t(Index2)].String);
+        return List->FItems.CompareItems(Index1, Index2);
     });
 }
 
 void TUniStringList::CustomSort(TUniStringListSortCompare Compare)
 {
-    if (FSorted || GetCount() < 2)
-        return;
-    Changing();
-    QuickSort(Compare);
-    Changed();
+    FItems.SortWith([this, &Compare](int i, int j) { return Compare(this, i, j); });
 }
 
 int TUniStringList::CompareStrings(const WideString& S1, const WideString& S2) const
 {
-    return FCaseSensitive ? WideCompareStr(S1, S2) : WideCompareText(S1, S2);
+    return GetCaseSensitive() ? WideCompareStr(S1, S2) : WideCompareText(S1, S2);
 }
 
 void TUniStringList::SetSorted(bool Value)
 {
-    if (FSorted == Value)
-        return;
-    if (Value)
-        Sort();
-    FSorted = Value;
+    FItems.SetSorted(Value);
 }
 
 void TUniStringList::SetCaseSensitive(bool Value)
 {
-    if (FCaseSensitive == Value)
-        return;
-    FCaseSensitive = Value;
-    if (FSorted) {
-        // A sorted list must stay in the order Find searches by.
-        FSorted = false;
-        Sort();
-        FSorted = true;
-    }
+    FItems.SetCaseSensitive(Value);
 }

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class TReader;
 class TWriter;
@@ -227,8 +226,8 @@ public:
     ~TUniStringList() override;
 
     WideString Get(int Index) const override;
-    int GetCount() const override { return int(FList.size()); }
-    int GetCapacity() const override { return int(FList.capacity()); }
+    int GetCount() const override { return FItems.Count(); }
+    int GetCapacity() const override { return FItems.Capacity(); }
     TObject* GetObject(int Index) const override;
     // Sorted lists raise "Operation not allowed on sorted string list".
     void Put(int Index, const WideString& S) override;
@@ -252,11 +251,11 @@ public:
     virtual void CustomSort(TUniStringListSortCompare Compare);
     int CompareStrings(const WideString& S1, const WideString& S2) const override;
 
-    bool GetSorted() const { return FSorted; }
+    bool GetSorted() const { return FItems.Sorted; }
     void SetSorted(bool Value);
-    TDuplicates GetDuplicates() const { return FDuplicates; }
-    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
-    bool GetCaseSensitive() const { return FCaseSensitive; }
+    TDuplicates GetDuplicates() const { return FItems.Duplicates; }
+    void SetDuplicates(TDuplicates Value) { FItems.Duplicates = Value; }
+    bool GetCaseSensitive() const { return FItems.CaseSensitive; }
     // A sorted list is sorted again by the new rule.
     void SetCaseSensitive(bool Value);
 
@@ -271,16 +270,7 @@ protected:
     void SetUpdateState(bool Updating) override;
 
 private:
-    struct Item {
-        WideString String;
-        TObject* Object = nullptr;
-    };
-    void CheckIndex(int Index) const;
-    void QuickSort(const TUniStringListSortCompare& Compare);
-
-    std::vector<Item> FList;
+    friend class TStringItems<TUniStringList, WideString>;
+    TStringItems<TUniStringList, WideString> FItems{this, TItemGrowth::ClassLibrary};
     bool FUpdating = false;
-    bool FSorted = false;
-    TDuplicates FDuplicates = dupIgnore;
-    bool FCaseSensitive = false;
 };

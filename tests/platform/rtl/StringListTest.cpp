@@ -89,6 +89,32 @@ TEST(StringList, DelimitedTextQuotesWhatNeedsItAndSplitsLikeTheClassLibrary)
     EXPECT_EQ(list.GetDelimiter(), ';') << "reading CommaText leaves the list's own delimiter";
 }
 
+TEST(StringList, DelimitedTextWithAZeroEndsThereOutsideQuotes)
+{
+    // Setting such a text used to add empty items without end.
+    struct Case {
+        std::string Text;
+        char Delimiter;
+        std::vector<std::string> Items;
+    } cases[] = {
+        {std::string("a\0b", 3), ',', {"a"}},
+        {std::string("a b\0,c", 6), ',', {"a", "b"}},
+        {std::string("a,\0b", 4), ',', {"a", ""}},
+        {std::string("\"x\0y\",z", 8), ',', {std::string("x\0y", 3), "z"}},
+        {std::string("\"x\"\0,z", 7), ',', {"x"}},
+        {std::string("a\0b", 3), '\0', {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        list.SetDelimiter(c.Delimiter);
+        list.SetDelimitedText(c.Text);
+        std::vector<std::string> items;
+        for (int i = 0; i < list.Count(); ++i)
+            items.push_back(list.Strings(i));
+        EXPECT_EQ(items, c.Items) << c.Text.size();
+    }
+}
+
 TEST(StringList, NamesAndValues)
 {
     TStringList list;

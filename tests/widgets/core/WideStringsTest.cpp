@@ -69,6 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
                     DelimitedCase{u"\"unterminated", {u"unterminated"}}, DelimitedCase{u"\"\"", {u""}},
                     DelimitedCase{u"\u4E2D,\u00E9", {u"\u4E2D", u"\u00E9"}}));
 
+TEST(Delimited, ReadingStopsAtTheTextsEnd)
+{
+    // A 0 ends the text, inside quotes too; a 0 delimiter still splits, and the
+    // end of the text is not read past (it used to be, looking for the next one).
+    struct {
+        WideString Text;
+        WideChar Delimiter;
+        Texts Expected;
+    } cases[] = {
+        {WideString(u"a\0b", 3), u',', {u"a"}},       {WideString(u"\"x\0y\",z", 8), u',', {u"x"}},
+        {WideString(u"a,\0b", 4), u',', {u"a", u""}}, {WideString(u"a\0b", 3), u'\0', {u"a", u"b"}},
+        {WideString(u"a\0", 2), u'\0', {u"a", u""}},
+    };
+    for (const auto& c : cases) {
+        TUniStringList list;
+        list.SetDelimiter(c.Delimiter);
+        list.SetDelimitedText(c.Text);
+        EXPECT_EQ(Items(list), c.Expected) << c.Text.size();
+    }
+}
+
 TEST(Delimited, WritingQuotesWhatNeedsIt)
 {
     TUniStringList list;
