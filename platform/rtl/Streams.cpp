@@ -24,7 +24,18 @@ int64_t Remaining(int64_t Size, int64_t Position)
     return std::max<int64_t>(0, Size - Position);
 }
 
-int64_t ClampedSeek(int64_t Position, int64_t Size, int64_t Offset, int Origin)
+AnsiString SystemErrorText(int error)
+{
+    // A lock held by another stream is the Windows sharing violation.
+    if (error == EWOULDBLOCK)
+        return "The process cannot access the file because it is being used by another process";
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+} // namespace
+
+int64_t TStream::SeekTarget(int64_t Position, int64_t Size, int64_t Offset, int Origin)
 {
     switch (Origin) {
     case soFromBeginning:
@@ -38,16 +49,17 @@ int64_t ClampedSeek(int64_t Position, int64_t Size, int64_t Offset, int Origin)
     }
 }
 
-AnsiString SystemErrorText(int error)
+int TStream::ReadBlock(const char* Data, int64_t Size, int64_t& Position, void* Buffer, int Count)
 {
-    // A lock held by another stream is the Windows sharing violation.
-    if (error == EWOULDBLOCK)
-        return "The process cannot access the file because it is being used by another process";
-    char buffer[256];
-    return strerror_r(error, buffer, sizeof buffer);
+    if (Count <= 0 || Position < 0)
+        return 0;
+    const int64_t n = std::min<int64_t>(Count, Remaining(Size, Position));
+    if (n <= 0)
+        return 0;
+    std::memcpy(Buffer, Data + Position, size_t(n));
+    Position += n;
+    return int(n);
 }
-
-} // namespace
 
 int64_t TStream::GetSize()
 {
@@ -203,19 +215,12 @@ void TCustomMemoryStream::SetPointer(void* Ptr, int64_t Size)
 
 int TCustomMemoryStream::Read(void* Buffer, int Count)
 {
-    if (Count <= 0 || FPosition < 0)
-        return 0;
-    int64_t n = std::min<int64_t>(Count, Remaining(FSize, FPosition));
-    if (n <= 0)
-        return 0;
-    std::memcpy(Buffer, static_cast<char*>(FMemory) + FPosition, size_t(n));
-    FPosition += n;
-    return int(n);
+    return ReadBlock(static_cast<const char*>(FMemory), FSize, FPosition, Buffer, Count);
 }
 
 int64_t TCustomMemoryStream::Seek(int64_t Offset, int Origin)
 {
-    FPosition = ClampedSeek(FPosition, FSize, Offset, Origin);
+    FPosition = SeekTarget(FPosition, FSize, Offset, Origin);
     return FPosition;
 }
 
@@ -312,12 +317,7 @@ void TMemoryStream::LoadFromFile(const AnsiString& FileName)
 
 int TStringStream::Read(void* Buffer, int Count)
 {
-    int64_t n = std::min<int64_t>(std::max(Count, 0), Remaining(int64_t(FDataString.size()), FPosition));
-    if (n <= 0)
-        return 0;
-    std::memcpy(Buffer, FDataString.data() + FPosition, size_t(n));
-    FPosition += n;
-    return int(n);
+    return ReadBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Buffer, Count);
 }
 
 int TStringStream::Write(const void* Buffer, int Count)
@@ -334,7 +334,7 @@ int TStringStream::Write(const void* Buffer, int Count)
 
 int64_t TStringStream::Seek(int64_t Offset, int Origin)
 {
-    FPosition = std::clamp<int64_t>(ClampedSeek(FPosition, int64_t(FDataString.size()), Offset, Origin), 0,
+    FPosition = std::clamp<int64_t>(SeekTarget(FPosition, int64_t(FDataString.size()), Offset, Origin), 0,
                                     int64_t(FDataString.size()));
     return FPosition;
 }
@@ -379,14 +379,19 @@ AnsiString TResourceStream::FindResourcePath(const AnsiString& ResName, const An
     return {};
 }
 
-TResourceStream::TResourceStream(uintptr_t, const AnsiString& ResName, const AnsiString& ResType)
+std::vector<char> TResourceStream::ReadResource(const AnsiString& Path, const AnsiString& ResName)
 {
-    FPath = FindResourcePath(ResName, ResType);
-    QFile file(QString::fromStdString(FPath));
-    if (FPath.empty() || !file.open(QIODevice::ReadOnly))
+    QFile file(QString::fromStdString(Path));
+    if (Path.empty() || !file.open(QIODevice::ReadOnly))
         throw EResNotFound("Resource " + ResName + " not found");
-    QByteArray bytes = file.readAll();
-    FData.assign(bytes.begin(), bytes.end());
+    const QByteArray bytes = file.readAll();
+    return std::vector<char>(bytes.begin(), bytes.end());
+}
+
+TResourceStream::TResourceStream(uintptr_t, const AnsiString& ResName, const AnsiString& ResType)
+    : FPath(FindResourcePath(ResName, ResType))
+{
+    FData = ReadResource(FPath, ResName);
     SetPointer(FData.data(), int64_t(FData.size()));
 }
 

@@ -64,6 +64,15 @@ public:
 
     // The rest of the stream from the current position, as bytes.
     std::string ReadRest();
+
+protected:
+    // Where a seek lands before any clamping: from the beginning at Offset,
+    // from the current position at Position + Offset, from the end at Size +
+    // Offset; an unknown origin stays at Position.
+    static int64_t SeekTarget(int64_t Position, int64_t Size, int64_t Offset, int Origin);
+    // Reads up to Count bytes of the block Data (Size bytes) at Position and
+    // moves Position past them: none at a negative position or past the end.
+    static int ReadBlock(const char* Data, int64_t Size, int64_t& Position, void* Buffer, int Count);
 };
 
 // A stream over an open file descriptor that it does not own.
@@ -167,6 +176,9 @@ public:
     const AnsiString& Path() const { return FPath; }
     // The Qt resource path of the resource, or "" when there is none.
     static AnsiString FindResourcePath(const AnsiString& ResName, const AnsiString& ResType);
+    // The bytes of the resource at Path (from FindResourcePath); EResNotFound
+    // "Resource <ResName> not found" when Path is "" or cannot be read.
+    static std::vector<char> ReadResource(const AnsiString& Path, const AnsiString& ResName);
 
 private:
     std::vector<char> FData;

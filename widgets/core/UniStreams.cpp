@@ -7,8 +7,6 @@
 #include "widgets/core/UniErrors.h"
 #include "widgets/core/WideSysUtils.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -24,22 +22,6 @@ AnsiString FileErrorText(const char* What, const WideString& FileName)
     const DWORD error = GetLastError();
     return AnsiString(What) + " \"" + WideToAnsi(WideExpandFileName(FileName)) + "\". " +
            SysErrorMessage(error);
-}
-
-// Where a seek lands before any clamping; from the end it counts as in
-// every stream: the size plus the offset.
-int64_t SeekTarget(int64_t Position, int64_t Size, int64_t Offset, int Origin)
-{
-    switch (Origin) {
-    case soFromBeginning:
-        return Offset;
-    case soFromCurrent:
-        return Position + Offset;
-    case soFromEnd:
-        return Size + Offset;
-    default:
-        return Position;
-    }
 }
 
 } // namespace
@@ -113,12 +95,8 @@ TUniResourceStream::TUniResourceStream(uintptr_t, int ResID, const WideString& R
 
 void TUniResourceStream::Load(const WideString& ResName, const WideString& ResType)
 {
-    const AnsiString path = TResourceStream::FindResourcePath(UTF8Encode(ResName), UTF8Encode(ResType));
-    QFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly))
-        throw EResNotFound("Resource " + WideToAnsi(ResName) + " not found");
-    const QByteArray bytes = file.readAll();
-    FData.assign(bytes.begin(), bytes.end());
+    FData = TResourceStream::ReadResource(
+        TResourceStream::FindResourcePath(UTF8Encode(ResName), UTF8Encode(ResType)), WideToAnsi(ResName));
     SetPointer(FData.data(), int64_t(FData.size()));
 }
 
@@ -166,12 +144,7 @@ void TUniWideStringStream::SetStringPosition(int Position)
 
 int TUniWideStringStream::Read(void* Buffer, int Count)
 {
-    const int64_t n = std::min<int64_t>(Count, FSize - FPosition);
-    if (n <= 0 || FPosition < 0)
-        return 0;
-    std::memcpy(Buffer, FData.data() + FPosition, size_t(n));
-    FPosition += n;
-    return int(n);
+    return ReadBlock(FData.data(), FSize, FPosition, Buffer, Count);
 }
 
 WideString TUniWideStringStream::ReadString(int Count)
