@@ -642,81 +642,6 @@ void TUniStringList::SetUpdateState(bool Updating)
     }
 }
 
-WideString TUniStringList::Get(int Index) const
-{
-    return FItems.Get(Index);
-}
-
-TObject* TUniStringList::GetObject(int Index) const
-{
-    return FItems.GetObject(Index);
-}
-
-void TUniStringList::Put(int Index, const WideString& S)
-{
-    FItems.Put(Index, S);
-}
-
-void TUniStringList::PutObject(int Index, TObject* AObject)
-{
-    FItems.PutObject(Index, AObject);
-}
-
-void TUniStringList::SetCapacity(int NewCapacity)
-{
-    FItems.SetCapacity(NewCapacity);
-}
-
-int TUniStringList::Add(const WideString& S)
-{
-    return AddObject(S, nullptr);
-}
-
-int TUniStringList::AddObject(const WideString& S, TObject* AObject)
-{
-    return FItems.AddObject(S, AObject);
-}
-
-void TUniStringList::InsertItem(int Index, const WideString& S, TObject* AObject)
-{
-    FItems.InsertItem(Index, S, AObject);
-}
-
-void TUniStringList::Insert(int Index, const WideString& S)
-{
-    InsertObject(Index, S, nullptr);
-}
-
-void TUniStringList::InsertObject(int Index, const WideString& S, TObject* AObject)
-{
-    FItems.InsertObject(Index, S, AObject);
-}
-
-void TUniStringList::Clear()
-{
-    FItems.Clear();
-}
-
-void TUniStringList::Delete(int Index)
-{
-    FItems.Delete(Index);
-}
-
-void TUniStringList::Exchange(int Index1, int Index2)
-{
-    FItems.Exchange(Index1, Index2);
-}
-
-bool TUniStringList::Find(const WideString& S, int& Index) const
-{
-    return FItems.Find(S, Index);
-}
-
-int TUniStringList::IndexOf(const WideString& S) const
-{
-    return FItems.IndexOf(S);
-}
-
 int TUniStringList::IndexOfName(const WideString& Name) const
 {
     return FItems.IndexOfName(Name, NameValueSeparator());
@@ -738,14 +663,4 @@ void TUniStringList::CustomSort(TUniStringListSortCompare Compare)
 int TUniStringList::CompareStrings(const WideString& S1, const WideString& S2) const
 {
     return GetCaseSensitive() ? WideCompareStr(S1, S2) : WideCompareText(S1, S2);
-}
-
-void TUniStringList::SetSorted(bool Value)
-{
-    FItems.SetSorted(Value);
-}
-
-void TUniStringList::SetCaseSensitive(bool Value)
-{
-    FItems.SetCaseSensitive(Value);
 }

@@ -225,39 +225,42 @@ public:
     TUniStringList() = default;
     ~TUniStringList() override;
 
-    WideString Get(int Index) const override;
+    WideString Get(int Index) const override { return FItems.Get(Index); }
     int GetCount() const override { return FItems.Count(); }
     int GetCapacity() const override { return FItems.Capacity(); }
-    TObject* GetObject(int Index) const override;
+    TObject* GetObject(int Index) const override { return FItems.GetObject(Index); }
     // Sorted lists raise "Operation not allowed on sorted string list".
-    void Put(int Index, const WideString& S) override;
-    void PutObject(int Index, TObject* AObject) override;
-    void SetCapacity(int NewCapacity) override;
-    int Add(const WideString& S) override;
+    void Put(int Index, const WideString& S) override { FItems.Put(Index, S); }
+    void PutObject(int Index, TObject* AObject) override { FItems.PutObject(Index, AObject); }
+    void SetCapacity(int NewCapacity) override { FItems.SetCapacity(NewCapacity); }
+    int Add(const WideString& S) override { return AddObject(S, nullptr); }
     // Sorted: at its place; an equal item follows Duplicates.
-    int AddObject(const WideString& S, TObject* AObject) override;
-    void Clear() override;
-    void Delete(int Index) override;
-    void Exchange(int Index1, int Index2) override;
+    int AddObject(const WideString& S, TObject* AObject) override { return FItems.AddObject(S, AObject); }
+    void Clear() override { FItems.Clear(); }
+    void Delete(int Index) override { FItems.Delete(Index); }
+    void Exchange(int Index1, int Index2) override { FItems.Exchange(Index1, Index2); }
     // Binary search: true when found; Index is the match (with dupAccept the
     // first of equal items) or where S would go.
-    virtual bool Find(const WideString& S, int& Index) const;
-    int IndexOf(const WideString& S) const override;
+    virtual bool Find(const WideString& S, int& Index) const { return FItems.Find(S, Index); }
+    int IndexOf(const WideString& S) const override { return FItems.IndexOf(S); }
     int IndexOfName(const WideString& Name) const override;
-    void Insert(int Index, const WideString& S) override;
-    void InsertObject(int Index, const WideString& S, TObject* AObject) override;
+    void Insert(int Index, const WideString& S) override { InsertObject(Index, S, nullptr); }
+    void InsertObject(int Index, const WideString& S, TObject* AObject) override
+    {
+        FItems.InsertObject(Index, S, AObject);
+    }
     virtual void Sort();
     // Does nothing on a sorted list.
     virtual void CustomSort(TUniStringListSortCompare Compare);
     int CompareStrings(const WideString& S1, const WideString& S2) const override;
 
     bool GetSorted() const { return FItems.Sorted; }
-    void SetSorted(bool Value);
+    void SetSorted(bool Value) { FItems.SetSorted(Value); }
     TDuplicates GetDuplicates() const { return FItems.Duplicates; }
     void SetDuplicates(TDuplicates Value) { FItems.Duplicates = Value; }
     bool GetCaseSensitive() const { return FItems.CaseSensitive; }
     // A sorted list is sorted again by the new rule.
-    void SetCaseSensitive(bool Value);
+    void SetCaseSensitive(bool Value) { FItems.SetCaseSensitive(Value); }
 
     // Around every change; quiet while an update is open, then once for it.
     TNotifyEvent OnChange;
@@ -266,7 +269,10 @@ public:
 protected:
     virtual void Changed();
     virtual void Changing();
-    virtual void InsertItem(int Index, const WideString& S, TObject* AObject);
+    virtual void InsertItem(int Index, const WideString& S, TObject* AObject)
+    {
+        FItems.InsertItem(Index, S, AObject);
+    }
     void SetUpdateState(bool Updating) override;
 
 private:
