@@ -9,7 +9,6 @@
 #include "platform/rtl/Types.h"
 
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -230,23 +229,24 @@ template <class List> StringOf<List> Text(const List& L)
 
 // Replaces the items by the lines of Value. A line runs up to any of Breaks;
 // after it each of Breaks is skipped once when present, in their order. So
-// with "\r\n" CR LF, LF and CR each end one line, and a text that ends with a
-// break gives no empty last item.
-template <class List>
-void SetText(List& L, const StringOf<List>& Value, std::basic_string_view<CharOf<List>> Breaks)
+// with CR, LF the breaks CR LF, LF and CR each end one line, and a text that
+// ends with a break gives no empty last item.
+template <auto... Breaks, class List> void SetText(List& L, const StringOf<List>& Value)
 {
     UpdateScope<List> update(L);
     L.Clear();
     const auto* p = Value.data();
     const auto* const end = p + Value.size();
+    auto skip = [&](auto lineBreak) {
+        if (p < end && *p == lineBreak)
+            ++p;
+    };
     while (p < end) {
         const auto* start = p;
-        while (p < end && Breaks.find(*p) == Breaks.npos)
+        while (p < end && ((*p != Breaks) && ...))
             ++p;
         L.Add(StringOf<List>(start, size_t(p - start)));
-        for (auto lineBreak : Breaks)
-            if (p < end && *p == lineBreak)
-                ++p;
+        (skip(Breaks), ...);
     }
 }
 

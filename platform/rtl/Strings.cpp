@@ -34,7 +34,7 @@ AnsiString TStrings::GetTextStr() const
 
 void TStrings::SetTextStr(const AnsiString& Value)
 {
-    StringLists::SetText(*this, Value, "\r\n");
+    StringLists::SetText<'\r', '\n'>(*this, Value);
 }
 
 int TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const

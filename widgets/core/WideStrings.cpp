@@ -136,7 +136,7 @@ WideString TWideStrings::GetTextStr() const
 
 void TWideStrings::SetTextStr(const WideString& Value)
 {
-    StringLists::SetText(*this, Value, u"\r\n\x2028");
+    StringLists::SetText<u'\r', u'\n', u'\x2028'>(*this, Value);
 }
 
 int TWideStrings::CompareStrings(const WideString& S1, const WideString& S2) const
