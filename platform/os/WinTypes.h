@@ -13,3 +13,11 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 // A UTF-16 code unit. Never wchar_t, which is 32 bits wide here.
 using WideChar = char16_t;
+
+// Macros, as on Windows, and kept if another header already has them.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif

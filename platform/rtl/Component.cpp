@@ -1,6 +1,7 @@
 #include "platform/rtl/Component.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Filer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +14,7 @@ bool SameName(const AnsiString& a, const AnsiString& b)
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-}  // namespace
+} // namespace
 
 bool IsValidIdent(const AnsiString& name)
 {
@@ -186,9 +187,37 @@ void TComponent::Loaded()
     ComponentState &= ~unsigned(csLoading);
 }
 
-void TComponent::ReadState(TReader*) {}
+void TComponent::ReadState(TReader* Reader)
+{
+    Reader->ReadData(this);
+}
 
-void TComponent::WriteState(TWriter*) {}
+void TComponent::WriteState(TWriter* Writer)
+{
+    Writer->WriteData(this);
+}
+
+void TComponent::GetChildren(TGetChildProc Proc, TComponent* Root)
+{
+    if (Root != this)
+        return;
+    for (TComponent* c : std::vector<TComponent*>(OwnedComponents))
+        if (!c->HasParent())
+            Proc(c);
+}
+
+void TComponent::DefineProperties(TFiler* Filer)
+{
+    auto* ancestor = qobject_cast<TComponent*>(Filer->Ancestor);
+    int left = ancestor ? ancestor->DesignLeft : 0;
+    int top = ancestor ? ancestor->DesignTop : 0;
+    Filer->DefineProperty(
+        "Left", [this](TReader* r) { DesignLeft = r->ReadInteger(); },
+        [this](TWriter* w) { w->WriteInteger(DesignLeft); }, DesignLeft != left);
+    Filer->DefineProperty(
+        "Top", [this](TReader* r) { DesignTop = r->ReadInteger(); },
+        [this](TWriter* w) { w->WriteInteger(DesignTop); }, DesignTop != top);
+}
 
 AnsiString TComponent::GetNamePath()
 {

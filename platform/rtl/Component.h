@@ -3,8 +3,10 @@
 // components it owns, free-notification and a loading state.
 #include "platform/rtl/Persistent.h"
 
+#include <functional>
 #include <vector>
 
+class TComponent;
 class TReader;
 class TWriter;
 
@@ -24,9 +26,12 @@ using TComponentState = unsigned;
 
 enum TOperation { opInsert, opRemove };
 
+using TGetChildProc = std::function<void(TComponent* Child)>;
+
 class TComponent : public TPersistent {
     Q_OBJECT
-    Q_PROPERTY(std::string Name READ GetName WRITE SetName)
+    // The name goes into a layout's component header, not among its properties.
+    Q_PROPERTY(std::string Name READ GetName WRITE SetName STORED false)
     Q_PROPERTY(int Tag READ GetTag WRITE SetTag)
 public:
     explicit TComponent(TComponent* AOwner);
@@ -57,13 +62,33 @@ public:
     TComponent* Owner = nullptr;
 
     // Called once after the component and its owned components were read
-    // from a layout resource.
+    // from a layout resource; clears csLoading.
     virtual void Loaded();
+    // Reads the component's properties and children from a layout.
     virtual void ReadState(TReader* Reader);
     virtual void WriteState(TWriter* Writer);
     AnsiString GetNamePath() override;
 
+    // The layout's nesting. A control nests inside its parent control; the
+    // components that a layout writes inside this one are those GetChildren
+    // passes to Proc. By default the root passes its owned components that
+    // have no parent.
+    virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+    // Who owns (nullptr: the root) and who parents the children read inside
+    // this component.
+    virtual TComponent* GetChildOwner() { return nullptr; }
+    virtual TComponent* GetChildParent() { return this; }
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent*) {}
+
+    // Where a component without a parent sits on its form at design time
+    // (stored as "Left" and "Top" by DefineProperties).
+    int DesignLeft = 0;
+    int DesignTop = 0;
+
 protected:
+    void DefineProperties(TFiler* Filer) override;
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName);
     TPersistent* GetOwner() override { return Owner; }

@@ -1,0 +1,18 @@
+#pragma once
+// Text crossing from the class library's 8-bit strings to Qt and back,
+// through the ANSI code page.
+#include "platform/rtl/Types.h"
+
+#include <QString>
+
+QString AnsiToQString(const AnsiString& text);
+// Characters the code page cannot hold become "?".
+AnsiString QStringToAnsi(const QString& text);
+inline QString WideToQString(const WideString& text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+inline WideString QStringToWide(const QString& text)
+{
+    return WideString(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}

@@ -1,0 +1,7 @@
+#include "platform/gui/GraphicsObject.h"
+
+void TGraphicsObject::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}

@@ -1,0 +1,225 @@
+#include "platform/os/Folders.h"
+
+#include "platform/os/CodePages.h"
+#include "platform/os/LastError.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const InstalledDefaults = ":/defaults";
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string HomeDir()
+{
+    std::string home = Environment("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(getuid()))
+        return entry->pw_dir;
+    return "/";
+}
+
+// XDG base folders count only when absolute.
+std::string XdgFolder(const char* variable, const char* fallback)
+{
+    std::string value = Environment(variable);
+    if (!value.empty() && value[0] == '/')
+        return value;
+    return HomeDir() + "/" + fallback;
+}
+
+std::string Normalised(const fs::path& path)
+{
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+std::string EnsureFolder(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return Normalised(folder);
+}
+
+std::vector<std::string> SplitProgramPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty())
+        parts.push_back(part);
+    return parts;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+            return (x | y) & 0x80 ? x == y : std::tolower(x) == std::tolower(y);
+        }))
+        return true;
+    return QString::fromUtf8(a.data(), a.size())
+               .compare(QString::fromUtf8(b.data(), b.size()), Qt::CaseInsensitive) == 0;
+}
+
+// The name in folder that matches name case-insensitively, or name itself
+// when none does (or the folder cannot be read).
+std::string MatchInFolder(const fs::path& folder, const std::string& name, bool& found)
+{
+    std::error_code error;
+    found = true;
+    if (fs::symlink_status(folder / name, error).type() != fs::file_type::not_found && !error)
+        return name;
+    std::vector<std::string> matches;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string candidate = it->path().filename().string();
+        if (SameNameIgnoringCase(candidate, name))
+            matches.push_back(candidate);
+    }
+    found = !matches.empty();
+    if (!found)
+        return name;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+// Resolves the components below base as NativePath describes.
+fs::path ResolveBelow(fs::path base, const std::vector<std::string>& parts)
+{
+    bool exists = true;
+    for (const auto& part : parts) {
+        if (part == "." || part == ".." || !exists) {
+            base /= part;
+            continue;
+        }
+        base /= MatchInFolder(base, part, exists);
+    }
+    return base;
+}
+
+void FillOnce(const std::string& folder)
+{
+    static std::mutex lock;
+    static std::set<std::string> filled;
+    std::lock_guard guard(lock);
+    if (!filled.insert(folder).second)
+        return;
+    if (InstallDefaultFiles(InstalledDefaults, folder) < 0)
+        qWarning("Some default files could not be copied into %s", folder.c_str());
+}
+
+bool CopyResourceFile(const QString& source, const fs::path& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        SetLastError(ERROR_READ_FAULT);
+        return false;
+    }
+    QByteArray data = in.readAll();
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    // A new file gets the user's usual permissions, not the read-only ones
+    // of the resource, so the program can later update it.
+    QSaveFile out(QString::fromStdString(target.string()));
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        SetLastError(out.error() == QFileDevice::PermissionsError ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ProgramDataDir()
+{
+    std::string home = Environment("VARNIMO_HOME");
+    fs::path folder;
+    if (!home.empty()) {
+        std::error_code error;
+        folder = fs::absolute(home, error);
+        if (error)
+            folder = home;
+    } else {
+        folder = fs::path(XdgFolder("XDG_DATA_HOME", ".local/share")) / "varnimo";
+    }
+    std::string result = EnsureFolder(folder);
+    FillOnce(result);
+    return result;
+}
+
+std::string WindowsDir()
+{
+    return EnsureFolder(fs::path(XdgFolder("XDG_CONFIG_HOME", ".config")) / "varnimo");
+}
+
+std::string NativePath(const std::string& path)
+{
+    bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+    fs::path base = absolute ? fs::path("/") : fs::path(ProgramDataDir());
+    std::string result = ResolveBelow(base, SplitProgramPath(path)).string();
+    bool trailing = !path.empty() && (path.back() == '/' || path.back() == '\\');
+    if (trailing && result.back() != '/')
+        result.push_back('/');
+    return result;
+}
+
+std::string NativePathFromAnsi(const std::string& ansiPath)
+{
+    return NativePath(WideToMultiByte(MultiByteToWide(ansiPath, CP_ACP), CP_UTF8));
+}
+
+std::string NativePathFromWide(const std::u16string& widePath)
+{
+    return NativePath(WideToMultiByte(widePath, CP_UTF8));
+}
+
+int InstallDefaultFiles(const std::string& resourceFolder, const std::string& targetFolder)
+{
+    QString root = QString::fromStdString(resourceFolder);
+    while (root.endsWith('/'))
+        root.chop(1);
+    int copied = 0;
+    bool failed = false;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString source = it.next();
+        std::string relative = source.mid(root.size() + 1).toStdString();
+        fs::path target = ResolveBelow(targetFolder, SplitProgramPath(relative));
+        std::error_code error;
+        if (fs::exists(target, error))
+            continue;
+        if (CopyResourceFile(source, target))
+            ++copied;
+        else
+            failed = true;
+    }
+    return failed ? -1 : copied;
+}
