@@ -148,6 +148,14 @@ MessageWindow::MessageWindow(QObject* parent) : QObject(parent)
 
 MessageWindow::~MessageWindow()
 {
+    Retire();
+}
+
+void MessageWindow::Retire()
+{
+    if (Retired)
+        return;
+    Retired = true;
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.Lock);
     r.Windows.erase(Key(WindowHandle));
@@ -171,8 +179,10 @@ void MessageWindow::WndProc(TMessage& Message)
 
 bool MessageWindow::event(QEvent* e)
 {
+    if (Retired && (e->type() == PostedMessageType() || e->type() == SentWakeType()))
+        return true;
     if (e->type() == PostedMessageType()) {
-        WndProc(static_cast<PostedMessageEvent*>(e)->Message);
+        PostedMessage(static_cast<PostedMessageEvent*>(e)->Message);
         return true;
     }
     if (e->type() == SentWakeType()) {

@@ -62,6 +62,9 @@ public:
     MessageWindow& operator=(const MessageWindow&) = delete;
 
     HWND Handle() const { return WindowHandle; }
+    // Takes the handle out of service now (IsWindow false, messages refused
+    // or dropped) for an object that is deleted later.
+    void Retire();
 
     // Runs for every message, posted or sent. Unknown messages are left alone
     // (Result 0), as the default window procedure does.
@@ -69,9 +72,12 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // A posted message's turn has come; by default it goes to WndProc.
+    virtual void PostedMessage(TMessage& Message) { WndProc(Message); }
 
 private:
     HWND WindowHandle = nullptr;
+    bool Retired = false;
 };
 
 // A hidden window whose procedure is a function, as the class library's
