@@ -3,6 +3,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/HintWindow.h"
 #include "platform/gui/Icon.h"
+#include "platform/gui/RegisterControls.h"
 #include "platform/gui/Screen.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
@@ -148,6 +149,7 @@ void TApplication::Initialize()
 
 void TApplication::Initialize(int& argc, char** argv)
 {
+    RegisterGuiClasses();
     if (!QCoreApplication::instance())
         OwnApplication = std::make_unique<TQtApplication>(argc, argv);
     if (FRouter)

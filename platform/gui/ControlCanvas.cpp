@@ -20,6 +20,14 @@ void TControlCanvas::Detach()
     View = QImage();
 }
 
+void TControlCanvas::AttachScratch(QImage* Image)
+{
+    Detach();
+    Attached = true;
+    OwnImage = false;
+    SetImage(Image);
+}
+
 bool TControlCanvas::Attach()
 {
     if (Attached)

@@ -19,6 +19,9 @@ public:
     // Lets go of the surface (it is about to be replaced or the control
     // moved); the next drawing attaches again.
     void Detach();
+    // Draws on (or measures with) an image of the caller's until Detach,
+    // for a control that has no surface yet.
+    void AttachScratch(QImage* Image);
     // True while the control paints in its paint handler (changes then need
     // no extra update of the screen).
     bool Painting = false;

@@ -1055,6 +1055,20 @@ void TWinControl::Dispatch(TMessage& Message)
     case CM_RECREATEWND:
         CMRecreateWnd(Message);
         break;
+    case CM_FOCUSCHANGED:
+        Broadcast(Message);
+        break;
+    case WM_CONTEXTMENU: {
+        // Over a graphic child the menu is the child's.
+        if (Message.Result == 0 && FHandle) {
+            const TPoint pos = ScreenToClient(TPoint(MouseX(Message), MouseY(Message)));
+            if (TControl* child = ControlAtPos(pos, false))
+                Message.Result = child->Perform(WM_CONTEXTMENU, 0, Message.LParam);
+        }
+        if (Message.Result == 0)
+            TControl::Dispatch(Message);
+        break;
+    }
     case CM_CURSORCHANGED:
         if (QWidget* widget = WidgetOf(FHandle))
             widget->unsetCursor();
