@@ -119,8 +119,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 TWinControl::~TWinControl()
 {
     Destroying();
+    // Leave the parent while this is still a windowed control.
     if (Parent)
-        RemoveFocus(true);
+        Parent->RemoveControl(this);
     if (FHandle) {
         // The window goes without telling this half-destroyed control.
         SetWindowProc(FHandle, DefWndProc);
@@ -421,12 +422,15 @@ void TWinControl::InsertControl(TControl* AControl)
 void TWinControl::RemoveControl(TControl* AControl)
 {
     Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 0);
-    if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+    const bool windowed =
+        std::find(WinControlsList.begin(), WinControlsList.end(), AControl) != WinControlsList.end();
+    if (windowed) {
+        auto* win = static_cast<TWinControl*>(AControl);
         win->RemoveFocus(true);
         win->DestroyHandle();
         std::erase(WinControlsList, win);
         std::erase(TabList, win);
-    } else {
+    } else if (std::find(ControlsList.begin(), ControlsList.end(), AControl) != ControlsList.end()) {
         if (FHandle)
             AControl->InvalidateControl(AControl->Visible, false);
         if (auto* canvas = AControl->findChild<TControlCanvas*>(QString(), Qt::FindDirectChildrenOnly))
