@@ -94,6 +94,8 @@ void ControlDestroyed(TControl* Control)
         SetCaptureControl(nullptr);
     if (Application)
         Application->ControlDestroyed(Control);
+    if (Screen)
+        Screen->ControlDestroyed(Control);
 }
 
 void ApplicationHandleException(TObject* Sender)
