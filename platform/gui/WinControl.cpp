@@ -714,12 +714,10 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight)
     if (!sized)
         return true;
     const TRect nc = NonClientMargins();
-    TRect adjust(0, 0, 0, 0);
-    AdjustClientRect(adjust);
     if (right > 0)
-        NewWidth = right + nc.Left + nc.Right - adjust.Left + adjust.Right;
+        NewWidth = right + nc.Left + nc.Right;
     if (bottom > 0)
-        NewHeight = bottom + nc.Top + nc.Bottom - adjust.Top + adjust.Bottom;
+        NewHeight = bottom + nc.Top + nc.Bottom;
     return true;
 }
 
@@ -752,8 +750,9 @@ TPoint TWinControl::ClientOrigin()
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if ((ALeft == Left && ATop == Top && AWidth == Width && AHeight == Height) ||
-        !CheckNewSize(AWidth, AHeight))
+    // Size rules (constraints, auto size) apply also when asked for the current size.
+    if (!CheckNewSize(AWidth, AHeight) ||
+        (ALeft == Left && ATop == Top && AWidth == Width && AHeight == Height))
         return;
     if (FHandle && !IsIconic(FHandle)) {
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
