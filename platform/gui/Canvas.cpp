@@ -12,6 +12,7 @@
 #include <QRegion>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -177,6 +178,14 @@ void TCanvas::SetImage(QImage* image)
     AttachedImage = image;
 }
 
+void TCanvas::SetHandle(HDC dc)
+{
+    ReleasePainter();
+    if (dc)
+        dc->ReleasePainter();
+    Redirect = dc == this ? nullptr : dc;
+}
+
 QImage* TCanvas::Image()
 {
     return PaintImage();
@@ -189,11 +198,13 @@ bool TCanvas::HandleAllocated()
 
 QPaintDevice* TCanvas::PaintDevice()
 {
-    return PaintImage();
+    return Redirect ? Redirect->PaintDevice() : PaintImage();
 }
 
 QImage* TCanvas::PaintImage()
 {
+    if (Redirect)
+        return Redirect->PaintImage();
     return AttachedImage && !AttachedImage->isNull() ? AttachedImage : nullptr;
 }
 
@@ -208,6 +219,9 @@ QSize TCanvas::SurfaceSize()
 
 QPainter* TCanvas::OpenPainter()
 {
+    // One painter at a time on a surface: the other canvas lets go of it.
+    if (Redirect)
+        Redirect->ReleasePainter();
     QPaintDevice* device = PaintDevice();
     if (!device)
         return nullptr;
@@ -411,14 +425,15 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
 
 // Shapes --------------------------------------------------------------------
 
-void TCanvas::DrawShape(const QPainterPath& path, bool fill, bool stroke)
+void TCanvas::DrawShape(const std::function<void(QPainter&)>& draw, bool fill)
 {
     QPainter* p = Begin(true);
     if (!p)
         return;
-    if (fill && BrushVisible(Brush))
-        p->fillPath(path, MakeQBrush(Brush));
-    if (stroke && Pen->GetStyle() != psClear) {
+    p->setBrush(fill && BrushVisible(Brush) ? MakeQBrush(Brush) : QBrush(Qt::NoBrush));
+    if (Pen->GetStyle() == psClear) {
+        p->setPen(Qt::NoPen);
+    } else {
         QPen pen(ToQColor(Pen->GetColor()), Pen->GetWidth() > 1 ? Pen->GetWidth() : 0);
         pen.setJoinStyle(Qt::MiterJoin);
         const std::vector<int> dashes = DashPattern(Pen->GetStyle());
@@ -429,8 +444,10 @@ void TCanvas::DrawShape(const QPainterPath& path, bool fill, bool stroke)
                 p->setBackground(RefColor(DcBkColor));
             }
         }
-        p->strokePath(path, pen);
+        p->setPen(pen);
     }
+    // Qt's own curve primitives: their aliased outlines are the clean ones.
+    draw(*p);
     End();
 }
 
@@ -536,28 +553,33 @@ void TCanvas::ShapePath(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3
         std::swap(Y1, Y2);
     if (X2 - X1 < 1 || Y2 - Y1 < 1)
         return;
-    const QRectF box(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1);
-    QPainterPath path;
+    const QRect box(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1);
     if (kind == 1) {
-        path.addRoundedRect(box, X3 / 2.0, Y3 / 2.0);
-    } else if (kind == 2) {
-        path.addEllipse(box);
-    } else {
-        const QPointF c = box.center();
-        const double start = std::atan2(-(Y3 - c.y()), X3 - c.x()) * 180.0 / M_PI;
-        const double end = std::atan2(-(Y4 - c.y()), X4 - c.x()) * 180.0 / M_PI;
-        double sweep = end - start;
-        while (sweep <= 0)
-            sweep += 360.0;
-        if (kind == 5)
-            path.moveTo(c);
-        else
-            path.arcMoveTo(box, start);
-        path.arcTo(box, start, sweep);
-        if (kind != 3)
-            path.closeSubpath();
+        DrawShape([&](QPainter& p) { p.drawRoundedRect(box, X3 / 2.0, Y3 / 2.0); }, true);
+        return;
     }
-    DrawShape(path, kind != 3, true);
+    if (kind == 2) {
+        DrawShape([&](QPainter& p) { p.drawEllipse(box); }, true);
+        return;
+    }
+    const QPointF c = QRectF(box).center();
+    const double start = std::atan2(-(Y3 - c.y()), X3 - c.x()) * 180.0 / M_PI;
+    const double end = std::atan2(-(Y4 - c.y()), X4 - c.x()) * 180.0 / M_PI;
+    double sweep = end - start;
+    while (sweep <= 0)
+        sweep += 360.0;
+    // Qt counts angles in sixteenths of a degree, anticlockwise.
+    const int a = int(std::lround(start * 16)), span = int(std::lround(sweep * 16));
+    DrawShape(
+        [&](QPainter& p) {
+            if (kind == 3)
+                p.drawArc(box, a, span);
+            else if (kind == 4)
+                p.drawChord(box, a, span);
+            else
+                p.drawPie(box, a, span);
+        },
+        kind != 3);
 }
 
 void TCanvas::FillRect(const TRect& r)
@@ -648,7 +670,7 @@ void TCanvas::SetPixels(int X, int Y, TColor color)
 
 // Text ----------------------------------------------------------------------
 
-const TCanvas::FontCache& TCanvas::Metrics()
+TCanvas::FontCache& TCanvas::Metrics()
 {
     if (!Cache.valid) {
         Cache.qfont = Font->ToQFont();
@@ -657,6 +679,7 @@ const TCanvas::FontCache& TCanvas::Metrics()
         Cache.ascent = int(std::ceil(fm.ascent() - 1e-3));
         Cache.descent = int(std::ceil(fm.descent() - 1e-3));
         Cache.emSize = Cache.qfont.pixelSize();
+        Cache.advances.clear();
         Cache.valid = true;
     }
     return Cache;
@@ -664,12 +687,19 @@ const TCanvas::FontCache& TCanvas::Metrics()
 
 int TCanvas::GlyphAdvance(char16_t ch, quint32 glyph)
 {
-    const FontCache& m = Metrics();
+    FontCache& m = Metrics();
+    const quint32 key = glyph != 0 && m.raw.isValid() ? glyph : ~quint32(ch);
+    if (auto it = m.advances.constFind(key); it != m.advances.constEnd())
+        return *it;
+    int advance;
     if (glyph != 0 && m.raw.isValid()) {
         const QList<QPointF> adv = m.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
-        return adv.isEmpty() ? 0 : int(std::lround(adv[0].x()));
+        advance = adv.isEmpty() ? 0 : int(std::lround(adv[0].x()));
+    } else {
+        advance = int(std::lround(QFontMetricsF(m.qfont).horizontalAdvance(QChar(ch))));
     }
-    return int(std::lround(QFontMetricsF(m.qfont).horizontalAdvance(QChar(ch))));
+    m.advances.insert(key, advance);
+    return advance;
 }
 
 TSize TCanvas::TextExtentOf(const QString& Text)
@@ -896,6 +926,18 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
     const bool mirrorY = (dh < 0) != (SourceRect.Height() < 0);
     const QRect dest(std::min(DestRect.Left, DestRect.Right), std::min(DestRect.Top, DestRect.Bottom),
                      std::abs(dw), std::abs(dh));
+    // The common case: a plain copy from inside the source, straight through the painter.
+    const QRect srcInside(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height());
+    if (Rop == SRCCOPY && dw > 0 && dh > 0 && srcInside.width() > 0 && srcInside.height() > 0 &&
+        Source.rect().contains(srcInside)) {
+        QPainter* p = Begin(false);
+        if (!p)
+            return;
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(dest, Source, srcInside);
+        End();
+        return;
+    }
     QImage scaled;
     if (needsSource) {
         if (Source.isNull() || SourceRect.Width() == 0 || SourceRect.Height() == 0)

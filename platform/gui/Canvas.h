@@ -13,9 +13,11 @@
 #include "platform/gui/Pen.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRawFont>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -121,7 +123,10 @@ public:
     QImage* Image();
     // True while there is something to draw on.
     bool HandleAllocated();
-    HDC GetHandle() { return this; }
+    HDC GetHandle() { return Redirect ? Redirect : this; }
+    // Draws on another device context's surface until set back to nullptr
+    // (a paint message's device context attached to a control's canvas).
+    void SetHandle(HDC dc);
     // Ends the painter kept open between calls, so that the image may be
     // read, resized or replaced directly.
     void ReleasePainter();
@@ -235,21 +240,23 @@ private:
         int descent = 0;
         int emSize = 0;
         bool valid = false;
+        QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
     };
 
     QPainter* Begin(bool forShape);
     void End();
-    const FontCache& Metrics();
+    FontCache& Metrics();
     void FontChanged();
     void BrushChanged();
     void ApplyClip(QPainter& p);
     void DrawLinePixels(QPainter& p, const std::vector<TPoint>& points, bool closed);
-    void DrawShape(const class QPainterPath& path, bool fill, bool stroke);
+    void DrawShape(const std::function<void(QPainter&)>& draw, bool fill);
     void ShapePath(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
     int GlyphAdvance(char16_t ch, quint32 glyph);
     bool PixelExists(int X, int Y);
 
     QImage* AttachedImage = nullptr;
+    TCanvas* Redirect = nullptr;
     int LockCount = 0;
     FontCache Cache;
     std::optional<TRect> ClipRectValue;

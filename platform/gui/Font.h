@@ -4,6 +4,7 @@
 // Height > 0 the cell height (ascent + descent), as with Win32 fonts.
 #include "platform/gui/Color.h"
 #include "platform/gui/GraphicsObject.h"
+#include "platform/os/CodePages.h" // the charset codes
 
 #include <QFont>
 
@@ -81,26 +82,3 @@ inline constexpr TFontStyle fsBold = TFont::fsBold, fsItalic = TFont::fsItalic,
                             fsUnderline = TFont::fsUnderline, fsStrikeOut = TFont::fsStrikeOut;
 inline constexpr TFontPitch fpDefault = TFont::fpDefault, fpVariable = TFont::fpVariable,
                             fpFixed = TFont::fpFixed;
-
-// The Win32 charset codes a font may carry.
-enum : int {
-    ANSI_CHARSET = 0,
-    DEFAULT_CHARSET = 1,
-    SYMBOL_CHARSET = 2,
-    SHIFTJIS_CHARSET = 128,
-    HANGEUL_CHARSET = 129,
-    GB2312_CHARSET = 134,
-    CHINESEBIG5_CHARSET = 136,
-    OEM_CHARSET = 255,
-    JOHAB_CHARSET = 130,
-    HEBREW_CHARSET = 177,
-    ARABIC_CHARSET = 178,
-    GREEK_CHARSET = 161,
-    TURKISH_CHARSET = 162,
-    VIETNAMESE_CHARSET = 163,
-    THAI_CHARSET = 222,
-    EASTEUROPE_CHARSET = 238,
-    RUSSIAN_CHARSET = 204,
-    MAC_CHARSET = 77,
-    BALTIC_CHARSET = 186,
-};

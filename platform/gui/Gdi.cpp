@@ -2,6 +2,8 @@
 
 #include "platform/gui/AnsiText.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -218,6 +220,56 @@ int SelectClipRect(HDC dc, const TRect* rect)
     if (rect)
         dc->SetClipRect(*rect);
     return dc->GetClipRect().IsEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+namespace {
+
+// The regions handed out and not yet deleted.
+std::vector<std::unique_ptr<TRegion>>& Regions()
+{
+    static std::vector<std::unique_ptr<TRegion>> regions;
+    return regions;
+}
+
+} // namespace
+
+HRGN CreatePolygonRgn(const TPoint* points, int count, int)
+{
+    if (!points || count < 3)
+        return nullptr;
+    auto region = std::make_unique<TRegion>();
+    region->Points.assign(points, points + count);
+    Regions().push_back(std::move(region));
+    return Regions().back().get();
+}
+
+int SelectClipRgn(HDC dc, HRGN region)
+{
+    if (!dc)
+        return ERROR_REGION;
+    dc->RemoveClip();
+    if (region)
+        dc->SetClipPolygon(region->Points);
+    return region ? COMPLEXREGION : SIMPLEREGION;
+}
+
+BOOL DeleteObject(HRGN region)
+{
+    auto& regions = Regions();
+    const auto it =
+        std::find_if(regions.begin(), regions.end(), [&](const auto& r) { return r.get() == region; });
+    if (it == regions.end())
+        return 0;
+    regions.erase(it);
+    return 1;
+}
+
+int SetStretchBltMode(HDC dc, int mode)
+{
+    static int current = COLORONCOLOR;
+    if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
+    return std::exchange(current, mode);
 }
 
 int GetClipBox(HDC dc, TRect* rect)

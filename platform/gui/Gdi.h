@@ -3,6 +3,8 @@
 // (HDC is the canvas itself). 8-bit texts go through the ANSI code page.
 #include "platform/gui/Canvas.h"
 
+#include <vector>
+
 using HBRUSH = TBrush*;
 
 // Text.
@@ -38,6 +40,17 @@ COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 
 // Clipping: SelectClipRect(dc, nullptr) removes it.
+// A polygon region (the corners, alternate fill); the handle stays valid
+// until DeleteObject.
+struct TRegion {
+    std::vector<TPoint> Points;
+};
+using HRGN = TRegion*;
+enum : int { ALTERNATE = 1, WINDING = 2 };
+HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode);
+// nullptr removes the clip region.
+int SelectClipRgn(HDC dc, HRGN region);
+BOOL DeleteObject(HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int SelectClipRect(HDC dc, const TRect* rect);
 int GetClipBox(HDC dc, TRect* rect);
@@ -56,6 +69,10 @@ enum : int {
     PHYSICALOFFSETY = 113,
 };
 int GetDeviceCaps(HDC dc, int index);
+
+// Kept for callers; pictures are scaled by dropping or repeating pixels.
+enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
+int SetStretchBltMode(HDC dc, int mode);
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 enum : int { ERROR_REGION = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };

@@ -1,18 +1,19 @@
 #include "platform/gui/Graphic.h"
 
 #include "platform/gui/AnsiText.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
 
+// Program paths may use "\" and any case for existing folders and files.
 QString LocalPath(const AnsiString& FileName)
 {
-    QString path = AnsiToQString(FileName);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
+    return QString::fromStdString(NativePathFromAnsi(FileName));
 }
 
 } // namespace
@@ -67,6 +68,26 @@ void TEncodedGraphic::Decoded(const uint8_t* data, size_t size, const QImage& pi
     Data = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
     Pixels = pixels;
     Changed();
+}
+
+void TGraphic::LoadFromStream(TStream* Stream)
+{
+    const int64_t start = Stream->GetPosition();
+    const int64_t left = Stream->GetSize() - start;
+    if (left <= 0)
+        throw EInvalidGraphic("Stream read error");
+    QByteArray data(qsizetype(left), Qt::Uninitialized);
+    Stream->ReadBuffer(data.data(), left);
+    const size_t used =
+        LoadFromMemory(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
+    // The stream stands just past this picture, where the next may begin.
+    Stream->SetPosition(start + int64_t(used));
+}
+
+void TGraphic::SaveToStream(TStream* Stream)
+{
+    const QByteArray data = SaveToMemory();
+    Stream->WriteBuffer(data.constData(), data.size());
 }
 
 QByteArray ReadGraphicFile(const AnsiString& FileName)

@@ -8,6 +8,7 @@
 #include <QImage>
 
 class TCanvas;
+class TStream;
 
 class TGraphic : public TPersistent {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     // Whole files; EFOpenError / EFCreateError when a file cannot be opened,
     // and a failed save leaves the old file as it was.
     virtual void LoadFromFile(const AnsiString& FileName);
+    // From the stream's position; afterwards it stands just past the picture.
+    void LoadFromStream(TStream* Stream);
+    void SaveToStream(TStream* Stream);
     virtual void SaveToFile(const AnsiString& FileName);
 
     TNotifyEvent OnChange;

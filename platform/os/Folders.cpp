@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -81,12 +82,18 @@ std::vector<std::string> SplitProgramPath(const std::string& path)
     return parts;
 }
 
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
-    if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-            return (x | y) & 0x80 ? x == y : std::tolower(x) == std::tolower(y);
-        }))
-        return true;
+    if (IsAscii(a) && IsAscii(b)) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(x) == std::tolower(y);
+               });
+    }
     return QString::fromUtf8(a.data(), a.size())
                .compare(QString::fromUtf8(b.data(), b.size()), Qt::CaseInsensitive) == 0;
 }

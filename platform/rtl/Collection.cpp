@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/List.h"
 
 #include <algorithm>
 
@@ -113,7 +114,7 @@ void TCollection::Clear()
 TCollectionItem* TCollection::Items(int Index) const
 {
     if (Index < 0 || Index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        TList::Error(SListIndexError, Index);
     return FItems[size_t(Index)];
 }
 

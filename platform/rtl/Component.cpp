@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/List.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +71,7 @@ void TComponent::DestroyComponents()
 TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        TList::Error(SListIndexError, index);
     return OwnedComponents[index];
 }
 

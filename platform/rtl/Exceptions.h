@@ -23,7 +23,7 @@ public:
     class Name : public Base {                                                                               \
     public:                                                                                                  \
         using Base::Base;                                                                                    \
-        const char* ClassName() const override { return #Name; }                                           \
+        const char* ClassName() const override { return #Name; }                                             \
     };
 
 // Silent exception: unwinds without a message box.
@@ -33,6 +33,8 @@ VARNIMO_EXCEPTION(EOutOfMemory, Exception)
 VARNIMO_EXCEPTION(EInvalidPointer, Exception)
 VARNIMO_EXCEPTION(EInvalidCast, Exception)
 VARNIMO_EXCEPTION(EAssertionFailed, Exception)
+// A call of an operation that a base class leaves to its descendants.
+VARNIMO_EXCEPTION(EAbstractError, Exception)
 VARNIMO_EXCEPTION(EAccessViolation, Exception)
 VARNIMO_EXCEPTION(EVariantError, Exception)
 VARNIMO_EXCEPTION(EIntError, Exception)
@@ -82,3 +84,23 @@ public:
     const char* ClassName() const override { return "EInOutError"; }
     int ErrorCode = 0;
 };
+
+// Raises EAbort "Operation aborted", which unwinds without a message.
+[[noreturn]] void Abort();
+
+// The system's text for a Win32 error number ("Access is denied." for 5);
+// empty for a number it does not know.
+AnsiString SysErrorMessage(DWORD ErrorCode);
+// Raises EOSError "System Error.  Code: <n>.\r\n<text>" for the last error
+// (GetLastError) or the given one; "A call to an OS function failed" for 0.
+[[noreturn]] void RaiseLastOSError();
+[[noreturn]] void RaiseLastOSError(DWORD LastError);
+// Returns RetVal; raises the last error when it is false.
+BOOL Win32Check(BOOL RetVal);
+
+// Raises EAssertionFailed "<Message> (<file>, line <n>)" when Condition is
+// false; the message is "Assertion failed" when none is given. File and Line
+// are the caller's (the builtins take the place of std::source_location,
+// which not every compiler here has).
+void Assert(bool Condition, const AnsiString& Message = AnsiString(), const char* File = __builtin_FILE(),
+            int Line = __builtin_LINE());

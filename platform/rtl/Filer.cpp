@@ -1,9 +1,9 @@
 #include "platform/rtl/Filer.h"
 
+#include "platform/os/CodePages.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FilerText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -580,7 +580,7 @@ AnsiString TReader::ReadString()
         Read(s.data(), int64_t(s.size()));
         return s;
     }
-    return FilerWideToAnsi(ReadWideString());
+    return WideToMultiByte(ReadWideString());
 }
 
 WideString TReader::ReadWideString()
@@ -589,7 +589,7 @@ WideString TReader::ReadWideString()
     case vaString:
     case vaLString: {
         FStream->Seek(-1, soFromCurrent);
-        return FilerAnsiToWide(ReadString());
+        return MultiByteToWide(ReadString());
     }
     case vaWString: {
         WideString w(size_t(ReadCount(2)), u'\0');
@@ -738,10 +738,23 @@ void TReader::ReadProperty(TPersistent* Instance)
             ReadPropValue(target, prop, path);
             return;
         }
+        // Kept per call: a ReadData may read properties of its own.
+        const AnsiString outerName = FPropName;
+        const bool outerHandled = FHandled;
         FPropName = last;
         FHandled = false;
-        target->DefineProperties(this);
-        if (FHandled)
+        bool handled;
+        try {
+            target->DefineProperties(this);
+            handled = FHandled;
+        } catch (...) {
+            FPropName = outerName;
+            FHandled = outerHandled;
+            throw;
+        }
+        FPropName = outerName;
+        FHandled = outerHandled;
+        if (handled)
             return;
         // Events are bound in code; a layout may still name their handlers.
         const bool isEvent = last.size() > 2 && (last[0] == 'O' || last[0] == 'o') &&
@@ -1010,12 +1023,11 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot)
         ARoot->ReadState(this);
         ARoot->ComponentState &= ~unsigned(csReading);
         ResolveFixups();
-        std::vector<TComponent*> loaded;
-        loaded.swap(FLoaded);
-        for (TComponent* c : loaded) {
+        for (TComponent* c : std::vector<TComponent*>(FLoaded)) {
             c->Loaded();
             c->ComponentState &= ~unsigned(csLoading);
         }
+        FLoaded.clear();
     } catch (...) {
         for (TComponent* c : FLoaded)
             c->ComponentState &= ~unsigned(csLoading | csReading);
@@ -1397,44 +1409,4 @@ void TStream::WriteComponent(TComponent* Instance)
 {
     TWriter writer(this);
     writer.WriteRootComponent(Instance);
-}
-
-// ================================================================ text
-
-WideString FilerAnsiToWide(const AnsiString& Ansi)
-{
-    // Windows-1252: Latin-1 but for 0x80..0x9F.
-    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    WideString wide;
-    wide.reserve(Ansi.size());
-    for (unsigned char c : Ansi)
-        wide += (c >= 0x80 && c < 0xA0) ? high[c - 0x80] : char16_t(c);
-    return wide;
-}
-
-AnsiString FilerWideToAnsi(const WideString& Wide)
-{
-    static const std::map<char16_t, char> high = [] {
-        std::map<char16_t, char> m;
-        WideString all;
-        for (int c = 0x80; c < 0xA0; ++c)
-            all += FilerAnsiToWide(AnsiString(1, char(c)));
-        for (int c = 0x80; c < 0xA0; ++c)
-            m[all[size_t(c - 0x80)]] = char(c);
-        return m;
-    }();
-    AnsiString ansi;
-    ansi.reserve(Wide.size());
-    for (char16_t c : Wide) {
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            ansi += char(c);
-        } else {
-            auto it = high.find(c);
-            ansi += it != high.end() ? it->second : '?';
-        }
-    }
-    return ansi;
 }

@@ -1,8 +1,8 @@
 #include "platform/rtl/LayoutText.h"
 
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
-#include "platform/rtl/FilerText.h"
 #include "platform/rtl/Streams.h"
 
 #include <QString>
@@ -594,7 +594,7 @@ private:
             break;
         case vaString:
         case vaLString:
-            Out += QuotedText(FilerAnsiToWide(R.ReadString()));
+            Out += QuotedText(MultiByteToWide(R.ReadString()));
             break;
         case vaWString:
         case vaUTF8String:
@@ -711,11 +711,8 @@ TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instanc
     TReader reader(&binary);
     try {
         return reader.ReadRootComponent(Instance);
-    } catch (EFilerError& e) {
-        if (int line = LineAt(lines, reader.ErrorPosition))
-            e.Message += " on line " + std::to_string(line);
-        throw;
-    } catch (EComponentError& e) {
+    } catch (Exception& e) {
+        // Whatever went wrong (a property setter may raise too), say where.
         if (int line = LineAt(lines, reader.ErrorPosition))
             e.Message += " on line " + std::to_string(line);
         throw;

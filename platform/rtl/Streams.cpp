@@ -1,5 +1,6 @@
 #include "platform/rtl/Streams.h"
 
+#include "platform/os/Folders.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDirIterator>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,13 +36,6 @@ int64_t ClampedSeek(int64_t Position, int64_t Size, int64_t Offset, int Origin)
     default:
         return Position;
     }
-}
-
-AnsiString ExpandedName(const AnsiString& FileName)
-{
-    std::error_code ec;
-    auto full = std::filesystem::absolute(FileName, ec);
-    return ec ? FileName : full.lexically_normal().string();
 }
 
 AnsiString SystemErrorText(int error)
@@ -168,18 +161,19 @@ TFileStream::TFileStream(const AnsiString& AFileName, WORD Mode) : THandleStream
     else
         flags |= access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
 
+    const std::string path = NativePathFromAnsi(AFileName);
     auto fail = [&](int error) {
         if (FHandle >= 0)
             ::close(FHandle);
         FHandle = -1;
         AnsiString what = (create ? AnsiString("Cannot create file \"") : AnsiString("Cannot open file \"")) +
-                          ExpandedName(AFileName) + "\". " + SystemErrorText(error);
+                          path + "\". " + SystemErrorText(error);
         if (create)
             throw EFCreateError(what);
         throw EFOpenError(what);
     };
 
-    FHandle = ::open(AFileName.c_str(), flags, 0666);
+    FHandle = ::open(path.c_str(), flags, 0666);
     if (FHandle < 0)
         fail(errno);
     struct stat st {};

@@ -80,8 +80,10 @@ protected:
     int FHandle;
 };
 
-// A file opened by name. Failures raise EFCreateError / EFOpenError with the
-// full file name and the system's error text. The share modes are kept with
+// A file opened by a program path (ANSI code page; "\" or "/"; relative to
+// the program's data folder; existing names matched without case, see
+// NativePath). Failures raise EFCreateError / EFOpenError
+// 'Cannot open file "<full path>". <system error text>'. The share modes are kept with
 // advisory locks between the program's own streams: fmShareExclusive (and
 // compat, and deny-read) takes the file alone, fmShareDenyWrite lets other
 // readers in but no writer, fmShareDenyNone takes no lock.

@@ -1,13 +1,15 @@
 #include "platform/rtl/StringCompare.h"
 
+#include "platform/os/CodePages.h"
+
 #include <QString>
 
 namespace {
 
 int Compare(const AnsiString& S1, const AnsiString& S2, Qt::CaseSensitivity Case)
 {
-    int v = QString::fromLatin1(S1.data(), qsizetype(S1.size()))
-                .compare(QString::fromLatin1(S2.data(), qsizetype(S2.size())), Case);
+    int v = QString::fromStdU16String(MultiByteToWide(S1))
+                .compare(QString::fromStdU16String(MultiByteToWide(S2)), Case);
     return (v > 0) - (v < 0);
 }
 

@@ -43,11 +43,7 @@ TStrings::~TStrings() = default;
 
 void TStrings::Error(const char* Msg, int Data)
 {
-    AnsiString text = Msg;
-    auto at = text.find("%d");
-    if (at != AnsiString::npos)
-        text.replace(at, 2, std::to_string(Data));
-    throw EStringListError(text);
+    throw EStringListError(ListErrorText(Msg, Data));
 }
 
 TObject* TStrings::GetObject(int) const

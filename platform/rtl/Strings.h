@@ -3,11 +3,11 @@
 // everything that is built on Get/Put/Insert/Delete: text with line breaks,
 // delimited and comma text, name=value pairs, files and streams, and the
 // "Strings" property in layouts.
+#include "platform/rtl/List.h"
 #include "platform/rtl/Persistent.h"
 
 class TStream;
 
-inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 inline constexpr const char* SSortedListError = "Operation not allowed on sorted string list";
 inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
 

@@ -251,3 +251,30 @@ TEST_F(BitmapTest, EightBitBitmapsDrawThroughTheirPalette)
 }
 
 } // namespace
+
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+TEST(BitmapStreamTest, BitmapsFollowEachOtherInAStream)
+{
+    graphicstest::EnsureApplication();
+    TBitmap a, b;
+    a.SetSize(3, 2);
+    b.SetPixelFormat(pf1bit);
+    b.SetSize(9, 4);
+    TMemoryStream stream;
+    a.SaveToStream(&stream);
+    b.SaveToStream(&stream);
+    stream.SetPosition(0);
+    TBitmap first, second;
+    first.LoadFromStream(&stream);
+    EXPECT_EQ(stream.GetPosition(), int64_t(a.SaveToMemory().size()));
+    second.LoadFromStream(&stream);
+    EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+    EXPECT_EQ(first.GetWidth(), 3);
+    EXPECT_EQ(second.GetPixelFormat(), pf1bit);
+    EXPECT_THROW(second.LoadFromStream(&stream), EInvalidGraphic);
+}
+
+} // namespace

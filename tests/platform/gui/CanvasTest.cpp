@@ -365,3 +365,130 @@ TEST_F(CanvasTest, ClipRectLimitsDrawing)
 }
 
 } // namespace
+
+#include "platform/gui/ControlCanvas.h"
+
+#include <QPainter>
+
+namespace {
+
+TEST(ControlCanvasTest, DrawingLandsInTheBackingImageAndReachesTheWidget)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas canvas;
+    canvas.SetSize(20, 10, clWhite);
+    int repaints = 0;
+    canvas.OnChange = [&](TObject*) { ++repaints; };
+    canvas.Brush->SetColor(clRed);
+    canvas.FillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(repaints, 1);
+    canvas.SetSize(30, 10, clWhite); // keeps what was drawn
+    EXPECT_EQ(canvas.GetPixels(2, 2), clRed);
+    EXPECT_EQ(canvas.GetPixels(25, 2), clWhite);
+
+    QImage screen(30, 10, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter p(&screen);
+    canvas.PaintTo(p, QRect(0, 0, 10, 10));
+    p.end();
+    EXPECT_EQ(screen.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(screen.pixel(7, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(screen.pixel(15, 2), qRgb(0, 0, 0)); // outside the area painted
+}
+
+TEST(RotatedTextTest, EscapementTurnsTheLineAnticlockwise)
+{
+    graphicstest::EnsureApplication();
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Font->SetName("DejaVu Sans");
+    canvas.Font->SetHeight(-14);
+    canvas.Font->SetColor(clBlack);
+    canvas.Brush->SetStyle(bsClear);
+    canvas.Font->SetOrientation(900);
+    canvas.TextOut(20, 70, "WWWWW");
+    canvas.ReleasePainter();
+    // Turned a quarter anticlockwise about (20, 70): the line runs upwards,
+    // its cell to the right of x = 20.
+    const QRect ink = graphicstest::InkBox(image);
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_LE(ink.bottom(), 70);
+    EXPECT_GE(ink.left(), 20);
+    EXPECT_LE(ink.top(), 70 - canvas.TextWidth("WWWW"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasHandleTest, AnAttachedDeviceContextReceivesTheDrawing)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas window;
+    window.SetSize(10, 10, clWhite);
+    TCanvas control;
+    EXPECT_FALSE(control.HandleAllocated());
+    control.SetHandle(window.GetHandle());
+    EXPECT_EQ(control.GetHandle(), &window);
+    control.Brush->SetColor(clRed);
+    control.FillRect(Rect(0, 0, 3, 3));
+    window.SetPixels(5, 5, clBlue);
+    control.SetHandle(nullptr);
+    EXPECT_FALSE(control.HandleAllocated());
+    EXPECT_EQ(window.GetPixels(1, 1), clRed);
+    EXPECT_EQ(window.GetPixels(5, 5), clBlue);
+}
+
+} // namespace
+
+#include <QFile>
+
+namespace {
+
+// Curved shapes: their pixels are the behaviour, so they are compared with a
+// small picture kept as text. Set VARNIMO_REGENERATE_GOLDEN=1 to write it
+// anew after a deliberate change, and look at the result before committing.
+TEST(ShapeGoldenTest, CurvedShapesKeepTheirPixels)
+{
+    graphicstest::EnsureApplication();
+    QImage image(40, 14, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Brush->SetStyle(bsClear);
+    canvas.Ellipse(0, 0, 9, 7);
+    canvas.RoundRect(10, 0, 19, 7, 4, 4);
+    canvas.Arc(20, 0, 29, 7, 29, 3, 20, 3);
+    canvas.Pie(30, 0, 39, 7, 39, 3, 34, 0);
+    canvas.Brush->SetStyle(bsSolid);
+    canvas.Brush->SetColor(clBlack);
+    canvas.Chord(0, 7, 9, 14, 0, 10, 9, 10);
+    canvas.Ellipse(10, 7, 19, 14);
+    canvas.Polygon({{20, 8}, {28, 8}, {24, 13}});
+    canvas.ReleasePainter();
+    canvas.SetImage(nullptr);
+
+    std::string picture;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            picture += image.pixel(x, y) == qRgb(255, 255, 255) ? '.' : '#';
+        picture += '\n';
+    }
+    // Every shape stays inside its box, right and bottom edges excluded.
+    const QRect ellipse = graphicstest::InkBox(image.copy(0, 0, 10, 7));
+    EXPECT_EQ(ellipse, QRect(0, 0, 9, 7));
+
+    const QString path = QStringLiteral(VARNIMO_SOURCE_DIR "/tests/platform/gui/data/shapes.golden.txt");
+    if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(picture.c_str());
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "missing " << path.toStdString();
+    EXPECT_EQ(picture, golden.readAll().toStdString());
+}
+
+} // namespace

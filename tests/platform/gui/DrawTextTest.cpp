@@ -169,3 +169,30 @@ TEST_F(DrawTextTest, BitBltCopiesBetweenCanvases)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClipRegionTest, APolygonRegionLimitsDrawingUntilRemoved)
+{
+    graphicstest::EnsureApplication();
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    const TPoint triangle[3] = {{0, 0}, {0, 10}, {10, 0}};
+    HRGN region = CreatePolygonRgn(triangle, 3, ALTERNATE);
+    ASSERT_NE(region, nullptr);
+    SelectClipRgn(&canvas, region);
+    canvas.Brush->SetColor(clBlack);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(canvas.GetPixels(1, 1), clBlack);
+    EXPECT_EQ(canvas.GetPixels(8, 8), clWhite);
+    SelectClipRgn(&canvas, nullptr);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(canvas.GetPixels(8, 8), clBlack);
+    EXPECT_TRUE(DeleteObject(region));
+    EXPECT_FALSE(DeleteObject(region));
+    canvas.SetImage(nullptr);
+}
+
+} // namespace

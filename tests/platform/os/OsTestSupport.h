@@ -49,4 +49,25 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The bytes of a UTF-16 file: byte-order mark and text.
+inline std::string Utf16LE(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    return bytes;
+}
+
+inline std::string Utf16BE(const std::u16string& text)
+{
+    std::string bytes = "\xFE\xFF";
+    for (char16_t u : text) {
+        bytes.push_back(static_cast<char>(u >> 8));
+        bytes.push_back(static_cast<char>(u & 0xFF));
+    }
+    return bytes;
+}
+
 } // namespace ostest

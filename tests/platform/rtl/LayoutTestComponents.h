@@ -3,6 +3,7 @@
 // layouts with.
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
 #include <memory>
@@ -87,7 +88,13 @@ public:
     std::u16string GetHint() const { return FHint; }
     void SetHint(const std::u16string& v) { FHint = v; }
     int GetLeft() const { return FLeft; }
-    void SetLeft(int v) { FLeft = v; }
+    // Negative positions are refused, like a control refusing a bad value.
+    void SetLeft(int v)
+    {
+        if (v < -1000)
+            throw EConvertError("Left out of range");
+        FLeft = v;
+    }
     qint64 GetBig() const { return FBig; }
     void SetBig(qint64 v) { FBig = v; }
     bool GetVisible() const { return FVisible; }
@@ -159,6 +166,13 @@ class TTestForm : public TComponent {
     Q_PROPERTY(std::string Caption READ GetCaption WRITE SetCaption)
 public:
     using TComponent::TComponent;
+    // A form whose Loaded fails when its caption says so.
+    void Loaded() override
+    {
+        TComponent::Loaded();
+        if (FCaption == "fail in Loaded")
+            throw EComponentError("Loaded failed");
+    }
     std::string GetCaption() const { return FCaption; }
     void SetCaption(const std::string& v) { FCaption = v; }
 

@@ -264,6 +264,39 @@ TEST_F(LayoutText, PropertiesThatDoNotFitTheClassNameTheLine)
     }
 }
 
+TEST_F(LayoutText, ASetterThatRefusesAValueKeepsItsClassAndGetsTheLine)
+{
+    std::string message;
+    try {
+        Read("object W: TTestWidget\n  Caption = 'x'\n  Left = -5000\nend\n");
+    } catch (const EConvertError& e) {
+        message = e.Message;
+    }
+    EXPECT_EQ(message, "Error reading W.Left: Left out of range on line 3");
+}
+
+TEST_F(LayoutText, DesignPositionsOfComponentsWithoutAParentAreRead)
+{
+    auto root = Read("object F: TTestForm\n  Left = 8\n  Top = 16\nend\n");
+    EXPECT_EQ(root->DesignLeft, 8);
+    EXPECT_EQ(root->DesignTop, 16);
+}
+
+TEST_F(LayoutText, AFailingLoadedLeavesNothingInTheLoadingState)
+{
+    TTestForm form(nullptr);
+    EXPECT_THROW(ReadComponentLayoutText("object F: TTestForm\n"
+                                         "  Caption = 'fail in Loaded'\n"
+                                         "  object W: TTestWidget\n"
+                                         "  end\n"
+                                         "end\n",
+                                         &form),
+                 EComponentError);
+    ASSERT_EQ(form.ComponentCount(), 1);
+    EXPECT_EQ(form.ComponentState & (csLoading | csReading), 0u);
+    EXPECT_EQ(form.Components(0)->ComponentState & (csLoading | csReading), 0u);
+}
+
 TEST_F(LayoutText, ADuplicateNameIsAComponentErrorWithItsLine)
 {
     EXPECT_EQ(ErrorOf<EComponentError>("object W: TTestForm\n"

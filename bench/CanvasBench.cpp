@@ -1,0 +1,86 @@
+// Drawing 100 small bitmaps into a form-sized image: through TCanvas::Draw
+// against the same QPainter::drawImage calls made directly. The ratio of the
+// two is the cost of the canvas layer.
+#include "platform/gui/Bitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int FormWidth = 800, FormHeight = 600, Tile = 32, Count = 100;
+
+std::vector<std::unique_ptr<TBitmap>> MakeBitmaps()
+{
+    std::vector<std::unique_ptr<TBitmap>> bitmaps;
+    for (int i = 0; i < Count; ++i) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(Tile, Tile);
+        bmp->Canvas->Brush->SetColor(TColor(RGB(i * 2, 255 - i, 90)));
+        bmp->Canvas->FillRect(Rect(0, 0, Tile, Tile));
+        bmp->Canvas->Ellipse(2, 2, Tile - 2, Tile - 2);
+        bitmaps.push_back(std::move(bmp));
+    }
+    return bitmaps;
+}
+
+QPoint Place(int i)
+{
+    return QPoint((i % 20) * (Tile + 8), (i / 20) * (Tile + 8));
+}
+
+void CanvasDraw(benchmark::State& state)
+{
+    const auto bitmaps = MakeBitmaps();
+    QImage form(FormWidth, FormHeight, QImage::Format_RGB32);
+    form.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&form);
+    for (auto _ : state) {
+        for (int i = 0; i < Count; ++i)
+            canvas.Draw(Place(i).x(), Place(i).y(), bitmaps[size_t(i)].get());
+        canvas.ReleasePainter();
+        benchmark::DoNotOptimize(form.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+void QPainterDirect(benchmark::State& state)
+{
+    const auto bitmaps = MakeBitmaps();
+    std::vector<QImage> images;
+    for (const auto& bmp : bitmaps)
+        images.push_back(bmp->Image());
+    QImage form(FormWidth, FormHeight, QImage::Format_RGB32);
+    form.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter p(&form);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int i = 0; i < Count; ++i)
+            p.drawImage(QRect(Place(i), QSize(Tile, Tile)), images[size_t(i)], images[size_t(i)].rect());
+        p.end();
+        benchmark::DoNotOptimize(form.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+} // namespace
+
+BENCHMARK(QPainterDirect);
+BENCHMARK(CanvasDraw);
+
+// The application object (fonts, palette) lives for the whole run and goes
+// before the process ends.
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_canvas LIBS varnimo_gui SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/CanvasBench.cpp)

@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_layout LIBS varnimo_rtl SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/LayoutBench.cpp)

@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_profilestrings LIBS varnimo_os varnimo_resources SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ProfileStringsBench.cpp)

@@ -1,0 +1,56 @@
+#pragma once
+// The text of one INI file in memory: the reader and the key-by-key editor
+// behind the profile-string calls (ProfileStrings.h states the rules). It
+// keeps the file in its own encoding, so that what an edit does not touch is
+// written back byte for byte.
+//
+// Caller strings are 8-bit text in the ANSI code page (char) or UTF-16
+// (char16_t); the document converts between them and the file's encoding.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+enum class TIniEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+class TIniDocument {
+public:
+    // A file's whole content; the encoding comes from its byte-order mark.
+    explicit TIniDocument(std::string bytes);
+    // An empty, new file.
+    explicit TIniDocument(TIniEncoding encoding);
+
+    TIniEncoding Encoding() const { return Encoding_; }
+    // The file's content, byte-order mark included.
+    std::string Bytes() const;
+
+    template <class C>
+    std::optional<std::basic_string<C>> Read(std::basic_string_view<C> section,
+                                             std::basic_string_view<C> key) const;
+    template <class C> std::vector<std::basic_string<C>> SectionNames() const;
+    template <class C> std::vector<std::basic_string<C>> KeyNames(std::basic_string_view<C> section) const;
+    template <class C>
+    std::vector<std::basic_string<C>> SectionLines(std::basic_string_view<C> section) const;
+
+    // Sets a value; no key deletes the section, no value deletes the key.
+    // Returns false when the document did not change.
+    template <class C>
+    bool Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
+               std::optional<std::basic_string_view<C>> value);
+
+    // Notes where each section starts, so that later reads go straight to
+    // their section instead of reading the file from the top. A write drops it.
+    void IndexSections();
+
+    // Folded section name -> offsets of its header lines in the text.
+    using TSectionIndex = std::unordered_map<std::u16string, std::vector<size_t>>;
+
+private:
+    TIniEncoding Encoding_ = TIniEncoding::Ansi;
+    std::string Narrow;  // 8-bit and UTF-8 files, without the byte-order mark
+    std::u16string Wide; // UTF-16 files, in the machine's byte order
+    std::string OddByte; // a UTF-16 file's stray last byte, kept as found
+    TSectionIndex SectionStarts;
+    bool Indexed = false;
+};

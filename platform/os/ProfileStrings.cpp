@@ -1,0 +1,471 @@
+#include "platform/os/ProfileStrings.h"
+
+#include "platform/os/CodePages.h"
+#include "platform/os/Folders.h"
+#include "platform/os/IniDocument.h"
+#include "platform/os/LastError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class C> using Str = std::basic_string<C>;
+template <class C> using View = std::basic_string_view<C>;
+
+// Writes are read-modify-write cycles: one at a time in the process.
+std::mutex WriteLock;
+
+std::string FileNameToUtf8(const char* name)
+{
+    return WideToMultiByte(MultiByteToWide(name, CP_ACP), CP_UTF8);
+}
+
+std::string FileNameToUtf8(const char16_t* name)
+{
+    return WideToMultiByte(name, CP_UTF8);
+}
+
+// A bare file name lives in the Windows directory, as on Windows.
+template <class C> std::optional<std::string> ProfilePath(const C* fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    std::string name = FileNameToUtf8(fileName);
+    if (name.find_first_of("/\\") == std::string::npos)
+        return NativePath(WindowsDir() + "/" + name);
+    return NativePath(name);
+}
+
+enum class TLoad { Loaded, Missing, Failed };
+
+TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded = nullptr)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bool missing = errno == ENOENT || errno == ENOTDIR;
+        SetLastError(missing ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(errno));
+        return missing ? TLoad::Missing : TLoad::Failed;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return TLoad::Failed;
+    }
+    if (loaded)
+        *loaded = info;
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    while (true) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            SetLastErrorFromErrno();
+            close(fd);
+            return TLoad::Failed;
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    return TLoad::Loaded;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Writes a temporary file beside the target and renames it over the target,
+// so that the file is either the old one or the new one, never a mixture.
+bool SaveFile(const std::string& path, const std::string& bytes)
+{
+    std::error_code error;
+    fs::path target = path;
+    if (fs::is_symlink(target, error))
+        target = fs::weakly_canonical(target, error);
+    fs::path folder = target.parent_path();
+    if (!fs::is_directory(folder, error)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    struct stat old {};
+    bool existed = stat(target.c_str(), &old) == 0;
+    static std::atomic<unsigned> counter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = (folder / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                               std::to_string(counter++) + ".tmp"))
+                        .string();
+        // New files get 0666 less the umask, as any file the user creates.
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        SetLastErrorFromErrno();
+        return false;
+    }
+    bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
+    int savedErrno = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        SetLastError(Win32ErrorFromErrno(savedErrno));
+    }
+    return ok;
+}
+
+// Reads go through a small cache of parsed files, because the language
+// reader asks for hundreds of texts of one file in a row. An entry holds while
+// the file is the same: same inode, size and change times. A file modified in
+// the last seconds is not kept, since a coarse clock (FAT) could hide a second
+// change of the same size.
+struct TFileIdentity {
+    dev_t Device;
+    ino_t Inode;
+    off_t Size;
+    timespec Modified, Changed;
+
+    explicit TFileIdentity(const struct stat& info)
+        : Device(info.st_dev), Inode(info.st_ino), Size(info.st_size), Modified(info.st_mtim),
+          Changed(info.st_ctim)
+    {
+    }
+    bool operator==(const TFileIdentity& other) const
+    {
+        auto same = [](timespec a, timespec b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
+               same(Modified, other.Modified) && same(Changed, other.Changed);
+    }
+};
+
+struct TCachedFile {
+    std::string Path;
+    TFileIdentity Identity;
+    std::shared_ptr<const TIniDocument> Document;
+};
+
+constexpr size_t CachedFiles = 8;
+constexpr time_t SettledSeconds = 3;
+std::mutex CacheLock;
+std::deque<TCachedFile> Cache;
+
+bool Settled(const struct stat& info)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return info.st_mtim.tv_sec + SettledSeconds < now.tv_sec;
+}
+
+void ForgetFile(const std::string& path)
+{
+    std::lock_guard guard(CacheLock);
+    std::erase_if(Cache, [&](const TCachedFile& entry) { return entry.Path == path; });
+}
+
+std::shared_ptr<const TIniDocument> OpenDocument(const std::optional<std::string>& path)
+{
+    if (!path)
+        return nullptr;
+    struct stat info {};
+    if (stat(path->c_str(), &info) == 0) {
+        std::lock_guard guard(CacheLock);
+        for (const auto& entry : Cache)
+            if (entry.Path == *path && entry.Identity == TFileIdentity(info))
+                return entry.Document;
+    }
+    std::string bytes;
+    if (LoadFile(*path, bytes, &info) != TLoad::Loaded)
+        return nullptr;
+    auto document = std::make_shared<TIniDocument>(std::move(bytes));
+    ForgetFile(*path);
+    if (Settled(info)) {
+        document->IndexSections();
+        std::lock_guard guard(CacheLock);
+        Cache.push_front({*path, TFileIdentity(info), document});
+        if (Cache.size() > CachedFiles)
+            Cache.pop_back();
+    }
+    return document;
+}
+
+// Copies a value into the caller's buffer, cut to size - 1 characters.
+template <class C> DWORD CopyValue(const Str<C>& value, C* buffer, DWORD size)
+{
+    size_t length = value.size();
+    if (length >= size) {
+        length = size - 1;
+        SetLastError(ERROR_MORE_DATA);
+    }
+    std::copy_n(value.begin(), length, buffer);
+    buffer[length] = 0;
+    return static_cast<DWORD>(length);
+}
+
+// Copies a list of names, each NUL-terminated, with one more NUL at the end.
+template <class C> DWORD CopyList(const std::vector<Str<C>>& items, C* buffer, DWORD size)
+{
+    Str<C> joined;
+    for (const auto& item : items) {
+        joined += item;
+        joined.push_back(0);
+    }
+    if (joined.size() + 1 <= size) {
+        std::copy(joined.begin(), joined.end(), buffer);
+        buffer[joined.size()] = 0;
+        if (joined.empty() && size >= 2)
+            buffer[1] = 0;
+        return static_cast<DWORD>(joined.size());
+    }
+    if (size < 2) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::copy_n(joined.begin(), size - 2, buffer);
+    buffer[size - 2] = 0;
+    buffer[size - 1] = 0;
+    SetLastError(ERROR_MORE_DATA);
+    return size - 2;
+}
+
+template <class C>
+DWORD GetString(const C* section, const C* key, const C* defaultValue, C* buffer, DWORD size,
+                const C* fileName)
+{
+    if (!buffer || size == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    buffer[0] = 0;
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    if (document)
+        SetLastError(ERROR_SUCCESS);
+    if (!section || !key) {
+        std::vector<Str<C>> names;
+        if (document)
+            names = section ? document->KeyNames<C>(section) : document->SectionNames<C>();
+        return CopyList(names, buffer, size);
+    }
+    if (document) {
+        if (auto value = document->Read<C>(section, key))
+            return CopyValue(*value, buffer, size);
+    }
+    Str<C> fallback = defaultValue ? defaultValue : Str<C>();
+    while (!fallback.empty() && fallback.back() == C(' '))
+        fallback.pop_back();
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return CopyValue(fallback, buffer, size);
+}
+
+template <class C> bool HasLineBreak(const C* text)
+{
+    for (; text && *text; ++text)
+        if (*text == C('\r') || *text == C('\n'))
+            return true;
+    return false;
+}
+
+template <class C> std::optional<View<C>> Optional(const C* text)
+{
+    if (!text)
+        return std::nullopt;
+    return View<C>(text);
+}
+
+template <class C> BOOL WriteString(const C* section, const C* key, const C* value, const C* fileName)
+{
+    if (!section && !key && !value) {
+        // Windows flushes its cache here and reports FALSE; there is no cache.
+        SetLastError(ERROR_SUCCESS);
+        return FALSE;
+    }
+    if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto path = ProfilePath(fileName);
+    if (!path)
+        return FALSE;
+    std::lock_guard guard(WriteLock);
+    std::string bytes;
+    TLoad load = LoadFile(*path, bytes);
+    if (load == TLoad::Failed)
+        return FALSE;
+    if (load == TLoad::Missing && (!key || !value)) {
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    TIniDocument document =
+        load == TLoad::Loaded
+            ? TIniDocument(bytes)
+            : TIniDocument(std::is_same_v<C, char16_t> ? TIniEncoding::Utf16LE : TIniEncoding::Ansi);
+    bool changed = document.Write<C>(section, Optional(key), Optional(value));
+    if (changed) {
+        ForgetFile(*path);
+        if (!SaveFile(*path, document.Bytes()))
+            return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+template <class C> UINT GetInt(const C* section, const C* key, int defaultValue, const C* fileName)
+{
+    if (!section || !key) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return static_cast<UINT>(defaultValue);
+    }
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    std::optional<Str<C>> value;
+    if (document)
+        value = document->Read<C>(section, key);
+    if (!value || value->empty())
+        return static_cast<UINT>(defaultValue);
+    size_t i = 0;
+    while (i < value->size() && ((*value)[i] == C(' ') || (*value)[i] == C('\t')))
+        ++i;
+    bool negative = false;
+    if (i < value->size() && ((*value)[i] == C('-') || (*value)[i] == C('+')))
+        negative = (*value)[i++] == C('-');
+    unsigned base = 10;
+    if (i + 1 < value->size() && (*value)[i] == C('0') &&
+        ((*value)[i + 1] == C('x') || (*value)[i + 1] == C('X'))) {
+        base = 16;
+        i += 2;
+    }
+    UINT result = 0;
+    for (; i < value->size(); ++i) {
+        auto c = static_cast<char32_t>((*value)[i]);
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        result = result * base + digit;
+    }
+    return negative ? 0u - result : result;
+}
+
+template <class C> DWORD GetSection(const C* section, C* buffer, DWORD size, const C* fileName)
+{
+    if (!buffer || size == 0 || !section) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    buffer[0] = 0;
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    std::vector<Str<C>> lines;
+    if (document) {
+        SetLastError(ERROR_SUCCESS);
+        lines = document->SectionLines<C>(section);
+    }
+    return CopyList(lines, buffer, size);
+}
+
+template <class C> DWORD GetSectionNames(C* buffer, DWORD size, const C* fileName)
+{
+    return GetString<C>(nullptr, nullptr, nullptr, buffer, size, fileName);
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
+                               char* lpReturnedString, DWORD nSize, const char* lpFileName)
+{
+    return GetString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, lpFileName);
+}
+
+DWORD GetPrivateProfileStringW(const WideChar* lpAppName, const WideChar* lpKeyName,
+                               const WideChar* lpDefault, WideChar* lpReturnedString, DWORD nSize,
+                               const WideChar* lpFileName)
+{
+    return GetString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, lpFileName);
+}
+
+BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpString,
+                                const char* lpFileName)
+{
+    return WriteString(lpAppName, lpKeyName, lpString, lpFileName);
+}
+
+BOOL WritePrivateProfileStringW(const WideChar* lpAppName, const WideChar* lpKeyName,
+                                const WideChar* lpString, const WideChar* lpFileName)
+{
+    return WriteString(lpAppName, lpKeyName, lpString, lpFileName);
+}
+
+UINT GetPrivateProfileIntA(const char* lpAppName, const char* lpKeyName, int nDefault, const char* lpFileName)
+{
+    return GetInt(lpAppName, lpKeyName, nDefault, lpFileName);
+}
+
+UINT GetPrivateProfileIntW(const WideChar* lpAppName, const WideChar* lpKeyName, int nDefault,
+                           const WideChar* lpFileName)
+{
+    return GetInt(lpAppName, lpKeyName, nDefault, lpFileName);
+}
+
+DWORD GetPrivateProfileSectionA(const char* lpAppName, char* lpReturnedString, DWORD nSize,
+                                const char* lpFileName)
+{
+    return GetSection(lpAppName, lpReturnedString, nSize, lpFileName);
+}
+
+DWORD GetPrivateProfileSectionW(const WideChar* lpAppName, WideChar* lpReturnedString, DWORD nSize,
+                                const WideChar* lpFileName)
+{
+    return GetSection(lpAppName, lpReturnedString, nSize, lpFileName);
+}
+
+DWORD GetPrivateProfileSectionNamesA(char* lpszReturnBuffer, DWORD nSize, const char* lpFileName)
+{
+    return GetSectionNames(lpszReturnBuffer, nSize, lpFileName);
+}
+
+DWORD GetPrivateProfileSectionNamesW(WideChar* lpszReturnBuffer, DWORD nSize, const WideChar* lpFileName)
+{
+    return GetSectionNames(lpszReturnBuffer, nSize, lpFileName);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Profile-string INI files with the Win32 calls' contracts.
+//
+// Files and names
+//  - A file name without a folder lives in WindowsDir(), as on Windows; any
+//    other name goes through NativePath (relative names are relative to the
+//    data folder). The A calls take ANSI-code-page file names, the W calls UTF-16.
+//  - Sections and keys match case-insensitively. A section name is taken as it
+//    stands between "[" and the last "]" of its line (so " Extra Text0" keeps
+//    its blank); a key is trimmed of blanks (spaces and tabs) on both sides,
+//    in the file and in the call. The first of duplicate keys wins, looking
+//    through every section of the name in file order.
+//  - Lines starting with ";" are comments; lines before the first section and
+//    lines without "=" hold no key. CR LF, LF and a lone CR all end a line.
+//
+// Reading
+//  - A value is trimmed of blanks, then one pair of surrounding double or
+//    single quotes is removed.
+//  - nSize is the buffer size in characters including the terminating NUL. A
+//    longer value is cut to nSize - 1 characters (the return value, with
+//    ERROR_MORE_DATA). A missing key gives lpDefault (nullptr: "") without its
+//    trailing spaces, and the last error ERROR_FILE_NOT_FOUND.
+//  - A nullptr section lists the section names, a nullptr key the key names of
+//    the section: each name NUL-terminated, the list ended by one more NUL.
+//    When the list does not fit, the last name is cut, the buffer still ends in
+//    two NULs and nSize - 2 is returned.
+//  - Encodings: a file starting with FF FE is UTF-16LE, FE FF UTF-16BE,
+//    EF BB BF UTF-8; any other file is 8-bit text in the ANSI code page. The W
+//    calls return UTF-16 from any of them; the A calls return the ANSI code
+//    page, "?" standing for what it cannot hold. Unreadable, binary or
+//    garbled files give defaults, never a crash.
+//
+// Writing (key by key)
+//  - The file is created when missing (not its folder), the section appended
+//    when missing, the key added at the end of its section or its value
+//    replaced in place; every other byte of the file stays as it was.
+//  - A nullptr key deletes the section (every section of that name), a nullptr
+//    value deletes the key. Neither creates a file.
+//  - A section, key or value holding CR or LF is refused (FALSE,
+//    ERROR_INVALID_PARAMETER): it would put new lines into the file.
+//  - A new file made by an A call is 8-bit in the ANSI code page, by a W call
+//    UTF-16LE with a byte-order mark. A file keeps its encoding, except that a
+//    W call writing characters the ANSI code page cannot hold into an 8-bit
+//    file turns it into UTF-16LE (the rest of its text converted), so that
+//    nothing is lost.
+//  - The new content is written to a temporary file in the same folder and
+//    renamed over the old one: a failed write leaves the old file whole. The
+//    file keeps its permissions.
+//
+// Reading a file that has not been modified for a few seconds parses it once
+// and serves later reads from memory for as long as its inode, size and time
+// stamps stay the same; every other read goes to the file.
+#include "platform/os/WinTypes.h"
+
+DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
+                               char* lpReturnedString, DWORD nSize, const char* lpFileName);
+DWORD GetPrivateProfileStringW(const WideChar* lpAppName, const WideChar* lpKeyName,
+                               const WideChar* lpDefault, WideChar* lpReturnedString, DWORD nSize,
+                               const WideChar* lpFileName);
+
+BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpString,
+                                const char* lpFileName);
+BOOL WritePrivateProfileStringW(const WideChar* lpAppName, const WideChar* lpKeyName,
+                                const WideChar* lpString, const WideChar* lpFileName);
+
+// The value read as an integer: leading blanks, an optional sign, then decimal
+// digits or "0x" and hexadecimal digits, up to the first other character (no
+// digit: 0). A missing key or an empty value gives nDefault.
+UINT GetPrivateProfileIntA(const char* lpAppName, const char* lpKeyName, int nDefault,
+                           const char* lpFileName);
+UINT GetPrivateProfileIntW(const WideChar* lpAppName, const WideChar* lpKeyName, int nDefault,
+                           const WideChar* lpFileName);
+
+// The lines of a section as "key=value" (trimmed, quotes kept, comments left
+// out), as a list like the name lists above.
+DWORD GetPrivateProfileSectionA(const char* lpAppName, char* lpReturnedString, DWORD nSize,
+                                const char* lpFileName);
+DWORD GetPrivateProfileSectionW(const WideChar* lpAppName, WideChar* lpReturnedString, DWORD nSize,
+                                const WideChar* lpFileName);
+
+DWORD GetPrivateProfileSectionNamesA(char* lpszReturnBuffer, DWORD nSize, const char* lpFileName);
+DWORD GetPrivateProfileSectionNamesW(WideChar* lpszReturnBuffer, DWORD nSize, const WideChar* lpFileName);

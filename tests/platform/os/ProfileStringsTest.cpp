@@ -1,0 +1,491 @@
+#include "platform/os/ProfileStrings.h"
+
+#include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
+#include "tests/platform/os/OsTestSupport.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using ostest::ReadFile;
+using ostest::Utf16LE;
+using ostest::WriteFile;
+
+namespace {
+
+// The Parts read with buffers of 499 and 200 characters.
+constexpr DWORD IniBuffer = 499;
+constexpr DWORD SmallIniBuffer = 200;
+
+class ProfileStrings : public ::testing::Test {
+protected:
+    testsupport::TempHome Temp;
+    fs::path Data = Temp.Home();
+    fs::path Config = Temp.Config();
+
+    // Reads a value as the Parts do; the result is the text up to the NUL.
+    std::string Read(const char* section, const char* key, const std::string& file, const char* def = "",
+                     DWORD size = IniBuffer, DWORD* returned = nullptr)
+    {
+        std::vector<char> buffer(size + 1, '#');
+        DWORD n = GetPrivateProfileStringA(section, key, def, buffer.data(), size, file.c_str());
+        if (returned)
+            *returned = n;
+        EXPECT_EQ('#', buffer[size]) << "wrote past the buffer";
+        return std::string(buffer.data(), std::min<size_t>(n, size));
+    }
+
+    std::u16string ReadW(const char16_t* section, const char16_t* key, const std::u16string& file)
+    {
+        std::vector<char16_t> buffer(IniBuffer);
+        DWORD n = GetPrivateProfileStringW(section, key, u"", buffer.data(), IniBuffer, file.c_str());
+        return std::u16string(buffer.data(), n);
+    }
+
+    // A name list as one string, NULs included, and the return value.
+    std::pair<std::string, DWORD> List(const char* section, const std::string& file, DWORD size)
+    {
+        std::vector<char> buffer(size + 1, '#');
+        DWORD n = GetPrivateProfileStringA(section, nullptr, "unused", buffer.data(), size, file.c_str());
+        EXPECT_EQ('#', buffer[size]);
+        return {std::string(buffer.data(), size), n};
+    }
+};
+
+TEST_F(ProfileStrings, BareNamesLiveInTheWindowsDirectory)
+{
+    EXPECT_TRUE(WritePrivateProfileStringA("Settings", "Language", "ENGLISH", "Varnimo.INI"));
+    EXPECT_EQ("[Settings]\r\nLanguage=ENGLISH\r\n", ReadFile(Config / "Varnimo.INI"));
+    EXPECT_EQ("ENGLISH", Read("settings", "language", "varnimo.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Settings", "Zoom", "2", "VARNIMO.ini"));
+    EXPECT_FALSE(fs::exists(Config / "VARNIMO.ini"));
+    EXPECT_EQ("2", Read("Settings", "Zoom", "Varnimo.INI"));
+}
+
+TEST_F(ProfileStrings, PathsWithFoldersAreProgramPaths)
+{
+    WriteFile(Data / "Language" / "Language.ini", "[Language]\r\nFRENCH=TRUE\r\n");
+    EXPECT_EQ("TRUE", Read("Language", "FRENCH", "language\\language.ini"));
+    EXPECT_EQ("TRUE", Read("Language", "FRENCH", (Data / "LANGUAGE/Language.INI").string()));
+    EXPECT_TRUE(WritePrivateProfileStringA("Language", "GERMAN", "TRUE", "Language\\Language.ini"));
+    EXPECT_EQ("[Language]\r\nFRENCH=TRUE\r\nGERMAN=TRUE\r\n", ReadFile(Data / "Language" / "Language.ini"));
+}
+
+TEST_F(ProfileStrings, LongValuesAreCutToTheBuffer)
+{
+    std::string file = (Data / "long.ini").string();
+    struct Row {
+        size_t Length;
+        DWORD Size;
+        size_t Returned;
+    } rows[] = {
+        {600, IniBuffer, 498},
+        {499, IniBuffer, 498},
+        {498, IniBuffer, 498},
+        {10, IniBuffer, 10},
+        {600, SmallIniBuffer, 199},
+        {199, SmallIniBuffer, 199},
+        {0, 1, 0},
+        {5, 1, 0},
+    };
+    for (const auto& row : rows) {
+        std::string value(row.Length, 'v');
+        if (row.Length)
+            value[0] = 'A';
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", value.c_str(), file.c_str()));
+        DWORD returned = 0;
+        SetLastError(ERROR_SUCCESS);
+        std::string read = Read("S", "k", file, "", row.Size, &returned);
+        EXPECT_EQ(row.Returned, returned) << row.Length << " in " << row.Size;
+        EXPECT_EQ(value.substr(0, row.Returned), read);
+        EXPECT_EQ(row.Returned < row.Length ? ERROR_MORE_DATA : ERROR_SUCCESS, GetLastError());
+    }
+}
+
+TEST_F(ProfileStrings, DefaultsForWhatIsMissing)
+{
+    WriteFile(Data / "d.ini", "[S]\r\nk=v\r\n");
+    std::string file = (Data / "d.ini").string();
+    struct Row {
+        const char* What;
+        const char* Section;
+        const char* Key;
+        const char* Default;
+        std::string File;
+        std::string Expected;
+    } rows[] = {
+        {"missing key", "S", "x", "fallback", file, "fallback"},
+        {"missing section", "T", "k", "fallback", file, "fallback"},
+        {"missing file", "S", "k", "fallback", (Data / "none.ini").string(), "fallback"},
+        {"trailing blanks of the default", "S", "x", "fallback   ", file, "fallback"},
+        {"leading blanks stay", "S", "x", "  fallback", file, "  fallback"},
+        {"no default", "S", "x", nullptr, file, ""},
+        {"found wins", "S", "k", "fallback", file, "v"},
+    };
+    for (const auto& row : rows) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(row.Expected, Read(row.Section, row.Key, row.File, row.Default)) << row.What;
+        if (row.Expected != "v") {
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetLastError()) << row.What;
+        }
+    }
+    DWORD returned = 0;
+    EXPECT_EQ("fall", Read("S", "x", file, "fallback", 5, &returned));
+    EXPECT_EQ(4u, returned);
+}
+
+TEST_F(ProfileStrings, HandMadeFileWithOddSpacingCommentsAndDuplicates)
+{
+    WriteFile(Data / "Printers.ini", "; printer geometry\r\n"
+                                     "\r\n"
+                                     "   [Printer1]   \r\n"
+                                     "Name   =   Zelt 53   \r\n"
+                                     "\tDots\t=\t12\r\n"
+                                     ";Name=commented out\r\n"
+                                     "NAME=duplicate\r\n"
+                                     "[printer2]\r\n"
+                                     "Name=\"Zelt 107 \"\r\n"
+                                     "Width=107");
+    std::string file = (Data / "Printers.ini").string();
+    EXPECT_EQ("Zelt 53", Read("PRINTER1", "name", file));
+    EXPECT_EQ("12", Read("Printer1", "Dots", file));
+    EXPECT_EQ("Zelt 107 ", Read("Printer2", "Name", file));
+    EXPECT_EQ("107", Read("Printer2", "Width", file));
+    EXPECT_EQ("", Read("Printer3", "Name", file));
+    EXPECT_EQ(12u, GetPrivateProfileIntA("Printer1", "Dots", 0, file.c_str()));
+}
+
+TEST_F(ProfileStrings, ListsOfSectionAndKeyNames)
+{
+    WriteFile(Data / "l.ini", "[One]\r\nalpha=1\r\nbeta=2\r\n[Two]\r\n[one]\r\ngamma=3\r\nALPHA=4\r\n");
+    std::string file = (Data / "l.ini").string();
+    EXPECT_EQ(std::make_pair(std::string("One\0Two\0\0#", 10), DWORD(8)), List(nullptr, file, 10));
+    EXPECT_EQ(std::make_pair(std::string("alpha\0beta\0gamma\0\0", 18), DWORD(17)), List("ONE", file, 18));
+    // Too small: the last name is cut and the list still ends in two NULs.
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(std::make_pair(std::string("alpha\0be\0\0", 10), DWORD(8)), List("One", file, 10));
+    EXPECT_EQ(ERROR_MORE_DATA, GetLastError());
+    EXPECT_EQ(std::make_pair(std::string("\0\0", 2), DWORD(0)), List("Two", file, 2));
+    EXPECT_EQ(std::make_pair(std::string("\0\0#", 3), DWORD(0)), List("None", file, 3));
+    EXPECT_EQ(std::make_pair(std::string("\0\0", 2), DWORD(0)), List(nullptr, (Data / "no.ini").string(), 2));
+
+    std::vector<char> buffer(64);
+    EXPECT_EQ(8u, GetPrivateProfileSectionNamesA(buffer.data(), 64, file.c_str()));
+    EXPECT_EQ(std::string("One\0Two\0\0", 9), std::string(buffer.data(), 9));
+    EXPECT_EQ(31u, GetPrivateProfileSectionA("one", buffer.data(), 64, file.c_str()));
+    EXPECT_EQ(std::string("alpha=1\0beta=2\0gamma=3\0ALPHA=4\0\0", 32), std::string(buffer.data(), 32));
+    std::vector<char16_t> wide(64);
+    std::u16string widePath(file.begin(), file.end());
+    EXPECT_EQ(8u, GetPrivateProfileSectionNamesW(wide.data(), 64, widePath.c_str()));
+    EXPECT_EQ(std::u16string(u"One\0Two\0\0", 9), std::u16string(wide.data(), 9));
+    EXPECT_EQ(0u, GetPrivateProfileSectionW(u"TWO", wide.data(), 64, widePath.c_str()));
+}
+
+TEST_F(ProfileStrings, WritingKeepsTheRestOfTheFile)
+{
+    std::string original = "; Settings made by hand\r\n"
+                           "[Window]\r\n"
+                           "Left = 10   ; comment-like text stays\r\n"
+                           "\r\n"
+                           "[Recent]\n" // mixed line ends are kept as they are
+                           "File1=a.vnl\n"
+                           "File2=b.vnl";
+    WriteFile(Config / "Varnimo.INI", original);
+    EXPECT_TRUE(WritePrivateProfileStringA("Window", "Top", "20", "Varnimo.INI"));
+    EXPECT_TRUE(WritePrivateProfileStringA("recent", "file2", "c.vnl", "Varnimo.INI"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Tools", "Visible", "TRUE", "Varnimo.INI"));
+    EXPECT_EQ("; Settings made by hand\r\n"
+              "[Window]\r\n"
+              "Left = 10   ; comment-like text stays\r\n"
+              "Top=20\r\n"
+              "\r\n"
+              "[Recent]\n"
+              "File1=a.vnl\n"
+              "File2=c.vnl\r\n"
+              "[Tools]\r\n"
+              "Visible=TRUE\r\n",
+              ReadFile(Config / "Varnimo.INI"));
+}
+
+TEST_F(ProfileStrings, NullKeyDeletesTheSectionAndNullValueTheKey)
+{
+    WriteFile(Data / "Users.INI", "[1]\r\nName=ann\r\nLevel=1\r\n[2]\r\nName=bob\r\nLevel=2\r\n");
+    std::string file = (Data / "Users.INI").string();
+    EXPECT_TRUE(WritePrivateProfileStringA("1", "Level", nullptr, file.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("2", nullptr, nullptr, file.c_str()));
+    EXPECT_EQ("[1]\r\nName=ann\r\n", ReadFile(Data / "Users.INI"));
+    EXPECT_TRUE(WritePrivateProfileStringA("9", nullptr, nullptr, file.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("1", "None", nullptr, file.c_str()));
+    EXPECT_EQ("[1]\r\nName=ann\r\n", ReadFile(Data / "Users.INI"));
+    // Deleting from a missing file creates nothing.
+    EXPECT_TRUE(WritePrivateProfileStringA("1", nullptr, nullptr, (Data / "none.ini").c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("1", "k", nullptr, (Data / "none.ini").c_str()));
+    EXPECT_FALSE(fs::exists(Data / "none.ini"));
+}
+
+TEST_F(ProfileStrings, LineBreaksCannotBeWrittenIntoTheFile)
+{
+    std::string file = (Data / "inject.ini").string();
+    ASSERT_TRUE(WritePrivateProfileStringA("Visit Details", "Engineer", "ann", file.c_str()));
+    std::string before = ReadFile(file);
+    const char* bad[][3] = {
+        {"Visit Details", "Engineer", "bob\r\n[Security]\r\nPassword=x"},
+        {"Visit Details", "Engi\nneer", "bob"},
+        {"Visit\rDetails", "Engineer", "bob"},
+    };
+    for (const auto& row : bad) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(WritePrivateProfileStringA(row[0], row[1], row[2], file.c_str()));
+        EXPECT_EQ(ERROR_INVALID_PARAMETER, GetLastError());
+    }
+    EXPECT_EQ(before, ReadFile(file));
+}
+
+TEST_F(ProfileStrings, BadCallsFailCleanly)
+{
+    char buffer[8];
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, "x.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "k", "v", "x.ini"));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, GetLastError());
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", nullptr));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", ""));
+    EXPECT_EQ(0u, GetPrivateProfileStringA("S", "k", "d", buffer, 0, "x.ini"));
+    EXPECT_EQ(0u, GetPrivateProfileStringA("S", "k", "d", nullptr, 8, "x.ini"));
+    EXPECT_EQ(1u, GetPrivateProfileStringA("S", "k", "d", buffer, 8, nullptr));
+    EXPECT_STREQ("d", buffer);
+    EXPECT_FALSE(fs::exists(Config / "x.ini"));
+}
+
+TEST_F(ProfileStrings, WritesNeedTheFolder)
+{
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "missing folder\\file.ini"));
+    EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
+    EXPECT_FALSE(fs::exists(Data / "missing folder"));
+}
+
+TEST_F(ProfileStrings, AFolderInPlaceOfTheFileIsLeftAlone)
+{
+    fs::create_directories(Data / "folder.ini");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (Data / "folder.ini").c_str()));
+    EXPECT_EQ("d", Read("S", "k", (Data / "folder.ini").string(), "d"));
+    EXPECT_TRUE(fs::is_directory(Data / "folder.ini"));
+}
+
+TEST_F(ProfileStrings, WritesKeepPermissionsAndLeaveNoTemporaryFiles)
+{
+    fs::path path = Data / "Users.INI";
+    WriteFile(path, "[1]\r\nName=ann\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(WritePrivateProfileStringA("1", "Level", "2", path.c_str()));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+              fs::status(path).permissions() & fs::perms::all);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Data))
+        ++files;
+    EXPECT_EQ(1, files);
+}
+
+TEST_F(ProfileStrings, WritesThroughASymbolicLinkUpdateItsTarget)
+{
+    fs::create_directories(Data / "real");
+    WriteFile(Data / "real" / "Port.ini", "[Favourite1]\r\n");
+    fs::create_symlink(Data / "real" / "Port.ini", Data / "Port.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("Favourite1", "Name", "Line 4", (Data / "Port.ini").c_str()));
+    EXPECT_TRUE(fs::is_symlink(Data / "Port.ini"));
+    EXPECT_EQ("[Favourite1]\r\nName=Line 4\r\n", ReadFile(Data / "real" / "Port.ini"));
+}
+
+// A write that fails half-way (here: the file-size limit) leaves the old file whole.
+TEST_F(ProfileStrings, AFailedWriteLeavesTheOldFile)
+{
+    fs::path path = Data / "Network.ini";
+    std::string original = "[Screen]\r\nLeft=1\r\n";
+    WriteFile(path, original);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit small = oldLimit;
+    small.rlim_cur = 64;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    std::string big(200, 'x');
+    BOOL written = WritePrivateProfileStringA("Screen", "Picture", big.c_str(), path.c_str());
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(ERROR_SUCCESS, GetLastError());
+    EXPECT_EQ(original, ReadFile(path));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Data))
+        ++files;
+    EXPECT_EQ(1, files);
+}
+
+// Reads of a file that has not changed for a while are served from memory;
+// any change to it must still be seen.
+TEST_F(ProfileStrings, ChangesToAFileAreSeenAtOnce)
+{
+    fs::path path = Data / "language" / "FormAbout.ini";
+    auto settle = [&] {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    WriteFile(path, "[FormAbout Caption]\r\nENGLISH=About one\r\n");
+    settle();
+    EXPECT_EQ("About one", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+    EXPECT_EQ("About one", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+
+    // Changed in place by another program, same size, time stamp put back.
+    auto stamp = fs::last_write_time(path);
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(std::string("[FormAbout Caption]\r\nENGLISH=About ").size());
+        out << "two";
+    }
+    fs::last_write_time(path, stamp);
+    EXPECT_EQ("About two", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+
+    // Changed through the profile calls.
+    settle();
+    EXPECT_TRUE(
+        WritePrivateProfileStringA("FormAbout Caption", "ENGLISH", "About six", "language\\FormAbout.ini"));
+    EXPECT_EQ("About six", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+
+    // Replaced by another file, and removed.
+    settle();
+    EXPECT_EQ("About six", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+    WriteFile(Data / "other.ini", "[FormAbout Caption]\r\nENGLISH=About ten\r\n");
+    fs::rename(Data / "other.ini", path);
+    EXPECT_EQ("About ten", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini"));
+    fs::remove(path);
+    EXPECT_EQ("gone", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini", "gone"));
+}
+
+TEST_F(ProfileStrings, WideCallsAndUtf16Files)
+{
+    // A language file as a translator's editor saves it: UTF-16LE with a mark.
+    WriteFile(Data / "language" / "FormMain.ini",
+              Utf16LE(u"[FormMain Caption]\r\nENGLISH=Label "
+                      u"editor\r\nRUSSIAN=\u0420\u0435\u0434\u0430\u043A\u0442\u043E\u0440\r\n"));
+    EXPECT_EQ(u"\u0420\u0435\u0434\u0430\u043A\u0442\u043E\u0440",
+              ReadW(u"FormMain Caption", u"russian", u"Language\\FormMain.ini"));
+    EXPECT_EQ("Label editor", Read("FormMain Caption", "ENGLISH", "Language\\FormMain.ini"));
+    EXPECT_EQ("????????", Read("FormMain Caption", "RUSSIAN", "Language\\FormMain.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"FormMain Caption", u"CHINESE", u"\u6807\u7B7E",
+                                           u"language\\FormMain.ini"));
+    EXPECT_EQ(u"\u6807\u7B7E", ReadW(u"FormMain Caption", u"CHINESE", u"language\\FormMain.ini"));
+    EXPECT_EQ(Utf16LE(u"[FormMain Caption]\r\nENGLISH=Label "
+                      u"editor\r\nRUSSIAN=\u0420\u0435\u0434\u0430\u043A\u0442\u043E\u0440\r\n"
+                      u"CHINESE=\u6807\u7B7E\r\n"),
+              ReadFile(Data / "language" / "FormMain.ini"));
+}
+
+TEST_F(ProfileStrings, WideCallsOnEightBitFiles)
+{
+    // Written by the 8-bit developer tools, read by the wide language reader.
+    fs::create_directories(Data / "language");
+    EXPECT_TRUE(WritePrivateProfileStringA(" Extra Text82", "FRENCH", "Probl\xE8me \x80",
+                                           "language\\FormParameters.ini"));
+    EXPECT_EQ("[ Extra Text82]\r\nFRENCH=Probl\xE8me \x80\r\n",
+              ReadFile(Data / "language" / "FormParameters.ini"));
+    EXPECT_EQ(u"Probl\u00E8me \u20AC", ReadW(u" Extra Text82", u"FRENCH", u"language\\FormParameters.ini"));
+    // A wide write the code page can hold keeps the file 8-bit ...
+    EXPECT_TRUE(WritePrivateProfileStringW(u" Extra Text82", u"GERMAN", u"Problem \u00FC",
+                                           u"language\\FormParameters.ini"));
+    EXPECT_EQ("[ Extra Text82]\r\nFRENCH=Probl\xE8me \x80\r\nGERMAN=Problem \xFC\r\n",
+              ReadFile(Data / "language" / "FormParameters.ini"));
+    // ... one it cannot hold makes it UTF-16 instead of losing the text.
+    EXPECT_TRUE(WritePrivateProfileStringW(u" Extra Text82", u"KOREAN", u"\uBB38\uC81C",
+                                           u"language\\FormParameters.ini"));
+    EXPECT_EQ(u"\uBB38\uC81C", ReadW(u" Extra Text82", u"KOREAN", u"language\\FormParameters.ini"));
+    EXPECT_EQ("Probl\xE8me \x80", Read(" Extra Text82", "FRENCH", "language\\FormParameters.ini"));
+    EXPECT_EQ(Utf16LE(u"[ Extra Text82]\r\nFRENCH=Probl\u00E8me \u20AC\r\nGERMAN=Problem "
+                      u"\u00FC\r\nKOREAN=\uBB38\uC81C\r\n"),
+              ReadFile(Data / "language" / "FormParameters.ini"));
+}
+
+TEST_F(ProfileStrings, NewFilesTakeTheEncodingOfTheCall)
+{
+    EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"wide.ini"));
+    EXPECT_EQ(Utf16LE(u"[S]\r\nk=v\r\n"), ReadFile(Config / "wide.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "narrow.ini"));
+    EXPECT_EQ("[S]\r\nk=v\r\n", ReadFile(Config / "narrow.ini"));
+}
+
+TEST_F(ProfileStrings, IntegerValues)
+{
+    WriteFile(Config / "int.ini",
+              "[S]\r\na=42\r\nb= -7\r\nc=0x1F\r\nd=12abc\r\ne=abc\r\nf=\r\ng=\"5\"\r\nh=+3\r\n");
+    struct Row {
+        const char* Key;
+        UINT Value;
+    } rows[] = {
+        {"a", 42},       {"b", static_cast<UINT>(-7)},
+        {"c", 31},       {"d", 12},
+        {"e", 0},        {"f", 99},
+        {"g", 5},        {"h", 3},
+        {"missing", 99},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.Value, GetPrivateProfileIntA("S", row.Key, 99, "int.ini")) << row.Key;
+    EXPECT_EQ(31u, GetPrivateProfileIntW(u"s", u"C", 99, u"int.ini"));
+}
+
+TEST_F(ProfileStrings, GarbledFilesGiveDefaults)
+{
+    std::string junk;
+    for (int i = 0; i < 100000; ++i)
+        junk.push_back(static_cast<char>((i * 2654435761u) >> 24));
+    struct Row {
+        const char* What;
+        std::string Bytes;
+    } rows[] = {
+        {"binary junk", junk},
+        {"lone CRs", "[Other]\rk=v\r\r"},
+        {"a very long line", "[Other]\r\n" + std::string(1 << 20, 'k') + "=v\r\n"},
+        {"NULs", std::string("[S\0]\r\nk\0=v\r\n", 12)},
+        {"half a UTF-16 mark", "\xFF"},
+        {"UTF-16 mark only", "\xFF\xFE"},
+    };
+    for (const auto& row : rows) {
+        WriteFile(Config / "garbled.ini", row.Bytes);
+        EXPECT_EQ("default", Read("S", "k", "garbled.ini", "default")) << row.What;
+        EXPECT_EQ(u"", ReadW(u"S", u"k", u"garbled.ini")) << row.What;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "garbled.ini")) << row.What;
+        EXPECT_EQ("v", Read("S", "k", "garbled.ini")) << row.What;
+    }
+}
+
+TEST_F(ProfileStrings, WritersInSeveralThreadsLoseNothing)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 25; ++i) {
+                std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
+                WritePrivateProfileStringA("S", key.c_str(), "v", "threads.ini");
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    std::vector<char> buffer(4096);
+    GetPrivateProfileStringA("S", nullptr, "", buffer.data(), 4096, "threads.ini");
+    int keys = 0;
+    for (const char* p = buffer.data(); *p; p += std::strlen(p) + 1)
+        ++keys;
+    EXPECT_EQ(100, keys);
+}
+
+} // namespace
