@@ -22,6 +22,11 @@ void TButtonControl::CreateParams(TCreateParams& Params)
         Params.Style |= BS_MULTILINE;
 }
 
+bool TButtonControl::IsDialogChar(const TMessage& Message)
+{
+    return IsAccel(CharCodeOf(Message), GetCaption()) && CanFocus();
+}
+
 void TButtonControl::Dispatch(TMessage& Message)
 {
     // A click that only takes the focus does not count as a click.
@@ -100,7 +105,7 @@ void TButton::Dispatch(TMessage& Message)
         break;
     }
     case CM_DIALOGCHAR:
-        if (IsAccel(CharCodeOf(Message), GetCaption()) && CanFocus()) {
+        if (IsDialogChar(Message)) {
             Click();
             Message.Result = 1;
         } else {
@@ -188,7 +193,7 @@ void TCustomCheckBox::Dispatch(TMessage& Message)
             Toggle();
         break;
     case CM_DIALOGCHAR:
-        if (IsAccel(CharCodeOf(Message), GetCaption()) && CanFocus()) {
+        if (IsDialogChar(Message)) {
             SetFocus();
             if (Focused())
                 Toggle();
@@ -264,7 +269,7 @@ void TRadioButton::Dispatch(TMessage& Message)
             DblClick();
         break;
     case CM_DIALOGCHAR:
-        if (IsAccel(CharCodeOf(Message), GetCaption()) && CanFocus()) {
+        if (IsDialogChar(Message)) {
             SetFocus();
             Message.Result = 1;
         } else {

@@ -21,6 +21,8 @@ protected:
     virtual void SetChecked(bool) {}
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
+    // A CM_DIALOGCHAR that names this button's hot key, while it can take the focus.
+    bool IsDialogChar(const TMessage& Message);
     // While set, a change of state does not run OnClick.
     bool ClicksDisabled = false;
     bool WordWrap = false;

@@ -285,6 +285,9 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void VisibleChanging() {}
+    // Sets a "follows the parent" flag (ParentColor, ParentFont, ...) and
+    // tells the control with Notify when it has a parent.
+    void SetParentFlag(bool& Flag, bool Value, UINT Notify);
     // The control moved or changed size on its parent.
     virtual void BoundsMoved() {}
     // Invalidates the control's area on its parent.

@@ -193,11 +193,6 @@ void TCustomForm::AfterConstruction()
     }
 }
 
-void TCustomForm::ThrowMissingComponent(const AnsiString& ComponentName)
-{
-    throw EComponentError("Component " + ComponentName + " not found in " + GetName());
-}
-
 void TCustomForm::DoCreate()
 {
     if (!OnCreate)
@@ -372,15 +367,7 @@ void TCustomForm::Paint()
 
 void TCustomForm::PaintWindow(TCanvas*)
 {
-    TCanvas* canvas = ClientCanvas();
-    canvas->Lock();
-    try {
-        Paint();
-    } catch (...) {
-        canvas->Unlock();
-        throw;
-    }
-    canvas->Unlock();
+    PaintLocked([this] { Paint(); });
 }
 
 // ----------------------------------------------------------------- window

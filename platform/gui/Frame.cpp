@@ -43,8 +43,3 @@ void TCustomFrame::GetChildren(TGetChildProc Proc, TComponent* Root)
             if (!Components(i)->HasParent())
                 Proc(Components(i));
 }
-
-void TCustomFrame::ThrowMissingComponent(const AnsiString& ComponentName)
-{
-    throw EComponentError("Component " + ComponentName + " not found in " + GetName());
-}

@@ -4,6 +4,7 @@
 // reads ":/forms/FrameX.form"; the components of the layout belong to the
 // frame. Several frames of one class on one owner get names made unique
 // ("FrameX", "FrameX_1", ...).
+#include "platform/gui/ComponentBinding.h"
 #include "platform/gui/ScrollingWinControl.h"
 
 class TCustomFrame : public TScrollingWinControl {
@@ -17,13 +18,8 @@ public:
     // Binds a member to a component of the frame's layout (see TCustomForm::Bind).
     template <class T> void Bind(T*& Field, const AnsiString& ComponentName)
     {
-        Field = qobject_cast<T*>(FindComponent(ComponentName));
-        if (!Field)
-            ThrowMissingComponent(ComponentName);
+        BindComponent(this, Field, ComponentName);
     }
-
-private:
-    [[noreturn]] void ThrowMissingComponent(const AnsiString& ComponentName);
 };
 
 class TFrame : public TCustomFrame {

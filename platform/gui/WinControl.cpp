@@ -910,6 +910,19 @@ void TWinControl::PaintControls(TCanvas* DC, TControl* First)
     }
 }
 
+void TWinControl::PaintLocked(const std::function<void()>& Paint)
+{
+    TCanvas* canvas = ClientCanvas();
+    canvas->Lock();
+    try {
+        Paint();
+    } catch (...) {
+        canvas->Unlock();
+        throw;
+    }
+    canvas->Unlock();
+}
+
 void TWinControl::PaintHandler(TCanvas* DC)
 {
     PaintWindow(DC);
@@ -988,12 +1001,6 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_COMMAND:
         WMCommand(Message);
         break;
-    case WM_SETFOCUS:
-        WMSetFocus(Message);
-        break;
-    case WM_KILLFOCUS:
-        WMKillFocus(Message);
-        break;
     case WM_KEYDOWN:
         WMKeyDown(Message);
         break;
@@ -1047,19 +1054,16 @@ void TWinControl::Dispatch(TMessage& Message)
         CMColorChanged(Message);
         break;
     case CM_DIALOGKEY:
-        CMDialogKey(Message);
-        break;
     case CM_DIALOGCHAR:
-        CMDialogChar(Message);
+    case CM_FOCUSCHANGED:
+        // For whichever child answers them.
+        Broadcast(Message);
         break;
     case CM_INVALIDATE:
         CMInvalidate(Message);
         break;
     case CM_RECREATEWND:
         CMRecreateWnd(Message);
-        break;
-    case CM_FOCUSCHANGED:
-        Broadcast(Message);
         break;
     case WM_CONTEXTMENU: {
         // Over a graphic child the menu is the child's.
@@ -1152,16 +1156,6 @@ void TWinControl::WMCommand(TMessage& Message)
     DefaultHandler(Message);
 }
 
-void TWinControl::WMSetFocus(TMessage& Message)
-{
-    DefaultHandler(Message);
-}
-
-void TWinControl::WMKillFocus(TMessage& Message)
-{
-    DefaultHandler(Message);
-}
-
 void TWinControl::WMNCDestroy(TMessage& Message)
 {
     DefaultHandler(Message);
@@ -1214,21 +1208,6 @@ void TWinControl::CMColorChanged(TMessage& Message)
 {
     TControl::CMColorChanged(Message);
     NotifyControls(CM_PARENTCOLORCHANGED);
-}
-
-void TWinControl::CMTextChanged(TMessage& Message)
-{
-    DefaultHandler(Message);
-}
-
-void TWinControl::CMDialogKey(TMessage& Message)
-{
-    Broadcast(Message);
-}
-
-void TWinControl::CMDialogChar(TMessage& Message)
-{
-    Broadcast(Message);
 }
 
 // -------------------------------------------------------------------- keys
