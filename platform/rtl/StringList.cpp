@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/QuickSort.h"
-#include "platform/rtl/StringCompare.h"
+#include "platform/rtl/AnsiStrings.h"
 
 TStringList::~TStringList()
 {
@@ -189,7 +189,7 @@ void TStringList::CustomSort(TStringListSortCompare Compare)
 
 int TStringList::CompareStrings(const AnsiString& S1, const AnsiString& S2) const
 {
-    return FCaseSensitive ? listcompare::Str(S1, S2) : listcompare::Text(S1, S2);
+    return FCaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 void TStringList::SetSorted(bool Value)

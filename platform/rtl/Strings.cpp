@@ -3,7 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/StringCompare.h"
+#include "platform/rtl/AnsiStrings.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void TStrings::SetTextStr(const AnsiString& Value)
 
 int TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const
 {
-    return listcompare::Text(S1, S2);
+    return AnsiCompareText(S1, S2);
 }
 
 int TStrings::Add(const AnsiString& S)

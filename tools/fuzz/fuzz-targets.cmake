@@ -1,27 +1,17 @@
 # One varnimo_fuzz_target() per parser of outside input; see CMakeLists.txt.
 # Seeds for target <name> may be put in tools/fuzz/seeds/<name>/.
-varnimo_fuzz_target(ini SOURCES tools/fuzz/IniFuzz.cpp platform/os/IniDocument.cpp platform/os/CodePages.cpp
-                    platform/os/CodePageTables.cpp platform/os/LastError.cpp)
-varnimo_fuzz_target(format SOURCES tools/fuzz/FormatFuzz.cpp platform/rtl/Format.cpp platform/rtl/FloatConv.cpp
-                    platform/rtl/IntConv.cpp platform/rtl/Conversions.cpp platform/rtl/DateTime.cpp
-                    platform/rtl/StrUtils.cpp platform/os/CodePages.cpp platform/os/CodePageTables.cpp
-                    platform/os/LastError.cpp)
-varnimo_fuzz_target(layout SOURCES tools/fuzz/LayoutFuzz.cpp platform/rtl/ClassRegistry.cpp
-  platform/rtl/Collection.cpp platform/rtl/Component.cpp platform/rtl/Filer.cpp platform/rtl/LayoutText.cpp
-  platform/rtl/List.cpp platform/rtl/Persistent.cpp platform/rtl/StringCompare.cpp platform/rtl/StringList.cpp
-  platform/rtl/Streams.cpp platform/rtl/Strings.cpp
-  platform/os/CodePages.cpp platform/os/CodePageTables.cpp platform/os/Folders.cpp platform/os/LastError.cpp)
-# moc output away from build-fuzz/fuzz_*, which the smoke run takes for programs.
-set_target_properties(fuzz_layout PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/layout)
-# Picture readers (BMP, JPEG).
-find_package(Qt6 REQUIRED COMPONENTS Gui)
-find_package(JPEG REQUIRED)
-varnimo_fuzz_target(picture SOURCES tools/fuzz/PictureFuzz.cpp platform/gui/AnsiText.cpp platform/gui/Bitmap.cpp
-  platform/gui/Brush.cpp platform/gui/Canvas.cpp platform/gui/Color.cpp platform/gui/DrawText.cpp
-  platform/gui/Font.cpp platform/gui/Graphic.cpp platform/gui/GraphicsObject.cpp platform/gui/JpegImage.cpp
-  platform/gui/Pen.cpp platform/os/CodePages.cpp platform/os/CodePageTables.cpp platform/os/Folders.cpp
-  platform/os/LastError.cpp platform/rtl/ClassRegistry.cpp platform/rtl/Collection.cpp platform/rtl/Component.cpp
-  platform/rtl/Filer.cpp platform/rtl/LayoutText.cpp platform/rtl/Persistent.cpp platform/rtl/StringCompare.cpp
-  platform/rtl/StringList.cpp platform/rtl/Streams.cpp platform/rtl/Strings.cpp
-  LIBS Qt6::Gui JPEG::JPEG)
-set_target_properties(fuzz_picture PROPERTIES AUTOGEN_BUILD_DIR ${CMAKE_BINARY_DIR}/autogen/picture)
+varnimo_fuzz_target(ini SOURCES tools/fuzz/IniFuzz.cpp LAYERS os)
+varnimo_fuzz_target(format SOURCES tools/fuzz/FormatFuzz.cpp LAYERS rtl)
+varnimo_fuzz_target(layout SOURCES tools/fuzz/LayoutFuzz.cpp LAYERS rtl)
+varnimo_fuzz_target(picture SOURCES tools/fuzz/PictureFuzz.cpp LAYERS gui)
+varnimo_fuzz_target(lz_uncompress SOURCES tools/fuzz/LzUncompressFuzz.cpp label/LzCodec.cpp)
+varnimo_fuzz_target(read_graphic_data SOURCES tools/fuzz/ReadGraphicDataFuzz.cpp label/GraphicData.cpp
+                    label/LzCodec.cpp label/MonoPicture.cpp label/LabelFormat.cpp)
+varnimo_fuzz_target(script_scanner SOURCES tools/fuzz/ScriptScannerFuzz.cpp label/ScriptScanner.cpp
+                    label/LabelFormat.cpp link/KeywordCrc.cpp)
+varnimo_fuzz_target(printer_reply SOURCES tools/fuzz/PrinterReplyFuzz.cpp link/ReplyHelpers.cpp
+                    link/CommsLog.cpp link/PrinterFraming.cpp link/KeywordCrc.cpp LAYERS rtl)
+varnimo_fuzz_target(printer_link SOURCES tools/fuzz/PrinterLinkFuzz.cpp link/PrinterLink.cpp link/TcpClient.cpp
+                    link/LinkWait.cpp link/ReceiveRing.cpp link/PrinterFraming.cpp link/CommsLog.cpp
+                    link/LinkTexts.cpp link/PrinterSelection.cpp link/KeywordCrc.cpp link/ReplyHelpers.cpp
+                    localisation/MessageTexts.cpp LAYERS rtl)

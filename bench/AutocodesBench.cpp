@@ -1,0 +1,60 @@
+// Placeholder expansion runs for every text field and barcode each time the
+// label is drawn: ExpandAutocodes per call against copying the same text.
+#include "label/Autocodes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+const std::string Esc = "\x1B";
+
+const char* const Names[] = {"plain text", "best before date", "date codes", "counter", "shift code"};
+
+std::string TextOf(int kind)
+{
+    switch (kind) {
+    case 0:
+        return "Keep refrigerated below 5 C";
+    case 1:
+        return "@ADVANCE_DAYS@30" + Esc + "Best before @DAY_OF_MONTH_2@ @MONTH_NAME_3@ @YEAR@";
+    case 2:
+        return "@YEAR_CODE@ABCDEFGHJK" + Esc + "@MONTH_CODE@ABCDEFGHIJKL" + Esc +
+               "@JULIAN_3@ @HOUR_24_2@:@MINUTES_2@";
+    case 3:
+        return "Lot @COUNTER@SOFTWARE" + Esc + "0000001" + Esc + "0099999" + Esc + "0000001" + Esc +
+               "0000001" + Esc + "0000001" + Esc + "0" + Esc + "LOT" + Esc + "/A" + Esc + "10" + Esc;
+    default:
+        return "@SHIFT_CODE@06" + Esc + "00" + Esc + "EARLY   " + Esc + "14" + Esc + "00" + Esc + "LATE    " +
+               Esc + "22" + Esc + "00" + Esc + "NIGHT   " + Esc;
+    }
+}
+
+const AutocodeClock Clock{2014, 3, 5, 15, 7, 3};
+
+void BM_ExpandAutocodes(benchmark::State& state)
+{
+    ObjectProperties object;
+    object.ResetObject(false);
+    object.SetType(otText);
+    object.SetFont("Arial");
+    object.SetText(TextOf(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExpandAutocodes(object, Clock));
+    state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_ExpandAutocodes)->DenseRange(0, 4);
+
+void BM_CopyTextBaseline(benchmark::State& state)
+{
+    const std::string text = TextOf(int(state.range(0)));
+    for (auto _ : state) {
+        std::string copy = text;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_CopyTextBaseline)->DenseRange(0, 4);
+
+} // namespace

@@ -1,0 +1,70 @@
+// Check value over a whole label text (what model class 1 framing does before
+// every send): the table form against the bit-by-bit definition and against
+// zlib's crc32 on the same bytes.
+#include "link/KeywordCrc.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// About 300 KB of label text: header lines, object blocks and packed picture bytes.
+const std::string& LabelText()
+{
+    static const std::string text = [] {
+        std::string t = "LABEL_TITLE Pallet label\r\nLABEL_FILENAME pallet.vnl\r\nLABEL_WIDTH 1000\r\n"
+                        "LABEL_HEIGHT 1500\r\nSET_PRINT_QUANTITY 00000\r\n";
+        std::mt19937 random(7);
+        int slot = 0;
+        while (t.size() < 300 * 1024) {
+            t += "FIELD " + std::to_string(slot++ % 100) +
+                 "\r\nDRAW_TEXT\r\n  TEXT=Lot @COUNTER@\r\n"
+                 "  X=12.500\r\n  Y=40.250\r\n  ANGLE=0\r\n  FONT=Arial\r\n  BOLD=FALSE\r\n"
+                 "  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n  BITMAP_WIDTH=320\r\n  BITMAP_HEIGHT=48\r\n"
+                 "  DATA_SIZE=600\r\n  DATA=";
+            for (int i = 0; i < 600; ++i)
+                t += char(random() & 0xFF);
+            t += "\r\n  INVERSE=FALSE\r\n  SIZE=12\r\n";
+        }
+        t.resize(300 * 1024);
+        return t;
+    }();
+    return text;
+}
+
+void SetBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(LabelText().size()));
+}
+
+void BM_KeywordCrcTable(benchmark::State& state)
+{
+    const std::string& text = LabelText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KeywordCrc(text));
+    SetBytes(state);
+}
+BENCHMARK(BM_KeywordCrcTable);
+
+void BM_KeywordCrcBitwiseBaseline(benchmark::State& state)
+{
+    const std::string& text = LabelText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KeywordCrcBitwise(text));
+    SetBytes(state);
+}
+BENCHMARK(BM_KeywordCrcBitwiseBaseline);
+
+void BM_ZlibCrc32Baseline(benchmark::State& state)
+{
+    const std::string& text = LabelText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+    SetBytes(state);
+}
+BENCHMARK(BM_ZlibCrc32Baseline);
+
+} // namespace

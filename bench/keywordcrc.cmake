@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_keywordcrc LIBS varnimo_link ZLIB::ZLIB SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/KeywordCrcBench.cpp)

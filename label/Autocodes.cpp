@@ -1,0 +1,434 @@
+#include "label/Autocodes.h"
+
+#include "label/LabelDate.h"
+#include "label/LabelFormat.h"
+#include "link/KeywordCrc.h"
+#include "localisation/MessageTexts.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IntConv.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+using A = Autocode;
+constexpr char Esc = LabelFormat::Esc;
+
+consteval AutocodeEntry Entry(std::string_view name, Autocode code)
+{
+    return {name, KeywordCrcOf(name), code};
+}
+
+constexpr AutocodeEntry Entries[] = {
+    Entry("CUSTOMER_ID", A::CustomerId),
+    Entry("MACHINE_ID", A::MachineId),
+    Entry("LINE_ID", A::LineId),
+    Entry("NAME_OF_DAY", A::NameOfDay),
+    Entry("NAME_OF_DAY_3", A::NameOfDay3),
+    Entry("DAY_OF_WEEK", A::DayOfWeek),
+    Entry("DAY_OF_MONTH", A::DayOfMonth),
+    Entry("DAY_OF_MONTH_2", A::DayOfMonth2),
+    Entry("JULIAN", A::Julian),
+    Entry("JULIAN_3", A::Julian3),
+    Entry("MONTH", A::Month),
+    Entry("MONTH_2", A::Month2),
+    Entry("MONTH_NAME", A::MonthName),
+    Entry("MONTH_NAME_3", A::MonthName3),
+    Entry("YEAR", A::Year),
+    Entry("YEAR_2", A::Year2),
+    Entry("YEAR_1", A::Year1),
+    Entry("WEEK", A::Week),
+    Entry("WEEK_2", A::Week2),
+    Entry("HOUR_24", A::Hour24),
+    Entry("HOUR_24_2", A::Hour24_2),
+    Entry("HOUR_12", A::Hour12),
+    Entry("HOUR_12_2", A::Hour12_2),
+    Entry("AM_PM", A::AmPm),
+    Entry("MINUTES", A::Minutes),
+    Entry("MINUTES_2", A::Minutes2),
+    Entry("SECONDS", A::Seconds),
+    Entry("SECONDS_2", A::Seconds2),
+    Entry("YEAR_CODE", A::YearCode),
+    Entry("MONTH_CODE", A::MonthCode),
+    Entry("WEEK_OF_YEAR_CODE", A::WeekOfYearCode),
+    Entry("DAY_CODE", A::DayCode),
+    Entry("DAY_OF_WEEK_CODE", A::DayOfWeekCode),
+    Entry("ADVANCE_DAYS", A::AdvanceDays),
+    Entry("ADVANCE_WEEKS", A::AdvanceWeeks),
+    Entry("ADVANCE_MONTHS", A::AdvanceMonths),
+    Entry("ADVANCE_YEARS", A::AdvanceYears),
+    Entry("DATE_TIME", A::DateTime),
+    Entry("COUNTER", A::Counter),
+    Entry("SHIFT_CODE", A::ShiftCode),
+    Entry("MULTI_LINE", A::MultiLine),
+    Entry("VARIABLE_TEXT", A::VariableText),
+};
+
+AnsiString Padded(int32_t value, size_t width)
+{
+    AnsiString digits = IntToStr(value);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+// A month or day name from the message table, in the ANSI code page.
+AnsiString MessageName(int index)
+{
+    return WideToAnsi(MessageTexts[size_t(index)]);
+}
+
+// Text from `from` up to the next ESC (or the end); `next` is set after the ESC.
+std::string_view UpToEsc(std::string_view text, size_t from, size_t& next)
+{
+    const size_t esc = text.find(Esc, from);
+    const size_t end = esc == std::string_view::npos ? text.size() : esc;
+    next = esc == std::string_view::npos ? text.size() : esc + 1;
+    return from < end ? text.substr(from, end - from) : std::string_view();
+}
+
+// Entry `index` of a code table of `count` equal-width entries.
+AnsiString CodeTableEntry(std::string_view table, int32_t count, int32_t index)
+{
+    const size_t width = table.size() / size_t(count);
+    const size_t from = size_t(index) * width;
+    if (width == 0 || from >= table.size())
+        return "";
+    return AnsiString(table.substr(from, width));
+}
+
+// The hour on a 12-hour clock face: 12 at midnight and noon.
+int32_t TwelveHour(int32_t hour)
+{
+    const int32_t h = hour % 12;
+    return h == 0 ? 12 : h;
+}
+
+struct Shift {
+    int32_t Hour = 0, Minute = 0;
+    AnsiString Code;
+};
+
+// The shift running at `hour`:`minute`: the last listed shift that has
+// started today; before any has, the one that started last the day before
+// (the latest start of the list, which runs past midnight).
+AnsiString CurrentShift(const std::vector<Shift>& shifts, int32_t hour, int32_t minute)
+{
+    const Shift* running = nullptr;
+    for (const Shift& s : shifts)
+        if (s.Hour < hour || (s.Hour == hour && s.Minute <= minute))
+            running = &s;
+    if (!running)
+        for (const Shift& s : shifts)
+            if (!running || s.Hour > running->Hour ||
+                (s.Hour == running->Hour && s.Minute >= running->Minute))
+                running = &s;
+    return running ? Trim(running->Code) : AnsiString();
+}
+
+// Shift entries: hour, minute and code, each ended by ESC, "@" or the end.
+std::vector<Shift> ReadShifts(std::string_view text, size_t position)
+{
+    auto field = [&]() {
+        const size_t end = std::min(text.find_first_of(std::string_view("\x1B@", 2), position), text.size());
+        std::string_view value = text.substr(position, end - position);
+        position = end < text.size() ? end + 1 : end;
+        return AnsiString(value);
+    };
+    std::vector<Shift> shifts;
+    while (position < text.size()) {
+        Shift s;
+        s.Hour = StrToInt(field());
+        s.Minute = StrToInt(field());
+        s.Code = field();
+        shifts.push_back(std::move(s));
+    }
+    return shifts;
+}
+
+// A numeric counter field: a "-" anywhere starts the number again as negative.
+int32_t CounterNumber(std::string_view field)
+{
+    const size_t minus = field.rfind('-');
+    if (minus == std::string_view::npos)
+        return StrToInt(AnsiString(field));
+    return StrToInt(AnsiString(field.substr(minus)));
+}
+
+class Expander {
+public:
+    Expander(ObjectProperties& object, const AutocodeClock& now) : Object(object), Now(now)
+    {
+        Day = now.Day;
+        Month = now.Month;
+        Year = now.Year;
+    }
+
+    AnsiString Run()
+    {
+        const std::string_view text = Object.GetText();
+        if (text.empty())
+            return "";
+        Object.SetTextFieldType(LabelFormat::IsInternalFont(Object.GetFont()) ? tfInternalFont : tfPcFont);
+        size_t i = 0;
+        while (i < text.size() && !Finished) {
+            if (text[i] != '@' || i + 1 == text.size()) {
+                Out += text[i++];
+                continue;
+            }
+            // The name runs to the next "@"; without one it stops a character
+            // short of the end.
+            const size_t close = text.find('@', i + 1);
+            const size_t j = close == std::string_view::npos ? text.size() : close;
+            const size_t nameEnd = close == std::string_view::npos ? text.size() - 1 : close;
+            const AutocodeEntry* entry = FindAutocode(text.substr(i + 1, nameEnd - (i + 1)));
+            if (!entry) {
+                Out += '@';
+                ++i;
+                continue;
+            }
+            i = Apply(entry->Code, text, std::min(j + 1, text.size()));
+        }
+        return Out;
+    }
+
+private:
+    int32_t DayOfWeek() const { return LabelDate::DayOfWeek(Day, Month, Year); }
+    int32_t Week() const { return LabelDate::IsoWeekNumber(Day, Month, Year); }
+    int32_t Julian() const { return LabelDate::DayOfYear(Day, Month, Year); }
+    AnsiString DayName() const { return MessageName(MessageDayNames + DayOfWeek()); }
+    AnsiString MonthName() const { return MessageName(MessageMonthNames + Month - 1); }
+
+    // The text of a placeholder that only shows the working date or the time.
+    AnsiString Value(Autocode code) const
+    {
+        switch (code) {
+        case A::CustomerId:
+            return "1";
+        case A::MachineId:
+            return "2";
+        case A::LineId:
+            return "3";
+        case A::NameOfDay:
+            return DayName();
+        case A::NameOfDay3:
+            return DayName().substr(0, 3);
+        case A::DayOfWeek:
+            return IntToStr(DayOfWeek());
+        case A::DayOfMonth:
+            return IntToStr(Day);
+        case A::DayOfMonth2:
+            return Padded(Day, 2);
+        case A::Julian:
+            return IntToStr(Julian());
+        case A::Julian3:
+            return Padded(Julian(), 3);
+        case A::Month:
+            return IntToStr(Month);
+        case A::Month2:
+            return Padded(Month, 2);
+        case A::MonthName:
+            return MonthName();
+        case A::MonthName3:
+            return MonthName().substr(0, 3);
+        case A::Year:
+            return IntToStr(Year);
+        case A::Year2:
+            return Padded(Year % 100, 2);
+        case A::Year1:
+            return Padded(Year % 10, 1);
+        case A::Week:
+            return IntToStr(Week());
+        case A::Week2:
+            return Padded(Week(), 2);
+        case A::Hour24:
+            return IntToStr(Now.Hour);
+        case A::Hour24_2:
+            return Padded(Now.Hour, 2);
+        case A::Hour12:
+            return IntToStr(TwelveHour(Now.Hour));
+        case A::Hour12_2:
+            return Padded(TwelveHour(Now.Hour), 2);
+        case A::AmPm:
+            return Now.Hour < 12 ? "AM" : "PM";
+        case A::Minutes:
+            return IntToStr(Now.Minute);
+        case A::Minutes2:
+            return Padded(Now.Minute, 2);
+        case A::Seconds:
+            return IntToStr(Now.Second);
+        case A::Seconds2:
+            return Padded(Now.Second, 2);
+        default:
+            return "";
+        }
+    }
+
+    // Applies one placeholder whose parameters start at `after`; returns
+    // where the scan goes on.
+    size_t Apply(Autocode code, std::string_view text, size_t after)
+    {
+        size_t next = after;
+        switch (code) {
+        default:
+            Out += Value(code);
+            break;
+        case A::YearCode:
+            Out += CodeTableEntry(UpToEsc(text, after, next), 10, Year % 10);
+            break;
+        case A::MonthCode:
+            Out += CodeTableEntry(UpToEsc(text, after, next), 12, Month - 1);
+            break;
+        case A::WeekOfYearCode:
+            Out += CodeTableEntry(UpToEsc(text, after, next), 53, Week() - 1);
+            break;
+        case A::DayCode:
+            Out += CodeTableEntry(UpToEsc(text, after, next), 31, Day - 1);
+            break;
+        case A::DayOfWeekCode:
+            Out += CodeTableEntry(UpToEsc(text, after, next), 7, DayOfWeek() - 1);
+            break;
+        case A::AdvanceDays:
+        case A::AdvanceWeeks:
+        case A::AdvanceMonths:
+        case A::AdvanceYears:
+            Advance(code, StrToInt(AnsiString(UpToEsc(text, after, next))));
+            break;
+        case A::DateTime:
+            Object.SetTextFieldType(tfDateTime);
+            break;
+        case A::Counter: {
+            CounterRecord counter;
+            next = size_t(DecodeCounterParameters(text, int32_t(after), counter));
+            FormatCounter(counter);
+            Out = counter.Text;
+            Object.SetTextFieldType(tfCounter);
+            break;
+        }
+        case A::ShiftCode:
+            Out = CurrentShift(ReadShifts(text, after), Now.Hour, Now.Minute);
+            Object.SetTextFieldType(tfShiftCode);
+            next = text.size();
+            break;
+        case A::MultiLine:
+            Out = EscToLineBreaks(text.substr(after));
+            Object.SetTextFieldType(Object.GetTextFieldType() == tfInternalFont ? tfMultiLineInternal
+                                                                                : tfMultiLinePc);
+            Finished = true;
+            break;
+        case A::VariableText: {
+            Out.clear();
+            const size_t esc = text.find(Esc, after);
+            const char variable = Object.GetType() == otBarcode ? '0' : '?';
+            for (size_t k = esc == std::string_view::npos ? text.size() : esc + 1; k < text.size(); ++k)
+                Out += text[k] == LabelFormat::VerticalTab ? variable : text[k];
+            Finished = true;
+            break;
+        }
+        }
+        return next;
+    }
+
+    void Advance(Autocode code, int32_t count)
+    {
+        switch (code) {
+        case A::AdvanceDays:
+        case A::AdvanceWeeks: {
+            const int32_t days = code == A::AdvanceWeeks ? 7 * count : count;
+            LabelDate::DayNumberToDate(LabelDate::DayNumber(Day, Month, Year) + days, Day, Month, Year);
+            break;
+        }
+        case A::AdvanceMonths:
+            if (count >= 1)
+                LabelDate::AddMonths(Day, Month, Year, count);
+            else if (count < 0)
+                LabelDate::SubtractMonths(Day, Month, Year, -count);
+            break;
+        default:
+            LabelDate::AddYears(Day, Month, Year, count);
+        }
+    }
+
+    ObjectProperties& Object;
+    const AutocodeClock Now;
+    // The working date, moved by ADVANCE_ placeholders.
+    int32_t Day = 0, Month = 0, Year = 0;
+    AnsiString Out;
+    bool Finished = false;
+};
+
+} // namespace
+
+std::span<const AutocodeEntry> Autocodes()
+{
+    return Entries;
+}
+
+const AutocodeEntry* FindAutocode(std::string_view name)
+{
+    const uint32_t check = KeywordCrc(name);
+    for (const AutocodeEntry& entry : Entries)
+        if (entry.Check == check)
+            return entry.Name == name ? &entry : nullptr;
+    return nullptr;
+}
+
+AutocodeClock AutocodeClockNow()
+{
+    const TDateTime now = Now();
+    WORD year, month, day, hour, minute, second, msec;
+    DecodeDate(now, year, month, day);
+    DecodeTime(now, hour, minute, second, msec);
+    return {year, month, day, hour, minute, second};
+}
+
+AnsiString ExpandAutocodes(ObjectProperties& object, const AutocodeClock& now)
+{
+    return Expander(object, now).Run();
+}
+
+AnsiString ExpandAutocodes(ObjectProperties& object)
+{
+    return ExpandAutocodes(object, AutocodeClockNow());
+}
+
+int32_t DecodeCounterParameters(std::string_view text, int32_t start, CounterRecord& counter)
+{
+    size_t position = size_t(std::max(start, 0));
+    auto field = [&]() {
+        size_t next = position;
+        const std::string_view value =
+            position < text.size() ? UpToEsc(text, position, next) : std::string_view();
+        position = std::max(next, position);
+        return value;
+    };
+    const std::string_view trigger = field();
+    counter.TriggerMode = trigger == "RESET_TO" ? 'R' : trigger == "UPDATE" ? 'U' : 0;
+    counter.StartValue = CounterNumber(field());
+    counter.Value = counter.StartValue;
+    counter.Limit = CounterNumber(field());
+    counter.Step = CounterNumber(field());
+    counter.RepeatCount = CounterNumber(field());
+    counter.RepeatsLeft = counter.RepeatCount;
+    counter.ResetValue = CounterNumber(field());
+    const std::string_view fill = field();
+    counter.FillChar = fill.empty() ? 0 : fill[0];
+    counter.Prefix = AnsiString(field().substr(0, CounterTextMax));
+    counter.Suffix = AnsiString(field().substr(0, CounterTextMax));
+    counter.Radix = CounterNumber(field());
+    return int32_t(position);
+}
+
+AnsiString EscToLineBreaks(std::string_view text)
+{
+    AnsiString lines;
+    for (char c : text) {
+        if (c == Esc)
+            lines += "\r\n";
+        else
+            lines += c;
+    }
+    return lines;
+}

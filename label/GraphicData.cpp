@@ -1,0 +1,109 @@
+#include "label/GraphicData.h"
+
+#include "label/LabelFormat.h"
+#include "label/LzCodec.h"
+
+#include <string>
+
+namespace {
+
+bool SizeInRange(int width, int height)
+{
+    return width >= 0 && width <= MaxBitmapSize && height >= 0 && height <= MaxBitmapSize;
+}
+
+size_t DataSize(int width, int height)
+{
+    return size_t(TMonoScanLines::RowBytes(width)) * size_t(height);
+}
+
+// Stores rows of data bytes into the picture, inverted back into bitmap sense.
+void StoreRows(const unsigned char* data, int width, int height, TMonoScanLines& picture)
+{
+    const int rowBytes = TMonoScanLines::RowBytes(width);
+    for (int row = 0; row < height; ++row) {
+        unsigned char* line = picture.ScanLine(row);
+        for (int i = 0; i < rowBytes; ++i)
+            line[i] = (unsigned char)~*data++;
+    }
+}
+
+} // namespace
+
+std::vector<unsigned char> GraphicDataBytes(const TMonoScanLines& picture, bool keepBits)
+{
+    const int width = picture.GetWidth(), height = picture.GetHeight();
+    const int whole = width / 8, rest = width % 8;
+    const unsigned char tailMask = (unsigned char)(0xFF << (8 - rest));
+    std::vector<unsigned char> data;
+    data.reserve(DataSize(width, height));
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* line = picture.ScanLine(row);
+        for (int i = 0; i < whole; ++i)
+            data.push_back(keepBits ? line[i] : (unsigned char)~line[i]);
+        if (rest != 0)
+            data.push_back(keepBits ? line[whole] : (unsigned char)(~line[whole] & tailMask));
+    }
+    return data;
+}
+
+void WriteGraphicDataPacked(TLabelTextTarget& target, const unsigned char* data, uint32_t count)
+{
+    const std::vector<unsigned char> packed = LZ_PackFast(std::span(data, count));
+    if (packed.empty())
+        return;
+    target.WriteLabelText(LabelFormat::KeyPrefix("DATA_SIZE") + std::to_string(packed.size()));
+    target.WriteLabelText(LabelFormat::LineEnd);
+    target.WriteLabelText(LabelFormat::KeyPrefix("DATA"));
+    target.WriteLabelBytes(reinterpret_cast<const char*>(packed.data()), packed.size());
+}
+
+void WriteGraphicData(TLabelTextTarget& target, const TMonoScanLines& picture, bool keepBits,
+                      GraphicDataForm form)
+{
+    const std::vector<unsigned char> data = GraphicDataBytes(picture, keepBits);
+    if (form == GraphicDataForm::Packed) {
+        WriteGraphicDataPacked(target, data.data(), uint32_t(data.size()));
+        return;
+    }
+    target.WriteLabelText(LabelFormat::KeyPrefix("DATA"));
+    target.WriteLabelBytes(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+GraphicReadResult ReadGraphicData(ScriptCursor& text, int width, int height, TMonoScanLines& picture)
+{
+    if (!SizeInRange(width, height))
+        return GraphicReadResult::SizeOutOfRange;
+    const size_t size = DataSize(width, height);
+    if (size > size_t(text.Left())) {
+        text.Position = text.Length;
+        return GraphicReadResult::DataPastEnd;
+    }
+    picture.SetMonochromeSize(width, height);
+    StoreRows(reinterpret_cast<const unsigned char*>(text.Text + text.Position), width, height, picture);
+    text.Position += int32_t(size);
+    return GraphicReadResult::Ok;
+}
+
+GraphicReadResult ReadGraphicDataPacked(ScriptCursor& text, int32_t packedCount, int width, int height,
+                                        TMonoScanLines& picture)
+{
+    if (!SizeInRange(width, height) || packedCount < 0 || packedCount > MaxPackedDataSize)
+        return GraphicReadResult::SizeOutOfRange;
+    if (packedCount > text.Left()) {
+        text.Position = text.Length;
+        return GraphicReadResult::DataPastEnd;
+    }
+    const unsigned char* packed = reinterpret_cast<const unsigned char*>(text.Text + text.Position);
+    text.Position += packedCount;
+    // Exactly the picture's rows: a stream that unpacks to more or fewer bytes
+    // does not belong to this picture.
+    const size_t size = DataSize(width, height);
+    std::vector<unsigned char> rows(size);
+    const int64_t unpacked = LZ_Uncompress(packed, rows.data(), uint32_t(packedCount), uint32_t(size));
+    if (unpacked != int64_t(size))
+        return GraphicReadResult::BadPackedData;
+    picture.SetMonochromeSize(width, height);
+    StoreRows(rows.data(), width, height, picture);
+    return GraphicReadResult::Ok;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The texts the printer link shows. Entries of the program's message table are
+// read when shown, so that a language change reaches them.
+#include "platform/rtl/Types.h"
+
+constexpr int TextPrinterDidNotRespond = 25;
+constexpr int TextSerialPortAlreadyOpen = 58;
+constexpr int TextPrinterMustBeSelected = 59;
+constexpr int TextPortDoesNotExist = 62;
+constexpr int TextPrinterNotReady = 110;
+
+WideString LinkMessageText(int index);
+
+// Texts of the link's own that the message table does not hold.
+extern const char* const UnknownSerialCommsText;
+extern const char* const ReplyCheckValueWrongText;
+// A command longer than the frame's length field can say.
+AnsiString MessageTooLongText(size_t limit);
+// "No permission to open <device> (<port>)..." naming the dialout group.
+AnsiString SerialPermissionText(const AnsiString& port, const AnsiString& device);

@@ -1,0 +1,587 @@
+#include "link/PrinterLink.h"
+
+#include "link/CommsLog.h"
+#include "link/KeywordCrc.h"
+#include "link/LinkTexts.h"
+#include "link/PrinterFraming.h"
+#include "link/PrinterSelection.h"
+#include "platform/os/Clock.h"
+#include "platform/os/SerialPorts.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IntConv.h"
+
+#include <algorithm>
+#include <string_view>
+
+TPrinterLink PrinterLink;
+
+namespace {
+
+// Puts a value back when the scope ends, also when an exception passes.
+template <typename T> class TRestore {
+public:
+    TRestore(T& variable, T value) : Variable(variable), Saved(variable) { Variable = value; }
+    ~TRestore() { Variable = Saved; }
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+
+private:
+    T& Variable;
+    T Saved;
+};
+
+// Milliseconds from a GetTickCount value until now.
+int32_t Since(uint32_t start)
+{
+    return int32_t(GetTickCount() - start);
+}
+
+} // namespace
+
+TPrinterLink::TPrinterLink()
+    : Controls(&DefaultControls), Display(&DefaultDisplay), Messages(&DefaultMessages), Poll(SystemPoll)
+{
+}
+
+TPrinterLink::~TPrinterLink() = default;
+
+void TPrinterLink::SetPoll(TPollFunction poll)
+{
+    Poll = poll;
+    TcpClient.Poll = std::move(poll);
+}
+
+bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& reply)
+{
+    static const char* const traceText = "Send and look for reply";
+    Messages->Trace(traceText);
+    // The link is closed on every way out.
+    struct TCloser {
+        TPrinterLink& Link;
+        ~TCloser()
+        {
+            try {
+                Link.CloseLink();
+                Link.Messages->Trace(traceText);
+            } catch (...) {
+            }
+        }
+    } closer{*this};
+    if (!OpenLink())
+        return false;
+    return Transact(command, reply);
+}
+
+bool TPrinterLink::SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName)
+{
+    TRestore<uint8_t> quiet(QuietLink, 1);
+    MonitorPrinterName = printerName;
+    return SendAndLookForReply(command, reply);
+}
+
+bool TPrinterLink::SendNoReply(const AnsiString& command, AnsiString& reply)
+{
+    TRestore<uint8_t> noReply(ExpectReply, 0);
+    return SendAndLookForReply(command, reply);
+}
+
+bool TPrinterLink::SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply)
+{
+    TRestore<uint8_t> ignore(IgnoreErrorReply, 1);
+    return SendAndLookForReply(command, reply);
+}
+
+bool TPrinterLink::CheckPrinterSelected()
+{
+    if (!CurrentFavourite.empty() || SilentProbe())
+        return true;
+    CommsError(LinkMessageText(TextPrinterMustBeSelected));
+    Messages->OpenFavourites();
+    return false;
+}
+
+void TPrinterLink::CommsError(const WideString& message)
+{
+    if (QuietLink != 1) {
+        Messages->ShowMessage(message);
+        Messages->RepaintActiveLabel();
+        return;
+    }
+    Messages->AddMonitorLogLine(AnsiToWide(DateTimeToStr(Now())) + u" [" + AnsiToWide(MonitorPrinterName) +
+                                u"] - " + message);
+}
+
+bool TPrinterLink::OpenLink()
+{
+    ReplyTimeout = SerialTimeout;
+    if (!CheckPrinterSelected())
+        return false;
+
+    if (Controls->CommunicateUsing() != 1) {
+        AnsiString port = "COM" + IntToStr(Controls->ComPortIndex() + 1);
+        DWORD error = 0;
+        SerialPort = CreateCommPort(port, error);
+        if (!SerialPort) {
+            if (!SilentProbe()) {
+                if (error == ERROR_ACCESS_DENIED)
+                    CommsError(LinkMessageText(TextSerialPortAlreadyOpen));
+                else if (error == ERROR_FILE_NOT_FOUND)
+                    CommsError(LinkMessageText(TextPortDoesNotExist));
+                else if (error == ERROR_PRIVILEGE_NOT_HELD)
+                    CommsError(AnsiToWide(SerialPermissionText(port, CommPortDevicePath(port))));
+                else
+                    CommsError(AnsiToWide(UnknownSerialCommsText));
+            }
+            return false;
+        }
+        if (!SetSerialTimeouts() || !SetupSerialPort(Controls->BaudRateText(), Controls->ParityText(),
+                                                     Controls->DataText(), Controls->StopText()))
+            return false;
+        LinkIsTcp = 0;
+        ReceiveRing.Reset();
+        return true;
+    }
+
+    if (!ConnectTcp())
+        return false;
+    LinkIsTcp = 1;
+    ReceiveRing.Reset();
+    return true;
+}
+
+bool TPrinterLink::SetSerialTimeouts()
+{
+    COMMTIMEOUTS timeouts;
+    if (!SerialPort->GetCommTimeouts(timeouts))
+        return false;
+    // Reads return at once with what has arrived.
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = 0;
+    if (!SerialPort->SetCommTimeouts(timeouts)) {
+        CommsError(u"StCommTimeouts function failed");
+        SerialPort.reset();
+        return false;
+    }
+    return true;
+}
+
+bool TPrinterLink::SetupSerialPort(const AnsiString& baud, const AnsiString& parity, const AnsiString& data,
+                                   const AnsiString& stop)
+{
+    DCB dcb;
+    if (!SerialPort->GetCommState(dcb)) {
+        CommsError(u"GetCommState Error");
+        SerialPort.reset();
+        return false;
+    }
+    AnsiString settings = baud + "," + parity + "," + data + "," + stop;
+    if (!BuildCommDCBA(settings.c_str(), &dcb)) {
+        CommsError(u"BuildCommState Error");
+        SerialPort.reset();
+        return false;
+    }
+    if (!SerialPort->SetCommState(dcb)) {
+        CommsError(u"SetCommState Error");
+        SerialPort.reset();
+        return false;
+    }
+    return true;
+}
+
+bool TPrinterLink::ConnectTcp()
+{
+    // The port is converted first, so that a conversion error leaves no
+    // socket behind.
+    AnsiString address = Controls->NetworkIPAddress();
+    int port = StrToInt(Controls->SocketPort());
+    TcpClient.ConnectTimeout = NetworkTimeout;
+    TcpClient.SendTimeout = NetworkTimeout;
+    int code = TcpClient.Open();
+    if (code == 0)
+        code = TcpClient.Connect(address, port < 0 ? 65536u : uint32_t(port));
+    if (code == 0)
+        return true;
+    if (QuietLink == 1)
+        CommsError(AnsiToWide("Connect Error: " + TcpErrorText(code)));
+    else
+        Messages->ShowMessageBox(TcpErrorText(code), "Connect Error");
+    return false;
+}
+
+void TPrinterLink::DisconnectTcp()
+{
+    int code = TcpClient.Close();
+    if (code == 0)
+        return;
+    if (QuietLink == 1)
+        CommsError(AnsiToWide("Disconnect Error: " + TcpErrorText(code)));
+    else
+        Messages->ShowMessageBox(TcpErrorText(code), "Disconnect Error");
+}
+
+void TPrinterLink::CloseLink()
+{
+    // Whatever is open is closed, exactly once.
+    SerialPort.reset();
+    if (LinkIsTcp == 1) {
+        LinkIsTcp = 0;
+        DisconnectTcp();
+    }
+}
+
+bool TPrinterLink::ModelHasCts() const
+{
+    return PrinterModelClass == 2 || PrinterModelClass == 3;
+}
+
+bool TPrinterLink::LogComms() const
+{
+    return Controls->LogComms();
+}
+
+void TPrinterLink::Pause(int milliseconds)
+{
+    Poll(nullptr, 0, milliseconds);
+}
+
+bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
+{
+    const int modelClass = PrinterModelClass;
+    reply.clear();
+    // Nothing to talk through when the link did not open.
+    if (!SerialPort && LinkIsTcp != 1)
+        return false;
+    Display->SetProgress(0);
+    ReceiveRing.Reset();
+    // The progress bar and the count-down are cleared on every way out.
+    struct TDisplayReset {
+        TLinkDisplay* Display;
+        ~TDisplayReset()
+        {
+            Display->SetProgress(0);
+            Display->SetCountdown(0);
+        }
+    } displayReset{Display};
+
+    // A frame whose length field would overflow would be read wrongly by the
+    // printer: such a command is refused before anything is sent.
+    if (command.size() > MaxFrameBody(modelClass)) {
+        CommsError(AnsiToWide(MessageTooLongText(MaxFrameBody(modelClass))));
+        return false;
+    }
+    if (modelClass == 1 && FrameTypeCharacter(command) == '.' && !SilentProbe())
+        ReplyTimeout = OrdinaryCommandTimeout;
+    if (ModelHasCts() && LinkIsTcp == 0) {
+        DWORD status = 0;
+        if (!SerialPort->GetCommModemStatus(&status) || !(status & MS_CTS_ON)) {
+            if (!SilentProbe())
+                CommsError(LinkMessageText(TextPrinterNotReady));
+            return false;
+        }
+    }
+
+    const AnsiString logged = LogComms() ? MaskSecrets(command) : command;
+    const AnsiString header = FrameHeader(modelClass, command);
+    if (!header.empty() && !WriteLink(header, header))
+        return false;
+    if (!SendChunked(command, logged))
+        return false;
+    const AnsiString trailer = FrameTrailer(modelClass, command);
+    if (!trailer.empty() && !WriteLink(trailer, trailer))
+        return false;
+    if (command.size() > 100)
+        Display->SetProgress(100);
+    Pause(50);
+
+    bool result = true;
+    if (ExpectReply == 1)
+        result = ReadReply(reply, LinkIsTcp == 1 ? NetworkTimeout : ReplyTimeout, ByteTimeout);
+    if (LogComms())
+        AppendCommsLog(ReadRecordMark, MaskSecrets(reply));
+    return result;
+}
+
+bool TPrinterLink::SendChunked(const AnsiString& body, const AnsiString& logged)
+{
+    const size_t total = body.size();
+    if (total == 0)
+        return true;
+    const size_t chunk = LinkIsTcp == 1 ? total : SerialChunk;
+    size_t sent = 0;
+    while (total - sent >= chunk) {
+        if (!WriteLink(body.substr(sent, chunk), logged.substr(sent, chunk)))
+            return false;
+        sent += chunk;
+        if (total > 100)
+            Display->SetProgress(int(uint64_t(sent) * 100 / total));
+    }
+    if (sent < total)
+        return WriteLink(body.substr(sent), logged.substr(sent));
+    return true;
+}
+
+bool TPrinterLink::WriteLink(const AnsiString& bytes, const AnsiString& logged)
+{
+    if (LinkIsTcp != 1)
+        return WriteSerial(bytes.data(), bytes.size(), logged);
+    int code = TcpClient.Send(bytes.data(), int(bytes.size()));
+    if (code == 0)
+        return true;
+    // A send that could not finish fails the exchange instead of being cut short.
+    if (!SilentProbe())
+        CommsError(AnsiToWide(TcpErrorText(code)));
+    return false;
+}
+
+bool TPrinterLink::WriteSerial(const char* bytes, size_t length, const AnsiString& logged)
+{
+    // Every wait is bounded: a printer that takes nothing for the time-out in
+    // force (CTS off, a full line) fails the exchange.
+    const int timeout = ReplyTimeout;
+    const bool needsCts = ModelHasCts();
+    uint32_t lastProgress = GetTickCount();
+    size_t written = 0;
+    bool ready = true;
+    while (ready && written < length) {
+        if (needsCts) {
+            DWORD status = 0;
+            while (ready && !(SerialPort->GetCommModemStatus(&status) && (status & MS_CTS_ON))) {
+                ready = Since(lastProgress) < timeout;
+                if (ready)
+                    Pause(std::min(10, timeout - Since(lastProgress)));
+            }
+        }
+        while (ready && !SerialPort->TransmitCommChar(bytes[written])) {
+            int left = timeout - Since(lastProgress);
+            ready = GetLastError() == ERROR_IO_PENDING && left > 0;
+            if (ready) {
+                pollfd room{SerialPort->Descriptor(), POLLOUT, 0};
+                Poll(&room, 1, left);
+            }
+        }
+        if (ready) {
+            ++written;
+            lastProgress = GetTickCount();
+        }
+    }
+    if (LogComms())
+        AppendCommsLog(WriteRecordMark, logged.substr(0, written));
+    if (!ready && !SilentProbe())
+        CommsError(LinkMessageText(TextPrinterNotReady));
+    return ready;
+}
+
+TPrinterLink::TReadStatus TPrinterLink::PumpInput(int waitMs)
+{
+    char buffer[TTcpClient::ReceiveChunk];
+    // Moves what is waiting into the ring: true when bytes came.
+    auto drain = [&](TReadStatus& status) {
+        bool came = false;
+        status = TReadStatus::Ok;
+        // Never more than the ring can hold: the rest waits in the port.
+        while (ReceiveRing.Count() + sizeof buffer <= TReceiveRing::Capacity) {
+            int count = 0;
+            if (LinkIsTcp == 1) {
+                if (TcpClient.Receive(buffer, &count) != 0)
+                    status = TReadStatus::Closed;
+            } else {
+                DWORD got = 0;
+                if (!SerialPort->ReadFile(buffer, sizeof buffer, &got))
+                    status = TReadStatus::Closed;
+                count = int(got);
+            }
+            for (int i = 0; i < count; ++i)
+                ReceiveRing.PutByte(uint8_t(buffer[i]));
+            came = came || count > 0;
+            if (status != TReadStatus::Ok || count < int(sizeof buffer))
+                break;
+        }
+        return came;
+    };
+
+    TReadStatus status;
+    // Bytes that came are read first; a close behind them is seen next time.
+    if (drain(status))
+        return TReadStatus::Ok;
+    if (status != TReadStatus::Ok)
+        return status;
+    pollfd input{LinkIsTcp == 1 ? TcpClient.Socket : SerialPort->Descriptor(), POLLIN, 0};
+    if (Poll(&input, 1, waitMs) <= 0)
+        return TReadStatus::Ok;
+    if (drain(status))
+        return TReadStatus::Ok;
+    if (status == TReadStatus::Ok && (input.revents & (POLLHUP | POLLERR)))
+        return TReadStatus::Closed;
+    return status;
+}
+
+TPrinterLink::TReadStatus TPrinterLink::ReadByte(uint8_t& byte, int timeout)
+{
+    // The wait goes in steps of 100 ms of the clock, counted down on the main
+    // window in seconds; it ends as soon as a byte is there.
+    for (int remaining = timeout; remaining > 0; remaining -= WaitStep) {
+        if (ReceiveRing.Count() > 0) {
+            byte = uint8_t(ReceiveRing.GetByte());
+            return TReadStatus::Ok;
+        }
+        if (remaining % 1000 == 500) {
+            Display->SetBusyCursor(true);
+            Display->SetCountdown(remaining / 1000);
+        }
+        const uint32_t stepStart = GetTickCount();
+        while (ReceiveRing.Count() == 0) {
+            int left = WaitStep - Since(stepStart);
+            if (left <= 0)
+                break;
+            if (PumpInput(left) == TReadStatus::Closed)
+                return TReadStatus::Closed;
+        }
+    }
+    if (ReceiveRing.Count() > 0) {
+        byte = uint8_t(ReceiveRing.GetByte());
+        return TReadStatus::Ok;
+    }
+    byte = 0;
+    return TReadStatus::TimedOut;
+}
+
+void TPrinterLink::ReportDropped(int firstTimeout)
+{
+    if (firstTimeout != SilentProbeTimeout)
+        CommsError(AnsiToWide(TcpErrorText(WSAECONNABORTED)));
+}
+
+bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout)
+{
+    const int modelClass = PrinterModelClass;
+    struct TCursorReset {
+        TLinkDisplay* Display;
+        ~TCursorReset() { Display->SetBusyCursor(false); }
+    } cursorReset{Display};
+
+    uint8_t byte = 0;
+    // A failed read after the start of a reply returns false without a
+    // message, unless the connection was lost.
+    auto next = [&](int timeout) {
+        TReadStatus status = ReadByte(byte, timeout);
+        if (status == TReadStatus::Closed)
+            ReportDropped(firstTimeout);
+        return status == TReadStatus::Ok;
+    };
+
+    int length = UnframedReplyLimit;
+    if (modelClass == 0 || modelClass == 1) {
+        const char start = ReplyStartCharacter(modelClass);
+        do {
+            TReadStatus status = ReadByte(byte, firstTimeout);
+            if (status == TReadStatus::Closed) {
+                ReportDropped(firstTimeout);
+                return false;
+            }
+            if (status != TReadStatus::Ok) {
+                if (firstTimeout != SilentProbeTimeout)
+                    CommsError(LinkMessageText(TextPrinterDidNotRespond));
+                return false;
+            }
+        } while (char(byte) != start);
+        for (int i = 0; i < ReplySkipCount(modelClass); ++i)
+            if (!next(byteTimeout))
+                return false;
+        AnsiString digits;
+        while (int(digits.size()) < ReplyLengthDigits(modelClass)) {
+            if (!next(byteTimeout))
+                return false;
+            if (byte != 0)
+                digits += char(byte);
+        }
+        // Non-numeric digits raise the runtime's conversion error.
+        length = StrToInt(digits);
+    } else {
+        byteTimeout = UnframedByteTimeout;
+    }
+
+    for (int received = 0; received < length; ++received) {
+        if (!next(byteTimeout)) {
+            if (modelClass == 0 || modelClass == 1)
+                return false;
+            break;
+        }
+        reply += char(byte);
+        if (length > 100 && (received + 1) % 2000 == 0) {
+            Display->SetProgress(int(int64_t(received + 1) * 100 / length));
+            Display->SetBusyCursor(true);
+        }
+    }
+
+    if (modelClass == 1) {
+        uint8_t high = 0;
+        if (!next(byteTimeout))
+            return false;
+        high = byte;
+        if (!next(byteTimeout))
+            return false;
+        // A damaged reply is refused rather than taken as the printer's answer.
+        if (((uint32_t(high) << 8) | byte) != KeywordCrc(reply)) {
+            if (firstTimeout != SilentProbeTimeout)
+                CommsError(AnsiToWide(ReplyCheckValueWrongText));
+            reply.clear();
+            return false;
+        }
+    }
+    if (length > 100) {
+        Display->SetProgress(100);
+        Display->RefreshMainWindow();
+    }
+    if (StripsReplyAcknowledge(modelClass))
+        StripReplyAcknowledge(reply);
+    if (IgnoreErrorReply == 0 && IsErrorReply(reply)) {
+        CommsError(AnsiToWide(reply));
+        reply.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SendAndLookForReply(const AnsiString& command, AnsiString& reply)
+{
+    return PrinterLink.SendAndLookForReply(command, reply);
+}
+
+bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName)
+{
+    return PrinterLink.SendQuiet(command, reply, printerName);
+}
+
+bool SendNoReply(const AnsiString& command, AnsiString& reply)
+{
+    return PrinterLink.SendNoReply(command, reply);
+}
+
+bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply)
+{
+    return PrinterLink.SendIgnoreErrorReply(command, reply);
+}
+
+bool OpenLink()
+{
+    return PrinterLink.OpenLink();
+}
+
+bool Transact(const AnsiString& command, AnsiString& reply)
+{
+    return PrinterLink.Transact(command, reply);
+}
+
+void CloseLink()
+{
+    PrinterLink.CloseLink();
+}
+
+void CommsError(const WideString& message)
+{
+    PrinterLink.CommsError(message);
+}

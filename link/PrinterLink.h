@@ -1,0 +1,114 @@
+#pragma once
+// The printer link: the one road by which the program talks to a printer.
+// Each exchange opens the serial port or the TCP connection of the selected
+// printer, frames and sends one command, reads, unframes and checks the reply,
+// and closes the link again. Everything runs on the calling thread and blocks;
+// only the count-down, the progress bar and the cursor change meanwhile.
+#include "link/LinkInterfaces.h"
+#include "link/LinkWait.h"
+#include "link/ReceiveRing.h"
+#include "link/TcpClient.h"
+#include "platform/os/CommPort.h"
+#include "platform/rtl/Types.h"
+
+#include <memory>
+
+class TPrinterLink {
+public:
+    // Serial bodies go out in chunks of this size so that the progress bar moves.
+    static constexpr size_t SerialChunk = 2000;
+    // The time-out value that marks a silent probe.
+    static constexpr int SilentProbeTimeout = 1000;
+    // Ordinary class 1 commands wait this long for the start of the reply.
+    static constexpr int OrdinaryCommandTimeout = 3000;
+    static constexpr int ByteTimeout = 5000;
+    // Classes 2 and 3: reply bound and the wait for each byte.
+    static constexpr int UnframedReplyLimit = 100;
+    static constexpr int UnframedByteTimeout = 500;
+    // One step of the reply wait, counted down on the main window.
+    static constexpr int WaitStep = 100;
+
+    TPrinterLink();
+    ~TPrinterLink();
+    TPrinterLink(const TPrinterLink&) = delete;
+    TPrinterLink& operator=(const TPrinterLink&) = delete;
+
+    // The send operations. Each opens the link, makes one exchange and closes
+    // the link whatever happens.
+    bool SendAndLookForReply(const AnsiString& command, AnsiString& reply);
+    // Errors go to the network monitor's log instead of message boxes.
+    bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName);
+    // No reply is awaited; the result carries no meaning.
+    bool SendNoReply(const AnsiString& command, AnsiString& reply);
+    // "ERROR:" replies come back as ordinary replies.
+    bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply);
+
+    bool OpenLink();
+    bool Transact(AnsiString command, AnsiString& reply);
+    void CloseLink();
+
+    // Shows a link error, or logs it to the network monitor in quiet mode.
+    void CommsError(const WideString& message);
+    // True when a printer is selected or a silent probe runs; otherwise says
+    // so, opens the favourites dialog and returns false.
+    bool CheckPrinterSelected();
+    bool ConnectTcp();
+    void DisconnectTcp();
+
+    // Link state.
+    std::unique_ptr<TCommPort> SerialPort;
+    uint8_t LinkIsTcp = 0;
+    int SerialTimeout = 10000;
+    int NetworkTimeout = 10000;
+    int ReplyTimeout = 10000;
+    uint8_t QuietLink = 0;
+    uint8_t ExpectReply = 1;
+    uint8_t IgnoreErrorReply = 0;
+    AnsiString MonitorPrinterName;
+    TReceiveRing ReceiveRing;
+    TTcpClient TcpClient;
+
+    // What the link reads and reports through; the defaults show nothing.
+    TCommunicationsControls* Controls;
+    TLinkDisplay* Display;
+    TLinkMessages* Messages;
+    // How the link waits; tests move a fake clock instead.
+    void SetPoll(TPollFunction poll);
+
+private:
+    enum class TReadStatus { Ok, TimedOut, Closed };
+
+    bool SetSerialTimeouts();
+    bool SetupSerialPort(const AnsiString& baud, const AnsiString& parity, const AnsiString& data,
+                         const AnsiString& stop);
+    bool WriteLink(const AnsiString& bytes, const AnsiString& logged);
+    bool SendChunked(const AnsiString& body, const AnsiString& logged);
+    bool WriteSerial(const char* bytes, size_t length, const AnsiString& logged);
+    bool ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout);
+    TReadStatus ReadByte(uint8_t& byte, int timeout);
+    // Moves what has arrived into the receive ring, waiting up to waitMs for
+    // something to arrive.
+    TReadStatus PumpInput(int waitMs);
+    void Pause(int milliseconds);
+    bool ModelHasCts() const;
+    bool LogComms() const;
+    bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
+    void ReportDropped(int firstTimeout);
+
+    TPollFunction Poll;
+    TLinkSettings DefaultControls;
+    TLinkDisplay DefaultDisplay;
+    TLinkMessages DefaultMessages;
+};
+
+// The program's printer link.
+extern TPrinterLink PrinterLink;
+
+bool SendAndLookForReply(const AnsiString& command, AnsiString& reply);
+bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName);
+bool SendNoReply(const AnsiString& command, AnsiString& reply);
+bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply);
+bool OpenLink();
+bool Transact(const AnsiString& command, AnsiString& reply);
+void CloseLink();
+void CommsError(const WideString& message);

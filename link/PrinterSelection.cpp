@@ -1,0 +1,4 @@
+#include "link/PrinterSelection.h"
+
+AnsiString CurrentFavourite;
+int PrinterModelClass = 0;

@@ -1,0 +1,51 @@
+#pragma once
+// The printer link's TCP client: a stream socket connected to one printer for
+// one exchange, non-blocking once connected. Every operation returns 0 or a
+// Winsock error code.
+#include "link/LinkWait.h"
+#include "platform/os/Winsock.h"
+#include "platform/rtl/Types.h"
+
+class TTcpClient {
+public:
+    static constexpr int ReceiveChunk = 4096;
+
+    // WSAStartup asking for 2.0, then a TCP socket.
+    int Open();
+    // Connects to a dotted-quad IPv4 address. Anything else (a host name, a
+    // longer text) gives WSAEADDRNOTAVAIL, as does a port above 65535. The
+    // connect waits at most ConnectTimeout ms (WSAETIMEDOUT). On failure the
+    // socket is closed.
+    int Connect(const AnsiString& address, uint32_t port);
+    int ConnectTo();
+    // Sends every byte, waiting for room as long as the peer takes some
+    // within SendTimeout ms; a send that cannot finish gives its error
+    // (WSAETIMEDOUT when the peer took nothing for that long).
+    // Without a socket nothing happens and the result is 0.
+    int Send(const char* bytes, int length);
+    // Takes up to ReceiveChunk bytes that have arrived; count is 0 and the
+    // result 0 when none have. A peer that has closed the connection gives
+    // WSAECONNABORTED. Without a socket the result is 0 with count 0.
+    int Receive(char* buffer, int* count);
+    // WSACleanup and the socket closed, exactly once.
+    int Close();
+
+    bool IsOpen() const { return Socket != INVALID_SOCKET; }
+    SOCKET Socket = INVALID_SOCKET;
+    AnsiString Address;
+    uint32_t Port = 0;
+    sockaddr_in SocketAddress{};
+    int ConnectTimeout = 10000;
+    int SendTimeout = 10000;
+    TPollFunction Poll = SystemPoll;
+
+private:
+    // Waits up to the deadline (a GetTickCount value) for the socket to be
+    // ready for `events`; false when the time ran out.
+    bool WaitFor(short events, uint32_t deadline);
+    void CloseSocket();
+    int Failed(int code);
+};
+
+// The English text of a Winsock error code.
+AnsiString TcpErrorText(int code);

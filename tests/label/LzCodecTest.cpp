@@ -1,0 +1,362 @@
+#include "label/LzCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes B(std::initializer_list<int> values)
+{
+    Bytes b;
+    for (int v : values)
+        b.push_back((unsigned char)v);
+    return b;
+}
+
+Bytes FromText(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Unpacks into a block of exactly `outsize` bytes; empty optional-like result
+// is signalled through `ok`.
+Bytes Unpack(const Bytes& packed, uint32_t outsize, bool* ok = nullptr)
+{
+    Bytes out(outsize);
+    const int64_t n = LZ_Uncompress(packed.data(), out.data(), uint32_t(packed.size()), outsize);
+    if (ok)
+        *ok = n != LZ_BadStream;
+    out.resize(n == LZ_BadStream ? 0 : size_t(n));
+    return out;
+}
+
+std::string Hex(const Bytes& b)
+{
+    std::string s;
+    char buf[4];
+    for (unsigned char c : b) {
+        snprintf(buf, sizeof buf, "%02X ", c);
+        s += buf;
+    }
+    return s;
+}
+
+TEST(LzVarSize, WritesTheFewestBytes)
+{
+    struct Case {
+        uint32_t value;
+        Bytes bytes;
+    } cases[] = {
+        {0, B({0x00})},
+        {127, B({0x7F})},
+        {128, B({0x81, 0x00})},
+        {300, B({0x82, 0x2C})},
+        {16383, B({0xFF, 0x7F})},
+        {16384, B({0x81, 0x80, 0x00})},
+        {2097151, B({0xFF, 0xFF, 0x7F})},
+        {2097152, B({0x81, 0x80, 0x80, 0x00})},
+        {268435455, B({0xFF, 0xFF, 0xFF, 0x7F})},
+        {268435456, B({0x81, 0x80, 0x80, 0x80, 0x00})},
+        {0xFFFFFFFFu, B({0x8F, 0xFF, 0xFF, 0xFF, 0x7F})},
+    };
+    for (const Case& c : cases) {
+        unsigned char buffer[8] = {};
+        const int n = LZ_WriteVarSize(c.value, buffer);
+        EXPECT_EQ(Bytes(buffer, buffer + n), c.bytes) << c.value;
+        uint32_t back = 0;
+        EXPECT_EQ(LZ_ReadVarSize(&back, buffer), n) << c.value;
+        EXPECT_EQ(back, c.value);
+    }
+}
+
+TEST(LzVarSize, BoundedReaderRefusesCutOrOversizedNumbers)
+{
+    struct Case {
+        Bytes bytes;
+        uint32_t available;
+    } cases[] = {
+        {B({0x81}), 1},                               // cut after the first group
+        {B({0x81, 0x80, 0x00}), 2},                   // cut before the last group
+        {B({0x81, 0x81, 0x81, 0x81, 0x81, 0x01}), 6}, // six groups
+        {B({0x90, 0x80, 0x80, 0x80, 0x00}), 5},       // 33 bits
+        {B({0x05}), 0},                               // nothing there
+    };
+    for (const Case& c : cases) {
+        uint32_t value = 1234;
+        EXPECT_EQ(LZ_ReadVarSizeBounded(&value, c.bytes.data(), c.available), 0) << Hex(c.bytes);
+        EXPECT_EQ(value, 1234u);
+    }
+}
+
+TEST(LzStringCompare, StopsAtLimitOrFirstDifference)
+{
+    const unsigned char a[] = "abcdef", b[] = "abcxef";
+    EXPECT_EQ(LZ_StringCompare(a, b, 0, 6), 3u);
+    EXPECT_EQ(LZ_StringCompare(a, a, 0, 6), 6u);
+    EXPECT_EQ(LZ_StringCompare(a, b, 4, 6), 6u);
+    // The fast coder asks from index 2 with a limit of 1: nothing is read.
+    EXPECT_EQ(LZ_StringCompare(a, b, 2, 1), 2u);
+}
+
+TEST(LzCompressFast, PacksTheWorkedExamples)
+{
+    std::vector<uint32_t> work;
+    struct Case {
+        std::string name;
+        Bytes input;
+        Bytes packed;
+    } cases[] = {
+        {"three literals", FromText("abc"), B({0x00, 0x61, 0x62, 0x63})},
+        {"two matches at offset 4", FromText("abcdabcdabcd"),
+         B({0x00, 0x61, 0x62, 0x63, 0x64, 0x00, 0x04, 0x04, 0x00, 0x04, 0x04})},
+        {"one match of 8", FromText("abcdefghabcdefghXY"),
+         B({0x00, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x00, 0x08, 0x08, 0x58, 0x59})},
+        {"a run never copies from offsets 1 to 3", Bytes(100, 0xFF),
+         B({0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 4, 4, 0x00, 8, 8, 0x00, 16, 16, 0x00, 32, 32, 0x00, 36, 36})},
+        {"one byte", B({0x41}), B({0x00, 0x41})},
+        {"marker as a literal is escaped", B({0x00, 0x01}), B({0x02, 0x00, 0x01})},
+        {"lowest value of the rarest is the marker", B({1, 1, 2, 2, 0, 0, 3, 4, 5}),
+         B({0x06, 1, 1, 2, 2, 0, 0, 3, 4, 5})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LZ_PackFast(c.input), c.packed) << c.name << ": " << Hex(LZ_PackFast(c.input));
+        EXPECT_EQ(Unpack(c.packed, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+TEST(LzCompress, EmptyInputWritesNothing)
+{
+    unsigned char out[8] = {0xAA};
+    uint32_t work[LZ_PairTableSize + 1];
+    EXPECT_EQ(LZ_CompressFast(out, out, 0, work), 0u);
+    EXPECT_EQ(LZ_Compress(out, out, 0), 0u);
+    EXPECT_EQ(out[0], 0xAA);
+    EXPECT_EQ(LZ_Uncompress(out, out, 0, 8), 0);
+}
+
+// A repeat of four bytes at a given distance: taken up to offset 127, where
+// its three-byte token is shorter than the four literals.
+Bytes RepeatAtOffset(uint32_t offset)
+{
+    Bytes input = FromText("WXYZ");
+    for (uint32_t i = 0; i + 4 < offset; ++i)
+        input.push_back((unsigned char)(0x80 + i));
+    for (char c : std::string("WXYZ"))
+        input.push_back((unsigned char)c);
+    return input;
+}
+
+TEST(LzCompress, ShortMatchesOnlyWhenTheirTokenIsShorter)
+{
+    for (auto pack : {LZ_PackFast, LZ_Pack}) {
+        const Bytes near = pack(RepeatAtOffset(127));
+        EXPECT_EQ(Bytes(near.end() - 3, near.end()), B({0x00, 4, 127}));
+        EXPECT_EQ(near.size(), 1 + 127 + 3u);
+
+        const Bytes far = pack(RepeatAtOffset(128));
+        EXPECT_EQ(Bytes(far.end() - 4, far.end()), FromText("WXYZ"));
+        EXPECT_EQ(far.size(), 1 + 132u);
+    }
+}
+
+TEST(LzCompress, EveryByteValuePresentStillPacks)
+{
+    Bytes input;
+    for (int round = 0; round < 3; ++round)
+        for (int v = 0; v < 256; ++v)
+            if (!(round > 0 && v == 0x37))
+                input.push_back((unsigned char)v);
+    // 0x37 occurs once, every other value three times: it is the marker.
+    for (auto pack : {LZ_PackFast, LZ_Pack}) {
+        const Bytes packed = pack(input);
+        ASSERT_FALSE(packed.empty());
+        EXPECT_EQ(packed[0], 0x37);
+        EXPECT_EQ(Unpack(packed, uint32_t(input.size())), input);
+    }
+}
+
+TEST(LzUncompress, RefusesBrokenStreams)
+{
+    struct Case {
+        std::string name;
+        Bytes stream;
+        uint32_t outsize;
+    } cases[] = {
+        {"offset before the start", B({0x00, 0x61, 0x00, 0x04, 0x02}), 100},
+        {"offset zero", B({0x00, 0x61, 0x62, 0x00, 0x04, 0x00}), 100},
+        {"literal past the block", B({0x00, 0x61, 0x62, 0x63}), 2},
+        {"escaped marker past the block", B({0x00, 0x61, 0x00, 0x00}), 1},
+        {"copy past the block", B({0x00, 0x61, 0x62, 0x63, 0x64, 0x00, 0x04, 0x04}), 7},
+        {"ends after the marker", B({0x00, 0x61, 0x00}), 100},
+        {"ends after the length", B({0x00, 0x61, 0x62, 0x63, 0x64, 0x00, 0x04}), 100},
+        {"ends inside the length", B({0x00, 0x61, 0x00, 0x81}), 100},
+        {"ends inside the offset", B({0x00, 0x61, 0x62, 0x63, 0x64, 0x00, 0x04, 0x80}), 100},
+        {"length of six groups", B({0x00, 0x61, 0x00, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01, 0x01}), 100},
+        {"huge length", B({0x00, 0x61, 0x00, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x01}), 100},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        Unpack(c.stream, c.outsize, &ok);
+        EXPECT_FALSE(ok) << c.name;
+    }
+}
+
+TEST(LzUncompress, ExactFitIsAccepted)
+{
+    const Bytes packed = B({0x00, 0x61, 0x62, 0x63, 0x64, 0x00, 0x04, 0x04});
+    bool ok = false;
+    EXPECT_EQ(Unpack(packed, 8, &ok), FromText("abcdabcd"));
+    EXPECT_TRUE(ok);
+}
+
+TEST(LzUncompress, OverlappingCopyRepeatsTheOutput)
+{
+    // Our coders never write one, but the format allows a copy longer than its offset.
+    EXPECT_EQ(Unpack(B({0x00, 0x61, 0x62, 0x00, 0x06, 0x02}), 100), FromText("abababab"));
+}
+
+// Inputs for the round-trip properties.
+std::vector<Bytes> SampleInputs(std::mt19937& random, uint32_t maxSize)
+{
+    std::vector<Bytes> inputs;
+    std::uniform_int_distribution<uint32_t> sizeOf(0, maxSize);
+    for (int n = 0; n < 40; ++n) {
+        Bytes b(sizeOf(random));
+        switch (n % 4) {
+        case 0: // noise
+            for (auto& c : b)
+                c = (unsigned char)random();
+            break;
+        case 1: // few distinct values, short repeats
+            for (auto& c : b)
+                c = (unsigned char)("\x00\x01\xFF\x80"[random() % 4]);
+            break;
+        case 2: { // 1-bit picture rows: white paper with black strokes, rows alike
+            const uint32_t rowBytes = 1 + random() % 60;
+            for (size_t i = 0; i < b.size(); ++i) {
+                const size_t column = i % rowBytes;
+                b[i] = (column % 7 == 3) ? 0xFF : (column % 11 == 5 ? 0x3C : 0x00);
+                if (random() % 50 == 0)
+                    b[i] ^= (unsigned char)random();
+            }
+            break;
+        }
+        default: // long runs with rare changes
+            for (size_t i = 0; i < b.size(); ++i)
+                b[i] = (unsigned char)((i / (1 + random() % 300)) & 1 ? 0xFF : 0x00);
+        }
+        inputs.push_back(std::move(b));
+    }
+    return inputs;
+}
+
+// The chained coder exactly as it is defined: every earlier place with the
+// same two bytes, nearest first, compared byte by byte. The library takes
+// short cuts through runs; its streams must not change by them.
+Bytes ReferenceFastPack(const Bytes& in)
+{
+    const uint32_t n = uint32_t(in.size());
+    if (n == 0)
+        return {};
+    uint32_t count[256] = {};
+    for (unsigned char c : in)
+        ++count[c];
+    int marker = 0;
+    for (int v = 1; v < 256; ++v)
+        if (count[v] < count[marker])
+            marker = v;
+    std::vector<uint32_t> table(65536, 0xFFFFFFFFu), chain(n, 0xFFFFFFFFu);
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        chain[i] = table[in[i] * 256 + in[i + 1]];
+        table[in[i] * 256 + in[i + 1]] = i;
+    }
+    Bytes out{(unsigned char)marker};
+    auto literal = [&](unsigned char c) {
+        out.push_back(c);
+        if (c == marker)
+            out.push_back(0);
+    };
+    uint32_t p = 0, left = n;
+    do {
+        uint32_t bestLength = 3, bestOffset = 0;
+        for (uint32_t q = chain[p]; q != 0xFFFFFFFFu; q = chain[q]) {
+            if (p + bestLength < n && in[q + bestLength] != in[p + bestLength])
+                continue;
+            uint32_t length = 2;
+            const uint32_t limit = std::min(left, p - q);
+            while (length < limit && in[q + length] == in[p + length])
+                ++length;
+            if (length > bestLength) {
+                bestLength = length;
+                bestOffset = p - q;
+            }
+        }
+        const bool take = bestLength >= 8 || (bestLength == 4 && bestOffset <= 127) ||
+                          (bestLength == 5 && bestOffset <= 16383) ||
+                          (bestLength == 6 && bestOffset <= 2097151) ||
+                          (bestLength == 7 && bestOffset <= 268435455);
+        if (take) {
+            unsigned char buffer[10];
+            out.push_back((unsigned char)marker);
+            out.insert(out.end(), buffer, buffer + LZ_WriteVarSize(bestLength, buffer));
+            out.insert(out.end(), buffer, buffer + LZ_WriteVarSize(bestOffset, buffer));
+            p += bestLength;
+            left -= bestLength;
+        } else {
+            literal(in[p++]);
+            --left;
+        }
+    } while (left > 3);
+    while (left-- > 0)
+        literal(in[p++]);
+    return out;
+}
+
+TEST(LzCompressFast, StreamsEqualTheChainedSearchByteForByte)
+{
+    std::mt19937 random(14);
+    for (const Bytes& input : SampleInputs(random, 5000))
+        ASSERT_EQ(LZ_PackFast(input), ReferenceFastPack(input)) << input.size() << " bytes";
+}
+
+TEST(LzRoundTrip, FastCoderGivesBackEveryInput)
+{
+    std::mt19937 random(11);
+    for (const Bytes& input : SampleInputs(random, 30000)) {
+        const Bytes packed = LZ_PackFast(input);
+        ASSERT_LE(packed.size(), LZ_OutputBound(uint32_t(input.size())));
+        bool ok = false;
+        ASSERT_EQ(Unpack(packed, uint32_t(input.size()), &ok), input) << input.size() << " bytes";
+        ASSERT_TRUE(ok);
+    }
+}
+
+TEST(LzRoundTrip, ExhaustiveCoderGivesBackEveryInput)
+{
+    std::mt19937 random(12);
+    for (const Bytes& input : SampleInputs(random, 6000)) {
+        const Bytes packed = LZ_Pack(input);
+        ASSERT_LE(packed.size(), LZ_OutputBound(uint32_t(input.size())));
+        ASSERT_EQ(Unpack(packed, uint32_t(input.size())), input) << input.size() << " bytes";
+    }
+}
+
+TEST(LzRoundTrip, ExhaustiveCoderFindsMatchesBeyondPairChainsToo)
+{
+    // Both coders must find the long repeat; the exhaustive one is never worse here.
+    std::mt19937 random(13);
+    Bytes block(500);
+    for (auto& c : block)
+        c = (unsigned char)random();
+    Bytes input = block;
+    input.insert(input.end(), block.begin(), block.end());
+    const Bytes fast = LZ_PackFast(input), full = LZ_Pack(input);
+    EXPECT_LT(fast.size(), 560u);
+    EXPECT_LE(full.size(), fast.size());
+}
+
+} // namespace

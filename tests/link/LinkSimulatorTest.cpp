@@ -1,0 +1,354 @@
+// The printer link against the printer simulator: over TCP on 127.0.0.1 and
+// over a pseudo-terminal, for every model class; large labels, replies that
+// never come, connections that close, and CTS off through a fake device.
+#include "tests/link/LinkTestSupport.h"
+
+#include "link/PrinterFraming.h"
+#include "link/ReplyHelpers.h"
+#include "platform/os/SerialPorts.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/support/PrinterSim.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace linktest;
+using testsupport::PrinterSim;
+using testsupport::PrinterSimOptions;
+
+const std::string Version = "READ_PRINTER_VERSION";
+
+// Time for a link that talks to the simulator. While the simulator may still
+// send, the link's clock stands still and the wait is real (so a slow machine
+// cannot make a reply late); once the simulator has said all it will say
+// (`PeerDone`), the rest of a wait is jumped over, so that waiting out a
+// time-out takes no real time. A simulator that never finishes lets the clock
+// run again after a generous real time, so no test hangs.
+class TSimulatorTime {
+public:
+    explicit TSimulatorTime(TFakeClock& clock) : Clock(clock) {}
+
+    TPollFunction Poll()
+    {
+        return [this](pollfd* fds, nfds_t count, int timeoutMs) {
+            int ready = ::poll(fds, count, 0);
+            if (ready != 0) {
+                Settled = false;
+                return ready;
+            }
+            if (PeerDone && PeerDone()) {
+                // Bytes the simulator has just written may still be on their way.
+                if (!Settled) {
+                    ready = ::poll(fds, count, 20);
+                    Settled = ready == 0;
+                    if (ready != 0)
+                        return ready;
+                }
+                Clock.Advance(uint64_t(std::max(timeoutMs, 0)));
+                return 0;
+            }
+            auto start = std::chrono::steady_clock::now();
+            ready = ::poll(fds, count, std::min(timeoutMs, 50));
+            RealWait += std::chrono::steady_clock::now() - start;
+            if (RealWait > std::chrono::seconds(20))
+                Clock.Advance(uint64_t(std::min(timeoutMs, 50)));
+            return ready;
+        };
+    }
+
+    void Expect(std::function<bool()> peerDone)
+    {
+        PeerDone = std::move(peerDone);
+        RealWait = {};
+        Settled = false;
+    }
+
+private:
+    TFakeClock& Clock;
+    std::function<bool()> PeerDone;
+    std::chrono::steady_clock::duration RealWait{};
+    bool Settled = false;
+};
+
+struct Channel {
+    const char* name;
+    bool tcp;
+};
+
+class LinkSimulatorTest : public LinkTest {
+protected:
+    LinkSimulatorTest() : Time(Clock)
+    {
+        SetSerialDeviceOpener({}); // real devices: the simulator's pseudo-terminal
+        Link.SetPoll(Time.Poll());
+    }
+    ~LinkSimulatorTest() override { SetCommPortDevicePath("COM1", ""); }
+
+    // Starts a simulator of the class and points the link's settings at it.
+    void Start(int modelClass, bool tcp, PrinterSimOptions options = {})
+    {
+        options.ModelClass = modelClass;
+        if (!tcp)
+            options.WithPty();
+        Sim = std::make_unique<PrinterSim>(options);
+        PrinterModelClass = modelClass;
+        if (tcp) {
+            Settings.Using = 1;
+            Settings.Address = "127.0.0.1";
+            Settings.Port = std::to_string(Sim->Port());
+        } else {
+            Settings.Using = 0;
+            Settings.ComPort = 0;
+            SetCommPortDevicePath("COM1", Sim->PtyPath());
+        }
+    }
+
+    // One exchange; the simulator is done once it has replied.
+    bool Send(const std::string& command, AnsiString& reply, bool ignoreErrors = false)
+    {
+        size_t replies = Sim->Replies().size();
+        Time.Expect([this, replies] { return Sim->Replies().size() > replies; });
+        return ignoreErrors ? Link.SendIgnoreErrorReply(command, reply)
+                            : Link.SendAndLookForReply(command, reply);
+    }
+
+    TSimulatorTime Time;
+    std::unique_ptr<PrinterSim> Sim;
+};
+
+class LinkSimulator : public LinkSimulatorTest,
+                      public ::testing::WithParamInterface<std::tuple<int, Channel>> {};
+
+TEST_P(LinkSimulator, VersionExchange)
+{
+    auto [modelClass, channel] = GetParam();
+    Start(modelClass, channel.tcp);
+    AnsiString reply;
+    ASSERT_TRUE(Send(Version, reply)) << (Messages.Shown.empty() ? "" : Messages.Shown.front());
+    EXPECT_EQ(ReplyField(reply, "READ_PRINTER_VERSION"), "4.21") << reply;
+    EXPECT_TRUE(Messages.Shown.empty());
+
+    // The simulator got exactly the framed command, with a good check value.
+    ASSERT_TRUE(Sim->WaitForRequests(1));
+    std::vector<testsupport::SimRequest> requests = Sim->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Status, "ok");
+    EXPECT_EQ(requests[0].Body, Version);
+    EXPECT_EQ(requests[0].Raw,
+              FrameHeader(modelClass, Version) + Version + FrameTrailer(modelClass, Version));
+
+    // Every exchange opens and closes the link: a second one works the same way.
+    ASSERT_TRUE(Send("READ_DENSITY", reply));
+    EXPECT_FALSE(ReplyField(reply, "READ_DENSITY").empty()) << reply;
+}
+
+// Waits (bounded) until the simulator's state shows a value.
+bool WaitForState(const PrinterSim& sim, const std::string& key, const std::string& value)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sim.StateValue(key) != value) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_P(LinkSimulator, LargeLabel)
+{
+    auto [modelClass, channel] = GetParam();
+    Start(modelClass, channel.tcp);
+    // A megabyte over TCP for every class and over the serial line for class
+    // 1 (one byte per write); class 0 frames at most 999999 bytes.
+    size_t size = channel.tcp || modelClass == 1 ? 1024 * 1024 : 64 * 1024;
+    std::string label = "LABEL_TITLE Big\r\nLABEL_DESCRIPTION ";
+    label += std::string(std::min(size, MaxFrameBody(modelClass)) - label.size() - 2, 'd') + "\r\n";
+    AnsiString reply;
+    Link.SerialTimeout = 30000;
+    Link.NetworkTimeout = 30000;
+    EXPECT_TRUE(Send(label, reply, true)) << (Messages.Shown.empty() ? "" : Messages.Shown.front());
+    ASSERT_TRUE(Sim->WaitForRequests(1));
+    std::vector<testsupport::SimRequest> requests = Sim->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Status, "ok");
+    EXPECT_TRUE(requests[0].Body == label) << requests[0].Body.size() << " of " << label.size();
+    EXPECT_TRUE(WaitForState(*Sim, "current_label", "Big"));
+    EXPECT_EQ(Display.Progress.back(), 0);
+}
+
+TEST_P(LinkSimulator, AReplyThatNeverComes)
+{
+    auto [modelClass, channel] = GetParam();
+    Start(modelClass, channel.tcp, PrinterSimOptions().WithRule(Version + " noreply"));
+    Time.Expect([this] { return Sim->Requests().size() >= 1; });
+    AnsiString reply;
+    uint64_t start = GetTickCount64();
+    bool result = Link.SendAndLookForReply(Version, reply);
+    uint64_t waited = GetTickCount64() - start;
+    if (modelClass >= 2) {
+        // Unframed classes take silence as the end of an empty reply.
+        EXPECT_TRUE(result);
+        EXPECT_EQ(reply, "");
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_GE(waited, 500u);
+        return;
+    }
+    EXPECT_FALSE(result);
+    EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{"Printer did not respond"});
+    // The whole time-out passed on the link's clock: 3 s for an ordinary
+    // class 1 command on a serial line, else the serial or network time-out.
+    int expected = channel.tcp ? Link.NetworkTimeout : (modelClass == 1 ? 3000 : Link.SerialTimeout);
+    EXPECT_GE(waited, uint64_t(expected));
+}
+
+TEST_P(LinkSimulator, ErrorReplies)
+{
+    auto [modelClass, channel] = GetParam();
+    Start(modelClass, channel.tcp, PrinterSimOptions().WithRule("READ_SPEED error SPEED NOT SET"));
+    AnsiString reply;
+    EXPECT_FALSE(Send("READ_SPEED", reply));
+    EXPECT_EQ(reply, "");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].rfind("ERROR:", 0), 0u) << Messages.Shown[0];
+    EXPECT_TRUE(Send("READ_SPEED", reply, true));
+    EXPECT_EQ(reply.rfind("ERROR:", 0), 0u) << reply;
+}
+
+std::string ChannelName(const ::testing::TestParamInfo<std::tuple<int, Channel>>& info)
+{
+    return std::string("Class") + std::to_string(std::get<0>(info.param)) + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkSimulator,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3),
+                                            ::testing::Values(Channel{"Tcp", true}, Channel{"Pty", false})),
+                         ChannelName);
+
+using LinkSimulatorTcp = LinkSimulatorTest;
+using LinkSimulatorPty = LinkSimulatorTest;
+
+TEST_F(LinkSimulatorTcp, AClosedConnectionIsNoticedAtOnce)
+{
+    Start(1, true, PrinterSimOptions().WithRule(Version + " close"));
+    // No jump of the clock: the closed connection alone must end the wait.
+    Time.Expect({});
+    AnsiString reply;
+    uint64_t start = GetTickCount64();
+    EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+    EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{"The connection has been dropped."});
+    EXPECT_LT(GetTickCount64() - start, uint64_t(Link.NetworkTimeout));
+}
+
+TEST_F(LinkSimulatorTcp, DamagedRepliesAreRefused)
+{
+    struct Case {
+        std::string rule;
+        std::string message;
+    } cases[] = {
+        {Version + " badcrc", ReplyCheckValueWrongText},
+        {Version + " garbage \\x01\\x02noise", ""},
+        {Version + " cut 8", "Printer did not respond"},
+    };
+    for (const Case& c : cases) {
+        Start(1, true, PrinterSimOptions().WithRule(c.rule));
+        Messages.Shown.clear();
+        AnsiString reply;
+        bool result = Send(Version, reply);
+        if (c.message.empty()) {
+            // Bytes before the start character are skipped.
+            EXPECT_TRUE(result) << c.rule;
+            EXPECT_EQ(ReplyField(reply, Version), "4.21") << c.rule;
+        } else if (c.rule.find("cut") != std::string::npos) {
+            // A reply cut short fails without a message once it has started.
+            EXPECT_FALSE(result) << c.rule;
+            EXPECT_TRUE(Messages.Shown.empty()) << c.rule;
+        } else {
+            EXPECT_FALSE(result) << c.rule;
+            EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{c.message}) << c.rule;
+        }
+    }
+}
+
+TEST_F(LinkSimulatorTcp, ConnectErrors)
+{
+    Start(1, true);
+    int port = Sim->Port();
+    Sim->Stop();
+    Settings.Port = std::to_string(port);
+    AnsiString reply;
+    EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+    EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The attempt to connect was rejected"});
+
+    // In quiet mode the monitor's log gets it instead of a box.
+    Messages.Boxes.clear();
+    EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 2"));
+    EXPECT_TRUE(Messages.Boxes.empty());
+    ASSERT_EQ(Messages.MonitorLines.size(), 1u);
+    EXPECT_NE(Messages.MonitorLines[0].find("[Line 2] - Connect Error: The attempt to connect was rejected"),
+              std::string::npos);
+
+    Settings.Address = "printer.example";
+    EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+    EXPECT_EQ(Messages.Boxes.back(), "Connect Error: The remote address is not a valid address ");
+
+    Settings.Port = "10x";
+    EXPECT_THROW(Link.SendAndLookForReply(Version, reply), EConvertError);
+    EXPECT_FALSE(Link.TcpClient.IsOpen());
+}
+
+// A serial device on the simulator's pseudo-terminal whose CTS line follows
+// the simulator's (which a pseudo-terminal cannot carry).
+class TCtsDevice : public TSerialDevice {
+public:
+    TCtsDevice(std::unique_ptr<TSerialDevice> line, const PrinterSim& sim) : Line(std::move(line)), Sim(sim)
+    {
+    }
+    bool Configure(const DCB& dcb, DWORD& error) override { return Line->Configure(dcb, error); }
+    long Write(const void* data, size_t length, DWORD& error) override
+    {
+        return Line->Write(data, length, error);
+    }
+    long Read(void* data, size_t length, DWORD& error) override { return Line->Read(data, length, error); }
+    bool GetModemStatus(DWORD& status) override
+    {
+        status = (Sim.CtsOn() ? MS_CTS_ON : 0) | MS_DSR_ON;
+        return true;
+    }
+    int Descriptor() const override { return Line->Descriptor(); }
+
+private:
+    std::unique_ptr<TSerialDevice> Line;
+    const PrinterSim& Sim;
+};
+
+TEST_F(LinkSimulatorPty, CtsOffThroughAFakeDevice)
+{
+    for (int modelClass : {2, 3}) {
+        Start(modelClass, false);
+        SetSerialDeviceOpener(
+            [this](const std::string& path, DWORD& error) -> std::unique_ptr<TSerialDevice> {
+                std::unique_ptr<TSerialDevice> line = OpenTermiosDevice(path, error);
+                return line ? std::make_unique<TCtsDevice>(std::move(line), *Sim) : nullptr;
+            });
+        Sim->SetCts(false);
+        Messages.Shown.clear();
+        AnsiString reply;
+        EXPECT_FALSE(Send("PRINT_COUNT", reply));
+        EXPECT_EQ(Messages.Shown,
+                  std::vector<AnsiString>{"Printer not ready to receive. Check the cable is connected"});
+
+        // With CTS on again the same command goes through.
+        Sim->SetCts(true);
+        Messages.Shown.clear();
+        EXPECT_TRUE(Send(Version, reply));
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_EQ(ReplyField(reply, Version), "4.21") << reply;
+        ASSERT_TRUE(Sim->WaitForRequests(1));
+        EXPECT_EQ(Sim->Requests().size(), 1u) << "nothing was sent while CTS was off";
+        SetSerialDeviceOpener({});
+    }
+}
+
+} // namespace

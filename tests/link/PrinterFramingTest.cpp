@@ -1,0 +1,119 @@
+#include "link/PrinterFraming.h"
+
+#include "link/CommsLog.h"
+#include "link/KeywordCrc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+AnsiString Crc(const AnsiString& body)
+{
+    uint32_t crc = KeywordCrc(body);
+    return AnsiString{char(crc >> 8), char(crc & 0xFF)};
+}
+
+TEST(PrinterFraming, HeadersAndTrailers)
+{
+    struct Case {
+        int modelClass;
+        AnsiString body, header;
+        bool trailer;
+    } cases[] = {
+        {0, "READ_PRINTER_VERSION", "~1000020", false},
+        {1, "READ_PRINTER_VERSION", "^R.CS0000020", true},
+        {1, "LABEL_TITLE=Box\r\n", "^RLCS0000017", true},
+        {1, "MULTIPLE_LABELS\r\n", "^RLCS0000017", true},
+        {1, "FONT_DOWNLOAD NAME=A\r\n", "^RFCS0000022", true},
+        {1, "LABEL_TITL", "^R.CS0000010", true}, // too short to be a label
+        {1, "", "^R.CS0000000", true},
+        {0, "", "~1000000", false},
+        {0, AnsiString(123456, 'x'), "~1123456", false},
+        {2, "PRINT", "", false},
+        {3, "PRINT", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameHeader(c.modelClass, c.body), c.header) << c.modelClass << " " << c.body.substr(0, 20);
+        EXPECT_EQ(FrameTrailer(c.modelClass, c.body), c.trailer ? Crc(c.body) : AnsiString())
+            << c.modelClass << " " << c.body.substr(0, 20);
+    }
+    // High byte first.
+    EXPECT_EQ(FrameTrailer(1, "abc"), AnsiString("\x22\x3F"));
+    EXPECT_EQ(FrameTypeCharacter("FONT_DOWNLOADX"), 'F');
+    EXPECT_EQ(FrameTypeCharacter("font_download"), '.');
+}
+
+TEST(PrinterFraming, ReplyMarkers)
+{
+    struct Case {
+        AnsiString reply, stripped;
+        bool error;
+    } cases[] = {
+        {"\x1BZOK", "", false},
+        {"\x1BZOKREADY", "READY", false},
+        {"ZOK", "ZOK", false},
+        {"\x1BZO", "\x1BZO", false},
+        {"ERROR: unknown command", "ERROR: unknown command", true},
+        {"PARSER ERROR: line 3", "PARSER ERROR: line 3", true},
+        {" ERROR:", " ERROR:", false},
+        {"ERROR", "ERROR", false},
+    };
+    for (const Case& c : cases) {
+        AnsiString reply = c.reply;
+        StripReplyAcknowledge(reply);
+        EXPECT_EQ(reply, c.stripped);
+        EXPECT_EQ(IsErrorReply(c.reply), c.error) << c.reply;
+    }
+    EXPECT_TRUE(StripsReplyAcknowledge(0));
+    EXPECT_FALSE(StripsReplyAcknowledge(1));
+    EXPECT_TRUE(StripsReplyAcknowledge(2));
+    EXPECT_TRUE(StripsReplyAcknowledge(3));
+}
+
+TEST(CommsLog, SecretsAreMaskedAndTheLengthKept)
+{
+    struct Case {
+        AnsiString text, masked;
+    } cases[] = {
+        {"SET_PASSWORD secret", "SET_PASSWORD ******"},
+        {"SET_PASSWORD=pw\r\nSET_SPEED 300", "SET_PASSWORD=**\r\nSET_SPEED 300"},
+        {"LOGIN\r\nNAME_CRC=57393\r\nPASSWORD_CRC=8767", "LOGIN\r\nNAME_CRC=*****\r\nPASSWORD_CRC=****"},
+        {"READ_PASSWORD=abc\r\n", "READ_PASSWORD=***\r\n"},
+        {"READ_PASSWORD", "READ_PASSWORD"},
+        {"SET_USER\r\nNAME_CRC=1\r\nPASSWORD_CRC=2\r\nACCESS_LEVEL=3\r\nSET_USER\r\nNAME_CRC=44\r\n",
+         "SET_USER\r\nNAME_CRC=*\r\nPASSWORD_CRC=*\r\nACCESS_LEVEL=3\r\nSET_USER\r\nNAME_CRC=**\r\n"},
+        {"SET_PASSWORD ", "SET_PASSWORD "},
+        {"READ_PRINTER_VERSION", "READ_PRINTER_VERSION"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MaskSecrets(c.text), c.masked) << c.text;
+        EXPECT_EQ(MaskSecrets(c.text).size(), c.text.size());
+    }
+}
+
+TEST(CommsLog, AppendsRecordsToAPrivateFile)
+{
+    std::filesystem::remove(CommsLogPath());
+    ASSERT_TRUE(AppendCommsLog(WriteRecordMark, "abc"));
+    ASSERT_TRUE(AppendCommsLog(ReadRecordMark, AnsiString("x\0y", 3)));
+    std::ifstream in(CommsLogPath(), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), AnsiString("\r\n[WRITE] = abc\r\n[READ] = x\0y", 29));
+    struct stat info {};
+    ASSERT_EQ(::stat(CommsLogPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // An older log that others could read is made private.
+    ::chmod(CommsLogPath().c_str(), 0644);
+    ASSERT_TRUE(AppendCommsLog(WriteRecordMark, ""));
+    ::stat(CommsLogPath().c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "localisation/MessageTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(MessageTexts, EnglishTextsAtTheirNumbers)
+{
+    struct Case {
+        int index;
+        std::u16string text;
+    } cases[] = {
+        {0, u"Density is set as a percentage. 100 sets the darkest print allowed for the current printhead"},
+        {25, u"Printer did not respond"},
+        {26, u"Printer responded on settings - Port "},
+        {37, u"Only 9 labels can be open at once"},
+        {43, u"Max size "},
+        {56, u"Nothing to save"},
+        {60, u"Cannot connect to "},
+        {72, u"Circle"},
+        {77, u"Filled Rounded"},
+        {81, u"Barcode"},
+        {87, u"Untitled"},
+        {88, u"January"},
+        {99, u"December"},
+        {141, u"Monday"},
+        {147, u"Sunday"},
+        {154, u"Problem writing file. No access. Login as administrator."},
+        {155, u"Indexing - Adjust the foil gap between prints ( in 1/12mm )"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageTexts[size_t(c.index)], c.text) << c.index;
+}
+
+TEST(MessageTexts, UnlistedEntriesStartEmpty)
+{
+    for (int index : {66, 67, 68, 69, 70, 71, 152, 156, 160, 169})
+        EXPECT_TRUE(MessageTexts[size_t(index)].empty()) << index;
+}
+
+TEST(MessageTexts, MonthAndDayNamesAreConsecutive)
+{
+    const char16_t* months[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                                u"July",    u"August",   u"September", u"October", u"November", u"December"};
+    for (int m = 0; m < 12; ++m)
+        EXPECT_EQ(MessageTexts[size_t(MessageMonthNames + m)], months[m]);
+    const char16_t* days[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
+                              u"Friday", u"Saturday", u"Sunday"};
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_EQ(MessageTexts[size_t(MessageDayNames + d)], days[d - 1]);
+}
+
+TEST(MessageTexts, EnglishCanBeRestoredAfterALanguageChange)
+{
+    MessageTexts[88] = u"Janvier";
+    MessageTexts[160] = u"extra";
+    EXPECT_EQ(EnglishMessageText(88), u"January");
+    LoadEnglishMessageTexts();
+    EXPECT_EQ(MessageTexts[88], u"January");
+    EXPECT_TRUE(MessageTexts[160].empty());
+    EXPECT_TRUE(EnglishMessageText(-1).empty());
+    EXPECT_TRUE(EnglishMessageText(MessageTextCount).empty());
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "tests/printer-sim/LineClient.h"
+
+#include "link/KeywordCrc.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace simtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Remaining(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : int(left);
+}
+
+} // namespace
+
+LineClient LineClient::Tcp(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
+        close(fd);
+        throw std::runtime_error("cannot connect to the simulator");
+    }
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return LineClient(fd);
+}
+
+LineClient LineClient::Serial(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    termios settings{};
+    tcgetattr(fd, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(fd, TCSANOW, &settings);
+    return LineClient(fd);
+}
+
+LineClient::LineClient(LineClient&& other) noexcept : Fd_(other.Fd_)
+{
+    other.Fd_ = -1;
+}
+
+LineClient::~LineClient()
+{
+    Close();
+}
+
+void LineClient::Close()
+{
+    if (Fd_ >= 0)
+        close(Fd_);
+    Fd_ = -1;
+}
+
+void LineClient::Write(const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t count = write(Fd_, bytes.data() + done, bytes.size() - done);
+        if (count <= 0)
+            throw std::runtime_error("cannot write to the simulator");
+        done += size_t(count);
+    }
+}
+
+std::string LineClient::Read(size_t count, std::chrono::milliseconds timeout)
+{
+    std::string data;
+    const auto deadline = Clock::now() + timeout;
+    while (data.size() < count) {
+        pollfd fds{Fd_, POLLIN, 0};
+        if (poll(&fds, 1, Remaining(deadline)) <= 0)
+            break;
+        char buffer[65536];
+        ssize_t got = read(Fd_, buffer, std::min(sizeof buffer, count - data.size()));
+        if (got <= 0)
+            break;
+        data.append(buffer, size_t(got));
+    }
+    return data;
+}
+
+std::string LineClient::ReadReply(int modelClass, std::chrono::milliseconds quiet)
+{
+    if (modelClass >= 2) {
+        std::string data = Read(1);
+        while (true) {
+            std::string more = Read(65536, quiet);
+            if (more.empty())
+                return data;
+            data += more;
+        }
+    }
+    const size_t header = modelClass == 0 ? 8 : 12;
+    std::string data = Read(header);
+    if (data.size() < header)
+        return data;
+    size_t length = std::stoul(data.substr(modelClass == 0 ? 2 : 5));
+    return data + Read(length + (modelClass == 1 ? 2 : 0));
+}
+
+bool LineClient::PeerClosed(std::chrono::milliseconds timeout)
+{
+    pollfd fds{Fd_, POLLIN, 0};
+    if (poll(&fds, 1, int(timeout.count())) <= 0)
+        return false;
+    char byte;
+    return read(Fd_, &byte, 1) == 0;
+}
+
+std::string Class0Frame(const std::string& body)
+{
+    char header[16];
+    std::snprintf(header, sizeof header, "~1%06zu", body.size());
+    return header + body;
+}
+
+std::string Class1Frame(const std::string& body, char type)
+{
+    char header[16];
+    std::snprintf(header, sizeof header, "^R%cCS%07zu", type, body.size());
+    uint32_t crc = KeywordCrc(body);
+    return header + body + char(crc >> 8) + char(crc & 0xFF);
+}
+
+} // namespace simtest

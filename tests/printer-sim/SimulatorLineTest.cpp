@@ -1,0 +1,242 @@
+// The simulator's lines as a whole: discovery datagrams (several printers at
+// once), the request log's record of broken frames, the control file, a
+// linked pseudo-terminal path and requests cut off by the line going quiet.
+#include "tests/printer-sim/LineClient.h"
+#include "tests/support/PrinterSim.h"
+
+#include "link/KeywordCrc.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+#include <set>
+
+using namespace simtest;
+using namespace std::string_literals;
+using testsupport::PrinterSim;
+using testsupport::PrinterSimOptions;
+
+namespace {
+
+const std::string DiscoverRequest = "\x55\x01\xFF\xFF\xFF\xFF\xFF\xFF"s + std::string(32, '\0') + "\xB0";
+
+// A UDP socket of the program's side, sending one request and taking every
+// reply that comes until `count` have come (or the time-out passed).
+std::vector<std::string> Discover(const std::string& address, int port, size_t count,
+                                  std::chrono::milliseconds timeout = 10s)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    sendto(fd, DiscoverRequest.data(), DiscoverRequest.size(), 0, reinterpret_cast<sockaddr*>(&to),
+           sizeof to);
+    std::vector<std::string> replies;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (replies.size() < count) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        pollfd fds{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&fds, 1, int(left.count())) <= 0)
+            break;
+        char buffer[100];
+        ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0)
+            replies.emplace_back(buffer, size_t(got));
+    }
+    close(fd);
+    return replies;
+}
+
+unsigned Sum(const std::string& bytes)
+{
+    return std::accumulate(bytes.begin(), bytes.end(), 0u, [](unsigned a, char b) { return a + uint8_t(b); });
+}
+
+TEST(SimulatorDiscovery, AnswersADiscoverRequest)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1).WithDiscovery().WithArguments(
+        {"--mac", "00-1A-2B-3C-4D-5E", "--subnet", "255.255.255.0", "--type-number", "2", "--machine", "9",
+         "--os", "ZELT4.21"}));
+    ASSERT_GT(sim.DiscoveryPort(), 0);
+    auto replies = Discover("127.0.0.1", sim.DiscoveryPort(), 1);
+    ASSERT_EQ(replies.size(), 1u);
+    const std::string& reply = replies[0];
+    ASSERT_EQ(reply.size(), 41u);
+    EXPECT_EQ(Sum(reply) % 256, 0u);
+    EXPECT_EQ(reply.substr(10, 6), "\x00\x1A\x2B\x3C\x4D\x5E"s);
+    EXPECT_EQ(reply.substr(16, 4), "\x7F\x00\x00\x01"s); // where it listens
+    EXPECT_EQ(reply.substr(20, 4), "\xFF\xFF\xFF\x00"s);
+    EXPECT_EQ(reply[28], 2);
+    EXPECT_EQ(reply[29], 9);
+    EXPECT_EQ(reply.substr(32, 8), "ZELT4.21");
+}
+
+TEST(SimulatorDiscovery, MisbehavesOnRequest)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1).WithDiscovery());
+    sim.Misbehave("times=1 discovery badcrc");
+    sim.Misbehave("times=1 discovery cut 20");
+    auto spoiled = Discover("127.0.0.1", sim.DiscoveryPort(), 1);
+    ASSERT_EQ(spoiled.size(), 1u);
+    EXPECT_EQ(spoiled[0].size(), 20u);
+    sim.Misbehave("times=1 discovery badcrc");
+    auto wrongSum = Discover("127.0.0.1", sim.DiscoveryPort(), 1);
+    ASSERT_EQ(wrongSum.size(), 1u);
+    EXPECT_NE(Sum(wrongSum[0]) % 256, 0u);
+    sim.Misbehave("times=1 discovery late 100");
+    auto late = Discover("127.0.0.1", sim.DiscoveryPort(), 1);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(Sum(late[0]) % 256, 0u);
+}
+
+TEST(SimulatorDiscovery, SeveralPrintersAnswerOneBroadcastOnOnePort)
+{
+    // Bound to the loopback broadcast address, printers share the port and
+    // each receives the request sent there.
+    const std::string broadcast = "127.255.255.255";
+    PrinterSim first(PrinterSimOptions::ForClass(1)
+                         .WithDiscovery(0, broadcast)
+                         .WithArguments({"--mac", "00-00-00-00-00-01"}));
+    PrinterSim second(PrinterSimOptions::ForClass(0)
+                          .WithDiscovery(first.DiscoveryPort(), broadcast)
+                          .WithArguments({"--mac", "00-00-00-00-00-02"}));
+    ASSERT_EQ(second.DiscoveryPort(), first.DiscoveryPort());
+    auto replies = Discover(broadcast, first.DiscoveryPort(), 2);
+    ASSERT_EQ(replies.size(), 2u);
+    std::set<char> macs;
+    for (const std::string& reply : replies)
+        macs.insert(reply[15]);
+    EXPECT_EQ(macs, (std::set<char>{1, 2}));
+}
+
+TEST(SimulatorLog, RecordsBrokenFramesWithTheirStatus)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1));
+    LineClient line = LineClient::Tcp(sim.Port());
+    line.Write("^R.CS0000005LOGIN\x17\xDB"); // one off in the check value
+    EXPECT_EQ(line.ReadReply(1), Class1Frame("ERROR:BAD CHECK VALUE\r\n"));
+    line.Write("^R.CS00x");
+    EXPECT_EQ(line.ReadReply(1), Class1Frame("ERROR:BAD LENGTH\r\n"));
+    line.Write("^RLCS0000005LOGIN\x17\xDA");
+    EXPECT_EQ(line.ReadReply(1).substr(0, 12), "^RLCS0000024");
+    line.Write("^R.CS0000005LOG");
+    line.Close(); // gone in the middle of a frame
+
+    ASSERT_TRUE(sim.WaitForRequests(4));
+    auto requests = sim.Requests();
+    std::vector<std::string> statuses;
+    for (const auto& request : requests)
+        statuses.push_back(request.Status);
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"bad-check-value", "bad-length", "bad-type", "incomplete"}));
+    EXPECT_EQ(requests[0].Body, "LOGIN");
+    EXPECT_EQ(requests[3].Raw, "^R.CS0000005LOG");
+    auto replies = sim.Replies();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0].Sequence, 1);
+    EXPECT_EQ(replies[0].Body, "ERROR:BAD CHECK VALUE\r\n");
+}
+
+TEST(SimulatorLog, KeepsBinaryBodiesExactly)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1));
+    std::string font = "FONT_DOWNLOAD\r\n  NAME=Bin\r\n  DATA=";
+    for (int i = 0; i < 256; ++i)
+        font.push_back(char(i));
+    font += "\n\r\n\0"s;
+    LineClient line = LineClient::Tcp(sim.Port());
+    line.Write(Class1Frame(font, 'F'));
+    EXPECT_EQ(line.ReadReply(1), "^RFCS0000000\xFF\xFF"s);
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0].Body, font);
+    EXPECT_EQ(sim.StateValue("font.2.name"), "Bin");
+    EXPECT_EQ(sim.StateValue("font.2.size"), "260");
+}
+
+TEST(SimulatorLine, DropsAFrameWhenTheLineGoesQuietInsideIt)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(0).WithPty().WithArguments({"--frame-timeout-ms", "50"}));
+    LineClient line = LineClient::Serial(sim.PtyPath());
+    line.Write("~1000020READ_PRINTER");
+    ASSERT_TRUE(sim.WaitForRequests(1));
+    EXPECT_EQ(sim.Requests()[0].Status, "incomplete");
+    line.Write(Class0Frame("READ_PRINTER_VERSION"));
+    EXPECT_EQ(line.ReadReply(0), "~1000027READ_PRINTER_VERSION=4.21\r\n");
+}
+
+TEST(SimulatorLine, CarriesOutAnUnframedRequestCutOffByTheConnectionClosing)
+{
+    // Classes 2 and 3 end a request when the line goes quiet; a program that
+    // sends and hangs up at once (a command that needs no reply) still counts.
+    PrinterSim sim(PrinterSimOptions::ForClass(2).WithArguments({"--idle-ms", "5000"}));
+    {
+        LineClient line = LineClient::Tcp(sim.Port());
+        line.Write("SET_DENSITY 33");
+    }
+    EXPECT_TRUE(sim.WaitForState("value.DENSITY", "33"));
+}
+
+TEST(SimulatorLine, LinksThePseudoTerminalWhereAsked)
+{
+    const std::filesystem::path link =
+        std::filesystem::temp_directory_path() / ("varnimo-sim-link-" + std::to_string(getpid()));
+    {
+        PrinterSim sim(PrinterSimOptions::ForClass(3).WithPty().WithArguments({"--pty-link", link.string()}));
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), sim.PtyPath());
+        LineClient line = LineClient::Serial(link.string());
+        line.Write("READ_PRINTER_TYPE\r\n");
+        EXPECT_EQ(line.ReadReply(3), "READ_PRINTER_TYPE=Brellam TT107\r\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+}
+
+TEST(SimulatorControl, SetsWhatThePrinterReportsAndTheLineState)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1));
+    sim.Set("LED_STATUS", "2");
+    sim.Set("ERROR_SLOT_0", "E07 FOIL BROKEN");
+    LineClient line = LineClient::Tcp(sim.Port());
+    line.Write(Class1Frame("READ_LED_STATUS\r\nREAD_ERROR_SLOT_0\r\n"));
+    EXPECT_EQ(line.ReadReply(1), Class1Frame("READ_LED_STATUS=2\r\nREAD_ERROR_SLOT_0=E07 FOIL BROKEN\r\n"));
+    sim.Unset("LED_STATUS");
+    line.Write(Class1Frame("READ_LED_STATUS"));
+    EXPECT_EQ(line.ReadReply(1), Class1Frame("READ_LED_STATUS=0\r\n"));
+    // A line the simulator cannot use is passed over, and the next ones still count.
+    sim.Control("no such control");
+    sim.Control("# a comment");
+    sim.Misbehave("times=1 * error AFTER");
+    line.Write(Class1Frame("READ_LED_STATUS"));
+    EXPECT_EQ(line.ReadReply(1), Class1Frame("ERROR:AFTER"));
+}
+
+TEST(SimulatorControl, StartsWithUsersAndValuesFromTheCommandLine)
+{
+    PrinterSim sim(
+        PrinterSimOptions::ForClass(1).WithArguments({"--user", "Anna:pass:word:2", "--set", "PRINT_COUNT=17",
+                                                      "--printhead", "ink", "--password", "s3cret"}));
+    EXPECT_EQ(sim.StateValue("users"), "1");
+    EXPECT_EQ(sim.StateValue("user.0"),
+              std::to_string(KeywordCrc("Anna")) + "," + std::to_string(KeywordCrc("pass:word")) + ",2");
+    EXPECT_EQ(sim.StateValue("value.PRINT_COUNT"), "17");
+    EXPECT_EQ(sim.StateValue("value.PRINTHEAD_TYPE"), "1");
+    EXPECT_EQ(sim.StateValue("value.PASSWORD"), "s3cret");
+}
+
+} // namespace

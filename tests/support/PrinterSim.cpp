@@ -1,0 +1,330 @@
+#include "tests/support/PrinterSim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a wait looks at the simulator's files again.
+constexpr std::chrono::milliseconds PollStep{2};
+constexpr std::chrono::milliseconds ControlTimeout{10000};
+constexpr std::chrono::milliseconds StopTimeout{5000};
+
+// Looks again and again, a step apart, until the condition holds or the time is up.
+template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(PollStep);
+    }
+    return true;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char c = text[++i];
+            out.push_back(c == 'r' ? '\r' : c == 'n' ? '\n' : c);
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// One record of the request log: a header line "KIND SEQUENCE CHANNEL STATUS
+// N M", then N bytes and a newline, then M bytes and a newline.
+struct LogRecord {
+    std::string Kind, Channel, Status, First, Second;
+    int Sequence = 0;
+};
+
+std::vector<LogRecord> ReadLog(const fs::path& path)
+{
+    std::vector<LogRecord> records;
+    const std::string log = ReadFile(path);
+    size_t pos = 0;
+    while (pos < log.size()) {
+        size_t end = log.find('\n', pos);
+        if (end == std::string::npos)
+            break;
+        std::istringstream header(log.substr(pos, end - pos));
+        LogRecord record;
+        size_t first = 0, second = 0;
+        if (!(header >> record.Kind >> record.Sequence >> record.Channel >> record.Status >> first >> second))
+            break;
+        pos = end + 1;
+        if (pos + first + 1 + second + 1 > log.size())
+            break; // a record still being written
+        record.First = log.substr(pos, first);
+        pos += first + 1;
+        record.Second = log.substr(pos, second);
+        pos += second + 1;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// Reads the simulator's standard output until "ready", or fails after the
+// time-out.
+std::vector<std::string> ReadStartLines(int fd, std::chrono::milliseconds timeout)
+{
+    std::vector<std::string> lines;
+    std::string pending;
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            lines.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            if (lines.back() == "ready")
+                return lines;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            throw std::runtime_error("the printer simulator did not start in time");
+        pollfd fds{fd, POLLIN, 0};
+        if (poll(&fds, 1, int(left.count())) <= 0)
+            continue;
+        char buffer[512];
+        ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count <= 0)
+            throw std::runtime_error("the printer simulator ended before it was ready");
+        pending.append(buffer, size_t(count));
+    }
+}
+
+} // namespace
+
+std::string PrinterSim::ExecutablePath()
+{
+    if (const char* path = getenv("VARNIMO_PRINTER_SIM"))
+        return path;
+    return VARNIMO_PRINTER_SIM;
+}
+
+PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)
+{
+    std::string pattern = (fs::temp_directory_path() / "varnimo-printer-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a folder for the printer simulator");
+    Folder = pattern;
+
+    std::vector<std::string> arguments = {
+        ExecutablePath(),    "--class", std::to_string(options.ModelClass), "--control",
+        Folder + "/control", "--log",   Folder + "/requests.log",           "--state",
+        Folder + "/state"};
+    if (options.Tcp)
+        arguments.insert(arguments.end(), {"--tcp", "0"});
+    if (options.Pty)
+        arguments.push_back("--pty");
+    if (options.Discovery) {
+        arguments.insert(arguments.end(), {"--discovery-port", std::to_string(options.DiscoveryPort),
+                                           "--discovery-address", options.DiscoveryAddress});
+    }
+    for (const std::string& rule : options.Misbehave)
+        arguments.insert(arguments.end(), {"--misbehave", rule});
+    arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
+
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) < 0)
+        throw std::runtime_error("cannot make a pipe for the printer simulator");
+    const pid_t parent = getpid();
+    ChildPid = fork();
+    if (ChildPid < 0)
+        throw std::runtime_error("cannot start the printer simulator");
+    if (ChildPid == 0) {
+        // The simulator goes when the test program goes, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        dup2(out[1], STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    try {
+        for (const std::string& line : ReadStartLines(out[0], options.StartTimeout)) {
+            std::istringstream words(line);
+            std::string kind, address;
+            if (!(words >> kind))
+                continue;
+            if (kind == "tcp")
+                words >> address >> TcpPort;
+            else if (kind == "pty")
+                words >> Pty;
+            else if (kind == "discovery")
+                words >> address >> UdpPort;
+        }
+    } catch (...) {
+        close(out[0]);
+        Stop();
+        throw;
+    }
+    close(out[0]);
+}
+
+PrinterSim::~PrinterSim()
+{
+    Stop();
+    std::error_code ignored;
+    fs::remove_all(Folder, ignored);
+}
+
+int PrinterSim::Stop()
+{
+    if (ChildPid <= 0)
+        return 0;
+    kill(ChildPid, SIGTERM);
+    int status = 0;
+    const auto deadline = Clock::now() + StopTimeout;
+    while (waitpid(ChildPid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(ChildPid, SIGKILL);
+            waitpid(ChildPid, &status, 0);
+            ChildPid = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(PollStep);
+    }
+    ChildPid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PrinterSim::Control(const std::string& line)
+{
+    {
+        std::ofstream file(Folder + "/control", std::ios::binary | std::ios::app);
+        file << line << '\n';
+    }
+    ++ControlLinesSent;
+    if (!WaitUntil([&] { return ControlLinesTaken() >= ControlLinesSent; }, ControlTimeout))
+        throw std::runtime_error("the printer simulator did not take the control line \"" + line + "\"");
+}
+
+long PrinterSim::ControlLinesTaken() const
+{
+    std::string taken = StateValue("control_lines");
+    return taken.empty() ? 0 : std::atol(taken.c_str());
+}
+
+void PrinterSim::Misbehave(const std::string& rule)
+{
+    Control("misbehave " + rule);
+}
+
+void PrinterSim::ClearMisbehaviour()
+{
+    Control("clear");
+}
+
+void PrinterSim::SetCts(bool on)
+{
+    Control(on ? "cts on" : "cts off");
+}
+
+void PrinterSim::SetSlow(int ms)
+{
+    Control(ms > 0 ? "slow " + std::to_string(ms) : "slow off");
+}
+
+void PrinterSim::Set(const std::string& name, const std::string& value)
+{
+    Control("set " + name + " " + value);
+}
+
+void PrinterSim::Unset(const std::string& name)
+{
+    Control("unset " + name);
+}
+
+bool PrinterSim::CtsOn() const
+{
+    return StateValue("cts") != "off";
+}
+
+std::vector<SimRequest> PrinterSim::Requests() const
+{
+    std::vector<SimRequest> requests;
+    for (LogRecord& record : ReadLog(Folder + "/requests.log"))
+        if (record.Kind == "REQUEST")
+            requests.push_back({record.Sequence, record.Channel, record.Status, std::move(record.First),
+                                std::move(record.Second)});
+    return requests;
+}
+
+std::vector<SimReply> PrinterSim::Replies() const
+{
+    std::vector<SimReply> replies;
+    for (LogRecord& record : ReadLog(Folder + "/requests.log"))
+        if (record.Kind == "REPLY")
+            replies.push_back(
+                {record.Sequence, record.Channel, std::move(record.First), std::move(record.Second)});
+    return replies;
+}
+
+bool PrinterSim::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
+{
+    return WaitUntil([&] { return Requests().size() >= count; }, timeout);
+}
+
+bool PrinterSim::WaitForState(const std::string& key, const std::string& value,
+                              std::chrono::milliseconds timeout) const
+{
+    return WaitUntil([&] { return StateValue(key) == value; }, timeout);
+}
+
+std::map<std::string, std::string> PrinterSim::State() const
+{
+    std::map<std::string, std::string> state;
+    std::istringstream lines(ReadFile(Folder + "/state"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            state[line.substr(0, equals)] = Unescape(line.substr(equals + 1));
+    }
+    return state;
+}
+
+std::string PrinterSim::StateValue(const std::string& key) const
+{
+    auto state = State();
+    auto value = state.find(key);
+    return value == state.end() ? std::string() : value->second;
+}
+
+} // namespace testsupport

@@ -1,0 +1,27 @@
+// Printer replies are outside input: the link searches them as key=value text
+// and masks secrets in them before logging. (PrinterLinkFuzz drives the
+// unframing.)
+#include "link/CommsLog.h"
+#include "link/PrinterFraming.h"
+#include "link/ReplyHelpers.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    // The first line, when there is one, is the key to look for.
+    size_t end = text.find('\n');
+    std::string key = end == std::string::npos ? "A" : text.substr(0, end);
+    std::string reply = end == std::string::npos ? text : text.substr(end + 1);
+    AnsiString value;
+    if (FindReplyField(reply, key, value) && value.size() > reply.size())
+        __builtin_trap();
+    ReplyValue(reply);
+    if (MaskSecrets(reply).size() != reply.size())
+        __builtin_trap();
+    StripReplyAcknowledge(reply);
+    IsErrorReply(reply);
+    return 0;
+}

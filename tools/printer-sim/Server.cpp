@@ -1,0 +1,622 @@
+#include "tools/printer-sim/Server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+namespace printersim {
+
+namespace {
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetNonBlocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// While no program holds the pseudo-terminal's slave open the master reports
+// a hang-up; it is looked at again after this pause.
+constexpr int64_t PtyRetryMs = 5;
+// A slow line takes this many bytes at a time.
+constexpr size_t SlowChunk = 16;
+constexpr size_t ReadChunk = 65536;
+
+sockaddr_in Address(const std::string& dotted, int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, dotted.c_str(), &address.sin_addr);
+    return address;
+}
+
+// The log and the state hold passwords and their check values as the program
+// sent them: only their owner may read them.
+FILE* OpenPrivate(const std::string& path)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    fchmod(fd, 0600);
+    return fdopen(fd, "wb");
+}
+
+int BoundPort(int fd)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+struct TServer::TLine {
+    TLine(int id, int fd, bool pty, int modelClass) : Id(id), Fd(fd), Pty(pty), Reader(modelClass) {}
+
+    std::string Channel() const { return Pty ? "pty" : "tcp:" + std::to_string(Id); }
+
+    int Id;
+    int Fd;
+    bool Pty;
+    TRequestReader Reader;
+    std::string Out;
+    bool HangupWhenSent = false; // a TCP connection closes once Out is written
+    std::vector<TRule> Rules;    // rules this connection was given when it opened
+    int64_t LastByteMs = 0;
+    int64_t NextReadMs = 0;       // a slow line waits until then
+    int64_t SlaveAbsentUntil = 0; // a pseudo-terminal without a slave
+    bool Closed = false;
+};
+
+TServer::TServer(TOptions options) : Options(std::move(options)), Printer(Options.Printer)
+{
+    for (const TRule& rule : Options.Rules)
+        Misbehaviour.Add(rule);
+    for (const auto& [name, value] : Options.Values)
+        Printer.Set(name, value);
+    CtsOff = Options.CtsOff;
+    SlowMs = Options.SlowMs;
+}
+
+TServer::~TServer()
+{
+    for (auto& line : Lines)
+        if (!line->Closed)
+            close(line->Fd);
+    for (int fd : {ListenFd, UdpFd, SignalFd, InotifyFd})
+        if (fd >= 0)
+            close(fd);
+    if (LogFile)
+        fclose(LogFile);
+    if (!Options.PtyLink.empty())
+        unlink(Options.PtyLink.c_str());
+}
+
+bool TServer::Start(std::string& error)
+{
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    SignalFd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+
+    if (!Options.LogFile.empty() && !(LogFile = OpenPrivate(Options.LogFile))) {
+        error = "cannot write the log " + Options.LogFile + ": " + strerror(errno);
+        return false;
+    }
+    if (!Options.ControlFile.empty()) {
+        // The file is created when missing, so that it can be watched at once.
+        std::ofstream(Options.ControlFile, std::ios::app);
+        InotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (InotifyFd >= 0)
+            inotify_add_watch(InotifyFd, Options.ControlFile.c_str(), IN_MODIFY);
+        ReadControl();
+    }
+    if (Options.TcpPort && !OpenTcp(error))
+        return false;
+    if (Options.Pty && !OpenPty(error))
+        return false;
+    if (Options.DiscoveryPort && !OpenDiscovery(error))
+        return false;
+    WriteState();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return true;
+}
+
+bool TServer::OpenTcp(std::string& error)
+{
+    ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(ListenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address = Address(Options.BindAddress, *Options.TcpPort);
+    if (bind(ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+        listen(ListenFd, 16) < 0) {
+        error = "cannot listen on " + Options.BindAddress + ":" + std::to_string(*Options.TcpPort) + ": " +
+                strerror(errno);
+        return false;
+    }
+    std::printf("tcp %s %d\n", Options.BindAddress.c_str(), BoundPort(ListenFd));
+    return true;
+}
+
+bool TServer::OpenPty(std::string& error)
+{
+    int fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || grantpt(fd) < 0 || unlockpt(fd) < 0 || !ptsname(fd)) {
+        error = std::string("cannot open a pseudo-terminal: ") + strerror(errno);
+        return false;
+    }
+    PtyPath = ptsname(fd);
+    // A raw line: no echo, no line editing, no CR and LF translation.
+    termios settings{};
+    tcgetattr(fd, &settings);
+    cfmakeraw(&settings);
+    cfsetspeed(&settings, B9600);
+    tcsetattr(fd, TCSANOW, &settings);
+    SetNonBlocking(fd);
+    Lines.push_back(std::make_unique<TLine>(NextLineId++, fd, true, Options.Printer.ModelClass));
+    if (!Options.PtyLink.empty()) {
+        struct stat existing {};
+        if (lstat(Options.PtyLink.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
+            error = Options.PtyLink + " exists and is not a symbolic link";
+            Options.PtyLink.clear();
+            return false;
+        }
+        unlink(Options.PtyLink.c_str());
+        if (symlink(PtyPath.c_str(), Options.PtyLink.c_str()) < 0) {
+            error = "cannot link " + Options.PtyLink + ": " + strerror(errno);
+            Options.PtyLink.clear();
+            return false;
+        }
+    }
+    std::printf("pty %s\n", PtyPath.c_str());
+    return true;
+}
+
+bool TServer::OpenDiscovery(std::string& error)
+{
+    UdpFd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // Several simulated printers may share the port; bound to a broadcast
+    // address they all receive the same request.
+    int on = 1;
+    setsockopt(UdpFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address = Address(Options.DiscoveryAddress, *Options.DiscoveryPort);
+    if (bind(UdpFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
+        error = "cannot bind the discovery socket to " + Options.DiscoveryAddress + ":" +
+                std::to_string(*Options.DiscoveryPort) + ": " + strerror(errno);
+        return false;
+    }
+    std::printf("discovery %s %d\n", Options.DiscoveryAddress.c_str(), BoundPort(UdpFd));
+    return true;
+}
+
+int TServer::Run()
+{
+    while (true) {
+        std::vector<pollfd> fds;
+        std::vector<TLine*> polled;
+        auto add = [&](int fd, short events) { fds.push_back({fd, events, 0}); };
+        add(SignalFd, POLLIN);
+        if (InotifyFd >= 0)
+            add(InotifyFd, POLLIN);
+        if (ListenFd >= 0)
+            add(ListenFd, POLLIN);
+        if (UdpFd >= 0)
+            add(UdpFd, POLLIN);
+        const size_t firstLine = fds.size();
+        const int64_t now = NowMs();
+        for (auto& line : Lines) {
+            short events = 0;
+            if (!CtsOff && now >= line->NextReadMs && now >= line->SlaveAbsentUntil)
+                events |= POLLIN;
+            if (!line->Out.empty() && now >= line->SlaveAbsentUntil)
+                events |= POLLOUT;
+            if (!events)
+                continue;
+            add(line->Fd, events);
+            polled.push_back(line.get());
+        }
+        int64_t deadline = Deadline();
+        int timeout = deadline < 0 ? -1 : int(std::clamp<int64_t>(deadline - NowMs(), 0, 1000));
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+            return 1;
+
+        // Control lines come first, so that what a test asked for before it
+        // sent its bytes holds for those bytes.
+        if (InotifyFd >= 0) {
+            char events[4096];
+            while (read(InotifyFd, events, sizeof events) > 0) {
+            }
+            ReadControl();
+        }
+        signalfd_siginfo signal{};
+        if (read(SignalFd, &signal, sizeof signal) == sizeof signal)
+            return 0;
+        if (ListenFd >= 0)
+            Accept();
+        if (UdpFd >= 0)
+            Datagram();
+        for (size_t i = 0; i < polled.size(); ++i) {
+            TLine& line = *polled[i];
+            short revents = fds[firstLine + i].revents;
+            if (line.Closed)
+                continue;
+            if ((revents & (POLLIN | POLLHUP | POLLERR)) && !CtsOff)
+                ReadLine(line);
+            if (!line.Closed && (revents & POLLOUT))
+                WriteLine(line);
+        }
+        Timers();
+        Lines.erase(std::remove_if(Lines.begin(), Lines.end(), [](const auto& line) { return line->Closed; }),
+                    Lines.end());
+    }
+}
+
+int64_t TServer::Deadline() const
+{
+    int64_t deadline = -1;
+    const int64_t now = NowMs();
+    auto consider = [&](int64_t at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
+    for (const TPending& pending : Pending)
+        consider(pending.DueMs);
+    for (const TLateDatagram& datagram : LateDatagrams)
+        consider(datagram.DueMs);
+    for (const auto& line : Lines) {
+        if (int64_t quiet = QuietDeadline(*line); quiet >= 0)
+            consider(quiet);
+        // Lines that wait (slow reading, no slave) are polled again when the wait ends.
+        if (line->NextReadMs > now)
+            consider(line->NextReadMs);
+        if (line->SlaveAbsentUntil > now)
+            consider(line->SlaveAbsentUntil);
+    }
+    if (InotifyFd < 0 && !Options.ControlFile.empty())
+        consider(now + 50); // no inotify: look at the control file now and then
+    return deadline;
+}
+
+int64_t TServer::QuietDeadline(const TLine& line) const
+{
+    // A line the simulator itself does not read (CTS off) is not quiet, and
+    // a slow one gets its pause on top.
+    if (!line.Reader.Pending() || CtsOff)
+        return -1;
+    int64_t quiet = Options.Printer.ModelClass >= 2 ? Options.IdleMs : Options.FrameTimeoutMs;
+    return line.LastByteMs + quiet + SlowMs;
+}
+
+void TServer::Timers()
+{
+    const int64_t now = NowMs();
+    if (InotifyFd < 0 && !Options.ControlFile.empty())
+        ReadControl();
+    for (auto& line : Lines) {
+        int64_t quiet = QuietDeadline(*line);
+        if (!line->Closed && quiet >= 0 && now >= quiet)
+            if (auto request = line->Reader.Flush())
+                Handle(*line, std::move(*request));
+    }
+    for (size_t i = 0; i < Pending.size();) {
+        if (Pending[i].DueMs > now) {
+            ++i;
+            continue;
+        }
+        TPending pending = std::move(Pending[i]);
+        Pending.erase(Pending.begin() + long(i));
+        if (TLine* line = FindLine(pending.LineId)) {
+            line->Out += pending.Bytes;
+            line->HangupWhenSent |= pending.Hangup;
+            WriteLine(*line);
+        }
+    }
+    for (size_t i = 0; i < LateDatagrams.size();) {
+        if (LateDatagrams[i].DueMs > now) {
+            ++i;
+            continue;
+        }
+        const TLateDatagram& datagram = LateDatagrams[i];
+        sendto(UdpFd, datagram.Bytes.data(), datagram.Bytes.size(), 0,
+               reinterpret_cast<const sockaddr*>(&datagram.To), sizeof datagram.To);
+        LateDatagrams.erase(LateDatagrams.begin() + long(i));
+    }
+}
+
+TServer::TLine* TServer::FindLine(int id)
+{
+    for (auto& line : Lines)
+        if (line->Id == id && !line->Closed)
+            return line.get();
+    return nullptr;
+}
+
+void TServer::Accept()
+{
+    while (true) {
+        int fd = accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        if (SlowMs > 0) {
+            // A small receive buffer makes the sender feel the slow reading.
+            int size = 2048;
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        }
+        auto line = std::make_unique<TLine>(NextLineId++, fd, false, Options.Printer.ModelClass);
+        line->Rules = Misbehaviour.TakeForConnection();
+        const bool closeAtOnce = std::any_of(line->Rules.begin(), line->Rules.end(),
+                                             [](const TRule& rule) { return rule.Action == TAction::Close; });
+        if (closeAtOnce) {
+            close(fd);
+            continue;
+        }
+        Lines.push_back(std::move(line));
+    }
+}
+
+void TServer::ReadLine(TLine& line)
+{
+    std::string buffer(SlowMs > 0 ? SlowChunk : ReadChunk, '\0');
+    while (!line.Closed) {
+        ssize_t count = read(line.Fd, buffer.data(), buffer.size());
+        if (count > 0) {
+            line.LastByteMs = NowMs();
+            for (TRequest& request : line.Reader.Feed(std::string_view(buffer.data(), size_t(count))))
+                Handle(line, std::move(request));
+            if (SlowMs > 0) {
+                line.NextReadMs = NowMs() + SlowMs;
+                return;
+            }
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (line.Pty) {
+            // No program holds the slave open (EIO): wait for the next one.
+            line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
+            return;
+        }
+        // The peer closed: what it sent last still counts.
+        if (auto request = line.Reader.Flush())
+            Handle(line, std::move(*request));
+        CloseLine(line);
+    }
+}
+
+void TServer::WriteLine(TLine& line)
+{
+    if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+        return CloseLine(line);
+    while (!line.Out.empty()) {
+        ssize_t count = line.Pty ? write(line.Fd, line.Out.data(), line.Out.size())
+                                 : send(line.Fd, line.Out.data(), line.Out.size(), MSG_NOSIGNAL);
+        if (count > 0) {
+            line.Out.erase(0, size_t(count));
+            if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+                return CloseLine(line);
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (line.Pty) {
+            line.Out.clear(); // nobody listens: the bytes are lost, as on a cable
+            line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
+        } else {
+            CloseLine(line);
+        }
+        return;
+    }
+}
+
+void TServer::CloseLine(TLine& line)
+{
+    if (line.Closed)
+        return;
+    close(line.Fd);
+    line.Closed = true;
+}
+
+void TServer::Handle(TLine& line, TRequest request)
+{
+    const int sequence = ++Requests;
+    const std::string channel = line.Channel();
+    Log("REQUEST", sequence, channel, StatusName(request.Status), request.Raw, request.Body);
+
+    std::vector<TRule> rules = Misbehaviour.TakeForRequest(RequestWord(request.Body));
+    rules.insert(rules.end(), line.Rules.begin(), line.Rules.end());
+    TReplyPlan plan = PlanReply(rules);
+
+    std::string body;
+    bool reply = true;
+    if (request.Status == TRequestStatus::Ok) {
+        TPrinter::TAnswer answer = Printer.Execute(request.Body);
+        body = answer.Body.empty() ? Printer.Acknowledgement() : answer.Body;
+        reply = answer.Reply;
+    } else if (const char* error = FramingError(request.Status)) {
+        body = std::string(error) + "\r\n";
+    } else {
+        reply = false; // a frame cut short gets no answer
+    }
+    if (plan.Body) {
+        body = *plan.Body;
+        reply = true;
+    }
+    // The state and the log are written before the reply goes out: whoever
+    // has the reply may look at them at once.
+    WriteState();
+    if (plan.Close) {
+        Log("CLOSE", sequence, channel, "-", {}, {});
+        if (!line.Pty)
+            CloseLine(line);
+    } else if (reply && plan.Send) {
+        std::string frame = FrameReply(Printer.ModelClass(), body, request.Header, plan.Shape);
+        Log("REPLY", sequence, channel, "-", frame, body);
+        if (plan.DelayMs > 0) {
+            Pending.push_back({line.Id, NowMs() + plan.DelayMs, std::move(frame), plan.Hangup});
+        } else {
+            line.Out += frame;
+            line.HangupWhenSent |= plan.Hangup;
+            WriteLine(line);
+        }
+    }
+}
+
+void TServer::Datagram()
+{
+    char buffer[512];
+    while (true) {
+        sockaddr_in source{};
+        socklen_t length = sizeof source;
+        ssize_t count =
+            recvfrom(UdpFd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&source), &length);
+        if (count < 0)
+            return;
+        std::string_view datagram(buffer, size_t(count));
+        if (!IsDiscoveryRequest(datagram))
+            continue;
+        std::string reply = DiscoveryReply(datagram, Options.Identity);
+        TReplyPlan plan = PlanReply(Misbehaviour.TakeForDiscovery());
+        if (!plan.Send)
+            continue;
+        if (plan.Shape.BadCheckValue)
+            reply[40] = char(reply[40] + 1);
+        if (plan.Shape.CutAt && *plan.Shape.CutAt < reply.size())
+            reply.resize(*plan.Shape.CutAt);
+        if (plan.DelayMs > 0)
+            LateDatagrams.push_back({NowMs() + plan.DelayMs, std::move(reply), source});
+        else
+            sendto(UdpFd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&source), length);
+    }
+}
+
+void TServer::ReadControl()
+{
+    std::ifstream file(Options.ControlFile, std::ios::binary);
+    if (!file)
+        return;
+    file.seekg(std::streamoff(ControlOffset));
+    std::string fresh((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (fresh.empty())
+        return;
+    ControlOffset += fresh.size();
+    ControlPartial += fresh;
+    size_t end;
+    bool any = false;
+    while ((end = ControlPartial.find('\n')) != std::string::npos) {
+        std::string command = ControlPartial.substr(0, end);
+        ControlPartial.erase(0, end + 1);
+        if (!command.empty() && command.back() == '\r')
+            command.pop_back();
+        Control(command);
+        ++ControlLines;
+        any = true;
+    }
+    if (any)
+        WriteState();
+}
+
+void TServer::Control(const std::string& command)
+{
+    size_t blank = command.find(' ');
+    std::string word = command.substr(0, blank);
+    std::string rest = blank == std::string::npos ? std::string() : command.substr(blank + 1);
+    if (word.empty() || word[0] == '#')
+        return;
+    if (word == "misbehave") {
+        std::string error;
+        if (auto rule = ParseRule(rest, error))
+            Misbehaviour.Add(*rule);
+        else
+            std::fprintf(stderr, "varnimo-printer-sim: control: %s\n", error.c_str());
+    } else if (word == "clear") {
+        Misbehaviour.Clear();
+    } else if (word == "cts" && (rest == "on" || rest == "off")) {
+        if (CtsOff && rest == "on")
+            for (auto& line : Lines)
+                line->LastByteMs = NowMs(); // the quiet time starts again
+        CtsOff = rest == "off";
+    } else if (word == "slow") {
+        SlowMs = rest == "off" ? 0 : std::atol(rest.c_str());
+        if (SlowMs <= 0)
+            for (auto& line : Lines)
+                line->NextReadMs = 0;
+    } else if (word == "set" && rest.find(' ') != std::string::npos) {
+        size_t split = rest.find(' ');
+        if (!Printer.Set(rest.substr(0, split), DecodeEscapes(rest.substr(split + 1))))
+            std::fprintf(stderr, "varnimo-printer-sim: control: no value %s\n",
+                         rest.substr(0, split).c_str());
+    } else if (word == "unset") {
+        Printer.Unset(rest);
+    } else {
+        std::fprintf(stderr, "varnimo-printer-sim: control: cannot do \"%s\"\n", command.c_str());
+    }
+}
+
+void TServer::Log(const char* kind, int sequence, const std::string& channel, const std::string& status,
+                  const std::string& first, const std::string& second)
+{
+    if (!LogFile)
+        return;
+    // A header line, then each byte string by its length, so that binary
+    // bodies (pictures, fonts) come back exactly.
+    std::fprintf(LogFile, "%s %d %s %s %zu %zu\n", kind, sequence, channel.c_str(), status.c_str(),
+                 first.size(), second.size());
+    std::fwrite(first.data(), 1, first.size(), LogFile);
+    std::fputc('\n', LogFile);
+    std::fwrite(second.data(), 1, second.size(), LogFile);
+    std::fputc('\n', LogFile);
+    std::fflush(LogFile);
+}
+
+void TServer::WriteState()
+{
+    if (Options.StateFile.empty())
+        return;
+    std::string text;
+    auto add = [&](const std::string& key, const std::string& value) {
+        // One line each: line breaks inside a value are written as \r and \n.
+        std::string escaped;
+        for (char c : value)
+            escaped += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+        text += key + "=" + escaped + "\n";
+    };
+    add("control_lines", std::to_string(ControlLines));
+    add("requests", std::to_string(Requests));
+    add("cts", CtsOff ? "off" : "on");
+    add("slow", std::to_string(SlowMs));
+    add("pty", PtyPath);
+    for (const auto& [key, value] : Printer.State())
+        add(key, value);
+    // Written beside and renamed, so that a reader never sees half a file.
+    std::string temporary = Options.StateFile + ".new";
+    if (FILE* file = OpenPrivate(temporary)) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        std::rename(temporary.c_str(), Options.StateFile.c_str());
+    }
+}
+
+} // namespace printersim

@@ -1,0 +1,86 @@
+#pragma once
+// The simulator's event loop: TCP connections, the pseudo-terminal line and
+// the discovery socket on one thread, with the control file, the request log
+// and the state file beside them.
+#include "tools/printer-sim/Framing.h"
+#include "tools/printer-sim/Misbehaviour.h"
+#include "tools/printer-sim/Options.h"
+#include "tools/printer-sim/Printer.h"
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace printersim {
+
+class TServer {
+public:
+    explicit TServer(TOptions options);
+    ~TServer();
+    TServer(const TServer&) = delete;
+    TServer& operator=(const TServer&) = delete;
+
+    // Opens what the options ask for and prints what it serves; false with
+    // the reason in `error` when something cannot be opened.
+    bool Start(std::string& error);
+
+    // Serves until SIGTERM, SIGINT or SIGHUP; returns the exit code.
+    int Run();
+
+private:
+    struct TLine;
+    struct TPending {
+        int LineId;
+        int64_t DueMs;
+        std::string Bytes;
+        bool Hangup;
+    };
+
+    struct TLateDatagram {
+        int64_t DueMs;
+        std::string Bytes;
+        sockaddr_in To;
+    };
+
+    bool OpenTcp(std::string& error);
+    bool OpenPty(std::string& error);
+    bool OpenDiscovery(std::string& error);
+    void Accept();
+    void ReadLine(TLine& line);
+    void WriteLine(TLine& line);
+    void CloseLine(TLine& line);
+    void Handle(TLine& line, TRequest request);
+    void Datagram();
+    void ReadControl();
+    void Control(const std::string& command);
+    void Log(const char* kind, int sequence, const std::string& channel, const std::string& status,
+             const std::string& first, const std::string& second);
+    void WriteState();
+    TLine* FindLine(int id);
+    int64_t Deadline() const;
+    int64_t QuietDeadline(const TLine& line) const; // when a line's unfinished request ends; -1: not now
+    void Timers();
+
+    TOptions Options;
+    TPrinter Printer;
+    TMisbehaviour Misbehaviour;
+    int ListenFd = -1, UdpFd = -1, SignalFd = -1, InotifyFd = -1;
+    std::vector<std::unique_ptr<TLine>> Lines;
+    std::vector<TPending> Pending;
+    std::vector<TLateDatagram> LateDatagrams;
+    int NextLineId = 1;
+    int Requests = 0;
+    long ControlLines = 0;
+    size_t ControlOffset = 0;
+    std::string ControlPartial;
+    bool CtsOff = false;
+    long SlowMs = 0;
+    std::string PtyPath;
+    FILE* LogFile = nullptr;
+};
+
+} // namespace printersim
