@@ -3,7 +3,6 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/PaintedWidget.h"
 #include "platform/gui/SystemClasses.h"
-#include "platform/os/CodePages.h"
 #include "platform/os/LastError.h"
 
 #include <QApplication>
@@ -280,16 +279,6 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
 }
 
 } // namespace
-
-AnsiString WideToAnsi(const WideString& Text)
-{
-    return WideToMultiByte(Text, CP_ACP);
-}
-
-WideString AnsiToWide(const AnsiString& Text)
-{
-    return MultiByteToWide(Text, CP_ACP);
-}
 
 WideString ThroughCodePage(const WideString& Text)
 {

@@ -11,6 +11,7 @@
 // character outside the code page, and a Unicode window keeps UTF-16 as given.
 #include "platform/gui/Geometry.h"
 #include "platform/gui/Messages.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Types.h"
 
 #include <QImage>
@@ -310,9 +311,6 @@ WideString MessageTextOf(HWND Wnd, LPARAM Text);
 LRESULT CopyTextToBuffer(HWND Wnd, const WideString& Text, WPARAM BufferSize, LPARAM Buffer);
 // The length WM_GETTEXTLENGTH reports for Text in the window's character set.
 LRESULT TextLengthFor(HWND Wnd, const WideString& Text);
-// The ANSI code page's form of a text, and back.
-AnsiString WideToAnsi(const WideString& Text);
-WideString AnsiToWide(const AnsiString& Text);
 // What an ANSI window makes of a text: every character the code page cannot
 // hold becomes "?".
 WideString ThroughCodePage(const WideString& Text);
