@@ -270,6 +270,12 @@ public:
     virtual void RequestAlign();
 
     virtual bool IsWindowed() const { return false; }
+    // Texts read left to right here; the class library's right-to-left
+    // helpers answer accordingly.
+    bool UseRightToLeftAlignment() const { return false; }
+    bool UseRightToLeftReading() const { return false; }
+    unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
+    unsigned DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
 
 protected:
     virtual void Resize();

@@ -4,7 +4,10 @@
 #include "platform/gui/Form.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -234,8 +237,30 @@ void TWinControl::CreateWnd()
                 if (auto* canvas = c->findChild<TControlCanvas*>(QString(), Qt::FindDirectChildrenOnly))
                     canvas->Detach();
         };
+    UpdateWidgetColors();
     if (AutoSize)
         AdjustSize();
+}
+
+void TWinControl::UpdateWidgetColors()
+{
+    TWindowObject* w = WindowFromHandle(FHandle);
+    if (!w || w->Painted || !w->Widget)
+        return;
+    QWidget* widget = w->Widget;
+    QPalette palette = widget->palette();
+    const QColor text = ToQColor(Font->GetColor());
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+        palette.setColor(QPalette::Base, ToQColor(Color));
+        palette.setColor(QPalette::Text, text);
+    } else if (qobject_cast<QAbstractButton*>(widget)) {
+        // Buttons keep the look of the system's; only their text takes the colour.
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::WindowText, text);
+    } else {
+        return;
+    }
+    widget->setPalette(palette);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
@@ -1200,6 +1225,7 @@ void TWinControl::CMFontChanged(TMessage& Message)
     if (FHandle) {
         const QFont font = Font->ToQFont();
         Perform(WM_SETFONT, WPARAM(&font), 0);
+        UpdateWidgetColors();
     }
     NotifyControls(CM_PARENTFONTCHANGED);
 }
@@ -1207,6 +1233,7 @@ void TWinControl::CMFontChanged(TMessage& Message)
 void TWinControl::CMColorChanged(TMessage& Message)
 {
     TControl::CMColorChanged(Message);
+    UpdateWidgetColors();
     NotifyControls(CM_PARENTCOLORCHANGED);
 }
 

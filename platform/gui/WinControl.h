@@ -110,6 +110,9 @@ public:
     void PaintControls(TCanvas* DC, TControl* First);
     // The frame widths between the window's outer edge and its client area.
     virtual TRect NonClientMargins();
+    // Gives a window shown by a Qt widget of its own (an edit line, a button)
+    // the control's colour and font colour.
+    virtual void UpdateWidgetColors();
     // The canvas that draws on the client area of this control's window.
     TControlCanvas* ClientCanvas();
 

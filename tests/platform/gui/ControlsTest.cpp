@@ -249,3 +249,24 @@ TEST_F(ControlsTest, AnAutoSizedLabelFitsItsCaptionAndKeepsOneLineWhenEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AnEditShowsItsColourAndFontColour)
+{
+    TEdit* edit = Dialog->EditName;
+    edit->HandleNeeded();
+    edit->SetColor(clYellow);
+    edit->GetFont()->SetColor(clRed);
+    auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit->Handle()));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // A new window takes them over.
+    edit->RecreateWnd();
+    edit->HandleNeeded();
+    line = qobject_cast<QLineEdit*>(WidgetOf(edit->Handle()));
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+} // namespace

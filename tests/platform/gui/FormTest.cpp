@@ -4,6 +4,7 @@
 #include "tests/platform/gui/TestDialog.h"
 
 #include "platform/gui/Frame.h"
+#include "platform/gui/Panel.h"
 #include "platform/gui/Timer.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -263,6 +264,30 @@ TEST_F(FormTest, FramesOfOneLayoutLiveSideBySideOnOneOwner)
     ASSERT_NE(edit2, nullptr);
     EXPECT_NE(edit1, edit2);
     EXPECT_EQ(edit1->GetParent()->GetParent(), first);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, AMenuBarTakesItsRoomFromTheClientArea)
+{
+    std::unique_ptr<TForm> form(new TForm(Application));
+    form->SetBounds(10, 10, 300, 200);
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetAlign(alClient);
+    form->Show();
+    const TRect window = form->BoundsRect();
+    const int clientHeight = form->GetClientHeight();
+    auto* bar = new QWidget;
+    form->SetMenuBarWidget(bar);
+    const int menu = clientHeight - form->GetClientHeight();
+    EXPECT_GE(menu, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(form->BoundsRect(), window);
+    EXPECT_EQ(panel->GetHeight(), form->GetClientHeight());
+    EXPECT_EQ(bar->parentWidget(), WidgetOf(form->Handle()));
+    EXPECT_EQ(ClientWidgetOf(form->Handle())->y(), menu);
 }
 
 } // namespace
