@@ -118,8 +118,13 @@ class TApplication::AppWindow : public MessageWindow {
 public:
     void WndProc(TMessage& Message) override
     {
-        if (Application)
+        if (!Application)
+            return;
+        try {
             Application->AppWndProc(Message);
+        } catch (...) {
+            Application->HandleException(Application);
+        }
     }
 };
 
