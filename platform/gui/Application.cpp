@@ -363,6 +363,9 @@ void TApplication::AppWndProc(TMessage& Message)
 
 bool TApplication::ProcessMessage(MSG& Msg)
 {
+    for (const auto& hook : std::vector<std::function<bool(MSG&)>>(MessageHooks))
+        if (hook(Msg))
+            return true;
     bool handled = false;
     if (OnMessage)
         OnMessage(Msg, handled);
