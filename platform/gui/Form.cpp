@@ -411,12 +411,11 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     if (WindowState == wsMaximized)
         Params.Style |= WS_MAXIMIZE;
     if (FormStyle == fsMDIChild && !Parent) {
+        // Without a frame to live in, CreateWnd refuses the window.
         TCustomForm* main = Application ? Application->MainForm : nullptr;
-        if (!main || main->FormStyle != fsMDIForm || !main->ClientHandle())
-            throw EInvalidOperation(SNoMDIForm);
         Params.Style |= WS_CHILD;
         Params.ExStyle |= WS_EX_MDICHILD;
-        Params.WndParent = main->ClientHandle();
+        Params.WndParent = main && main->FormStyle == fsMDIForm ? main->ClientHandle() : nullptr;
         Params.WindowClass.CreateWidget = CreatePaintedWidget;
         return;
     }
@@ -434,6 +433,11 @@ void TCustomForm::CreateParams(TCreateParams& Params)
 
 void TCustomForm::CreateWnd()
 {
+    if (FormStyle == fsMDIChild && !Parent) {
+        TCustomForm* main = Application ? Application->MainForm : nullptr;
+        if (!main || main->FormStyle != fsMDIForm || !main->ClientHandle())
+            throw EInvalidOperation(SNoMDIForm);
+    }
     TScrollingWinControl::CreateWnd();
     if (FormStyle == fsMDIForm)
         CreateMdiClient();

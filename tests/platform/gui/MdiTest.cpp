@@ -125,3 +125,20 @@ TEST_F(MdiTest, AChildNeedsAFrameToLiveIn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MdiTest, AChildWithoutAWindowYetCanBeSizedBeforeItIsShown)
+{
+    Application->MainForm = nullptr;
+    auto* child = new TForm(Application);
+    child->SetFormStyle(fsMDIChild);
+    child->SetClientWidth(150);
+    EXPECT_GT(child->GetWidth(), 0);
+    Application->MainForm = Frame;
+    child->Show();
+    EXPECT_EQ(Frame->MDIChildCount(), 1);
+    delete child;
+}
+
+} // namespace
