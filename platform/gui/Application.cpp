@@ -62,8 +62,9 @@ bool Routable(TWindowObject* w, QWidget* widget, bool key)
         return true;
     if (!w->Painted && (widget == w->Widget || (w->Widget && w->Widget->isAncestorOf(widget))))
         return true;
-    // Keys of a top-level form without a focused control go to the form.
-    return key && widget == w->Widget && !w->IsChild();
+    // Keys of a form without a focused control (its top-level widget, an
+    // MDI child's sub-window) go to the form.
+    return key && widget == w->Widget;
 }
 
 } // namespace

@@ -1098,9 +1098,9 @@ HWND SetFocus(HWND Wnd)
     TWindowObject* w = WindowFromHandle(Wnd);
     if (!w || !w->Widget)
         return old;
-    QWidget* target = w->Client && w->Client != w->Widget && w->Client->focusPolicy() != Qt::NoFocus
-                          ? w->Client.data()
-                          : w->Widget.data();
+    // A painted window takes the keys on its client area (it need not take
+    // the focus by a click to get it from the program).
+    QWidget* target = w->Painted && w->Client ? w->Client.data() : w->Widget.data();
     if (QWidget* window = target->window(); window && !window->isActiveWindow() && window->isVisible())
         window->activateWindow();
     target->setFocus(Qt::OtherFocusReason);

@@ -142,3 +142,21 @@ TEST_F(MdiTest, AChildWithoutAWindowYetCanBeSizedBeforeItIsShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MdiTest, AChildWithoutControlsGetsTheKeysWithKeyPreview)
+{
+    TForm* child = Child("Keys");
+    child->SetKeyPreview(true);
+    std::vector<WORD> keys;
+    child->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+    child->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return child->Focused() && QApplication::focusWidget(); }));
+    guitest::Key(Qt::Key_Delete);
+    guitest::Key(Qt::Key_Right);
+    EXPECT_EQ(keys, (std::vector<WORD>{VK_DELETE, VK_RIGHT}));
+    delete child;
+}
+
+} // namespace
