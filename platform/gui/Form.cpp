@@ -515,7 +515,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
                                                              : SW_SHOWNORMAL;
             ShowWindow(FHandle, command);
             if (QWidget* w = WidgetOf(FHandle)) {
-                w->raise();
+                RaiseWidget(w);
                 if (FormStyle == fsMDIChild) {
                     if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea())
                         sub->mdiArea()->setActiveSubWindow(sub);
@@ -560,7 +560,7 @@ void TCustomForm::BringToFrontAndActivate()
 {
     Show();
     if (QWidget* w = WidgetOf(FHandle)) {
-        w->raise();
+        RaiseWidget(w);
         w->activateWindow();
     }
     SetActive(true);

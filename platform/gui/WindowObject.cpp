@@ -337,6 +337,15 @@ TWindowObject* WindowFromWidget(const QWidget* Widget)
     return nullptr;
 }
 
+void RaiseWidget(QWidget* Widget)
+{
+    if (!Widget)
+        return;
+    if (Widget->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    Widget->raise();
+}
+
 QWidget* WidgetOf(HWND Wnd)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
@@ -1014,7 +1023,7 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int Width, int Heigh
         if (InsertAfter == HWND_BOTTOM)
             w->Widget->lower();
         else if (InsertAfter == HWND_TOP)
-            w->Widget->raise();
+            RaiseWidget(w->Widget);
         else if (QWidget* after = WidgetOf(InsertAfter))
             w->Widget->stackUnder(after);
     }
@@ -1136,7 +1145,7 @@ BOOL SetForegroundWindow(HWND Wnd)
     QWidget* widget = WidgetOf(Wnd);
     if (!widget)
         return false;
-    widget->raise();
+    RaiseWidget(widget);
     widget->activateWindow();
     return true;
 }
