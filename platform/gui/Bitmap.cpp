@@ -32,6 +32,21 @@ int Distance(QRgb a, QRgb b)
     return dr * dr + dg * dg + db * db;
 }
 
+// The entry of the table nearest to `colour`; the first of equals.
+int NearestIndex(const QList<QRgb>& table, QRgb colour)
+{
+    int index = 0;
+    int best = Distance(colour, table.value(0));
+    for (int i = 1; i < table.size(); ++i) {
+        const int d = Distance(colour, table[i]);
+        if (d < best) {
+            best = d;
+            index = i;
+        }
+    }
+    return index;
+}
+
 // Each pixel takes the nearest entry of the table.
 QImage ToIndexed(const QImage& source, QImage::Format format, const QList<QRgb>& table)
 {
@@ -51,15 +66,7 @@ QImage ToIndexed(const QImage& source, QImage::Format format, const QList<QRgb>&
             if (it != nearest.constEnd()) {
                 index = *it;
             } else {
-                index = 0;
-                int best = Distance(c, table.value(0));
-                for (int i = 1; i < table.size(); ++i) {
-                    const int d = Distance(c, table[i]);
-                    if (d < best) {
-                        best = d;
-                        index = i;
-                    }
-                }
+                index = NearestIndex(table, c);
                 nearest.insert(c, index);
             }
             if (format == QImage::Format_Mono) {
@@ -252,7 +259,11 @@ void TBitmap::SetSize(int width, int height)
         next = QImage(width, height, format);
         if (format == QImage::Format_Mono || format == QImage::Format_Indexed8)
             next.setColorTable(table);
-        next.fill(0);
+        // New area is white, as the class library's bitmaps are.
+        if (next.colorCount() > 0)
+            next.fill(uint(NearestIndex(table, qRgb(255, 255, 255))));
+        else
+            next.fill(QColor(Qt::white));
         const int rows = std::min(height, Bits.height());
         const int bits = std::min(width, Bits.width()) * next.depth();
         for (int y = 0; y < rows; ++y) {

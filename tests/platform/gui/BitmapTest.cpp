@@ -84,8 +84,22 @@ TEST_F(BitmapTest, SizeChangesKeepThePixelsThatFit)
     bmp.ScanLine(0)[1] = 0xC0;
     bmp.SetSize(9, 3);
     EXPECT_EQ(bmp.ScanLine(0)[0], 0xA5);
-    EXPECT_EQ(bmp.ScanLine(0)[1], 0x80);
-    EXPECT_EQ(bmp.ScanLine(2)[0], 0x00);
+    EXPECT_EQ(bmp.ScanLine(0)[1] & 0x80, 0x80);
+    EXPECT_EQ(bmp.ScanLine(2)[0], 0xFF) << "a new row is white (1 bits)";
+}
+
+TEST_F(BitmapTest, NewBitmapsAndNewAreaAreWhite)
+{
+    for (TPixelFormat format : {pf1bit, pf8bit, pf24bit, pf32bit}) {
+        TBitmap bmp;
+        bmp.SetPixelFormat(format);
+        bmp.SetSize(5, 4);
+        bmp.Canvas->SetPixels(0, 0, clBlack);
+        bmp.SetSize(8, 6);
+        EXPECT_EQ(bmp.Canvas->GetPixels(0, 0), clBlack) << "format " << int(format);
+        EXPECT_EQ(bmp.Canvas->GetPixels(4, 3), clWhite) << "format " << int(format);
+        EXPECT_EQ(bmp.Canvas->GetPixels(7, 5), clWhite) << "format " << int(format);
+    }
 }
 
 TEST_F(BitmapTest, BmpRoundTripsKeepFormatAndPixels)
