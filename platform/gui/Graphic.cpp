@@ -6,7 +6,6 @@
 #include "platform/rtl/Streams.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -100,7 +99,7 @@ QByteArray ReadGraphicFile(const AnsiString& FileName)
 
 void WriteGraphicFile(const AnsiString& FileName, const QByteArray& Data)
 {
-    QSaveFile file(LocalPath(FileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit())
-        throw EFCreateError("Cannot create file \"" + FileName + "\". " + QStringToAnsi(file.errorString()));
+    TMemoryStream memory;
+    memory.WriteBuffer(Data.constData(), Data.size());
+    memory.SaveToFile(FileName);
 }

@@ -1,6 +1,7 @@
 #include "platform/os/ProfileStrings.h"
 
 #include "platform/os/CodePages.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/LastError.h"
@@ -90,68 +91,6 @@ TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded 
     }
     close(fd);
     return TLoad::Loaded;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// Writes a temporary file beside the target and renames it over the target,
-// so that the file is either the old one or the new one, never a mixture.
-bool SaveFile(const std::string& path, const std::string& bytes)
-{
-    std::error_code error;
-    fs::path target = path;
-    if (fs::is_symlink(target, error))
-        target = fs::weakly_canonical(target, error);
-    fs::path folder = target.parent_path();
-    if (!fs::is_directory(folder, error)) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return false;
-    }
-    struct stat old {};
-    bool existed = stat(target.c_str(), &old) == 0;
-    static std::atomic<unsigned> counter{0};
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (folder / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                               std::to_string(counter++) + ".tmp"))
-                        .string();
-        // New files get 0666 less the umask, as any file the user creates.
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        SetLastErrorFromErrno();
-        return false;
-    }
-    bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
-    int savedErrno = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        SetLastError(Win32ErrorFromErrno(savedErrno));
-    }
-    return ok;
 }
 
 // Reads go through a small cache of parsed files, because the language
@@ -341,7 +280,7 @@ template <class C> BOOL WriteString(const C* section, const C* key, const C* val
     bool changed = document.Write<C>(section, Optional(key), Optional(value));
     if (changed) {
         ForgetFile(*path);
-        if (!SaveFile(*path, document.Bytes()))
+        if (!ReplaceFileContents(*path, document.Bytes()))
             return FALSE;
     }
     SetLastError(ERROR_SUCCESS);

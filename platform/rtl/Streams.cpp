@@ -1,6 +1,8 @@
 #include "platform/rtl/Streams.h"
 
+#include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDirIterator>
@@ -232,8 +234,10 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream)
 
 void TCustomMemoryStream::SaveToFile(const AnsiString& FileName)
 {
-    TFileStream file(FileName, fmCreate);
-    SaveToStream(&file);
+    // Replaced whole, so a failed save (full disk, no access) leaves the old file.
+    const std::string path = NativePathFromAnsi(FileName);
+    if (!ReplaceFileContents(path, FMemory, size_t(FSize)))
+        throw EFCreateError("Cannot create file \"" + path + "\". " + SysErrorMessage(GetLastError()));
 }
 
 TMemoryStream::~TMemoryStream()

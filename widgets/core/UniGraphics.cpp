@@ -4,6 +4,7 @@
 #include "platform/gui/Gdi.h"
 #include "platform/gui/Icon.h"
 #include "platform/gui/JpegImage.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/Conversions.h"
@@ -12,10 +13,7 @@
 #include "widgets/core/UniStreams.h"
 #include "widgets/core/WideSysUtils.h"
 
-#include <cstdio>
 #include <memory>
-#include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -98,34 +96,9 @@ void TUniPicture::SaveToFile(const WideString& FileName)
     TGraphic* graphic = GetGraphic();
     if (!graphic || graphic->Empty())
         return;
-    const WideString folder = WideExtractFilePath(FileName), ext = WideExtractFileExt(FileName);
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> number(0, 2147483646);
-    WideString temporary;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    // A new file of our own (made exclusively, so never one that exists).
-    do {
-        temporary = folder + UTF8Decode(std::to_string(number(generator))) + ext;
-        handle = Uni_CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, 0);
-    } while (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS);
-    if (handle == INVALID_HANDLE_VALUE)
+    // Made whole in memory and replaced at once: a failed save leaves the old picture.
+    TUniMemoryStream memory;
+    graphic->SaveToStream(&memory);
+    if (!ReplaceFileContents(NativePathFromWide(FileName), memory.Memory(), size_t(memory.GetSize())))
         RaiseLastOSError();
-    const std::string temporaryPath = NativePathFromWide(temporary);
-    try {
-        THandleStream stream{int(handle)};
-        graphic->SaveToStream(&stream);
-        if (::fsync(int(handle)) != 0)
-            throw EWriteError(SWriteError);
-    } catch (...) {
-        Uni_CloseHandle(handle);
-        ::unlink(temporaryPath.c_str());
-        throw;
-    }
-    Uni_CloseHandle(handle);
-    if (std::rename(temporaryPath.c_str(), NativePathFromWide(FileName).c_str()) != 0) {
-        const DWORD error = SetLastErrorFromErrno();
-        ::unlink(temporaryPath.c_str());
-        RaiseLastOSError(error);
-    }
 }

@@ -1,5 +1,7 @@
 #include "widgets/core/UniStreams.h"
 
+#include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -50,6 +52,17 @@ TUniStreamCharSet AutoDetectCharacterSet(TStream* Stream)
 
 // ---------------------------------------------------------------- files
 
+namespace {
+
+// Replaced whole, so a failed save (full disk, no access) leaves the old file.
+void SaveMemoryToFile(TCustomMemoryStream& Stream, const WideString& FileName)
+{
+    if (!ReplaceFileContents(NativePathFromWide(FileName), Stream.Memory(), size_t(Stream.GetSize())))
+        throw EFCreateError(FileErrorText("Cannot create file", FileName));
+}
+
+} // namespace
+
 TUniFileStream::TUniFileStream(const WideString& FileName, WORD Mode) : THandleStream(-1)
 {
     if (Mode == fmCreate) {
@@ -77,8 +90,7 @@ void TUniMemoryStream::LoadFromFile(const WideString& FileName)
 
 void TUniMemoryStream::SaveToFile(const WideString& FileName)
 {
-    TUniFileStream file(FileName, fmCreate);
-    SaveToStream(&file);
+    SaveMemoryToFile(*this, FileName);
 }
 
 // ---------------------------------------------------------------- resources
@@ -107,8 +119,7 @@ int TUniResourceStream::Write(const void*, int)
 
 void TUniResourceStream::SaveToFile(const WideString& FileName)
 {
-    TUniFileStream file(FileName, fmCreate);
-    SaveToStream(&file);
+    SaveMemoryToFile(*this, FileName);
 }
 
 // ---------------------------------------------------------------- wide string stream

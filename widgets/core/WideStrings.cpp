@@ -283,11 +283,10 @@ void TWideStrings::Move(int CurIndex, int NewIndex)
 
 void TWideStrings::SaveToFile(const WideString& FileName)
 {
-    // Made whole in memory first, so a failure leaves the old file alone.
-    TMemoryStream memory;
+    // Made whole in memory first and replaced at once, so a failure leaves the old file alone.
+    TUniMemoryStream memory;
     SaveToStream(&memory);
-    TUniFileStream file(FileName, fmCreate);
-    memory.SaveToStream(&file);
+    memory.SaveToFile(FileName);
 }
 
 void TWideStrings::SaveToStream(TStream* Stream)
@@ -397,10 +396,9 @@ void TAnsiStrings::LoadFromFile(const WideString& FileName)
 
 void TAnsiStrings::SaveToFile(const WideString& FileName)
 {
-    TMemoryStream memory;
+    TUniMemoryStream memory;
     SaveToStream(&memory);
-    TUniFileStream file(FileName, fmCreate);
-    memory.SaveToStream(&file);
+    memory.SaveToFile(FileName);
 }
 
 void TAnsiStrings::LoadFromFileEx(const WideString& FileName, UINT CodePage)
@@ -411,12 +409,11 @@ void TAnsiStrings::LoadFromFileEx(const WideString& FileName, UINT CodePage)
 
 void TAnsiStrings::SaveToFileEx(const WideString& FileName, UINT CodePage)
 {
-    TMemoryStream memory;
+    TUniMemoryStream memory;
     if (CodePage == CP_UTF8)
         memory.WriteBuffer("\xEF\xBB\xBF", 3);
     SaveToStreamEx(&memory, CodePage);
-    TUniFileStream file(FileName, fmCreate);
-    memory.SaveToStream(&file);
+    memory.SaveToFile(FileName);
 }
 
 TAnsiStringsForWideStringsAdapter::TAnsiStringsForWideStringsAdapter(TWideStrings* AWideStrings,

@@ -3,6 +3,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "tests/platform/os/OsTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -314,16 +315,12 @@ TEST_F(ProfileStrings, AFailedWriteLeavesTheOldFile)
     fs::path path = Data / "Network.ini";
     std::string original = "[Screen]\r\nLeft=1\r\n";
     WriteFile(path, original);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    getrlimit(RLIMIT_FSIZE, &oldLimit);
-    rlimit small = oldLimit;
-    small.rlim_cur = 64;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     std::string big(200, 'x');
-    BOOL written = WritePrivateProfileStringA("Screen", "Picture", big.c_str(), path.c_str());
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    BOOL written;
+    {
+        testsupport::FileSizeLimit limit(64);
+        written = WritePrivateProfileStringA("Screen", "Picture", big.c_str(), path.c_str());
+    }
     EXPECT_FALSE(written);
     EXPECT_NE(ERROR_SUCCESS, GetLastError());
     EXPECT_EQ(original, ReadFile(path));

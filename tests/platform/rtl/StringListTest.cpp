@@ -2,6 +2,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,30 @@ TEST(StringList, AssignAddStringsAndEquals)
     upper.SetCommaText("X,Y");
     EXPECT_FALSE(upper.Equals(&a)) << "Equals compares exactly";
     EXPECT_EQ(a.IndexOf("Y"), 1) << "IndexOf compares without case";
+}
+
+// A save that cannot be completed (here: the disk is "full") raises and
+// leaves the file that was there whole, with nothing beside it.
+TEST(StringList, AFailedSaveLeavesTheOldFile)
+{
+    testsupport::TempHome home;
+    auto path = (home.Root / "labels.vns").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[List]\r\nLabel1=a.vnl\r\n";
+    }
+    TStringList list;
+    for (int i = 0; i < 40; ++i)
+        list.Add("Label" + std::to_string(i) + "=some label file name.vnl");
+    {
+        testsupport::FileSizeLimit limit(100);
+        EXPECT_THROW(list.SaveToFile(path), EFCreateError);
+    }
+    EXPECT_EQ(FileBytes(path), "[List]\r\nLabel1=a.vnl\r\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home.Root))
+        ++files;
+    EXPECT_EQ(files, 3) << "home, config and the list only";
 }
 
 TEST(StringList, FilesAndStreams)

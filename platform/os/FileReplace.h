@@ -1,0 +1,20 @@
+#pragma once
+// Writing a whole file so that it is either the old one or the new one,
+// never a mixture: the one way the program replaces a file's contents.
+#include "platform/os/WinTypes.h"
+
+#include <cstddef>
+#include <string>
+
+// Writes `size` bytes as the new content of the file at `path` (a real path on
+// disk, see NativePath): into a new file beside it, flushed to disk, then
+// renamed over the old one. A failure at any point leaves the old file as it
+// was and no stray file behind. The old file's permissions are kept; new files
+// get 0666 less the umask; a symbolic link is followed and its target replaced.
+// FALSE with the last error set on failure.
+BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size);
+
+inline BOOL ReplaceFileContents(const std::string& path, const std::string& bytes)
+{
+    return ReplaceFileContents(path, bytes.data(), bytes.size());
+}
