@@ -1,0 +1,23 @@
+#include "platform/gui/CustomControl.h"
+
+#include "platform/gui/ControlCanvas.h"
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+TCanvas* TCustomControl::GetCanvas()
+{
+    return ClientCanvas();
+}
+
+void TCustomControl::PaintWindow(TCanvas*)
+{
+    TCanvas* canvas = ClientCanvas();
+    canvas->Lock();
+    try {
+        Paint();
+    } catch (...) {
+        canvas->Unlock();
+        throw;
+    }
+    canvas->Unlock();
+}
