@@ -2,7 +2,7 @@
 
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/Input.h"
-#include "platform/gui/ListWindowSearch.h"
+#include "platform/gui/ListWindows.h"
 #include "platform/gui/SystemClasses.h"
 #include "platform/rtl/ClassRegistry.h"
 
@@ -79,14 +79,6 @@ void SetCurrent(QComboBox* combo, int index)
     combo->setCurrentIndex(index);
     if (index < 0 && combo->lineEdit())
         combo->lineEdit()->clear();
-}
-
-QChar CharOfMessage(HWND Wnd, WPARAM wParam)
-{
-    if (IsWindowUnicode(Wnd))
-        return QChar(char16_t(wParam & 0xFFFF));
-    const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
-    return w.empty() ? QChar('?') : QChar(w[0]);
 }
 
 // Windows positions in the edit line: start and end of the selection.
@@ -436,21 +428,6 @@ void TComboBoxStrings::Clear()
     TWindowListStrings::Clear();
     if (ComboBox->HasEdit())
         ComboBox->SetText(text);
-}
-
-bool TComboBoxStrings::IsSorted() const
-{
-    return ComboBox->Sorted;
-}
-
-int TComboBoxStrings::SelectedIndex() const
-{
-    return ComboBox->GetItemIndex();
-}
-
-void TComboBoxStrings::SetSelectedIndex(int Index)
-{
-    ComboBox->SetItemIndex(Index);
 }
 
 // ---------------------------------------------------------- TCustomComboBox

@@ -76,11 +76,6 @@ public:
     // Keeps the text of a drop-down combo, as the class library does.
     void Clear() override;
 
-protected:
-    bool IsSorted() const override;
-    int SelectedIndex() const override;
-    void SetSelectedIndex(int Index) override;
-
 private:
     TCustomComboBox* ComboBox;
 };
@@ -117,6 +112,7 @@ public:
     // Selects the item (-1: none) and shows its text; no OnChange.
     void SetItemIndex(int Value) override;
     bool GetSorted() const { return Sorted; }
+    bool IsSorted() const override { return Sorted; }
     void SetSorted(bool Value);
     int GetDropDownCount() const { return DropDownCount; }
     void SetDropDownCount(int Value);

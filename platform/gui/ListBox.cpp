@@ -2,7 +2,7 @@
 
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/Input.h"
-#include "platform/gui/ListWindowSearch.h"
+#include "platform/gui/ListWindows.h"
 #include "platform/gui/SystemClasses.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
@@ -21,15 +21,6 @@ const bool Registered = [] {
 }();
 
 constexpr int DataRole = Qt::UserRole + 1;
-
-constexpr WORD LoWord(LPARAM Value)
-{
-    return WORD(uintptr_t(Value) & 0xFFFF);
-}
-constexpr WORD HiWord(LPARAM Value)
-{
-    return WORD((uintptr_t(Value) >> 16) & 0xFFFF);
-}
 
 // ------------------------------------------------------ the LISTBOX window
 
@@ -106,14 +97,6 @@ void TypeAhead(HWND Wnd, QListWidget* list, QChar ch)
     else
         SelectOnly(list, found);
     NotifySelChange(Wnd);
-}
-
-QChar CharOfMessage(HWND Wnd, WPARAM wParam)
-{
-    if (IsWindowUnicode(Wnd))
-        return QChar(char16_t(wParam & 0xFFFF));
-    const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
-    return w.empty() ? QChar('?') : QChar(w[0]);
 }
 
 LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -471,21 +454,6 @@ void TListBoxStrings::Clear()
 int TListBoxStrings::IndexOf(const AnsiString& S) const
 {
     return ListBox->IsVirtual() ? -1 : TWindowListStrings::IndexOf(S);
-}
-
-bool TListBoxStrings::IsSorted() const
-{
-    return ListBox->Sorted;
-}
-
-int TListBoxStrings::SelectedIndex() const
-{
-    return ListBox->GetItemIndex();
-}
-
-void TListBoxStrings::SetSelectedIndex(int Index)
-{
-    ListBox->SetItemIndex(Index);
 }
 
 // ----------------------------------------------------------- TCustomListBox

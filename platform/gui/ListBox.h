@@ -98,11 +98,6 @@ public:
     void Clear() override;
     int IndexOf(const AnsiString& S) const override;
 
-protected:
-    bool IsSorted() const override;
-    int SelectedIndex() const override;
-    void SetSelectedIndex(int Index) override;
-
 private:
     TCustomListBox* ListBox;
 };
@@ -142,6 +137,7 @@ public:
     bool GetExtendedSelect() const { return ExtendedSelect; }
     void SetExtendedSelect(bool Value);
     bool GetSorted() const { return Sorted; }
+    bool IsSorted() const override { return Sorted; }
     void SetSorted(bool Value);
     TListBoxStyle GetStyle() const { return Style; }
     void SetStyle(TListBoxStyle Value);

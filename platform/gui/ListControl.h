@@ -20,6 +20,8 @@ public:
     virtual void SetItemIndex(int Value) = 0;
     virtual void AddItem(const AnsiString& Item, TObject* AObject) = 0;
     virtual void Clear() = 0;
+    // Whether new items go to their sorted place.
+    virtual bool IsSorted() const = 0;
 
     // The canvas of owner drawing (and of measuring at any time).
     TCanvas* GetCanvas() const { return Canvas; }

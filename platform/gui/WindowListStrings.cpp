@@ -1,7 +1,7 @@
 #include "platform/gui/WindowListStrings.h"
 
 #include "platform/gui/AnsiText.h"
-#include "platform/gui/ListWindowSearch.h"
+#include "platform/gui/ListWindows.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -15,7 +15,7 @@ void ListIndexError(int Index)
     throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-TWindowListStrings::TWindowListStrings(TWinControl* Control, const TListMessageSet& Messages)
+TWindowListStrings::TWindowListStrings(TCustomListControl* Control, const TListMessageSet& Messages)
     : Control(Control), Messages(Messages)
 {
 }
@@ -93,13 +93,13 @@ void TWindowListStrings::PutObject(int Index, TObject* AObject)
 
 void TWindowListStrings::Put(int Index, const AnsiString& S)
 {
-    const int selected = SelectedIndex();
+    const int selected = Control->GetItemIndex();
     const LPARAM data = ItemData(Index);
     SetItemData(Index, 0);
     Delete(Index);
     InsertObject(Index, S, nullptr);
     SetItemData(Index, data);
-    SetSelectedIndex(selected);
+    Control->SetItemIndex(selected);
 }
 
 int TWindowListStrings::Add(const AnsiString& S)
@@ -107,7 +107,7 @@ int TWindowListStrings::Add(const AnsiString& S)
     if (!Windowed()) {
         TStringList& kept = Kept();
         const int index =
-            IsSorted()
+            Control->IsSorted()
                 ? SortedInsertIndex(
                       kept.Count(), [&kept](int i) { return AnsiToQString(kept.Get(i)); }, AnsiToQString(S))
                 : kept.Count();

@@ -4,7 +4,7 @@
 // messages (LB_ or CB_); before the window is made, and while it is made
 // anew, the items (with their objects) are kept here and handed to the
 // next window.
-#include "platform/gui/WinControl.h"
+#include "platform/gui/ListControl.h"
 #include "platform/rtl/StringList.h"
 
 // Raises EStringListError "List index out of bounds (<Index>)", as TStrings does.
@@ -27,7 +27,7 @@ struct TListMessageSet {
 class TWindowListStrings : public TStrings {
     Q_OBJECT
 public:
-    TWindowListStrings(TWinControl* Control, const TListMessageSet& Messages);
+    TWindowListStrings(TCustomListControl* Control, const TListMessageSet& Messages);
     ~TWindowListStrings() override;
 
     AnsiString Get(int Index) const override;
@@ -51,14 +51,10 @@ public:
 
 protected:
     void SetUpdateState(bool Updating) override;
-    // What the control decides.
-    virtual bool IsSorted() const = 0;
-    virtual int SelectedIndex() const = 0;
-    virtual void SetSelectedIndex(int Index) = 0;
     bool Windowed() const { return Control->HandleAllocated(); }
     LRESULT Send(UINT Msg, WPARAM WParam, LPARAM LParam) const;
 
-    TWinControl* Control;
+    TCustomListControl* Control;
 
 private:
     TStringList& Kept() const;

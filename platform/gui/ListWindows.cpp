@@ -1,4 +1,4 @@
-#include "platform/gui/ListWindowSearch.h"
+#include "platform/gui/ListWindows.h"
 
 int FindListItem(int Count, const TItemTextOf& ItemText, int Start, const QString& Text, bool Exact)
 {
@@ -26,4 +26,12 @@ int SortedInsertIndex(int Count, const TItemTextOf& ItemText, const QString& Tex
             high = mid;
     }
     return low;
+}
+
+QChar CharOfMessage(HWND Wnd, WPARAM wParam)
+{
+    if (IsWindowUnicode(Wnd))
+        return QChar(char16_t(wParam & 0xFFFF));
+    const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
+    return w.empty() ? QChar('?') : QChar(w[0]);
 }
