@@ -1,14 +1,21 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/FormMain.h"
+#include "platform/gui/Application.h"
+#include "platform/rtl/Exceptions.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Varnimo");
-
-    QMainWindow window;
-    window.setWindowTitle("Varnimo");
-    window.resize(1024, 720);
-    window.show();
-    return QApplication::exec();
+    Application->Initialize(argc, argv);
+    try {
+        Application->SetTitle("Varnimo");
+        Application->CreateForm(FormMain);
+        Application->Run();
+    } catch (Exception& e) {
+        Application->ShowException(&e);
+    } catch (...) {
+        // Anything else is shown as an exception without a message.
+        Exception unknown("");
+        Application->ShowException(&unknown);
+    }
+    Application->Shutdown();
+    return 0;
 }

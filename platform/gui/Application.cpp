@@ -3,6 +3,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/HintWindow.h"
 #include "platform/gui/Icon.h"
+#include "platform/gui/RegisterControls.h"
 #include "platform/gui/Screen.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
@@ -93,6 +94,8 @@ void ControlDestroyed(TControl* Control)
         SetCaptureControl(nullptr);
     if (Application)
         Application->ControlDestroyed(Control);
+    if (Screen)
+        Screen->ControlDestroyed(Control);
 }
 
 void ApplicationHandleException(TObject* Sender)
@@ -148,6 +151,7 @@ void TApplication::Initialize()
 
 void TApplication::Initialize(int& argc, char** argv)
 {
+    RegisterGuiClasses();
     if (!QCoreApplication::instance())
         OwnApplication = std::make_unique<TQtApplication>(argc, argv);
     if (FRouter)

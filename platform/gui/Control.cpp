@@ -662,13 +662,19 @@ void TControl::SetShowHint(bool Value)
     Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
+void TControl::SetParentFlag(bool& Flag, bool Value, UINT Notify)
+{
+    if (Flag == Value)
+        return;
+    Flag = Value;
+    // The control takes its parent's value over now.
+    if (Parent && !(ComponentState & csReading))
+        Perform(Notify, 0, 0);
+}
+
 void TControl::SetParentShowHint(bool Value)
 {
-    if (ParentShowHint == Value)
-        return;
-    ParentShowHint = Value;
-    if (Parent && !(ComponentState & csReading))
-        Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    SetParentFlag(ParentShowHint, Value, CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetColor(TColor Value)
@@ -682,11 +688,7 @@ void TControl::SetColor(TColor Value)
 
 void TControl::SetParentColor(bool Value)
 {
-    if (ParentColor == Value)
-        return;
-    ParentColor = Value;
-    if (Parent && !(ComponentState & csReading))
-        Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    SetParentFlag(ParentColor, Value, CM_PARENTCOLORCHANGED);
 }
 
 void TControl::FontChanged(TObject*)
@@ -697,11 +699,7 @@ void TControl::FontChanged(TObject*)
 
 void TControl::SetParentFont(bool Value)
 {
-    if (ParentFont == Value)
-        return;
-    ParentFont = Value;
-    if (Parent && !(ComponentState & csReading))
-        Perform(CM_PARENTFONTCHANGED, 0, 0);
+    SetParentFlag(ParentFont, Value, CM_PARENTFONTCHANGED);
 }
 
 void TControl::SetCursor(TCursor Value)

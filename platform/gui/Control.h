@@ -272,6 +272,12 @@ public:
     virtual void RequestAlign();
 
     virtual bool IsWindowed() const { return false; }
+    // Texts read left to right here; the class library's right-to-left
+    // helpers answer accordingly.
+    bool UseRightToLeftAlignment() const { return false; }
+    bool UseRightToLeftReading() const { return false; }
+    unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
+    unsigned DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
 
     // Actions (ActnList.h, where these are defined): a linked action gives
     // the control its caption, hint, enabled and visible state, and a click
@@ -301,6 +307,9 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void VisibleChanging() {}
+    // Sets a "follows the parent" flag (ParentColor, ParentFont, ...) and
+    // tells the control with Notify when it has a parent.
+    void SetParentFlag(bool& Flag, bool Value, UINT Notify);
     // The control moved or changed size on its parent.
     virtual void BoundsMoved() {}
     // Invalidates the control's area on its parent.

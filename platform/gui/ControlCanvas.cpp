@@ -4,20 +4,73 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TControlCanvas::TControlCanvas(TControl* Control) : TCanvas(Control), FControl(Control)
 {
+    if (!Control) {
+        Attached = true;
+        SetImage(&View);
+        return;
+    }
     OnChange = [this](TObject*) { ShowChanges(); };
 }
 
-TControlCanvas::~TControlCanvas() = default;
+// The painter must let go of the image before the image goes.
+TControlCanvas::~TControlCanvas()
+{
+    ReleasePainter();
+}
+
+void TControlCanvas::SetSize(int width, int height, TColor Fill)
+{
+    if (FControl)
+        return;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == View.width() && height == View.height())
+        return;
+    ReleasePainter();
+    QImage next(width, height, QImage::Format_RGB32);
+    if (!next.isNull()) {
+        next.fill(ToQColor(Fill));
+        if (!View.isNull()) {
+            QPainter p(&next);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, View);
+        }
+    }
+    View = next;
+    SetImage(&View);
+}
+
+void TControlCanvas::PaintTo(QPainter& WidgetPainter, const QRect& Area)
+{
+    QImage* image = PaintImage();
+    if (!image || image->isNull())
+        return;
+    ReleasePainter();
+    const QRect area = Area.intersected(image->rect());
+    WidgetPainter.drawImage(area.topLeft(), *image, area);
+}
 
 void TControlCanvas::Detach()
 {
-    if (!Attached)
+    if (!Attached || !FControl)
         return;
     Attached = false;
     SetImage(nullptr);
     View = QImage();
+}
+
+void TControlCanvas::AttachScratch(QImage* Image)
+{
+    if (!FControl)
+        return;
+    Detach();
+    Attached = true;
+    OwnImage = false;
+    SetImage(Image);
 }
 
 bool TControlCanvas::Attach()

@@ -11,13 +11,5 @@ TCanvas* TCustomControl::GetCanvas()
 
 void TCustomControl::PaintWindow(TCanvas*)
 {
-    TCanvas* canvas = ClientCanvas();
-    canvas->Lock();
-    try {
-        Paint();
-    } catch (...) {
-        canvas->Unlock();
-        throw;
-    }
-    canvas->Unlock();
+    PaintLocked([this] { Paint(); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/ControlCanvas.h"
+#include "platform/gui/Frame.h"
 #include "platform/gui/PaintedWidget.h"
 #include "platform/gui/Screen.h"
 #include "platform/rtl/Exceptions.h"
@@ -134,12 +135,12 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner)
         Screen->AddForm(this);
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner, const AnsiString& LayoutName) : TCustomForm(AOwner)
+TCustomForm::TCustomForm(TComponent* AOwner, const AnsiString& LayoutName) : TCustomForm(nullptr)
 {
     ControlState |= csReadingState;
     DisableAlign();
     try {
-        ReadComponentLayout(LayoutName, this);
+        ReadRootLayout(this, AOwner, LayoutName);
     } catch (...) {
         ControlState &= ~unsigned(csReadingState);
         EnableAlign();
@@ -190,11 +191,6 @@ void TCustomForm::AfterConstruction()
         ShowAfterCreate = false;
         Show();
     }
-}
-
-void TCustomForm::ThrowMissingComponent(const AnsiString& ComponentName)
-{
-    throw EComponentError("Component " + ComponentName + " not found in " + GetName());
 }
 
 void TCustomForm::DoCreate()
@@ -375,15 +371,7 @@ void TCustomForm::Paint()
 
 void TCustomForm::PaintWindow(TCanvas*)
 {
-    TCanvas* canvas = ClientCanvas();
-    canvas->Lock();
-    try {
-        Paint();
-    } catch (...) {
-        canvas->Unlock();
-        throw;
-    }
-    canvas->Unlock();
+    PaintLocked([this] { Paint(); });
 }
 
 // ----------------------------------------------------------------- window
@@ -438,8 +426,6 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     }
     if (Parent || ParentWindow)
         return;
-    const HWND self = nullptr;
-    (void)self;
     const Qt::WindowFlags flags = FormWindowFlags(BorderStyle, BorderIcons, FormStyle);
     Params.WindowClass.CreateWidget = [flags](TWindowObject* w, QWidget*) -> QWidget* {
         auto* frame = new TFormFrame(w->Handle(), flags);

@@ -8,6 +8,7 @@
 // focused control (OnEnter/OnExit of controls, OnActivate/OnDeactivate of
 // forms) and may see keys before its controls (KeyPreview). A form with
 // FormStyle fsMDIForm holds MDI children in its client window (a QMdiArea).
+#include "platform/gui/ComponentBinding.h"
 #include "platform/gui/GuiTypes.h"
 #include "platform/gui/ScrollingWinControl.h"
 
@@ -159,9 +160,7 @@ public:
     // EComponentError when there is none or it is of another class.
     template <class T> void Bind(T*& Field, const AnsiString& ComponentName)
     {
-        Field = qobject_cast<T*>(FindComponent(ComponentName));
-        if (!Field)
-            ThrowMissingComponent(ComponentName);
+        BindComponent(this, Field, ComponentName);
     }
 
     // Puts a widget (a menu bar) between the caption and the client area.
@@ -232,7 +231,6 @@ private:
     void CloseModal();
     void PlaceOnScreen();
     void CreateMdiClient();
-    [[noreturn]] void ThrowMissingComponent(const AnsiString& ComponentName);
     friend class TApplication;
     friend class TScreen;
 };

@@ -138,8 +138,16 @@ void TScreen::RemoveForm(TCustomForm* Form)
     std::erase(FormList, Form);
     if (FActiveForm == Form)
         FActiveForm = nullptr;
+    if (FActiveControl && Form->ContainsControl(FActiveControl))
+        FActiveControl = nullptr;
     if (FFocusedForm == Form)
         FFocusedForm = nullptr;
-    if (FActiveControl && GetParentForm(FActiveControl) == Form)
+    if (FActiveForm == nullptr)
+        FActiveControl = nullptr;
+}
+
+void TScreen::ControlDestroyed(TControl* Control)
+{
+    if (FActiveControl == Control)
         FActiveControl = nullptr;
 }

@@ -43,6 +43,7 @@ public:
 
     void AddForm(TCustomForm* Form);
     void RemoveForm(TCustomForm* Form);
+    void ControlDestroyed(TControl* Control);
 
 private:
     friend class TCustomForm;

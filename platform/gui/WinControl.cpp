@@ -4,7 +4,10 @@
 #include "platform/gui/Form.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -119,8 +122,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 TWinControl::~TWinControl()
 {
     Destroying();
+    // Leave the parent while this is still a windowed control.
     if (Parent)
-        RemoveFocus(true);
+        Parent->RemoveControl(this);
     if (FHandle) {
         // The window goes without telling this half-destroyed control.
         SetWindowProc(FHandle, DefWndProc);
@@ -233,8 +237,30 @@ void TWinControl::CreateWnd()
                 if (auto* canvas = c->findChild<TControlCanvas*>(QString(), Qt::FindDirectChildrenOnly))
                     canvas->Detach();
         };
+    UpdateWidgetColors();
     if (AutoSize)
         AdjustSize();
+}
+
+void TWinControl::UpdateWidgetColors()
+{
+    TWindowObject* w = WindowFromHandle(FHandle);
+    if (!w || w->Painted || !w->Widget)
+        return;
+    QWidget* widget = w->Widget;
+    QPalette palette = widget->palette();
+    const QColor text = ToQColor(Font->GetColor());
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+        palette.setColor(QPalette::Base, ToQColor(Color));
+        palette.setColor(QPalette::Text, text);
+    } else if (qobject_cast<QAbstractButton*>(widget)) {
+        // Buttons keep the look of the system's; only their text takes the colour.
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::WindowText, text);
+    } else {
+        return;
+    }
+    widget->setPalette(palette);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
@@ -421,12 +447,15 @@ void TWinControl::InsertControl(TControl* AControl)
 void TWinControl::RemoveControl(TControl* AControl)
 {
     Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 0);
-    if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+    const bool windowed =
+        std::find(WinControlsList.begin(), WinControlsList.end(), AControl) != WinControlsList.end();
+    if (windowed) {
+        auto* win = static_cast<TWinControl*>(AControl);
         win->RemoveFocus(true);
         win->DestroyHandle();
         std::erase(WinControlsList, win);
         std::erase(TabList, win);
-    } else {
+    } else if (std::find(ControlsList.begin(), ControlsList.end(), AControl) != ControlsList.end()) {
         if (FHandle)
             AControl->InvalidateControl(AControl->Visible, false);
         if (auto* canvas = AControl->findChild<TControlCanvas*>(QString(), Qt::FindDirectChildrenOnly))
@@ -710,12 +739,10 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight)
     if (!sized)
         return true;
     const TRect nc = NonClientMargins();
-    TRect adjust(0, 0, 0, 0);
-    AdjustClientRect(adjust);
     if (right > 0)
-        NewWidth = right + nc.Left + nc.Right - adjust.Left + adjust.Right;
+        NewWidth = right + nc.Left + nc.Right;
     if (bottom > 0)
-        NewHeight = bottom + nc.Top + nc.Bottom - adjust.Top + adjust.Bottom;
+        NewHeight = bottom + nc.Top + nc.Bottom;
     return true;
 }
 
@@ -748,8 +775,9 @@ TPoint TWinControl::ClientOrigin()
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if ((ALeft == Left && ATop == Top && AWidth == Width && AHeight == Height) ||
-        !CheckNewSize(AWidth, AHeight))
+    // Size rules (constraints, auto size) apply also when asked for the current size.
+    if (!CheckNewSize(AWidth, AHeight) ||
+        (ALeft == Left && ATop == Top && AWidth == Width && AHeight == Height))
         return;
     if (FHandle && !IsIconic(FHandle)) {
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -907,6 +935,19 @@ void TWinControl::PaintControls(TCanvas* DC, TControl* First)
     }
 }
 
+void TWinControl::PaintLocked(const std::function<void()>& Paint)
+{
+    TCanvas* canvas = ClientCanvas();
+    canvas->Lock();
+    try {
+        Paint();
+    } catch (...) {
+        canvas->Unlock();
+        throw;
+    }
+    canvas->Unlock();
+}
+
 void TWinControl::PaintHandler(TCanvas* DC)
 {
     PaintWindow(DC);
@@ -985,12 +1026,6 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_COMMAND:
         WMCommand(Message);
         break;
-    case WM_SETFOCUS:
-        WMSetFocus(Message);
-        break;
-    case WM_KILLFOCUS:
-        WMKillFocus(Message);
-        break;
     case WM_KEYDOWN:
         WMKeyDown(Message);
         break;
@@ -1044,10 +1079,10 @@ void TWinControl::Dispatch(TMessage& Message)
         CMColorChanged(Message);
         break;
     case CM_DIALOGKEY:
-        CMDialogKey(Message);
-        break;
     case CM_DIALOGCHAR:
-        CMDialogChar(Message);
+    case CM_FOCUSCHANGED:
+        // For whichever child answers them.
+        Broadcast(Message);
         break;
     case CM_INVALIDATE:
         CMInvalidate(Message);
@@ -1055,6 +1090,17 @@ void TWinControl::Dispatch(TMessage& Message)
     case CM_RECREATEWND:
         CMRecreateWnd(Message);
         break;
+    case WM_CONTEXTMENU: {
+        // Over a graphic child the menu is the child's.
+        if (Message.Result == 0 && FHandle) {
+            const TPoint pos = ScreenToClient(TPoint(MouseX(Message), MouseY(Message)));
+            if (TControl* child = ControlAtPos(pos, false))
+                Message.Result = child->Perform(WM_CONTEXTMENU, 0, Message.LParam);
+        }
+        if (Message.Result == 0)
+            TControl::Dispatch(Message);
+        break;
+    }
     case CM_CURSORCHANGED:
         if (QWidget* widget = WidgetOf(FHandle))
             widget->unsetCursor();
@@ -1135,16 +1181,6 @@ void TWinControl::WMCommand(TMessage& Message)
     DefaultHandler(Message);
 }
 
-void TWinControl::WMSetFocus(TMessage& Message)
-{
-    DefaultHandler(Message);
-}
-
-void TWinControl::WMKillFocus(TMessage& Message)
-{
-    DefaultHandler(Message);
-}
-
 void TWinControl::WMNCDestroy(TMessage& Message)
 {
     DefaultHandler(Message);
@@ -1189,6 +1225,7 @@ void TWinControl::CMFontChanged(TMessage& Message)
     if (FHandle) {
         const QFont font = Font->ToQFont();
         Perform(WM_SETFONT, WPARAM(&font), 0);
+        UpdateWidgetColors();
     }
     NotifyControls(CM_PARENTFONTCHANGED);
 }
@@ -1196,22 +1233,8 @@ void TWinControl::CMFontChanged(TMessage& Message)
 void TWinControl::CMColorChanged(TMessage& Message)
 {
     TControl::CMColorChanged(Message);
+    UpdateWidgetColors();
     NotifyControls(CM_PARENTCOLORCHANGED);
-}
-
-void TWinControl::CMTextChanged(TMessage& Message)
-{
-    DefaultHandler(Message);
-}
-
-void TWinControl::CMDialogKey(TMessage& Message)
-{
-    Broadcast(Message);
-}
-
-void TWinControl::CMDialogChar(TMessage& Message)
-{
-    Broadcast(Message);
 }
 
 // -------------------------------------------------------------------- keys

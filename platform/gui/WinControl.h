@@ -110,6 +110,9 @@ public:
     void PaintControls(TCanvas* DC, TControl* First);
     // The frame widths between the window's outer edge and its client area.
     virtual TRect NonClientMargins();
+    // Gives a window shown by a Qt widget of its own (an edit line, a button)
+    // the control's colour and font colour.
+    virtual void UpdateWidgetColors();
     // The canvas that draws on the client area of this control's window.
     TControlCanvas* ClientCanvas();
 
@@ -148,6 +151,8 @@ protected:
     virtual void ShowControl(TControl* AControl);
     virtual void PaintWindow(TCanvas* DC);
     void PaintHandler(TCanvas* DC);
+    // Runs Paint with the client canvas locked (PaintWindow of painting controls).
+    void PaintLocked(const std::function<void()>& Paint);
     virtual void SetParentWindowHandle(HWND Value) { ParentWindow = Value; }
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     virtual void KeyDown(WORD& Key, TShiftState Shift);
@@ -166,8 +171,6 @@ protected:
     void WMSize(TMessage& Message);
     void WMWindowPosChanged(TMessage& Message);
     void WMCommand(TMessage& Message);
-    void WMSetFocus(TMessage& Message);
-    void WMKillFocus(TMessage& Message);
     void WMKeyDown(TMessage& Message);
     void WMKeyUp(TMessage& Message);
     void WMChar(TMessage& Message);
@@ -185,11 +188,8 @@ protected:
     void CMEnabledChanged(TMessage& Message);
     void CMFontChanged(TMessage& Message);
     void CMColorChanged(TMessage& Message);
-    void CMDialogKey(TMessage& Message);
-    void CMDialogChar(TMessage& Message);
     void CMInvalidate(TMessage& Message);
     void CMRecreateWnd(TMessage& Message);
-    void CMTextChanged(TMessage& Message);
 
     HWND FHandle = nullptr;
     bool FShowing = false;

@@ -3,7 +3,6 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/PaintedWidget.h"
 #include "platform/gui/SystemClasses.h"
-#include "platform/os/CodePages.h"
 #include "platform/os/LastError.h"
 
 #include <QApplication>
@@ -331,7 +330,7 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
     w->Widget->installEventFilter(w);
     if (w->Client != w->Widget)
         w->Client->installEventFilter(w);
-    if (!w->IsChild() && !area)
+    if (!w->IsChild() || area)
         w->Widget->setWindowTitle(WideToQString(w->Text));
     if (w->ShowText && !w->Text.empty())
         w->ShowText(w->Text);
@@ -1251,10 +1250,20 @@ BOOL UpdateWindow(HWND Wnd)
     TWindowObject* w = WindowFromHandle(Wnd);
     if (!w || !w->Client)
         return false;
-    if (w->Client->isVisible())
-        w->Client->repaint();
-    else if (w->Painted && !w->Invalid.isEmpty())
+    if (!w->Painted) {
+        if (w->Client->isVisible())
+            w->Client->repaint();
+        return true;
+    }
+    // Paint into the backing image now, whether or not the window is on the
+    // screen yet; the widget shows the image when it is.
+    w->EnsureBacking();
+    if (!w->Invalid.isEmpty()) {
+        const QRegion region = w->Invalid;
         ::SendMessage(Wnd, WM_PAINT, 0, 0);
+        if ((w = WindowFromHandle(Wnd)) != nullptr && w->Client)
+            w->Client->update(region);
+    }
     return true;
 }
 

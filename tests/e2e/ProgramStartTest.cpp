@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ProgramStart, MainWindowOpensAndClosesCleanly)
+TEST(ProgramStart, MainWindowOpensFromItsLayoutAndClosesCleanly)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -19,8 +19,9 @@ TEST(ProgramStart, MainWindowOpensAndClosesCleanly)
 
     QImage shot = x.Grab(window);
     ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(shot.width(), 300);
-    EXPECT_GT(shot.height(), 200);
+    // The window's client area has the size its layout (FormMain.form) gives it.
+    EXPECT_EQ(shot.width(), 900);
+    EXPECT_EQ(shot.height(), 620);
     EXPECT_TRUE(shot.save(QString::fromStdString((testsupport::TestOutput() / "main-window.png").string())));
 
     x.Close(window);
@@ -29,4 +30,4 @@ TEST(ProgramStart, MainWindowOpensAndClosesCleanly)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-}  // namespace
+} // namespace

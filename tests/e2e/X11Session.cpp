@@ -13,16 +13,14 @@ namespace e2e {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template <typename T>
-Reply<T> Take(T* reply)
+template <typename T> Reply<T> Take(T* reply)
 {
     return Reply<T>(reply, &std::free);
 }
 
-}  // namespace
+} // namespace
 
 X11Session::X11Session()
 {
@@ -39,8 +37,8 @@ X11Session::~X11Session()
 
 uint32_t X11Session::Atom(const char* name)
 {
-    auto reply = Take(xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 0, std::strlen(name), name), nullptr));
+    auto reply = Take(
+        xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, std::strlen(name), name), nullptr));
     return reply ? reply->atom : 0;
 }
 
@@ -48,8 +46,7 @@ std::string X11Session::Title(uint32_t window)
 {
     for (uint32_t property : {Atom("_NET_WM_NAME"), uint32_t(XCB_ATOM_WM_NAME)}) {
         auto reply = Take(xcb_get_property_reply(
-            Connection,
-            xcb_get_property(Connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            Connection, xcb_get_property(Connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
             nullptr));
         if (reply && xcb_get_property_value_length(reply.get()) > 0)
             return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -94,16 +91,14 @@ QImage X11Session::Grab(uint32_t window)
     auto geometry = Take(xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, window), nullptr));
     if (!geometry)
         return {};
-    auto image = Take(xcb_get_image_reply(
-        Connection,
-        xcb_get_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
-                      geometry->height, ~0u),
-        nullptr));
+    auto image = Take(xcb_get_image_reply(Connection,
+                                          xcb_get_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                        geometry->width, geometry->height, ~0u),
+                                          nullptr));
     if (!image || image->depth < 24)
         return {};
     // A 24-bit Xvfb screen stores 32-bit pixels, blue first: QImage's RGB32.
-    QImage shot(xcb_get_image_data(image.get()), geometry->width, geometry->height,
-                QImage::Format_RGB32);
+    QImage shot(xcb_get_image_data(image.get()), geometry->width, geometry->height, QImage::Format_RGB32);
     return shot.copy();
 }
 
@@ -120,4 +115,4 @@ void X11Session::Close(uint32_t window)
     xcb_flush(Connection);
 }
 
-}  // namespace e2e
+} // namespace e2e

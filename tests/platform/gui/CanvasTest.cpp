@@ -366,43 +366,34 @@ TEST_F(CanvasTest, ClipRectLimitsDrawing)
 
 } // namespace
 
-#include "platform/gui/Application.h"
 #include "platform/gui/ControlCanvas.h"
-#include "platform/gui/CustomControl.h"
-#include "platform/gui/Form.h"
+
+#include <QPainter>
 
 namespace {
 
-class CanvasTestControl : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-};
-
 TEST(ControlCanvasTest, DrawingLandsInTheBackingImageAndReachesTheWidget)
 {
-    Application->Initialize();
-    auto* form = new TForm(Application);
-    auto* control = new CanvasTestControl(form);
-    control->SetParent(form);
-    control->SetBounds(0, 0, 20, 10);
-    form->Show();
-    TCanvas* canvas = control->GetCanvas();
+    graphicstest::EnsureApplication();
+    TControlCanvas canvas;
+    canvas.SetSize(20, 10, clWhite);
     int repaints = 0;
-    const TNotifyEvent shown = canvas->OnChange;
-    canvas->OnChange = [&](TObject* Sender) {
-        ++repaints;
-        shown(Sender);
-    };
-    canvas->Brush->SetColor(clRed);
-    canvas->FillRect(Rect(0, 0, 5, 5));
+    canvas.OnChange = [&](TObject*) { ++repaints; };
+    canvas.Brush->SetColor(clRed);
+    canvas.FillRect(Rect(0, 0, 5, 5));
     EXPECT_EQ(repaints, 1);
-    EXPECT_EQ(canvas->GetPixels(2, 2), clRed);
-    canvas->OnChange = shown;
-    TWindowObject* window = WindowFromHandle(control->Handle());
-    ASSERT_NE(window, nullptr);
-    canvas->ReleasePainter();
-    EXPECT_EQ(window->Backing.pixel(2, 2), qRgb(255, 0, 0));
-    delete form;
+    canvas.SetSize(30, 10, clWhite); // keeps what was drawn
+    EXPECT_EQ(canvas.GetPixels(2, 2), clRed);
+    EXPECT_EQ(canvas.GetPixels(25, 2), clWhite);
+
+    QImage screen(30, 10, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter p(&screen);
+    canvas.PaintTo(p, QRect(0, 0, 10, 10));
+    p.end();
+    EXPECT_EQ(screen.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(screen.pixel(7, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(screen.pixel(15, 2), qRgb(0, 0, 0)); // outside the area painted
 }
 
 TEST(RotatedTextTest, EscapementTurnsTheLineAnticlockwise)
@@ -435,10 +426,8 @@ namespace {
 TEST(CanvasHandleTest, AnAttachedDeviceContextReceivesTheDrawing)
 {
     graphicstest::EnsureApplication();
-    QImage image(10, 10, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    TCanvas window;
-    window.SetImage(&image);
+    TControlCanvas window;
+    window.SetSize(10, 10, clWhite);
     TCanvas control;
     EXPECT_FALSE(control.HandleAllocated());
     control.SetHandle(window.GetHandle());

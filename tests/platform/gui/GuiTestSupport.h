@@ -5,7 +5,10 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,6 +36,50 @@ inline void Settle()
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// Real input, as Qt would deliver it from the window system: the press and
+// the release of a mouse button at a point of a widget.
+inline void Click(QWidget* Widget, QPoint Pos = QPoint(-1, -1), Qt::MouseButton Button = Qt::LeftButton)
+{
+    if (Pos == QPoint(-1, -1))
+        Pos = Widget->rect().center();
+    const QPointF global = Widget->mapToGlobal(QPointF(Pos));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(Pos), global, Button, Button, Qt::NoModifier);
+    QApplication::sendEvent(Widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(Pos), global, Button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(Widget, &release);
+}
+
+inline void MouseEvent(QWidget* Widget, QEvent::Type Type, QPoint Pos, Qt::MouseButtons Buttons,
+                       Qt::MouseButton Button = Qt::NoButton)
+{
+    const QPointF global = Widget->mapToGlobal(QPointF(Pos));
+    QMouseEvent event(Type, QPointF(Pos), global, Button, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(Widget, &event);
+}
+
+// A key pressed and released on the widget that has the keyboard focus (or
+// on Widget when given), with the text the key types.
+inline void Key(int QtKey, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString& Text = QString(),
+                QWidget* Widget = nullptr)
+{
+    QWidget* target = Widget ? Widget : QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the keyboard focus";
+    QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers, Text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types the characters of Text, one key each.
+inline void Type(const QString& Text, QWidget* Widget = nullptr)
+{
+    for (QChar c : Text) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : int(c.unicode());
+        Key(c.isLetter() && c.unicode() < 128 ? key : Qt::Key_unknown, Qt::NoModifier, QString(c), Widget);
     }
 }
 

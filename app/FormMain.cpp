@@ -1,0 +1,5 @@
+#include "app/FormMain.h"
+
+TFormMain* FormMain = nullptr;
+
+TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner, "FormMain") {}

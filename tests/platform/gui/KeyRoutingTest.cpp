@@ -1,0 +1,189 @@
+// Keys from Qt as the class library's messages: key-down, character and
+// key-up for the focused control, the form's key preview, OnMessage first,
+// Tab between controls, and Alt+letter (and plain letters on buttons) as
+// dialog characters.
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/platform/gui/TestDialog.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using guitest::GuiTest;
+
+class KeyRoutingTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Dialog.reset(NewForm<TTestDialog>(Application));
+        Dialog->Show();
+    }
+    void TearDown() override
+    {
+        Application->OnMessage = nullptr;
+        Dialog.reset();
+        GuiTest::TearDown();
+    }
+    void Focus(TWinControl* Control)
+    {
+        Control->SetFocus();
+        ASSERT_TRUE(
+            guitest::PumpUntil([&] { return QApplication::focusWidget() == WidgetOf(Control->Handle()); }));
+    }
+    // Records the key events of the form and of a control.
+    void Record(TEdit* Edit)
+    {
+        Dialog->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            Log.push_back("form down " + Name(key));
+        };
+        Dialog->OnKeyPress = [this](TObject*, char& key) {
+            Log.push_back("form press " + std::string(1, key));
+        };
+        Dialog->OnKeyUp = [this](TObject*, WORD& key, TShiftState) { Log.push_back("form up " + Name(key)); };
+        Edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            Log.push_back("edit down " + Name(key));
+        };
+        Edit->OnKeyPress = [this](TObject*, char& key) {
+            Log.push_back("edit press " + std::string(1, key));
+        };
+        Edit->OnKeyUp = [this](TObject*, WORD& key, TShiftState) { Log.push_back("edit up " + Name(key)); };
+    }
+    static std::string Name(WORD key)
+    {
+        return key >= 'A' && key <= 'Z' ? std::string(1, char(key)) : std::to_string(key);
+    }
+    std::unique_ptr<TTestDialog> Dialog;
+    std::vector<std::string> Log;
+};
+
+TEST_F(KeyRoutingTest, AKeyReachesTheFormFirstWithKeyPreviewThenTheControl)
+{
+    Focus(Dialog->EditName);
+    Record(Dialog->EditName);
+    guitest::Key(Qt::Key_Q, Qt::NoModifier, "q");
+    EXPECT_EQ(Log, (std::vector<std::string>{"form down Q", "edit down Q", "form press q", "edit press q",
+                                             "form up Q", "edit up Q"}));
+    EXPECT_EQ(Dialog->EditName->GetText(), "q");
+}
+
+TEST_F(KeyRoutingTest, WithoutKeyPreviewTheFormSeesNothing)
+{
+    Dialog->SetKeyPreview(false);
+    Focus(Dialog->EditName);
+    Record(Dialog->EditName);
+    guitest::Key(Qt::Key_Q, Qt::NoModifier, "q");
+    EXPECT_EQ(Log, (std::vector<std::string>{"edit down Q", "edit press q", "edit up Q"}));
+}
+
+TEST_F(KeyRoutingTest, TheFormCanSwallowACharacterBeforeTheControlSeesIt)
+{
+    Focus(Dialog->EditName);
+    Record(Dialog->EditName);
+    Dialog->OnKeyPress = [this](TObject*, char& key) {
+        Log.push_back("form press " + std::string(1, key));
+        if (key == 'z')
+            key = 0;
+    };
+    guitest::Type("az");
+    EXPECT_EQ(Dialog->EditName->GetText(), "a");
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "edit press z"), 0);
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "edit press a"), 1);
+}
+
+TEST_F(KeyRoutingTest, AKeyDownSwallowedByThePreviewStillTypesItsCharacter)
+{
+    // As on Windows: the character message is already on its way.
+    Focus(Dialog->EditName);
+    Record(Dialog->EditName);
+    Dialog->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        Log.push_back("form down " + Name(key));
+        key = 0;
+    };
+    guitest::Key(Qt::Key_Q, Qt::NoModifier, "q");
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "edit down Q"), 0);
+    EXPECT_EQ(Dialog->EditName->GetText(), "q");
+}
+
+TEST_F(KeyRoutingTest, OnMessageSeesTheKeyFirstAndMayTakeIt)
+{
+    Focus(Dialog->EditName);
+    Record(Dialog->EditName);
+    std::vector<UINT> messages;
+    Application->OnMessage = [&](MSG& msg, bool& handled) {
+        messages.push_back(msg.message);
+        handled = msg.message == WM_CHAR && msg.wParam == 'x';
+    };
+    guitest::Key(Qt::Key_X, Qt::NoModifier, "x");
+    guitest::Key(Qt::Key_Y, Qt::NoModifier, "y");
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(Dialog->EditName->GetText(), "y");
+}
+
+TEST_F(KeyRoutingTest, TabMovesTheFocusInTabOrderWithExitAndEnter)
+{
+    Focus(Dialog->CheckBoxKeep);
+    std::vector<std::string> events;
+    Dialog->CheckBoxKeep->OnExit = [&](TObject*) { events.push_back("exit keep"); };
+    Dialog->ButtonCancel->OnEnter = [&](TObject*) { events.push_back("enter cancel"); };
+    Dialog->ButtonCancel->OnExit = [&](TObject*) { events.push_back("exit cancel"); };
+    Dialog->ButtonOK->OnEnter = [&](TObject*) { events.push_back("enter ok"); };
+    guitest::Key(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(Dialog->GetActiveControl(), Dialog->ButtonCancel);
+    EXPECT_TRUE(Dialog->ButtonCancel->Focused());
+    guitest::Key(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(Dialog->GetActiveControl(), Dialog->ButtonOK);
+    EXPECT_EQ(events, (std::vector<std::string>{"exit keep", "enter cancel", "exit cancel", "enter ok"}));
+    // Shift+Tab goes back.
+    guitest::Key(Qt::Key_Backtab, Qt::ShiftModifier, "\t");
+    EXPECT_EQ(Dialog->GetActiveControl(), Dialog->ButtonCancel);
+}
+
+TEST_F(KeyRoutingTest, AltAndAHotKeyLetterActsOnTheControlWithThatCaption)
+{
+    Focus(Dialog->CheckBoxKeep);
+    // A label's hot key focuses its FocusControl.
+    guitest::Key(Qt::Key_N, Qt::AltModifier, "n");
+    EXPECT_EQ(Dialog->GetActiveControl(), Dialog->EditName);
+    EXPECT_EQ(Dialog->EditName->GetText(), "") << "the letter is not typed";
+    // A check box's hot key focuses and toggles it.
+    guitest::Key(Qt::Key_K, Qt::AltModifier, "k");
+    EXPECT_EQ(Dialog->GetActiveControl(), Dialog->CheckBoxKeep);
+    EXPECT_TRUE(Dialog->CheckBoxKeep->IsChecked());
+    // A button's hot key clicks it.
+    int clicks = 0;
+    Dialog->ButtonCancel->OnClick = [&](TObject*) { ++clicks; };
+    guitest::Key(Qt::Key_C, Qt::AltModifier, "c");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Dialog->GetModalResult(), mrCancel);
+}
+
+TEST_F(KeyRoutingTest, ALetterOnAControlThatTypesNothingIsADialogCharacter)
+{
+    Focus(Dialog->ButtonOK);
+    int clicks = 0;
+    Dialog->ButtonCancel->OnClick = [&](TObject*) { ++clicks; };
+    guitest::Key(Qt::Key_C, Qt::NoModifier, "c");
+    EXPECT_EQ(clicks, 1);
+    // In an edit the same letter is just typed.
+    Focus(Dialog->EditName);
+    guitest::Key(Qt::Key_C, Qt::NoModifier, "c");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Dialog->EditName->GetText(), "c");
+}
+
+TEST_F(KeyRoutingTest, NavigationKeysMoveTheCaretOfAnEdit)
+{
+    Focus(Dialog->EditName);
+    guitest::Type("abc");
+    guitest::Key(Qt::Key_Left);
+    guitest::Key(Qt::Key_Left);
+    guitest::Type("X");
+    guitest::Key(Qt::Key_Delete);
+    guitest::Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+    EXPECT_EQ(Dialog->EditName->GetText(), "ac");
+}
+
+} // namespace
