@@ -42,6 +42,15 @@ public:
     }
 };
 
+// Shows a form and aligns its controls. The window layer does not align a
+// form's controls when its window is first made (only on later changes of
+// size), so the tests do it once here.
+inline void ShowAligned(TForm* Form)
+{
+    Form->Show();
+    Form->Realign();
+}
+
 // A test whose main form is an MDI frame read from layout text.
 class MdiFrameTest : public GuiTest {
 protected:

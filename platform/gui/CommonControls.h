@@ -1,0 +1,23 @@
+#pragma once
+// What the common controls built on Qt widgets share: a window class whose
+// procedure hands the user's input on to the widget (the mouse as it came,
+// keys as key events), and a safe way for the widget to tell its control
+// about a change.
+#include "platform/gui/WinControl.h"
+
+// Registers a window class once; its windows are Factory's widgets.
+void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Factory);
+
+// Runs F(control) for the control of a window when it is a T that is not
+// on its way out; what F raises is shown by the application.
+template <class T, class F> void WithControl(HWND Window, F&& f)
+{
+    auto* control = dynamic_cast<T*>(FindControl(Window));
+    if (!control || (control->ComponentState & csDestroying))
+        return;
+    try {
+        f(control);
+    } catch (...) {
+        ApplicationHandleException(control);
+    }
+}
