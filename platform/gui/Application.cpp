@@ -62,8 +62,9 @@ bool Routable(TWindowObject* w, QWidget* widget, bool key)
         return true;
     if (!w->Painted && (widget == w->Widget || (w->Widget && w->Widget->isAncestorOf(widget))))
         return true;
-    // Keys of a top-level form without a focused control go to the form.
-    return key && widget == w->Widget && !w->IsChild();
+    // Keys of a form without a focused control (its top-level widget, an
+    // MDI child's sub-window) go to the form.
+    return key && widget == w->Widget;
 }
 
 } // namespace
@@ -118,8 +119,13 @@ class TApplication::AppWindow : public MessageWindow {
 public:
     void WndProc(TMessage& Message) override
     {
-        if (Application)
+        if (!Application)
+            return;
+        try {
             Application->AppWndProc(Message);
+        } catch (...) {
+            Application->HandleException(Application);
+        }
     }
 };
 
@@ -358,6 +364,9 @@ void TApplication::AppWndProc(TMessage& Message)
 
 bool TApplication::ProcessMessage(MSG& Msg)
 {
+    for (const auto& hook : std::vector<std::function<bool(MSG&)>>(MessageHooks))
+        if (hook(Msg))
+            return true;
     bool handled = false;
     if (OnMessage)
         OnMessage(Msg, handled);

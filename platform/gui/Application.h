@@ -125,6 +125,10 @@ public:
     TShowHintEvent OnShowHint;
     // Work for idle time besides OnIdle (action lists update here).
     std::vector<std::function<void()>> IdleHooks;
+    // See every message the loop takes (input and posted messages) before
+    // OnMessage, as a message hook of the thread does; a hook that returns
+    // true has dealt with the message and the loop leaves it alone.
+    std::vector<std::function<bool(MSG& Msg)>> MessageHooks;
 
     // The message-loop steps for a message taken from the queue: OnMessage,
     // hints, key messages to CN_ handlers; true when handled there.

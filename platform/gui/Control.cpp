@@ -198,7 +198,7 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 
 void TControl::WndProc(TMessage& Message)
 {
-    // A click anywhere in the control ends an open hint and starts a capture.
+    // Keep track of the left button being down over the control.
     if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
         if (!(ControlStyle & csCaptureMouse) && Message.Msg != WM_MOUSEMOVE)
             ControlState &= ~unsigned(csLButtonDown);

@@ -415,12 +415,11 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     if (WindowState == wsMaximized)
         Params.Style |= WS_MAXIMIZE;
     if (FormStyle == fsMDIChild && !Parent) {
+        // Without a frame to live in, CreateWnd refuses the window.
         TCustomForm* main = Application ? Application->MainForm : nullptr;
-        if (!main || main->FormStyle != fsMDIForm || !main->ClientHandle())
-            throw EInvalidOperation(SNoMDIForm);
         Params.Style |= WS_CHILD;
         Params.ExStyle |= WS_EX_MDICHILD;
-        Params.WndParent = main->ClientHandle();
+        Params.WndParent = main && main->FormStyle == fsMDIForm ? main->ClientHandle() : nullptr;
         Params.WindowClass.CreateWidget = CreatePaintedWidget;
         return;
     }
@@ -438,6 +437,11 @@ void TCustomForm::CreateParams(TCreateParams& Params)
 
 void TCustomForm::CreateWnd()
 {
+    if (FormStyle == fsMDIChild && !Parent) {
+        TCustomForm* main = Application ? Application->MainForm : nullptr;
+        if (!main || main->FormStyle != fsMDIForm || !main->ClientHandle())
+            throw EInvalidOperation(SNoMDIForm);
+    }
     TScrollingWinControl::CreateWnd();
     if (FormStyle == fsMDIForm)
         CreateMdiClient();
@@ -517,7 +521,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
                                                              : SW_SHOWNORMAL;
             ShowWindow(FHandle, command);
             if (QWidget* w = WidgetOf(FHandle)) {
-                w->raise();
+                RaiseWidget(w);
                 if (FormStyle == fsMDIChild) {
                     if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea())
                         sub->mdiArea()->setActiveSubWindow(sub);
@@ -562,7 +566,7 @@ void TCustomForm::BringToFrontAndActivate()
 {
     Show();
     if (QWidget* w = WidgetOf(FHandle)) {
-        w->raise();
+        RaiseWidget(w);
         w->activateWindow();
     }
     SetActive(true);

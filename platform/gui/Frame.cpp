@@ -1,10 +1,13 @@
 #include "platform/gui/Frame.h"
 
+#include "platform/gui/RegisterControls.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LayoutText.h"
 
 void ReadRootLayout(TComponent* Root, TComponent* Owner, const AnsiString& LayoutName)
 {
+    // The layout names the controls by class.
+    RegisterGuiClasses();
     ReadComponentLayout(LayoutName, Root);
     if (!Owner)
         return;

@@ -64,9 +64,7 @@ void TFramedWidget::resizeEvent(QResizeEvent*)
 
 QWidget* CreatePaintedWidget(TWindowObject* Window, QWidget* ParentWidget)
 {
-    Window->Painted = true;
-    if (Window->NonClient() == TRect())
-        return new TPaintedWidget(Window->Handle(), ParentWidget);
+    // Always framed: a border or scroll bars may come later (ShowScrollBar).
     return CreateFramedWidget(Window, ParentWidget);
 }
 

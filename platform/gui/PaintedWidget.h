@@ -33,8 +33,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 };
 
-// The default widget of a class without one: a painted surface, framed when
-// the window's styles give it a non-client border.
+// The default widget of a class without one: a painted surface inside a
+// frame that holds its border and scroll bars.
 QWidget* CreatePaintedWidget(TWindowObject* Window, QWidget* ParentWidget);
-// Always framed, so that scroll bars can come and go (scrolling controls).
 QWidget* CreateFramedWidget(TWindowObject* Window, QWidget* ParentWidget);

@@ -417,6 +417,15 @@ TWindowObject* WindowFromWidget(const QWidget* Widget)
     return nullptr;
 }
 
+void RaiseWidget(QWidget* Widget)
+{
+    if (!Widget)
+        return;
+    if (Widget->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    Widget->raise();
+}
+
 QWidget* WidgetOf(HWND Wnd)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
@@ -1094,7 +1103,7 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int Width, int Heigh
         if (InsertAfter == HWND_BOTTOM)
             w->Widget->lower();
         else if (InsertAfter == HWND_TOP)
-            w->Widget->raise();
+            RaiseWidget(w->Widget);
         else if (QWidget* after = WidgetOf(InsertAfter))
             w->Widget->stackUnder(after);
     }
@@ -1178,9 +1187,9 @@ HWND SetFocus(HWND Wnd)
     TWindowObject* w = WindowFromHandle(Wnd);
     if (!w || !w->Widget)
         return old;
-    QWidget* target = w->Client && w->Client != w->Widget && w->Client->focusPolicy() != Qt::NoFocus
-                          ? w->Client.data()
-                          : w->Widget.data();
+    // A painted window takes the keys on its client area (it need not take
+    // the focus by a click to get it from the program).
+    QWidget* target = w->Painted && w->Client ? w->Client.data() : w->Widget.data();
     if (QWidget* window = target->window(); window && !window->isActiveWindow() && window->isVisible())
         window->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
@@ -1216,7 +1225,7 @@ BOOL SetForegroundWindow(HWND Wnd)
     QWidget* widget = WidgetOf(Wnd);
     if (!widget)
         return false;
-    widget->raise();
+    RaiseWidget(widget);
     widget->activateWindow();
     return true;
 }

@@ -327,6 +327,10 @@ void RegisterItemTextMessages(UINT GetText, UINT GetTextLength);
 // application's message loop: OnMessage); true when it took the message.
 extern std::function<bool(HWND Wnd, TMessage& Message)> PostedMessageHook;
 
+// Brings a widget to the top of its siblings (or of the screen); a platform
+// without stacking of windows (offscreen) is left alone.
+void RaiseWidget(QWidget* Widget);
+
 // The Qt widget of a handle (nullptr when none).
 QWidget* WidgetOf(HWND Wnd);
 QWidget* ClientWidgetOf(HWND Wnd);

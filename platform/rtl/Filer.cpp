@@ -359,7 +359,11 @@ TValueType TReader::NextValue()
 
 bool TReader::EndOfList()
 {
-    return NextValue() == vaNull;
+    // The next byte may be the length of a property name rather than a value
+    // type, so it is looked at, not checked.
+    uint8_t b = ReadByte();
+    FStream->Seek(-1, soFromCurrent);
+    return b == vaNull;
 }
 
 void TReader::CheckValue(TValueType Value)

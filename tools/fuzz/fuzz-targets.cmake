@@ -15,3 +15,13 @@ varnimo_fuzz_target(printer_link SOURCES tools/fuzz/PrinterLinkFuzz.cpp link/Pri
                     link/LinkWait.cpp link/ReceiveRing.cpp link/PrinterFraming.cpp link/CommsLog.cpp
                     link/LinkTexts.cpp link/PrinterSelection.cpp link/KeywordCrc.cpp link/ReplyHelpers.cpp
                     localisation/MessageTexts.cpp LAYERS rtl)
+# The Unicode layer's UTF-7 and UTF-8 decoders and the byte-order-mark loader.
+set(VARNIMO_UNICODE_FUZZ_SOURCES widgets/core/Utf7.cpp widgets/core/WideConversions.cpp widgets/core/UniErrors.cpp
+    widgets/core/ResourceStrings.cpp widgets/core/LocaleInfo.cpp)
+varnimo_fuzz_target(utf7 SOURCES tools/fuzz/Utf7Fuzz.cpp ${VARNIMO_UNICODE_FUZZ_SOURCES} LAYERS rtl)
+varnimo_fuzz_target(utf8 SOURCES tools/fuzz/Utf8Fuzz.cpp ${VARNIMO_UNICODE_FUZZ_SOURCES} LAYERS rtl)
+varnimo_fuzz_target(bom SOURCES tools/fuzz/BomFuzz.cpp ${VARNIMO_UNICODE_FUZZ_SOURCES}
+                    widgets/core/WideStrings.cpp widgets/core/UniStreams.cpp widgets/core/UniFiler.cpp
+                    widgets/core/WStrUtils.cpp widgets/core/UniApiText.cpp widgets/core/UniApiFiles.cpp
+                    widgets/core/WideFiles.cpp widgets/core/WidePaths.cpp widgets/core/WideStrUtils.cpp
+                    widgets/core/FormatStrings.cpp LAYERS rtl)

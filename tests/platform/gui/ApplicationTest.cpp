@@ -235,3 +235,28 @@ TEST(ApplicationRunTest, TerminateEndsTheMessageLoop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, AMessageHookSeesMessagesBeforeOnMessageAndCanTakeThem)
+{
+    std::vector<std::string> order;
+    Application->MessageHooks.push_back([&](MSG& msg) {
+        if (msg.message != WM_USER + 9)
+            return false;
+        order.push_back("hook " + std::to_string(msg.wParam));
+        return msg.wParam == 1;
+    });
+    Application->OnMessage = [&](MSG& msg, bool&) {
+        if (msg.message == WM_USER + 9)
+            order.push_back("OnMessage " + std::to_string(msg.wParam));
+    };
+    PostMessage(Counter->Handle(), WM_USER + 9, 1, 0);
+    PostMessage(Counter->Handle(), WM_USER + 9, 2, 0);
+    Application->ProcessMessages();
+    Application->MessageHooks.clear();
+    EXPECT_EQ(order, (std::vector<std::string>{"hook 1", "hook 2", "OnMessage 2"}));
+    EXPECT_EQ(Counter->Seen, std::vector<WPARAM>{2});
+}
+
+} // namespace

@@ -125,3 +125,38 @@ TEST_F(MdiTest, AChildNeedsAFrameToLiveIn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MdiTest, AChildWithoutAWindowYetCanBeSizedBeforeItIsShown)
+{
+    Application->MainForm = nullptr;
+    auto* child = new TForm(Application);
+    child->SetFormStyle(fsMDIChild);
+    child->SetClientWidth(150);
+    EXPECT_GT(child->GetWidth(), 0);
+    Application->MainForm = Frame;
+    child->Show();
+    EXPECT_EQ(Frame->MDIChildCount(), 1);
+    delete child;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MdiTest, AChildWithoutControlsGetsTheKeysWithKeyPreview)
+{
+    TForm* child = Child("Keys");
+    child->SetKeyPreview(true);
+    std::vector<WORD> keys;
+    child->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+    child->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return child->Focused() && QApplication::focusWidget(); }));
+    guitest::Key(Qt::Key_Delete);
+    guitest::Key(Qt::Key_Right);
+    EXPECT_EQ(keys, (std::vector<WORD>{VK_DELETE, VK_RIGHT}));
+    delete child;
+}
+
+} // namespace

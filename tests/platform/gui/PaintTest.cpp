@@ -172,3 +172,36 @@ TEST_F(PaintTest, AClickOnAGraphicControlIsItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintTest, AGraphicControlKeepsTheMouseFromPressUntilRelease)
+{
+    auto* box = new TPaintBox(Form.get());
+    box->SetParent(Form.get());
+    box->SetBounds(50, 30, 40, 40);
+    std::vector<std::string> events;
+    box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        events.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    box->OnMouseMove = [&](TObject*, TShiftState shift, int x, int y) {
+        if (shift & ssLeft)
+            events.push_back("drag " + std::to_string(x) + "," + std::to_string(y));
+    };
+    box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        events.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    int clicks = 0;
+    box->OnClick = [&](TObject*) { ++clicks; };
+    ShowAndPaint();
+    QWidget* surface = ClientWidgetOf(Form->Handle());
+    using guitest::MouseEvent;
+    MouseEvent(surface, QEvent::MouseButtonPress, QPoint(60, 40), Qt::LeftButton, Qt::LeftButton);
+    MouseEvent(surface, QEvent::MouseMove, QPoint(150, 100), Qt::LeftButton);
+    MouseEvent(surface, QEvent::MouseButtonRelease, QPoint(150, 100), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(events, (std::vector<std::string>{"down 10,10", "drag 100,70", "up 100,70"}));
+    EXPECT_EQ(clicks, 0) << "released outside the control: no click";
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+} // namespace

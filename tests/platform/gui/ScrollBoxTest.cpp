@@ -86,3 +86,56 @@ TEST_F(ScrollBoxTest, WithoutAutoScrollNoScrollBarAppears)
 }
 
 } // namespace
+
+#include "platform/gui/CustomControl.h"
+
+#include <QScrollBar>
+
+namespace {
+
+// A control that scrolls by itself, as a terminal does.
+class TScrolled : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<WORD> Codes;
+
+protected:
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == WM_VSCROLL) {
+            Codes.push_back(Message.WParamLo());
+            return;
+        }
+        TCustomControl::Dispatch(Message);
+    }
+};
+
+TEST_F(ScrollBoxTest, AWindowShowsAScrollBarOnRequestAndHearsItMove)
+{
+    auto* control = new TScrolled(Form.get());
+    control->SetParent(Form.get());
+    control->SetBounds(0, 120, 150, 80);
+    const HWND h = control->Handle();
+    ShowScrollBar(h, SB_VERT, true);
+    EXPECT_EQ(control->GetClientRect(), TRect(0, 0, 150 - GetSystemMetrics(SM_CXVSCROLL), 80));
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    info.nMax = 99;
+    info.nPage = 10;
+    info.nPos = 5;
+    SetScrollInfo(h, SB_VERT, &info, true);
+    SCROLLINFO back;
+    ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &back));
+    EXPECT_EQ(back.nPos, 5);
+    EXPECT_EQ(back.nMax, 99);
+    EXPECT_EQ(back.nPage, 10u);
+    auto* bar = WidgetOf(h)->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(control->Codes, (std::vector<WORD>{SB_LINEDOWN, SB_PAGEUP}));
+    ShowScrollBar(h, SB_VERT, false);
+    EXPECT_EQ(control->GetClientRect(), TRect(0, 0, 150, 80));
+}
+
+} // namespace

@@ -79,6 +79,8 @@ class TTestWidget : public TComponent {
     Q_PROPERTY(TCollection* Panels READ GetPanels WRITE SetPanels)
     Q_PROPERTY(TTestWidget* Buddy READ GetBuddy WRITE SetBuddy)
     Q_PROPERTY(int Secret READ GetSecret WRITE SetSecret STORED false)
+    // Longer than any value type number, as real names like "Lines.WideStrings_UTF7" are.
+    Q_PROPERTY(int HorizontalScrollIncrement READ GetScrollIncrement WRITE SetScrollIncrement)
 public:
     explicit TTestWidget(TComponent* AOwner);
     ~TTestWidget() override;
@@ -119,6 +121,8 @@ public:
     void SetBuddy(TTestWidget* v);
     int GetSecret() const { return FSecret; }
     void SetSecret(int v) { FSecret = v; }
+    int GetScrollIncrement() const { return FScrollIncrement; }
+    void SetScrollIncrement(int v) { FScrollIncrement = v; }
 
     // Nesting like controls: a widget with a parent is written inside it.
     TTestWidget* ParentWidget = nullptr;
@@ -158,6 +162,7 @@ private:
     std::unique_ptr<TCollection> FPanels;
     TTestWidget* FBuddy = nullptr;
     int FSecret = 0;
+    int FScrollIncrement = 0;
 };
 
 // A component of a class that is not a widget, as a root.

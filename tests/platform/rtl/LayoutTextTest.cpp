@@ -380,3 +380,25 @@ TEST_F(LayoutText, ReadsACompiledInLayoutByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutText, PropertyNamesLongerThanAnyValueTypeReadBack)
+{
+    auto root = Read(R"(object Main: TTestForm
+  object Panel: TTestWidget
+    HorizontalScrollIncrement = 7
+    Left = 3
+  end
+end
+)");
+    auto* panel = static_cast<TTestWidget*>(root->FindComponent("Panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetScrollIncrement(), 7);
+    EXPECT_EQ(panel->GetLeft(), 3);
+
+    auto again = Read(WriteComponentLayoutText(root.get()));
+    EXPECT_EQ(static_cast<TTestWidget*>(again->FindComponent("Panel"))->GetScrollIncrement(), 7);
+}
+
+} // namespace

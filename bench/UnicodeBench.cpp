@@ -1,0 +1,174 @@
+// The Unicode layer's conversions and its wide string list loading, each
+// against a baseline measured in the same run: UTF-8 against Qt's decoder,
+// the ANSI code page against iconv, UTF-7 against UTF-8 on the same text,
+// and a 10 MB UTF-16 file loaded into a wide string list against reading it
+// with QFile and splitting it into lines.
+#include "widgets/core/WideConversions.h"
+#include "widgets/core/WideStrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// About a megabyte of label and message text in several scripts.
+const std::u16string& SampleText()
+{
+    static const std::u16string text = [] {
+        const std::u16string lines[] = {
+            u"Best before: @DAY@.@MONTH@.@YEAR@ Lot 42\r\n",
+            u"Caf\u00E9 cr\u00E8me br\u00FBl\u00E9e \u2013 \u20AC 3,50\r\n",
+            u"\u041F\u0440\u0438\u043D\u0442\u0435\u0440 \u0433\u043E\u0442\u043E\u0432\r\n",
+            u"\u6253\u5370\u673A\u5DF2\u5C31\u7EEA \u6279\u53F7 17\r\n",
+            u"Druckkopf-Temperatur \u00FCberpr\u00FCfen\r\n",
+        };
+        std::u16string all;
+        while (all.size() < 512 * 1024)
+            for (const auto& line : lines)
+                all += line;
+        return all;
+    }();
+    return text;
+}
+
+// The part of the sample the ANSI code page holds, as Windows-1252 bytes.
+const std::string& AnsiSample()
+{
+    static const std::string bytes = [] {
+        std::u16string latin;
+        for (char16_t c : SampleText())
+            if (c < 0x100 || c == u'\u20AC' || c == u'\u2013')
+                latin += c;
+        return WideStringToStringEx(latin, 1252);
+    }();
+    return bytes;
+}
+
+void BM_Utf8ToUtf16_Layer(benchmark::State& state)
+{
+    const std::string utf8 = WideStringToUTF8(SampleText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UTF8ToWideString(utf8));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
+}
+BENCHMARK(BM_Utf8ToUtf16_Layer);
+
+void BM_Utf8ToUtf16_Baseline_QString(benchmark::State& state)
+{
+    const std::string utf8 = WideStringToUTF8(SampleText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
+}
+BENCHMARK(BM_Utf8ToUtf16_Baseline_QString);
+
+void BM_AnsiToUtf16_Layer(benchmark::State& state)
+{
+    const std::string& ansi = AnsiSample();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StringToWideStringEx(ansi, 1252));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ansi.size()));
+}
+BENCHMARK(BM_AnsiToUtf16_Layer);
+
+void BM_AnsiToUtf16_Baseline_Iconv(benchmark::State& state)
+{
+    const std::string& ansi = AnsiSample();
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
+    std::u16string out(ansi.size(), u'\0');
+    for (auto _ : state) {
+        char* in = const_cast<char*>(ansi.data());
+        size_t inLeft = ansi.size();
+        char* outPtr = reinterpret_cast<char*>(out.data());
+        size_t outLeft = out.size() * 2;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        benchmark::DoNotOptimize(out.data());
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ansi.size()));
+}
+BENCHMARK(BM_AnsiToUtf16_Baseline_Iconv);
+
+void BM_Utf7Encode(benchmark::State& state)
+{
+    const std::u16string& text = SampleText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WideStringToUTF7(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * 2));
+}
+BENCHMARK(BM_Utf7Encode);
+
+void BM_Utf7Decode(benchmark::State& state)
+{
+    const std::string utf7 = WideStringToUTF7(SampleText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UTF7ToWideString(utf7));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SampleText().size() * 2));
+}
+BENCHMARK(BM_Utf7Decode);
+
+void BM_Utf7_Baseline_Utf8Encode(benchmark::State& state)
+{
+    const std::u16string& text = SampleText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WideStringToUTF8(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * 2));
+}
+BENCHMARK(BM_Utf7_Baseline_Utf8Encode);
+
+// A UTF-16 text file of about 10 MB with its byte-order mark.
+const std::string& TenMegabyteFile()
+{
+    static const std::string path = [] {
+        const fs::path file = fs::path(QDir::tempPath().toStdString()) / "varnimo-bench-unicode.txt";
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write("\xFF\xFE", 2);
+        const std::u16string& text = SampleText();
+        for (size_t written = 0; written < 10u * 1024 * 1024; written += text.size() * 2)
+            out.write(reinterpret_cast<const char*>(text.data()), std::streamsize(text.size() * 2));
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_LoadWideListFromFile(benchmark::State& state)
+{
+    const std::u16string name = QString::fromStdString(TenMegabyteFile()).toStdU16String();
+    for (auto _ : state) {
+        TUniStringList list;
+        list.LoadFromFile(name);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(TenMegabyteFile())));
+}
+BENCHMARK(BM_LoadWideListFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFile_Baseline_QFileSplit(benchmark::State& state)
+{
+    const QString name = QString::fromStdString(TenMegabyteFile());
+    for (auto _ : state) {
+        QFile file(name);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                (bytes.size() - 2) / 2);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(TenMegabyteFile())));
+}
+BENCHMARK(BM_LoadFile_Baseline_QFileSplit)->Unit(benchmark::kMillisecond);
+
+} // namespace
