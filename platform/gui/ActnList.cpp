@@ -4,6 +4,7 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/FormShortCuts.h"
 #include "platform/gui/Screen.h"
+#include "platform/gui/WatchedComponent.h"
 #include "platform/rtl/ClassRegistry.h"
 
 #include <algorithm>
@@ -379,11 +380,7 @@ void TCustomActionList::RemoveAction(TContainedAction* Action)
 
 void TCustomActionList::SetImages(TImageList* Value)
 {
-    if (Images)
-        Images->RemoveFreeNotification(this);
-    Images = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, Images, Value);
 }
 
 void TCustomActionList::SetState(TActionListState Value)

@@ -8,11 +8,19 @@
 
 namespace {
 
-// The widget inside the window that should take a key: the focused one.
+// The widget inside the window that should take a key: the focused one,
+// else the one the key came to when it takes keys (an item's editor).
 QWidget* KeyTarget(QWidget* widget)
 {
     QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == widget || widget->isAncestorOf(focus)) ? focus : widget;
+    if (focus && (focus == widget || widget->isAncestorOf(focus)))
+        return focus;
+    if (TRoutedInput* input = CurrentInput(); input && input->Receiver && input->Receiver->isWidgetType()) {
+        auto* receiver = static_cast<QWidget*>(input->Receiver);
+        if (widget->isAncestorOf(receiver) && receiver->focusPolicy() != Qt::NoFocus)
+            return receiver;
+    }
+    return widget;
 }
 
 LRESULT CommonControlWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/FormShortCuts.h"
+#include "platform/gui/WatchedComponent.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -352,11 +353,7 @@ void TMenuItem::SetDefault(bool Value)
 
 void TMenuItem::SetSubMenuImages(TImageList* Value)
 {
-    if (SubMenuImages)
-        SubMenuImages->RemoveFreeNotification(this);
-    SubMenuImages = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, SubMenuImages, Value);
     for (TMenuItem* item : ItemList)
         item->UpdateQtAction();
 }
@@ -677,11 +674,7 @@ TMenu::~TMenu()
 
 void TMenu::SetImages(TImageList* Value)
 {
-    if (Images)
-        Images->RemoveFreeNotification(this);
-    Images = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, Images, Value);
     MenuChanged(nullptr, false);
 }
 

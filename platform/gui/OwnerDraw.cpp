@@ -84,7 +84,11 @@ void TOwnerDrawDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
     item.rcItem =
         TRect(Option.rect.left(), Option.rect.top(), Option.rect.right() + 1, Option.rect.bottom() + 1);
     item.itemData = ItemData ? ItemData(Index.row()) : 0;
+    // What the handler leaves set on the painter (a pattern brush, a raster
+    // operation) must not reach the view's own drawing after the item.
+    Painter->save();
     SendOwnerDrawMessage(Window, CN_DRAWITEM, &item);
+    Painter->restore();
 }
 
 QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const

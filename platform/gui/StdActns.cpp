@@ -1,6 +1,7 @@
 #include "platform/gui/StdActns.h"
 
 #include "platform/gui/Form.h"
+#include "platform/gui/WatchedComponent.h"
 #include "platform/rtl/ClassRegistry.h"
 
 namespace {
@@ -20,11 +21,7 @@ TWindowAction::TWindowAction(TComponent* AOwner) : TAction(AOwner)
 
 void TWindowAction::SetForm(TCustomForm* Value)
 {
-    if (Form)
-        Form->RemoveFreeNotification(this);
-    Form = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, Form, Value);
 }
 
 void TWindowAction::Notification(TComponent* AComponent, TOperation Operation)

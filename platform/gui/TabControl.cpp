@@ -3,6 +3,7 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/WatchedComponent.h"
 #include "platform/rtl/ClassRegistry.h"
 
 #include <QIcon>
@@ -206,11 +207,7 @@ void TCustomTabControl::SetStyle(TTabStyle Value)
 
 void TCustomTabControl::SetImages(TImageList* Value)
 {
-    if (Images)
-        Images->RemoveFreeNotification(this);
-    Images = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, Images, Value);
     UpdateTabs();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Screen.h"
+#include "platform/gui/WatchedComponent.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -137,21 +138,14 @@ void TToolButton::SetWrap(bool Value)
 
 void TToolButton::SetDropdownMenu(TPopupMenu* Value)
 {
-    if (DropdownMenu)
-        DropdownMenu->RemoveFreeNotification(this);
-    DropdownMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, DropdownMenu, Value);
 }
 
 void TToolButton::SetMenuItem(TMenuItem* Value)
 {
-    if (MenuItem)
-        MenuItem->RemoveFreeNotification(this);
-    MenuItem = Value;
+    SetWatched(this, MenuItem, Value);
     if (!Value)
         return;
-    Value->FreeNotification(this);
     SetCaption(Value->GetCaption());
     SetHint(Value->GetHint());
     SetEnabled(Value->GetEnabled());
@@ -379,11 +373,7 @@ void TToolBar::SetButtonHeight(int Value)
 
 void TToolBar::SetImageList(TImageList*& Field, TImageList* Value)
 {
-    if (Field)
-        Field->RemoveFreeNotification(this);
-    Field = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    SetWatched(this, Field, Value);
     RepositionButtons();
     Invalidate();
 }
@@ -624,12 +614,9 @@ void TToolBar::SetMenu(TMainMenu* Value)
 {
     if (Menu == Value)
         return;
-    if (Menu)
-        Menu->RemoveFreeNotification(this);
-    Menu = Value;
+    SetWatched(this, Menu, Value);
     if (!Value)
         return;
-    Value->FreeNotification(this);
     for (int i = ButtonCount() - 1; i >= 0; --i)
         delete Buttons(i);
     TMenuItem* root = Value->Items();

@@ -1,6 +1,7 @@
 #include "platform/gui/UpDown.h"
 
 #include "platform/gui/CommonControls.h"
+#include "platform/gui/WatchedComponent.h"
 #include "platform/rtl/ClassRegistry.h"
 
 #include <QBoxLayout>
@@ -111,12 +112,9 @@ void TCustomUpDown::UpdateWidget()
 
 void TCustomUpDown::SetAssociate(TWinControl* Value)
 {
-    if (Associate)
-        Associate->RemoveFreeNotification(this);
-    Associate = Value;
+    SetWatched(this, Associate, Value);
     if (!Value)
         return;
-    Value->FreeNotification(this);
     if (!(ComponentState & csLoading)) {
         PlaceBesideAssociate();
         ShowPositionInAssociate();
