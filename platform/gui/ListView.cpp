@@ -187,24 +187,15 @@ public:
     }
 };
 
+namespace {
+
 // An owner-drawn list view draws whole rows: the first column's cell asks
 // for the row, the others draw nothing.
 class TListViewDrawDelegate : public TOwnerDrawDelegate {
 public:
     TListViewDrawDelegate(HWND Window, QTreeView* View)
-        : TOwnerDrawDelegate(Window, ODT_LISTVIEW, View), ListWindow(Window), View(View)
+        : TOwnerDrawDelegate(Window, ODT_LISTVIEW, View), View(View)
     {
-    }
-
-    // The caption's editor, when the list view agrees to the editing.
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
-                          const QModelIndex& Index) const override
-    {
-        bool allowed = false;
-        WithControl<TCustomListView>(ListWindow, [&](TCustomListView* lv) {
-            allowed = !lv->GetReadOnly() && lv->CanEdit(lv->GetItems()->Item(Index.row()));
-        });
-        return allowed ? TOwnerDrawDelegate::createEditor(Parent, Option, Index) : nullptr;
     }
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -222,11 +213,8 @@ public:
     }
 
 private:
-    HWND ListWindow;
     QTreeView* View;
 };
-
-namespace {
 
 QWidget* CreateListViewWidget(TWindowObject* w, QWidget* parent)
 {
@@ -848,6 +836,14 @@ void TCustomListView::CreateWnd()
     delegate->OwnerDrawn = [h] {
         auto* lv = dynamic_cast<TCustomListView*>(FindControl(h));
         return lv && lv->OwnerDraw && lv->ViewStyle == vsReport;
+    };
+    // The caption's editor opens when the list view agrees.
+    delegate->MayEdit = [h](const QModelIndex& Index) {
+        bool allowed = false;
+        WithControl<TCustomListView>(h, [&](TCustomListView* lv) {
+            allowed = !lv->GetReadOnly() && lv->CanEdit(lv->GetItems()->Item(Index.row()));
+        });
+        return allowed;
     };
     view->setItemDelegate(delegate);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,

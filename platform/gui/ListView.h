@@ -412,7 +412,6 @@ private:
     friend class TListColumns;
     friend class TListSubItems;
     friend class TListViewModel;
-    friend class TListViewDrawDelegate;
     void SortItems(const std::function<int(TListItem*, TListItem*)>& Compare);
     void ResortIfSorted(TSortType By);
     // The selection of an item (or of an owner-data row) changes, from the

@@ -111,6 +111,14 @@ QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& Option, const QMo
     return size;
 }
 
+QWidget* TOwnerDrawDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                                          const QModelIndex& Index) const
+{
+    if (MayEdit && !MayEdit(Index))
+        return nullptr;
+    return QStyledItemDelegate::createEditor(Parent, Option, Index);
+}
+
 void DrawOwnerItem(TCanvas* Canvas, TControl* Control, TMessage& Message, bool FocusRect,
                    const TDrawItemProc& Draw)
 {

@@ -93,10 +93,14 @@ public:
     std::function<int()> FixedHeight;
     // The item's data (what LB_GETITEMDATA / CB_GETITEMDATA answer).
     std::function<LPARAM(int Index)> ItemData;
+    // Whether the user may edit an item's text (no editor opens otherwise).
+    std::function<bool(const QModelIndex& Index)> MayEdit;
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override;
 
 private:
     HWND Window;
