@@ -4,6 +4,7 @@
 #include "platform/gui/ListWindows.h"
 #include "platform/gui/SystemClasses.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 
 namespace {
@@ -75,4 +76,30 @@ void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Fact
     wc.hbrBackground = 15 + 1;
     wc.CreateWidget = std::move(Factory);
     RegisterSystemClass(wc);
+}
+
+QPoint ClientToViewport(QAbstractScrollArea* View, const TPoint& Point)
+{
+    return QPoint(Point.X, Point.Y) -
+           (View->viewport()->geometry().topLeft() - View->contentsRect().topLeft());
+}
+
+TRect ViewportToClient(QAbstractScrollArea* View, const QRect& Rect)
+{
+    const QRect r = Rect.translated(View->viewport()->geometry().topLeft() - View->contentsRect().topLeft());
+    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+void BeginViewUpdate(int& UpdateCount, QAbstractScrollArea* View)
+{
+    if (UpdateCount++ == 0 && View)
+        View->setUpdatesEnabled(false);
+}
+
+void EndViewUpdate(int& UpdateCount, QAbstractScrollArea* View)
+{
+    if (UpdateCount == 0 || --UpdateCount > 0 || !View)
+        return;
+    View->setUpdatesEnabled(true);
+    View->viewport()->update();
 }

@@ -5,6 +5,8 @@
 // about a change.
 #include "platform/gui/WinControl.h"
 
+class QAbstractScrollArea;
+
 // Registers a window class once; its windows are Factory's widgets.
 void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Factory);
 
@@ -20,4 +22,22 @@ template <class T, class F> void WithControl(HWND Window, F&& f)
     } catch (...) {
         ApplicationHandleException(control);
     }
+}
+
+// A client point of a scrolling view (its header, if any, is inside its
+// client area) in the coordinates of its rows, and back.
+QPoint ClientToViewport(QAbstractScrollArea* View, const TPoint& Point);
+TRect ViewportToClient(QAbstractScrollArea* View, const QRect& Rect);
+
+// Updates of a view's items: the view draws nothing until the last ends.
+void BeginViewUpdate(int& UpdateCount, QAbstractScrollArea* View);
+void EndViewUpdate(int& UpdateCount, QAbstractScrollArea* View);
+
+// What an event handler that may refuse says (true without a handler).
+template <class E, class... A> bool AskAllowed(const E& Event, A... Args)
+{
+    bool allow = true;
+    if (Event)
+        Event(Args..., allow);
+    return allow;
 }

@@ -239,20 +239,6 @@ TListViewModel* ModelOf(QTreeView* View)
     return View ? dynamic_cast<TListViewModel*>(View->model()) : nullptr;
 }
 
-// A client point of the list view (the header is inside its client area)
-// in its rows' coordinates, and back.
-QPoint ClientToRows(QTreeView* View, const TPoint& Point)
-{
-    return QPoint(Point.X, Point.Y) -
-           (View->viewport()->geometry().topLeft() - View->contentsRect().topLeft());
-}
-
-TRect RowsToClient(QTreeView* View, const QRect& Rect)
-{
-    const QRect r = Rect.translated(View->viewport()->geometry().topLeft() - View->contentsRect().topLeft());
-    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-}
-
 } // namespace
 
 // -------------------------------------------------------------- TListColumn
@@ -529,7 +515,7 @@ TRect TListItem::DisplayRect(TDisplayCode Code)
     case drLabel:
         break;
     }
-    return RowsToClient(view, r);
+    return ViewportToClient(view, r);
 }
 
 bool TListItem::EditCaption()
@@ -658,19 +644,12 @@ void TListItems::Clear()
 
 void TListItems::BeginUpdate()
 {
-    if (UpdateCount++ == 0)
-        if (QTreeView* view = ListView->View())
-            view->setUpdatesEnabled(false);
+    BeginViewUpdate(UpdateCount, ListView->View());
 }
 
 void TListItems::EndUpdate()
 {
-    if (UpdateCount == 0 || --UpdateCount > 0)
-        return;
-    if (QTreeView* view = ListView->View()) {
-        view->setUpdatesEnabled(true);
-        view->viewport()->update();
-    }
+    EndViewUpdate(UpdateCount, ListView->View());
 }
 
 int TListItems::Count() const
@@ -1517,7 +1496,7 @@ TListItem* TCustomListView::GetItemAt(int X, int Y)
     QTreeView* view = View();
     if (!view)
         return nullptr;
-    const QModelIndex index = view->indexAt(ClientToRows(view, TPoint(X, Y)));
+    const QModelIndex index = view->indexAt(ClientToViewport(view, TPoint(X, Y)));
     return index.isValid() ? GetItems()->Item(index.row()) : nullptr;
 }
 
@@ -1591,10 +1570,7 @@ WideString TCustomListView::ColumnText(int Index)
 
 bool TCustomListView::CanEdit(TListItem* Item)
 {
-    bool allow = true;
-    if (OnEditing)
-        OnEditing(this, Item, allow);
-    return allow;
+    return AskAllowed(OnEditing, this, Item);
 }
 
 void TCustomListView::Edited(TListItem* Item, const WideString& Text)
