@@ -269,6 +269,26 @@ protected:
     TControl* Client;
 };
 
+// The link of a button that is down while its action is checked (speed
+// buttons, tool buttons); it also shows the action's picture.
+template <class Button> class TDownButtonActionLink : public TControlActionLink {
+public:
+    explicit TDownButtonActionLink(Button* AClient) : TControlActionLink(AClient), Target(AClient) {}
+
+    bool IsCheckedLinked() override
+    {
+        return TControlActionLink::IsCheckedLinked() && Target->GetDown() == Custom()->GetChecked();
+    }
+    void SetChecked(bool Value) override
+    {
+        if (IsCheckedLinked())
+            Target->SetDown(Value);
+    }
+
+private:
+    Button* Target;
+};
+
 class TWinControlActionLink : public TControlActionLink {
     Q_OBJECT
 public:

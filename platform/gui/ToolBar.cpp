@@ -1,5 +1,6 @@
 #include "platform/gui/ToolBar.h"
 
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/WatchedComponent.h"
@@ -198,6 +199,23 @@ void TToolButton::Click()
         return;
     }
     TGraphicControl::Click();
+}
+
+void TToolButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TGraphicControl::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || !Down)
+        SetDown(action->GetChecked());
+    if (!CheckDefaults || ImageIndex == -1)
+        SetImageIndex(action->GetImageIndex());
+}
+
+TControlActionLink* TToolButton::CreateActionLink()
+{
+    return new TDownButtonActionLink<TToolButton>(this);
 }
 
 bool TToolButton::OnArrow(int X) const
