@@ -5,16 +5,10 @@
 #include "platform/gui/FormShortCuts.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TAction, TActionList>();
-    return true;
-}();
 
 std::vector<TCustomActionList*>& AllLists()
 {

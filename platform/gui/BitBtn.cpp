@@ -1,7 +1,6 @@
 #include "platform/gui/BitBtn.h"
 
 #include "platform/gui/Form.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TBitBtn>();
-    return true;
-}();
 
 struct TKindFace {
     const char* Caption;

@@ -1,17 +1,11 @@
 #include "platform/gui/CheckLst.h"
 
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/List.h"
 
 #include <QListWidget>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TCheckListBox>();
-    return true;
-}();
 
 Qt::CheckState ToQt(TCheckBoxState State)
 {

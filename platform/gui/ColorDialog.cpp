@@ -1,17 +1,10 @@
 #include "platform/gui/ColorDialog.h"
 
-#include "platform/rtl/ClassRegistry.h"
-
 #include <QColorDialog>
 
 #include <cstdio>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TColorDialog>();
-    return true;
-}();
 
 AnsiString CustomColorName(int Index)
 {

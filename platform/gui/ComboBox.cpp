@@ -4,7 +4,6 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/ListWindows.h"
 #include "platform/gui/SystemClasses.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -15,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TComboBox>();
-    return true;
-}();
 
 constexpr int DataRole = Qt::UserRole + 1;
 

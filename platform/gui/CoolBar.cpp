@@ -1,16 +1,10 @@
 #include "platform/gui/CoolBar.h"
 
 #include "platform/gui/Canvas.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TCoolBar, TCoolBand>();
-    return true;
-}();
 
 // The handle a movable band is grabbed by, and the bar's edge.
 constexpr int GripSize = 10;

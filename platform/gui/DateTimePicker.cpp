@@ -2,7 +2,6 @@
 
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/CommonControls.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QDateTimeEdit>
@@ -12,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TDateTimePicker>();
-    return true;
-}();
 
 // Day 0 of TDateTime.
 const QDateTime Epoch(QDate(1899, 12, 30), QTime(0, 0));

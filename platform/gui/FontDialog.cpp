@@ -1,18 +1,8 @@
 #include "platform/gui/FontDialog.h"
 
 #include "platform/gui/AnsiText.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QFontDialog>
-
-namespace {
-
-const bool Registered = [] {
-    RegisterClass<TFontDialog>();
-    return true;
-}();
-
-} // namespace
 
 TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), Font(std::make_unique<TFont>()) {}
 

@@ -1,16 +1,5 @@
 #include "platform/gui/LabeledEdit.h"
 
-#include "platform/rtl/ClassRegistry.h"
-
-namespace {
-
-const bool Registered = [] {
-    RegisterClass<TLabeledEdit>();
-    return true;
-}();
-
-} // namespace
-
 TBoundLabel::TBoundLabel(TCustomLabeledEdit* Edit) : TCustomLabel(Edit), Edit(Edit)
 {
     SetName("SubLabel");

@@ -4,7 +4,6 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/ListWindows.h"
 #include "platform/gui/SystemClasses.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QListWidget>
@@ -14,11 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TListBox>();
-    return true;
-}();
 
 constexpr int DataRole = Qt::UserRole + 1;
 

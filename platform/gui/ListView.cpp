@@ -4,7 +4,6 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CommonControls.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -21,11 +20,6 @@
 #include <set>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TListView, TListColumn>();
-    return true;
-}();
 
 const char* const ListViewClass = "SysListView32";
 

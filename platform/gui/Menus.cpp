@@ -6,7 +6,6 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/FormShortCuts.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAction>
@@ -19,11 +18,6 @@
 #include <cctype>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>();
-    return true;
-}();
 
 // ------------------------------------------------------------ key names
 

@@ -2,18 +2,12 @@
 
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/Picture.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/FileRoutines.h"
 
 #include <QFileDialog>
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog>();
-    return true;
-}();
 
 // A filter row as Qt wants it: the description followed by its patterns in
 // brackets (not twice when the description shows them already).

@@ -1,19 +1,9 @@
 #include "platform/gui/PageControl.h"
 
 #include "platform/gui/Canvas.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
-
-namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TPageControl, TTabSheet>();
-    return true;
-}();
-
-} // namespace
 
 // ---------------------------------------------------------------- TTabSheet
 

@@ -2,20 +2,10 @@
 
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/Printer.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QPrintDialog>
 
 #include <algorithm>
-
-namespace {
-
-const bool Registered = [] {
-    RegisterClass<TPrintDialog>();
-    return true;
-}();
-
-} // namespace
 
 TPrintDialog::TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 

@@ -1,16 +1,10 @@
 #include "platform/gui/ProgressBar.h"
 
 #include "platform/gui/CommonControls.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QProgressBar>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TProgressBar>();
-    return true;
-}();
 
 QWidget* CreateProgressWidget(TWindowObject*, QWidget* parent)
 {

@@ -1,7 +1,6 @@
 #include "platform/gui/ScrollBar.h"
 
 #include "platform/gui/CommonControls.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -9,11 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TScrollBar>();
-    return true;
-}();
 
 TScrollCode CodeOfAction(int Action)
 {

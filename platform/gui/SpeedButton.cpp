@@ -3,17 +3,11 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/WinControl.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Conversions.h"
 
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TSpeedButton>();
-    return true;
-}();
 
 // Which of a glyph's pictures a state shows.
 enum TGlyphPart { gpUp, gpDisabled, gpClicked, gpDown };

@@ -1,16 +1,10 @@
 #include "platform/gui/StatusBar.h"
 
 #include "platform/gui/Canvas.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TStatusBar, TStatusPanel>();
-    return true;
-}();
 
 // The border of a panel (one pixel of bevel) and the text's distance from it.
 constexpr int PanelBorder = 1;

@@ -2,17 +2,6 @@
 
 #include "platform/gui/Form.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
-
-namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TWindowClose, TWindowCascade, TWindowTileHorizontal, TWindowTileVertical,
-                    TWindowArrange>();
-    return true;
-}();
-
-} // namespace
 
 TWindowAction::TWindowAction(TComponent* AOwner) : TAction(AOwner)
 {

@@ -4,16 +4,10 @@
 #include "platform/gui/CommonControls.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/ListWindows.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TDrawGrid, TStringGrid>();
-    return true;
-}();
 
 constexpr WORD VK_F2 = VK_F1 + 1;
 

@@ -4,7 +4,6 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -14,11 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TTabControl>();
-    return true;
-}();
 
 // The frame around the display area.
 constexpr int FrameWidth = 2;

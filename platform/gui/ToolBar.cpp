@@ -4,7 +4,6 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QMenu>
@@ -12,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClasses<TToolBar, TToolButton>();
-    return true;
-}();
 
 // The part of a drop-down button that opens its menu, and a separator's width.
 constexpr int ArrowWidth = 12;

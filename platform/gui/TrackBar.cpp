@@ -1,7 +1,6 @@
 #include "platform/gui/TrackBar.h"
 
 #include "platform/gui/CommonControls.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QSignalBlocker>
 #include <QSlider>
@@ -9,11 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TTrackBar>();
-    return true;
-}();
 
 QWidget* CreateSliderWidget(TWindowObject* w, QWidget* parent)
 {

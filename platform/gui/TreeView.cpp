@@ -4,7 +4,6 @@
 #include "platform/gui/CommonControls.h"
 #include "platform/gui/OwnerDraw.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -19,11 +18,6 @@
 #include <memory>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TTreeView>();
-    return true;
-}();
 
 const char* const TreeViewClass = "SysTreeView32";
 

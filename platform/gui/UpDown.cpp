@@ -2,7 +2,6 @@
 
 #include "platform/gui/CommonControls.h"
 #include "platform/gui/WatchedComponent.h"
-#include "platform/rtl/ClassRegistry.h"
 
 #include <QBoxLayout>
 #include <QToolButton>
@@ -11,11 +10,6 @@
 #include <cctype>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterClass<TUpDown>();
-    return true;
-}();
 
 QWidget* CreateUpDownWidget(TWindowObject* w, QWidget* parent)
 {
