@@ -27,7 +27,9 @@ public:
     Q_ENUM(TLabelPosition)
 
 private:
-    Q_PROPERTY(TBoundLabel* EditLabel READ GetEditLabel)
+    // Published as a persistent part of the edit, so that a layout holds
+    // the label's own properties ("EditLabel.Caption") rather than a name.
+    Q_PROPERTY(TPersistent* EditLabel READ GetEditLabelPart)
     Q_PROPERTY(TLabelPosition LabelPosition READ GetLabelPosition WRITE SetLabelPosition)
     Q_PROPERTY(int LabelSpacing READ GetLabelSpacing WRITE SetLabelSpacing)
 
@@ -52,6 +54,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    TPersistent* GetEditLabelPart() const { return EditLabel; }
     TBoundLabel* EditLabel;
     TLabelPosition LabelPosition = lpAbove;
     int LabelSpacing = 3;

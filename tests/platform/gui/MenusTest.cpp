@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 namespace {
 
 using guitest::Find;
@@ -180,6 +182,32 @@ TEST_F(MenuTest, LayoutBuildsTheBarWithItemsShortCutTextsAndSeparators)
     EXPECT_EQ(menu->FindItem(Item("Exit1")->Command(), fkCommand), Item("Exit1"));
     EXPECT_EQ(file->Find("exit"), Item("Exit1"));
     EXPECT_EQ(file->Find("Nothing"), nullptr);
+}
+
+TEST_F(MenuTest, AMenuWrittenToALayoutReadsBackTheSame)
+{
+    const std::string text = WriteComponentLayoutText(Form);
+    // Owned by no one: the original keeps its name among the application's.
+    auto* copy = new TTextLayoutForm(nullptr, text);
+    auto* menu = Find<TMainMenu>(copy, "MainMenu1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(copy->GetMenu(), menu);
+    // Item by item, in order, with what each one is.
+    std::function<void(TMenuItem*, TMenuItem*)> same = [&](TMenuItem* a, TMenuItem* b) {
+        EXPECT_EQ(a->GetName(), b->GetName());
+        EXPECT_EQ(a->GetCaption(), b->GetCaption());
+        EXPECT_EQ(a->GetShortCut(), b->GetShortCut());
+        EXPECT_EQ(a->GetChecked(), b->GetChecked()) << a->GetName();
+        EXPECT_EQ(a->GetRadioItem(), b->GetRadioItem());
+        EXPECT_EQ(a->GetGroupIndex(), b->GetGroupIndex());
+        EXPECT_EQ(a->GetAutoCheck(), b->GetAutoCheck());
+        EXPECT_EQ(a->GetHint(), b->GetHint());
+        ASSERT_EQ(a->Count(), b->Count()) << a->GetName();
+        for (int i = 0; i < a->Count(); ++i)
+            same(a->Items(i), b->Items(i));
+    };
+    same(Find<TMainMenu>(Form, "MainMenu1")->Items(), menu->Items());
+    delete copy;
 }
 
 TEST_F(MenuTest, TopLevelItemsShowNoShortCutText)
