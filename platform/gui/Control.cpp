@@ -784,6 +784,8 @@ void TControl::Click()
 {
     if (OnClick)
         OnClick(this);
+    else if (ActionLink)
+        ActionLinkExecute(ActionLink, this);
 }
 
 void TControl::DblClick()

@@ -18,6 +18,7 @@
 class TWinControl;
 class TCanvas;
 class TCustomForm;
+class TControlActionLink;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
 
@@ -100,6 +101,7 @@ private:
     Q_PROPERTY(bool ParentFont READ GetParentFont WRITE SetParentFont)
     Q_PROPERTY(int Cursor READ GetCursor WRITE SetCursor)
     Q_PROPERTY(TComponent* PopupMenu READ GetPopupMenu WRITE SetPopupMenu)
+    Q_PROPERTY(TComponent* Action READ GetAction WRITE SetAction)
     // Kept for layouts made with a designer: the size the client area had.
     Q_PROPERTY(int ClientWidth READ GetClientWidth WRITE SetClientWidth STORED false)
     Q_PROPERTY(int ClientHeight READ GetClientHeight WRITE SetClientHeight STORED false)
@@ -277,6 +279,20 @@ public:
     unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
     unsigned DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
 
+    // Actions (ActnList.h, where these are defined): a linked action gives
+    // the control its caption, hint, enabled and visible state, and a click
+    // without an OnClick of its own executes it.
+    TComponent* GetAction() const;
+    void SetAction(TComponent* Value);
+    TControlActionLink* ActionLink = nullptr;
+    // Takes the action's values; with CheckDefaults only where the control
+    // still has its default (empty caption, enabled, ...).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    // The link that suits this kind of control.
+    virtual TControlActionLink* CreateActionLink();
+    // Lets the linked action update itself (OnUpdate) now.
+    virtual void InitiateAction();
+
 protected:
     virtual void Resize();
     virtual bool CanResize(int& NewWidth, int& NewHeight);
@@ -373,6 +389,9 @@ inline constexpr TAlign alNone = TControl::alNone, alTop = TControl::alTop, alBo
                         alCustom = TControl::alCustom;
 inline constexpr TAnchorKind akLeft = TControl::akLeft, akTop = TControl::akTop, akRight = TControl::akRight,
                              akBottom = TControl::akBottom;
+
+// Runs the action of a control's link (defined with the actions).
+bool ActionLinkExecute(TControlActionLink* Link, TObject* Sender);
 
 // The control that gets the mouse until the button is released.
 TControl* GetCaptureControl();

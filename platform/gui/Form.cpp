@@ -315,11 +315,15 @@ void TCustomForm::SetWindowState(TWindowState Value)
                                                    : SW_RESTORE);
 }
 
+std::function<void(TCustomForm* Form)> FormMenuHook;
+
 void TCustomForm::SetMenu(TComponent* Value)
 {
     Menu = Value;
     if (Value)
         Value->FreeNotification(this);
+    if (FormMenuHook)
+        FormMenuHook(this);
 }
 
 void TCustomForm::SetWindowMenu(TComponent* Value)
@@ -441,6 +445,8 @@ void TCustomForm::CreateWnd()
     TScrollingWinControl::CreateWnd();
     if (FormStyle == fsMDIForm)
         CreateMdiClient();
+    if (Menu && FormMenuHook)
+        FormMenuHook(this);
 }
 
 void TCustomForm::CreateMdiClient()
@@ -824,6 +830,10 @@ bool TCustomForm::IsShortCut(TMessage& Message)
         OnShortCut(Message, handled);
     if (!handled && MenuShortCut)
         handled = MenuShortCut(this, Message);
+    // An MDI child has no menu of its own: the frame's menus see its keys.
+    if (!handled && FormStyle == fsMDIChild && Application && Application->MainForm &&
+        Application->MainForm != this)
+        handled = Application->MainForm->IsShortCut(Message);
     return handled;
 }
 

@@ -256,6 +256,10 @@ inline constexpr TCustomForm::TBorderIcon biSystemMenu = TCustomForm::biSystemMe
                                           biMaximize = TCustomForm::biMaximize, biHelp = TCustomForm::biHelp;
 inline constexpr TTileMode tbHorizontal = TCustomForm::tbHorizontal, tbVertical = TCustomForm::tbVertical;
 
+// Called when a form's Menu changes or its window is (re)made, so that the
+// menu can put its bar on the window; installed by the menus.
+extern std::function<void(TCustomForm* Form)> FormMenuHook;
+
 // A form whose class is a layout: TFormX reads the layout "FormX".
 class TForm : public TCustomForm {
     Q_OBJECT

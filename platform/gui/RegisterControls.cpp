@@ -2,6 +2,7 @@
 
 #include "platform/gui/Bevel.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/ControlClasses.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Frame.h"
@@ -26,4 +27,5 @@ void RegisterGuiClasses()
     RegisterClasses<TForm, TFrame, TScrollBox, TPanel, TGroupBox, TRadioGroup, TLabel, TEdit, TMemo, TButton,
                     TCheckBox, TRadioButton, TBevel, TPaintBox, TImage, TShape, TSplitter, TTimer,
                     THintWindow>();
+    RegisterControlClasses();
 }

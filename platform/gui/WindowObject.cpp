@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -109,6 +111,56 @@ FocusTracker* TheFocusTracker()
 // expects the other, converting the text it carries both ways.
 using Deliver = std::function<LRESULT(UINT, WPARAM, LPARAM)>;
 
+std::set<UINT>& TextInMessages()
+{
+    static std::set<UINT> messages;
+    return messages;
+}
+
+// Item-text message -> its length message, and the other way round.
+std::map<UINT, UINT>& ItemTextMessages()
+{
+    static std::map<UINT, UINT> messages;
+    return messages;
+}
+std::map<UINT, UINT>& ItemTextLengthMessages()
+{
+    static std::map<UINT, UINT> messages;
+    return messages;
+}
+
+// An item's text read in the window's character set, as UTF-16.
+WideString ItemTextFromWindow(bool windowUnicode, UINT GetText, UINT GetTextLength, WPARAM item,
+                              const Deliver& deliver)
+{
+    const LRESULT length = deliver(GetTextLength, item, 0);
+    if (length < 0)
+        return {};
+    if (windowUnicode) {
+        WideString buffer(size_t(length) + 1, u'\0');
+        const LRESULT n = deliver(GetText, item, LPARAM(buffer.data()));
+        buffer.resize(size_t(std::clamp<LRESULT>(n, 0, length)));
+        return buffer;
+    }
+    std::string buffer(size_t(length) + 1, '\0');
+    const LRESULT n = deliver(GetText, item, LPARAM(buffer.data()));
+    buffer.resize(size_t(std::clamp<LRESULT>(n, 0, length)));
+    return AnsiToWide(buffer);
+}
+
+// A message whose lParam is a text for the window.
+LRESULT ConvertedTextIn(bool callerUnicode, UINT Msg, WPARAM wParam, LPARAM lParam, const Deliver& deliver)
+{
+    if (!lParam)
+        return deliver(Msg, wParam, 0);
+    if (callerUnicode) {
+        const AnsiString text = WideToAnsi(reinterpret_cast<const WideChar*>(lParam));
+        return deliver(Msg, wParam, LPARAM(text.c_str()));
+    }
+    const WideString text = AnsiToWide(reinterpret_cast<const char*>(lParam));
+    return deliver(Msg, wParam, LPARAM(text.c_str()));
+}
+
 LRESULT Converted(bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wParam, LPARAM lParam,
                   const Deliver& deliver)
 {
@@ -116,16 +168,8 @@ LRESULT Converted(bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wPara
         return deliver(Msg, wParam, lParam);
     switch (Msg) {
     case WM_SETTEXT:
-    case EM_REPLACESEL: {
-        if (!lParam)
-            return deliver(Msg, wParam, 0);
-        if (callerUnicode) {
-            const AnsiString text = WideToAnsi(reinterpret_cast<const WideChar*>(lParam));
-            return deliver(Msg, wParam, LPARAM(text.c_str()));
-        }
-        const WideString text = AnsiToWide(reinterpret_cast<const char*>(lParam));
-        return deliver(Msg, wParam, LPARAM(text.c_str()));
-    }
+    case EM_REPLACESEL:
+        return ConvertedTextIn(callerUnicode, Msg, wParam, lParam, deliver);
     case WM_GETTEXT: {
         if (!lParam || wParam == 0)
             return 0;
@@ -184,8 +228,33 @@ LRESULT Converted(bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wPara
         return deliver(Msg, ch, lParam);
     }
     default:
-        return deliver(Msg, wParam, lParam);
+        break;
     }
+    if (TextInMessages().count(Msg))
+        return ConvertedTextIn(callerUnicode, Msg, wParam, lParam, deliver);
+    if (auto it = ItemTextMessages().find(Msg); it != ItemTextMessages().end()) {
+        if (deliver(it->second, wParam, 0) < 0)
+            return deliver(Msg, wParam, lParam);
+        const WideString text = ItemTextFromWindow(windowUnicode, Msg, it->second, wParam, deliver);
+        if (!lParam)
+            return 0;
+        if (callerUnicode) {
+            auto* out = reinterpret_cast<WideChar*>(lParam);
+            std::copy(text.begin(), text.end(), out);
+            out[text.size()] = 0;
+            return LRESULT(text.size());
+        }
+        const AnsiString ansi = WideToAnsi(text);
+        std::memcpy(reinterpret_cast<char*>(lParam), ansi.c_str(), ansi.size() + 1);
+        return LRESULT(ansi.size());
+    }
+    if (auto it = ItemTextLengthMessages().find(Msg); it != ItemTextLengthMessages().end()) {
+        if (deliver(Msg, wParam, lParam) < 0)
+            return deliver(Msg, wParam, lParam);
+        const WideString text = ItemTextFromWindow(windowUnicode, it->second, Msg, wParam, deliver);
+        return callerUnicode ? LRESULT(text.size()) : LRESULT(WideToAnsi(text).size());
+    }
+    return deliver(Msg, wParam, lParam);
 }
 
 LRESULT SendConverted(bool callerUnicode, HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -279,6 +348,17 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
 }
 
 } // namespace
+
+void RegisterTextInMessage(UINT Msg)
+{
+    TextInMessages().insert(Msg);
+}
+
+void RegisterItemTextMessages(UINT GetText, UINT GetTextLength)
+{
+    ItemTextMessages()[GetText] = GetTextLength;
+    ItemTextLengthMessages()[GetTextLength] = GetText;
+}
 
 WideString ThroughCodePage(const WideString& Text)
 {

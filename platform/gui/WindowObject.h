@@ -315,6 +315,14 @@ LRESULT TextLengthFor(HWND Wnd, const WideString& Text);
 // hold becomes "?".
 WideString ThroughCodePage(const WideString& Text);
 
+// Text carried by messages of other window classes (list and combo
+// windows), so that SendMessageA/W and CallWindowProcA/W convert it between
+// the caller's and the window's character set: a message whose lParam is a
+// text, and a pair that reads an item's text (wParam the item, lParam a
+// buffer large enough, the result its length) and the length of that text.
+void RegisterTextInMessage(UINT Msg);
+void RegisterItemTextMessages(UINT GetText, UINT GetTextLength);
+
 // Where posted window messages go before their window procedure (the
 // application's message loop: OnMessage); true when it took the message.
 extern std::function<bool(HWND Wnd, TMessage& Message)> PostedMessageHook;

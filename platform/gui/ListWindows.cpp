@@ -1,0 +1,37 @@
+#include "platform/gui/ListWindows.h"
+
+int FindListItem(int Count, const TItemTextOf& ItemText, int Start, const QString& Text, bool Exact)
+{
+    if (Count <= 0)
+        return -1;
+    if (Start < 0 || Start >= Count)
+        Start = Count - 1;
+    for (int n = 1; n <= Count; ++n) {
+        const int i = (Start + n) % Count;
+        const QString item = ItemText(i);
+        if (Exact ? item.compare(Text, Qt::CaseInsensitive) == 0 : item.startsWith(Text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+int SortedInsertIndex(int Count, const TItemTextOf& ItemText, const QString& Text)
+{
+    int low = 0, high = Count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (ItemText(mid).compare(Text, Qt::CaseInsensitive) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+QChar CharOfMessage(HWND Wnd, WPARAM wParam)
+{
+    if (IsWindowUnicode(Wnd))
+        return QChar(char16_t(wParam & 0xFFFF));
+    const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
+    return w.empty() ? QChar('?') : QChar(w[0]);
+}
