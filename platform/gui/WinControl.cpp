@@ -283,6 +283,8 @@ void TWinControl::CreateHandle()
     }
     for (int i = 0; i < ControlCount(); ++i)
         Controls(i)->UpdateAnchorRules();
+    // A new window is told its size at once, and that aligns its controls.
+    Realign();
 }
 
 void TWinControl::DestroyHandle()
@@ -562,8 +564,13 @@ void TWinControl::Realign()
 
 void TWinControl::AlignControl(TControl* AControl)
 {
-    if (!FHandle || (ComponentState & csDestroying))
+    if (ComponentState & csDestroying)
         return;
+    if (!FHandle) {
+        // Done when the window is made.
+        ControlState |= csAlignmentNeeded;
+        return;
+    }
     if (AlignLevel != 0) {
         ControlState |= csAlignmentNeeded;
         return;

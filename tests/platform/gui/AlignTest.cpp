@@ -1,7 +1,7 @@
 // The align engine: aligned controls share the client area in the class
 // library's order, constraints and auto size hold, anchors follow the
 // parent's edges, and a splitter resizes its neighbour.
-#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/platform/gui/ControlTestSupport.h"
 
 #include "platform/gui/Form.h"
 #include "platform/gui/Panel.h"
@@ -191,6 +191,38 @@ TEST_F(SplitterTest, BelowTheMinimumTheControlSnapsShut)
 {
     Drag(101, 5);
     EXPECT_EQ(Left->GetWidth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A form read from its layout aligns its controls when its window is made,
+// without a resize or an explicit Realign.
+TEST_F(GuiTest, AFormFromItsLayoutIsAlignedWhenShown)
+{
+    guitest::TTextLayoutForm form(nullptr, R"(object Form1: TForm
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 200
+  object Top: TPanel
+    Align = alTop
+    Height = 30
+  end
+  object Client: TPanel
+    Left = 5
+    Top = 5
+    Width = 10
+    Height = 10
+    Align = alClient
+  end
+end
+)");
+    form.Show();
+    auto* top = static_cast<TControl*>(form.FindComponent("Top"));
+    auto* client = static_cast<TControl*>(form.FindComponent("Client"));
+    EXPECT_EQ(top->BoundsRect(), Bounds(0, 0, 300, 30));
+    EXPECT_EQ(client->BoundsRect(), Bounds(0, 30, 300, 170));
 }
 
 } // namespace

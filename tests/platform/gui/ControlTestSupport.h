@@ -42,13 +42,10 @@ public:
     }
 };
 
-// Shows a form and aligns its controls. The window layer does not align a
-// form's controls when its window is first made (only on later changes of
-// size), so the tests do it once here.
+// Shows a form; making its window aligns its controls.
 inline void ShowAligned(TForm* Form)
 {
     Form->Show();
-    Form->Realign();
 }
 
 // A test whose main form is an MDI frame read from layout text.
