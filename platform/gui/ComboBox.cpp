@@ -384,21 +384,14 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
 
 void RegisterComboBoxClass()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterSystemClasses();
-    WNDCLASS cb;
-    cb.lpszClassName = "COMBOBOX";
-    cb.lpfnWndProc = ComboBoxWndProc;
-    cb.style = CS_DBLCLKS;
-    cb.hbrBackground = 5 + 1;
-    cb.CreateWidget = CreateComboBoxWidget;
-    RegisterSystemClass(cb);
-    for (UINT msg : {CB_ADDSTRING, CB_INSERTSTRING, CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_SELECTSTRING})
-        RegisterTextInMessage(msg);
-    RegisterItemTextMessages(CB_GETLBTEXT, CB_GETLBTEXTLEN);
+    static const bool registered = [] {
+        RegisterListWindowClass(
+            "COMBOBOX", ComboBoxWndProc, CreateComboBoxWidget,
+            {CB_ADDSTRING, CB_INSERTSTRING, CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_SELECTSTRING}, CB_GETLBTEXT,
+            CB_GETLBTEXTLEN);
+        return true;
+    }();
+    (void)registered;
 }
 
 // --------------------------------------------------------- TComboBoxStrings

@@ -363,21 +363,14 @@ QWidget* CreateListBoxWidget(TWindowObject* w, QWidget* parent)
 
 void RegisterListBoxClass()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterSystemClasses();
-    WNDCLASS lb;
-    lb.lpszClassName = "LISTBOX";
-    lb.lpfnWndProc = ListBoxWndProc;
-    lb.style = CS_DBLCLKS;
-    lb.hbrBackground = 5 + 1;
-    lb.CreateWidget = CreateListBoxWidget;
-    RegisterSystemClass(lb);
-    for (UINT msg : {LB_ADDSTRING, LB_INSERTSTRING, LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_SELECTSTRING})
-        RegisterTextInMessage(msg);
-    RegisterItemTextMessages(LB_GETTEXT, LB_GETTEXTLEN);
+    static const bool registered = [] {
+        RegisterListWindowClass(
+            "LISTBOX", ListBoxWndProc, CreateListBoxWidget,
+            {LB_ADDSTRING, LB_INSERTSTRING, LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_SELECTSTRING}, LB_GETTEXT,
+            LB_GETTEXTLEN);
+        return true;
+    }();
+    (void)registered;
 }
 
 // ---------------------------------------------------------- TListBoxStrings

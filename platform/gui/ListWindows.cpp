@@ -1,5 +1,8 @@
 #include "platform/gui/ListWindows.h"
 
+#include "platform/gui/Color.h"
+#include "platform/gui/SystemClasses.h"
+
 int FindListItem(int Count, const TItemTextOf& ItemText, int Start, const QString& Text, bool Exact)
 {
     if (Count <= 0)
@@ -34,4 +37,20 @@ QChar CharOfMessage(HWND Wnd, WPARAM wParam)
         return QChar(char16_t(wParam & 0xFFFF));
     const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
     return w.empty() ? QChar('?') : QChar(w[0]);
+}
+
+void RegisterListWindowClass(const char* Name, WNDPROC Proc, TWidgetFactory CreateWidget,
+                             std::initializer_list<UINT> TextInMessages, UINT GetText, UINT GetTextLen)
+{
+    RegisterSystemClasses();
+    WNDCLASS wc;
+    wc.lpszClassName = Name;
+    wc.lpfnWndProc = Proc;
+    wc.style = CS_DBLCLKS;
+    wc.hbrBackground = COLOR_WINDOW + 1;
+    wc.CreateWidget = std::move(CreateWidget);
+    RegisterSystemClass(wc);
+    for (UINT msg : TextInMessages)
+        RegisterTextInMessage(msg);
+    RegisterItemTextMessages(GetText, GetTextLen);
 }

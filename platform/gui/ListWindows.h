@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 using TItemTextOf = std::function<QString(int Index)>;
 
@@ -29,3 +30,10 @@ constexpr WORD HiWord(LPARAM Value)
 {
     return WORD((uintptr_t(Value) >> 16) & 0xFFFF);
 }
+
+// Registers a system list window class ("LISTBOX", "COMBOBOX") with the
+// window procedure and widget of its windows, and the messages whose item
+// text converts between the window's character set and the caller's: those
+// that take a text, and the pair that gives an item's text and its length.
+void RegisterListWindowClass(const char* Name, WNDPROC Proc, TWidgetFactory CreateWidget,
+                             std::initializer_list<UINT> TextInMessages, UINT GetText, UINT GetTextLen);
