@@ -76,6 +76,90 @@ int FontPixels(const LOGFONTA& font, int dpiY)
     return std::max(1, Round(double(points) * dpiY / PointsPerInch));
 }
 
+// The readable line's size in pixels: the font's size at the resolution,
+// made smaller while the line is wider than maxWidth.
+struct TTextFit {
+    int FontPixels = 0;
+    TSize Size;
+};
+
+TTextFit FitText(TCanvas* canvas, const LOGFONTA& font, int dpiY, const WideString& text, int maxWidth)
+{
+    TCanvasState state(canvas);
+    TTextFit fit;
+    fit.FontPixels = FontPixels(font, dpiY);
+    ApplyFont(canvas, font, fit.FontPixels);
+    fit.Size = canvas->TextExtentW(text);
+    while (fit.Size.cx > maxWidth && maxWidth > 0 && fit.FontPixels > 1) {
+        fit.FontPixels = std::max(1, std::min(fit.FontPixels - 1, fit.FontPixels * maxWidth / fit.Size.cx));
+        ApplyFont(canvas, font, fit.FontPixels);
+        fit.Size = canvas->TextExtentW(text);
+    }
+    return fit;
+}
+
+// Heights in modules: the rows of fixed height, and the weights the others share the rest by.
+struct TRowPlan {
+    double FixedModules = 0;
+    double FlexWeight = 0;
+    int FlexRows = 0;
+};
+
+TRowPlan PlanRows(const TBarcodeSymbol& symbol)
+{
+    TRowPlan plan;
+    plan.FixedModules = 2.0 * symbol.BindModules;
+    if (!symbol.Hexagons.empty()) {
+        plan.FixedModules += symbol.HexHeight;
+        return plan;
+    }
+    for (float h : symbol.RowHeights) {
+        if (FixedRow(h)) {
+            plan.FixedModules += h;
+        } else {
+            plan.FlexWeight += h > 0 ? h : 1;
+            ++plan.FlexRows;
+        }
+    }
+    return plan;
+}
+
+// Pixel height of each row for a module width and the height there is.
+// Rows of fixed height end on their rounded module edges, so that a run of
+// them is as tall as its modules are wide; each other row gets at least one
+// pixel.
+std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, double mw, int available)
+{
+    if (!symbol.Hexagons.empty())
+        return {};
+    std::vector<int> heights(symbol.RowHeights.size(), 0);
+    double fixedSoFar = 0;
+    int fixedPixels = 0;
+    for (size_t r = 0; r < heights.size(); ++r) {
+        const float h = symbol.RowHeights[r];
+        if (!FixedRow(h))
+            continue;
+        const int before = Round(fixedSoFar * mw);
+        fixedSoFar += h;
+        heights[r] = std::max(1, Round(fixedSoFar * mw) - before);
+        fixedPixels += heights[r];
+    }
+    const int bind = symbol.BindModules > 0 ? std::max(1, Round(symbol.BindModules * mw)) : 0;
+    const int flexPixels = std::max(available - fixedPixels - 2 * bind, plan.FlexRows);
+    double weightSoFar = 0;
+    int flexSoFar = 0;
+    for (size_t r = 0; r < heights.size(); ++r) {
+        const float h = symbol.RowHeights[r];
+        if (FixedRow(h))
+            continue;
+        weightSoFar += h > 0 ? h : 1;
+        const int end = std::max(flexSoFar + 1, Round(flexPixels * weightSoFar / plan.FlexWeight));
+        heights[r] = end - flexSoFar;
+        flexSoFar = end;
+    }
+    return heights;
+}
+
 } // namespace
 
 TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeSymbol& symbol,
@@ -86,40 +170,9 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
         return layout;
     const int dpiX = look.DpiX > 0 ? look.DpiX : canvas->PixelsPerInch();
     const int dpiY = look.DpiY > 0 ? look.DpiY : canvas->PixelsPerInch();
+    const TRowPlan plan = PlanRows(symbol);
 
-    // Rows of fixed height (in modules) and the weights of the others.
-    const bool hex = !symbol.Hexagons.empty();
-    double fixedModules = 2.0 * symbol.BindModules;
-    double flexWeight = 0;
-    int flexRows = 0;
-    if (hex) {
-        fixedModules += symbol.HexHeight;
-    } else {
-        for (float h : symbol.RowHeights) {
-            if (FixedRow(h)) {
-                fixedModules += h;
-            } else {
-                flexWeight += h > 0 ? h : 1;
-                ++flexRows;
-            }
-        }
-    }
-
-    // The readable line and the gap between it and the symbol.
-    const bool hasText = look.PrintText && !symbol.Text.empty();
-    TSize textSize;
-    if (hasText) {
-        TCanvasState state(canvas);
-        layout.HasText = true;
-        layout.Text = UTF8Decode(symbol.Text);
-        layout.FontPixels = FontPixels(look.Font, dpiY);
-        ApplyFont(canvas, look.Font, layout.FontPixels);
-        textSize = canvas->TextExtentW(layout.Text);
-    }
-    const int gap = hasText ? std::max(1, textSize.cy / 8) : 0;
-    const int textBlock = hasText ? textSize.cy + gap : 0;
-    const int available = rect.Height() - textBlock;
-
+    // The module width: the caller's, or the rectangle's width shared out.
     double mw;
     if (look.ModuleWidthUm > 0) {
         mw = look.ModuleWidthUm * dpiX / UmPerInch;
@@ -127,42 +180,38 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
             mw = std::max(1.0, std::round(mw));
     } else {
         mw = double(rect.Width()) / symbol.Columns;
+    }
+
+    // The readable line, no wider than the symbol, and its gap to the symbol.
+    TTextFit text;
+    if (look.PrintText && !symbol.Text.empty()) {
+        layout.HasText = true;
+        layout.Text = UTF8Decode(symbol.Text);
+        text = FitText(canvas, look.Font, dpiY, layout.Text, Round(symbol.Columns * mw));
+        layout.FontPixels = text.FontPixels;
+    }
+    const int gap = layout.HasText ? std::max(1, text.Size.cy / 8) : 0;
+    const int textBlock = layout.HasText ? text.Size.cy + gap : 0;
+    const int available = rect.Height() - textBlock;
+
+    if (look.ModuleWidthUm <= 0) {
         // Symbols of square modules only are limited by the height too.
-        if (flexRows == 0 && fixedModules > 0)
-            mw = std::min(mw, double(available) / fixedModules);
+        if (plan.FlexRows == 0 && plan.FixedModules > 0)
+            mw = std::min(mw, double(available) / plan.FixedModules);
         if (look.OptResolution)
             mw = std::floor(mw);
     }
     layout.ModuleWidth = mw;
     layout.Left = rect.Left;
     layout.SymbolWidth = Round(symbol.Columns * mw);
-
-    // Pixel heights: fixed rows first, then the rest shared by weight.
     layout.BindPixels = symbol.BindModules > 0 ? std::max(1, Round(symbol.BindModules * mw)) : 0;
-    std::vector<int> heights;
-    int fixedPixels = 2 * layout.BindPixels;
-    if (hex) {
-        fixedPixels += Round(symbol.HexHeight * mw);
-    } else {
-        for (float h : symbol.RowHeights) {
-            heights.push_back(FixedRow(h) ? std::max(1, Round(h * mw)) : 0);
-            fixedPixels += heights.back();
-        }
-    }
-    const int flexPixels = std::max(available - fixedPixels, flexRows);
-    double weightSoFar = 0;
-    int flexSoFar = 0;
-    for (size_t r = 0; r < heights.size(); ++r) {
-        const float h = symbol.RowHeights[r];
-        if (FixedRow(h))
-            continue;
-        weightSoFar += h > 0 ? h : 1;
-        const int end = std::max(flexSoFar + 1, Round(flexPixels * weightSoFar / flexWeight));
-        heights[r] = end - flexSoFar;
-        flexSoFar = end;
-    }
-    int total = fixedPixels + flexSoFar;
 
+    const std::vector<int> heights = RowPixels(symbol, plan, mw, available);
+    int total = 2 * layout.BindPixels;
+    for (int h : heights)
+        total += h;
+    if (!symbol.Hexagons.empty())
+        total += Round(symbol.HexHeight * mw);
     layout.Fits = mw >= 1 && layout.SymbolWidth <= rect.Width() && total <= available;
 
     layout.SymbolTop = rect.Top + (look.TextAbove ? textBlock : 0);
@@ -175,33 +224,19 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
     layout.SymbolBottom = layout.SymbolTop + total;
 
     if (layout.HasText) {
-        // A line wider than the symbol is set smaller so that it stays within
-        // the symbol's width, next to the symbol as before.
-        int textWidth = textSize.cx, textHeight = textSize.cy;
-        if (textWidth > layout.SymbolWidth && layout.SymbolWidth > 0) {
-            TCanvasState state(canvas);
-            while (textWidth > layout.SymbolWidth && layout.FontPixels > 1) {
-                layout.FontPixels = std::max(
-                    1, std::min(layout.FontPixels - 1, layout.FontPixels * layout.SymbolWidth / textWidth));
-                ApplyFont(canvas, look.Font, layout.FontPixels);
-                const TSize smaller = canvas->TextExtentW(layout.Text);
-                textWidth = smaller.cx;
-                textHeight = smaller.cy;
-            }
-        }
         switch (look.TextAlignment) {
         case 1:
             layout.TextX = layout.Left;
             break;
         case 2:
-            layout.TextX = layout.Left + layout.SymbolWidth - textWidth;
+            layout.TextX = layout.Left + layout.SymbolWidth - text.Size.cx;
             break;
         default:
-            layout.TextX = layout.Left + (layout.SymbolWidth - textWidth) / 2;
+            layout.TextX = layout.Left + (layout.SymbolWidth - text.Size.cx) / 2;
             break;
         }
         layout.TextX = std::max(0, layout.TextX);
-        layout.TextY = look.TextAbove ? layout.SymbolTop - gap - textHeight : layout.SymbolBottom + gap;
+        layout.TextY = look.TextAbove ? rect.Top : layout.SymbolBottom + gap;
     }
     return layout;
 }
