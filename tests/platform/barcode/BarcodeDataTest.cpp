@@ -149,6 +149,22 @@ TEST(BarcodeDataTest, EncoderFaultsBecomeLibraryCodes)
     }
 }
 
+// A text far beyond any symbol's room is refused quickly by every type.
+TEST(BarcodeDataTest, HugeTextsAreRefusedByEveryType)
+{
+    const AnsiString huge(100000, '7');
+    for (const TBarcodeTypeInfo* t = BarcodeTypesBegin(); t != BarcodeTypesEnd(); ++t) {
+        TBarcodeHandlePtr h(BarcodeAlloc());
+        BarcodeSetType(h.get(), t->Code);
+        BarcodeSetText(h.get(), huge, 0);
+        const BarcodeResult r = BarcodeCreate(h.get());
+        EXPECT_NE(r, BARCODE_OK) << t->Name;
+        if (!t->Gs1) {
+            EXPECT_EQ(r, t->Lengths[0] != 0 ? BARCODE_E_WRONG_LENGTH : BARCODE_E_TOO_LONG) << t->Name;
+        }
+    }
+}
+
 TEST(BarcodeErrorsTest, EveryCodeHasItsText)
 {
     EXPECT_EQ(BarcodeErrorText(0x80004001), "Not implemented barcode type");
