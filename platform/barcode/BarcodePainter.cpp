@@ -212,7 +212,9 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
         total += h;
     if (!symbol.Hexagons.empty())
         total += Round(symbol.HexHeight * mw);
-    layout.Fits = mw >= 1 && layout.SymbolWidth <= rect.Width() && total <= available;
+    // A symbol scaled to the rectangle fits at any module width (the
+    // dialog's example of a long code); whole-pixel modules need one pixel.
+    layout.Fits = mw > 0 && layout.SymbolWidth <= rect.Width() && total <= available;
 
     layout.SymbolTop = rect.Top + (look.TextAbove ? textBlock : 0);
     int y = layout.SymbolTop + layout.BindPixels;

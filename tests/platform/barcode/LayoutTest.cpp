@@ -276,6 +276,18 @@ TEST_F(BarcodeLayoutTest, DialogExampleFillsThePicture)
     EXPECT_EQ(BarcodeDraw(h.get(), bitmap.Canvas, &client), BARCODE_OK);
     EXPECT_EQ(DarkBox(bitmap.ToImage()), QRect(0, 0, 301, 120));
 
+    // A code of more modules than the picture has pixels is still shown.
+    ASSERT_EQ(SetupLikeLabel(h.get(), btCode128, AnsiString(40, 'x'), options, true), BARCODE_OK);
+    ASSERT_GT(BarcodeGetCountModules(h.get()), 301);
+    bitmap.Canvas->Brush->SetColor(clWhite);
+    bitmap.Canvas->FillRect(client);
+    EXPECT_EQ(BarcodeDraw(h.get(), bitmap.Canvas, &client), BARCODE_OK);
+    EXPECT_EQ(DarkBox(bitmap.ToImage()).left(), 0);
+    // Whole pixels asked for: then it does not fit.
+    BarcodeSetOptResolution(h.get(), 1);
+    EXPECT_EQ(BarcodeDraw(h.get(), bitmap.Canvas, &client), BARCODE_E_DOES_NOT_FIT);
+    BarcodeSetOptResolution(h.get(), 0);
+
     // A square symbol fills the smaller side.
     ASSERT_EQ(SetupLikeLabel(h.get(), btQRCode, "Varnimo", options, true), BARCODE_OK);
     bitmap.Canvas->Brush->SetColor(clWhite);
