@@ -1,9 +1,9 @@
 #include "platform/gui/comctrls/TabControl.h"
 
 #include "platform/gui/controls/WatchedComponent.h"
-#include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,7 +1,6 @@
 #include "platform/gui/comctrls/ToolBar.h"
 
 #include "platform/gui/controls/WatchedComponent.h"
-#include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/menus/ActnList.h"
 #include "platform/rtl/Exceptions.h"
@@ -19,6 +18,8 @@ constexpr int SeparatorWidth = 8;
 constexpr int DragThreshold = 5;
 
 } // namespace
+
+std::function<TFormBase*()> ToolDockFormHook;
 
 // -------------------------------------------------------------- TToolButton
 
@@ -364,7 +365,7 @@ TToolBar::~TToolBar()
 {
     Destroying();
     if (FloatHost) {
-        TCustomForm* host = FloatHost;
+        TFormBase* host = FloatHost;
         FloatHost = nullptr;
         SetParent(nullptr);
         delete host;
@@ -665,7 +666,7 @@ bool TToolBar::ManualDock(TWinControl* NewDockSite)
 {
     if (!NewDockSite || NewDockSite == this)
         return false;
-    TCustomForm* oldHost = Floating() ? FloatHost : nullptr;
+    TFormBase* oldHost = Floating() ? FloatHost : nullptr;
     SetAlign(alNone);
     SetParent(NewDockSite);
     if (oldHost) {
@@ -681,7 +682,9 @@ bool TToolBar::ManualDock(TWinControl* NewDockSite)
 bool TToolBar::ManualFloat(const TRect& ScreenPos)
 {
     if (!FloatHost) {
-        FloatHost = new TToolDockForm(nullptr);
+        if (!ToolDockFormHook)
+            return false;
+        FloatHost = ToolDockFormHook();
         FloatHost->FreeNotification(this);
     }
     FloatHost->SetCaption(GetCaption());
@@ -748,28 +751,4 @@ void TToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     } else {
         ManualFloat(Bounds(screen.X - DragStart.X, screen.Y - DragStart.Y, Width, Height));
     }
-}
-
-// ------------------------------------------------------------ TToolDockForm
-
-TToolDockForm::TToolDockForm(TComponent* AOwner) : TCustomForm(AOwner)
-{
-    BorderStyle = bsToolWindow;
-    BorderIcons = TBorderIcons(biSystemMenu);
-}
-
-TToolDockForm::~TToolDockForm()
-{
-    // The bars floating here belong to others: they leave, they do not go.
-    while (ControlCount() > 0)
-        Controls(ControlCount() - 1)->SetParent(nullptr);
-}
-
-void TToolDockForm::DoClose(TCloseAction& Action)
-{
-    // Closing the window hides its bars with it.
-    for (int i = 0; i < ControlCount(); ++i)
-        Controls(i)->SetVisible(false);
-    Action = caHide;
-    TCustomForm::DoClose(Action);
 }

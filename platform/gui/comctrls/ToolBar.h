@@ -13,8 +13,8 @@
 // small tool window of its own (ManualDock, ManualFloat, or dragged there
 // by the user with DragMode dmAutomatic); OnEndDock names where it went.
 #include "platform/gui/controls/CustomControl.h"
+#include "platform/gui/controls/FormBase.h"
 #include "platform/gui/controls/GraphicControl.h"
-#include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/menus/Menus.h"
 
@@ -235,7 +235,7 @@ private:
     TDragKind DragKind = dkDrag;
     TDragMode DragMode = dmManual;
     TMainMenu* Menu = nullptr;
-    TCustomForm* FloatHost = nullptr;
+    TFormBase* FloatHost = nullptr;
     bool Repositioning = false;
     // Height the rows need, set by the last layout.
     int RowsExtent = -1;
@@ -247,13 +247,6 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TToolBar::TEdgeBorders)
 
-// The small window a floating tool bar lives in.
-class TToolDockForm : public TCustomForm {
-    Q_OBJECT
-public:
-    explicit TToolDockForm(TComponent* AOwner);
-    ~TToolDockForm() override;
-
-protected:
-    void DoClose(TCloseAction& Action) override;
-};
+// Makes the small window a floating tool bar lives in (a TToolDockForm);
+// installed by the forms. Without it a tool bar does not float.
+extern std::function<TFormBase*()> ToolDockFormHook;

@@ -1,9 +1,9 @@
 #include "platform/gui/comctrls/TreeView.h"
 
 #include "platform/gui/controls/CommonControls.h"
+#include "platform/gui/controls/OwnerDraw.h"
 #include "platform/gui/controls/WatchedComponent.h"
 #include "platform/gui/graphics/AnsiText.h"
-#include "platform/gui/windows/OwnerDraw.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"

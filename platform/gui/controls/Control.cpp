@@ -1,8 +1,9 @@
 #include "platform/gui/controls/Control.h"
 
+#include "platform/gui/controls/ApplicationHooks.h"
 #include "platform/gui/controls/ControlCanvas.h"
+#include "platform/gui/controls/FormBase.h"
 #include "platform/gui/controls/WinControl.h"
-#include "platform/gui/forms/Form.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 
@@ -10,6 +11,34 @@
 #include <cstring>
 
 std::function<bool(TComponent* Menu, TControl* Control, TPoint ScreenPoint)> PopupMenuHook;
+TApplicationHooks& ApplicationHooks()
+{
+    static TApplicationHooks hooks;
+    return hooks;
+}
+
+void ControlDestroyed(TControl* Control)
+{
+    if (GetCaptureControl() == Control)
+        SetCaptureControl(nullptr);
+    if (ApplicationHooks().ControlDestroyed)
+        ApplicationHooks().ControlDestroyed(Control);
+}
+
+void ApplicationHandleException(TObject* Sender)
+{
+    if (ApplicationHooks().HandleException)
+        ApplicationHooks().HandleException(Sender);
+}
+
+TFormBase* ParentFormOf(TControl* Control)
+{
+    if (!Control)
+        return nullptr;
+    while (Control->GetParent())
+        Control = Control->GetParent();
+    return qobject_cast<TFormBase*>(Control);
+}
 
 namespace {
 
@@ -770,9 +799,9 @@ void TControl::SetZOrder(bool TopMost)
     InvalidateControl(Visible, true);
 }
 
-TCustomForm* TControl::ParentForm() const
+TFormBase* TControl::ParentForm() const
 {
-    return GetParentForm(const_cast<TControl*>(this));
+    return ParentFormOf(const_cast<TControl*>(this));
 }
 
 void TControl::Changed()

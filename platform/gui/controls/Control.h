@@ -17,7 +17,7 @@
 
 class TWinControl;
 class TCanvas;
-class TCustomForm;
+class TFormBase;
 class TControlActionLink;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
@@ -241,7 +241,7 @@ public:
     virtual void SetZOrder(bool TopMost);
 
     // The form the control sits on (nullptr when none).
-    TCustomForm* ParentForm() const;
+    TFormBase* ParentForm() const;
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
     virtual void Click();

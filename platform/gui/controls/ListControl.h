@@ -3,8 +3,8 @@
 // index, items with objects, and owner drawing. An owner-drawn item is
 // drawn on the control's Canvas (OnDrawItem, else the control's own
 // drawing) and measured by OnMeasureItem when items have their own height.
+#include "platform/gui/controls/OwnerDraw.h"
 #include "platform/gui/controls/WinControl.h"
-#include "platform/gui/windows/OwnerDraw.h"
 
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;

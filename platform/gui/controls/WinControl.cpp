@@ -1,7 +1,7 @@
 #include "platform/gui/controls/WinControl.h"
 
 #include "platform/gui/controls/ControlCanvas.h"
-#include "platform/gui/forms/Form.h"
+#include "platform/gui/controls/FormBase.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAbstractButton>
@@ -380,7 +380,7 @@ void TWinControl::UpdateControlState()
         if (!control->GetShowing())
             return;
     }
-    if (qobject_cast<TCustomForm*>(control) || control->ParentWindow)
+    if (qobject_cast<TFormBase*>(control) || control->ParentWindow)
         UpdateShowing();
 }
 
@@ -1141,7 +1141,7 @@ void TWinControl::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_SETFOCUS:
-        if (TCustomForm* form = GetParentForm(this); form && !form->SetFocusedControl(this))
+        if (TFormBase* form = ParentFormOf(this); form && !form->SetFocusedControl(this))
             return;
         break;
     case WM_KILLFOCUS:
@@ -1278,7 +1278,7 @@ TShiftState KeyDataToShiftState(LPARAM KeyData)
 
 bool TWinControl::DoKeyDown(TMessage& Message)
 {
-    TCustomForm* form = GetParentForm(this);
+    TFormBase* form = ParentFormOf(this);
     if (form && form != this && form->GetKeyPreview() && form->DoKeyDown(Message))
         return true;
     if (!(ControlStyle & csNoStdEvents)) {
@@ -1293,7 +1293,7 @@ bool TWinControl::DoKeyDown(TMessage& Message)
 
 bool TWinControl::DoKeyPress(TMessage& Message)
 {
-    TCustomForm* form = GetParentForm(this);
+    TFormBase* form = ParentFormOf(this);
     if (form && form != this && form->GetKeyPreview() && form->DoKeyPress(Message))
         return true;
     if (!(ControlStyle & csNoStdEvents)) {
@@ -1308,7 +1308,7 @@ bool TWinControl::DoKeyPress(TMessage& Message)
 
 bool TWinControl::DoKeyUp(TMessage& Message)
 {
-    TCustomForm* form = GetParentForm(this);
+    TFormBase* form = ParentFormOf(this);
     if (form && form != this && form->GetKeyPreview() && form->DoKeyUp(Message))
         return true;
     if (!(ControlStyle & csNoStdEvents)) {
@@ -1353,7 +1353,7 @@ void TWinControl::WMSysChar(TMessage& Message)
 void TWinControl::CNKeyDown(TMessage& Message)
 {
     Message.Result = 1;
-    if (TCustomForm* form = GetParentForm(this); form && form->IsShortCut(Message))
+    if (TFormBase* form = ParentFormOf(this); form && form->IsShortCut(Message))
         return;
     if (Perform(CM_CHILDKEY, CharCodeOf(Message), LPARAM(this)) != 0)
         return;
@@ -1379,7 +1379,7 @@ void TWinControl::CNKeyDown(TMessage& Message)
     }
     if (mask != 0 && Perform(CM_WANTSPECIALKEY, CharCodeOf(Message), 0) == 0 &&
         (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
-        if (TCustomForm* form = GetParentForm(this);
+        if (TFormBase* form = ParentFormOf(this);
             form && form->Perform(CM_DIALOGKEY, CharCodeOf(Message), Message.LParam) != 0)
             return;
     }
@@ -1389,7 +1389,7 @@ void TWinControl::CNKeyDown(TMessage& Message)
 void TWinControl::CNSysKeyDown(TMessage& Message)
 {
     Message.Result = 1;
-    if (TCustomForm* form = GetParentForm(this); form && form->IsShortCut(Message))
+    if (TFormBase* form = ParentFormOf(this); form && form->IsShortCut(Message))
         return;
     Message.Result = 0;
 }
@@ -1397,7 +1397,7 @@ void TWinControl::CNSysKeyDown(TMessage& Message)
 void TWinControl::CNChar(TMessage& Message)
 {
     if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0)
-        if (TCustomForm* form = GetParentForm(this);
+        if (TFormBase* form = ParentFormOf(this);
             form && form->Perform(CM_DIALOGCHAR, CharCodeOf(Message), Message.LParam) != 0)
             Message.Result = 1;
 }
@@ -1405,7 +1405,7 @@ void TWinControl::CNChar(TMessage& Message)
 void TWinControl::CNSysChar(TMessage& Message)
 {
     if (CharCodeOf(Message) != VK_SPACE)
-        if (TCustomForm* form = GetParentForm(this))
+        if (TFormBase* form = ParentFormOf(this))
             Message.Result = form->Perform(CM_DIALOGCHAR, CharCodeOf(Message), Message.LParam);
 }
 
@@ -1413,7 +1413,7 @@ void TWinControl::CNSysChar(TMessage& Message)
 
 bool TWinControl::CanFocus()
 {
-    TCustomForm* form = GetParentForm(this);
+    TFormBase* form = ParentFormOf(this);
     if (!form)
         return false;
     for (TWinControl* c = this; c && c != form; c = c->Parent)
@@ -1429,7 +1429,7 @@ bool TWinControl::Focused()
 
 void TWinControl::SetFocus()
 {
-    if (TCustomForm* form = GetParentForm(this))
+    if (TFormBase* form = ParentFormOf(this))
         form->FocusControl(this);
     else if (ParentWindow)
         ::SetFocus(Handle());
@@ -1439,7 +1439,7 @@ void TWinControl::SetFocus()
 
 void TWinControl::RemoveFocus(bool Removing)
 {
-    if (TCustomForm* form = GetParentForm(this))
+    if (TFormBase* form = ParentFormOf(this))
         form->DefocusControl(this, Removing);
 }
 
@@ -1536,7 +1536,7 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 
 void TWinControl::SelectFirst()
 {
-    TCustomForm* form = GetParentForm(this);
+    TFormBase* form = ParentFormOf(this);
     if (!form)
         return;
     TWinControl* c = FindNextControl(nullptr, true, true, false);

@@ -1,6 +1,7 @@
 #include "platform/gui/dialogs/Dialogs.h"
 
-#include "platform/gui/forms/Application.h"
+#include "platform/gui/controls/ApplicationHooks.h"
+#include "platform/gui/controls/FormBase.h"
 #include "platform/gui/graphics/AnsiText.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace {
+
+AnsiString ApplicationTitle()
+{
+    return ApplicationHooks().Title ? ApplicationHooks().Title() : AnsiString();
+}
 
 TMessageBoxAnswerer& Answerer()
 {
@@ -111,7 +117,7 @@ AnsiString DialogCaption(TMsgDlgType type)
     case mtConfirmation:
         return "Confirm";
     default:
-        return Application ? Application->GetTitle() : AnsiString();
+        return ApplicationTitle();
     }
 }
 
@@ -182,7 +188,7 @@ void ShowMessage(const AnsiString& Msg)
     TMessageBoxRequest request;
     request.Kind = TMessageBoxRequest::ShowMessageKind;
     request.Text = AnsiToWide(Msg);
-    request.Caption = AnsiToWide(Application ? Application->GetTitle() : AnsiString());
+    request.Caption = AnsiToWide(ApplicationTitle());
     request.Buttons = MsgDlgButton(mbOK);
     Ask(request, [&] { return ShowBox(request, QMessageBox::NoIcon, {{QMessageBox::Ok, mrOk}}, 0, mrOk); });
 }

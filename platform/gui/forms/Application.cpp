@@ -1,10 +1,12 @@
 #include "platform/gui/forms/Application.h"
 
 #include "platform/gui/dialogs/Dialogs.h"
+#include "platform/gui/forms/FormHooks.h"
 #include "platform/gui/forms/HintWindow.h"
 #include "platform/gui/forms/RegisterControls.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Icon.h"
+#include "platform/gui/menus/ActnList.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -89,22 +91,6 @@ AnsiString GetHint(TControl* Control)
     return {};
 }
 
-void ControlDestroyed(TControl* Control)
-{
-    if (GetCaptureControl() == Control)
-        SetCaptureControl(nullptr);
-    if (Application)
-        Application->ControlDestroyed(Control);
-    if (Screen)
-        Screen->ControlDestroyed(Control);
-}
-
-void ApplicationHandleException(TObject* Sender)
-{
-    if (Application)
-        Application->HandleException(Sender);
-}
-
 // ------------------------------------------------------------- helpers
 
 class TApplication::Router : public QObject {
@@ -133,6 +119,7 @@ public:
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), Icon(new TIcon(this))
 {
+    InstallApplicationHooks();
     HintWindowClass = &THintWindow::staticMetaObject;
     Title = std::filesystem::path(ExeName()).stem().string();
     Icon->OnChange = [this](TObject*) {
@@ -157,6 +144,7 @@ void TApplication::Initialize()
 
 void TApplication::Initialize(int& argc, char** argv)
 {
+    InstallFormHooks();
     RegisterGuiClasses();
     if (!QCoreApplication::instance())
         OwnApplication = std::make_unique<TQtApplication>(argc, argv);
@@ -261,6 +249,7 @@ void TApplication::Idle()
         bool done = true;
         if (OnIdle)
             OnIdle(this, done);
+        UpdateAllActionLists();
         for (const auto& hook : std::vector<std::function<void()>>(IdleHooks))
             hook();
     } catch (...) {

@@ -2,8 +2,11 @@
 
 #include "platform/gui/controls/ControlCanvas.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/FormHooks.h"
 #include "platform/gui/forms/Frame.h"
 #include "platform/gui/forms/Screen.h"
+#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/menus/Menus.h"
 #include "platform/gui/windows/PaintedWidget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LayoutText.h"
@@ -81,11 +84,7 @@ Qt::WindowFlags FormWindowFlags(TBorderStyle border, TCustomForm::TBorderIcons i
 
 TCustomForm* GetParentForm(TControl* Control)
 {
-    if (!Control)
-        return nullptr;
-    while (Control->GetParent())
-        Control = Control->GetParent();
-    return qobject_cast<TCustomForm*>(Control);
+    return qobject_cast<TCustomForm*>(ParentFormOf(Control));
 }
 
 TCustomForm* ValidParentForm(TControl* Control)
@@ -97,31 +96,11 @@ TCustomForm* ValidParentForm(TControl* Control)
     return form;
 }
 
-AnsiString GetHotKey(const AnsiString& Text)
-{
-    for (size_t i = 0; i + 1 < Text.size(); ++i) {
-        if (Text[i] != '&')
-            continue;
-        if (Text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return AnsiString(1, Text[i + 1]);
-    }
-    return {};
-}
-
-bool IsAccel(WORD VK, const AnsiString& Str)
-{
-    const AnsiString hot = GetHotKey(Str);
-    return hot.size() == 1 &&
-           std::toupper(static_cast<unsigned char>(hot[0])) == std::toupper(int(VK & 0xFF));
-}
-
 // -------------------------------------------------------------- TCustomForm
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner)
+TCustomForm::TCustomForm(TComponent* AOwner) : TFormBase(AOwner)
 {
+    InstallFormHooks();
     ControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     Left = 0;
     Top = 0;
@@ -242,7 +221,7 @@ void TCustomForm::Deactivate()
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
 {
-    TScrollingWinControl::Notification(AComponent, Operation);
+    TFormBase::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
     if (AComponent == Menu)
@@ -267,7 +246,7 @@ void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root)
 
 void TCustomForm::Loaded()
 {
-    TScrollingWinControl::Loaded();
+    TFormBase::Loaded();
 }
 
 void TCustomForm::SetBorderStyle(TBorderStyle Value)
@@ -315,15 +294,20 @@ void TCustomForm::SetWindowState(TWindowState Value)
                                                    : SW_RESTORE);
 }
 
-std::function<void(TCustomForm* Form)> FormMenuHook;
-
 void TCustomForm::SetMenu(TComponent* Value)
 {
     Menu = Value;
     if (Value)
         Value->FreeNotification(this);
-    if (FormMenuHook)
-        FormMenuHook(this);
+    UpdateMenuBar();
+}
+
+void TCustomForm::UpdateMenuBar()
+{
+    if (auto* menu = qobject_cast<TMainMenu*>(Menu))
+        menu->AttachTo(this);
+    else if (HandleAllocated() && MenuBarWidget())
+        SetMenuBarWidget(nullptr);
 }
 
 void TCustomForm::SetWindowMenu(TComponent* Value)
@@ -378,7 +362,7 @@ void TCustomForm::PaintWindow(TCanvas*)
 
 void TCustomForm::CreateParams(TCreateParams& Params)
 {
-    TScrollingWinControl::CreateParams(Params);
+    TFormBase::CreateParams(Params);
     if (!Parent && !ParentWindow) {
         Params.WndParent = nullptr;
         Params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP);
@@ -442,11 +426,11 @@ void TCustomForm::CreateWnd()
         if (!main || main->FormStyle != fsMDIForm || !main->ClientHandle())
             throw EInvalidOperation(SNoMDIForm);
     }
-    TScrollingWinControl::CreateWnd();
+    TFormBase::CreateWnd();
     if (FormStyle == fsMDIForm)
         CreateMdiClient();
-    if (Menu && FormMenuHook)
-        FormMenuHook(this);
+    if (Menu)
+        UpdateMenuBar();
 }
 
 void TCustomForm::CreateMdiClient()
@@ -465,12 +449,12 @@ void TCustomForm::DestroyWindowHandle()
         DestroyWindow(FClientHandle);
         FClientHandle = nullptr;
     }
-    TScrollingWinControl::DestroyWindowHandle();
+    TFormBase::DestroyWindowHandle();
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect)
 {
-    TScrollingWinControl::AlignControls(AControl, Rect);
+    TFormBase::AlignControls(AControl, Rect);
     // The MDI client takes what the aligned controls leave.
     if (FClientHandle)
         SetWindowPos(FClientHandle, nullptr, Rect.Left, Rect.Top, std::max(Rect.Width(), 0),
@@ -479,7 +463,7 @@ void TCustomForm::AlignControls(TControl* AControl, TRect& Rect)
 
 void TCustomForm::UpdateShowing()
 {
-    TScrollingWinControl::UpdateShowing();
+    TFormBase::UpdateShowing();
 }
 
 void TCustomForm::PlaceOnScreen()
@@ -548,7 +532,7 @@ void TCustomForm::CMVisibleChanged(TMessage& Message)
     // A layout that says Visible = True shows the form after OnCreate.
     if (ControlState & csReadingState)
         return;
-    TScrollingWinControl::CMVisibleChanged(Message);
+    TFormBase::CMVisibleChanged(Message);
 }
 
 void TCustomForm::Show()
@@ -828,8 +812,11 @@ bool TCustomForm::IsShortCut(TMessage& Message)
     bool handled = false;
     if (OnShortCut)
         OnShortCut(Message, handled);
-    if (!handled && MenuShortCut)
-        handled = MenuShortCut(this, Message);
+    if (auto* menu = qobject_cast<TMenu*>(Menu); !handled && menu)
+        handled = menu->IsShortCut(Message);
+    for (int i = 0; !handled && i < ComponentCount(); ++i)
+        if (auto* list = qobject_cast<TCustomActionList*>(Components(i)))
+            handled = list->IsShortCut(Message);
     // An MDI child has no menu of its own: the frame's menus see its keys.
     if (!handled && FormStyle == fsMDIChild && Application && Application->MainForm &&
         Application->MainForm != this)
@@ -870,14 +857,14 @@ void TCustomForm::Dispatch(TMessage& Message)
         CMVisibleChanged(Message);
         break;
     default:
-        TScrollingWinControl::Dispatch(Message);
+        TFormBase::Dispatch(Message);
         break;
     }
 }
 
 void TCustomForm::DefaultHandler(TMessage& Message)
 {
-    TScrollingWinControl::DefaultHandler(Message);
+    TFormBase::DefaultHandler(Message);
 }
 
 void TCustomForm::WMClose(TMessage&)
@@ -940,7 +927,7 @@ void TCustomForm::CMDialogKey(TMessage& Message)
             break;
         }
     }
-    TScrollingWinControl::Dispatch(Message);
+    TFormBase::Dispatch(Message);
 }
 
 // -------------------------------------------------------------------- MDI

@@ -8,9 +8,10 @@
 // focused control (OnEnter/OnExit of controls, OnActivate/OnDeactivate of
 // forms) and may see keys before its controls (KeyPreview). A form with
 // FormStyle fsMDIForm holds MDI children in its client window (a QMdiArea).
+#include "platform/gui/controls/FormBase.h"
 #include "platform/gui/controls/GuiTypes.h"
-#include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/forms/ComponentBinding.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 #include <memory>
 #include <vector>
@@ -18,16 +19,12 @@
 class TControlCanvas;
 class QEventLoop;
 
-using TModalResult = int;
-inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                              mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
-
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TShortCutEvent = std::function<void(TMessage& Msg, bool& Handled)>;
 
-class TCustomForm : public TScrollingWinControl {
+class TCustomForm : public TFormBase {
     Q_OBJECT
 public:
     enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -82,22 +79,18 @@ public:
     // derived constructor has bound its events.
     virtual void AfterConstruction();
 
-    void Show();
-    void Hide();
-    void Close();
+    void Show() override;
+    void Hide() override;
+    void Close() override;
     // False when OnCloseQuery (or an MDI child's) refuses.
     virtual bool CloseQuery();
     // Frees the form once the current message is handled.
-    void Release();
+    void Release() override;
     int ShowModal();
     void SetFocus() override;
     // Brings the form forward and gives it the focus (as for a user click).
     void BringToFrontAndActivate();
 
-    bool GetKeyPreview() const { return KeyPreview; }
-    void SetKeyPreview(bool Value) { KeyPreview = Value; }
-    int GetModalResult() const { return ModalResult; }
-    void SetModalResult(int Value) { ModalResult = Value; }
     TBorderStyle GetBorderStyle() const { return BorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     TBorderIcons GetBorderIcons() const { return BorderIcons; }
@@ -116,17 +109,18 @@ public:
     void SetTileMode(TTileMode Value) { TileMode = Value; }
 
     // Focus.
-    TWinControl* GetActiveControl() const { return ActiveControl; }
-    void SetActiveControl(TWinControl* Control);
-    void FocusControl(TWinControl* Control);
-    void DefocusControl(TWinControl* Control, bool Removing);
+    TWinControl* GetActiveControl() const override { return ActiveControl; }
+    void SetActiveControl(TWinControl* Control) override;
+    void FocusControl(TWinControl* Control) override;
+    void DefocusControl(TWinControl* Control, bool Removing) override;
     // Moves the focus to Control, sending CM_EXIT and CM_ENTER along the
     // way and CM_ACTIVATE/CM_DEACTIVATE between forms; false when a handler
     // moved the focus elsewhere meanwhile.
-    bool SetFocusedControl(TWinControl* Control);
+    bool SetFocusedControl(TWinControl* Control) override;
     bool Active() const { return FActive; }
-    // Menus and actions see a key first; true when one took it.
-    virtual bool IsShortCut(TMessage& Message);
+    // The form's OnShortCut, its menu, then its action lists see a key
+    // first; true when one took it.
+    bool IsShortCut(TMessage& Message) override;
 
     // The canvas on the client area (for OnPaint and for drawing outside it).
     TCanvas* GetCanvas();
@@ -153,8 +147,6 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TShortCutEvent OnShortCut;
-    // The menus install their short-cut handling here (main menu of the form).
-    std::function<bool(TCustomForm* Form, TMessage& Message)> MenuShortCut;
 
     // Binds a member to the component of the layout with that name; raises
     // EComponentError when there is none or it is of another class.
@@ -164,8 +156,8 @@ public:
     }
 
     // Puts a widget (a menu bar) between the caption and the client area.
-    void SetMenuBarWidget(QWidget* Bar);
-    QWidget* MenuBarWidget() const { return MenuBar; }
+    void SetMenuBarWidget(QWidget* Bar) override;
+    QWidget* MenuBarWidget() const override { return MenuBar; }
 
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     bool GetShowing() const override { return FShowing; }
@@ -199,8 +191,6 @@ protected:
     void CMRelease(TMessage& Message);
     void CMVisibleChanged(TMessage& Message);
 
-    bool KeyPreview = false;
-    int ModalResult = mrNone;
     TBorderStyle BorderStyle = bsSizeable;
     TBorderIcons BorderIcons = TBorderIcons(biSystemMenu) | biMinimize | biMaximize;
     TFormStyle FormStyle = fsNormal;
@@ -231,6 +221,8 @@ private:
     void CloseModal();
     void PlaceOnScreen();
     void CreateMdiClient();
+    // Puts the main menu's bar on the window, or takes a bar away.
+    void UpdateMenuBar();
     friend class TApplication;
     friend class TScreen;
 };
@@ -256,10 +248,6 @@ inline constexpr TCustomForm::TBorderIcon biSystemMenu = TCustomForm::biSystemMe
                                           biMaximize = TCustomForm::biMaximize, biHelp = TCustomForm::biHelp;
 inline constexpr TTileMode tbHorizontal = TCustomForm::tbHorizontal, tbVertical = TCustomForm::tbVertical;
 
-// Called when a form's Menu changes or its window is (re)made, so that the
-// menu can put its bar on the window; installed by the menus.
-extern std::function<void(TCustomForm* Form)> FormMenuHook;
-
 // A form whose class is a layout: TFormX reads the layout "FormX".
 class TForm : public TCustomForm {
     Q_OBJECT
@@ -280,7 +268,3 @@ template <class T, class... Args> T* NewForm(Args&&... args)
 TCustomForm* GetParentForm(TControl* Control);
 // As GetParentForm, but raises EInvalidOperation when there is none.
 TCustomForm* ValidParentForm(TControl* Control);
-// The hot-key character of a caption ("&File" -> "F"); empty when none.
-AnsiString GetHotKey(const AnsiString& Text);
-// True when the key is the caption's hot key (compared without case).
-bool IsAccel(WORD VK, const AnsiString& Str);

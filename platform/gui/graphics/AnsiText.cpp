@@ -1,6 +1,7 @@
 #include "platform/gui/graphics/AnsiText.h"
 
 #include "platform/os/CodePages.h"
+#include "platform/rtl/Conversions.h"
 
 QString AnsiToQString(const AnsiString& text)
 {
@@ -10,4 +11,16 @@ QString AnsiToQString(const AnsiString& text)
 AnsiString QStringToAnsi(const QString& text)
 {
     return WideToMultiByte(QStringToWide(text), CP_ACP);
+}
+
+WideChar AnsiCharToWide(char C)
+{
+    const WideString w = AnsiToWide(AnsiString(1, C));
+    return w.empty() ? WideChar(u'?') : w[0];
+}
+
+char WideCharToAnsi(WideChar C)
+{
+    const AnsiString a = WideToAnsi(WideString(1, C));
+    return a.empty() ? '?' : a[0];
 }

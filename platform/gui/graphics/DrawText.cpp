@@ -1,6 +1,7 @@
 // The Win32 DrawText rules on a canvas: prefix characters, tab expansion,
 // word breaking, alignment, clipping and measuring.
 #include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 #include <QPainter>
 
@@ -10,25 +11,6 @@ struct Line {
     QString text;
     int underline = -1; // index in text of the "&"-marked character, -1 for none
 };
-
-// Removes the prefix marks: "&&" becomes "&", "&x" marks x. The last marked
-// character is the one underlined.
-QString StripPrefix(const QString& text, int& underline)
-{
-    QString out;
-    underline = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
-            ++i;
-            if (text[i] != QLatin1Char('&'))
-                underline = int(out.size());
-        } else if (text[i] == QLatin1Char('&')) {
-            continue;
-        }
-        out.append(text[i]);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -74,7 +56,7 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
         }
         for (const QString& part : parts) {
             Line line;
-            line.text = (Format & DT_NOPREFIX) ? part : StripPrefix(part, line.underline);
+            line.text = (Format & DT_NOPREFIX) ? part : StripHotkeyMarks(part, &line.underline);
             paragraphs.push_back(line);
         }
     }

@@ -25,8 +25,7 @@ QString WideText(const WideChar* text, int count)
 // One character code of an 8-bit call is a byte of the code page.
 char32_t AnsiCode(UINT code)
 {
-    const QString s = AnsiToQString(AnsiString(1, char(code & 0xFF)));
-    return s.isEmpty() ? 0 : s[0].unicode();
+    return AnsiCharToWide(char(code & 0xFF));
 }
 
 BOOL AbcWidths(HDC dc, UINT first, UINT last, ABC* widths, bool ansi)

@@ -1,10 +1,8 @@
 #include "platform/gui/menus/ActnList.h"
 
+#include "platform/gui/controls/ApplicationHooks.h"
 #include "platform/gui/controls/WatchedComponent.h"
-#include "platform/gui/forms/Application.h"
-#include "platform/gui/forms/Form.h"
-#include "platform/gui/forms/FormShortCuts.h"
-#include "platform/gui/forms/Screen.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 
@@ -16,47 +14,11 @@ std::vector<TCustomActionList*>& AllLists()
     return lists;
 }
 
-void InstallActionHooks()
-{
-    static bool done = false;
-    if (done || !Application)
-        return;
-    done = true;
-    Application->IdleHooks.push_back(UpdateAllActionLists);
-    AddFormShortCutHandler([](TCustomForm* form, TMessage& message) {
-        for (int i = 0; i < form->ComponentCount(); ++i)
-            if (auto* list = qobject_cast<TCustomActionList*>(form->Components(i)))
-                if (list->IsShortCut(message))
-                    return true;
-        return false;
-    });
-}
-
-// Where an action without handlers looks for its target, as the
-// application's dispatch does: the focused control and the active form,
-// then the main form (and its active MDI child).
-std::vector<TObject*> ActionTargets()
-{
-    std::vector<TObject*> targets;
-    auto add = [&targets](TCustomForm* form) {
-        if (!form)
-            return;
-        if (TWinControl* active = form->GetActiveControl())
-            targets.push_back(active);
-        targets.push_back(form);
-        if (TCustomForm* child = form->ActiveMDIChild())
-            targets.push_back(child);
-    };
-    if (Screen)
-        add(Screen->ActiveForm());
-    if (Application && Application->MainForm && (!Screen || Screen->ActiveForm() != Application->MainForm))
-        add(Application->MainForm);
-    return targets;
-}
-
 bool DispatchToTarget(TBasicAction* action, bool execute)
 {
-    for (TObject* target : ActionTargets())
+    if (!ApplicationHooks().ActionTargets)
+        return false;
+    for (TObject* target : ApplicationHooks().ActionTargets())
         if (action->HandlesTarget(target)) {
             if (execute)
                 action->ExecuteTarget(target);
@@ -326,10 +288,7 @@ TAction::TAction(TComponent* AOwner) : TCustomAction(AOwner) {}
 
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner)
 {
-    InstallActionHooks();
     AllLists().push_back(this);
-    if (auto* form = qobject_cast<TCustomForm*>(AOwner))
-        InstallFormShortCuts(form);
 }
 
 TCustomActionList::~TCustomActionList()

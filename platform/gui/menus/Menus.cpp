@@ -1,21 +1,20 @@
 #include "platform/gui/menus/Menus.h"
 
+#include "platform/gui/controls/ApplicationHooks.h"
+#include "platform/gui/controls/FormBase.h"
 #include "platform/gui/controls/WatchedComponent.h"
-#include "platform/gui/forms/Application.h"
-#include "platform/gui/forms/Form.h"
-#include "platform/gui/forms/FormShortCuts.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/menus/ActnList.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <algorithm>
 #include <cctype>
+
+std::function<std::vector<TWindowListEntry>(TMenuItem* Item)> WindowListHook;
 
 namespace {
 
@@ -85,12 +84,6 @@ void InstallMenuHooks()
     if (done)
         return;
     done = true;
-    FormMenuHook = [](TCustomForm* form) {
-        if (auto* menu = qobject_cast<TMainMenu*>(form->GetMenu()))
-            menu->AttachTo(form);
-        else if (form->HandleAllocated() && form->MenuBarWidget())
-            form->SetMenuBarWidget(nullptr);
-    };
     PopupMenuHook = [](TComponent* component, TControl* control, TPoint where) {
         auto* popup = qobject_cast<TPopupMenu*>(component);
         if (!popup || !popup->GetAutoPopup())
@@ -99,22 +92,6 @@ void InstallMenuHooks()
         popup->Popup(where.X, where.Y);
         return true;
     };
-    AddFormShortCutHandler([](TCustomForm* form, TMessage& message) {
-        auto* menu = qobject_cast<TMenu*>(form->GetMenu());
-        return menu && menu->IsShortCut(message);
-    });
-}
-
-// The children of an MDI frame in the order they were made, as its window
-// list shows them.
-std::vector<TCustomForm*> ChildrenInCreationOrder(TCustomForm* frame)
-{
-    std::vector<TCustomForm*> children;
-    if (auto* area = qobject_cast<QMdiArea*>(WidgetOf(frame->ClientHandle())))
-        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
-            if (auto* child = qobject_cast<TCustomForm*>(FindControlOfWidget(sub)))
-                children.push_back(child);
-    return children;
 }
 
 // Runs a handler called from Qt: nothing may escape into the event loop.
@@ -210,19 +187,6 @@ TShortCut ShortCutFromMessage(const TMessage& Message)
         result |= scCtrl;
     if ((Message.LParam & AltMask) || GetKeyState(VK_MENU) < 0)
         result |= scAlt;
-    return result;
-}
-
-AnsiString StripHotkey(const AnsiString& Text)
-{
-    AnsiString result;
-    for (size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] == '&' && i + 1 < Text.size())
-            ++i;
-        else if (Text[i] == '&')
-            continue;
-        result += Text[i];
-    }
     return result;
 }
 
@@ -581,27 +545,22 @@ void TMenuItem::SubMenuAboutToShow()
         for (QAction* action : FSubMenu->actions())
             if (action->parent() == FSubMenu)
                 delete action;
-        TMenu* menu = GetParentMenu();
-        auto* form = menu ? qobject_cast<TCustomForm*>(menu->Owner) : nullptr;
-        if (form && form->GetWindowMenu() == this && form->GetFormStyle() == fsMDIForm &&
-            form->MDIChildCount() > 0) {
+        const std::vector<TWindowListEntry> windows =
+            WindowListHook ? WindowListHook(this) : std::vector<TWindowListEntry>();
+        if (!windows.empty()) {
             auto* line = new QAction(FSubMenu);
             line->setSeparator(true);
             FSubMenu->addAction(line);
-            TCustomForm* active = form->ActiveMDIChild();
             int number = 0;
-            for (TCustomForm* child : ChildrenInCreationOrder(form)) {
+            for (const TWindowListEntry& window : windows) {
                 if (++number > 9)
                     break;
-                auto* entry = new QAction(
-                    QStringLiteral("&%1 ").arg(number) + AnsiToQString(child->GetCaption()), FSubMenu);
+                auto* entry =
+                    new QAction(QStringLiteral("&%1 ").arg(number) + AnsiToQString(window.Caption), FSubMenu);
                 entry->setCheckable(true);
-                entry->setChecked(child == active);
-                QPointer<TCustomForm> target(child);
-                QObject::connect(entry, &QAction::triggered, FSubMenu, [target] {
-                    if (target)
-                        Guarded(target.data(), [&] { target->BringToFrontAndActivate(); });
-                });
+                entry->setChecked(window.Active);
+                QObject::connect(entry, &QAction::triggered, FSubMenu,
+                                 [this, activate = window.Activate] { Guarded(this, activate); });
                 FSubMenu->addAction(entry);
             }
         }
@@ -655,8 +614,6 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this
 {
     InstallMenuHooks();
     FItems->Menu = this;
-    if (auto* form = qobject_cast<TCustomForm*>(AOwner))
-        InstallFormShortCuts(form);
 }
 
 TMenu::~TMenu()
@@ -741,8 +698,8 @@ bool TMenu::DispatchCommand(WORD ACommand)
 
 void TMenu::ItemHovered(TMenuItem* Item)
 {
-    if (Application)
-        Application->SetHint(GetLongHint(Item->GetHint()));
+    if (ApplicationHooks().ShowLongHint)
+        ApplicationHooks().ShowLongHint(Item->GetHint());
 }
 
 void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root)
@@ -771,13 +728,13 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TMainMenu::~TMainMenu()
 {
-    if (auto* form = qobject_cast<TCustomForm*>(Owner);
+    if (auto* form = qobject_cast<TFormBase*>(Owner);
         form && Bar && form->HandleAllocated() && form->MenuBarWidget() == Bar)
         form->SetMenuBarWidget(nullptr);
     delete Bar.data();
 }
 
-void TMainMenu::AttachTo(TCustomForm* Form)
+void TMainMenu::AttachTo(TFormBase* Form)
 {
     if (!Form || !Form->HandleAllocated())
         return;

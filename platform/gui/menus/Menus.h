@@ -7,6 +7,7 @@
 // itself: short-cuts reach the items through the form (IsShortCut), as in
 // the class library.
 #include "platform/gui/controls/Control.h"
+#include "platform/gui/graphics/HotKeys.h"
 #include "platform/gui/graphics/ImageList.h"
 
 #include <QMenuBar>
@@ -19,7 +20,7 @@ class QMenu;
 class QMenuBar;
 class TMenu;
 class TMenuActionLink;
-class TCustomForm;
+class TFormBase;
 
 // A key with Shift, Ctrl and Alt: the virtual key in the low byte.
 using TShortCut = WORD;
@@ -33,8 +34,6 @@ AnsiString ShortCutToText(TShortCut ShortCut);
 TShortCut TextToShortCut(const AnsiString& Text);
 // The short-cut of a key message: its key and the shift keys down with it.
 TShortCut ShortCutFromMessage(const TMessage& Message);
-// The caption without its "&" marks ("&&" stays one "&").
-AnsiString StripHotkey(const AnsiString& Text);
 // The caption of a separator item.
 inline constexpr const char* cLineCaption = "-";
 
@@ -257,7 +256,7 @@ public:
     // The Qt menu bar (made when the menu goes onto a form's window).
     QMenuBar* MenuBar() const { return Bar; }
     // Puts the bar on the form's window (again, after the window was made anew).
-    void AttachTo(TCustomForm* Form);
+    void AttachTo(TFormBase* Form);
 
 protected:
     void RootChanged() override;
@@ -301,3 +300,16 @@ private:
 TMenuItem* NewItem(const AnsiString& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,
                    TNotifyEvent AOnClick, int HelpContext, const AnsiString& AName);
 TMenuItem* NewLine();
+
+// One window of an MDI frame as its window menu lists it.
+struct TWindowListEntry {
+    AnsiString Caption;
+    // The active child is the one checked.
+    bool Active = false;
+    // Brings the window forward and gives it the focus.
+    std::function<void()> Activate;
+};
+// The windows a menu item lists when it drops down: the children of the MDI
+// frame whose window menu it is, in the order they were made; none for any
+// other item. Installed by the forms.
+extern std::function<std::vector<TWindowListEntry>(TMenuItem* Item)> WindowListHook;

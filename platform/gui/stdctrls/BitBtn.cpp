@@ -1,6 +1,7 @@
 #include "platform/gui/stdctrls/BitBtn.h"
 
-#include "platform/gui/forms/Form.h"
+#include "platform/gui/controls/FormBase.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +64,7 @@ void TBitBtn::Click()
 {
     // A Close button closes its form (it sets no modal result).
     if (Kind == bkClose)
-        if (TCustomForm* form = GetParentForm(this)) {
+        if (TFormBase* form = ParentFormOf(this)) {
             form->Close();
             TButtonControl::Click();
             return;

@@ -1,6 +1,7 @@
 #include "platform/gui/stdctrls/Button.h"
 
-#include "platform/gui/forms/Form.h"
+#include "platform/gui/controls/FormBase.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 // ------------------------------------------------------------ TButtonControl
 
@@ -66,13 +67,13 @@ void TButton::SetDefault(bool Value)
 {
     Default = Value;
     if (FHandle)
-        if (TCustomForm* form = GetParentForm(this))
+        if (TFormBase* form = ParentFormOf(this))
             form->Perform(CM_FOCUSCHANGED, 0, LPARAM(form->GetActiveControl()));
 }
 
 void TButton::Click()
 {
-    if (TCustomForm* form = GetParentForm(this))
+    if (TFormBase* form = ParentFormOf(this))
         form->SetModalResult(ModalResult);
     TButtonControl::Click();
 }

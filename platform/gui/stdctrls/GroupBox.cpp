@@ -1,7 +1,7 @@
 #include "platform/gui/stdctrls/GroupBox.h"
 
-#include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 #include <QFontMetrics>
 

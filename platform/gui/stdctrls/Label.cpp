@@ -2,7 +2,7 @@
 
 #include "platform/gui/controls/ControlCanvas.h"
 #include "platform/gui/controls/WinControl.h"
-#include "platform/gui/forms/Form.h"
+#include "platform/gui/graphics/HotKeys.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 {

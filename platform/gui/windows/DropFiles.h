@@ -10,8 +10,6 @@
 struct HDROP__;
 using HDROP = HDROP__*;
 
-constexpr UINT WM_DROPFILES = 0x0233;
-
 // Whether the window (and its children that do not accept files themselves)
 // takes dropped files.
 void DragAcceptFiles(HWND Wnd, BOOL Accept);

@@ -31,14 +31,6 @@ int SortedInsertIndex(int Count, const TItemTextOf& ItemText, const QString& Tex
     return low;
 }
 
-QChar CharOfMessage(HWND Wnd, WPARAM wParam)
-{
-    if (IsWindowUnicode(Wnd))
-        return QChar(char16_t(wParam & 0xFFFF));
-    const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
-    return w.empty() ? QChar('?') : QChar(w[0]);
-}
-
 void RegisterListWindowClass(const char* Name, WNDPROC Proc, TWidgetFactory CreateWidget,
                              std::initializer_list<UINT> TextInMessages, UINT GetText, UINT GetTextLen)
 {

@@ -19,8 +19,6 @@ int FindListItem(int Count, const TItemTextOf& ItemText, int Start, const QStrin
 // after it (compared without case).
 int SortedInsertIndex(int Count, const TItemTextOf& ItemText, const QString& Text);
 
-// The character of a WM_CHAR as UTF-16, for the window's character set.
-QChar CharOfMessage(HWND Wnd, WPARAM wParam);
 // The low and high word of a message parameter.
 constexpr WORD LoWord(LPARAM Value)
 {

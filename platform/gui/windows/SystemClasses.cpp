@@ -25,16 +25,6 @@ WideString QToWide(const QString& s)
     return QStringToWide(s);
 }
 
-// The character a WM_CHAR-like wParam carries, as UTF-16, for the window's
-// character set.
-QChar CharOf(HWND Wnd, WPARAM wParam)
-{
-    if (IsWindowUnicode(Wnd))
-        return QChar(char16_t(wParam & 0xFFFF));
-    const WideString w = AnsiToWide(AnsiString(1, char(wParam & 0xFF)));
-    return w.empty() ? QChar('?') : QChar(w[0]);
-}
-
 // ------------------------------------------------------------------- EDIT
 
 // Shows a password character of our choosing in one edit line.
@@ -275,7 +265,7 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         return 0;
     case WM_CHAR:
-        EditChar(Wnd, widget, CharOf(Wnd, wParam), w->Style);
+        EditChar(Wnd, widget, CharOfMessage(Wnd, wParam), w->Style);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -296,7 +286,7 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case EM_SETPASSWORDCHAR: {
         if (!e.Line)
             return 0;
-        const QChar ch = wParam == 0 ? QChar() : CharOf(Wnd, wParam);
+        const QChar ch = wParam == 0 ? QChar() : CharOfMessage(Wnd, wParam);
         auto* style = dynamic_cast<PasswordStyle*>(e.Line->style());
         if (!style) {
             style = new PasswordStyle;

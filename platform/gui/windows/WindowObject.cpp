@@ -217,14 +217,9 @@ LRESULT Converted(bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wPara
     case WM_IME_CHAR: {
         if ((wParam >> 16) != 0)
             return deliver(Msg, wParam, lParam);
-        WPARAM ch = wParam & 0xFFFF;
-        if (callerUnicode) {
-            const AnsiString a = WideToAnsi(WideString(1, WideChar(ch)));
-            ch = a.empty() ? WPARAM('?') : WPARAM(static_cast<unsigned char>(a[0]));
-        } else {
-            const WideString w = AnsiToWide(AnsiString(1, char(ch & 0xFF)));
-            ch = w.empty() ? WPARAM('?') : WPARAM(w[0]);
-        }
+        const WPARAM ch = callerUnicode
+                              ? WPARAM(static_cast<unsigned char>(WideCharToAnsi(WideChar(wParam & 0xFFFF))))
+                              : WPARAM(AnsiCharToWide(char(wParam & 0xFF)));
         return deliver(Msg, ch, lParam);
     }
     default:
@@ -699,6 +694,13 @@ BOOL IsWindowUnicode(HWND Wnd)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
     return w && w->Unicode;
+}
+
+QChar CharOfMessage(HWND Wnd, WPARAM wParam)
+{
+    if (IsWindowUnicode(Wnd))
+        return QChar(char16_t(wParam & 0xFFFF));
+    return QChar(AnsiCharToWide(char(wParam & 0xFF)));
 }
 
 AnsiString GetWindowClassName(HWND Wnd)

@@ -162,6 +162,9 @@ HWND CreateWindowExW(DWORD ExStyle, const AnsiString& ClassName, const WideChar*
 BOOL DestroyWindow(HWND Wnd);
 
 BOOL IsWindowUnicode(HWND Wnd);
+// The character a WM_CHAR-like wParam carries, as UTF-16, for the window's
+// character set (an ANSI window's byte through the code page).
+QChar CharOfMessage(HWND Wnd, WPARAM wParam);
 int GetClassName(HWND Wnd, char* Buffer, int MaxCount);
 AnsiString GetWindowClassName(HWND Wnd);
 
@@ -210,15 +213,6 @@ HWND GetParent(HWND Wnd);
 HWND SetParent(HWND Wnd, HWND NewParent);
 BOOL IsChild(HWND Parent, HWND Wnd);
 
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOWNOACTIVATE = 4;
-constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_SHOWNA = 8;
-constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND Wnd, int CmdShow);
 BOOL IsWindowVisible(HWND Wnd);
 BOOL EnableWindow(HWND Wnd, BOOL Enable);

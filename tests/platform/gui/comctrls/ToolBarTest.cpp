@@ -2,6 +2,7 @@
 
 #include "platform/gui/comctrls/CoolBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/forms/ToolDockForm.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Edit.h"

@@ -1,8 +1,8 @@
 #include "tests/platform/gui/ControlTestSupport.h"
 
 #include "platform/gui/controls/CustomControl.h"
+#include "platform/gui/forms/StdActns.h"
 #include "platform/gui/menus/ActnList.h"
-#include "platform/gui/menus/StdActns.h"
 
 #include <QAction>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/gui/menus/StdActns.h"
+#include "platform/gui/forms/StdActns.h"
 
 #include "platform/gui/controls/WatchedComponent.h"
 #include "platform/gui/forms/Form.h"

@@ -1,4 +1,4 @@
-#include "platform/gui/windows/OwnerDraw.h"
+#include "platform/gui/controls/OwnerDraw.h"
 
 #include "platform/gui/controls/WinControl.h"
 
