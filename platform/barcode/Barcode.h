@@ -8,7 +8,7 @@
 #include "platform/barcode/BarcodeErrors.h"
 #include "platform/barcode/BarcodeFont.h"
 #include "platform/barcode/BarcodeTypes.h"
-#include "platform/gui/Canvas.h"
+#include "platform/gui/graphics/Canvas.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/barcode/BarcodePainter.h"
 
-#include "platform/gui/Brush.h"
-#include "platform/gui/Font.h"
-#include "platform/gui/Pen.h"
+#include "platform/gui/graphics/Brush.h"
+#include "platform/gui/graphics/Font.h"
+#include "platform/gui/graphics/Pen.h"
 #include "platform/rtl/Conversions.h"
 
 #include <algorithm>

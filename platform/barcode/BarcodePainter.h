@@ -4,7 +4,7 @@
 // below the bars, and the crossed-out picture of a barcode that failed.
 #include "platform/barcode/BarcodeFont.h"
 #include "platform/barcode/BarcodeSymbol.h"
-#include "platform/gui/Canvas.h"
+#include "platform/gui/graphics/Canvas.h"
 
 #include <vector>
 

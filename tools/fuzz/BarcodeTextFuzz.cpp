@@ -3,7 +3,7 @@
 // result code; a symbol it accepts must lay out and draw.
 #include "platform/barcode/Barcode.h"
 #include "platform/barcode/BarcodeTypes.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // sample; and the failures a bad text gives.
 #include "tests/platform/barcode/BarcodeTestSupport.h"
 
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>

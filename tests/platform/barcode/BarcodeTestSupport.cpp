@@ -1,6 +1,6 @@
 #include "tests/platform/barcode/BarcodeTestSupport.h"
 
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <QApplication>
 

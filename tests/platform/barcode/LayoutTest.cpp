@@ -4,7 +4,7 @@
 // picture of a failed barcode.
 #include "tests/platform/barcode/BarcodeTestSupport.h"
 
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
