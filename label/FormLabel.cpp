@@ -1,5 +1,6 @@
 #include "label/FormLabel.h"
 
+#include "label/LabelDrawing.h"
 #include "label/LabelHost.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectControls.h"
@@ -81,6 +82,7 @@ void TFormLabel::FormActivate(TObject*)
     ActiveLabel = this;
     IsActive = 1;
     SelectLabelPrinter();
+    ResizeLabel(this);
 }
 
 void TFormLabel::SelectLabelPrinter()
@@ -93,15 +95,20 @@ void TFormLabel::SelectLabelPrinter()
 
 void TFormLabel::FormDeactivate(TObject*)
 {
+    TrackPointer(this, -1, -1, PointerMarkColour, LastPointerY, LastPointerX);
     IsActive = 0;
 }
 
 void TFormLabel::FormResize(TObject*)
 {
+    TrackPointer(this, -1, -1, PointerMarkColour, LastPointerY, LastPointerX);
     Invalidate();
 }
 
-void TFormLabel::FormPaint(TObject*) {}
+void TFormLabel::FormPaint(TObject*)
+{
+    DrawLabelOnForm(this);
+}
 
 void TFormLabel::FormDblClick(TObject*)
 {
