@@ -241,19 +241,24 @@ bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text)
     total -= widths.front().abcA + widths.back().abcC;
     const int x = rect.Left - widths.front().abcA;
 
-    // The difference to the rectangle's width is shared out evenly, the
-    // remainder one pixel at a time, spread as a line is drawn on a grid.
+    // The difference to the rectangle's width is shared out evenly between
+    // the characters, the remainder one pixel at a time, spread as a line is
+    // drawn on a grid. Only the gaps between characters move ink: what the
+    // last advance gains lies after the line, so it takes no share.
     const int extra = rect.Width() - total;
-    const int each = extra / count;
-    const int remainder = extra % count;
-    int sum = 0;
-    for (int i = 0; i < count; ++i) {
-        advances[size_t(i)] += each;
-        sum += remainder;
-        if (std::abs(sum) >= count) {
-            const int sign = sum > 0 ? 1 : -1;
-            advances[size_t(i)] += sign;
-            sum -= count * sign;
+    const int gaps = count - 1;
+    if (gaps > 0) {
+        const int each = extra / gaps;
+        const int remainder = extra % gaps;
+        int sum = 0;
+        for (int i = 0; i < gaps; ++i) {
+            advances[size_t(i)] += each;
+            sum += remainder;
+            if (std::abs(sum) >= gaps) {
+                const int sign = sum > 0 ? 1 : -1;
+                advances[size_t(i)] += sign;
+                sum -= gaps * sign;
+            }
         }
     }
     return dc->ExtTextOut(x, rect.Top, 0, nullptr, QString::fromUtf16(text.data(), qsizetype(count)),
