@@ -14,6 +14,15 @@ constexpr size_t LargeScratch = size_t(1) << 22;
 constexpr uint32_t FirstBestLength = 3;
 
 // The byte value that occurs least often; the lowest value on a tie.
+unsigned char RarestValue(const std::array<uint32_t, 256>& count)
+{
+    int marker = 0;
+    for (int value = 1; value < 256; ++value)
+        if (count[value] < count[marker])
+            marker = value;
+    return (unsigned char)marker;
+}
+
 unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
 {
     // Four tallies, so that a long run of one value does not make each count
@@ -28,11 +37,7 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
     std::array<uint32_t, 256> count{};
     for (int value = 0; value < 256; ++value)
         count[value] = tally[0][value] + tally[1][value] + tally[2][value] + tally[3][value];
-    int marker = 0;
-    for (int value = 1; value < 256; ++value)
-        if (count[value] < count[marker])
-            marker = value;
-    return (unsigned char)marker;
+    return RarestValue(count);
 }
 
 // A match pays only when its token is shorter than the bytes it replaces.
@@ -73,11 +78,12 @@ struct Match {
 
 // The shared main loop; `find` gives the best match at a position.
 template <typename FindMatch>
-uint32_t Compress(const unsigned char* in, unsigned char* out, uint32_t insize, FindMatch find)
+uint32_t Compress(const unsigned char* in, unsigned char* out, uint32_t insize, unsigned char marker,
+                  FindMatch find)
 {
     if (insize == 0)
         return 0;
-    Writer writer(out, ChooseMarker(in, insize));
+    Writer writer(out, marker);
     uint32_t p = 0, left = insize;
     do {
         const Match best = find(p, left);
@@ -152,7 +158,7 @@ int LZ_ReadVarSize(uint32_t* value, const unsigned char* buffer)
 
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize)
 {
-    return Compress(in, out, insize, [in](uint32_t p, uint32_t left) {
+    return Compress(in, out, insize, ChooseMarker(in, insize), [in](uint32_t p, uint32_t left) {
         Match best;
         const uint32_t window = std::min(p, LZ_SearchWindow);
         for (uint32_t d = 3; d <= window; ++d) {
@@ -188,12 +194,6 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
     }
     uint32_t* const run = runs.data();
     uint32_t* const runStart = starts.data();
-    uint32_t length = 1;
-    run[insize - 1] = 1;
-    for (uint32_t i = insize - 1; i-- > 0;) {
-        length = in[i] == in[i + 1] ? length + 1 : 1;
-        run[i] = length;
-    }
 
     // A match shorter than four bytes is never taken, so only earlier places
     // whose first four bytes are the same can win. They are chained by a hash
@@ -209,20 +209,33 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
         return k;
     };
     auto hash = [](uint32_t k) { return (k * 2654435761u) >> 16; };
-    // The starts of the runs of four or more, in order.
-    thread_local std::vector<uint32_t> longRuns;
-    longRuns.clear();
-    uint32_t start = 0;
-    for (uint32_t i = 0; i < insize; ++i) {
-        start = i > 0 && in[i] == in[i - 1] ? start : i;
-        runStart[i] = start;
-        if (i + 4 > insize || (run[i] >= 4 && start != i))
-            continue;
-        if (run[i] >= 4)
-            longRuns.push_back(i);
+    auto insert = [&](uint32_t i) {
         uint32_t& head = heads[hash(key(i))];
         chain[i] = head;
         head = i;
+    };
+    // The starts of the runs of four or more, in order.
+    thread_local std::vector<uint32_t> longRuns;
+    longRuns.clear();
+    // One pass over the runs counts the byte values, notes the runs and
+    // chains the places.
+    std::array<uint32_t, 256> count{};
+    for (uint32_t start = 0, end; start < insize; start = end) {
+        // A run ends where a byte first differs from the one before it.
+        end = start + 1 + LZ_StringCompare(in + start, in + start + 1, 0, insize - start - 1);
+        count[in[start]] += end - start;
+        for (uint32_t i = start; i < end; ++i) {
+            run[i] = end - i;
+            runStart[i] = start;
+        }
+        uint32_t from = start;
+        if (end - start >= 4) {
+            longRuns.push_back(start);
+            insert(start);
+            from = std::max(start + 1, end - 3);
+        }
+        for (uint32_t i = from; i < end && i + 4 <= insize; ++i)
+            insert(i);
     }
 
     auto commonLength = [&](uint32_t q, uint32_t p, uint32_t limit) {
@@ -253,7 +266,7 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
     };
 
     uint64_t tried = 0;
-    const uint32_t written = Compress(in, out, insize, [&](uint32_t p, uint32_t left) {
+    const uint32_t written = Compress(in, out, insize, RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
         if (left < 4)
             return best;
