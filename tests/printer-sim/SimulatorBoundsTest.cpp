@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,33 @@ int OpenDescriptors(int pid)
     return count;
 }
 
+// A simulator built with AddressSanitizer (as in the sanitizer build of the
+// tests) holds freed memory back for a while, which would count as memory in
+// use: simulators started while this lives keep none back.
+class TNoQuarantine {
+public:
+    TNoQuarantine()
+    {
+        const char* old = getenv("ASAN_OPTIONS");
+        Had = old != nullptr;
+        Old = Had ? old : "";
+        setenv("ASAN_OPTIONS", ((Had ? Old + ":" : "") + "quarantine_size_mb=0").c_str(), 1);
+    }
+    ~TNoQuarantine()
+    {
+        if (Had)
+            setenv("ASAN_OPTIONS", Old.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+    }
+    TNoQuarantine(const TNoQuarantine&) = delete;
+    TNoQuarantine& operator=(const TNoQuarantine&) = delete;
+
+private:
+    bool Had = false;
+    std::string Old;
+};
+
 // Waits until the simulator has taken no request for `quiet`; the count.
 long RequestsWhenQuiet(const PrinterSim& sim, std::chrono::milliseconds quiet = 500ms)
 {
@@ -118,6 +146,7 @@ TEST(RequestReader, CutsAnUnframedFloodIntoBoundedRequests)
 
 TEST(SimulatorBounds, AFloodOfGarbageCostsNoMemory)
 {
+    TNoQuarantine noQuarantine;
     PrinterSim sim(PrinterSimOptions::ForClass(0));
     const long before = PeakMemoryKb(sim.Pid());
     LineClient line = LineClient::Tcp(sim.Port());
@@ -136,6 +165,7 @@ TEST(SimulatorBounds, AFloodOfGarbageCostsNoMemory)
 TEST(SimulatorBounds, StopsReadingAConnectionWhoseRepliesAreNotRead)
 {
     const std::string big(100000, 'v');
+    TNoQuarantine noQuarantine;
     PrinterSim sim(PrinterSimOptions::ForClass(0).WithArguments({"--set", "PRINTER_VERSION=" + big}));
     const long before = PeakMemoryKb(sim.Pid());
     LineClient line = LineClient::Tcp(sim.Port());
