@@ -48,6 +48,21 @@ int ListenOnLoopback(int& port)
     return fd;
 }
 
+void ServeOneAtATime(int listener, const std::atomic<bool>& stopping,
+                     const std::function<void(int client)>& serve)
+{
+    while (!stopping) {
+        pollfd watched{listener, POLLIN, 0};
+        if (::poll(&watched, 1, 50) <= 0)
+            continue;
+        int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        serve(client);
+        ::close(client);
+    }
+}
+
 TcpListener::TcpListener()
 {
     Fd = ListenOnLoopback(Port);

@@ -2,12 +2,17 @@
 // Plain POSIX peers on 127.0.0.1 for the socket tests: a listener whose
 // accepted connections the test drives by hand, and a UDP endpoint. Every
 // wait is bounded.
+#include <atomic>
+#include <functional>
 #include <string>
 
 namespace nettest {
 
 // A listening TCP socket on 127.0.0.1 at a port the system chose.
 int ListenOnLoopback(int& port);
+// Serves the listener's clients one after the other until `stopping`.
+void ServeOneAtATime(int listener, const std::atomic<bool>& stopping,
+                     const std::function<void(int client)>& serve);
 
 class TcpListener {
 public:

@@ -144,16 +144,7 @@ void SocksTestServer::Record(std::string& field, const std::string& bytes)
 
 void SocksTestServer::Run()
 {
-    while (!Stopping) {
-        pollfd watched{Listener, POLLIN, 0};
-        if (::poll(&watched, 1, 50) <= 0)
-            continue;
-        int client = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        Serve(client);
-        ::close(client);
-    }
+    ServeOneAtATime(Listener, Stopping, [this](int client) { Serve(client); });
 }
 
 void SocksTestServer::Serve(int client)
