@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -372,6 +373,67 @@ TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
         at = end + 2;
     }
     EXPECT_GE(folded, 6u);
+}
+
+// Files that go missing after they were chosen: skipped when the handlers
+// say so (a retry that keeps failing ends in a skip), else the request fails
+// and the server never delivers a cut-off message.
+TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    fs::path folder = Home.Root / "files";
+    fs::create_directories(folder);
+    std::ofstream(folder / "kept.txt") << "kept\n";
+    std::ofstream(folder / "gone.txt") << "gone\n";
+    std::ofstream(folder / "skipped.txt") << "skipped\n";
+    TStringList files;
+    files.Add((folder / "skipped.txt").string());
+    files.Add((folder / "gone.txt").string());
+    files.Add((folder / "kept.txt").string());
+
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, server.Port());
+    client.SetEmailFiles(&files);
+    fs::remove(folder / "gone.txt");
+    int retries = 0;
+    client.OnBeforeFileOpen = [](TObject*, int, const AnsiString& Name, TSmtpBeforeOpenFileAction& Action) {
+        if (Name.find("skipped") != std::string::npos)
+            Action = smtpBeforeOpenFileNext;
+    };
+    client.OnAfterFileOpen = [&](TObject*, int, const AnsiString&, std::exception* E,
+                                 TSmtpAfterOpenFileAction& Action) {
+        if (E) {
+            ++retries;
+            Action = smtpAfterOpenFileRetry;
+        }
+    };
+    ASSERT_TRUE(OpenMailQuit(client, log));
+    EXPECT_EQ(retries, MaxOpenRetries + 1);
+    ASSERT_EQ(server.Count(), 1);
+    QJsonArray parts = server.Message(1)["parts"].toArray();
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(Str(parts[2].toObject()["filename"]), "kept.txt");
+
+    // Without a handler that decides, the mail is not sent at all.
+    TSmtpClient strict(nullptr);
+    ClientLog strictLog(strict);
+    Address(strict, server.Port());
+    files.Delete(1);
+    files.Add((folder / "late.txt").string());
+    std::ofstream(folder / "late.txt") << "late\n";
+    strict.SetEmailFiles(&files);
+    fs::remove(folder / "late.txt");
+    ASSERT_EQ(Request(strict, strictLog, &TSmtpClient::Open), 0);
+    EXPECT_EQ(Request(strict, strictLog, &TSmtpClient::Mail), 500);
+    EXPECT_EQ(strict.GetErrorMessage().rfind(
+                  "500 Cannot open the attachment '" + (folder / "late.txt").string(), 0),
+              0u)
+        << strict.GetErrorMessage();
+    EXPECT_FALSE(strict.GetConnected());
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(server.Count(), 1);
 }
 
 TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
@@ -748,6 +810,22 @@ TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
                   (std::vector<std::string>{"..", "..leading", "smuggle", "..", "MAIL FROM:<x@y>",
                                             std::string(998, 'L'), std::string(502, 'L')}));
     }
+}
+
+TEST_F(SmtpClientTest, AbortEndsARunningRequest)
+{
+    ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "", ScriptedSmtpPeer::Silent}});
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, peer.Port);
+    client.SetTlsMode(smtpTlsNone);
+    QTimer::singleShot(200, [&] { client.Abort(); });
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 426);
+    EXPECT_EQ(client.GetErrorMessage(), "426 Operation aborted.");
+    EXPECT_EQ(client.GetState(), smtpReady);
+    EXPECT_FALSE(client.GetConnected());
+    // And the client can start again.
+    EXPECT_THROW(client.Mail(), SmtpException); // no recipients
 }
 
 TEST_F(SmtpClientTest, QuitEndsWhenTheServerHangsUp)
