@@ -511,16 +511,16 @@ void TSioBaseDispatcher::ExtractData()
         for (int piece = 0; piece < 2 && space > 0; ++piece) {
             int room = std::min(space, SioInRingSize - FInHead);
             uint8_t* at = FInRing.data() + FInHead;
-            int got = ReadCom(at, room);
-            if (got <= 0)
+            int raw = ReadCom(at, room);
+            if (raw <= 0)
                 break;
-            got = FilterFlowChars(at, got);
+            int got = FilterFlowChars(at, raw);
             pieces[piece] = at;
             counts[piece] = got;
             FInHead = (FInHead + got) % SioInRingSize;
             space -= got;
-            FInFull = FInHead == FInTail;
-            if (got < room)
+            FInFull = got > 0 && FInHead == FInTail;
+            if (raw < room)
                 break;
         }
     }
