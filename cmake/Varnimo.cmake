@@ -2,6 +2,16 @@
 
 set(VARNIMO_WARNINGS -Wall -Wextra)
 
+# What the sanitizers are told in the sanitizer build: stop at the first fault,
+# and leave alone the leaks of system libraries (fontconfig, Qt's font
+# database, D-Bus) that live until the process ends.
+if(VARNIMO_SANITIZE)
+  set(VARNIMO_SANITIZER_ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer-suppressions.txt:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
 # varnimo_library(<target> [DEPS <targets>...])
 # One library per source folder, made of every .cpp and .h in it. The DEPS
 # are the lower layers (and outside libraries) the folder may use.
@@ -33,6 +43,12 @@ function(varnimo_test target)
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
+  if(VARNIMO_SANITIZE AND ARG_LABEL STREQUAL "e2e")
+    # The sanitizer build runs the unit and window tests only: the end-to-end
+    # program stays a target (folders may add to it) that is neither built nor run.
+    add_executable(${target} EXCLUDE_FROM_ALL ${sources} ${ARG_SOURCES})
+    return()
+  endif()
   add_executable(${target} ${sources} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
@@ -47,9 +63,8 @@ function(varnimo_test target)
   else()
     add_test(NAME ${target} COMMAND ${target})
   endif()
-  set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNIMO_TEST_OUTPUT=${output}"
-      TIMEOUT 600)
+  set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT})
+  set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
   if(ARG_LABEL STREQUAL "e2e")
     # The real program runs on the X server that xvfb-run starts.
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "VARNIMO_TEST_OUTPUT=${output}")

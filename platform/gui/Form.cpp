@@ -163,6 +163,9 @@ TCustomForm::~TCustomForm()
             ApplicationHandleException(this);
         }
     }
+    // Marked first: taking its children's windows down moves the focus, and a
+    // dying form must not become the screen's focused or active form again.
+    Destroying();
     if (Application && Application->MainForm == this)
         Application->MainForm = nullptr;
     if (Screen)
@@ -170,7 +173,6 @@ TCustomForm::~TCustomForm()
     // MDI children of this frame go first, while their client window exists.
     for (int i = MDIChildCount() - 1; i >= 0; --i)
         delete MDIChildren(i);
-    Destroying();
     if (FHandle) {
         SetWindowProc(FHandle, DefWndProc);
         const HWND h = FHandle;
@@ -753,6 +755,8 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing)
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control)
 {
+    if (ComponentState & csDestroying)
+        return false;
     if (Control != this)
         ActiveControl = Control;
     else

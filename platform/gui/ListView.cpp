@@ -731,10 +731,11 @@ TCustomListView::~TCustomListView()
 {
     Destroying();
     DestroyHandle();
-    delete Items;
-    Items = nullptr;
+    // The owner-data item points at the item list: it goes first.
     delete OwnerDataItem;
     OwnerDataItem = nullptr;
+    delete Items;
+    Items = nullptr;
     delete Columns;
     Columns = nullptr;
 }

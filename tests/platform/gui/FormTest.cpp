@@ -5,6 +5,7 @@
 
 #include "platform/gui/Frame.h"
 #include "platform/gui/Panel.h"
+#include "platform/gui/Screen.h"
 #include "platform/gui/Timer.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -175,6 +176,27 @@ TEST_F(FormTest, ShowModalOnAVisibleFormIsRefused)
     Dialog->Show();
     EXPECT_THROW(Dialog->ShowModal(), EInvalidOperation);
     Dialog->Hide();
+}
+
+TEST_F(FormTest, AFormBeingDestroyedDoesNotBecomeTheFocusedFormAgain)
+{
+    // Taking the children's windows down moves the focus; the dying form must
+    // not be stored as the screen's focused or active form on the way.
+    auto* other = NewForm<TTestDialog>(Application);
+    other->Show();
+    other->EditName->SetFocus();
+    Dialog->Show();
+    Dialog->EditName->SetFocus();
+    ASSERT_EQ(Screen->FocusedForm(), Dialog);
+    const TCustomForm* dying = Dialog;
+    delete Dialog;
+    Dialog = nullptr;
+    EXPECT_NE(Screen->FocusedForm(), dying);
+    EXPECT_NE(Screen->ActiveForm(), dying);
+    // The next focus change reads the screen's forms: it must find live ones.
+    other->EditName->SetFocus();
+    EXPECT_EQ(Screen->FocusedForm(), other);
+    delete other;
 }
 
 TEST_F(FormTest, OnShowAndOnHideFollowTheVisibility)
