@@ -1,5 +1,7 @@
 #include "platform/gui/WindowObject.h"
 
+#include "platform/gui/Caret.h"
+
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/PaintedWidget.h"
 #include "platform/gui/SystemClasses.h"
@@ -663,6 +665,8 @@ BOOL DestroyWindow(HWND Wnd)
         SetLastError(ErrorInvalidWindowHandle);
         return false;
     }
+    if (CaretOwner() == Wnd)
+        DestroyCaret();
     ::SendMessage(Wnd, WM_DESTROY, 0, 0);
     // Children go after their parent was told, before its widget goes.
     if ((w = WindowFromHandle(Wnd)) == nullptr)

@@ -547,11 +547,11 @@ void TSioVT100Emulator::KeyDown(uint16_t& Key, uint32_t Shift)
     if (!FKeyMap.Get(code, name))
         return;
     std::string prefixed = name;
-    if (Shift & ssShift)
+    if (Shift & SioShiftKey)
         prefixed = "shift+" + prefixed;
-    if (Shift & ssCtrl)
+    if (Shift & SioCtrlKey)
         prefixed = "ctrl+" + prefixed;
-    if (Shift & ssAlt)
+    if (Shift & SioAltKey)
         prefixed = "alt+" + prefixed;
     std::string dec;
     if (!FKeyMap.Get(prefixed, dec) || dec.empty())

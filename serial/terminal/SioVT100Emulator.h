@@ -12,9 +12,9 @@
 #include <memory>
 
 // Modifier bits of KeyDown's Shift argument.
-constexpr uint32_t ssShift = 1;
-constexpr uint32_t ssAlt = 2;
-constexpr uint32_t ssCtrl = 4;
+constexpr uint32_t SioShiftKey = 1;
+constexpr uint32_t SioAltKey = 2;
+constexpr uint32_t SioCtrlKey = 4;
 // A key code with this bit is an automatic repeat.
 constexpr uint16_t SioKeyRepeatBit = 0x8000;
 

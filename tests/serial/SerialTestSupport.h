@@ -52,6 +52,12 @@ inline bool PumpUntil(const std::function<bool()>& done,
     return true;
 }
 
+inline void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 inline void Pump(std::chrono::milliseconds time)
 {
     auto until = std::chrono::steady_clock::now() + time;
