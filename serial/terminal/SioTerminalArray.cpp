@@ -47,13 +47,16 @@ void TSioTerminalArray::taGrowArray(int aRowCount, int aColCount, int aActColCou
         int rows = std::min(FRowCount, aRowCount);
         int cols = std::min(FColCount, aColCount);
         for (int r = 0; r < rows; ++r) {
-            const uint8_t* from =
-                FItems.data() + size_t(FRowCount - rows + r) * size_t(FActColCount) * size_t(FItemSize);
+            const uint8_t* from = FItems.data() + size_t(FRowMap[size_t(FRowCount - rows + r)]) *
+                                                      size_t(FActColCount) * size_t(FItemSize);
             uint8_t* to = base + size_t(aRowCount - rows + r) * size_t(aActColCount) * size_t(FItemSize);
             std::memcpy(to, from, size_t(cols) * size_t(FItemSize));
         }
     }
     FItems.swap(block);
+    FRowMap.resize(size_t(aRowCount));
+    for (int r = 0; r < aRowCount; ++r)
+        FRowMap[size_t(r)] = r;
     FRowCount = aRowCount;
     FColCount = aColCount;
     FActColCount = aActColCount;
@@ -155,21 +158,22 @@ void TSioTerminalArray::ScrollRows(int aCount, int aStartRow, int aEndRow)
     aEndRow = std::min(aEndRow, FRowCount - 1);
     if (aStartRow > aEndRow)
         return;
-    const size_t stride = size_t(FActColCount) * FItemSize;
-    uint8_t* first = FItems.data() + size_t(aStartRow) * stride;
     int rows = aEndRow - aStartRow + 1;
-    int count = aCount < 0 ? -aCount : aCount;
-    if (count >= rows) {
-        FillDefault(first, rows * FActColCount);
-        return;
+    int count = std::min(aCount < 0 ? -aCount : aCount, rows);
+    // Rows are reached through a map, so scrolling moves row numbers, not
+    // cells: a line feed at the bottom of a long scroll-back costs no more
+    // than one row's clearing.
+    auto first = FRowMap.begin() + aStartRow;
+    auto last = first + rows;
+    if (count < rows) {
+        if (aCount > 0)
+            std::rotate(first, first + count, last);
+        else
+            std::rotate(first, last - count, last);
     }
-    if (aCount > 0) {
-        std::memmove(first, first + size_t(count) * stride, size_t(rows - count) * stride);
-        FillDefault(first + size_t(rows - count) * stride, count * FActColCount);
-    } else {
-        std::memmove(first + size_t(count) * stride, first, size_t(rows - count) * stride);
-        FillDefault(first, count * FActColCount);
-    }
+    auto cleared = aCount > 0 ? last - count : first;
+    for (int i = 0; i < count; ++i)
+        FillDefault(FItems.data() + size_t(cleared[i]) * size_t(FActColCount) * FItemSize, FActColCount);
 }
 
 void TSioTerminalArray::SetDefaultItem(const void* aItem)
@@ -182,7 +186,7 @@ void* TSioTerminalArray::GetItemPtr(int aRow, int aCol)
 {
     if (FItems.empty() || aRow < 0 || aRow >= FRowCount || aCol < 0 || aCol >= FActColCount)
         return nullptr;
-    return FItems.data() + (size_t(aRow) * size_t(FActColCount) + size_t(aCol)) * FItemSize;
+    return FItems.data() + (size_t(FRowMap[size_t(aRow)]) * size_t(FActColCount) + size_t(aCol)) * FItemSize;
 }
 
 const void* TSioTerminalArray::GetItemPtr(int aRow, int aCol) const

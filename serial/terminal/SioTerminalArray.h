@@ -52,4 +52,6 @@ private:
     int FActColCount = -1;
     uint32_t FDefaultItem = 0;
     std::vector<uint8_t> FItems;
+    // The block row that holds each row.
+    std::vector<int> FRowMap;
 };
