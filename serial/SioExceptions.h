@@ -132,24 +132,25 @@ SIO_EXCEPTION(ETapi, ESIOException)
     X(ETapiAllocated)                                                                                        \
     X(ETapiBadDeviceID)                                                                                      \
     X(ETapiBearerModeUnavail)                                                                                \
-    X(ETapiCallUnavail) X(ETapiCompletionOverrun) X(ETapiConferenceFull) X(ETapiDialBilling) X(              \
-        ETapiDialDialtone) X(ETapiDialPrompt) X(ETapiDialQuiet) X(ETapiIncompatibleApiVersion)               \
-        X(ETapiIncompatibleExtVersion) X(ETapiIniFileCorrupt) X(ETapiInUse) X(ETapiInvalAddress) X(          \
-            ETapiInvalAddressID) X(ETapiInvalAddressMode) X(ETapiInvalAddressState) X(ETapiInvalAppHandle)   \
-            X(ETapiInvalAppName) X(ETapiInvalBearerMode) X(ETapiInvalCallComplMode) X(                       \
-                ETapiInvalCallHandle) X(ETapiInvalCallParams) X(ETapiInvalCallPrivilege)                     \
-                X(ETapiInvalCallSelect) X(ETapiInvalCallState) X(ETapiInvalCallStatelist) X(                 \
-                    ETapiInvalCard) X(ETapiInvalCompletionID) X(ETapiInvalConfCallHandle)                    \
-                    X(ETapiInvalConsultCallHandle) X(ETapiInvalCountryCode) X(ETapiInvalDeviceClass) X(      \
-                        ETapiInvalDeviceHandle) X(ETapiInvalDialParams) X(ETapiInvalDigitList)               \
-                        X(ETapiInvalDigitMode) X(ETapiInvalDigits) X(ETapiInvalExtVersion) X(                \
-                            ETapiInvalGroupID) X(ETapiInvalLineHandle) X(ETapiInvalLineState)                \
-                            X(ETapiInvalLocation) X(ETapiInvalMediaList) X(ETapiInvalMediaMode) X(           \
-                                ETapiInvalMessageID) X(ETapiInvalParam) X(ETapiInvalParkID)                  \
-                                X(ETapiInvalParkMode) X(ETapiInvalPointer) X(ETapiInvalPrivSelect) X(        \
-                                    ETapiInvalRate) X(ETapiInvalRequestMode) X(ETapiInvalTerminalID)         \
-                                    X(ETapiInvalTerminalMode) X(ETapiInvalTimeout) X(ETapiInvalTone) X(      \
-                                        ETapiInvalToneList) X(ETapiInvalToneMode) X(ETapiInvalTransferMode)  \
+    X(ETapiCallUnavail)                                                                                      \
+    X(ETapiCompletionOverrun) X(ETapiConferenceFull) X(ETapiDialBilling) X(ETapiDialDialtone) X(             \
+        ETapiDialPrompt) X(ETapiDialQuiet) X(ETapiIncompatibleApiVersion) X(ETapiIncompatibleExtVersion)     \
+        X(ETapiIniFileCorrupt) X(ETapiInUse) X(ETapiInvalAddress) X(ETapiInvalAddressID) X(                  \
+            ETapiInvalAddressMode) X(ETapiInvalAddressState) X(ETapiInvalAppHandle) X(ETapiInvalAppName)     \
+            X(ETapiInvalBearerMode) X(ETapiInvalCallComplMode) X(ETapiInvalCallHandle) X(                    \
+                ETapiInvalCallParams) X(ETapiInvalCallPrivilege) X(ETapiInvalCallSelect)                     \
+                X(ETapiInvalCallState) X(ETapiInvalCallStatelist) X(ETapiInvalCard) X(                       \
+                    ETapiInvalCompletionID) X(ETapiInvalConfCallHandle) X(ETapiInvalConsultCallHandle)       \
+                    X(ETapiInvalCountryCode) X(ETapiInvalDeviceClass) X(ETapiInvalDeviceHandle) X(           \
+                        ETapiInvalDialParams) X(ETapiInvalDigitList) X(ETapiInvalDigitMode)                  \
+                        X(ETapiInvalDigits) X(ETapiInvalExtVersion) X(ETapiInvalGroupID) X(                  \
+                            ETapiInvalLineHandle) X(ETapiInvalLineState) X(ETapiInvalLocation)               \
+                            X(ETapiInvalMediaList) X(ETapiInvalMediaMode) X(ETapiInvalMessageID) X(          \
+                                ETapiInvalParam) X(ETapiInvalParkID) X(ETapiInvalParkMode)                   \
+                                X(ETapiInvalPointer) X(ETapiInvalPrivSelect) X(ETapiInvalRate) X(            \
+                                    ETapiInvalRequestMode) X(ETapiInvalTerminalID) X(ETapiInvalTerminalMode) \
+                                    X(ETapiInvalTimeout) X(ETapiInvalTone) X(ETapiInvalToneList) X(          \
+                                        ETapiInvalToneMode) X(ETapiInvalTransferMode)                        \
                                         X(ETapiLineMapperFailed) X(ETapiNoConference) X(ETapiNoDevice) X(    \
                                             ETapiNoDriver) X(ETapiNoMem) X(ETapiNoRequest) X(ETapiNotOwner)  \
                                             X(ETapiNotRegistered) X(ETapiOperationFailed)                    \
