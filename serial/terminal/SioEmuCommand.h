@@ -10,7 +10,7 @@ enum TSioCharSource { csUnknown, csKeyboard, csPort, csWriteChar };
 enum TSioCaptureMode { cmOff, cmOn, cmAppend };
 enum TSioVT100LineAttr : uint8_t { ltNormal, ltDblHeightTop, ltDblHeightBottom, ltDblWidth };
 
-enum TSioEmuCommand {
+enum TSioEmuCommand : int {
     ecNone,
     ecBell,
     ecBackspace,
