@@ -12,14 +12,29 @@ if(VARNIMO_SANITIZE)
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# varnimo_library(<target> [DEPS <targets>...])
-# One library per source folder, made of every .cpp and .h in it. The DEPS
-# are the lower layers (and outside libraries) the folder may use.
+# varnimo_sources(<var> <pattern> [<sub-folder>...]): the files of the current
+# source folder matching the pattern, and of each named sub-folder.
+function(varnimo_sources var pattern)
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  foreach(sub ${ARGN})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} has no sub-folder ${sub}")
+    endif()
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/${pattern})
+  endforeach()
+  file(GLOB files CONFIGURE_DEPENDS ${globs})
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# varnimo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
+# One library per source folder, made of every .cpp and .h in it (and in the
+# SUBDIRS it is arranged in, if any). The DEPS are the lower layers (and
+# outside libraries) the folder may use.
 function(varnimo_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   # Headers are listed too, so that AUTOMOC sees a new Q_OBJECT header at once.
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  varnimo_sources(headers *.h ${ARG_SUBDIRS})
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -32,11 +47,13 @@ function(varnimo_library target)
   endif()
 endfunction()
 
-# varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...])
-# One GoogleTest program per folder under tests/, made of every .cpp in it.
+# varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...]
+#              [SUBDIRS <folders>...])
+# One GoogleTest program per folder under tests/, made of every .cpp in it
+# (and in the SUBDIRS that mirror a library's sub-folders).
 function(varnimo_test target)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES;SUBDIRS" ${ARGN})
+  varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     return()
   endif()

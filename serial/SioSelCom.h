@@ -1,11 +1,11 @@
 #pragma once
 // Choosing a serial port: the probe of a port number and the modal dialog
 // that lists the ports a user can open.
-#include "platform/gui/Bevel.h"
-#include "platform/gui/BitBtn.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/Label.h"
+#include "platform/gui/stdctrls/Bevel.h"
+#include "platform/gui/stdctrls/BitBtn.h"
+#include "platform/gui/stdctrls/ComboBox.h"
+#include "platform/gui/forms/Form.h"
+#include "platform/gui/stdctrls/Label.h"
 
 #include <string>
 

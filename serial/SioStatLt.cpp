@@ -3,8 +3,8 @@
 #include "serial/SioErrors.h"
 #include "serial/SioExceptions.h"
 
-#include "platform/gui/Canvas.h"
-#include "platform/gui/WinControl.h"
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/controls/WinControl.h"
 
 // The light.
 

@@ -7,8 +7,8 @@
 #include "serial/SioBase.h"
 #include "serial/SioComPort.h"
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/GraphicControl.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/controls/GraphicControl.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 #include "serial/terminal/SioTerminal.h"
 
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Caret.h"
-#include "platform/gui/Clipboard.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Timer.h"
-#include "platform/gui/WindowObject.h"
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/windows/Caret.h"
+#include "platform/gui/graphics/Clipboard.h"
+#include "platform/gui/windows/Input.h"
+#include "platform/gui/windows/Messages.h"
+#include "platform/gui/forms/Timer.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QApplication>

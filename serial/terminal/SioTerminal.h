@@ -10,7 +10,7 @@
 #include "serial/terminal/SioByteQueue.h"
 #include "serial/terminal/SioTTYEmulator.h"
 
-#include "platform/gui/CustomControl.h"
+#include "platform/gui/controls/CustomControl.h"
 
 #include <fstream>
 #include <memory>

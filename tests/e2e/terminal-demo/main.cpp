@@ -5,8 +5,8 @@
 #include "serial/terminal/SioTerminal.h"
 #include "serial/terminal/SioVT100Emulator.h"
 
-#include "platform/gui/Application.h"
-#include "platform/gui/Form.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Form.h"
 #include "platform/os/SerialPorts.h"
 
 int main(int argc, char* argv[])

@@ -2,9 +2,9 @@
 // window, gone with the window.
 #include "GuiTestSupport.h"
 
-#include "platform/gui/Caret.h"
-#include "platform/gui/CustomControl.h"
-#include "platform/gui/Form.h"
+#include "platform/gui/windows/Caret.h"
+#include "platform/gui/controls/CustomControl.h"
+#include "platform/gui/forms/Form.h"
 
 using namespace guitest;
 

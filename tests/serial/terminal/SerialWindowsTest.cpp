@@ -6,8 +6,8 @@
 #include "serial/SioSelCom.h"
 #include "serial/SioStatLt.h"
 
-#include "platform/gui/Application.h"
-#include "platform/gui/Form.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Form.h"
 
 #include <gtest/gtest.h>
 

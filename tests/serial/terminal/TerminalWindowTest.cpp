@@ -6,10 +6,10 @@
 #include "serial/terminal/SioTerminal.h"
 #include "serial/terminal/SioVT100Emulator.h"
 
-#include "platform/gui/Application.h"
-#include "platform/gui/Caret.h"
-#include "platform/gui/Clipboard.h"
-#include "platform/gui/Form.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/windows/Caret.h"
+#include "platform/gui/graphics/Clipboard.h"
+#include "platform/gui/forms/Form.h"
 
 #include <QApplication>
 #include <QKeyEvent>
