@@ -2,6 +2,7 @@
 // triggers and the threads they fire on, trace and log files, and closing.
 #include "SerialTestSupport.h"
 
+#include "serial/EventTimer.h"
 #include "serial/SioComPort.h"
 #include "serial/SioErrors.h"
 #include "serial/SioExceptions.h"
@@ -159,10 +160,10 @@ TEST_F(ComPortTest, WaitForStringBacktracksAndTimesOut)
 {
     Port.SetOpen(true);
     ASSERT_TRUE(Pair.Peer.Write("aaab"));
-    EXPECT_TRUE(Port.WaitForString("aab", 36, true, false));
+    EXPECT_TRUE(Port.WaitForString("aab", Secs2Ticks(10), true, false));
     EXPECT_FALSE(Port.WaitForString("never", 2, false, false));
     ASSERT_TRUE(Pair.Peer.Write("...ERROR"));
-    EXPECT_EQ(Port.WaitForMultiString("OK|ERROR|", 36, true, false, '|'), 2);
+    EXPECT_EQ(Port.WaitForMultiString("OK|ERROR|", Secs2Ticks(10), true, false, '|'), 2);
     EXPECT_TRUE(Port.WaitForString("", 1, false, false));
     uint8_t index = 0;
     bool hit = false;
