@@ -17,12 +17,7 @@
 #include <memory>
 #include <string>
 
-// Readiness events of SetAsyncStyles.
-constexpr long FD_READ = 1;
-constexpr long FD_WRITE = 2;
-constexpr long FD_ACCEPT = 8;
-constexpr long FD_CONNECT = 16;
-constexpr long FD_CLOSE = 32;
+// Readiness events of SetAsyncStyles are Winsock's FD_READ .. FD_CLOSE.
 // The message that carries them (wParam socket, lParam event and error).
 constexpr UINT CM_SIOSOCKET = 0xB11;
 
