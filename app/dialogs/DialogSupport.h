@@ -1,0 +1,47 @@
+#pragma once
+// What the object dialogs share: their messages from the message table, the
+// PC font lists with their samples, and choosing a font in those lists.
+#include "label/LabelFormBase.h"
+#include "platform/rtl/Types.h"
+
+class TListBox;
+class TStrings;
+class TLabel;
+class TCustomEdit;
+class TCheckBox;
+class TControl;
+
+// A message of the message table, with text after it, in a box with one OK button.
+void ShowDialogMessage(int entry, const WideString& after = WideString());
+
+// The screen fonts the program can draw with, sorted (the font lists of the
+// text field editor, the barcode dialog and font management).
+void FillFontList(TStrings* list);
+
+// Makes a list box the owner-drawn sample list: each item shows the font's
+// name and the alphabet in that font.
+void MakeFontSampleList(TListBox* list);
+
+// Selects a font by name in the sample list (the first equal item, the last
+// item when none is equal) and the same row in the plain list; returns the row.
+int SelectFontInLists(TListBox* sampleList, TListBox* plainList, const AnsiString& name);
+
+// The caption of a label as a wide text. The one place where dialog texts
+// reach labels, so that wide labels replace 8-bit ones here alone.
+void SetLabelText(TLabel* label, const WideString& text);
+// An edit's text as a wide text, read and written in this one place for the same reason.
+WideString GetEditText(TCustomEdit* edit);
+void SetEditText(TCustomEdit* edit, const WideString& text);
+
+// The variable-text controls of the text field editor and the barcode dialog.
+struct TVariableTextControls {
+    TCheckBox* Variable;
+    TControl* Panel;
+    TCustomEdit* Prompt;
+    TCustomEdit* MaximumWidth;
+    TCustomEdit* Content;
+};
+// Shows a stored field text in them: a variable text as its prompt, width and
+// content (without its padding), any other text whole in the content box.
+// The caller keeps the controls' change handlers quiet meanwhile.
+void ShowVariableText(const TVariableTextControls& controls, const AnsiString& text);
