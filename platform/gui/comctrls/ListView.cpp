@@ -1604,3 +1604,8 @@ void TCustomListView::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
     Canvas->FillRect(Rect);
     Canvas->TextOutW(Rect.Left + 2, Rect.Top, DisplayText(item, 0));
 }
+
+TControlActionLink* TCustomListView::CreateActionLink()
+{
+    return new TListViewActionLink(this);
+}

@@ -35,7 +35,7 @@ public:
 
 protected:
     // The text drawn; the Unicode layer gives its wide caption here.
-    virtual AnsiString GetLabelText();
+    virtual WideString GetLabelText();
     // Draws (or with DT_CALCRECT measures) the text into Rect.
     virtual void DoDrawText(TRect& Rect, unsigned Flags);
     // With AutoSize, makes the control as large as its text.
