@@ -1602,7 +1602,12 @@ void TCustomListView::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
         return;
     }
     Canvas->FillRect(Rect);
-    Canvas->TextOutW(Rect.Left + 2, Rect.Top, DisplayText(item, 0));
+    Canvas->TextOutW(Rect.Left + 2, Rect.Top, ItemText(Index));
+}
+
+WideString TCustomListView::ItemText(int Index)
+{
+    return DisplayText(GetItems()->Item(Index), 0);
 }
 
 TControlActionLink* TCustomListView::CreateActionLink()

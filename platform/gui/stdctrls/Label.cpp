@@ -1,4 +1,5 @@
 #include "platform/gui/stdctrls/Label.h"
+#include "platform/rtl/Conversions.h"
 
 #include "platform/gui/controls/ControlCanvas.h"
 #include "platform/gui/controls/WinControl.h"
