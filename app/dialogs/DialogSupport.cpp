@@ -4,12 +4,13 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/controls/OwnerDraw.h"
 #include "platform/gui/forms/Screen.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 namespace {
 
@@ -69,19 +70,19 @@ int SelectFontInLists(TListBox* sampleList, TListBox* plainList, const AnsiStrin
     return row;
 }
 
-void SetLabelText(TLabel* label, const WideString& text)
+void SetLabelText(TUniLabel* label, const WideString& text)
 {
-    label->SetCaption(WideToAnsi(text));
+    label->SetCaption(text);
 }
 
-WideString GetEditText(TCustomEdit* edit)
+WideString GetEditText(TUniCustomEdit* edit)
 {
-    return AnsiToWide(edit->GetText());
+    return edit->GetText();
 }
 
-void SetEditText(TCustomEdit* edit, const WideString& text)
+void SetEditText(TUniCustomEdit* edit, const WideString& text)
 {
-    edit->SetText(WideToAnsi(text));
+    edit->SetText(text);
 }
 
 void ShowVariableText(const TVariableTextControls& controls, const AnsiString& text)

@@ -3,12 +3,14 @@
 // PC font lists with their samples, and choosing a font in those lists.
 #include "label/LabelFormBase.h"
 #include "platform/rtl/Types.h"
+#include "widgets/controls/UniForms.h"
 
 class TListBox;
 class TStrings;
-class TLabel;
+class TUniLabel;
+class TUniCustomEdit;
 class TCustomEdit;
-class TCheckBox;
+class TCustomCheckBox;
 class TControl;
 
 // A message of the message table, with text after it, in a box with one OK button.
@@ -26,16 +28,15 @@ void MakeFontSampleList(TListBox* list);
 // item when none is equal) and the same row in the plain list; returns the row.
 int SelectFontInLists(TListBox* sampleList, TListBox* plainList, const AnsiString& name);
 
-// The caption of a label as a wide text. The one place where dialog texts
-// reach labels, so that wide labels replace 8-bit ones here alone.
-void SetLabelText(TLabel* label, const WideString& text);
-// An edit's text as a wide text, read and written in this one place for the same reason.
-WideString GetEditText(TCustomEdit* edit);
-void SetEditText(TCustomEdit* edit, const WideString& text);
+// The caption of a wide label.
+void SetLabelText(TUniLabel* label, const WideString& text);
+// A wide edit's text.
+WideString GetEditText(TUniCustomEdit* edit);
+void SetEditText(TUniCustomEdit* edit, const WideString& text);
 
 // The variable-text controls of the text field editor and the barcode dialog.
 struct TVariableTextControls {
-    TCheckBox* Variable;
+    TCustomCheckBox* Variable;
     TControl* Panel;
     TCustomEdit* Prompt;
     TCustomEdit* MaximumWidth;

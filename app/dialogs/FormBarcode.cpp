@@ -11,7 +11,6 @@
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/UpDown.h"
 #include "platform/gui/graphics/Bitmap.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -25,6 +24,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 TFormBarcode* FormBarcode = nullptr;
 
@@ -45,7 +45,7 @@ constexpr int MsgContentTooLong = 100;
 
 } // namespace
 
-TFormBarcode::TFormBarcode(TComponent* AOwner) : TLabelFormBase(AOwner, "FormBarcode"), Handle(BarcodeAlloc())
+TFormBarcode::TFormBarcode(TComponent* AOwner) : TUniForm(AOwner, "FormBarcode"), Handle(BarcodeAlloc())
 {
     Bind(PageControlBarcode, "PageControlBarcode");
     Bind(_TabSheetBarcode, "_TabSheetBarcode");

@@ -4,26 +4,27 @@
 // and its width multiplier. While the user edits, the barcode library draws a
 // live example and its verdict shows in words; OK is possible only while the
 // last example was drawn without error.
-#include "label/LabelFormBase.h"
 #include "label/ObjectProperties.h"
 #include "platform/barcode/Barcode.h"
+#include "widgets/controls/UniForms.h"
 
 class TPageControl;
 class TTabSheet;
 class TComboBox;
-class TCheckBox;
+class TUniCheckBox;
 class TRadioGroup;
 class TLabeledEdit;
 class TUpDown;
 class TPanel;
 class TEdit;
 class TLabel;
+class TUniLabel;
 class TListBox;
 class TMemo;
 class TImage;
-class TButton;
+class TUniButton;
 
-class TFormBarcode : public TLabelFormBase {
+class TFormBarcode : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormBarcode(TComponent* AOwner);
@@ -32,12 +33,12 @@ public:
     TTabSheet* _TabSheetBarcode = nullptr;
     TTabSheet* _TabSheetFont = nullptr;
     TComboBox* _ComboBoxBarcodeType = nullptr;
-    TCheckBox* HumanReadablesCheckBox = nullptr;
-    TCheckBox* CheckBoxTextAbove = nullptr;
+    TUniCheckBox* HumanReadablesCheckBox = nullptr;
+    TUniCheckBox* CheckBoxTextAbove = nullptr;
     TRadioGroup* RadioGroupAlignment = nullptr;
     TLabeledEdit* LabeledEditWidth = nullptr;
     TUpDown* _UpDownBarWidth = nullptr;
-    TCheckBox* CheckBoxUserFont = nullptr;
+    TUniCheckBox* CheckBoxUserFont = nullptr;
     TPanel* _PanelFontSize = nullptr;
     TEdit* _EditFontSize = nullptr;
     TUpDown* _UpDownFontSize = nullptr;
@@ -47,16 +48,16 @@ public:
     TEdit* _EditWidth = nullptr;
     TEdit* _EditHeight = nullptr;
     TLabeledEdit* LabeledEditContent = nullptr;
-    TCheckBox* CheckBoxVariable = nullptr;
+    TUniCheckBox* CheckBoxVariable = nullptr;
     TPanel* _Panel10 = nullptr;
     TLabeledEdit* LabeledEditPrompt = nullptr;
     TEdit* _EditMaximumContentWidth = nullptr;
     TMemo* _MemoMultiLine = nullptr;
     TImage* _ImageBarCode = nullptr;
     TLabel* LabelType = nullptr;
-    TLabel* _Label5 = nullptr;
-    TButton* ButtonBarcodeOK = nullptr;
-    TButton* ButtonCancelTextPreview = nullptr;
+    TUniLabel* _Label5 = nullptr;
+    TUniButton* ButtonBarcodeOK = nullptr;
+    TUniButton* ButtonCancelTextPreview = nullptr;
 
     // Fills the controls from a barcode object, and writes them back into one
     // (after OK). The values are checked by OK; writing raises on a size that

@@ -6,7 +6,6 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ AnsiString MmText(int tenths)
 
 } // namespace
 
-TFormLabelData::TFormLabelData(TComponent* AOwner) : TLabelFormBase(AOwner, "FormLabelData")
+TFormLabelData::TFormLabelData(TComponent* AOwner) : TUniForm(AOwner, "FormLabelData")
 {
     Bind(LabeledEditLabelTitle, "LabeledEditLabelTitle");
     Bind(LabeledEditLabelAuthor, "LabeledEditLabelAuthor");

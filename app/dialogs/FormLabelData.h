@@ -3,20 +3,20 @@
 // object: title, author, description, print quantity, size in millimetres,
 // and two optional sets of values kept with the label: its printer (a
 // favourite) and its print settings (speed and density).
-#include "label/LabelFormBase.h"
 #include "link/Favourites.h"
+#include "widgets/controls/UniForms.h"
 
 #include <functional>
 
 class TFormLabel;
 class TLabeledEdit;
-class TButton;
-class TCheckBox;
+class TUniButton;
+class TUniCheckBox;
 class TPanel;
 class TLabel;
 class TImage;
 
-class TFormLabelData : public TLabelFormBase {
+class TFormLabelData : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormLabelData(TComponent* AOwner);
@@ -27,22 +27,22 @@ public:
     TLabeledEdit* LabeledEditPrintQuantity = nullptr;
     TLabeledEdit* LabeledEditWidthMM = nullptr;
     TLabeledEdit* LabeledEditHeightMM = nullptr;
-    TButton* ButtonReadFromPrinter = nullptr;
-    TCheckBox* CheckBoxStoreCommunicationSettings = nullptr;
+    TUniButton* ButtonReadFromPrinter = nullptr;
+    TUniCheckBox* CheckBoxStoreCommunicationSettings = nullptr;
     TPanel* _PanelStoreSettings = nullptr;
     TLabel* _LabelFavouriteName = nullptr;
     TLabel* _LabelFavouritePrinter = nullptr;
     TLabel* _LabelFavouriteAddress = nullptr;
     TLabel* _LabelFavouriteSettings = nullptr;
     TLabel* _LabelFavouriteTimeout = nullptr;
-    TButton* ButtonChooseSetup = nullptr;
-    TCheckBox* CheckBoxStoreParameters = nullptr;
+    TUniButton* ButtonChooseSetup = nullptr;
+    TUniCheckBox* CheckBoxStoreParameters = nullptr;
     TPanel* _PanelStoreParameters = nullptr;
     TImage* _ImageSpeed = nullptr;
     TLabeledEdit* LabeledEditSpeed = nullptr;
     TLabeledEdit* LabeledEditDensity = nullptr;
-    TButton* ButtonParametersOK = nullptr;
-    TButton* ButtonCancel = nullptr;
+    TUniButton* ButtonParametersOK = nullptr;
+    TUniButton* ButtonCancel = nullptr;
 
     // Hooks of the windows above: the favourites window chosen modally (true
     // with a favourite chosen), and a printer's geometry from "Printers.ini"

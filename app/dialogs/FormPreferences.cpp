@@ -2,10 +2,10 @@
 
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 TFormPreferences* FormPreferences = nullptr;
 
@@ -36,7 +36,7 @@ TColor RulerFontColourOf(int item)
                                                                 : RulerFontColours[0];
 }
 
-TFormPreferences::TFormPreferences(TComponent* AOwner) : TLabelFormBase(AOwner, "FormPreferences")
+TFormPreferences::TFormPreferences(TComponent* AOwner) : TUniForm(AOwner, "FormPreferences")
 {
     Bind(CheckBoxLoginOnStartUp, "CheckBoxLoginOnStartUp");
     Bind(CheckBoxCreateBackupLabels, "CheckBoxCreateBackupLabels");

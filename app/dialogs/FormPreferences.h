@@ -4,35 +4,35 @@
 // writes them back, and the rest of the program reads the controls (or the
 // two ruler colours) when it needs one. Changes act at once; there is no
 // cancel.
-#include "label/LabelFormBase.h"
 #include "platform/gui/graphics/Color.h"
+#include "widgets/controls/UniForms.h"
 
 #include <functional>
 
-class TCheckBox;
+class TUniCheckBox;
 class TRadioGroup;
 class TLabeledEdit;
-class TButton;
+class TUniButton;
 
-class TFormPreferences : public TLabelFormBase {
+class TFormPreferences : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormPreferences(TComponent* AOwner);
 
-    TCheckBox* CheckBoxLoginOnStartUp = nullptr;
-    TCheckBox* CheckBoxCreateBackupLabels = nullptr;
+    TUniCheckBox* CheckBoxLoginOnStartUp = nullptr;
+    TUniCheckBox* CheckBoxCreateBackupLabels = nullptr;
     TRadioGroup* RadioGroupGridSize = nullptr;
-    TCheckBox* CheckBoxAutomaticCursor = nullptr;
+    TUniCheckBox* CheckBoxAutomaticCursor = nullptr;
     TRadioGroup* RadioGroupRulerColour = nullptr;
     TRadioGroup* RadioGroupRulerFontColour = nullptr;
-    TCheckBox* CheckBoxBlackAroundLabel = nullptr;
-    TCheckBox* CheckBoxShowFieldBorders = nullptr;
-    TCheckBox* CheckBoxClearPostviewForm = nullptr;
-    TCheckBox* CheckBoxDebugWindow = nullptr;
+    TUniCheckBox* CheckBoxBlackAroundLabel = nullptr;
+    TUniCheckBox* CheckBoxShowFieldBorders = nullptr;
+    TUniCheckBox* CheckBoxClearPostviewForm = nullptr;
+    TUniCheckBox* CheckBoxDebugWindow = nullptr;
     TLabeledEdit* LabeledEditDefaultLabelDirectory = nullptr;
     TLabeledEdit* LabeledEditDefaultGraphicsDirectory = nullptr;
     TLabeledEdit* LabeledEditDefaultUSBDirectory = nullptr;
-    TButton* ButtonPreferencesOK = nullptr;
+    TUniButton* ButtonPreferencesOK = nullptr;
 
     // The main window's debug panel shows and hides through this (installed
     // by the main window; nothing happens without it).

@@ -1,13 +1,14 @@
 #include "app/dialogs/FormSizeShape.h"
 
+#include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 TFormSizeShape* FormSizeShape = nullptr;
 
@@ -23,7 +24,7 @@ AnsiString TwoDecimals(double value)
 
 } // namespace
 
-TFormSizeShape::TFormSizeShape(TComponent* AOwner) : TLabelFormBase(AOwner, "FormSizeShape")
+TFormSizeShape::TFormSizeShape(TComponent* AOwner) : TUniForm(AOwner, "FormSizeShape")
 {
     Bind(_EditX, "_EditX");
     Bind(_EditY, "_EditY");

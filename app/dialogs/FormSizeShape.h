@@ -3,17 +3,17 @@
 // as numbers: the caller fills it from a copy of the object's record, shows
 // it, and applies the values whose change marks are set, in the order X, Y,
 // width, height, line width.
-#include "label/LabelFormBase.h"
 #include "label/ObjectProperties.h"
+#include "widgets/controls/UniForms.h"
 
 #include <array>
 
 class TEdit;
 class TImage;
 class TLabel;
-class TButton;
+class TUniButton;
 
-class TFormSizeShape : public TLabelFormBase {
+class TFormSizeShape : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormSizeShape(TComponent* AOwner);
@@ -24,8 +24,8 @@ public:
     TEdit* _EditHeight = nullptr;
     TEdit* _EditLineWidth = nullptr;
     TEdit* _EditRadius = nullptr;
-    TButton* ButtonAboutOK = nullptr;
-    TButton* ButtonCancel = nullptr;
+    TUniButton* ButtonAboutOK = nullptr;
+    TUniButton* ButtonCancel = nullptr;
 
     // The change marks, in this order.
     enum TMark { cmX, cmY, cmWidth, cmHeight, cmLineWidth, MarkCount };

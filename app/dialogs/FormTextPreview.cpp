@@ -9,7 +9,6 @@
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StringGrid.h"
 #include "platform/gui/comctrls/UpDown.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -23,6 +22,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,7 +81,7 @@ std::vector<AnsiString> ItemsOf(TStrings* strings)
 
 } // namespace
 
-TFormTextPreview::TFormTextPreview(TComponent* AOwner) : TLabelFormBase(AOwner, "FormTextPreview")
+TFormTextPreview::TFormTextPreview(TComponent* AOwner) : TUniForm(AOwner, "FormTextPreview")
 {
     BindControls();
     BindEvents();
@@ -255,7 +256,7 @@ void TFormTextPreview::BindEvents()
     for (const char* name : {"_Button20", "_Button21", "_Button33", "_Button32", "_Button34", "_Button1"})
         BindDateButton(name, "", false);
     ButtonAddText->OnClick = [this](TObject* sender) { ButtonAddTextClick(sender); };
-    for (TButton* button :
+    for (TUniButton* button :
          {ButtonDayCode, ButtonMonthCode, ButtonYearCode, ButtonDayOfWeekCode, ButtonWeekOfYear})
         button->OnClick = [this](TObject* sender) { ButtonDayCodeClick(sender); };
     _EditDateCodeChars->OnKeyPress = [this](TObject*, char& key) {
@@ -310,14 +311,15 @@ void TFormTextPreview::BindEvents()
 
 void TFormTextPreview::BindDateButton(const AnsiString& name, const AnsiString& element, bool classOneOnly)
 {
-    TButton* button = nullptr;
+    TUniButton* button = nullptr;
     Bind(button, name);
     if (classOneOnly)
         ClassOneDateButtons.push_back(button);
     // Separator buttons add their own caption as text.
     const bool rebuild = name != "_Button28";
     button->OnClick = [this, button, element, rebuild](TObject*) {
-        AddDateElement(element.empty() ? button->GetCaption() : element, rebuild);
+        // The separators add their caption (a plain character) as text.
+        AddDateElement(element.empty() ? WideToAnsi(button->GetCaption()) : element, rebuild);
     };
 }
 
@@ -401,7 +403,7 @@ void TFormTextPreview::RadioGroupTextFieldTypeClick(TObject*)
         button->SetDown(false);
         button->SetVisible(false);
     }
-    LabeledEditUnicodeText->SetText("");
+    LabeledEditUnicodeText->SetText(u"");
 
     auto autocode = [this] {
         _MemoMultiLine->SetColor(clBtnFace);

@@ -10,8 +10,8 @@
 #include "app/dialogs/CounterSetup.h"
 #include "app/dialogs/FieldText.h"
 #include "label/InternalFonts.h"
-#include "label/LabelFormBase.h"
 #include "label/ObjectProperties.h"
+#include "widgets/controls/UniForms.h"
 
 #include <array>
 
@@ -21,9 +21,11 @@ class TEdit;
 class TMemo;
 class TUpDown;
 class TSpeedButton;
-class TCheckBox;
-class TButton;
+class TUniCheckBox;
+class TUniButton;
 class TLabel;
+class TUniLabel;
+class TUniEdit;
 class TRadioGroup;
 class TPanel;
 class TLabeledEdit;
@@ -33,7 +35,7 @@ class TStringGrid;
 class TImage;
 class TStrings;
 
-class TFormTextPreview : public TLabelFormBase {
+class TFormTextPreview : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormTextPreview(TComponent* AOwner);
@@ -56,12 +58,12 @@ public:
     TSpeedButton* SpeedButtonItalic = nullptr;
     TSpeedButton* SpeedButtonUnderline = nullptr;
     TSpeedButton* SpeedButtonInverted = nullptr;
-    TCheckBox* CheckBoxVariable = nullptr;
-    TButton* ButtonTextPreviewOK = nullptr;
-    TButton* ButtonCancelTextPreview = nullptr;
+    TUniCheckBox* CheckBoxVariable = nullptr;
+    TUniButton* ButtonTextPreviewOK = nullptr;
+    TUniButton* ButtonCancelTextPreview = nullptr;
     TLabel* _LabelFontName = nullptr;
     TPanel* _PanelExample = nullptr;
-    TLabel* _LabelFontPreview = nullptr;
+    TUniLabel* _LabelFontPreview = nullptr;
 
     // "Field Type".
     TRadioGroup* RadioGroupTextFieldType = nullptr;
@@ -71,21 +73,21 @@ public:
     TLabeledEdit* LabeledEditContent = nullptr;
     TEdit* _EditMaximumContentWidth = nullptr;
     TPanel* _PanelUnicode = nullptr;
-    TLabeledEdit* LabeledEditUnicodeText = nullptr;
+    TUniEdit* LabeledEditUnicodeText = nullptr;
 
     // "Date / Time" and "Advance".
     TListBox* _ListBoxDateTime = nullptr;
     TEdit* _Edit1 = nullptr;
     TEdit* _EditDateCodeChars = nullptr;
-    TButton* ButtonAddText = nullptr;
-    TButton* ButtonDeleteItem = nullptr;
-    TButton* ButtonMoveUp = nullptr;
-    TButton* ButtonMoveDown = nullptr;
-    TButton* ButtonDayCode = nullptr;
-    TButton* ButtonMonthCode = nullptr;
-    TButton* ButtonYearCode = nullptr;
-    TButton* ButtonDayOfWeekCode = nullptr;
-    TButton* ButtonWeekOfYear = nullptr;
+    TUniButton* ButtonAddText = nullptr;
+    TUniButton* ButtonDeleteItem = nullptr;
+    TUniButton* ButtonMoveUp = nullptr;
+    TUniButton* ButtonMoveDown = nullptr;
+    TUniButton* ButtonDayCode = nullptr;
+    TUniButton* ButtonMonthCode = nullptr;
+    TUniButton* ButtonYearCode = nullptr;
+    TUniButton* ButtonDayOfWeekCode = nullptr;
+    TUniButton* ButtonWeekOfYear = nullptr;
     TRadioGroup* RadioGroupAdvance = nullptr;
     TLabeledEdit* LabeledEditAdvanceQuantity = nullptr;
 
@@ -98,7 +100,7 @@ public:
     TLabeledEdit* LabeledEditPadCharacter = nullptr;
     TRadioGroup* RadioGroupBaseType = nullptr;
     TLabeledEdit* LabeledEditCustomBase = nullptr;
-    TCheckBox* CheckBoxUseExternalTrigger = nullptr;
+    TUniCheckBox* CheckBoxUseExternalTrigger = nullptr;
     TRadioGroup* RadioGroupExternalTrigger = nullptr;
     TLabeledEdit* LabeledEditPrefix = nullptr;
     TLabeledEdit* LabeledEditSuffix = nullptr;
@@ -112,11 +114,11 @@ public:
     // "Internal Font".
     TRadioGroup* _RadioGroupInternalFont = nullptr;
     TImage* _ImageInternalFonts = nullptr;
-    TCheckBox* CheckBoxSetupInternalfonts = nullptr;
+    TUniCheckBox* CheckBoxSetupInternalfonts = nullptr;
     TPanel* _PanelInternalfonts = nullptr;
     std::array<TComboBox*, InternalFontCount> _ComboBoxInternalFont{};
-    TButton* ButtonDownloadList = nullptr;
-    TButton* ButtonSaveInternalList = nullptr;
+    TUniButton* ButtonDownloadList = nullptr;
+    TUniButton* ButtonSaveInternalList = nullptr;
 
     // "Shift Codes".
     TRadioGroup* RadioGroupShiftCodes = nullptr;

@@ -1,12 +1,12 @@
 #include "app/dialogs/FormVariableText.h"
 
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 TFormVariableText* FormVariableText = nullptr;
 
-TFormVariableText::TFormVariableText(TComponent* AOwner) : TLabelFormBase(AOwner, "FormVariableText")
+TFormVariableText::TFormVariableText(TComponent* AOwner) : TUniForm(AOwner, "FormVariableText")
 {
     Bind(_LabelUserPrompt, "_LabelUserPrompt");
     Bind(LabeledEditContent, "LabeledEditContent");

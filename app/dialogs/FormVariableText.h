@@ -3,21 +3,21 @@
 // is printed, for the content of a variable text field. The caller sets the
 // prompt, the content and its maximum length, shows the dialog and on OK
 // reads the content; Cancel stops the print.
-#include "label/LabelFormBase.h"
+#include "widgets/controls/UniForms.h"
 
 class TLabel;
 class TLabeledEdit;
-class TButton;
+class TUniButton;
 
-class TFormVariableText : public TLabelFormBase {
+class TFormVariableText : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormVariableText(TComponent* AOwner);
 
     TLabel* _LabelUserPrompt = nullptr;
     TLabeledEdit* LabeledEditContent = nullptr;
-    TButton* ButtonTextPreviewOK = nullptr;
-    TButton* ButtonCancel = nullptr;
+    TUniButton* ButtonTextPreviewOK = nullptr;
+    TUniButton* ButtonCancel = nullptr;
 
     void FormShow(TObject* Sender);
 };

@@ -11,6 +11,8 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <QTimer>
 

@@ -46,7 +46,7 @@ protected:
         return EditTextField(Object);
     }
     void ChooseKind(Kind kind) { Editor->RadioGroupTextFieldType->SetItemIndex(kind); }
-    void Press(const char* name) { ClickControl(Find<TButton>(Editor, name)); }
+    void Press(const char* name) { ClickControl(Find<TUniButton>(Editor, name)); }
 
     TFormTextPreview* Editor = nullptr;
     ObjectProperties Object;
@@ -95,10 +95,9 @@ TEST_F(TextEditorTest, UnicodeTextIsHandedBackAsWideText)
 {
     ASSERT_TRUE(Edit([&] {
         ChooseKind(TFormTextPreview::fkUnicode);
-        Editor->LabeledEditUnicodeText->SetText("Gr\xfc\xdf"
-                                                "e");
+        Editor->LabeledEditUnicodeText->SetText(u"Grüße ℃ 上");
     }));
-    EXPECT_EQ(Object.GetUnicodeText(), u"Grüße");
+    EXPECT_EQ(Object.GetUnicodeText(), u"Grüße ℃ 上") << "characters outside the code page stay whole";
     EXPECT_EQ(Object.GetFont(), "Arial Unicode MS");
 }
 
@@ -176,7 +175,7 @@ TEST_F(TextEditorTest, TheExampleOfADateFieldIsItsExpansionNow)
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d/%02d/%04d", now.Day, now.Month, now.Year);
     EXPECT_EQ(WideToAnsi(example).substr(0, 10), digits);
-    EXPECT_EQ(Editor->_LabelFontPreview->GetCaption(), WideToAnsi(example));
+    EXPECT_EQ(Editor->_LabelFontPreview->GetCaption(), example);
 }
 
 TEST_F(TextEditorTest, ListEditingMovesAndDeletesElements)
@@ -331,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NegativeAdvance",
                               [](TFormTextPreview* e) {
                                   e->RadioGroupTextFieldType->SetItemIndex(TFormTextPreview::fkDateTime);
-                                  ClickControl(Find<TButton>(e, "_Button17"));
+                                  ClickControl(Find<TUniButton>(e, "_Button17"));
                                   e->RadioGroupAdvance->SetItemIndex(daMonths);
                                   e->LabeledEditAdvanceQuantity->SetText("-1");
                               },
@@ -381,14 +380,14 @@ TEST_F(TextEditorTest, ClassOneOnlyControlsFollowThePrinterEachTimeTheEditorIsSh
 {
     bool fridayShown = false, setupShown = false, resetShown = false;
     Edit([&] {
-        fridayShown = Find<TButton>(Editor, "ButtonFriday")->GetVisible();
+        fridayShown = Find<TUniButton>(Editor, "ButtonFriday")->GetVisible();
         setupShown = Editor->CheckBoxSetupInternalfonts->GetVisible();
     });
     EXPECT_TRUE(fridayShown);
     EXPECT_TRUE(setupShown);
     PrinterModelClass = 2;
     Edit([&] {
-        fridayShown = Find<TButton>(Editor, "ButtonFriday")->GetVisible();
+        fridayShown = Find<TUniButton>(Editor, "ButtonFriday")->GetVisible();
         setupShown = Editor->CheckBoxSetupInternalfonts->GetVisible();
         resetShown = Editor->LabeledEditResetTo->GetVisible();
     });
