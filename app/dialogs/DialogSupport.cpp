@@ -4,6 +4,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/controls/OwnerDraw.h"
 #include "platform/gui/forms/Screen.h"
+#include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/ListBox.h"
@@ -100,4 +101,10 @@ void ShowVariableText(const TVariableTextControls& controls, const AnsiString& t
         controls.Content->SetMaxLength(0);
         controls.Content->SetText(text);
     }
+}
+
+AnsiString ComboChoice(TCustomComboBox* combo)
+{
+    const int index = combo->GetItemIndex();
+    return index >= 0 && index < combo->GetItems()->GetCount() ? combo->GetItems()->Get(index) : AnsiString();
 }

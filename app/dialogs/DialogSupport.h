@@ -10,6 +10,7 @@ class TStrings;
 class TUniLabel;
 class TUniCustomEdit;
 class TCustomEdit;
+class TCustomComboBox;
 class TCustomCheckBox;
 class TControl;
 
@@ -30,6 +31,9 @@ int SelectFontInLists(TListBox* sampleList, TListBox* plainList, const AnsiStrin
 
 // The caption of a wide label.
 void SetLabelText(TUniLabel* label, const WideString& text);
+// The chosen entry of a drop-down list ("" for none).
+AnsiString ComboChoice(TCustomComboBox* combo);
+
 // A wide edit's text.
 WideString GetEditText(TUniCustomEdit* edit);
 void SetEditText(TUniCustomEdit* edit, const WideString& text);

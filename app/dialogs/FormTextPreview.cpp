@@ -890,8 +890,9 @@ void TFormTextPreview::_ComboBoxInternalFont0Change(TObject* Sender)
     const int slot = box->GetTag();
     if (slot < 0 || slot >= InternalFontCount)
         return;
-    InternalFontNames[size_t(slot)] = box->GetText();
-    _RadioGroupInternalFont->GetItems()->Put(slot, box->GetText());
+    const AnsiString name = ComboChoice(box);
+    InternalFontNames[size_t(slot)] = name;
+    _RadioGroupInternalFont->GetItems()->Put(slot, name);
 }
 
 void TFormTextPreview::CheckBoxSetupInternalfontsClick(TObject*)
@@ -915,7 +916,7 @@ void TFormTextPreview::ButtonSaveInternalListClick(TObject*)
 {
     TInternalFontNames names;
     for (int slot = 0; slot < InternalFontCount; ++slot)
-        names[size_t(slot)] = _ComboBoxInternalFont[size_t(slot)]->GetText();
+        names[size_t(slot)] = ComboChoice(_ComboBoxInternalFont[size_t(slot)]);
     if (!WriteInternalFontNames(names))
         ShowDialogMessage(MsgCannotWrite);
 }

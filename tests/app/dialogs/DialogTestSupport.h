@@ -9,11 +9,13 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/controls/WinControl.h"
 #include "platform/gui/forms/Form.h"
+#include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
+#include <QComboBox>
 #include <QTimer>
 
 #include <functional>
@@ -31,6 +33,14 @@ inline QWidget* WidgetOfControl(TWinControl* control)
 inline void ClickControl(TWinControl* control)
 {
     guitest::Click(WidgetOfControl(control));
+}
+
+// A user's pick of an item from a drop-down list.
+inline void PickItem(TCustomComboBox* combo, int index)
+{
+    auto* view = qobject_cast<QComboBox*>(WidgetOfControl(combo));
+    ASSERT_NE(view, nullptr);
+    view->setCurrentIndex(index);
 }
 
 // A user's click on a control without a window of its own (a speed button).
