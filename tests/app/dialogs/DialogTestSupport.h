@@ -79,6 +79,31 @@ inline std::string Message(int entry)
     return WideToAnsi(MessageTexts[size_t(entry)]);
 }
 
+// Once the dialog is shown modally: runs `fill`, presses `ok` and, when
+// the dialog is still open after that (a refusal), Cancel; tells whether
+// OK left the dialog open.
+inline void WhenOpen(TCustomForm* form, TWinControl* ok, TWinControl* cancel, std::function<void()> fill,
+                     bool* stayedOpen = nullptr)
+{
+    WhenShown(form, [=] {
+        fill();
+        ClickControl(ok);
+        guitest::Settle();
+        const bool open = form->GetShowing() && form->GetModalResult() == 0;
+        if (stayedOpen)
+            *stayedOpen = open;
+        if (open)
+            ClickControl(cancel);
+    });
+}
+// The same around a ShowModal of the test's own; returns the modal result.
+inline int RunDialog(TCustomForm* form, TWinControl* ok, TWinControl* cancel, std::function<void()> fill,
+                     bool* stayedOpen = nullptr)
+{
+    WhenOpen(form, ok, cancel, std::move(fill), stayedOpen);
+    return form->ShowModal();
+}
+
 class DialogTest : public guitest::GuiTest {
 protected:
     void SetUp() override
@@ -106,31 +131,6 @@ protected:
             texts.push_back(WideToAnsi(box.Text));
         return texts;
     }
-    // Once the dialog is shown modally: runs `fill`, presses `ok` and, when
-    // the dialog is still open after that (a refusal), Cancel; tells whether
-    // OK left the dialog open.
-    static void WhenOpen(TCustomForm* form, TWinControl* ok, TWinControl* cancel, std::function<void()> fill,
-                         bool* stayedOpen = nullptr)
-    {
-        WhenShown(form, [=] {
-            fill();
-            ClickControl(ok);
-            guitest::Settle();
-            const bool open = form->GetShowing() && form->GetModalResult() == 0;
-            if (stayedOpen)
-                *stayedOpen = open;
-            if (open)
-                ClickControl(cancel);
-        });
-    }
-    // The same around a ShowModal of the test's own; returns the modal result.
-    static int RunDialog(TCustomForm* form, TWinControl* ok, TWinControl* cancel, std::function<void()> fill,
-                         bool* stayedOpen = nullptr)
-    {
-        WhenOpen(form, ok, cancel, std::move(fill), stayedOpen);
-        return form->ShowModal();
-    }
-
     TComponent* Owner = nullptr;
 
 private:
