@@ -13,6 +13,17 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
     QProcess program;
     e2e::StartProgram(program, {}, LABEL_WINDOW_SHOW);
     ASSERT_TRUE(program.waitForStarted(10000));
+    // Whatever happens below, the program does not outlive the test.
+    struct Stop {
+        QProcess& Program;
+        ~Stop()
+        {
+            if (Program.state() != QProcess::NotRunning) {
+                Program.kill();
+                Program.waitForFinished(5000);
+            }
+        }
+    } stop{program};
 
     e2e::X11Session x;
     const uint32_t window = x.WaitForWindow("Label window test", 20000);
@@ -21,7 +32,7 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
     // label window has painted.
     QImage shot;
     int silver = 0, white = 0, black = 0;
-    for (int attempt = 0; attempt < 50 && silver < shot.width() * shot.height() / 10; ++attempt) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
         program.waitForFinished(100);
         shot = x.Grab(window);
         silver = white = black = 0;
@@ -32,6 +43,8 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
                 white += p == 0xFFFFFF;
                 black += p == 0x000000;
             }
+        if (!shot.isNull() && silver > shot.width() * shot.height() / 10)
+            break;
     }
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString((testsupport::TestOutput() / "label-window.png").string())));
@@ -40,8 +53,7 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
     EXPECT_GT(black, 5000);
 
     x.Close(window);
-    if (!program.waitForFinished(10000))
-        program.kill();
+    program.waitForFinished(10000);
 }
 
 } // namespace
