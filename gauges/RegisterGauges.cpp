@@ -1,0 +1,14 @@
+#include "gauges/RegisterGauges.h"
+
+#include "gauges/GaugeResources.h"
+#include "gauges/GaugeThread.h"
+#include "gauges/GaugeTimer.h"
+#include "platform/gui/Screen.h"
+#include "platform/rtl/ClassRegistry.h"
+
+void RegisterGaugeClasses()
+{
+    RegisterClasses<TGaugeTimer, TGaugeThread>();
+    if (Screen)
+        Screen->SetCursors(crGaugeHandPoint, QCursor(Qt::PointingHandCursor));
+}
