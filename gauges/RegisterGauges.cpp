@@ -1,5 +1,7 @@
 #include "gauges/RegisterGauges.h"
 
+#include "gauges/GaugeClock.h"
+#include "gauges/GaugeNum.h"
 #include "gauges/GaugeResources.h"
 #include "gauges/GaugeThread.h"
 #include "gauges/GaugeTimer.h"
@@ -8,7 +10,7 @@
 
 void RegisterGaugeClasses()
 {
-    RegisterClasses<TGaugeTimer, TGaugeThread>();
+    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock>();
     if (Screen)
         Screen->SetCursors(crGaugeHandPoint, QCursor(Qt::PointingHandCursor));
 }
