@@ -1,6 +1,7 @@
 #include "gauges/RegisterGauges.h"
 
 #include "gauges/GaugeClock.h"
+#include "gauges/GaugeLevelBar.h"
 #include "gauges/GaugeNum.h"
 #include "gauges/GaugeResources.h"
 #include "gauges/GaugeThread.h"
@@ -10,7 +11,7 @@
 
 void RegisterGaugeClasses()
 {
-    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock>();
+    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock, TGaugeLevelBar>();
     if (Screen)
         Screen->SetCursors(crGaugeHandPoint, QCursor(Qt::PointingHandCursor));
 }
