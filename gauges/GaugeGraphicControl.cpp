@@ -74,15 +74,24 @@ void TGaugeGraphicImageControl::Dispatch(TMessage& Message)
     BitmapImage->SetSize(Width, Height);
     TCanvas* bitmapCanvas = GetBitmapCanvas();
     bitmapCanvas->Lock();
+    Painting = true;
     try {
         Paint();
     } catch (...) {
+        Painting = false;
         bitmapCanvas->Unlock();
         canvas->Unlock();
         throw;
     }
+    Painting = false;
     bitmapCanvas->Unlock();
     canvas->Unlock();
+}
+
+void TGaugeGraphicImageControl::UpdateControlCanvas()
+{
+    if (!Painting)
+        TGaugeGraphicControl::UpdateControlCanvas();
 }
 
 void TGaugeGraphicImageControl::Paint()

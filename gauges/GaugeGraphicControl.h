@@ -33,6 +33,8 @@ public:
     ~TGaugeGraphicImageControl() override;
 
     bool GetTransparent() const { return Transparent; }
+    // A redraw asked for while the face is being drawn is the one under way.
+    void UpdateControlCanvas() override;
     void SetTransparent(bool Value);
     // The off-screen bitmap the face is drawn into.
     TCanvas* GetBitmapCanvas() const { return BitmapImage->Canvas; }
@@ -71,4 +73,5 @@ protected:
     std::unique_ptr<TBitmap> ParentImage;
     std::unique_ptr<TBitmap> BitmapImage;
     bool Transparent = false;
+    bool Painting = false;
 };

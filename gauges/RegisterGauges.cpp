@@ -2,8 +2,10 @@
 
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeLevelBar.h"
+#include "gauges/GaugeLineMeter.h"
 #include "gauges/GaugeNum.h"
 #include "gauges/GaugeResources.h"
+#include "gauges/GaugeThermoMeter.h"
 #include "gauges/GaugeThread.h"
 #include "gauges/GaugeTimer.h"
 #include "platform/gui/Screen.h"
@@ -11,7 +13,12 @@
 
 void RegisterGaugeClasses()
 {
-    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock, TGaugeLevelBar>();
+    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock, TGaugeLevelBar, TGaugeThermoMeter>();
+    // Read from a layout, a line meter starts from its plain values, not its sample graduation.
+    TClassInfo lineMeter;
+    lineMeter.MetaObject = &TGaugeLineMeter::staticMetaObject;
+    lineMeter.Create = [](TComponent* Owner) -> TPersistent* { return new TGaugeLineMeter(Owner, false); };
+    RegisterClassInfo(lineMeter);
     if (Screen)
         Screen->SetCursors(crGaugeHandPoint, QCursor(Qt::PointingHandCursor));
 }

@@ -1,0 +1,50 @@
+// Shows one form with every gauge, some of them moving, for a look at the
+// gauges on a real screen. With --shot FILE it saves what the form shows
+// and ends.
+#include "tests/gauges/GaugeShowcaseLayout.h"
+
+#include "gauges/RegisterGauges.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/WindowObject.h"
+#include "platform/rtl/LayoutText.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+class TFormGauges : public TForm {
+public:
+    explicit TFormGauges(TComponent* AOwner) : TForm(AOwner)
+    {
+        ControlState |= csReadingState;
+        DisableAlign();
+        ReadComponentLayoutText(gaugetest::GaugeShowcaseLayout, this);
+        ControlState &= ~unsigned(csReadingState);
+        EnableAlign();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Application->Initialize(argc, argv);
+    RegisterGaugeClasses();
+    auto* form = new TFormGauges(Application);
+    form->AfterConstruction();
+    Application->MainForm = form;
+    form->Show();
+    if (argc == 3 && std::strcmp(argv[1], "--shot") == 0) {
+        form->Repaint();
+        QCoreApplication::processEvents();
+        const bool saved = WindowFromHandle(form->Handle())->Backing.save(QString::fromLocal8Bit(argv[2]));
+        Application->Shutdown();
+        return saved ? 0 : 1;
+    }
+    Application->Run();
+    return 0;
+}
