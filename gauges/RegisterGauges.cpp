@@ -3,6 +3,7 @@
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeLevelBar.h"
 #include "gauges/GaugeLineMeter.h"
+#include "gauges/GaugeMeter.h"
 #include "gauges/GaugeNum.h"
 #include "gauges/GaugeResources.h"
 #include "gauges/GaugeThermoMeter.h"
@@ -13,7 +14,8 @@
 
 void RegisterGaugeClasses()
 {
-    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock, TGaugeLevelBar, TGaugeThermoMeter>();
+    RegisterClasses<TGaugeTimer, TGaugeThread, TGaugeNum, TGaugeClock, TGaugeLevelBar, TGaugeThermoMeter,
+                    TGaugeMeter>();
     // Read from a layout, a line meter starts from its plain values, not its sample graduation.
     TClassInfo lineMeter;
     lineMeter.MetaObject = &TGaugeLineMeter::staticMetaObject;

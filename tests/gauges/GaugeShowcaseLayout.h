@@ -93,6 +93,19 @@ inline constexpr const char* GaugeShowcaseLayout = R"(object FormGauges: TForm
     Palette.Low = clMaroon
     Palette.High = clRed
   end
+  object MeterPressure: TGaugeMeter
+    Left = 440
+    Top = 10
+    Width = 240
+    Height = 105
+    MaxValue = 600
+    Position = 380
+    Labels = 6
+    Scale.Enlarge = 10
+    Scale.Percent1 = 45
+    Scale.Percent2 = 42
+    Caption = 'kPa'
+  end
 end
 )";
 
