@@ -1,5 +1,6 @@
 #include "gauges/GaugeGraphicControl.h"
 
+#include "gauges/GaugeException.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Gdi.h"
 #include "platform/gui/WinControl.h"
@@ -120,6 +121,21 @@ void TGaugeGraphicImageControl::CopyParentImage()
     ParentImage->SetSize(Width, Height);
     const TRect r = GetCanvas()->GetClipRect();
     ParentImage->Canvas->CopyRect(r, GetCanvas(), r);
+}
+
+void TGaugeGraphicImageControl::SetTurned(TGaugeOrientation& Field, TGaugeOrientation Value)
+{
+    if (Value == Field)
+        return;
+    if (!Loading())
+        SetBounds(Left, Top, Height, Width);
+    Field = Value;
+    UpdateControlCanvas();
+}
+
+void TGaugeGraphicImageControl::RaiseOutOfRange()
+{
+    throw EGaugeException(SGaugeValueOutOfRange);
 }
 
 void TGaugeGraphicImageControl::CopyOverlayImage()

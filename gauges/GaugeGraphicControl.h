@@ -8,6 +8,7 @@
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/GraphicControl.h"
 
+#include <algorithm>
 #include <memory>
 
 class TGaugeGraphicControl : public TGaugeControlBase<TGraphicControl> {
@@ -51,6 +52,45 @@ protected:
     void CopyParentImage();
     // Puts the taken background into the off-screen bitmap.
     void CopyOverlayImage();
+
+    // Stores Value and redraws when it differs.
+    template <class T> void SetRedrawn(T& Field, const T& Value)
+    {
+        if (Field == Value)
+            return;
+        Field = Value;
+        UpdateControlCanvas();
+    }
+    // A new end of the range Min..Max that must not pass the other end: outside
+    // loading that raises EGaugeException "Value out of range."; otherwise the
+    // position moves inside the new range without a change event. True when
+    // the end changed.
+    template <class T> bool SetRangeEnd(T& End, const T& Value, bool IsMax, const T& Other, T& Position)
+    {
+        if (End == Value)
+            return false;
+        if ((IsMax ? Value < Other : Value > Other) && !Loading())
+            RaiseOutOfRange();
+        End = Value;
+        if (IsMax ? Position > Value : Position < Value)
+            Position = Value;
+        return true;
+    }
+    [[noreturn]] static void RaiseOutOfRange();
+    // A new position kept inside Min..Max (taken as it comes while the range
+    // is upside down, as it may be during loading); true when it changed.
+    template <class T> static bool SetClamped(T& Position, T Value, const T& Min, const T& Max)
+    {
+        if (Min <= Max)
+            Value = std::clamp(Value, Min, Max);
+        if (Value == Position)
+            return false;
+        Position = Value;
+        return true;
+    }
+    // A new orientation: outside loading the control turns, its width and
+    // height exchanged around its top-left corner; then it redraws.
+    void SetTurned(TGaugeOrientation& Field, TGaugeOrientation Value);
 
     // Where the gauge's drawing code draws: the off-screen canvas while a
     // face is drawn, else the control's own canvas.

@@ -108,6 +108,7 @@ void TGaugeLevelBar::SetOrientation(TGaugeOrientation Value)
 {
     if (Value == Orientation)
         return;
+    // Stored first: the turned bar snaps along its new length.
     Orientation = Value;
     if (!Loading())
         SetBounds(Left, Top, Height, Width);

@@ -19,12 +19,7 @@ TGaugeLinearMeter::~TGaugeLinearMeter() = default;
 
 void TGaugeLinearMeter::SetDirection(TGaugeDirection AValue)
 {
-    if (AValue == Direction)
-        return;
-    if (!Loading())
-        SetBounds(Left, Top, Height, Width);
-    Direction = AValue;
-    UpdateControlCanvas();
+    SetTurned(Direction, AValue);
 }
 
 void TGaugeLinearMeter::SetShowCaption(bool AValue)

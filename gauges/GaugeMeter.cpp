@@ -1,6 +1,5 @@
 #include "gauges/GaugeMeter.h"
 
-#include "gauges/GaugeException.h"
 #include "gauges/GaugeSysUtils.h"
 #include "platform/rtl/IntConv.h"
 
@@ -62,36 +61,20 @@ TGaugeMeter::~TGaugeMeter()
 
 void TGaugeMeter::SetMinValue(int Value)
 {
-    if (Value == MinValue)
-        return;
-    if (Value > MaxValue && !Loading())
-        throw EGaugeException(SGaugeValueOutOfRange);
-    MinValue = Value;
-    if (Position < Value)
-        Position = Value;
-    UpdateControlCanvas();
+    if (SetRangeEnd(MinValue, Value, false, MaxValue, Position))
+        UpdateControlCanvas();
 }
 
 void TGaugeMeter::SetMaxValue(int Value)
 {
-    if (Value == MaxValue)
-        return;
-    if (Value < MinValue && !Loading())
-        throw EGaugeException(SGaugeValueOutOfRange);
-    MaxValue = Value;
-    if (Position > Value)
-        Position = Value;
-    UpdateControlCanvas();
+    if (SetRangeEnd(MaxValue, Value, true, MinValue, Position))
+        UpdateControlCanvas();
 }
 
 void TGaugeMeter::SetPosition(int Value)
 {
-    // While loading the range may still be upside down; the position is taken as it comes.
-    if (MinValue <= MaxValue)
-        Value = std::clamp(Value, MinValue, MaxValue);
-    if (Value == Position)
+    if (!SetClamped(Position, Value, MinValue, MaxValue))
         return;
-    Position = Value;
     UpdateControlCanvas();
     Changed();
 }

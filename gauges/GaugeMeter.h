@@ -131,13 +131,6 @@ protected:
     virtual void Changed();
 
 private:
-    template <class T> void SetRedrawn(T& Field, const T& Value)
-    {
-        if (Field == Value)
-            return;
-        Field = Value;
-        UpdateControlCanvas();
-    }
     double StartAngle() const { return Angle + 270; }
     double StepAngle() const;
     void DrawTicks(TCanvas* C);

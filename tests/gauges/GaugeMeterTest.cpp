@@ -117,6 +117,7 @@ TEST_F(GaugeMeterTest, LabelsAndACaptionAreWrittenInTheFont)
 {
     auto* meter = Meter();
     meter->GetFont()->SetColor(clAqua);
+    PlainText(meter);
     meter->SetLabels(0);
     EXPECT_EQ(CountColor(Face(meter), clAqua), 0);
     meter->SetLabels(6);

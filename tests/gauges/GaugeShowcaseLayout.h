@@ -72,7 +72,7 @@ inline constexpr const char* GaugeShowcaseLayout = R"(object FormGauges: TForm
     Spacing = 1
   end
   object GaugeNumCountdown: TGaugeNum
-    Left = 260
+    Left = 300
     Top = 10
     Width = 120
     Height = 30
@@ -81,7 +81,7 @@ inline constexpr const char* GaugeShowcaseLayout = R"(object FormGauges: TForm
     Value = -42
   end
   object GaugeClockTest: TGaugeClock
-    Left = 260
+    Left = 300
     Top = 50
     Width = 160
     Height = 30
@@ -94,7 +94,7 @@ inline constexpr const char* GaugeShowcaseLayout = R"(object FormGauges: TForm
     Palette.High = clRed
   end
   object MeterPressure: TGaugeMeter
-    Left = 440
+    Left = 480
     Top = 10
     Width = 240
     Height = 105
@@ -105,6 +105,129 @@ inline constexpr const char* GaugeShowcaseLayout = R"(object FormGauges: TForm
     Scale.Percent1 = 45
     Scale.Percent2 = 42
     Caption = 'kPa'
+  end
+  object AngularMeterSpeed: TGaugeAngularMeter
+    Left = 730
+    Top = 10
+    Width = 240
+    Height = 240
+    Position = 64
+    Spacing = 40
+    Decimals = 0
+    Caption = 'rpm|x 100'
+  end
+  object JogMeterFeed: TGaugeJogMeter
+    Left = 480
+    Top = 130
+    Width = 240
+    Height = 40
+    Value.Value = 5
+    Caption = 'mm'
+  end
+  object ScopeSignal: TGaugeScope
+    Left = 480
+    Top = 190
+    Width = 249
+    Height = 137
+    MinValue = -100
+    MaxValue = 100
+    Channels = <
+      item
+        Color = clYellow
+      end
+      item
+        Color = clAqua
+        Style = gsBar
+      end>
+  end
+  object ScaleVolts: TGaugeScale
+    Left = 10
+    Top = 250
+    Width = 215
+    Height = 18
+    TickMarks = tmBottomRight
+    ScaleOffset = 1
+    TicksHeight = 3
+  end
+  object ScaleLevel: TGaugeScale
+    Left = 250
+    Top = 10
+    Width = 30
+    Height = 230
+    Orientation = voVertical
+    Ticks = 10
+    TickMarks = tmTopLeft
+  end
+  object LightsLine: TGaugeLights
+    Left = 10
+    Top = 280
+    LedState = [lsGreen, lsRed]
+  end
+  object LightsRound: TGaugeLights
+    Left = 100
+    Top = 280
+    Width = 45
+    Height = 80
+    Orientation = voVertical
+    LedType = ltGlassRounded
+    LedState = [lsYellow]
+  end
+  object LedReady: TGaugeLed
+    Left = 160
+    Top = 280
+    Width = 80
+    Active = True
+    Caption = 'Ready'
+  end
+  object LedFault: TGaugeLed
+    Left = 160
+    Top = 310
+    Width = 80
+    LedType = ltLargeRect
+    Caption = 'Fault'
+  end
+  object UserLedPower: TGaugeUserLed
+    Left = 160
+    Top = 340
+    Width = 40
+    Height = 16
+    Active = True
+    OutlineWidth = 1
+  end
+  object DigitSingle: TGaugeDigit
+    Left = 300
+    Top = 100
+    Width = 50
+    Height = 60
+    ShowDecimal = True
+    BinaryValue = 239
+  end
+  object DigitGroupTemp: TGaugeDigitGroup
+    Left = 300
+    Top = 170
+    Width = 160
+    Height = 40
+    Value = -12.5
+    Decimals = 1
+  end
+  object NavigatorPlayer: TGaugeNavigator
+    Left = 10
+    Top = 400
+    Width = 340
+    Height = 25
+  end
+  object NavigatorNumbers: TGaugeNavigator
+    Left = 10
+    Top = 440
+    Width = 340
+    Height = 25
+    Numeric = True
+    EnabledButtons = [btPower, btPlay, btPause, btPrev, btBack, btStep, btNext, btRecord, btEject]
+  end
+  object MediaButtonEject: TGaugeMediaButton
+    Left = 370
+    Top = 400
+    ButtonType = btEject
   end
 end
 )";

@@ -46,10 +46,15 @@ protected:
     QImage Face(TControl* Control)
     {
         Control->Repaint();
+        // A windowed control shows on its own window, a graphic one on its parent's.
+        if (auto* windowed = dynamic_cast<TWinControl*>(Control))
+            return WindowFromHandle(windowed->Handle())->Backing.copy();
         TWindowObject* w = WindowFromHandle(Form->Handle());
         return w->Backing.copy(Control->GetLeft(), Control->GetTop(), Control->GetWidth(),
                                Control->GetHeight());
     }
+    // Text in plain pixels of its colour, for tests that look for that colour.
+    static void PlainText(TControl* Control) { Control->GetFont()->SetAntialiased(false); }
     std::unique_ptr<TForm> Form;
 };
 

@@ -3,6 +3,7 @@
 // and ends.
 #include "tests/gauges/GaugeShowcaseLayout.h"
 
+#include "gauges/GaugeScope.h"
 #include "gauges/RegisterGauges.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
@@ -11,7 +12,9 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -36,12 +39,20 @@ int main(int argc, char** argv)
     RegisterGaugeClasses();
     auto* form = new TFormGauges(Application);
     form->AfterConstruction();
+    // A sine and a square wave through the scope's zero line.
+    auto* scope = static_cast<TGaugeScope*>(form->FindComponent("ScopeSignal"));
+    for (int i = 0; i < 260; ++i) {
+        scope->SetData(0, int(80 * std::sin(i / 12.0)));
+        scope->SetData(1, (i / 30) % 2 ? 40 : -60);
+    }
     Application->MainForm = form;
     form->Show();
     if (argc == 3 && std::strcmp(argv[1], "--shot") == 0) {
         form->Repaint();
         QCoreApplication::processEvents();
-        const bool saved = WindowFromHandle(form->Handle())->Backing.save(QString::fromLocal8Bit(argv[2]));
+        // The form's window with its windowed children, as the screen shows them.
+        const bool saved =
+            ClientWidgetOf(form->Handle())->grab().toImage().save(QString::fromLocal8Bit(argv[2]));
         Application->Shutdown();
         return saved ? 0 : 1;
     }
