@@ -89,6 +89,9 @@ void TGaugeDigit::SetShowDecimal(bool AValue)
     if (AValue == ShowDecimal)
         return;
     ShowDecimal = AValue;
+    // Read from a layout it only takes its place: the stored mask comes with it.
+    if (Loading())
+        return;
     SetBinaryValue(SevenSegmentPatterns[Value] | (ShowDecimal ? 0x80 : 0));
     UpdateControlCanvas();
 }

@@ -33,6 +33,11 @@ TGaugeCustomNum::~TGaugeCustomNum() = default;
 
 void TGaugeCustomNum::SetValue(int AValue)
 {
+    // A layout may give the value before the range it lies in; Loaded clamps it.
+    if (Loading()) {
+        Value = AValue;
+        return;
+    }
     AdjustRange(AValue, Min, Max);
     if (AValue == Value)
         return;
@@ -133,6 +138,12 @@ void TGaugeCustomNum::LoadBitmaps()
     Palette->ToBMP(DigitBitmap.get(), GaugeUnlitSegment, GaugeLitSegment);
     DigitWidth = DigitBitmap->GetWidth() / StripCells;
     DigitHeight = DigitBitmap->GetHeight();
+}
+
+void TGaugeCustomNum::Loaded()
+{
+    TGaugeGraphicImageControl::Loaded();
+    AdjustRange(Value, Min, Max);
 }
 
 int TGaugeCustomNum::DisplayWidth()

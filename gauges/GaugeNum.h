@@ -66,6 +66,7 @@ public:
     bool GetHasSign() const { return HasSign; }
     // The width of the digit cells and the gaps between them (not the sign cell).
     virtual int DisplayWidth();
+    void Loaded() override;
 
     TNotifyEvent OnChange;
 
