@@ -17,8 +17,8 @@
 #include "gauges/GaugeScope.h"
 #include "gauges/GaugeThermoMeter.h"
 #include "gauges/RegisterGauges.h"
-#include "platform/gui/Application.h"
-#include "platform/gui/Form.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Form.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // inner 3-D edge, each with an optional black outline and a coloured space
 // inside it.
 #include "gauges/GaugePersistent.h"
-#include "platform/gui/Color.h"
-#include "platform/gui/Geometry.h"
+#include "platform/gui/graphics/Color.h"
+#include "platform/gui/graphics/Geometry.h"
 
 class TCanvas;
 

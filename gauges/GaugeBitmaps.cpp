@@ -1,7 +1,7 @@
 #include "gauges/GaugeBitmaps.h"
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Graphic.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Graphic.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"

@@ -1,6 +1,6 @@
 #include "gauges/GaugeClasses.h"
 
-#include "platform/gui/Canvas.h"
+#include "platform/gui/graphics/Canvas.h"
 
 #include <algorithm>
 

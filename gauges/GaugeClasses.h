@@ -3,9 +3,9 @@
 // text outline and 3-D text settings, a strip of glyphs and a rectangle.
 // Each reports its changes through OnChange.
 #include "gauges/GaugePersistent.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Color.h"
-#include "platform/gui/Geometry.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Color.h"
+#include "platform/gui/graphics/Geometry.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 // back, the redraw every setter ends with (UpdateControlCanvas) and four
 // notices (mouse enter and leave, font and text changed).
 #include "gauges/GaugeTypes.h"
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Control.h"
-#include "platform/gui/WinControl.h"
+#include "platform/gui/controls/Control.h"
+#include "platform/gui/controls/WinControl.h"
+#include "platform/gui/graphics/Canvas.h"
 
 template <class Base> class TGaugeControlBase : public Base {
 public:

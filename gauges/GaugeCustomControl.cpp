@@ -1,6 +1,6 @@
 #include "gauges/GaugeCustomControl.h"
 
-#include "platform/gui/Gdi.h"
+#include "platform/gui/graphics/Gdi.h"
 
 TGaugeCustomImageControl::TGaugeCustomImageControl(TComponent* AOwner)
     : TGaugeCustomControl(AOwner), BitmapImage(std::make_unique<TBitmap>()), DestCanvas(GetCanvas())

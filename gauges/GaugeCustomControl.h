@@ -3,8 +3,8 @@
 // the image base composes its face in an off-screen bitmap and shows it in
 // one transfer.
 #include "gauges/GaugeControlBase.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/CustomControl.h"
+#include "platform/gui/controls/CustomControl.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "gauges/GaugeGraphicControl.h"
 
 #include "gauges/GaugeException.h"
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/WinControl.h"
+#include "platform/gui/controls/WinControl.h"
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/Gdi.h"
 
 // ================================================================ TGaugeGraphicControl
 

@@ -5,8 +5,8 @@
 // and shows it in one transfer, so no partly drawn face is ever seen; with
 // Transparent it draws the face over what its parent shows under it.
 #include "gauges/GaugeControlBase.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/GraphicControl.h"
+#include "platform/gui/controls/GraphicControl.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <algorithm>
 #include <memory>

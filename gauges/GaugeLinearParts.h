@@ -5,7 +5,7 @@
 // with its own starting values).
 #include "gauges/GaugePersistent.h"
 #include "gauges/GaugeTypes.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <memory>
 

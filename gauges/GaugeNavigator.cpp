@@ -2,7 +2,7 @@
 
 #include "gauges/GaugeResources.h"
 #include "gauges/GaugeSysUtils.h"
-#include "platform/gui/Gdi.h"
+#include "platform/gui/graphics/Gdi.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // (High) colour of segments, digits and LEDs and recolours the bitmaps they
 // are drawn from; TGaugePaletteEx gives two such pairs for gradients.
 #include "gauges/GaugePersistent.h"
-#include "platform/gui/Color.h"
+#include "platform/gui/graphics/Color.h"
 
 class TBitmap;
 

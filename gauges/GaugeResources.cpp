@@ -1,6 +1,6 @@
 #include "gauges/GaugeResources.h"
 
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <QPainter>
 #include <QPolygon>

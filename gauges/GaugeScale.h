@@ -5,7 +5,7 @@
 // level. Labels that do not fit (cells narrower than a pixel) are not drawn,
 // so a scale of any number of ticks paints in time bounded by its size.
 #include "gauges/GaugeGraphicControl.h"
-#include "platform/gui/GuiTypes.h"
+#include "platform/gui/controls/GuiTypes.h"
 
 #include <functional>
 

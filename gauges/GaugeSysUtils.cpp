@@ -1,8 +1,8 @@
 #include "gauges/GaugeSysUtils.h"
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Font.h"
-#include "platform/gui/WinControl.h"
+#include "platform/gui/controls/WinControl.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Font.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 

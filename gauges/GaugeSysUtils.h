@@ -2,9 +2,9 @@
 // The arithmetic, colour, frame, shape, text, gradient and bitmap routines
 // that the gauges draw with. None keeps state; each works on the canvas or
 // bitmap it is given.
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Color.h"
-#include "platform/gui/Geometry.h"
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/Color.h"
+#include "platform/gui/graphics/Geometry.h"
 
 #include <span>
 

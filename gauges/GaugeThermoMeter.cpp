@@ -1,6 +1,6 @@
 #include "gauges/GaugeThermoMeter.h"
 
-#include "platform/gui/Gdi.h"
+#include "platform/gui/graphics/Gdi.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "gauges/GaugeWorkerThread.h"
 
-#include "platform/gui/Application.h"
+#include "platform/gui/forms/Application.h"
 
 #include <chrono>
 

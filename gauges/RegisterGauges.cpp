@@ -17,7 +17,7 @@
 #include "gauges/GaugeThermoMeter.h"
 #include "gauges/GaugeThread.h"
 #include "gauges/GaugeTimer.h"
-#include "platform/gui/Screen.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/rtl/ClassRegistry.h"
 
 void RegisterGaugeClasses()

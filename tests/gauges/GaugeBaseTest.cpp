@@ -5,7 +5,7 @@
 
 #include "gauges/GaugeComponent.h"
 #include "gauges/GaugeGraphicControl.h"
-#include "platform/gui/Shape.h"
+#include "platform/gui/stdctrls/Shape.h"
 
 namespace {
 

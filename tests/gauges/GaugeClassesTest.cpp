@@ -9,7 +9,7 @@
 #include "gauges/GaugeLists.h"
 #include "gauges/GaugePalette.h"
 #include "gauges/GaugeSysUtils.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 

@@ -2,7 +2,7 @@
 #include "tests/platform/gui/GraphicsTestApp.h"
 
 #include "gauges/GaugeSysUtils.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 
 #include "gauges/RegisterGauges.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/WindowObject.h"
+#include "platform/gui/forms/Form.h"
+#include "platform/gui/windows/WindowObject.h"
 
 #include <QImage>
 

@@ -31,8 +31,7 @@ int Near(const QImage& Shot, const QRect& Area, QRgb Colour, int Tolerance = 40)
 TEST(GaugesOnScreen, EveryGaugeShowsOnOneForm)
 {
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(GAUGE_SHOWCASE_EXE, {});
+    e2e::StartProgram(program);
     ASSERT_TRUE(program.waitForStarted(10000));
 
     e2e::X11Session x;

@@ -5,9 +5,9 @@
 
 #include "gauges/GaugeScope.h"
 #include "gauges/RegisterGauges.h"
-#include "platform/gui/Application.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/WindowObject.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Form.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/LayoutText.h"
 
 #include <QApplication>
