@@ -37,7 +37,7 @@ TGaugeThread::TGaugeThread(TComponent* AOwner)
 TGaugeThread::~TGaugeThread()
 {
     Enabled = false;
-    SystemThread.reset();
+    TGaugeWorkerThread::Dispose(SystemThread);
     OnExecute = nullptr;
 }
 

@@ -109,7 +109,7 @@ void TGaugeTimer::DestroyTimer()
     if (!TimerCreated)
         return;
     if (TimerType == ttThread) {
-        TimerThread.reset();
+        TGaugeWorkerThread::Dispose(TimerThread);
     } else {
         delete SystemTimer;
         SystemTimer = nullptr;

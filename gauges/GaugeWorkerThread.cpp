@@ -48,6 +48,18 @@ void TGaugeWorkerThread::Stop()
     TerminateAndWait();
 }
 
+void TGaugeWorkerThread::StopLater()
+{
+    {
+        std::lock_guard lock(Lock);
+        Stopping = true;
+    }
+    Changed.notify_all();
+    Terminate();
+    // Read by the worker when it ends, after the hand-off under way returns.
+    FreeOnTerminate = true;
+}
+
 bool TGaugeWorkerThread::WaitWhileRunnable()
 {
     std::unique_lock lock(Lock);
@@ -74,7 +86,14 @@ void TGaugeWorkerThread::HandOver(const std::function<void()>& Method)
         }
         if (Application && Application->Terminated())
             return;
-        Method();
+        InHandOver = true;
+        try {
+            Method();
+        } catch (...) {
+            InHandOver = false;
+            throw;
+        }
+        InHandOver = false;
     });
 }
 
@@ -93,8 +112,10 @@ void TGaugeWorkerThread::ReportException()
 
 void TGaugeWorkerThread::RunEvent(TObject* Sender, const TNotifyEvent& Event)
 {
+    // A copy: the handler may free the component that holds the event.
+    const TNotifyEvent event = Event;
     try {
-        Event(Sender);
+        event(Sender);
     } catch (...) {
         if (!TThread::IsMainThread())
             throw;

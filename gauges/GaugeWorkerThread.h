@@ -8,6 +8,7 @@
 #include "platform/rtl/Thread.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 class TGaugeWorkerThread : public TThread {
@@ -21,6 +22,17 @@ public:
     bool GetPaused();
     // Ends the worker and waits for it; safe to call more than once.
     void Stop();
+    // Ends a worker whose owner goes; one that is handing a tick over right
+    // now (its owner is being freed from inside that tick) cannot be waited
+    // for, so it is told to end and frees itself when it does.
+    template <class T> static void Dispose(std::unique_ptr<T>& Thread)
+    {
+        if (Thread && Thread->InHandOver) {
+            Thread->StopLater();
+            Thread.release();
+        }
+        Thread.reset();
+    }
 
 protected:
     // Waits while paused; false once the worker is to end.
@@ -40,6 +52,9 @@ public:
     static void RunEvent(TObject* Sender, const TNotifyEvent& Event);
 
 private:
+    void StopLater();
+    // Set on the user-interface thread while a handed-over method runs there.
+    bool InHandOver = false;
     std::mutex Lock;
     std::condition_variable Changed;
     bool Paused = true;

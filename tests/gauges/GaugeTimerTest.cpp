@@ -124,6 +124,20 @@ TEST_P(GaugeTimerTest, AnErrorInATickGoesToTheApplicationAndTheTimerGoesOn)
     ASSERT_TRUE(done);
 }
 
+TEST_P(GaugeTimerTest, ATickMayFreeItsOwnTimer)
+{
+    auto* timer = new TGaugeTimer(nullptr);
+    timer->SetTimerType(GetParam());
+    bool freed = false;
+    timer->OnTimer = [&](TObject*) {
+        delete timer;
+        freed = true;
+    };
+    timer->SetInterval(2);
+    ASSERT_TRUE(PumpUntil([&] { return freed; }));
+    PumpFor(20);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, GaugeTimerTest,
                          ::testing::Values(TGaugeTimer::ttThread, TGaugeTimer::ttSystem));
 
