@@ -47,7 +47,7 @@ protected:
             const int lit = SegmentsIn(face, QRect(x, y, w, h), clLime, clGreen).Lit;
             int digit = -1;
             for (int d = 0; d < 10; ++d)
-                if (SevenSegmentPatterns[d] == lit)
+                if (gaugetest::DigitBars[d] == lit)
                     digit = d;
             digits.push_back(digit);
             x += w + gap;

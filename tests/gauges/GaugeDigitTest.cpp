@@ -3,7 +3,6 @@
 #include "tests/gauges/GaugeTestSupport.h"
 
 #include "gauges/GaugeDigit.h"
-#include "gauges/GaugeResources.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST_F(GaugeDigitTest, EveryDigitLightsItsBars)
     group->SetValue(123456789);
     const auto cells = Cells(group);
     for (int d = 0; d < 10; ++d) {
-        EXPECT_EQ(cells[size_t(d)].first, SevenSegmentPatterns[d]) << "digit " << d;
+        EXPECT_EQ(cells[size_t(d)].first, gaugetest::DigitBars[d]) << "digit " << d;
         EXPECT_FALSE(cells[size_t(d)].second);
     }
 }
@@ -50,19 +49,19 @@ TEST_F(GaugeDigitTest, TheMinusAndTheDecimalPointTakeTheirCells)
     group->SetDecimals(1);
     group->SetValue(-1.5);
     // Padded to 0-1.5: 0, a minus, 1 with its point, 5.
-    const std::vector<std::pair<int, bool>> expected = {{SevenSegmentPatterns[0], false},
+    const std::vector<std::pair<int, bool>> expected = {{gaugetest::DigitBars[0], false},
                                                         {0x02, false},
-                                                        {SevenSegmentPatterns[1], true},
-                                                        {SevenSegmentPatterns[5], false}};
+                                                        {gaugetest::DigitBars[1], true},
+                                                        {gaugetest::DigitBars[5], false}};
     EXPECT_EQ(Cells(group), expected);
     group->SetValue(12.5);
-    EXPECT_EQ(Cells(group)[2], std::make_pair(int(SevenSegmentPatterns[2]), true));
+    EXPECT_EQ(Cells(group)[2], std::make_pair(int(gaugetest::DigitBars[2]), true));
     group->SetLeadingZero(false);
     EXPECT_EQ(Cells(group)[0].first, 0) << "a blank first cell";
     group->SetValue(0);
     group->SetDecimals(3);
     group->SetLeadingZero(true);
-    EXPECT_EQ(Cells(group)[0], std::make_pair(int(SevenSegmentPatterns[0]), true)) << "0.000";
+    EXPECT_EQ(Cells(group)[0], std::make_pair(int(gaugetest::DigitBars[0]), true)) << "0.000";
 }
 
 TEST_F(GaugeDigitTest, ASingleDigitFollowsItsMaskSetAndValue)
@@ -75,12 +74,12 @@ TEST_F(GaugeDigitTest, ASingleDigitFollowsItsMaskSetAndValue)
     EXPECT_EQ(changes, 1);
     QImage face = Face(digit);
     const int w = 50 - 50 / 6;
-    EXPECT_EQ(SegmentsIn(face, QRect(0, 0, w, 60), clLime, clGreen).Lit, SevenSegmentPatterns[1]);
+    EXPECT_EQ(SegmentsIn(face, QRect(0, 0, w, 60), clLime, clGreen).Lit, gaugetest::DigitBars[1]);
     digit->SetValue(10);
     EXPECT_EQ(digit->GetBinaryValue(), 0x50) << "not a digit: ignored";
     digit->SetShowDecimal(true);
     digit->SetValue(7);
-    EXPECT_EQ(digit->GetBinaryValue(), SevenSegmentPatterns[7] | 0x80);
+    EXPECT_EQ(digit->GetBinaryValue(), gaugetest::DigitBars[7] | 0x80);
     digit->SetShowDecimal(false);
     digit->SetBinaryValue(0x80);
     face = Face(digit);

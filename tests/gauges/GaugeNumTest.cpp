@@ -4,7 +4,6 @@
 #include "tests/gauges/GaugeTestSupport.h"
 
 #include "gauges/GaugeNum.h"
-#include "gauges/GaugeResources.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -47,7 +46,7 @@ TEST_F(GaugeNumTest, EachCellLightsTheSegmentsOfItsDigit)
         const std::vector<QRect> cells = Cells(num);
         for (int digit = 0; digit < 10; ++digit) {
             const auto seen = SegmentsIn(face, cells[size_t(digit)], clLime, clGreen);
-            EXPECT_EQ(seen.Lit, SevenSegmentPatterns[digit] & 0x7F) << "digit " << digit;
+            EXPECT_EQ(seen.Lit, gaugetest::DigitBars[digit] & 0x7F) << "digit " << digit;
             EXPECT_EQ(seen.Lit | seen.Unlit, 0x7F) << "digit " << digit << ": every bar shows, lit or not";
         }
         delete num;
@@ -67,7 +66,7 @@ TEST_F(GaugeNumTest, ANegativeMinimumAddsASignCellThatShowsTheMinus)
     EXPECT_EQ(SegmentsIn(face, cells[0], clLime, clGreen).Lit, 0x02) << "the lit minus";
     EXPECT_EQ(SegmentsIn(face, cells[1], clLime, clGreen).Lit, 0) << "a blank digit";
     EXPECT_EQ(SegmentsIn(face, cells[1], clLime, clGreen).Unlit, 0x7F);
-    EXPECT_EQ(SegmentsIn(face, cells[2], clLime, clGreen).Lit, SevenSegmentPatterns[7]);
+    EXPECT_EQ(SegmentsIn(face, cells[2], clLime, clGreen).Lit, gaugetest::DigitBars[7]);
 
     num->SetValue(7);
     face = Face(num);
@@ -111,7 +110,7 @@ TEST_F(GaugeNumTest, ZeroBlankShowsBlankCellsOrZerosWithLeadingZero)
     num->SetLeadingZero(true);
     face = Face(num);
     for (const QRect& cell : Cells(num))
-        EXPECT_EQ(SegmentsIn(face, cell, clLime, clGreen).Lit, SevenSegmentPatterns[0]);
+        EXPECT_EQ(SegmentsIn(face, cell, clLime, clGreen).Lit, gaugetest::DigitBars[0]);
 }
 
 TEST_F(GaugeNumTest, APaletteWhoseLowIsTheStripsLitGreyStillShowsUnlitSegmentsInLow)
@@ -124,8 +123,8 @@ TEST_F(GaugeNumTest, APaletteWhoseLowIsTheStripsLitGreyStillShowsUnlitSegmentsIn
     num->SetValue(1);
     const QImage face = Face(num);
     const auto seen = SegmentsIn(face, Cells(num)[0], clRed, clSilver);
-    EXPECT_EQ(seen.Lit, SevenSegmentPatterns[1]);
-    EXPECT_EQ(seen.Unlit, 0x7F & ~SevenSegmentPatterns[1]);
+    EXPECT_EQ(seen.Lit, gaugetest::DigitBars[1]);
+    EXPECT_EQ(seen.Unlit, 0x7F & ~gaugetest::DigitBars[1]);
 }
 
 TEST_F(GaugeNumTest, TheCountdownRepaintsWhileItsCallerWaitsInANestedEventLoop)
@@ -153,8 +152,8 @@ TEST_F(GaugeNumTest, TheCountdownRepaintsWhileItsCallerWaitsInANestedEventLoop)
     step.start(5);
     loop.exec();
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], SevenSegmentPatterns[2]);
-    EXPECT_EQ(shown[1], SevenSegmentPatterns[1]);
+    EXPECT_EQ(shown[0], gaugetest::DigitBars[2]);
+    EXPECT_EQ(shown[1], gaugetest::DigitBars[1]);
     EXPECT_EQ(shown[2], 0) << "the countdown vanishes at zero";
 }
 

@@ -101,6 +101,30 @@ inline double ShareAlong(const QImage& Image, double AX, double AY, double BX, d
 
 namespace gaugetest {
 
+// The bars a reader expects of each digit, spelled out bar by bar so that a
+// wrong pattern table in the gauges shows up here.
+enum : int {
+    Top = 1,
+    Middle = 2,
+    Bottom = 4,
+    UpperLeft = 8,
+    UpperRight = 16,
+    LowerLeft = 32,
+    LowerRight = 64,
+};
+inline constexpr int DigitBars[10] = {
+    Top | UpperLeft | UpperRight | LowerLeft | LowerRight | Bottom,          // 0
+    UpperRight | LowerRight,                                                 // 1
+    Top | UpperRight | Middle | LowerLeft | Bottom,                          // 2
+    Top | UpperRight | Middle | LowerRight | Bottom,                         // 3
+    UpperLeft | UpperRight | Middle | LowerRight,                            // 4
+    Top | UpperLeft | Middle | LowerRight | Bottom,                          // 5
+    Top | UpperLeft | Middle | LowerLeft | LowerRight | Bottom,              // 6
+    Top | UpperRight | LowerRight,                                           // 7
+    Top | UpperLeft | UpperRight | Middle | LowerLeft | LowerRight | Bottom, // 8
+    Top | UpperLeft | UpperRight | Middle | LowerRight | Bottom,             // 9
+};
+
 // Which bars of a seven-segment cell show Lit, and which show Unlit: bit 1
 // top, 2 middle, 4 bottom, 8 upper left, 16 upper right, 32 lower left, 64
 // lower right. Each bar is looked for in its own zone of the cell, so the
