@@ -204,4 +204,18 @@ TEST_F(GaugeTimerThreadTest, TheGaugeThreadCallsItsEventUntilDisabledAndRestsBet
     thread.reset();
 }
 
+TEST_F(GaugeTimerThreadTest, TheGaugeThreadMayBeFreedFromInsideItsOwnEvent)
+{
+    auto* thread = new TGaugeThread(nullptr);
+    int calls = 0;
+    thread->OnExecute = [&](TObject*) {
+        ++calls;
+        delete thread;
+    };
+    thread->Loaded();
+    ASSERT_TRUE(PumpUntil([&] { return calls > 0; }));
+    PumpFor(40);
+    EXPECT_EQ(calls, 1) << "nothing runs once the component is gone";
+}
+
 } // namespace
