@@ -2,6 +2,7 @@
 
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
+#include "label/VariableText.h"
 
 #include <algorithm>
 
@@ -98,12 +99,11 @@ AnsiString VariableTextField(const AnsiString& prompt, const AnsiString& content
 
 bool SplitVariableTextField(const AnsiString& text, TVariableTextParts& parts)
 {
-    const size_t token = text.find(VariableTextToken);
-    if (token == AnsiString::npos)
+    const std::optional<TVariableText> pieces = SplitVariableText(text);
+    if (!pieces)
         return false;
-    size_t next = 0;
-    parts.Prompt = UpToEsc(text, token + VariableTextToken.size(), next);
-    AnsiString content = text.substr(next);
+    parts.Prompt = pieces->Prompt;
+    AnsiString content = pieces->Default;
     parts.Width = int(content.size());
     while (!content.empty() && content.back() == VerticalTab)
         content.pop_back();

@@ -8,8 +8,24 @@
 #include "app/dialogs/FormVariableText.h"
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
+#include "label/VariableText.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
+
+namespace {
+
+// Printing asks for variable texts through the variable text dialog.
+class TVariableTextDialog : public TVariableTextPrompt {
+public:
+    bool AskVariableText(const AnsiString& prompt, AnsiString& content, int maxLength) override
+    {
+        return ::AskVariableText(prompt, content, maxLength);
+    }
+};
+
+TVariableTextDialog VariableTextDialog;
+
+} // namespace
 
 void CreateObjectDialogs(TComponent* owner)
 {
@@ -19,6 +35,7 @@ void CreateObjectDialogs(TComponent* owner)
     FormPreferences = NewForm<TFormPreferences>(owner);
     FormSizeShape = NewForm<TFormSizeShape>(owner);
     FormVariableText = NewForm<TFormVariableText>(owner);
+    SetVariableTextPrompt(&VariableTextDialog);
 }
 
 bool EditTextField(ObjectProperties& object)

@@ -11,7 +11,8 @@ class TFormLabel;
 class ObjectProperties;
 
 // Makes FormTextPreview, FormBarcode, FormLabelData, FormPreferences,
-// FormSizeShape and FormVariableText, owned by `owner`.
+// FormSizeShape and FormVariableText, owned by `owner`, and has printing ask
+// for variable texts through the variable text dialog.
 void CreateObjectDialogs(TComponent* owner);
 
 // The text field editor on a text object: font, size, field text, Unicode

@@ -104,6 +104,15 @@ inline int RunDialog(TCustomForm* form, TWinControl* ok, TWinControl* cancel, st
     return form->ShowModal();
 }
 
+// The texts of message boxes, as 8-bit text.
+inline std::vector<std::string> TextsOf(const std::vector<TMessageBoxRequest>& boxes)
+{
+    std::vector<std::string> texts;
+    for (const TMessageBoxRequest& box : boxes)
+        texts.push_back(WideToAnsi(box.Text));
+    return texts;
+}
+
 class DialogTest : public guitest::GuiTest {
 protected:
     void SetUp() override
@@ -123,14 +132,7 @@ protected:
         CurrentFavourite = SavedFavourite;
         GuiTest::TearDown();
     }
-    // The texts of the message boxes shown so far, as 8-bit text.
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const TMessageBoxRequest& box : Boxes)
-            texts.push_back(WideToAnsi(box.Text));
-        return texts;
-    }
+    std::vector<std::string> BoxTexts() const { return TextsOf(Boxes); }
     TComponent* Owner = nullptr;
 
 private:

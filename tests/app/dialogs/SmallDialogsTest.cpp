@@ -9,6 +9,7 @@
 #include "app/dialogs/FormSizeShape.h"
 #include "app/dialogs/FormVariableText.h"
 #include "label/FormLabel.h"
+#include "label/VariableText.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
@@ -51,13 +52,7 @@ protected:
         WhenOpen(Dialog, Dialog->ButtonParametersOK, Dialog->ButtonCancel, std::move(fill), stayedOpen);
         return EditLabelData(*Label);
     }
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const TMessageBoxRequest& box : Boxes)
-            texts.push_back(WideToAnsi(box.Text));
-        return texts;
-    }
+    std::vector<std::string> BoxTexts() const { return TextsOf(Boxes); }
     TComponent* Owner = nullptr;
     TFormLabelData* Dialog = nullptr;
     TFormLabel* Label = nullptr;
@@ -357,6 +352,18 @@ TEST_F(DialogTest, VariableTextIsAskedAndCancelStopsThePrint)
     });
     EXPECT_FALSE(AskVariableText("Batch number", content, 6));
     EXPECT_EQ(content, "4711");
+}
+
+TEST_F(DialogTest, PrintingAsksThroughTheVariableTextDialog)
+{
+    WhenShown(FormVariableText, [&] {
+        guitest::Type("42", WidgetOfControl(FormVariableText->LabeledEditContent));
+        ClickControl(FormVariableText->ButtonTextPreviewOK);
+    });
+    TVariableTextAnswers answers(true);
+    AnsiString value;
+    ASSERT_TRUE(answers.AskVariableText(3, "@VARIABLE_TEXT@Lot\x1b\x0b\x0b\x0b\x0b", true, value));
+    EXPECT_EQ(value, "42");
 }
 
 TEST_F(DialogTest, PreferencesActAtOnce)
