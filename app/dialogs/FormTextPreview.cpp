@@ -56,7 +56,7 @@ bool IsPlainKind(int kind)
 
 // Selects a name (without case) among a slot box's entries other than the
 // first; otherwise the first entry ("-"), and a name worth it is reported.
-bool SelectSlotFont(const AnsiString& name, TComboBox* box, int slotNumber)
+bool SelectSlotFont(const AnsiString& name, TComboBox* box, int slotNumber, bool report = true)
 {
     TStrings* items = box->GetItems();
     for (int i = 1; i < items->GetCount(); ++i)
@@ -65,7 +65,7 @@ bool SelectSlotFont(const AnsiString& name, TComboBox* box, int slotNumber)
             return true;
         }
     box->SetItemIndex(0);
-    if (name.size() > QuietFontNameLength)
+    if (report && name.size() > QuietFontNameLength)
         LabelShowMessage(AnsiToWide(name) + u" : " + MessageTexts[MsgFontNotFound] + u" " +
                          AnsiToWide(IntToStr(slotNumber)));
     return false;
@@ -97,9 +97,17 @@ TFormTextPreview::TFormTextPreview(TComponent* AOwner) : TUniForm(AOwner, "FormT
         box->SetItemIndex(0);
     }
     _ListBox1->SetItemIndex(0);
-    for (int slot = 0; slot < InternalFontCount; ++slot)
-        _RadioGroupInternalFont->GetItems()->Put(slot, InternalFontNames[size_t(slot)]);
+    ShowInternalFontNames();
     _MemoMultiLine->SetMaxLength(MemoMaxLength);
+}
+
+void TFormTextPreview::ShowInternalFontNames()
+{
+    // The names may have changed with the printer since the last showing.
+    for (int slot = 0; slot < InternalFontCount; ++slot) {
+        _RadioGroupInternalFont->GetItems()->Put(slot, InternalFontNames[size_t(slot)]);
+        SelectSlotFont(InternalFontNames[size_t(slot)], _ComboBoxInternalFont[size_t(slot)], slot + 1, false);
+    }
 }
 
 void TFormTextPreview::BindControls()
@@ -361,8 +369,7 @@ TObjectFontStyle TFormTextPreview::GetFontStyle() const
 void TFormTextPreview::FormShow(TObject*)
 {
     _MemoMultiLine->SetMaxLength(MemoMaxLength);
-    for (int slot = 0; slot < InternalFontCount; ++slot)
-        _RadioGroupInternalFont->GetItems()->Put(slot, InternalFontNames[size_t(slot)]);
+    ShowInternalFontNames();
     UpdateExampleFont();
     _MemoMultiLineChange(this);
 

@@ -191,6 +191,8 @@ private:
     void AddDateElement(const AnsiString& element, bool rebuild = true);
     void SetFieldText(const AnsiString& text);
     void ApplyInternalFont();
+    // The screen fonts of the slots as the program knows them now.
+    void ShowInternalFontNames();
     // Makes a PC font the current one.
     void UseFont(const AnsiString& name);
     void UpdateExampleFont();

@@ -155,6 +155,18 @@ TEST_F(PrinterDialogsTest, InternalFontNamesComeFromTheFileOnlyForModelClassOne)
     EXPECT_EQ(FormTextPreview->InternalFontName(0), "") << "a missing key is an empty name";
     EXPECT_EQ(ComboChoice(FormTextPreview->_ComboBoxInternalFont[7]), "DejaVu Serif");
 
+    // A printer selection that reads the file below the editor reaches its next showing.
+    std::filesystem::remove(path);
+    WritePrivateProfileStringA("Fonts", "Internal2", "DejaVu Sans", path.c_str());
+    ApplyInternalFonts(1);
+    std::string slotBox;
+    InEditor([&] { slotBox = ComboChoice(FormTextPreview->_ComboBoxInternalFont[2]); });
+    EXPECT_EQ(FormTextPreview->InternalFontName(2), "DejaVu Sans");
+    EXPECT_EQ(slotBox, "DejaVu Sans");
+    EXPECT_TRUE(Messages.Shown.empty());
+    WritePrivateProfileStringA("Fonts", "Internal7", "DejaVu Serif", path.c_str());
+    FormTextPreview->ApplyInternalFonts();
+
     // A field in the eighth internal font opens with that slot chosen.
     ObjectProperties object;
     object.SetType(otText);
