@@ -1,5 +1,6 @@
 #include "link/admin/FormCommunications.h"
 
+#include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
 #include "link/LinkTexts.h"
 #include "link/PrinterLink.h"
@@ -12,9 +13,7 @@
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/forms/Application.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
-#include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -23,6 +22,7 @@
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -124,7 +124,7 @@ TComponent* WithNetClasses(TComponent* owner)
 } // namespace
 
 TFormCommunications::TFormCommunications(TComponent* AOwner)
-    : TLabelFormBase(WithNetClasses(AOwner), "FormCommunications"), Link(&PrinterLink)
+    : TUniForm(WithNetClasses(AOwner), "FormCommunications"), Link(&PrinterLink)
 {
     Bind(RadioGroupCommunicateUsing, "RadioGroupCommunicateUsing");
     Bind(_PanelSerial, "_PanelSerial");
@@ -238,7 +238,7 @@ void TFormCommunications::FormShow(TObject*)
 {
     PageControlNetwork->SetActivePage(TabSheetSetup);
     LabeledEditNewNameChange(this);
-    LabelDetected->SetCaption(ComPortListText());
+    LabelDetected->SetCaption(AnsiToWide(ComPortListText()));
 }
 
 void TFormCommunications::RadioGroupCommunicateUsingClick(TObject*)
@@ -451,7 +451,7 @@ void TFormCommunications::ButtonDetectNetworkClick(TObject*)
     Discovered.clear();
     ButtonUseSelected->SetEnabled(false);
     SendDiscovery(DiscoveryCommandDiscover, DiscoveryBroadcastAddress);
-    _LabelIP->SetCaption(LocalHostText());
+    _LabelIP->SetCaption(AnsiToWide(LocalHostText()));
 }
 
 void TFormCommunications::_AsyncSocket2DataAvailable(TObject*, int)

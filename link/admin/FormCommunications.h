@@ -7,9 +7,9 @@
 // tools to find a printer: the computer's serial ports, an auto-detect over
 // ports and speeds, a version check, ping, network discovery and the
 // computer's own name and address.
-#include "label/LabelFormBase.h"
 #include "link/DiscoveryPacket.h"
 #include "link/LinkInterfaces.h"
+#include "widgets/controls/UniForms.h"
 
 #include <vector>
 
@@ -17,9 +17,9 @@ class TPrinterLink;
 class TRadioGroup;
 class TLabeledEdit;
 class TComboBox;
-class TCheckBox;
-class TButton;
-class TLabel;
+class TUniCheckBox;
+class TUniButton;
+class TUniLabel;
 class TPanel;
 class TPageControl;
 class TTabSheet;
@@ -30,7 +30,7 @@ class TProgressBar;
 class TPing;
 class TAsyncSocket;
 
-class TFormCommunications : public TLabelFormBase, public TCommunicationsControls {
+class TFormCommunications : public TUniForm, public TCommunicationsControls {
     Q_OBJECT
 public:
     explicit TFormCommunications(TComponent* AOwner);
@@ -44,29 +44,29 @@ public:
     TRadioGroup* RadioGroupData = nullptr;
     TRadioGroup* RadioGroupStop = nullptr;
     TRadioGroup* RadioGroupSerialTimeout = nullptr;
-    TCheckBox* CheckBoxLogComms = nullptr;
-    TButton* ButtonAutoDetectSerial = nullptr;
-    TLabel* LabelDetected = nullptr;
+    TUniCheckBox* CheckBoxLogComms = nullptr;
+    TUniButton* ButtonAutoDetectSerial = nullptr;
+    TUniLabel* LabelDetected = nullptr;
     TPageControl* PageControlNetwork = nullptr;
     TTabSheet* TabSheetSetup = nullptr;
     TTabSheet* TabSheetDetect = nullptr;
     TLabeledEdit* LabeledEditNetworkIPAddress = nullptr;
     TLabeledEdit* LabeledEditSocketPort = nullptr;
     TRadioGroup* RadioGroupNetworkTimeout = nullptr;
-    TButton* ButtonPing = nullptr;
-    TButton* ButtonGetVersion = nullptr;
-    TButton* ButtonPCConnections = nullptr;
+    TUniButton* ButtonPing = nullptr;
+    TUniButton* ButtonGetVersion = nullptr;
+    TUniButton* ButtonPCConnections = nullptr;
     TListBox* _ListBox1 = nullptr;
     TListView* ListViewNetworkDetect = nullptr;
-    TButton* ButtonDetectNetwork = nullptr;
-    TButton* ButtonUseSelected = nullptr;
-    TLabel* LabelLocalIP = nullptr;
-    TLabel* _LabelIP = nullptr;
+    TUniButton* ButtonDetectNetwork = nullptr;
+    TUniButton* ButtonUseSelected = nullptr;
+    TUniLabel* LabelLocalIP = nullptr;
+    TUniLabel* _LabelIP = nullptr;
     TProgressBar* _ProgressBar1 = nullptr;
     TLabeledEdit* LabeledEditNewName = nullptr;
-    TLabel* LabelPrinterType = nullptr;
+    TUniLabel* LabelPrinterType = nullptr;
     TComboBox* _ComboBoxPrinterType = nullptr;
-    TButton* ButtonStoreSetup = nullptr;
+    TUniButton* ButtonStoreSetup = nullptr;
     TPing* _Ping1 = nullptr;
     TAsyncSocket* _AsyncSocket2 = nullptr;
 

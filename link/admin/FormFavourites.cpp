@@ -1,11 +1,11 @@
 #include "link/admin/FormFavourites.h"
 
+#include "label/LabelFormBase.h"
 #include "link/Favourites.h"
 #include "link/admin/FormCommunications.h"
 #include "platform/gui/comctrls/ListView.h"
-#include "platform/gui/stdctrls/Button.h"
-#include "platform/gui/stdctrls/Label.h"
 #include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 TFormFavourites* FormFavourites = nullptr;
 
@@ -18,7 +18,7 @@ constexpr const char* NewFavouriteTimeout = "10";
 } // namespace
 
 TFormFavourites::TFormFavourites(TComponent* AOwner)
-    : TLabelFormBase(AOwner, "FormFavourites"), Favourites(&FavouriteList)
+    : TUniForm(AOwner, "FormFavourites"), Favourites(&FavouriteList)
 {
     Bind(ListViewFavourites, "ListViewFavourites");
     Bind(ButtonNew, "ButtonNew");

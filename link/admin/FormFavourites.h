@@ -2,28 +2,28 @@
 // TFormFavourites: "Printers". Lists the favourite printers (named
 // connections), creates, edits, deletes and selects them, and keeps them in
 // "Port.ini". Its list is the program's favourites list for the whole run.
-#include "label/LabelFormBase.h"
+#include "widgets/controls/UniForms.h"
 
 class TListView;
 class TListItem;
-class TButton;
-class TLabel;
+class TUniButton;
+class TUniLabel;
 class TFavouriteList;
 class TFormCommunications;
 
-class TFormFavourites : public TLabelFormBase {
+class TFormFavourites : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormFavourites(TComponent* AOwner);
     ~TFormFavourites() override;
 
     TListView* ListViewFavourites = nullptr;
-    TButton* ButtonNew = nullptr;
-    TButton* ButtonEdit = nullptr;
-    TButton* ButtonDelete = nullptr;
-    TButton* ButtonSelected = nullptr;
-    TLabel* LabelCurrent = nullptr;
-    TLabel* _LabelFavourite = nullptr;
+    TUniButton* ButtonNew = nullptr;
+    TUniButton* ButtonEdit = nullptr;
+    TUniButton* ButtonDelete = nullptr;
+    TUniButton* ButtonSelected = nullptr;
+    TUniLabel* LabelCurrent = nullptr;
+    TUniLabel* _LabelFavourite = nullptr;
 
     // The list shown and the editor of one favourite.
     TFavouriteList* Favourites;

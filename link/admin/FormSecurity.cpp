@@ -1,14 +1,15 @@
 #include "link/admin/FormSecurity.h"
 
+#include "label/LabelFormBase.h"
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
-#include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 TFormSecurity* FormSecurity = nullptr;
 
-TFormSecurity::TFormSecurity(TComponent* AOwner) : TLabelFormBase(AOwner, "FormSecurity"), Link(&PrinterLink)
+TFormSecurity::TFormSecurity(TComponent* AOwner) : TUniForm(AOwner, "FormSecurity"), Link(&PrinterLink)
 {
     Bind(LabeledEditUsername, "LabeledEditUsername");
     Bind(LabeledEditPassword, "LabeledEditPassword");

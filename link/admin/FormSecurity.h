@@ -3,13 +3,13 @@
 // selected printer (as their check values) and keeps the access level the
 // printer answers with. The password leaves the window's memory as soon as
 // the exchange is over, and is never logged.
-#include "label/LabelFormBase.h"
+#include "widgets/controls/UniForms.h"
 
 class TLabeledEdit;
-class TButton;
+class TUniButton;
 class TPrinterLink;
 
-class TFormSecurity : public TLabelFormBase {
+class TFormSecurity : public TUniForm {
     Q_OBJECT
 public:
     explicit TFormSecurity(TComponent* AOwner);
@@ -17,8 +17,8 @@ public:
 
     TLabeledEdit* LabeledEditUsername = nullptr;
     TLabeledEdit* LabeledEditPassword = nullptr;
-    TButton* ButtonLogin = nullptr;
-    TButton* ButtonCancelLogin = nullptr;
+    TUniButton* ButtonLogin = nullptr;
+    TUniButton* ButtonCancelLogin = nullptr;
 
     // The link the login goes through.
     TPrinterLink* Link;

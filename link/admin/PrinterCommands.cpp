@@ -17,9 +17,9 @@
 #include "platform/gui/graphics/Picture.h"
 #include "platform/gui/graphics/Printer.h"
 #include "platform/gui/stdctrls/Image.h"
-#include "platform/gui/stdctrls/Label.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <cstdio>
 #include <fstream>
@@ -94,7 +94,7 @@ void FavouritesDialog()
 {
     TTraceScope trace("Serial Parameters");
     if (FormFavourites) {
-        FormFavourites->_LabelFavourite->SetCaption(CurrentFavourite);
+        FormFavourites->_LabelFavourite->SetCaption(AnsiToWide(CurrentFavourite));
         if (FormFavourites->ShowModal() == mrOk)
             CurrentFavourite = FormFavourites->SelectedName();
     }

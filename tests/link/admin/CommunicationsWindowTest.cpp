@@ -13,7 +13,11 @@
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "tests/support/PrinterSim.h"
+
+#include <QPixmap>
+#include <QWidget>
 
 using namespace admintest;
 
@@ -24,7 +28,7 @@ using CommunicationsWindow = PrinterWindowsTest;
 TEST_F(CommunicationsWindow, DefaultsAndPrinterTypes)
 {
     TFormCommunications* w = Communications;
-    EXPECT_EQ(w->GetCaption(), "Communications setup");
+    EXPECT_EQ(w->GetCaption(), u"Communications setup");
     EXPECT_EQ(w->CommunicateUsing(), 0);
     EXPECT_EQ(ConnectionText(*w), "COM 1:9600,N,8,1");
     EXPECT_EQ(w->SerialTimeoutText(), "10");
@@ -120,7 +124,7 @@ TEST_F(CommunicationsWindow, SerialPortList)
     EXPECT_EQ(text.rfind("Ports - ", 0), 0u) << text;
     EXPECT_NE(text.find("COM1, COM3"), AnsiString::npos) << text;
     Communications->FormShow(Communications);
-    EXPECT_EQ(Communications->LabelDetected->GetCaption(), text);
+    EXPECT_EQ(WideToAnsi(Communications->LabelDetected->GetCaption()), text);
 }
 
 // "Check" asks a network printer for its version.
@@ -180,6 +184,31 @@ TEST_F(CommunicationsWindow, AutoDetectWithoutAPrinterSaysSo)
     WhenShown(Favourites, [this] { Favourites->Close(); });
     EXPECT_FALSE(PrinterLink.CheckPrinterSelected());
     EXPECT_TRUE(BoxSaid("Printer must be added/selected from favourites"));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the windows for people to look at (build/test-output).
+TEST_F(CommunicationsWindow, Screenshots)
+{
+    AddFavourite("Dock", "Zelt 64e", "10.0.0.5", "1024", "20");
+    AddFavourite("Bench", "Brellam TT53", "COM2", "57600,N,8,1", "5");
+    FavouriteList.SaveFavourites();
+    auto shoot = [](TForm* form, const char* name) {
+        form->Show();
+        testsupport::PumpFor(std::chrono::milliseconds(200));
+        QPixmap picture = WidgetOf(form->Handle())->grab();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string())));
+        form->Hide();
+    };
+    shoot(Communications, "communications-serial.png");
+    Communications->ApplyConnection("Dock", "Zelt 64e", "20", "1024", "10.0.0.5");
+    shoot(Communications, "communications-network.png");
+    shoot(Favourites, "favourites.png");
+    shoot(Security, "security.png");
 }
 
 } // namespace

@@ -122,7 +122,8 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     // The computer's own name and address.
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    EXPECT_EQ(w->_LabelIP->GetCaption(), std::string(host) + " - " + testsupport::NamespaceAddress);
+    EXPECT_EQ(WideToAnsi(w->_LabelIP->GetCaption()),
+              std::string(host) + " - " + testsupport::NamespaceAddress);
 
     // A host that plants a printer with another host's address is refused; a
     // real answer from a second address is listed.

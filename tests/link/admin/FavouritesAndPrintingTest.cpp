@@ -50,7 +50,7 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     TFormFavourites* w = Favourites;
     TFormCommunications* c = Communications;
     w->FormShow(w);
-    EXPECT_EQ(w->GetCaption(), "Printers");
+    EXPECT_EQ(w->GetCaption(), u"Printers");
     EXPECT_FALSE(w->ButtonSelected->GetEnabled());
     EXPECT_FALSE(w->ButtonEdit->GetEnabled());
     EXPECT_FALSE(w->ButtonDelete->GetEnabled());
@@ -165,7 +165,7 @@ TEST_F(PrinterSelection, TheFavouritesDialogChoosesTheCurrentPrinter)
     FavouriteList.SaveFavourites();
     CurrentFavourite = "Dock";
     WhenShown(Favourites, [this] {
-        EXPECT_EQ(Favourites->_LabelFavourite->GetCaption(), "Dock");
+        EXPECT_EQ(Favourites->_LabelFavourite->GetCaption(), u"Dock");
         Favourites->ListViewFavourites->GetItems()->Item(1)->SetSelected(true);
         Favourites->ButtonSelected->Click();
     });

@@ -17,6 +17,7 @@
 #include "platform/rtl/Conversions.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
