@@ -59,6 +59,35 @@ AnsiString ReadWholeFile(const std::string& path)
     return AnsiString(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Passes the link's reports on and notes whether the user was told anything.
+class TNotingMessages : public TLinkMessages {
+public:
+    explicit TNotingMessages(TLinkMessages* inner) : Inner(inner) {}
+    void ShowMessage(const WideString& text) override
+    {
+        Told = true;
+        Inner->ShowMessage(text);
+    }
+    void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override
+    {
+        Told = true;
+        Inner->ShowMessageBox(text, caption);
+    }
+    void AddMonitorLogLine(const WideString& line) override { Inner->AddMonitorLogLine(line); }
+    void RepaintActiveLabel() override { Inner->RepaintActiveLabel(); }
+    void OpenFavourites() override { Inner->OpenFavourites(); }
+    void Trace(const AnsiString& text) override { Inner->Trace(text); }
+    bool Told = false;
+
+private:
+    TLinkMessages* Inner;
+};
+
+// A reply that breaks off after it has started fails without a word from
+// the link; a print must still say why it failed.
+constexpr const char16_t* PrintReplyBrokenText =
+    u"The printer's reply to the label broke off; the printer may not have taken the label.";
+
 } // namespace
 
 TPrinterCommandHost* PrinterCommandHost()
@@ -128,7 +157,17 @@ TPrintOutcome PrintActiveLabel()
     if (text.empty())
         return TPrintOutcome::NothingWritten;
     AnsiString reply;
-    return PrinterLink.SendAndLookForReply(text, reply) ? TPrintOutcome::Sent : TPrintOutcome::Failed;
+    TNotingMessages noting(PrinterLink.Messages);
+    struct TRestore {
+        TLinkMessages* Saved;
+        ~TRestore() { PrinterLink.Messages = Saved; }
+    } restore{PrinterLink.Messages};
+    PrinterLink.Messages = &noting;
+    if (PrinterLink.SendAndLookForReply(text, reply))
+        return TPrintOutcome::Sent;
+    if (!noting.Told)
+        LabelShowMessage(PrintReplyBrokenText);
+    return TPrintOutcome::Failed;
 }
 
 bool PrintActiveLabelToSystemPrinter()

@@ -165,6 +165,19 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     testsupport::PumpFor(std::chrono::milliseconds(1000));
     EXPECT_EQ(Rows(), std::vector<std::string>{expected});
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // Another program holding the answer port: the window says so.
+    w->_AsyncSocket2->Close();
+    int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in port{};
+    port.sin_family = AF_INET;
+    port.sin_port = htons(59001);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port), 0);
+    w->ButtonDetectNetwork->Click();
+    ::close(holder);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front().rfind("Printers cannot be detected: ", 0), 0u) << Boxes.front();
+    EXPECT_TRUE(Rows().empty());
 }
 
 TEST_F(DiscoveryNamespace, PingThroughTheWindow)

@@ -216,6 +216,12 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
 {
     testsupport::PrinterSim sim(SimOptions());
     Choose(sim);
+    TRecordingDisplay Display;
+    struct TRestore {
+        TLinkDisplay* Saved;
+        ~TRestore() { PrinterLink.Display = Saved; }
+    } restore{PrinterLink.Display};
+    PrinterLink.Display = &Display;
     TPrintOutcome outcome = PrintActiveLabel();
     if (GetParam().ModelClass != 1) {
         EXPECT_EQ(outcome, TPrintOutcome::NotLabelPrinter);
@@ -227,6 +233,10 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
     }
     EXPECT_EQ(outcome, TPrintOutcome::Sent) << (Boxes.empty() ? "" : Boxes.front());
     EXPECT_TRUE(Boxes.empty());
+    // The main window's count-down ends at 0 and its progress bar went to 100.
+    ASSERT_FALSE(Display.Countdown.empty());
+    EXPECT_EQ(Display.Countdown.back(), 0);
+    EXPECT_FALSE(Display.Progress.empty());
     ASSERT_TRUE(sim.WaitForRequests(1));
     EXPECT_EQ(sim.Requests().front().Body, Host.LabelText);
     EXPECT_EQ(sim.StateValue("current_label"), "Shelf");
@@ -236,10 +246,16 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
     sim.Misbehave("times=1 * error LABEL MEMORY FULL");
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
     EXPECT_TRUE(BoxSaid("ERROR:LABEL MEMORY FULL"));
+    // A printer that hangs up instead of answering.
+    Boxes.clear();
+    sim.Misbehave("times=1 * hangup");
+    sim.Misbehave("times=1 * cut 3");
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
+    EXPECT_EQ(Boxes.size(), 1u);
     Host.LabelText.clear();
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::NothingWritten);
     EXPECT_FALSE(std::filesystem::exists(PrintFilePath()));
-    EXPECT_EQ(sim.Requests().size(), 2u);
+    EXPECT_EQ(sim.Requests().size(), 3u);
 }
 
 TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)

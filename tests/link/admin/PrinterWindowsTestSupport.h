@@ -60,6 +60,13 @@ struct TRecordingHost : TPrinterCommandHost {
     std::string LabelText = "LABEL_TITLE Shelf\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n";
 };
 
+// The main window's count-down and progress bar.
+struct TRecordingDisplay : TLinkDisplay {
+    void SetProgress(int percent) override { Progress.push_back(percent); }
+    void SetCountdown(int seconds) override { Countdown.push_back(seconds); }
+    std::vector<int> Progress, Countdown;
+};
+
 // Runs `action` once `form` shows (modally), from its event loop.
 inline void WhenShown(TForm* form, std::function<void()> action)
 {
