@@ -4,8 +4,6 @@
 #include "link/ReplyHelpers.h"
 #include "platform/rtl/IntConv.h"
 
-#include <cstring>
-
 int8_t AccessLevel = 0;
 
 AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password)
@@ -22,18 +20,4 @@ AnsiString BuildLogoutCommand(int level)
 int8_t AccessLevelOfReply(const AnsiString& reply)
 {
     return int8_t(uint8_t(StrToInt(ReplyValue(reply)) & 0xFF));
-}
-
-void WipeSecret(std::string& text)
-{
-    if (!text.empty())
-        explicit_bzero(text.data(), text.size());
-    text.clear();
-}
-
-void WipeSecret(std::u16string& text)
-{
-    if (!text.empty())
-        explicit_bzero(text.data(), text.size() * sizeof(char16_t));
-    text.clear();
 }

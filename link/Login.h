@@ -2,6 +2,7 @@
 // Logging in to a printer and out again. The printer keeps a list of users
 // with access levels; a login carries the check values of the user name and
 // the password, never the texts, and the printer answers with the level.
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
@@ -20,18 +21,14 @@ AnsiString BuildLogoutCommand(int level);
 // its "=". Raises EConvertError when the value is not a number.
 int8_t AccessLevelOfReply(const AnsiString& reply);
 
-// Overwrites the bytes of a text that held a secret, then empties it, so
-// that the secret does not linger in freed memory.
-void WipeSecret(std::string& text);
-void WipeSecret(std::u16string& text);
-
-// Wipes a secret text when it goes out of scope, also when an exception passes.
-template <class Text> class TSecretText {
+// Wipes a secret text (WipeSecret) when it goes out of scope, also when an
+// exception passes.
+class TSecretText {
 public:
     TSecretText() = default;
-    explicit TSecretText(Text value) : Value(std::move(value)) {}
+    explicit TSecretText(AnsiString value) : Value(std::move(value)) {}
     ~TSecretText() { WipeSecret(Value); }
     TSecretText(const TSecretText&) = delete;
     TSecretText& operator=(const TSecretText&) = delete;
-    Text Value;
+    AnsiString Value;
 };

@@ -41,13 +41,13 @@ void TFormSecurity::ButtonLoginClick(TObject*)
 {
     if (PrinterModelClass != 1)
         return;
-    TSecretText<AnsiString> password(LabeledEditPassword->GetText());
+    TSecretText password(LabeledEditPassword->GetText());
     const AnsiString userName = LabeledEditUsername->GetText();
     if (password.Value.empty() || userName.empty())
         return;
-    TSecretText<AnsiString> command(BuildLoginCommand(userName, password.Value));
+    TSecretText command(BuildLoginCommand(userName, password.Value));
     WipeSecret(password.Value);
-    TSecretText<AnsiString> reply;
+    TSecretText reply;
     // The edit gives the password up whatever the printer answers: a new try
     // means typing it again.
     LabeledEditPassword->SetText("");

@@ -1,6 +1,7 @@
 #include "link/admin/PrinterCommands.h"
 
 #include "label/FormLabel.h"
+#include "label/LabelWriter.h"
 #include "label/MainWindowServices.h"
 #include "link/Favourites.h"
 #include "link/LinkTexts.h"
@@ -13,6 +14,7 @@
 #include "link/admin/FormSecurity.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/PrintDialog.h"
+#include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Picture.h"
 #include "platform/gui/graphics/Printer.h"
@@ -89,6 +91,22 @@ constexpr const char16_t* PrintReplyBrokenText =
     u"The printer's reply to the label broke off; the printer may not have taken the label.";
 
 } // namespace
+
+void TPrinterCommandHost::RepaintActiveLabel()
+{
+    if (ActiveLabel)
+        ActiveLabel->Invalidate();
+}
+
+bool TPrinterCommandHost::HasActiveLabel()
+{
+    return ActiveLabel != nullptr;
+}
+
+bool TPrinterCommandHost::WriteActiveLabelForPrint(const AnsiString& fileName)
+{
+    return ActiveLabel && WriteLabel(Application->MainForm, fileName, wmPrint);
+}
 
 TPrinterCommandHost* PrinterCommandHost()
 {

@@ -9,7 +9,9 @@
 
 class TComponent;
 
-// What the printer commands need of the main window. Does nothing by default.
+// What the printer commands need of the main window. By default the active
+// label is repainted and written with the label writer, and the rest does
+// nothing.
 class TPrinterCommandHost {
 public:
     virtual ~TPrinterCommandHost() = default;
@@ -24,12 +26,12 @@ public:
     // The text-field editor takes the printer's internal fonts.
     virtual void ApplyInternalFonts() {}
     // Invalidates the active label window when a label is open.
-    virtual void RepaintActiveLabel() {}
+    virtual void RepaintActiveLabel();
     // True while a label window is open and active.
-    virtual bool HasActiveLabel() { return false; }
+    virtual bool HasActiveLabel();
     // The label writer's print mode: writes the active label as label text
     // into `fileName`; false when nothing was written.
-    virtual bool WriteActiveLabelForPrint(const AnsiString& /*fileName*/) { return false; }
+    virtual bool WriteActiveLabelForPrint(const AnsiString& fileName);
     // Sets the active label's screen scale in pixels per millimetre, resizing
     // and redrawing it; returns the scale it had (0 when it cannot).
     virtual int SetActiveLabelScale(int /*pixelsPerMm*/) { return 0; }

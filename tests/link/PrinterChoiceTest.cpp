@@ -75,20 +75,4 @@ TEST(Login, AccessLevelOfTheReply)
     EXPECT_THROW(AccessLevelOfReply(""), EConvertError);
 }
 
-TEST(Login, SecretsAreWipedInPlace)
-{
-    std::string secret = "password123";
-    const char* bytes = secret.data();
-    const size_t length = secret.size();
-    WipeSecret(secret);
-    EXPECT_TRUE(secret.empty());
-    // The bytes the text held are zero (the buffer stays the string's own).
-    for (size_t i = 0; i < length; ++i)
-        EXPECT_EQ(bytes[i], '\0');
-    {
-        TSecretText<std::u16string> wide(u"geheim");
-        EXPECT_EQ(wide.Value, u"geheim");
-    }
-}
-
 } // namespace

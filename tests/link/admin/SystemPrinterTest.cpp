@@ -7,6 +7,8 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/Printer.h"
 
+#include "tests/support/PrinterSim.h"
+
 #include <QPointer>
 
 #include <filesystem>
@@ -100,6 +102,43 @@ TEST_F(SystemPrinterTest, TheLabelGoesToThePrinterAndTheScaleComesBack)
     EXPECT_EQ(head, "%PDF");
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
     EXPECT_GE(Scaling.Repaints, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The active label written by the label writer's print mode reaches the
+// printer whole.
+TEST_F(SystemPrinterTest, TheLabelWriterFeedsThePrint)
+{
+    SetPrinterCommandHost(nullptr);
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "5");
+    CurrentFavourite = "Dock";
+    SelectPrinter("Dock");
+
+    Label = NewForm<TFormLabel>(Application);
+    Label->Show();
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return ActiveLabel == Label.data(); }, std::chrono::seconds(10)));
+    // An empty label is not printed; the writer says why.
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::NothingWritten);
+    EXPECT_TRUE(BoxSaid("Nothing to save"));
+    EXPECT_TRUE(sim.Requests().empty());
+
+    Label->Title = "Shelf";
+    ASSERT_GE(Label->CreateImageObject(0, 0, 5, 5, 20, 10, 4, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0,
+                                       0, 1, u""),
+              0);
+    ASSERT_GE(Label->CreateImageObject(0, 0, 5, 20, 30, 2, 8, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0,
+                                       0, 1, u""),
+              0);
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent) << (Boxes.empty() ? "" : Boxes.back());
+    ASSERT_TRUE(sim.WaitForState("current_label", "Shelf"));
+    EXPECT_EQ(sim.StateValue("label.0.objects"), "2");
+    EXPECT_EQ(sim.Requests().back().Status, "ok");
+    EXPECT_EQ(sim.Requests().back().Body.rfind("LABEL_TITLE Shelf", 0), 0u);
 }
 
 } // namespace
