@@ -273,3 +273,13 @@ void CreatePrinterWindows(TComponent* owner)
         FormSecurity = new TFormSecurity(owner);
     PrinterLink.Controls = FormCommunications;
 }
+
+void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkDisplay* display)
+{
+    static TWindowLinkMessages messages;
+    CreatePrinterWindows(owner);
+    PrinterLink.Messages = &messages;
+    if (display)
+        PrinterLink.Display = display;
+    SetPrinterCommandHost(host);
+}

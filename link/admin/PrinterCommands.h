@@ -89,3 +89,15 @@ public:
 // Creates the communications, favourites and login windows (once) and points
 // the printer link at the communications window's controls.
 void CreatePrinterWindows(TComponent* owner);
+
+// What the main window calls once at start-up: the printer windows made with
+// `owner`, the link's messages shown in message boxes, its count-down and
+// progress on `display` (the main window's _GaugeNum1 and progress bar), and
+// `host` for the status bar, tool buttons and active label. Then, on its
+// first show, FavouriteList.LoadFavourites(); its handlers call
+// FavouritesDialog (ToolButtonSerialParametersClick), PrintActiveLabel
+// (ToolButtonPrintClick), PrintActiveLabelToSystemPrinter
+// (Printtowindowsprinter1Click), SecurityLoginLogout (ToolButtonSecurityClick)
+// and SelectPrinter (a label naming its printer, the settings file, the
+// network monitor).
+void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkDisplay* display);

@@ -95,12 +95,11 @@ protected:
         FavouriteList.Items.clear();
         SavedControls = PrinterLink.Controls;
         SavedMessages = PrinterLink.Messages;
-        CreatePrinterWindows(nullptr);
+        // As the main window does at start-up.
+        InstallPrinterCommands(nullptr, &Host, nullptr);
         Communications = FormCommunications;
         Favourites = FormFavourites;
         Security = FormSecurity;
-        PrinterLink.Messages = &Messages;
-        SetPrinterCommandHost(&Host);
         CurrentFavourite.clear();
         PrinterModelClass = 0;
         AccessLevel = 0;
@@ -150,7 +149,6 @@ protected:
     TFormCommunications* Communications = nullptr;
     TFormFavourites* Favourites = nullptr;
     TFormSecurity* Security = nullptr;
-    TWindowLinkMessages Messages;
     TRecordingHost Host;
     std::vector<std::string> Boxes;
 
