@@ -9,6 +9,7 @@
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
 #include "label/VariableText.h"
+#include "link/admin/FormFavourites.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 
@@ -25,6 +26,20 @@ public:
 
 TVariableTextDialog VariableTextDialog;
 
+// "Choose printer" of the label data dialog: the favourites window, when the
+// program has made it.
+bool ChooseFavouriteFromWindow(TFavourite& chosen)
+{
+    if (!FormFavourites || FormFavourites->ShowModal() != mrOk)
+        return false;
+    const AnsiString name = FormFavourites->SelectedName();
+    if (name.empty())
+        return false;
+    chosen = TFavourite{name, "", "", "", ""};
+    return FormFavourites->Favourites->FindFavourite(name, chosen.Printer, chosen.Timeout, chosen.Settings,
+                                                     chosen.Address);
+}
+
 } // namespace
 
 void CreateObjectDialogs(TComponent* owner)
@@ -36,6 +51,7 @@ void CreateObjectDialogs(TComponent* owner)
     FormSizeShape = NewForm<TFormSizeShape>(owner);
     FormVariableText = NewForm<TFormVariableText>(owner);
     SetVariableTextPrompt(&VariableTextDialog);
+    FormLabelData->ChooseFavourite = ChooseFavouriteFromWindow;
 }
 
 bool EditTextField(ObjectProperties& object)

@@ -10,12 +10,15 @@
 #include "app/dialogs/FormVariableText.h"
 #include "label/FormLabel.h"
 #include "label/VariableText.h"
+#include "link/admin/FormFavourites.h"
+#include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        FormFavourites = nullptr;
         CurrentFavourite = SavedFavourite;
         FavouriteList.Items = SavedFavourites;
         delete Owner;
@@ -202,6 +206,29 @@ TEST_F(LabelDataTest, PrinterDetailsComeFromTheCurrentFavourite)
     });
     EXPECT_EQ(name, "Line 1");
     EXPECT_TRUE(checked);
+}
+
+TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)
+{
+    FavouriteList.Items = {{"Line 1", "Zelt 53", "192.168.1.40", "9100", "10"},
+                           {"Line 2", "Zelt 107", "192.168.1.41", "9100", "20"}};
+    ASSERT_TRUE(FavouriteList.SaveFavourites());
+    FormFavourites = NewForm<TFormFavourites>(Owner);
+    WhenShown(FormFavourites, [&] {
+        FormFavourites->ListViewFavourites->SetSelected(
+            FormFavourites->ListViewFavourites->GetItems()->Item(1));
+        ClickControl(FormFavourites->ButtonSelected);
+    });
+    std::string name, timeout;
+    ASSERT_TRUE(Edit([&] {
+        Dialog->CheckBoxStoreCommunicationSettings->SetCheckedState(true);
+        ClickControl(Dialog->ButtonChooseSetup);
+        name = Dialog->_LabelFavouriteName->GetCaption();
+        timeout = Dialog->_LabelFavouriteTimeout->GetCaption();
+    }));
+    EXPECT_EQ(name, "Line 2");
+    EXPECT_EQ(timeout, "20");
+    EXPECT_EQ(Label->Favourite, "Line 2");
 }
 
 TEST_F(LabelDataTest, CancelChangesNothing)
