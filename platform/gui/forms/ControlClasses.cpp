@@ -25,6 +25,7 @@
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
+#include "platform/gui/stdctrls/MaskEdit.h"
 #include "platform/gui/stdctrls/ScrollBar.h"
 #include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -45,4 +46,5 @@ void RegisterControlClasses()
     RegisterClasses<TSpeedButton, TBitBtn, TLabeledEdit>();
     RegisterClasses<TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog, TFontDialog,
                     TColorDialog, TPrintDialog>();
+    RegisterClasses<TMaskEdit>();
 }
