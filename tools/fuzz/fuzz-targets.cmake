@@ -27,3 +27,5 @@ varnimo_fuzz_target(bom SOURCES tools/fuzz/BomFuzz.cpp ${VARNIMO_UNICODE_FUZZ_SO
                     widgets/core/FormatStrings.cpp LAYERS rtl)
 # The barcode library over any text for any type.
 varnimo_fuzz_target(barcode_text SOURCES tools/fuzz/BarcodeTextFuzz.cpp LIBS varnimo_barcode)
+# Rich text read from files and the clipboard.
+varnimo_fuzz_target(rtf SOURCES tools/fuzz/RtfFuzz.cpp platform/gui/comctrls/RichText.cpp LAYERS rtl os)

@@ -5,6 +5,7 @@
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/comctrls/RichEdit.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/StringGrid.h"
 #include "platform/gui/comctrls/TabControl.h"
@@ -46,5 +47,5 @@ void RegisterControlClasses()
     RegisterClasses<TSpeedButton, TBitBtn, TLabeledEdit>();
     RegisterClasses<TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog, TFontDialog,
                     TColorDialog, TPrintDialog>();
-    RegisterClasses<TMaskEdit>();
+    RegisterClasses<TMaskEdit, TRichEdit>();
 }
