@@ -8,6 +8,7 @@
 #include "platform/rtl/List.h"
 #include "platform/rtl/Types.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -230,13 +231,17 @@ template <class List> StringOf<List> Text(const List& L)
 // Replaces the items by the lines of Value. A line runs up to any of Breaks;
 // after it each of Breaks is skipped once when present, in their order. So
 // with CR, LF the breaks CR LF, LF and CR each end one line, and a text that
-// ends with a break gives no empty last item.
-template <auto... Breaks, class List> void SetText(List& L, const StringOf<List>& Value)
+// ends with a break gives no empty last item. EndsAtNul: a 0 ends the text,
+// as in a C string.
+template <auto... Breaks, class List>
+void SetText(List& L, const StringOf<List>& Value, bool EndsAtNul = false)
 {
     UpdateScope<List> update(L);
     L.Clear();
     const auto* p = Value.data();
-    const auto* const end = p + Value.size();
+    const auto* end = p + Value.size();
+    if (EndsAtNul)
+        end = std::find(p, end, typename StringOf<List>::value_type(0));
     auto skip = [&](auto lineBreak) {
         if (p < end && *p == lineBreak)
             ++p;

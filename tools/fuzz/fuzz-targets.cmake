@@ -25,7 +25,17 @@ varnimo_fuzz_target(bom SOURCES tools/fuzz/BomFuzz.cpp ${VARNIMO_UNICODE_FUZZ_SO
                     widgets/core/WStrUtils.cpp widgets/core/UniApiText.cpp widgets/core/UniApiFiles.cpp
                     widgets/core/WideFiles.cpp widgets/core/WidePaths.cpp widgets/core/WideStrUtils.cpp
                     widgets/core/FormatStrings.cpp LAYERS rtl)
+# The mail client's decoders and its reading of SMTP replies.
+varnimo_fuzz_target(mime SOURCES tools/fuzz/MimeFuzz.cpp net/MimeUtils.cpp net/MailHeaders.cpp net/SmtpReply.cpp
+                    LAYERS rtl)
 # The barcode library over any text for any type.
 varnimo_fuzz_target(barcode_text SOURCES tools/fuzz/BarcodeTextFuzz.cpp LIBS varnimo_barcode)
 # Rich text read from files and the clipboard.
 varnimo_fuzz_target(rtf SOURCES tools/fuzz/RtfFuzz.cpp platform/gui/comctrls/RichText.cpp LAYERS rtl os)
+# The serial terminal's VT100 parser and emulator, and its map loaders.
+varnimo_fuzz_target(vt100 SOURCES tools/fuzz/VT100Fuzz.cpp serial/SioBase.cpp serial/terminal/SioVT100Parser.cpp
+                    serial/terminal/SioVT100Emulator.cpp serial/terminal/SioTerminalEmulator.cpp
+                    serial/terminal/SioTTYEmulator.cpp serial/terminal/SioTerminalBuffer.cpp
+                    serial/terminal/SioTerminalArray.cpp serial/terminal/SioEmuCommand.cpp
+                    serial/terminal/SioLineAttrArray.cpp serial/terminal/SioKeyboardMapping.cpp
+                    serial/terminal/SioCharSetMapping.cpp LAYERS os rtl)

@@ -136,7 +136,8 @@ WideString TWideStrings::GetTextStr() const
 
 void TWideStrings::SetTextStr(const WideString& Value)
 {
-    StringLists::SetText<u'\r', u'\n', u'\x2028'>(*this, Value);
+    // Like the delimited text, the text ends at a 0, as the wide text of a C string does.
+    StringLists::SetText<u'\r', u'\n', u'\x2028'>(*this, Value, true);
 }
 
 int TWideStrings::CompareStrings(const WideString& S1, const WideString& S2) const

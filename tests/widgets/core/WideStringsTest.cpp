@@ -36,8 +36,13 @@ TEST(WideText, LinesAndBreaks)
     EXPECT_EQ(list.Count(), 0);
     list.SetText(u"\r\n");
     EXPECT_EQ(Items(list), (Texts{u""}));
-    list.SetText(WideString(u"a\0b", 3)); // a 0 inside is kept as a character
-    EXPECT_EQ(list.Strings(0).size(), 3u);
+    // A 0 ends the text, as it ends the delimited text.
+    list.SetText(WideString(u"a\0b", 3));
+    EXPECT_EQ(Items(list), (Texts{u"a"}));
+    list.SetText(WideString(u"x\r\ny\0z\r\nw", 10));
+    EXPECT_EQ(Items(list), (Texts{u"x", u"y"}));
+    list.SetText(WideString(u"\0rest", 5));
+    EXPECT_EQ(list.Count(), 0);
 
     list.SetTextW(u"p\nq");
     EXPECT_EQ(Items(list), (Texts{u"p", u"q"}));
