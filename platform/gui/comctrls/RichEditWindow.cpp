@@ -621,9 +621,7 @@ LRESULT RichEditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
                ((w->Style & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
     case WM_KEYDOWN:
-        if (IsEditNavigationKey(WORD(wParam)))
-            SendKeyToWidget(e, QEvent::KeyPress, QtKeyFromVirtualKey(WORD(wParam)),
-                            CurrentModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        EditKeyDown(e, WORD(wParam));
         return 0;
     case WM_KEYUP:
         return 0;

@@ -81,6 +81,11 @@ void InstallApplicationHooks()
             Application->SetHint(GetLongHint(Hint));
     };
     hooks.ActionTargets = ActionTargets;
+    hooks.DialogHandle = []() -> HWND { return Application ? Application->GetDialogHandle() : nullptr; };
+    hooks.SetDialogHandle = [](HWND Dialog) {
+        if (Application)
+            Application->SetDialogHandle(Dialog);
+    };
 }
 
 void InstallFormHooks()

@@ -1,7 +1,11 @@
 #include "platform/gui/windows/EditMessages.h"
 
+#include "platform/gui/windows/Input.h"
+
 #include <algorithm>
 #include <cstring>
+
+namespace {
 
 bool IsEditNavigationKey(WORD VirtualKey)
 {
@@ -20,6 +24,15 @@ bool IsEditNavigationKey(WORD VirtualKey)
     default:
         return false;
     }
+}
+
+} // namespace
+
+void EditKeyDown(QWidget* Widget, WORD VirtualKey)
+{
+    if (IsEditNavigationKey(VirtualKey))
+        SendKeyToWidget(Widget, QEvent::KeyPress, QtKeyFromVirtualKey(VirtualKey),
+                        CurrentModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
 }
 
 bool EditClipboardChar(HWND Wnd, char16_t Ch)

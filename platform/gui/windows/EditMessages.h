@@ -4,9 +4,12 @@
 // clipboard, the selection of EM_GETSEL and the line of EM_GETLINE.
 #include "platform/gui/windows/WindowObject.h"
 
-// Keys that move the caret or delete: acted on at key-down; the rest
-// arrive as characters.
-bool IsEditNavigationKey(WORD VirtualKey);
+class QWidget;
+
+// WM_KEYDOWN: keys that move the caret or delete are acted on now, given to
+// the edit's widget with Shift and Ctrl as they are; the rest arrive as
+// characters.
+void EditKeyDown(QWidget* Widget, WORD VirtualKey);
 // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z typed: WM_COPY, WM_PASTE, WM_CUT or
 // WM_UNDO to the window; false for any other character.
 bool EditClipboardChar(HWND Wnd, char16_t Ch);

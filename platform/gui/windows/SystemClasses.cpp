@@ -227,9 +227,7 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (e.Memo ? DLGC_WANTALLKEYS : 0);
     case WM_KEYDOWN:
-        if (IsEditNavigationKey(WORD(wParam)))
-            SendKeyToWidget(widget, QEvent::KeyPress, QtKeyFromVirtualKey(WORD(wParam)),
-                            CurrentModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        EditKeyDown(widget, WORD(wParam));
         return 0;
     case WM_KEYUP:
         return 0;
