@@ -25,6 +25,9 @@ struct TApplicationHooks {
     // message loop gives IsDialogMessage (0: none).
     std::function<HWND()> DialogHandle;
     std::function<void(HWND Dialog)> SetDialogHandle;
+    // The application window sees an action before its targets do
+    // (CM_ACTIONEXECUTE or CM_ACTIONUPDATE); true when it was taken there.
+    std::function<bool(UINT Msg, TObject* Action)> ActionMessage;
 };
 
 // A function, so that the application may install them while the program's
