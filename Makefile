@@ -26,6 +26,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(JOBS) -LE bench
 	cd $(BUILD) && ctest --output-on-failure -L bench
+	JOBS=$(JOBS) scripts/sanitize-tests
 	@scripts/fuzz-smoke
 
 bench: build
@@ -35,4 +36,4 @@ fuzz: deps
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-60} scripts/fuzz-smoke
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-san

@@ -1,5 +1,5 @@
 #include "app/FormMain.h"
-#include "platform/gui/Application.h"
+#include "platform/gui/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 
 int main(int argc, char* argv[])

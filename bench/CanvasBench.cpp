@@ -1,7 +1,7 @@
 // Drawing 100 small bitmaps into a form-sized image: through TCanvas::Draw
 // against the same QPainter::drawImage calls made directly. The ratio of the
 // two is the cost of the canvas layer.
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -83,9 +83,24 @@ TCollection::~TCollection()
 
 TCollectionItem* TCollection::Add()
 {
-    TCollectionItem* item = FFactory(this);
-    if (item->FCollection != this)
+    const bool outer = !FAdding;
+    FAdding = true;
+    TCollectionItem* item = nullptr;
+    try {
+        item = FFactory(this);
+    } catch (...) {
+        if (outer)
+            FAdding = false;
+        throw;
+    }
+    if (outer)
+        FAdding = false;
+    if (item->FCollection != this) {
         item->SetCollection(this);
+    } else {
+        Notify(item, true);
+        Changed();
+    }
     return item;
 }
 
@@ -191,6 +206,8 @@ void TCollection::InsertItem(TCollectionItem* Item)
     FItems.push_back(Item);
     Item->FCollection = this;
     Item->FID = FNextID++;
+    if (FAdding)
+        return;  // Add tells of it when the item is whole
     Notify(Item, true);
     Changed();
 }

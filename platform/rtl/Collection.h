@@ -93,4 +93,7 @@ private:
     std::vector<TCollectionItem*> FItems;
     int FUpdateCount = 0;
     int FNextID = 0;
+    // Set while Add makes an item: the item joins from its base constructor,
+    // and the collection tells of it only once the item is whole.
+    bool FAdding = false;
 };

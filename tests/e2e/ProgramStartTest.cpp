@@ -9,8 +9,7 @@ namespace {
 TEST(ProgramStart, MainWindowOpensFromItsLayoutAndClosesCleanly)
 {
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(VARNIMO_EXE, {});
+    e2e::StartProgram(program);
     ASSERT_TRUE(program.waitForStarted(10000));
 
     e2e::X11Session x;

@@ -1,5 +1,8 @@
 #include "tests/e2e/X11Session.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -21,6 +24,15 @@ template <typename T> Reply<T> Take(T* reply)
 }
 
 } // namespace
+
+void StartProgram(QProcess& program, const QStringList& arguments, const QString& executable)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(executable, arguments);
+}
 
 X11Session::X11Session()
 {

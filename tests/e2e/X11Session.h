@@ -1,12 +1,20 @@
 #pragma once
 #include <QImage>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
 
 struct xcb_connection_t;
+class QProcess;
 
 namespace e2e {
+
+// Starts the real program (or another test program) on the test's X server.
+// The platform is named explicitly: a QT_QPA_PLATFORM=offscreen inherited
+// from the shell (as unit tests use) would give a program without windows.
+void StartProgram(QProcess& program, const QStringList& arguments = {},
+                  const QString& executable = VARNIMO_EXE);
 
 // A client on the test's X server that finds the program's windows by title,
 // photographs them, types into them and closes them the way a window manager

@@ -1,6 +1,6 @@
 #include "label/BitmapScanLines.h"
 #include "label/GraphicData.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Pictures come from outside (dropped files, label graphics, backgrounds):
 // the BMP and JPEG readers must refuse bad data with EInvalidGraphic and
 // never read or write out of bounds.
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/JpegImage.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/JpegImage.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cstddef>

@@ -12,6 +12,7 @@
 // ResourceStrings.h. Not here: window and menu text (the window objects of the control layer
 // take UTF-16 text themselves), and the Windows-only shell, icon-extraction
 // and version-resource calls, which nothing in the program uses.
+#include "platform/gui/windows/Messages.h"
 #include "platform/rtl/Types.h"
 #include "widgets/core/LocaleInfo.h"
 #include "widgets/core/ResourceStrings.h"
@@ -130,7 +131,6 @@ BOOL Uni_GetComputerNameW(WideChar* Buffer, DWORD* Size);
 // The login name; *Size out: the length with the terminator.
 BOOL Uni_GetUserNameW(WideChar* Buffer, DWORD* Size);
 
-inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr intptr_t SE_ERR_FNF = 2;
 inline constexpr intptr_t SE_ERR_ACCESSDENIED = 5;
 inline constexpr intptr_t SE_ERR_NOASSOC = 31;

@@ -1,7 +1,7 @@
 // The wide drawing calls.
 #include "widgets/core/UniApiDraw.h"
 
-#include "platform/gui/Gdi.h"
+#include "platform/gui/graphics/Gdi.h"
 #include "widgets/core/WStrUtils.h"
 
 int Uni_DrawTextW(HDC DC, const WideChar* String, int Count, TRect* Rect, UINT Format)

@@ -1,6 +1,6 @@
 #pragma once
 // The wide drawing calls on a canvas's device context (see UniApi.h).
-#include "platform/gui/Canvas.h"
+#include "platform/gui/graphics/Canvas.h"
 #include "widgets/core/UniApi.h"
 
 // Drawing on a canvas's device context. Counts of -1 mean up to the terminator.

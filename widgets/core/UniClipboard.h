@@ -1,6 +1,6 @@
 #pragma once
 // UTF-16 text on the clipboard.
-#include "platform/gui/Clipboard.h"
+#include "platform/gui/graphics/Clipboard.h"
 #include "platform/rtl/Types.h"
 
 class TUniClipboard : public TClipboard {

@@ -1,9 +1,9 @@
 #include "widgets/core/UniGraphics.h"
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Icon.h"
-#include "platform/gui/JpegImage.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Gdi.h"
+#include "platform/gui/graphics/Icon.h"
+#include "platform/gui/graphics/JpegImage.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"

@@ -1,8 +1,8 @@
 #pragma once
 // UTF-16 text drawn and measured on a canvas, and a picture whose files may
 // have names outside the ANSI code page.
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Picture.h"
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/Picture.h"
 #include "platform/rtl/Types.h"
 
 // Text at (X, Y), the top left of its cell, with the canvas's text flags;

@@ -4,7 +4,7 @@
 // through the application's routing the way Qt delivers it.
 #include "tests/platform/gui/GuiTestSupport.h"
 
-#include "platform/gui/Form.h"
+#include "platform/gui/forms/Form.h"
 #include "platform/rtl/LayoutText.h"
 
 #include <QCoreApplication>

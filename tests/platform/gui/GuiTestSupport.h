@@ -2,8 +2,8 @@
 // What the window and control tests share: the application object made
 // once, message boxes answered without a screen, and pumping the event
 // loop until something has happened.
-#include "platform/gui/Application.h"
-#include "platform/gui/Dialogs.h"
+#include "platform/gui/dialogs/Dialogs.h"
+#include "platform/gui/forms/Application.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #pragma once
 // The dialog of the layout "TestDialog" (tests/platform/gui/layouts), with
 // its controls bound to members as a program form binds them.
-#include "platform/gui/Button.h"
-#include "platform/gui/Edit.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/Label.h"
-#include "platform/gui/RadioGroup.h"
+#include "platform/gui/forms/Form.h"
+#include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/RadioGroup.h"
 
 class TTestDialog : public TForm {
 public:

@@ -58,12 +58,11 @@ TEST(DateTime, EncodingRefusesDatesAndTimesThatDoNotExist)
     EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
     EXPECT_EQ(EncodeTime(6, 0, 0, 0), 0.25);
     EXPECT_DOUBLE_EQ(EncodeTime(23, 59, 59, 999), (MSecsPerDay - 1.0) / MSecsPerDay);
-    for (auto [h, n, s, ms] :
-         {std::array<WORD, 4>{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}}) {
+    for (auto time : {std::array<WORD, 4>{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}}) {
         TDateTime t;
-        EXPECT_FALSE(TryEncodeTime(h, n, s, ms, t));
-        EXPECT_TRUE(
-            Raises<EConvertError>([&] { EncodeTime(h, n, s, ms); }, "Invalid argument to time encode"));
+        EXPECT_FALSE(TryEncodeTime(time[0], time[1], time[2], time[3], t));
+        EXPECT_TRUE(Raises<EConvertError>([&] { EncodeTime(time[0], time[1], time[2], time[3]); },
+                                          "Invalid argument to time encode"));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/core/UniGraphics.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Color.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Color.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/gui/GraphicsTestApp.h"

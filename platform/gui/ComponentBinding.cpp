@@ -1,8 +1,0 @@
-#include "platform/gui/ComponentBinding.h"
-
-#include "platform/rtl/Exceptions.h"
-
-void ThrowMissingComponent(TComponent* Root, const AnsiString& ComponentName)
-{
-    throw EComponentError("Component " + ComponentName + " not found in " + Root->GetName());
-}

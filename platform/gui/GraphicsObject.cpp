@@ -1,7 +1,0 @@
-#include "platform/gui/GraphicsObject.h"
-
-void TGraphicsObject::Changed()
-{
-    if (OnChange)
-        OnChange(this);
-}

@@ -1,3 +1,0 @@
-#include "platform/gui/GuiTypes.h"
-
-#include "moc_GuiTypes.cpp"

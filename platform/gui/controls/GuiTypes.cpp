@@ -1,0 +1,3 @@
+#include "platform/gui/controls/GuiTypes.h"
+
+#include "moc_GuiTypes.cpp"

@@ -1,0 +1,194 @@
+#include "platform/gui/dialogs/Dialogs.h"
+
+#include "platform/gui/controls/ApplicationHooks.h"
+#include "platform/gui/controls/FormBase.h"
+#include "platform/gui/graphics/AnsiText.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+AnsiString ApplicationTitle()
+{
+    return ApplicationHooks().Title ? ApplicationHooks().Title() : AnsiString();
+}
+
+TMessageBoxAnswerer& Answerer()
+{
+    static TMessageBoxAnswerer answerer;
+    return answerer;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton Qt;
+    int Result;
+};
+
+QMessageBox::Icon IconFor(UINT flags)
+{
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Shows a real box and returns the result of the button pressed (or of the
+// escape button when the box is closed).
+int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std::vector<ButtonSpec>& buttons,
+            size_t defaultIndex, int escapeResult)
+{
+    QMessageBox box(icon, WideToQString(request.Caption), WideToQString(request.Text));
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const ButtonSpec& b : buttons)
+        made.emplace_back(box.addButton(b.Qt), b.Result);
+    if (defaultIndex < made.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(made[defaultIndex].first));
+    box.exec();
+    for (const auto& [button, result] : made)
+        if (box.clickedButton() == button)
+            return result;
+    return escapeResult;
+}
+
+int Ask(const TMessageBoxRequest& request, const std::function<int()>& real)
+{
+    if (Answerer())
+        return Answerer()(request);
+    return real();
+}
+
+int MessageBoxRequest(const TMessageBoxRequest& request)
+{
+    return Ask(request, [&] {
+        std::vector<ButtonSpec> buttons;
+        int escape = IDCANCEL;
+        switch (request.Flags & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{QMessageBox::Abort, IDABORT},
+                       {QMessageBox::Retry, IDRETRY},
+                       {QMessageBox::Ignore, IDIGNORE}};
+            escape = IDABORT;
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            escape = IDNO;
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+            escape = IDOK;
+            break;
+        }
+        const size_t def = (request.Flags & MB_DEFBUTTON3) ? 2 : (request.Flags & MB_DEFBUTTON2) ? 1 : 0;
+        return ShowBox(request, IconFor(request.Flags), buttons, def, escape);
+    });
+}
+
+AnsiString DialogCaption(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning:
+        return "Warning";
+    case mtError:
+        return "Error";
+    case mtInformation:
+        return "Information";
+    case mtConfirmation:
+        return "Confirm";
+    default:
+        return ApplicationTitle();
+    }
+}
+
+} // namespace
+
+TMessageBoxAnswerer SetMessageBoxAnswerer(TMessageBoxAnswerer Answerer_)
+{
+    return std::exchange(Answerer(), std::move(Answerer_));
+}
+
+int MessageBoxA(HWND, const char* Text, const char* Caption, UINT Type)
+{
+    TMessageBoxRequest request;
+    request.Text = AnsiToWide(Text ? Text : "");
+    request.Caption = AnsiToWide(Caption ? Caption : "Error");
+    request.Flags = Type;
+    return MessageBoxRequest(request);
+}
+
+int MessageBoxW(HWND, const WideChar* Text, const WideChar* Caption, UINT Type)
+{
+    TMessageBoxRequest request;
+    request.Text = Text ? WideString(Text) : WideString();
+    request.Caption = Caption ? WideString(Caption) : WideString(u"Error");
+    request.Flags = Type;
+    return MessageBoxRequest(request);
+}
+
+int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)
+{
+    TMessageBoxRequest request;
+    request.Kind = TMessageBoxRequest::MessageDlgKind;
+    request.Text = AnsiToWide(Msg);
+    request.Caption = AnsiToWide(DialogCaption(DlgType));
+    request.DlgType = DlgType;
+    request.Buttons = Buttons;
+    request.HelpContext = HelpCtx;
+    return Ask(request, [&] {
+        static const std::pair<TMsgDlgBtn, ButtonSpec> order[] = {
+            {mbYes, {QMessageBox::Yes, mrYes}},
+            {mbNo, {QMessageBox::No, mrNo}},
+            {mbOK, {QMessageBox::Ok, mrOk}},
+            {mbCancel, {QMessageBox::Cancel, mrCancel}},
+            {mbAbort, {QMessageBox::Abort, mrAbort}},
+            {mbRetry, {QMessageBox::Retry, mrRetry}},
+            {mbIgnore, {QMessageBox::Ignore, mrIgnore}},
+            {mbAll, {QMessageBox::YesToAll, mrAll}},
+            {mbNoToAll, {QMessageBox::NoToAll, mrNoToAll}},
+            {mbYesToAll, {QMessageBox::YesToAll, mrYesToAll}},
+            {mbHelp, {QMessageBox::Help, mrNone}},
+        };
+        std::vector<ButtonSpec> buttons;
+        int escape = mrCancel;
+        for (const auto& [btn, spec] : order)
+            if (Buttons & MsgDlgButton(btn))
+                buttons.push_back(spec);
+        if (!(Buttons & MsgDlgButton(mbCancel)))
+            escape = (Buttons & MsgDlgButton(mbNo)) ? mrNo : (Buttons & MsgDlgButton(mbOK)) ? mrOk : mrCancel;
+        static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                                  QMessageBox::Information, QMessageBox::Question,
+                                                  QMessageBox::NoIcon};
+        return ShowBox(request, icons[DlgType], buttons, 0, escape);
+    });
+}
+
+void ShowMessage(const AnsiString& Msg)
+{
+    TMessageBoxRequest request;
+    request.Kind = TMessageBoxRequest::ShowMessageKind;
+    request.Text = AnsiToWide(Msg);
+    request.Caption = AnsiToWide(ApplicationTitle());
+    request.Buttons = MsgDlgButton(mbOK);
+    Ask(request, [&] { return ShowBox(request, QMessageBox::NoIcon, {{QMessageBox::Ok, mrOk}}, 0, mrOk); });
+}

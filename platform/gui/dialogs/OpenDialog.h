@@ -1,0 +1,140 @@
+#pragma once
+// The open and save dialogs (and their picture forms) on Qt's file dialog.
+// The filter is the system's: description and mask pairs separated by "|"
+// ("Labels|*.VNL|All Files|*.*"), a mask listing patterns with ";";
+// FilterIndex counts the pairs from 1. A chosen name without an extension
+// gets DefaultExt (written with or without its "*." prefix).
+#include "platform/gui/dialogs/CommonDialog.h"
+#include "platform/rtl/StringList.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TOpenDialog : public TCommonDialog {
+    Q_OBJECT
+public:
+    enum TOpenOption : unsigned {
+        ofReadOnly = 1u << 0,
+        ofOverwritePrompt = 1u << 1,
+        ofHideReadOnly = 1u << 2,
+        ofNoChangeDir = 1u << 3,
+        ofShowHelp = 1u << 4,
+        ofNoValidate = 1u << 5,
+        ofAllowMultiSelect = 1u << 6,
+        ofExtensionDifferent = 1u << 7,
+        ofPathMustExist = 1u << 8,
+        ofFileMustExist = 1u << 9,
+        ofCreatePrompt = 1u << 10,
+        ofShareAware = 1u << 11,
+        ofNoReadOnlyReturn = 1u << 12,
+        ofNoTestFileCreate = 1u << 13,
+        ofNoNetworkButton = 1u << 14,
+        ofNoLongNames = 1u << 15,
+        ofOldStyleDialog = 1u << 16,
+        ofNoDereferenceLinks = 1u << 17,
+        ofEnableIncludeNotify = 1u << 18,
+        ofEnableSizing = 1u << 19,
+        ofDontAddToRecent = 1u << 20,
+        ofForceShowHidden = 1u << 21
+    };
+    Q_DECLARE_FLAGS(TOpenOptions, TOpenOption)
+    Q_FLAG(TOpenOptions)
+    enum TOpenOptionEx : unsigned { ofExNoPlacesBar = 1 };
+    Q_DECLARE_FLAGS(TOpenOptionsEx, TOpenOptionEx)
+    Q_FLAG(TOpenOptionsEx)
+
+private:
+    Q_PROPERTY(std::string DefaultExt READ GetDefaultExt WRITE SetDefaultExt)
+    Q_PROPERTY(std::string FileName READ GetFileName WRITE SetFileName)
+    Q_PROPERTY(std::string Filter READ GetFilter WRITE SetFilter)
+    Q_PROPERTY(int FilterIndex READ GetFilterIndex WRITE SetFilterIndex)
+    Q_PROPERTY(std::string InitialDir READ GetInitialDir WRITE SetInitialDir)
+    Q_PROPERTY(TOpenOptions Options READ GetOptions WRITE SetOptions)
+    Q_PROPERTY(TOpenOptionsEx OptionsEx READ GetOptionsEx WRITE SetOptionsEx)
+    Q_PROPERTY(std::string Title READ GetTitle WRITE SetTitle)
+
+public:
+    explicit TOpenDialog(TComponent* AOwner);
+    ~TOpenDialog() override;
+
+    AnsiString GetDefaultExt() const { return DefaultExt; }
+    void SetDefaultExt(const AnsiString& Value) { DefaultExt = Value; }
+    AnsiString GetFileName() const { return FileName; }
+    void SetFileName(const AnsiString& Value) { FileName = Value; }
+    AnsiString GetFilter() const { return Filter; }
+    void SetFilter(const AnsiString& Value) { Filter = Value; }
+    int GetFilterIndex() const { return FilterIndex; }
+    void SetFilterIndex(int Value) { FilterIndex = Value; }
+    AnsiString GetInitialDir() const { return InitialDir; }
+    void SetInitialDir(const AnsiString& Value) { InitialDir = Value; }
+    TOpenOptions GetOptions() const { return Options; }
+    void SetOptions(TOpenOptions Value) { Options = Value; }
+    TOpenOptionsEx GetOptionsEx() const { return OptionsEx; }
+    void SetOptionsEx(TOpenOptionsEx Value) { OptionsEx = Value; }
+    AnsiString GetTitle() const { return Title; }
+    void SetTitle(const AnsiString& Value) { Title = Value; }
+    // The chosen files, in the order the dialog gave them.
+    TStrings* GetFiles() const { return Files.get(); }
+
+    bool Execute() override;
+
+    // The user confirmed these files with this filter row: FileName and
+    // Files take them (with the default extension where they have none).
+    // The window calls it, and so does an answerer playing the user.
+    void UserChose(const std::vector<AnsiString>& Paths, int ChosenFilterIndex);
+    // The filter's rows: description and mask.
+    static std::vector<std::pair<AnsiString, AnsiString>> FilterRows(const AnsiString& Filter);
+    // DefaultExt without a leading "*." or ".".
+    AnsiString DefaultExtension() const;
+
+    // Asked when the user confirms; false keeps the dialog open.
+    std::function<void(TObject* Sender, bool& CanClose)> OnCanClose;
+    TNotifyEvent OnFolderChange;
+    TNotifyEvent OnSelectionChange;
+    TNotifyEvent OnTypeChange;
+
+protected:
+    virtual bool IsSaveDialog() const { return false; }
+    virtual bool DoCanClose();
+    bool ShowFileWindow();
+
+private:
+    AnsiString DefaultExt;
+    AnsiString FileName;
+    AnsiString Filter;
+    int FilterIndex = 1;
+    AnsiString InitialDir;
+    TOpenOptions Options = TOpenOptions(ofHideReadOnly) | ofEnableSizing;
+    TOpenOptionsEx OptionsEx;
+    AnsiString Title;
+    std::unique_ptr<TStringList> Files;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenDialog::TOpenOptions)
+using TOpenOption = TOpenDialog::TOpenOption;
+using TOpenOptions = TOpenDialog::TOpenOptions;
+
+class TSaveDialog : public TOpenDialog {
+    Q_OBJECT
+public:
+    explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+
+protected:
+    bool IsSaveDialog() const override { return true; }
+};
+
+// Open and save dialogs whose filter starts as the picture formats the
+// program reads.
+class TOpenPictureDialog : public TOpenDialog {
+    Q_OBJECT
+public:
+    explicit TOpenPictureDialog(TComponent* AOwner);
+};
+
+class TSavePictureDialog : public TSaveDialog {
+    Q_OBJECT
+public:
+    explicit TSavePictureDialog(TComponent* AOwner);
+};

@@ -1,0 +1,153 @@
+#include "platform/gui/forms/Screen.h"
+
+#include "platform/gui/forms/Form.h"
+#include "platform/os/Fonts.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+QCursor CursorToQt(TCursor Cursor)
+{
+    switch (Cursor) {
+    case crNone:
+        return QCursor(Qt::BlankCursor);
+    case crCross:
+        return QCursor(Qt::CrossCursor);
+    case crIBeam:
+        return QCursor(Qt::IBeamCursor);
+    case crSizeNESW:
+        return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS:
+        return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE:
+        return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE:
+        return QCursor(Qt::SizeHorCursor);
+    case crUpArrow:
+        return QCursor(Qt::UpArrowCursor);
+    case crHourGlass:
+    case crSQLWait:
+        return QCursor(Qt::WaitCursor);
+    case crDrag:
+    case crMultiDrag:
+        return QCursor(Qt::DragCopyCursor);
+    case crNoDrop:
+    case crNo:
+        return QCursor(Qt::ForbiddenCursor);
+    case crHSplit:
+        return QCursor(Qt::SplitHCursor);
+    case crVSplit:
+        return QCursor(Qt::SplitVCursor);
+    case crAppStart:
+        return QCursor(Qt::BusyCursor);
+    case crHelp:
+        return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint:
+        return QCursor(Qt::PointingHandCursor);
+    case crSizeAll:
+        return QCursor(Qt::SizeAllCursor);
+    default:
+        break;
+    }
+    if (Cursor > 0 && Screen)
+        return Screen->GetCursors(Cursor);
+    return QCursor(Qt::ArrowCursor);
+}
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+TScreen::~TScreen()
+{
+    if (Cursor != crDefault && qApp)
+        QGuiApplication::restoreOverrideCursor();
+    delete FontList;
+}
+
+void TScreen::SetCursor(TCursor Value)
+{
+    if (Value == Cursor)
+        return;
+    const bool had = Cursor != crDefault;
+    Cursor = Value;
+    if (!qApp)
+        return;
+    if (Value == crDefault) {
+        if (had)
+            QGuiApplication::restoreOverrideCursor();
+    } else if (had) {
+        QGuiApplication::changeOverrideCursor(CursorToQt(Value));
+    } else {
+        QGuiApplication::setOverrideCursor(CursorToQt(Value));
+    }
+}
+
+QCursor TScreen::GetCursors(int Index) const
+{
+    auto it = CursorTable.find(Index);
+    if (it != CursorTable.end())
+        return it->second;
+    return Index <= 0 ? CursorToQt(Index) : QCursor(Qt::ArrowCursor);
+}
+
+void TScreen::SetCursors(int Index, const QCursor& Cursor)
+{
+    CursorTable[Index] = Cursor;
+}
+
+TCustomForm* TScreen::Forms(int Index) const
+{
+    if (Index < 0 || Index >= FormCount())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return FormList[size_t(Index)];
+}
+
+int TScreen::Width() const
+{
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+int TScreen::Height() const
+{
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+TStrings* TScreen::Fonts()
+{
+    if (!FontList) {
+        auto* list = new TStringList;
+        for (const std::string& family : InstalledFontFamilies())
+            list->Add(family);
+        list->Sort();
+        FontList = list;
+    }
+    return FontList;
+}
+
+void TScreen::AddForm(TCustomForm* Form)
+{
+    if (std::find(FormList.begin(), FormList.end(), Form) == FormList.end())
+        FormList.push_back(Form);
+}
+
+void TScreen::RemoveForm(TCustomForm* Form)
+{
+    std::erase(FormList, Form);
+    if (FActiveForm == Form)
+        FActiveForm = nullptr;
+    if (FActiveControl && Form->ContainsControl(FActiveControl))
+        FActiveControl = nullptr;
+    if (FFocusedForm == Form)
+        FFocusedForm = nullptr;
+    if (FActiveForm == nullptr)
+        FActiveControl = nullptr;
+}
+
+void TScreen::ControlDestroyed(TControl* Control)
+{
+    if (FActiveControl == Control)
+        FActiveControl = nullptr;
+}

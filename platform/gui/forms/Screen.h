@@ -1,0 +1,64 @@
+#pragma once
+// TScreen: what the program knows about the screen and its forms: the
+// global cursor, the table of cursors, the list of forms, the active form
+// and control, screen size and resolution, installed fonts.
+#include "platform/gui/controls/Control.h"
+
+#include <QCursor>
+
+#include <map>
+#include <vector>
+
+class TCustomForm;
+class TWinControl;
+class TStrings;
+
+class TScreen : public TComponent {
+    Q_OBJECT
+public:
+    explicit TScreen(TComponent* AOwner);
+    ~TScreen() override;
+
+    // The cursor shown everywhere while it is not crDefault.
+    TCursor GetCursor() const { return Cursor; }
+    void SetCursor(TCursor Value);
+    // The cursor table: the class library's standard ones and those the
+    // program adds (an index it picks, e.g. a hand cursor).
+    QCursor GetCursors(int Index) const;
+    void SetCursors(int Index, const QCursor& Cursor);
+
+    int FormCount() const { return int(FormList.size()); }
+    TCustomForm* Forms(int Index) const;
+    // The form that has (or last had) the focus, and its focused control.
+    TCustomForm* ActiveForm() const { return FActiveForm; }
+    TCustomForm* ActiveCustomForm() const { return FActiveForm; }
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    TCustomForm* FocusedForm() const { return FFocusedForm; }
+
+    int Width() const;
+    int Height() const;
+    int PixelsPerInch() const { return 96; }
+    // Font families installed on the system, sorted.
+    TStrings* Fonts();
+
+    void AddForm(TCustomForm* Form);
+    void RemoveForm(TCustomForm* Form);
+    void ControlDestroyed(TControl* Control);
+
+private:
+    friend class TCustomForm;
+    friend class TApplication;
+    TCursor Cursor = crDefault;
+    std::map<int, QCursor> CursorTable;
+    std::vector<TCustomForm*> FormList;
+    TCustomForm* FActiveForm = nullptr;
+    TCustomForm* FFocusedForm = nullptr;
+    TWinControl* FActiveControl = nullptr;
+    TStrings* FontList = nullptr;
+};
+
+// The one screen object, made with the application object.
+extern TScreen* Screen;
+
+// The Qt cursor for a cursor of the class library.
+QCursor CursorToQt(TCursor Cursor);

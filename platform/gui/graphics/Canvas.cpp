@@ -1,0 +1,1046 @@
+#include "platform/gui/graphics/Canvas.h"
+
+#include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Graphic.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRegion>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QPainter::CompositionMode RopFor(TPenMode mode)
+{
+    switch (mode) {
+    case pmBlack:
+        return QPainter::RasterOp_ClearDestination;
+    case pmWhite:
+        return QPainter::RasterOp_SetDestination;
+    case pmNop:
+        return QPainter::CompositionMode_Destination;
+    case pmNot:
+        return QPainter::RasterOp_NotDestination;
+    case pmCopy:
+        return QPainter::CompositionMode_SourceOver;
+    case pmNotCopy:
+        return QPainter::RasterOp_NotSource;
+    case pmMergePenNot:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge:
+        return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask:
+        return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor:
+        return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QColor RefColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The on/off runs of the styled cosmetic pens, in pixels.
+std::vector<int> DashPattern(TPenStyle style)
+{
+    switch (style) {
+    case psDash:
+        return {18, 6};
+    case psDot:
+        return {3, 3};
+    case psDashDot:
+        return {9, 6, 3, 6};
+    case psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+// The pixels of the line from a to b, without b (Bresenham).
+void LinePixels(TPoint a, TPoint b, std::vector<QPoint>& out)
+{
+    int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy;
+    int x = a.X, y = a.Y;
+    while (x != b.X || y != b.Y) {
+        out.emplace_back(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+QBrush MakeQBrush(TBrush* brush)
+{
+    const QColor c = ToQColor(brush->GetColor());
+    if (TBitmap* pattern = brush->GetBitmap(); pattern && !pattern->Empty())
+        return QBrush(pattern->ToImage());
+    switch (brush->GetStyle()) {
+    case bsSolid:
+        return QBrush(c);
+    case bsClear:
+        return QBrush(Qt::NoBrush);
+    case bsHorizontal:
+        return QBrush(c, Qt::HorPattern);
+    case bsVertical:
+        return QBrush(c, Qt::VerPattern);
+    case bsFDiagonal:
+        return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal:
+        return QBrush(c, Qt::BDiagPattern);
+    case bsCross:
+        return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross:
+        return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return QBrush(c);
+}
+
+bool BrushVisible(TBrush* brush)
+{
+    return brush->GetStyle() != bsClear || (brush->GetBitmap() && !brush->GetBitmap()->Empty());
+}
+
+// Result bit of a ROP3 code for pattern, source and destination bits.
+inline uint32_t Rop3(uint32_t p, uint32_t s, uint32_t d, uint8_t code)
+{
+    uint32_t r = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (!(code >> k & 1))
+            continue;
+        const uint32_t pp = (k & 4) ? p : ~p;
+        const uint32_t ss = (k & 2) ? s : ~s;
+        const uint32_t dd = (k & 1) ? d : ~d;
+        r |= pp & ss & dd;
+    }
+    return r;
+}
+
+} // namespace
+
+TCanvas::TCanvas(QObject* parent)
+    : TPersistent(parent), Font(new TFont(this)), Pen(new TPen(this)), Brush(new TBrush(this))
+{
+    Font->OnChange = [this](TObject*) { FontChanged(); };
+    Brush->OnChange = [this](TObject*) { BrushChanged(); };
+    FontChanged();
+    BrushChanged();
+}
+
+TCanvas::~TCanvas()
+{
+    ReleasePainter();
+}
+
+void TCanvas::FontChanged()
+{
+    Cache.valid = false;
+    DcTextColor = ColorToRGB(Font->GetColor());
+}
+
+void TCanvas::BrushChanged()
+{
+    DcBkColor = ColorToRGB(Brush->GetColor());
+    DcBkMode = Brush->GetStyle() == bsSolid ? OPAQUE : TRANSPARENT;
+}
+
+void TCanvas::SetImage(QImage* image)
+{
+    ReleasePainter();
+    AttachedImage = image;
+}
+
+void TCanvas::SetHandle(HDC dc)
+{
+    ReleasePainter();
+    if (dc)
+        dc->ReleasePainter();
+    Redirect = dc == this ? nullptr : dc;
+}
+
+QImage* TCanvas::Image()
+{
+    return PaintImage();
+}
+
+bool TCanvas::HandleAllocated()
+{
+    return PaintDevice() != nullptr;
+}
+
+QPaintDevice* TCanvas::PaintDevice()
+{
+    return Redirect ? Redirect->PaintDevice() : PaintImage();
+}
+
+QImage* TCanvas::PaintImage()
+{
+    if (Redirect)
+        return Redirect->PaintImage();
+    return AttachedImage && !AttachedImage->isNull() ? AttachedImage : nullptr;
+}
+
+QSize TCanvas::SurfaceSize()
+{
+    if (QImage* image = PaintImage())
+        return image->size();
+    if (QPaintDevice* device = PaintDevice())
+        return QSize(device->width(), device->height());
+    return QSize();
+}
+
+QPainter* TCanvas::OpenPainter()
+{
+    // One painter at a time on a surface: the other canvas lets go of it.
+    if (Redirect)
+        Redirect->ReleasePainter();
+    QPaintDevice* device = PaintDevice();
+    if (!device)
+        return nullptr;
+    auto* painter = new QPainter;
+    if (!painter->begin(device)) {
+        delete painter;
+        return nullptr;
+    }
+    return painter;
+}
+
+void TCanvas::ClosePainter()
+{
+    if (ActivePainter) {
+        ActivePainter->end();
+        delete ActivePainter;
+    }
+}
+
+void TCanvas::ReleasePainter()
+{
+    if (!ActivePainter)
+        return;
+    ClosePainter();
+    ActivePainter = nullptr;
+}
+
+void TCanvas::Changing()
+{
+    if (OnChanging)
+        OnChanging(this);
+}
+
+void TCanvas::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+QPainter* TCanvas::Begin(bool forShape)
+{
+    if (!ActivePainter)
+        ActivePainter = OpenPainter();
+    if (!ActivePainter)
+        return nullptr;
+    Changing();
+    QPainter& p = *ActivePainter;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setCompositionMode(forShape ? RopFor(Pen->GetMode()) : QPainter::CompositionMode_SourceOver);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.resetTransform();
+    ApplyClip(p);
+    return &p;
+}
+
+void TCanvas::End()
+{
+    Changed();
+}
+
+void TCanvas::ApplyClip(QPainter& p)
+{
+    if (!ClipRectValue && ClipPolygon.empty()) {
+        p.setClipping(false);
+        return;
+    }
+    QRegion region;
+    if (ClipRectValue)
+        region = QRegion(ClipRectValue->ToQRect());
+    if (!ClipPolygon.empty()) {
+        QPolygon poly;
+        for (const TPoint& pt : ClipPolygon)
+            poly << pt.ToQPoint();
+        const QRegion polyRegion(poly, Qt::OddEvenFill);
+        region = ClipRectValue ? region.intersected(polyRegion) : polyRegion;
+    }
+    p.setClipRegion(region);
+}
+
+TRect TCanvas::GetClipRect()
+{
+    const QSize size = SurfaceSize();
+    TRect whole(0, 0, size.width(), size.height());
+    if (ClipRectValue) {
+        TRect r;
+        IntersectRect(r, whole, *ClipRectValue);
+        whole = r;
+    }
+    if (!ClipPolygon.empty()) {
+        QPolygon poly;
+        for (const TPoint& pt : ClipPolygon)
+            poly << pt.ToQPoint();
+        TRect r;
+        IntersectRect(r, whole, TRect::FromQRect(QRegion(poly, Qt::OddEvenFill).boundingRect()));
+        whole = r;
+    }
+    return whole;
+}
+
+void TCanvas::SetClipRect(const TRect& r)
+{
+    ClipRectValue = r;
+}
+
+void TCanvas::IntersectClipRect(const TRect& r)
+{
+    if (!ClipRectValue) {
+        ClipRectValue = r;
+        return;
+    }
+    TRect out;
+    IntersectRect(out, *ClipRectValue, r);
+    ClipRectValue = out;
+}
+
+void TCanvas::SetClipPolygon(const std::vector<TPoint>& points)
+{
+    ClipPolygon = points;
+}
+
+void TCanvas::RemoveClip()
+{
+    ClipRectValue.reset();
+    ClipPolygon.clear();
+}
+
+// Lines --------------------------------------------------------------------
+
+void TCanvas::DrawLinePixels(QPainter& p, const std::vector<TPoint>& points, bool closed)
+{
+    if (points.size() < 2 || Pen->GetStyle() == psClear)
+        return;
+    const int width = Pen->GetWidth();
+    if (width > 1) {
+        // Wide pens are solid with round ends, whatever their style.
+        QPainterPath path(QPointF(points[0].X, points[0].Y));
+        for (size_t i = 1; i < points.size(); ++i)
+            path.lineTo(points[i].X, points[i].Y);
+        if (closed)
+            path.closeSubpath();
+        QPen pen(ToQColor(Pen->GetColor()), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.strokePath(path, pen);
+        return;
+    }
+    std::vector<QPoint> pixels;
+    for (size_t i = 1; i < points.size(); ++i)
+        LinePixels(points[i - 1], points[i], pixels);
+    if (closed)
+        LinePixels(points.back(), points.front(), pixels);
+    const std::vector<int> dashes = DashPattern(Pen->GetStyle());
+    if (dashes.empty()) {
+        p.setPen(QPen(ToQColor(Pen->GetColor()), 1));
+        p.drawPoints(pixels.data(), int(pixels.size()));
+        return;
+    }
+    std::vector<QPoint> on, off;
+    size_t run = 0;
+    int left = dashes[0];
+    for (const QPoint& pt : pixels) {
+        (run % 2 == 0 ? on : off).push_back(pt);
+        if (--left == 0) {
+            run = (run + 1) % dashes.size();
+            left = dashes[run];
+        }
+    }
+    p.setPen(QPen(ToQColor(Pen->GetColor()), 1));
+    p.drawPoints(on.data(), int(on.size()));
+    if (DcBkMode == OPAQUE) {
+        p.setPen(QPen(RefColor(DcBkColor), 1));
+        p.drawPoints(off.data(), int(off.size()));
+    }
+}
+
+void TCanvas::MoveTo(int X, int Y)
+{
+    PenPos = TPoint(X, Y);
+}
+
+void TCanvas::LineTo(int X, int Y)
+{
+    const TPoint from = PenPos;
+    PenPos = TPoint(X, Y);
+    QPainter* p = Begin(true);
+    if (!p)
+        return;
+    DrawLinePixels(*p, {from, PenPos}, false);
+    End();
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    if (points.empty())
+        return;
+    QPainter* p = Begin(true);
+    if (!p)
+        return;
+    DrawLinePixels(*p, points, false);
+    End();
+}
+
+// Shapes --------------------------------------------------------------------
+
+void TCanvas::DrawShape(const std::function<void(QPainter&)>& draw, bool fill)
+{
+    QPainter* p = Begin(true);
+    if (!p)
+        return;
+    p->setBrush(fill && BrushVisible(Brush) ? MakeQBrush(Brush) : QBrush(Qt::NoBrush));
+    if (Pen->GetStyle() == psClear) {
+        p->setPen(Qt::NoPen);
+    } else {
+        QPen pen(ToQColor(Pen->GetColor()), Pen->GetWidth() > 1 ? Pen->GetWidth() : 0);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const std::vector<int> dashes = DashPattern(Pen->GetStyle());
+        if (!dashes.empty() && Pen->GetWidth() <= 1) {
+            pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+            if (DcBkMode == OPAQUE) {
+                p->setBackgroundMode(Qt::OpaqueMode);
+                p->setBackground(RefColor(DcBkColor));
+            }
+        }
+        p->setPen(pen);
+    }
+    // Qt's own curve primitives: their aliased outlines are the clean ones.
+    draw(*p);
+    End();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.size() < 2)
+        return;
+    QPainter* p = Begin(true);
+    if (!p)
+        return;
+    if (BrushVisible(Brush)) {
+        QPolygon poly;
+        for (const TPoint& pt : points)
+            poly << pt.ToQPoint();
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(poly);
+        path.closeSubpath();
+        p->fillPath(path, MakeQBrush(Brush));
+    }
+    DrawLinePixels(*p, points, true);
+    End();
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    if (X2 == X1 || Y2 == Y1)
+        return;
+    QPainter* p = Begin(true);
+    if (!p)
+        return;
+    const bool pen = Pen->GetStyle() != psClear;
+    const int w = pen ? Pen->GetWidth() : 0;
+    if (BrushVisible(Brush)) {
+        // Without a pen the filled area is one pixel smaller, as on Win32.
+        const QRect inner = !pen     ? QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1)
+                            : w <= 1 ? QRect(X1 + 1, Y1 + 1, X2 - X1 - 2, Y2 - Y1 - 2)
+                                     : QRect(X1 + w / 2 + 1, Y1 + w / 2 + 1, X2 - X1 - 2 * (w / 2) - 2,
+                                             Y2 - Y1 - 2 * (w / 2) - 2);
+        if (inner.width() > 0 && inner.height() > 0)
+            p->fillRect(inner, MakeQBrush(Brush));
+    }
+    if (pen) {
+        std::vector<TPoint> corners = {{X1, Y1}, {X2 - 1, Y1}, {X2 - 1, Y2 - 1}, {X1, Y2 - 1}};
+        if (w > 1 && Pen->GetStyle() == psInsideFrame) {
+            const int in = w / 2;
+            corners = {{X1 + in, Y1 + in},
+                       {X2 - 1 - in, Y1 + in},
+                       {X2 - 1 - in, Y2 - 1 - in},
+                       {X1 + in, Y2 - 1 - in}};
+        }
+        if (w > 1) {
+            QPainterPath path(QPointF(corners[0].X, corners[0].Y));
+            for (int i = 1; i < 4; ++i)
+                path.lineTo(corners[i].X, corners[i].Y);
+            path.closeSubpath();
+            p->strokePath(path,
+                          QPen(ToQColor(Pen->GetColor()), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        } else {
+            DrawLinePixels(*p, corners, true);
+        }
+    }
+    End();
+}
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
+{
+    ShapePath(1, X1, Y1, X2, Y2, X3, Y3, 0, 0);
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    ShapePath(2, X1, Y1, X2, Y2, 0, 0, 0, 0);
+}
+
+void TCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
+{
+    ShapePath(3, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TCanvas::Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
+{
+    ShapePath(4, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
+{
+    ShapePath(5, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+// kind: 1 rounded rectangle, 2 ellipse, 3 arc, 4 chord, 5 pie. The bounding
+// box excludes its right and bottom edges; arcs run anticlockwise from the
+// radial through (X3, Y3) to the radial through (X4, Y4).
+void TCanvas::ShapePath(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
+{
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    if (X2 - X1 < 1 || Y2 - Y1 < 1)
+        return;
+    const QRect box(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1);
+    if (kind == 1) {
+        DrawShape([&](QPainter& p) { p.drawRoundedRect(box, X3 / 2.0, Y3 / 2.0); }, true);
+        return;
+    }
+    if (kind == 2) {
+        DrawShape([&](QPainter& p) { p.drawEllipse(box); }, true);
+        return;
+    }
+    const QPointF c = QRectF(box).center();
+    const double start = std::atan2(-(Y3 - c.y()), X3 - c.x()) * 180.0 / M_PI;
+    const double end = std::atan2(-(Y4 - c.y()), X4 - c.x()) * 180.0 / M_PI;
+    double sweep = end - start;
+    while (sweep <= 0)
+        sweep += 360.0;
+    // Qt counts angles in sixteenths of a degree, anticlockwise.
+    const int a = int(std::lround(start * 16)), span = int(std::lround(sweep * 16));
+    DrawShape(
+        [&](QPainter& p) {
+            if (kind == 3)
+                p.drawArc(box, a, span);
+            else if (kind == 4)
+                p.drawChord(box, a, span);
+            else
+                p.drawPie(box, a, span);
+        },
+        kind != 3);
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    if (r.IsEmpty() || !BrushVisible(Brush))
+        return;
+    QPainter* p = Begin(false);
+    if (!p)
+        return;
+    p->fillRect(r.ToQRect(), MakeQBrush(Brush));
+    End();
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    if (r.IsEmpty() || !BrushVisible(Brush))
+        return;
+    QPainter* p = Begin(false);
+    if (!p)
+        return;
+    const QBrush b = MakeQBrush(Brush);
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), b);
+    p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), b);
+    p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), b);
+    p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), b);
+    End();
+}
+
+void TCanvas::DrawFocusRect(const TRect& r)
+{
+    if (r.IsEmpty())
+        return;
+    QPainter* p = Begin(false);
+    if (!p)
+        return;
+    // Every other pixel of the outline inverted, so a second call removes it.
+    std::vector<QPoint> dots;
+    for (int x = r.Left; x < r.Right; x += 2) {
+        dots.emplace_back(x, r.Top);
+        if ((x - r.Left + r.Height() - 1) % 2 == 0 && r.Height() > 1)
+            dots.emplace_back(x, r.Bottom - 1);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        if ((y - r.Top) % 2 == 0) {
+            dots.emplace_back(r.Left, y);
+            dots.emplace_back(r.Right - 1, y);
+        }
+    }
+    p->setCompositionMode(QPainter::RasterOp_NotDestination);
+    p->setPen(QPen(Qt::black, 1));
+    p->drawPoints(dots.data(), int(dots.size()));
+    End();
+}
+
+// Pixels --------------------------------------------------------------------
+
+bool TCanvas::PixelExists(int X, int Y)
+{
+    const QSize size = SurfaceSize();
+    if (X < 0 || Y < 0 || X >= size.width() || Y >= size.height())
+        return false;
+    if (ClipRectValue && !PtInRect(*ClipRectValue, TPoint(X, Y)))
+        return false;
+    return true;
+}
+
+TColor TCanvas::GetPixels(int X, int Y)
+{
+    QImage* image = PaintImage();
+    if (!image || !PixelExists(X, Y))
+        return -1;
+    return FromQColor(QColor(image->pixel(X, Y)));
+}
+
+void TCanvas::SetPixels(int X, int Y, TColor color)
+{
+    if (!PixelExists(X, Y))
+        return;
+    Changing();
+    if (QImage* image = PaintImage()) {
+        image->setPixel(X, Y, ToQColor(color).rgb());
+    } else if (QPainter* p = Begin(false)) {
+        p->setPen(QPen(ToQColor(color), 1));
+        p->drawPoint(X, Y);
+    }
+    Changed();
+}
+
+// Text ----------------------------------------------------------------------
+
+TCanvas::FontCache& TCanvas::Metrics()
+{
+    if (!Cache.valid) {
+        Cache.qfont = Font->ToQFont();
+        Cache.raw = QRawFont::fromFont(Cache.qfont);
+        const QFontMetricsF fm(Cache.qfont);
+        Cache.ascent = int(std::ceil(fm.ascent() - 1e-3));
+        Cache.descent = int(std::ceil(fm.descent() - 1e-3));
+        Cache.emSize = Cache.qfont.pixelSize();
+        Cache.advances.clear();
+        Cache.valid = true;
+    }
+    return Cache;
+}
+
+int TCanvas::GlyphAdvance(char16_t ch, quint32 glyph)
+{
+    FontCache& m = Metrics();
+    const quint32 key = glyph != 0 && m.raw.isValid() ? glyph : ~quint32(ch);
+    if (auto it = m.advances.constFind(key); it != m.advances.constEnd())
+        return *it;
+    int advance;
+    if (glyph != 0 && m.raw.isValid()) {
+        const QList<QPointF> adv = m.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+        advance = adv.isEmpty() ? 0 : int(std::lround(adv[0].x()));
+    } else {
+        advance = int(std::lround(QFontMetricsF(m.qfont).horizontalAdvance(QChar(ch))));
+    }
+    m.advances.insert(key, advance);
+    return advance;
+}
+
+TSize TCanvas::TextExtentOf(const QString& Text)
+{
+    const FontCache& m = Metrics();
+    int width = 0;
+    if (!Text.isEmpty()) {
+        const QList<quint32> glyphs = m.raw.isValid() ? m.raw.glyphIndexesForString(Text) : QList<quint32>();
+        for (qsizetype i = 0; i < Text.size(); ++i)
+            width += GlyphAdvance(Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
+    }
+    return TSize(width, m.ascent + m.descent);
+}
+
+bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
+{
+    const FontCache& m = Metrics();
+    if (!m.raw.isValid() || Last < First)
+        return false;
+    for (char32_t c = First; c <= Last; ++c) {
+        const QString s = QString::fromUcs4(&c, 1);
+        const QList<quint32> glyphs = m.raw.glyphIndexesForString(s);
+        if (glyphs.isEmpty() || glyphs[0] == 0)
+            return false;
+        const int adv = GlyphAdvance(s[0].unicode(), glyphs[0]);
+        const QRectF box = m.raw.boundingRect(glyphs[0]);
+        ABC abc;
+        if (box.isEmpty()) {
+            abc.abcA = 0;
+            abc.abcB = unsigned(std::max(adv, 0));
+            abc.abcC = adv - int(abc.abcB);
+        } else {
+            abc.abcA = int(std::floor(box.left()));
+            abc.abcB = unsigned(std::max(1, int(std::ceil(box.right())) - abc.abcA));
+            abc.abcC = adv - abc.abcA - int(abc.abcB);
+        }
+        out[c - First] = abc;
+    }
+    return true;
+}
+
+TEXTMETRIC TCanvas::TextMetrics()
+{
+    const FontCache& m = Metrics();
+    const QFontMetricsF fm(m.qfont);
+    TEXTMETRIC tm;
+    tm.tmAscent = m.ascent;
+    tm.tmDescent = m.descent;
+    tm.tmHeight = m.ascent + m.descent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - m.emSize);
+    tm.tmExternalLeading = std::max(0, int(std::lround(fm.leading())));
+    tm.tmAveCharWidth = int(std::lround(fm.horizontalAdvance(QLatin1Char('x'))));
+    tm.tmMaxCharWidth = int(std::lround(fm.maxWidth()));
+    tm.tmWeight = Font->GetStyle().testFlag(fsBold) ? 700 : 400;
+    tm.tmItalic = Font->GetStyle().testFlag(fsItalic);
+    tm.tmUnderlined = Font->GetStyle().testFlag(fsUnderline);
+    tm.tmStruckOut = Font->GetStyle().testFlag(fsStrikeOut);
+    tm.tmPitchAndFamily = m.qfont.fixedPitch() ? 0 : 1;
+    tm.tmCharSet = BYTE(Font->GetCharset());
+    return tm;
+}
+
+bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const QString& Text, const int* Dx)
+{
+    QPainter* p = Begin(false);
+    if (!p)
+        return false;
+    const FontCache& m = Metrics();
+    const QList<quint32> glyphs =
+        m.raw.isValid() && !Text.isEmpty() ? m.raw.glyphIndexesForString(Text) : QList<quint32>();
+    std::vector<int> offsets(size_t(Text.size()) + 1, 0);
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const int adv = Dx ? Dx[i] : GlyphAdvance(Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
+        offsets[size_t(i) + 1] = offsets[size_t(i)] + adv;
+    }
+    const int width = offsets.back();
+    const int height = m.ascent + m.descent;
+
+    p->save();
+    if (r && (Options & ETO_CLIPPED))
+        p->setClipRect(r->ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (r && (Options & ETO_OPAQUE))
+        p->fillRect(r->ToQRect(), RefColor(DcBkColor));
+    p->translate(X, Y);
+    if (Font->GetOrientation() != 0)
+        p->rotate(-Font->GetOrientation() / 10.0);
+    if (DcBkMode == OPAQUE && !(r && (Options & ETO_OPAQUE)))
+        p->fillRect(QRect(0, 0, width, height), RefColor(DcBkColor));
+
+    const QColor color = RefColor(DcTextColor);
+    p->setPen(color);
+    p->setFont(m.qfont);
+    p->setRenderHint(QPainter::TextAntialiasing, Font->GetAntialiased());
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const quint32 g = i < glyphs.size() ? glyphs[i] : 0;
+        if (g != 0) {
+            runGlyphs << g;
+            runPositions << QPointF(offsets[size_t(i)], 0);
+        } else if (!Text[i].isSpace()) {
+            // The font lacks this character: let Qt find one that has it.
+            p->drawText(QPointF(offsets[size_t(i)], m.ascent), QString(Text[i]));
+        }
+    }
+    if (!runGlyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(m.raw);
+        run.setGlyphIndexes(runGlyphs);
+        run.setPositions(runPositions);
+        p->drawGlyphRun(QPointF(0, m.ascent), run);
+    }
+    const TFontStyles style = Font->GetStyle();
+    if (style & (fsUnderline | fsStrikeOut)) {
+        const QFontMetricsF fm(m.qfont);
+        const int thick = std::max(1, int(std::lround(fm.lineWidth())));
+        if (style.testFlag(fsUnderline))
+            p->fillRect(QRect(0, m.ascent + std::max(1, int(std::lround(fm.underlinePos()))), width, thick),
+                        color);
+        if (style.testFlag(fsStrikeOut))
+            p->fillRect(QRect(0, m.ascent - int(std::lround(fm.strikeOutPos())), width, thick), color);
+    }
+    p->restore();
+    End();
+    return true;
+}
+
+void TCanvas::TextOut(int X, int Y, const AnsiString& Text)
+{
+    TextOutW(X, Y, QStringToWide(AnsiToQString(Text)));
+}
+
+void TCanvas::TextOutW(int X, int Y, const WideString& Text)
+{
+    const QString text = WideToQString(Text);
+    ExtTextOut(X, Y, TextFlags, nullptr, text, nullptr);
+    PenPos = TPoint(X + TextExtentOf(text).cx, Y);
+}
+
+void TCanvas::TextRect(const TRect& r, int X, int Y, const AnsiString& Text)
+{
+    unsigned options = TextFlags | ETO_CLIPPED;
+    if (Brush->GetStyle() != bsClear)
+        options |= ETO_OPAQUE;
+    ExtTextOut(X, Y, options, &r, AnsiToQString(Text), nullptr);
+}
+
+int TCanvas::TextWidth(const AnsiString& Text)
+{
+    return TextExtent(Text).cx;
+}
+
+int TCanvas::TextHeight(const AnsiString& Text)
+{
+    return TextExtent(Text).cy;
+}
+
+TSize TCanvas::TextExtent(const AnsiString& Text)
+{
+    return TextExtentOf(AnsiToQString(Text));
+}
+
+TSize TCanvas::TextExtentW(const WideString& Text)
+{
+    return TextExtentOf(WideToQString(Text));
+}
+
+int TCanvas::DrawText(const AnsiString& Text, TRect& r, unsigned Format)
+{
+    return DrawTextQ(AnsiToQString(Text), r, Format);
+}
+
+int TCanvas::DrawTextW(const WideString& Text, TRect& r, unsigned Format)
+{
+    return DrawTextQ(WideToQString(Text), r, Format);
+}
+
+// Pictures and block transfers ---------------------------------------------------
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
+{
+    if (!Graphic || Graphic->Empty())
+        return;
+    Graphic->Draw(this, Bounds(X, Y, Graphic->GetWidth(), Graphic->GetHeight()));
+}
+
+void TCanvas::StretchDraw(const TRect& r, TGraphic* Graphic)
+{
+    if (!Graphic || Graphic->Empty())
+        return;
+    Graphic->Draw(this, r);
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
+{
+    StretchBlt(Dest, Canvas, Source, CopyMode);
+}
+
+void TCanvas::StretchBlt(const TRect& DestRect, TCanvas* Source, const TRect& SourceRect, DWORD Rop)
+{
+    QImage* image = Source ? Source->PaintImage() : nullptr;
+    if (!image) {
+        // Operations without a source (PATCOPY, BLACKNESS, ...) still apply.
+        StretchBltImage(DestRect, QImage(), SourceRect, Rop);
+        return;
+    }
+    // A copy, so that source and destination may be the same surface.
+    TRect src = SourceRect;
+    const QRect srcQ = QRect(QPoint(std::min(src.Left, src.Right), std::min(src.Top, src.Bottom)),
+                             QSize(std::abs(src.Width()), std::abs(src.Height())));
+    const QImage part = image->copy(srcQ);
+    TRect local(src.Left - srcQ.left(), src.Top - srcQ.top(), src.Right - srcQ.left(),
+                src.Bottom - srcQ.top());
+    StretchBltImage(DestRect, part, local, Rop);
+}
+
+void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const TRect& SourceRect, DWORD Rop)
+{
+    const int dw = DestRect.Width(), dh = DestRect.Height();
+    if (dw == 0 || dh == 0)
+        return;
+    const bool needsSource = ((Rop >> 2) ^ Rop) & 0x330000;
+    const bool mirrorX = (dw < 0) != (SourceRect.Width() < 0);
+    const bool mirrorY = (dh < 0) != (SourceRect.Height() < 0);
+    const QRect dest(std::min(DestRect.Left, DestRect.Right), std::min(DestRect.Top, DestRect.Bottom),
+                     std::abs(dw), std::abs(dh));
+    // The common case: a plain copy from inside the source, straight through the painter.
+    const QRect srcInside(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height());
+    if (Rop == SRCCOPY && dw > 0 && dh > 0 && srcInside.width() > 0 && srcInside.height() > 0 &&
+        Source.rect().contains(srcInside)) {
+        QPainter* p = Begin(false);
+        if (!p)
+            return;
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(dest, Source, srcInside);
+        End();
+        return;
+    }
+    QImage scaled;
+    if (needsSource) {
+        if (Source.isNull() || SourceRect.Width() == 0 || SourceRect.Height() == 0)
+            return;
+        const QRect srcQ(std::min(SourceRect.Left, SourceRect.Right),
+                         std::min(SourceRect.Top, SourceRect.Bottom), std::abs(SourceRect.Width()),
+                         std::abs(SourceRect.Height()));
+        // Parts of the source rectangle outside the source read as black.
+        QImage src(srcQ.size(), QImage::Format_RGB32);
+        src.fill(Qt::black);
+        {
+            QPainter sp(&src);
+            sp.setCompositionMode(QPainter::CompositionMode_Source);
+            sp.drawImage(QPoint(-srcQ.left(), -srcQ.top()), Source.convertToFormat(QImage::Format_RGB32));
+        }
+        scaled = src.size() == dest.size()
+                     ? src
+                     : src.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (mirrorX || mirrorY)
+            scaled = scaled.mirrored(mirrorX, mirrorY);
+    }
+    QImage* target = PaintImage();
+    if (Rop == SRCCOPY || !target) {
+        QPainter* p = Begin(false);
+        if (!p)
+            return;
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        if (needsSource)
+            p->drawImage(dest.topLeft(), scaled);
+        else
+            p->fillRect(dest, Rop == BLACKNESS   ? QColor(Qt::black)
+                              : Rop == WHITENESS ? QColor(Qt::white)
+                                                 : ToQColor(Brush->GetColor()));
+        End();
+        return;
+    }
+    // Any other raster operation, pixel by pixel on the destination image.
+    Changing();
+    const uint8_t code = uint8_t(Rop >> 16);
+    const uint32_t pattern = ToQColor(Brush->GetColor()).rgb() & 0xFFFFFF;
+    TRect clip = GetClipRect();
+    TRect area;
+    if (IntersectRect(area, clip, TRect::FromQRect(dest))) {
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            for (int x = area.Left; x < area.Right; ++x) {
+                if (!ClipPolygon.empty() && !PixelExists(x, y))
+                    continue;
+                const uint32_t d = target->pixel(x, y) & 0xFFFFFF;
+                const uint32_t s = needsSource ? scaled.pixel(x - dest.left(), y - dest.top()) & 0xFFFFFF : 0;
+                target->setPixel(x, y, 0xFF000000u | (Rop3(pattern, s, d, code) & 0xFFFFFF));
+            }
+        }
+    }
+    Changed();
+}
+
+void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color)
+{
+    if (!Bitmap || Bitmap->Empty() || Dest.IsEmpty())
+        return;
+    QImage src = Bitmap->ToImage().copy(Source.ToQRect()).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = ToQColor(Color).rgb() | 0xFF000000u;
+    const bool clear = Brush->GetStyle() == bsClear;
+    const QRgb fill = ToQColor(Brush->GetColor()).rgb() | 0xFF000000u;
+    for (int y = 0; y < src.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(src.scanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = clear ? 0u : fill;
+    }
+    QPainter* p = Begin(false);
+    if (!p)
+        return;
+    p->drawImage(Dest.ToQRect(), src);
+    End();
+}
+
+void TCanvas::DrawImage(const TRect& Dest, const QImage& Image)
+{
+    if (Image.isNull() || Dest.Width() == 0 || Dest.Height() == 0)
+        return;
+    QPainter* p = Begin(false);
+    if (!p)
+        return;
+    const bool mirrorX = Dest.Width() < 0, mirrorY = Dest.Height() < 0;
+    const QRect dest(std::min(Dest.Left, Dest.Right), std::min(Dest.Top, Dest.Bottom), std::abs(Dest.Width()),
+                     std::abs(Dest.Height()));
+    p->drawImage(dest, mirrorX || mirrorY ? Image.mirrored(mirrorX, mirrorY) : Image);
+    End();
+}
+
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width)
+{
+    Canvas->Pen->SetWidth(1);
+    Rect.Bottom -= 1;
+    Rect.Right -= 1;
+    for (int i = 0; i < Width; ++i) {
+        Canvas->Pen->SetColor(TopColor);
+        Canvas->Polyline({{Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}});
+        Canvas->Pen->SetColor(BottomColor);
+        Canvas->Polyline({{Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom}, {Rect.Left - 1, Rect.Bottom}});
+        InflateRect(Rect, -1, -1);
+    }
+    Rect.Bottom += 1;
+    Rect.Right += 1;
+}

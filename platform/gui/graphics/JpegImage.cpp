@@ -1,0 +1,113 @@
+#include "platform/gui/graphics/JpegImage.h"
+
+#include "platform/gui/graphics/Canvas.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int MaxJpegPixels = 1 << 28;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnError(j_common_ptr info)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    longjmp(err->jump, 1);
+}
+
+void OnMessage(j_common_ptr, int) {}
+
+// Decodes into out (allocated by the caller's callback once the size is
+// known). Only plain C objects live here, so that libjpeg's long jump over
+// this frame is safe. Returns false with err->message filled on failure.
+template <class Allocate> bool Decode(const uint8_t* data, size_t size, ErrorManager* err, Allocate allocate)
+{
+    jpeg_decompress_struct info;
+    info.err = jpeg_std_error(&err->pub);
+    err->pub.error_exit = OnError;
+    err->pub.emit_message = OnMessage;
+    err->message[0] = 0;
+    if (setjmp(err->jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    uint8_t* row0 = nullptr;
+    size_t stride = 0;
+    if (!allocate(int(info.output_width), int(info.output_height), row0, stride)) {
+        snprintf(err->message, sizeof err->message, "Picture too large");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // One scratch row for the decoder's own layout (3 or 4 bytes a pixel).
+    JSAMPARRAY scratch = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                   info.output_width * 4, 1);
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION y = info.output_scanline;
+        jpeg_read_scanlines(&info, scratch, 1);
+        uint8_t* out = row0 + stride * y;
+        const uint8_t* in = scratch[0];
+        for (JDIMENSION x = 0; x < info.output_width; ++x) {
+            if (cmyk) {
+                // Adobe writes CMYK inverted: the bytes are already 255 - ink.
+                const unsigned k = in[4 * x + 3];
+                out[3 * x] = uint8_t(in[4 * x + 2] * k / 255);
+                out[3 * x + 1] = uint8_t(in[4 * x + 1] * k / 255);
+                out[3 * x + 2] = uint8_t(in[4 * x] * k / 255);
+            } else {
+                out[3 * x] = in[3 * x + 2];
+                out[3 * x + 1] = in[3 * x + 1];
+                out[3 * x + 2] = in[3 * x];
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+size_t TJPEGImage::LoadFromMemory(const uint8_t* Bytes, size_t Size)
+{
+    if (!Bytes || Size < 4 || Bytes[0] != 0xFF || Bytes[1] != 0xD8)
+        throw EInvalidGraphic("JPEG error #53");
+    QImage image;
+    ErrorManager err;
+    const bool ok = Decode(Bytes, Size, &err, [&](int w, int h, uint8_t*& row0, size_t& stride) {
+        if (w <= 0 || h <= 0 || qint64(w) * h > MaxJpegPixels)
+            return false;
+        image = QImage(w, h, QImage::Format_BGR888);
+        if (image.isNull())
+            return false;
+        row0 = image.bits();
+        stride = size_t(image.bytesPerLine());
+        return true;
+    });
+    if (!ok)
+        throw EInvalidGraphic(std::string("JPEG error: ") + err.message);
+    Decoded(Bytes, Size, image);
+    return Size;
+}
+
+void TJPEGImage::Draw(TCanvas* Canvas, const TRect& Rect)
+{
+    if (!Canvas || Pixels.isNull())
+        return;
+    Canvas->StretchBltImage(Rect, Pixels, TRect(0, 0, Pixels.width(), Pixels.height()), Canvas->CopyMode);
+}

@@ -1,0 +1,178 @@
+#include "platform/gui/stdctrls/Label.h"
+
+#include "platform/gui/controls/ControlCanvas.h"
+#include "platform/gui/controls/WinControl.h"
+#include "platform/gui/graphics/HotKeys.h"
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    ControlStyle |= csOpaque | csReplicatable;
+    Width = 65;
+    Height = 17;
+    AutoSize = true;
+}
+
+AnsiString TCustomLabel::GetLabelText()
+{
+    return GetCaption();
+}
+
+void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags)
+{
+    AnsiString text = GetLabelText();
+    // An empty label still measures one line.
+    if ((Flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar && text == "&")))
+        text += ' ';
+    if (!ShowAccelChar)
+        Flags |= DT_NOPREFIX;
+    TCanvas* canvas = GetCanvas();
+    canvas->Font->Assign(Font);
+    if (!Enabled) {
+        OffsetRect(Rect, 1, 1);
+        canvas->Font->SetColor(clBtnHighlight);
+        canvas->DrawText(text, Rect, Flags);
+        OffsetRect(Rect, -1, -1);
+        canvas->Font->SetColor(clBtnShadow);
+        canvas->DrawText(text, Rect, Flags);
+    } else {
+        canvas->DrawText(text, Rect, Flags);
+    }
+}
+
+void TCustomLabel::Paint()
+{
+    TCanvas* canvas = GetCanvas();
+    if (!Transparent) {
+        canvas->Brush->SetColor(Color);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->FillRect(GetClientRect());
+    }
+    canvas->Brush->SetStyle(bsClear);
+    TRect rect = GetClientRect();
+    unsigned style = DT_EXPANDTABS | (WordWrap ? unsigned(DT_WORDBREAK) : 0u);
+    style |= Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : DT_LEFT;
+    if (Layout != tlTop) {
+        TRect calc = rect;
+        DoDrawText(calc, style | DT_CALCRECT);
+        OffsetRect(rect, 0, Layout == tlBottom ? Height - calc.Bottom : (Height - calc.Bottom) / 2);
+    }
+    DoDrawText(rect, style);
+}
+
+void TCustomLabel::AdjustBounds()
+{
+    if ((ComponentState & csReading) || !AutoSize)
+        return;
+    TRect rect = GetClientRect();
+    // Measured on a surface of its own, as on the screen's device context.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas->AttachScratch(&scratch);
+    try {
+        DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (WordWrap ? unsigned(DT_WORDBREAK) : 0u));
+    } catch (...) {
+        Canvas->Detach();
+        throw;
+    }
+    Canvas->Detach();
+    int x = Left;
+    if (Alignment == taRightJustify)
+        x += Width - rect.Right;
+    SetBounds(x, Top, rect.Right, rect.Bottom);
+}
+
+void TCustomLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+void TCustomLabel::SetAutoSize(bool Value)
+{
+    if (AutoSize == Value)
+        return;
+    AutoSize = Value;
+    AdjustBounds();
+}
+
+void TCustomLabel::SetAlignment(TAlignment Value)
+{
+    if (Alignment == Value)
+        return;
+    Alignment = Value;
+    Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout Value)
+{
+    if (Layout == Value)
+        return;
+    Layout = Value;
+    Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool Value)
+{
+    if (WordWrap == Value)
+        return;
+    WordWrap = Value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool Value)
+{
+    if (Transparent == Value)
+        return;
+    Transparent = Value;
+    if (Value)
+        ControlStyle &= ~unsigned(csOpaque);
+    else
+        ControlStyle |= csOpaque;
+    Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool Value)
+{
+    if (ShowAccelChar == Value)
+        return;
+    ShowAccelChar = Value;
+    Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* Value)
+{
+    FocusControl = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FocusControl)
+        FocusControl = nullptr;
+}
+
+void TCustomLabel::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_TEXTCHANGED:
+        Invalidate();
+        AdjustBounds();
+        break;
+    case CM_FONTCHANGED:
+        TGraphicControl::Dispatch(Message);
+        AdjustBounds();
+        break;
+    case CM_DIALOGCHAR:
+        if (FocusControl && Enabled && ShowAccelChar && IsAccel(CharCodeOf(Message), GetCaption()) &&
+            FocusControl->CanFocus()) {
+            FocusControl->SetFocus();
+            Message.Result = 1;
+        }
+        break;
+    default:
+        TGraphicControl::Dispatch(Message);
+        break;
+    }
+}

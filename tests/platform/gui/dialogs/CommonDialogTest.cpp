@@ -1,0 +1,265 @@
+#include "tests/platform/gui/ControlTestSupport.h"
+
+#include "platform/gui/dialogs/ColorDialog.h"
+#include "platform/gui/dialogs/FontDialog.h"
+#include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/dialogs/PrintDialog.h"
+#include "platform/gui/graphics/Printer.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/support/TempHome.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using guitest::Find;
+using guitest::GuiTest;
+using guitest::TTextLayoutForm;
+
+const char* const DialogsLayout = R"(object FormMulti: TForm
+  Width = 300
+  Height = 200
+  object _OpenDialog1: TOpenDialog
+    DefaultExt = '*.VNL'
+    Filter = 'Varnimo Labels|*.VNL|All Files|*.*'
+    Options = [ofHideReadOnly, ofAllowMultiSelect, ofEnableSizing]
+    Left = 8
+    Top = 8
+  end
+  object _SavePictureDialogSaveBitmap: TSavePictureDialog
+    DefaultExt = 'BMP'
+    FileName = 'PrintArea01'
+    Filter = 'All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp'
+    FilterIndex = 3
+    Title = 'Save print area to picture file'
+    Left = 40
+    Top = 8
+  end
+end
+)";
+
+class CommonDialogTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Form = new TTextLayoutForm(Application, DialogsLayout);
+        Open = Find<TOpenDialog>(Form, "_OpenDialog1");
+        Save = Find<TSavePictureDialog>(Form, "_SavePictureDialogSaveBitmap");
+    }
+    void TearDown() override
+    {
+        SetCommonDialogAnswerer({});
+        delete Form;
+        GuiTest::TearDown();
+    }
+    TForm* Form = nullptr;
+    TOpenDialog* Open = nullptr;
+    TSavePictureDialog* Save = nullptr;
+};
+
+TEST_F(CommonDialogTest, TheAnswererPlaysTheUserOfAFileDialog)
+{
+    std::vector<std::string> events;
+    Open->OnShow = [&](TObject*) { events.push_back("show"); };
+    Open->OnClose = [&](TObject*) { events.push_back("close"); };
+    SetCommonDialogAnswerer([&](TCommonDialog* Dialog) {
+        events.push_back("answer");
+        auto* open = dynamic_cast<TOpenDialog*>(Dialog);
+        EXPECT_EQ(open, Open);
+        EXPECT_TRUE(open->GetOptions() & TOpenDialog::ofAllowMultiSelect);
+        EXPECT_FALSE(open->GetOptions() & TOpenDialog::ofOverwritePrompt);
+        open->UserChose({"/labels/b.VNL", "/labels/a", "/labels/notes.txt"}, 2);
+        return true;
+    });
+    ASSERT_TRUE(Open->Execute());
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "answer", "close"}));
+    // The dialog's order, the default extension (without its "*.") where
+    // none was typed.
+    ASSERT_EQ(Open->GetFiles()->Count(), 3);
+    EXPECT_EQ(Open->GetFiles()->Get(0), "/labels/b.VNL");
+    EXPECT_EQ(Open->GetFiles()->Get(1), "/labels/a.VNL");
+    EXPECT_EQ(Open->GetFiles()->Get(2), "/labels/notes.txt");
+    EXPECT_EQ(Open->GetFileName(), "/labels/b.VNL");
+    EXPECT_EQ(Open->GetFilterIndex(), 2);
+    // Cancelled: nothing changes.
+    SetCommonDialogAnswerer([](TCommonDialog*) { return false; });
+    EXPECT_FALSE(Open->Execute());
+    EXPECT_EQ(Open->GetFileName(), "/labels/b.VNL");
+}
+
+TEST_F(CommonDialogTest, OnCanCloseMayRefuseTheChoice)
+{
+    Open->OnCanClose = [](TObject* Sender, bool& CanClose) {
+        CanClose = static_cast<TOpenDialog*>(Sender)->GetFiles()->Count() <= 1;
+    };
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        static_cast<TOpenDialog*>(Dialog)->UserChose({"/a.VNL", "/b.VNL"}, 1);
+        return true;
+    });
+    EXPECT_FALSE(Open->Execute());
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        static_cast<TOpenDialog*>(Dialog)->UserChose({"/a.VNL"}, 1);
+        return true;
+    });
+    EXPECT_TRUE(Open->Execute());
+}
+
+TEST_F(CommonDialogTest, AnAnswerThatFailsStillClosesTheDialog)
+{
+    int closed = 0;
+    Open->OnClose = [&](TObject*) { ++closed; };
+    SetCommonDialogAnswerer([](TCommonDialog*) -> bool { throw EInOutError("no disk", 21); });
+    EXPECT_THROW(Open->Execute(), EInOutError);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(CommonDialogTest, SaveDialogsAddTheExtensionOpenDialogsOnlyForNamesThatDoNotExist)
+{
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        static_cast<TOpenDialog*>(Dialog)->UserChose({"/out/PrintArea02"}, 0);
+        return true;
+    });
+    ASSERT_TRUE(Save->Execute());
+    EXPECT_EQ(Save->GetFileName(), "/out/PrintArea02.BMP");
+    EXPECT_EQ(Save->GetFilterIndex(), 3);
+    EXPECT_EQ(Save->GetTitle(), "Save print area to picture file");
+    // An existing file without an extension is opened as it is.
+    const std::string bare = (testsupport::TestOutput() / "README").string();
+    std::ofstream(bare) << "x";
+    SetCommonDialogAnswerer([&](TCommonDialog* Dialog) {
+        static_cast<TOpenDialog*>(Dialog)->UserChose({bare}, 1);
+        return true;
+    });
+    ASSERT_TRUE(Open->Execute());
+    EXPECT_EQ(Open->GetFileName(), bare);
+}
+
+TEST(FileDialogFilter, RowsPairDescriptionsWithMasks)
+{
+    using Rows = std::vector<std::pair<AnsiString, AnsiString>>;
+    struct Case {
+        const char* Filter;
+        Rows Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"Varnimo Labels|*.VNL|All Files|*.*", {{"Varnimo Labels", "*.VNL"}, {"All Files", "*.*"}}},
+        {"TrueType|*.ttf", {{"TrueType", "*.ttf"}}},
+        {"Pictures|*.jpg;*.bmp|Odd", {{"Pictures", "*.jpg;*.bmp"}, {"Odd", "Odd"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TOpenDialog::FilterRows(c.Filter), c.Expected) << c.Filter;
+}
+
+TEST_F(CommonDialogTest, PictureDialogsStartWithThePictureFormats)
+{
+    TOpenPictureDialog dialog(nullptr);
+    const auto rows = TOpenDialog::FilterRows(dialog.GetFilter());
+    ASSERT_GE(rows.size(), 2U);
+    EXPECT_EQ(rows[0].first.substr(0, 3), "All");
+    EXPECT_NE(dialog.GetFilter().find("*.bmp"), AnsiString::npos);
+}
+
+TEST_F(CommonDialogTest, TheFileWindowShowsTheFilterAndHandsBackTheUsersFile)
+{
+    const std::filesystem::path dir = testsupport::TestOutput() / "dialog";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "one.VNL") << "label";
+    Open->SetInitialDir(dir.string());
+    Open->SetOptions(Open->GetOptions() & ~TOpenDialog::TOpenOptions(TOpenDialog::ofAllowMultiSelect));
+    QStringList shownFilters;
+    QString shownDirectory;
+    bool typeChanged = false;
+    Open->OnTypeChange = [&](TObject*) { typeChanged = true; };
+    // The user: looks, picks the second filter row, then the file, then OK.
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        shownFilters = window->nameFilters();
+        shownDirectory = window->directory().absolutePath();
+        window->selectNameFilter(shownFilters.value(1));
+        emit window->filterSelected(shownFilters.value(1));
+        window->selectFile(QString::fromStdString((dir / "one.VNL").string()));
+        static_cast<QDialog*>(window)->accept();
+    });
+    ASSERT_TRUE(Open->Execute());
+    EXPECT_EQ(shownFilters, (QStringList{"Varnimo Labels (*.VNL)", "All Files (*.*)"}));
+    EXPECT_EQ(shownDirectory.toStdString(), dir.string());
+    EXPECT_TRUE(typeChanged);
+    EXPECT_EQ(Open->GetFileName(), (dir / "one.VNL").string());
+    EXPECT_EQ(Open->GetFilterIndex(), 2);
+    // Closed by the user: false.
+    QTimer::singleShot(0, [] {
+        if (QWidget* window = QApplication::activeModalWidget())
+            window->close();
+    });
+    EXPECT_FALSE(Open->Execute());
+}
+
+TEST_F(CommonDialogTest, FontColourAndPrintDialogsKeepTheUsersChoice)
+{
+    TFontDialog font(Form);
+    font.GetFont()->SetName("Arial");
+    font.GetFont()->SetColor(clRed);
+    font.Options |= TFontDialog::fdLimitSize;
+    font.MaxFontSize = 24;
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        auto* f = dynamic_cast<TFontDialog*>(Dialog);
+        EXPECT_EQ(f->GetFont()->GetName(), "Arial");
+        QFont chosen("DejaVu Sans");
+        chosen.setPointSize(36);
+        chosen.setBold(true);
+        f->UserChose(chosen);
+        return true;
+    });
+    ASSERT_TRUE(font.Execute());
+    EXPECT_EQ(font.GetFont()->GetName(), "DejaVu Sans");
+    EXPECT_EQ(font.GetFont()->GetSize(), 24);
+    EXPECT_EQ(font.GetFont()->GetStyle(), TFontStyles(TFont::fsBold));
+    EXPECT_EQ(font.GetFont()->GetColor(), clRed);
+
+    TColorDialog colour(Form);
+    colour.Color = clBlue;
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        auto* c = dynamic_cast<TColorDialog*>(Dialog);
+        EXPECT_EQ(c->Color, clBlue);
+        c->Color = clLime;
+        return true;
+    });
+    ASSERT_TRUE(colour.Execute());
+    EXPECT_EQ(colour.Color, clLime);
+
+    TPrinter printer;
+    TPrinter* previous = SetPrinter(&printer);
+    TPrintDialog print(Form);
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        auto* p = dynamic_cast<TPrintDialog*>(Dialog);
+        p->Copies = 3;
+        p->PrintRange = TPrintDialog::prPageNums;
+        p->FromPage = 2;
+        p->ToPage = 4;
+        return true;
+    });
+    ASSERT_TRUE(print.Execute());
+    EXPECT_EQ(printer.GetCopies(), 3);
+    EXPECT_EQ(print.PrintRange, TPrintDialog::prPageNums);
+    // Cancelled: the printer keeps its copies.
+    SetCommonDialogAnswerer([](TCommonDialog* Dialog) {
+        dynamic_cast<TPrintDialog*>(Dialog)->Copies = 9;
+        return false;
+    });
+    EXPECT_FALSE(print.Execute());
+    EXPECT_EQ(printer.GetCopies(), 3);
+    SetPrinter(previous);
+}
+
+} // namespace

@@ -1,0 +1,494 @@
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "tests/platform/gui/GraphicsTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        graphicstest::EnsureApplication();
+        image = QImage(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        canvas.SetImage(&image);
+        canvas.Font->SetName("DejaVu Sans");
+        canvas.Font->SetHeight(-16);
+        canvas.Font->SetColor(clBlack);
+    }
+    void TearDown() override { canvas.SetImage(nullptr); }
+
+    // "#" for black pixels, "." for anything else, row by row.
+    std::string Row(int y, int x0, int x1)
+    {
+        canvas.ReleasePainter();
+        std::string s;
+        for (int x = x0; x < x1; ++x)
+            s += image.pixel(x, y) == qRgb(0, 0, 0) ? '#' : '.';
+        return s;
+    }
+    int BlackCount()
+    {
+        canvas.ReleasePainter();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == qRgb(0, 0, 0);
+        return n;
+    }
+    // Bounding box of the pixels that differ from white.
+    QRect Ink()
+    {
+        canvas.ReleasePainter();
+        return graphicstest::InkBox(image);
+    }
+
+    QImage image;
+    TCanvas canvas;
+};
+
+TEST_F(CanvasTest, LineLeavesOutItsLastPixel)
+{
+    canvas.MoveTo(2, 1);
+    canvas.LineTo(7, 1);
+    EXPECT_EQ(Row(1, 0, 10), "..#####...");
+    EXPECT_EQ(canvas.PenPos, TPoint(7, 1));
+    // Vertical and diagonal lines too; the next segment draws the corner.
+    canvas.MoveTo(3, 5);
+    canvas.LineTo(3, 8);
+    EXPECT_EQ(Row(7, 0, 6) + Row(8, 0, 6), "...#........");
+    canvas.MoveTo(10, 10);
+    canvas.LineTo(14, 14);
+    EXPECT_EQ(Row(13, 10, 15) + Row(14, 10, 15), "...#......");
+}
+
+TEST_F(CanvasTest, PolylineDrawsEveryCornerButTheLastPoint)
+{
+    canvas.Polyline({{1, 1}, {5, 1}, {5, 4}});
+    EXPECT_EQ(Row(1, 0, 7), ".#####.");
+    EXPECT_EQ(Row(3, 0, 7), ".....#.");
+    EXPECT_EQ(Row(4, 0, 7), ".......");
+}
+
+TEST_F(CanvasTest, RectanglesCoverUpToButNotIncludingRightAndBottom)
+{
+    canvas.Brush->SetColor(clBlack);
+    canvas.FillRect(Rect(2, 2, 6, 4));
+    EXPECT_EQ(Row(1, 0, 8) + "|" + Row(2, 0, 8) + "|" + Row(3, 0, 8) + "|" + Row(4, 0, 8),
+              "........|..####..|..####..|........");
+
+    image.fill(Qt::white);
+    canvas.Brush->SetColor(clWhite);
+    canvas.Rectangle(1, 10, 6, 14);
+    EXPECT_EQ(Row(10, 0, 8) + "|" + Row(11, 0, 8) + "|" + Row(13, 0, 8) + "|" + Row(14, 0, 8),
+              ".#####..|.#...#..|.#####..|........");
+
+    // Without a pen the fill is one pixel smaller each way.
+    image.fill(Qt::white);
+    canvas.Pen->SetStyle(psClear);
+    canvas.Brush->SetColor(clBlack);
+    canvas.Rectangle(1, 1, 5, 4);
+    EXPECT_EQ(Row(1, 0, 6) + "|" + Row(2, 0, 6) + "|" + Row(3, 0, 6), ".###..|.###..|......");
+}
+
+TEST_F(CanvasTest, FrameRectUsesTheBrush)
+{
+    canvas.Pen->SetColor(clRed);
+    canvas.Brush->SetColor(clBlack);
+    canvas.FrameRect(Rect(1, 1, 5, 4));
+    EXPECT_EQ(Row(1, 0, 6) + "|" + Row(2, 0, 6) + "|" + Row(3, 0, 6), ".####.|.#..#.|.####.");
+}
+
+TEST_F(CanvasTest, Frame3DPaintsTopLeftAndBottomRightAndShrinksTheRectangle)
+{
+    TRect r(0, 0, 10, 10);
+    Frame3D(&canvas, r, clWhite, clBlack, 2);
+    EXPECT_EQ(r, TRect(2, 2, 8, 8));
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(0, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(9, 0), qRgb(0, 0, 0)); // top-right corner belongs to the bottom colour
+    EXPECT_EQ(image.pixel(9, 9), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(8, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(0, 9), qRgb(0, 0, 0));
+}
+
+TEST_F(CanvasTest, NotXorFiguresDrawnTwiceLeaveNoTrace)
+{
+    // A busy background, so that any pixel drawn an uneven number of times shows.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) & 0xFF));
+    const QImage before = image.copy();
+    struct Figure {
+        const char* name;
+        int width;
+        TPenStyle style;
+        std::function<void(TCanvas&)> draw;
+    };
+    const std::vector<Figure> figures = {
+        {"frame", 1, psSolid,
+         [](TCanvas& c) {
+             c.Polyline({{3, 3}, {3, 20}, {30, 20}, {30, 3}, {3, 3}});
+         }},
+        {"thick frame", 2, psSolid,
+         [](TCanvas& c) {
+             c.Polyline({{3, 3}, {3, 20}, {30, 20}, {30, 3}, {3, 3}});
+         }},
+        {"dotted band", 1, psDot,
+         [](TCanvas& c) {
+             c.Polyline({{1, 1}, {1, 25}, {35, 25}, {35, 1}, {1, 1}});
+         }},
+        {"line", 1, psSolid,
+         [](TCanvas& c) {
+             c.MoveTo(0, 29);
+             c.LineTo(39, 0);
+         }},
+        {"rectangle", 1, psSolid, [](TCanvas& c) { c.Rectangle(5, 5, 25, 18); }},
+        {"ellipse", 1, psSolid, [](TCanvas& c) { c.Ellipse(2, 2, 30, 25); }},
+    };
+    for (const Figure& f : figures) {
+        canvas.Pen->SetWidth(f.width);
+        canvas.Pen->SetStyle(f.style);
+        canvas.Pen->SetColor(clBlue);
+        canvas.Pen->SetMode(pmNotXor);
+        canvas.Brush->SetStyle(bsClear);
+        f.draw(canvas);
+        canvas.ReleasePainter();
+        EXPECT_NE(image, before) << f.name << " drew nothing";
+        f.draw(canvas);
+        canvas.ReleasePainter();
+        EXPECT_EQ(image, before) << f.name;
+        canvas.Pen->SetMode(pmCopy);
+    }
+}
+
+TEST_F(CanvasTest, PenModesCombineWithTheDestination)
+{
+    image.fill(QColor(0x10, 0x20, 0x30));
+    canvas.Pen->SetColor(TColor(RGB(0xF0, 0x0F, 0x33)));
+    const struct {
+        TPenMode mode;
+        QRgb expected;
+    } cases[] = {
+        {pmCopy, qRgb(0xF0, 0x0F, 0x33)},   {pmXor, qRgb(0xE0, 0x2F, 0x03)},
+        {pmNotXor, qRgb(0x1F, 0xD0, 0xFC)}, {pmNot, qRgb(0xEF, 0xDF, 0xCF)},
+        {pmMerge, qRgb(0xF0, 0x2F, 0x33)},  {pmMask, qRgb(0x10, 0x00, 0x30)},
+    };
+    for (const auto& c : cases) {
+        image.fill(QColor(0x10, 0x20, 0x30));
+        canvas.Pen->SetMode(c.mode);
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(3, 0);
+        canvas.ReleasePainter();
+        EXPECT_EQ(image.pixel(1, 0), c.expected) << int(c.mode);
+    }
+}
+
+TEST_F(CanvasTest, PixelsReadAndWriteColoursAndIgnoreOutsidePoints)
+{
+    canvas.SetPixels(3, 4, clRed);
+    EXPECT_EQ(canvas.GetPixels(3, 4), clRed);
+    EXPECT_EQ(image.pixel(3, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.GetPixels(-1, 0), -1);
+    EXPECT_EQ(canvas.GetPixels(40, 0), -1);
+    canvas.SetPixels(100, 100, clRed); // nothing happens
+}
+
+TEST_F(CanvasTest, TextIsPlacedByTheTopOfItsCell)
+{
+    canvas.Brush->SetStyle(bsClear);
+    canvas.TextOut(5, 6, "X");
+    const QRect ink = Ink();
+    const TSize extent = canvas.TextExtent("X");
+    EXPECT_GE(ink.top(), 6);
+    EXPECT_LE(ink.bottom(), 6 + extent.cy);
+    EXPECT_GE(ink.left(), 5);
+    EXPECT_LE(ink.right(), 5 + extent.cx);
+    EXPECT_EQ(canvas.PenPos, TPoint(5 + extent.cx, 6));
+}
+
+TEST_F(CanvasTest, OpaqueTextFillsItsCellWithTheBrushColour)
+{
+    canvas.Brush->SetColor(clRed);
+    canvas.TextOut(2, 2, "i");
+    canvas.ReleasePainter();
+    const TSize extent = canvas.TextExtent("i");
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(2 + extent.cx - 1, 2 + extent.cy - 1), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(2 + extent.cx, 2), qRgb(255, 255, 255));
+}
+
+TEST_F(CanvasTest, GlyphWidthsAddUpToTheTextWidth)
+{
+    ABC abc[3];
+    ASSERT_TRUE(canvas.CharABCWidths(U'A', U'C', abc));
+    int sum = 0;
+    for (const ABC& w : abc)
+        sum += w.abcA + int(w.abcB) + w.abcC;
+    EXPECT_EQ(sum, canvas.TextWidth("ABC"));
+    EXPECT_GT(abc[0].abcB, 0u);
+    // A character the font does not have reports no widths.
+    ABC none;
+    EXPECT_FALSE(canvas.CharABCWidths(U'\u4E2D', U'\u4E2D', &none));
+}
+
+TEST_F(CanvasTest, ExplicitAdvancesPlaceEachCharacter)
+{
+    canvas.Brush->SetStyle(bsClear);
+    const int dx[2] = {25, 5};
+    canvas.ExtTextOut(0, 0, 0, nullptr, QStringLiteral("ll"), dx);
+    canvas.ReleasePainter();
+    ABC l;
+    ASSERT_TRUE(canvas.CharABCWidths(U'l', U'l', &l));
+    // Ink of the second "l" starts 25 pixels after the first one's.
+    const QRect ink = Ink();
+    EXPECT_NEAR(ink.left(), l.abcA, 1);
+    EXPECT_NEAR(ink.right(), 25 + l.abcA + int(l.abcB) - 1, 1);
+}
+
+TEST_F(CanvasTest, FontSizeAndHeightFollowEachOtherAt96Dpi)
+{
+    TFont font;
+    font.SetSize(8);
+    EXPECT_EQ(font.GetHeight(), -11);
+    font.SetSize(10);
+    EXPECT_EQ(font.GetHeight(), -13);
+    font.SetHeight(-16);
+    EXPECT_EQ(font.GetSize(), 12);
+    int changes = 0;
+    font.OnChange = [&](TObject*) { ++changes; };
+    font.SetStyle(fsBold | fsItalic);
+    font.SetStyle(fsBold | fsItalic);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(font.ToQFont().bold());
+    EXPECT_TRUE(font.ToQFont().italic());
+    EXPECT_EQ(font.ToQFont().pixelSize(), 16);
+}
+
+TEST_F(CanvasTest, ColoursAreBgrValuesAndSystemColoursResolve)
+{
+    EXPECT_EQ(RGB(0x12, 0x34, 0x56), 0x563412u);
+    EXPECT_EQ(ColorToRGB(clNavy), 0x800000u);
+    EXPECT_EQ(ToQColor(clNavy), QColor(0, 0, 128));
+    EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
+    EXPECT_LT(clBtnFace, 0);
+    TColor c = 0;
+    EXPECT_TRUE(IdentToColor("clCream", c));
+    EXPECT_EQ(c, clCream);
+    EXPECT_TRUE(IdentToColor("$00FF953D", c));
+    EXPECT_EQ(c, 0xFF953D);
+    EXPECT_STREQ(ColorToIdent(clBtnShadow), "clBtnShadow");
+}
+
+TEST_F(CanvasTest, CopyRectWithInvertingModeTwiceRestores)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 5, y * 7, 99));
+    const QImage before = image.copy();
+    TBitmap source;
+    source.SetPixelFormat(pf24bit);
+    source.SetSize(8, 6);
+    source.Canvas->Brush->SetColor(TColor(RGB(0x55, 0xAA, 0x0F)));
+    source.Canvas->FillRect(Rect(0, 0, 8, 6));
+    canvas.CopyMode = cmSrcInvert;
+    canvas.CopyRect(Rect(4, 4, 20, 16), source.Canvas, Rect(0, 0, 8, 6));
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(5, 5), qRgb((25) ^ 0x55, (35) ^ 0xAA, 99 ^ 0x0F));
+    canvas.CopyRect(Rect(4, 4, 20, 16), source.Canvas, Rect(0, 0, 8, 6));
+    canvas.ReleasePainter();
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(CanvasTest, BrushCopyPaintsTheKeyColourWithTheBrushOrLeavesIt)
+{
+    TBitmap cell;
+    cell.SetSize(4, 1);
+    cell.Canvas->SetPixels(0, 0, clBlack);
+    cell.Canvas->SetPixels(1, 0, clRed);
+    cell.Canvas->SetPixels(2, 0, clBlack);
+    cell.Canvas->SetPixels(3, 0, clLime);
+    image.fill(QColor(0, 0, 255));
+    canvas.Brush->SetStyle(bsClear);
+    canvas.BrushCopy(Rect(0, 0, 4, 1), &cell, Rect(0, 0, 4, 1), clBlack);
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(0, 255, 0));
+    canvas.Brush->SetColor(clYellow);
+    canvas.BrushCopy(Rect(0, 1, 4, 2), &cell, Rect(0, 0, 4, 1), clBlack);
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(2, 1), qRgb(255, 255, 0));
+}
+
+TEST_F(CanvasTest, TransparentBitmapLeavesItsKeyColourOut)
+{
+    TBitmap bmp;
+    bmp.SetSize(3, 2);
+    bmp.Canvas->Brush->SetColor(clFuchsia);
+    bmp.Canvas->FillRect(Rect(0, 0, 3, 2));
+    bmp.Canvas->SetPixels(1, 0, clBlack);
+    bmp.SetTransparent(true);
+    EXPECT_EQ(bmp.GetTransparentColor() & 0xFFFFFF, clFuchsia);
+    canvas.Draw(10, 10, &bmp);
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(11, 10), qRgb(0, 0, 0));
+    bmp.SetTransparent(false);
+    canvas.Draw(10, 10, &bmp);
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 255));
+}
+
+TEST_F(CanvasTest, DrawingOutsideAPaintEventTellsTheOwner)
+{
+    int changes = 0;
+    canvas.OnChange = [&](TObject*) { ++changes; };
+    canvas.FillRect(Rect(0, 0, 2, 2));
+    canvas.TextOut(0, 0, "a");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(CanvasTest, ClipRectLimitsDrawing)
+{
+    canvas.SetClipRect(Rect(0, 0, 5, 5));
+    canvas.Brush->SetColor(clBlack);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(BlackCount(), 25);
+    EXPECT_EQ(canvas.GetClipRect(), Rect(0, 0, 5, 5));
+    canvas.RemoveClip();
+    EXPECT_EQ(canvas.GetClipRect(), Rect(0, 0, 40, 30));
+}
+
+} // namespace
+
+#include "platform/gui/controls/ControlCanvas.h"
+
+#include <QPainter>
+
+namespace {
+
+TEST(ControlCanvasTest, DrawingLandsInTheBackingImageAndReachesTheWidget)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas canvas;
+    canvas.SetSize(20, 10, clWhite);
+    int repaints = 0;
+    canvas.OnChange = [&](TObject*) { ++repaints; };
+    canvas.Brush->SetColor(clRed);
+    canvas.FillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(repaints, 1);
+    canvas.SetSize(30, 10, clWhite); // keeps what was drawn
+    EXPECT_EQ(canvas.GetPixels(2, 2), clRed);
+    EXPECT_EQ(canvas.GetPixels(25, 2), clWhite);
+
+    QImage screen(30, 10, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter p(&screen);
+    canvas.PaintTo(p, QRect(0, 0, 10, 10));
+    p.end();
+    EXPECT_EQ(screen.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(screen.pixel(7, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(screen.pixel(15, 2), qRgb(0, 0, 0)); // outside the area painted
+}
+
+TEST(RotatedTextTest, EscapementTurnsTheLineAnticlockwise)
+{
+    graphicstest::EnsureApplication();
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Font->SetName("DejaVu Sans");
+    canvas.Font->SetHeight(-14);
+    canvas.Font->SetColor(clBlack);
+    canvas.Brush->SetStyle(bsClear);
+    canvas.Font->SetOrientation(900);
+    canvas.TextOut(20, 70, "WWWWW");
+    canvas.ReleasePainter();
+    // Turned a quarter anticlockwise about (20, 70): the line runs upwards,
+    // its cell to the right of x = 20.
+    const QRect ink = graphicstest::InkBox(image);
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_LE(ink.bottom(), 70);
+    EXPECT_GE(ink.left(), 20);
+    EXPECT_LE(ink.top(), 70 - canvas.TextWidth("WWWW"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasHandleTest, AnAttachedDeviceContextReceivesTheDrawing)
+{
+    graphicstest::EnsureApplication();
+    TControlCanvas window;
+    window.SetSize(10, 10, clWhite);
+    TCanvas control;
+    EXPECT_FALSE(control.HandleAllocated());
+    control.SetHandle(window.GetHandle());
+    EXPECT_EQ(control.GetHandle(), &window);
+    control.Brush->SetColor(clRed);
+    control.FillRect(Rect(0, 0, 3, 3));
+    window.SetPixels(5, 5, clBlue);
+    control.SetHandle(nullptr);
+    EXPECT_FALSE(control.HandleAllocated());
+    EXPECT_EQ(window.GetPixels(1, 1), clRed);
+    EXPECT_EQ(window.GetPixels(5, 5), clBlue);
+}
+
+} // namespace
+
+#include <QFile>
+
+namespace {
+
+// Curved shapes: their pixels are the behaviour, so they are compared with a
+// small picture kept as text. Set VARNIMO_REGENERATE_GOLDEN=1 to write it
+// anew after a deliberate change, and look at the result before committing.
+TEST(ShapeGoldenTest, CurvedShapesKeepTheirPixels)
+{
+    graphicstest::EnsureApplication();
+    QImage image(40, 14, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Brush->SetStyle(bsClear);
+    canvas.Ellipse(0, 0, 9, 7);
+    canvas.RoundRect(10, 0, 19, 7, 4, 4);
+    canvas.Arc(20, 0, 29, 7, 29, 3, 20, 3);
+    canvas.Pie(30, 0, 39, 7, 39, 3, 34, 0);
+    canvas.Brush->SetStyle(bsSolid);
+    canvas.Brush->SetColor(clBlack);
+    canvas.Chord(0, 7, 9, 14, 0, 10, 9, 10);
+    canvas.Ellipse(10, 7, 19, 14);
+    canvas.Polygon({{20, 8}, {28, 8}, {24, 13}});
+    canvas.ReleasePainter();
+    canvas.SetImage(nullptr);
+
+    std::string picture;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            picture += image.pixel(x, y) == qRgb(255, 255, 255) ? '.' : '#';
+        picture += '\n';
+    }
+    // Every shape stays inside its box, right and bottom edges excluded.
+    const QRect ellipse = graphicstest::InkBox(image.copy(0, 0, 10, 7));
+    EXPECT_EQ(ellipse, QRect(0, 0, 9, 7));
+
+    const QString path = QStringLiteral(VARNIMO_SOURCE_DIR "/tests/platform/gui/data/shapes.golden.txt");
+    if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(picture.c_str());
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "missing " << path.toStdString();
+    EXPECT_EQ(picture, golden.readAll().toStdString());
+}
+
+} // namespace

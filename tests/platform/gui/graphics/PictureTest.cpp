@@ -1,0 +1,165 @@
+#include "platform/gui/graphics/Picture.h"
+#include "platform/gui/graphics/Icon.h"
+#include "platform/gui/graphics/JpegImage.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/platform/gui/GraphicsTestApp.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override { graphicstest::EnsureApplication(); }
+
+    // Left half red, right half blue, written by Qt's own JPEG writer.
+    static std::string MakeJpeg(const char* name, int width = 16, int height = 8)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        const std::string path = (testsupport::TestOutput() / name).string();
+        EXPECT_TRUE(image.save(QString::fromStdString(path), "JPEG", 100));
+        return path;
+    }
+    static std::string Write(const char* name, const QByteArray& data)
+    {
+        const std::string path = (testsupport::TestOutput() / name).string();
+        QFile f(QString::fromStdString(path));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return path;
+    }
+    static bool Near(TColor c, int r, int g, int b)
+    {
+        const COLORREF v = ColorToRGB(c);
+        return std::abs(GetRValue(v) - r) < 24 && std::abs(GetGValue(v) - g) < 24 &&
+               std::abs(GetBValue(v) - b) < 24;
+    }
+};
+
+TEST_F(PictureTest, JpegFilesLoadThroughTheRegisteredClass)
+{
+    for (const char* name : {"picture.jpg", "picture.JPEG"}) {
+        const std::string path = MakeJpeg(name);
+        TPicture picture;
+        int changes = 0;
+        picture.OnChange = [&](TObject*) { ++changes; };
+        picture.LoadFromFile(path);
+        EXPECT_GE(changes, 1);
+        auto* jpeg = qobject_cast<TJPEGImage*>(picture.GetGraphic());
+        ASSERT_NE(jpeg, nullptr) << name;
+        EXPECT_EQ(picture.GetWidth(), 16);
+        EXPECT_EQ(picture.GetHeight(), 8);
+
+        // Drawn on a canvas, and taken over by a bitmap as 24-bit pixels.
+        TBitmap bitmap;
+        bitmap.Assign(jpeg);
+        EXPECT_EQ(bitmap.GetPixelFormat(), pf24bit);
+        EXPECT_TRUE(Near(bitmap.Canvas->GetPixels(2, 4), 255, 0, 0));
+        EXPECT_TRUE(Near(bitmap.Canvas->GetPixels(13, 4), 0, 0, 255));
+        TBitmap target;
+        target.SetSize(32, 16);
+        target.Canvas->StretchDraw(Rect(0, 0, 32, 16), jpeg);
+        EXPECT_TRUE(Near(target.Canvas->GetPixels(30, 8), 0, 0, 255));
+        // Saving writes back the JPEG data it came from.
+        QFile original(QString::fromStdString(path));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(jpeg->SaveToMemory(), original.readAll());
+    }
+}
+
+TEST_F(PictureTest, BrokenFilesAreRefusedAndThePictureKept)
+{
+    TPicture picture;
+    picture.LoadFromFile(MakeJpeg("good.jpg"));
+    QFile good(QString::fromStdString((testsupport::TestOutput() / "good.jpg").string()));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        {"text.jpg", QByteArray("this is not a picture")},
+        {"cut.jpg", bytes.left(bytes.size() / 3)},
+        {"empty.jpeg", QByteArray()},
+        {"text.bmp", QByteArray("BMxxxxxxxxxxxxxxxxxxxxxxxxxxxx")},
+        {"text.ico", QByteArray("not an icon")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(picture.LoadFromFile(Write(c.name, c.data)), EInvalidGraphic) << c.name;
+        EXPECT_EQ(picture.GetWidth(), 16) << c.name;
+    }
+    EXPECT_THROW(picture.LoadFromFile(Write("data.xyz", bytes)), EInvalidGraphic);
+    EXPECT_THROW(picture.LoadFromFile((testsupport::TestOutput() / "missing.jpg").string()), EFOpenError);
+}
+
+TEST_F(PictureTest, IconsLoadWithTransparency)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int x = 0; x < 16; ++x)
+        image.setPixel(x, 8, qRgb(0, 128, 0));
+    const std::string path = (testsupport::TestOutput() / "logo.ico").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "ICO"));
+    TPicture picture;
+    picture.LoadFromFile(path);
+    auto* icon = qobject_cast<TIcon*>(picture.GetGraphic());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetWidth(), 16);
+    EXPECT_FALSE(icon->ToQIcon().isNull());
+    TBitmap target;
+    target.SetSize(16, 16);
+    target.Canvas->Brush->SetColor(clYellow);
+    target.Canvas->FillRect(Rect(0, 0, 16, 16));
+    target.Canvas->Draw(0, 0, icon);
+    EXPECT_EQ(target.Canvas->GetPixels(3, 3), clYellow);
+    EXPECT_EQ(target.Canvas->GetPixels(3, 8), clGreen);
+}
+
+TEST_F(PictureTest, BitmapsRoundTripThroughThePicture)
+{
+    TPicture picture;
+    TBitmap* bmp = picture.GetBitmap();
+    bmp->SetPixelFormat(pf8bit);
+    bmp->SetSize(5, 5);
+    const std::string path = (testsupport::TestOutput() / "PostTemp.bmp").string();
+    picture.SaveToFile(path);
+    TPicture back;
+    back.LoadFromFile(path);
+    ASSERT_NE(qobject_cast<TBitmap*>(back.GetGraphic()), nullptr);
+    EXPECT_EQ(back.GetBitmap()->GetPixelFormat(), pf8bit);
+    // Asking a picture that holds a JPEG for its bitmap replaces it.
+    back.LoadFromFile(MakeJpeg("x.jpg"));
+    EXPECT_EQ(back.GetBitmap()->Empty(), true);
+}
+
+TEST_F(PictureTest, FormatsAreRegisteredByExtension)
+{
+    EXPECT_TRUE(TPicture::IsRegistered("JPG"));
+    EXPECT_TRUE(TPicture::IsRegistered("jpeg"));
+    EXPECT_FALSE(TPicture::IsRegistered("png"));
+    const AnsiString filter = TPicture::GraphicFilter();
+    EXPECT_EQ(filter.rfind("All (*.bmp;*.ico;*.jpg;*.jpeg)|*.bmp;*.ico;*.jpg;*.jpeg|", 0), 0u) << filter;
+    EXPECT_NE(filter.find("|JPEG Image File (*.jpeg)|*.jpeg"), AnsiString::npos);
+}
+
+TEST_F(PictureTest, AssignCopiesTheGraphic)
+{
+    TPicture a, b;
+    a.LoadFromFile(MakeJpeg("copy.jpg"));
+    b.Assign(&a);
+    ASSERT_NE(b.GetGraphic(), a.GetGraphic());
+    EXPECT_EQ(b.GetWidth(), 16);
+    b.Assign(nullptr);
+    EXPECT_EQ(b.GetGraphic(), nullptr);
+    EXPECT_EQ(a.GetWidth(), 16);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The standard controls: events that run for changes made by the program as
+// well as by the user, limits, lists of lines and radio groups.
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/platform/gui/TestDialog.h"
+
+#include "platform/gui/stdctrls/Label.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+namespace {
+
+using guitest::GuiTest;
+
+class ControlsTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Dialog.reset(NewForm<TTestDialog>(Application));
+    }
+    void TearDown() override
+    {
+        Dialog.reset();
+        GuiTest::TearDown();
+    }
+    // Shows the dialog and gives the control the keyboard focus.
+    void Focus(TWinControl* Control)
+    {
+        Dialog->Show();
+        Control->SetFocus();
+        ASSERT_TRUE(
+            guitest::PumpUntil([&] { return QApplication::focusWidget() == WidgetOf(Control->Handle()); }));
+    }
+    std::unique_ptr<TTestDialog> Dialog;
+};
+
+TEST_F(ControlsTest, OnChangeRunsForTextSetByTheProgramWithOrWithoutAWindow)
+{
+    TEdit* edit = Dialog->EditName;
+    std::vector<std::string> changes;
+    edit->OnChange = [&](TObject*) { changes.push_back(edit->GetText()); };
+    edit->SetText("before");
+    EXPECT_FALSE(edit->HandleAllocated());
+    edit->HandleNeeded();
+    edit->SetText("after");
+    edit->SetText("after");
+    edit->Clear();
+    EXPECT_EQ(changes, (std::vector<std::string>{"before", "after", ""}));
+}
+
+TEST_F(ControlsTest, OnChangeRunsForWhatTheUserTypes)
+{
+    TEdit* edit = Dialog->EditName;
+    Focus(edit);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    guitest::Type("ab");
+    EXPECT_EQ(edit->GetText(), "ab");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ControlsTest, MaxLengthStopsTypingAtTheLimit)
+{
+    TEdit* edit = Dialog->EditName;
+    Focus(edit);
+    guitest::Type("abcdefghijklm");
+    EXPECT_EQ(edit->GetText(), "abcdefghij");
+}
+
+TEST_F(ControlsTest, APasswordCharacterHidesTheTextButKeepsIt)
+{
+    TEdit* edit = Dialog->EditName;
+    edit->SetPasswordChar('*');
+    edit->SetText("secret");
+    edit->HandleNeeded();
+    auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit->Handle()));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit->GetText(), "secret");
+    edit->SetPasswordChar(0);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(ControlsTest, AKeyPressHandlerChangesOrSwallowsTheTypedCharacter)
+{
+    TEdit* edit = Dialog->EditName;
+    Focus(edit);
+    edit->OnKeyPress = [](TObject*, char& key) {
+        if (key == 'x')
+            key = 0;
+        else if (key >= 'a' && key <= 'z')
+            key = char(key - 'a' + 'A');
+    };
+    guitest::Type("axb");
+    EXPECT_EQ(edit->GetText(), "AB");
+}
+
+TEST_F(ControlsTest, MemoLinesFollowTheTextAndDropATrailingEmptyLine)
+{
+    auto* memo = new TMemo(Dialog.get());
+    memo->SetParent(Dialog.get());
+    std::vector<std::string> texts;
+    memo->OnChange = [&](TObject*) { texts.push_back(memo->GetText()); };
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "with a window" : "without a window");
+        if (windowed)
+            memo->HandleNeeded();
+        memo->GetLines()->Clear();
+        memo->GetLines()->Add("one");
+        memo->GetLines()->Add("two");
+        EXPECT_EQ(memo->GetText(), "one\r\ntwo\r\n");
+        EXPECT_EQ(memo->GetLines()->Count(), 2);
+        memo->GetLines()->Insert(1, "between");
+        EXPECT_EQ(memo->GetLines()->Strings(1), "between");
+        memo->GetLines()->Delete(0);
+        EXPECT_EQ(memo->GetText(), "between\r\ntwo\r\n");
+        // Line breaks of any kind become CR LF.
+        memo->GetLines()->SetText("a\nb\rc");
+        EXPECT_EQ(memo->GetText(), "a\r\nb\r\nc");
+        EXPECT_EQ(memo->GetLines()->Count(), 3);
+    }
+    auto* widget = qobject_cast<QPlainTextEdit*>(WidgetOf(memo->Handle()));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->toPlainText(), "a\nb\nc");
+    EXPECT_EQ(texts.back(), "a\r\nb\r\nc");
+}
+
+TEST_F(ControlsTest, RadioGroupItemIndexSetByTheProgramRunsOnClick)
+{
+    TRadioGroup* group = Dialog->RadioGroupMode;
+    std::vector<int> clicks;
+    group->OnClick = [&](TObject*) { clicks.push_back(group->GetItemIndex()); };
+    group->SetItemIndex(2);
+    group->SetItemIndex(2);
+    group->SetItemIndex(0);
+    EXPECT_EQ(clicks, (std::vector<int>{2, 0}));
+    EXPECT_TRUE(group->GetButton(0)->IsChecked());
+    EXPECT_FALSE(group->GetButton(2)->IsChecked());
+}
+
+TEST_F(ControlsTest, RadioGroupClampsItsIndexAndColumns)
+{
+    TRadioGroup* group = Dialog->RadioGroupMode;
+    struct Row {
+        int Set;
+        int Expected;
+    };
+    for (const Row& row : {Row{7, 2}, Row{-5, -1}, Row{1, 1}, Row{3, 2}}) {
+        group->SetItemIndex(row.Set);
+        EXPECT_EQ(group->GetItemIndex(), row.Expected) << "ItemIndex := " << row.Set;
+    }
+    for (const Row& row : {Row{0, 1}, Row{20, 16}, Row{3, 3}}) {
+        group->SetColumns(row.Set);
+        EXPECT_EQ(group->GetColumns(), row.Expected) << "Columns := " << row.Set;
+    }
+}
+
+TEST_F(ControlsTest, RadioGroupArrangesItsButtonsInColumns)
+{
+    TRadioGroup* group = Dialog->RadioGroupMode;
+    group->SetBounds(0, 0, 310, 120);
+    group->GetItems()->SetText("a\nb\nc\nd\ne\nf\ng");
+    group->SetColumns(3);
+    ASSERT_EQ(group->ButtonCount(), 7);
+    // Seven items in three columns: three, three and one.
+    const int width = (310 - 10) / 3;
+    std::vector<int> lefts, tops;
+    for (int i = 0; i < 7; ++i) {
+        lefts.push_back(group->GetButton(i)->GetLeft());
+        tops.push_back(group->GetButton(i)->GetTop());
+        EXPECT_EQ(group->GetButton(i)->GetWidth(), width);
+    }
+    EXPECT_EQ(lefts, (std::vector<int>{8, 8, 8, 8 + width, 8 + width, 8 + width, 8 + 2 * width}));
+    EXPECT_EQ(tops[0], tops[3]);
+    EXPECT_EQ(tops[1], tops[4]);
+    EXPECT_EQ(tops[0], tops[6]);
+    EXPECT_LT(tops[0], tops[1]);
+}
+
+TEST_F(ControlsTest, ClickingARadioButtonOfTheGroupSelectsItsItem)
+{
+    TRadioGroup* group = Dialog->RadioGroupMode;
+    Dialog->Show();
+    int clicks = 0;
+    group->OnClick = [&](TObject*) { ++clicks; };
+    guitest::Click(WidgetOf(group->GetButton(2)->Handle()));
+    EXPECT_EQ(group->GetItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(group->GetButton(2)->IsChecked());
+    EXPECT_FALSE(group->GetButton(1)->IsChecked());
+}
+
+TEST_F(ControlsTest, RemovingItemsKeepsTheIndexWithinTheList)
+{
+    TRadioGroup* group = Dialog->RadioGroupMode;
+    group->SetItemIndex(2);
+    group->GetItems()->Delete(2);
+    EXPECT_EQ(group->GetItemIndex(), 1);
+    EXPECT_EQ(group->ButtonCount(), 2);
+}
+
+TEST_F(ControlsTest, CheckBoxCheckedByTheProgramRunsOnClickAndAClickToggles)
+{
+    TCheckBox* box = Dialog->CheckBoxKeep;
+    std::vector<bool> clicks;
+    box->OnClick = [&](TObject*) { clicks.push_back(box->IsChecked()); };
+    box->SetCheckedState(true);
+    box->SetCheckedState(true);
+    Dialog->Show();
+    guitest::Click(WidgetOf(box->Handle()));
+    EXPECT_EQ(clicks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
+    box->AllowGrayed = true;
+    box->Toggle();
+    EXPECT_EQ(box->GetState(), cbGrayed);
+    box->Toggle();
+    EXPECT_EQ(box->GetState(), cbChecked);
+}
+
+TEST_F(ControlsTest, RadioButtonsOfOneParentExcludeEachOther)
+{
+    auto* a = new TRadioButton(Dialog.get());
+    auto* b = new TRadioButton(Dialog.get());
+    a->SetParent(Dialog.get());
+    b->SetParent(Dialog.get());
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    a->SetCheckedState(true);
+    b->SetCheckedState(true);
+    EXPECT_FALSE(a->IsChecked());
+    EXPECT_TRUE(b->IsChecked());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, AnAutoSizedLabelFitsItsCaptionAndKeepsOneLineWhenEmpty)
+{
+    TLabel* label = Dialog->LabelName;
+    label->SetCaption("A much longer caption than before");
+    const int wide = label->GetWidth();
+    label->SetCaption("Short");
+    EXPECT_LT(label->GetWidth(), wide);
+    const int lineHeight = label->GetHeight();
+    label->SetCaption("");
+    EXPECT_EQ(label->GetHeight(), lineHeight);
+    EXPECT_GT(label->GetHeight(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AnEditShowsItsColourAndFontColour)
+{
+    TEdit* edit = Dialog->EditName;
+    edit->HandleNeeded();
+    edit->SetColor(clYellow);
+    edit->GetFont()->SetColor(clRed);
+    auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit->Handle()));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // A new window takes them over.
+    edit->RecreateWnd();
+    edit->HandleNeeded();
+    line = qobject_cast<QLineEdit*>(WidgetOf(edit->Handle()));
+    EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+} // namespace
