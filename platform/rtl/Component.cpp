@@ -1,5 +1,6 @@
 #include "platform/rtl/Component.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/List.h"
@@ -15,13 +16,23 @@ bool SameName(const AnsiString& a, const AnsiString& b)
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
+// The hash of a name for the index (0 for no name): names that SameName
+// finds equal have the same hash.
+quint64 NameHashOf(const AnsiString& name)
+{
+    return name.empty() ? 0 : FoldedHash(name);
+}
+
 } // namespace
 
 bool IsValidIdent(const AnsiString& name)
 {
     if (name.empty())
         return false;
-    auto alpha = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
+    // ASCII letters are letters in every locale; the locale decides the rest.
+    auto alpha = [](unsigned char c) {
+        return unsigned((c | 0x20) - 'a') < 26u || c == '_' || (c >= 0x80 && std::isalpha(c));
+    };
     if (!alpha(static_cast<unsigned char>(name[0])))
         return false;
     return std::all_of(name.begin() + 1, name.end(), [&](char c) {
@@ -88,10 +99,36 @@ TComponent* TComponent::FindComponent(const AnsiString& AName) const
 {
     if (AName.empty())
         return nullptr;
+    if (NamesUnique) {
+        TComponent* c = NameIndex.value(NameHashOf(AName));
+        return c && SameName(c->Name, AName) ? c : nullptr;
+    }
     for (TComponent* c : OwnedComponents)
         if (SameName(c->Name, AName))
             return c;
     return nullptr;
+}
+
+void TComponent::IndexName(TComponent* AComponent)
+{
+    if (!NamesUnique || !AComponent->NameHash)
+        return;
+    TComponent*& slot = NameIndex[AComponent->NameHash];
+    if (slot && slot != AComponent) {
+        NamesUnique = false;
+        NameIndex.clear();
+        return;
+    }
+    slot = AComponent;
+}
+
+void TComponent::UnindexName(TComponent* AComponent)
+{
+    if (!NamesUnique || !AComponent->NameHash)
+        return;
+    auto it = NameIndex.find(AComponent->NameHash);
+    if (it != NameIndex.end() && it.value() == AComponent)
+        NameIndex.erase(it);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
@@ -112,15 +149,19 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 void TComponent::Insert(TComponent* AComponent)
 {
     OwnedComponents.push_back(AComponent);
+    IndexName(AComponent);
     AComponent->Owner = this;
     AComponent->setParent(this);
 }
 
 void TComponent::Remove(TComponent* AComponent)
 {
-    auto it = std::find(OwnedComponents.begin(), OwnedComponents.end(), AComponent);
-    if (it != OwnedComponents.end())
-        OwnedComponents.erase(it);
+    // From the end: components mostly go last first (DestroyComponents).
+    auto it = std::find(OwnedComponents.rbegin(), OwnedComponents.rend(), AComponent);
+    if (it != OwnedComponents.rend()) {
+        OwnedComponents.erase(std::next(it).base());
+        UnindexName(AComponent);
+    }
     AComponent->Owner = nullptr;
     AComponent->setParent(nullptr);
 }
@@ -137,9 +178,14 @@ void TComponent::SetName(const AnsiString& NewName)
         return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("''" + NewName + "'' is not a valid component name");
-    if (Owner)
+    if (Owner) {
         Owner->ValidateRename(this, Name, NewName);
+        Owner->UnindexName(this);
+    }
     Name = NewName;
+    NameHash = NameHashOf(Name);
+    if (Owner)
+        Owner->IndexName(this);
     setObjectName(QString::fromLatin1(NewName.c_str()));
 }
 
@@ -169,10 +215,33 @@ void TComponent::RemoveNotification(TComponent* AComponent)
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    if (Operation == opRemove && AComponent)
+    // Free-notification links go both ways, so without any of our own there
+    // is none to undo. (Every owned component hears of every insertion into
+    // its owner: this runs once per sibling, and most have nothing to do.)
+    if (Operation == opRemove && AComponent && !FreeNotifies.empty())
         RemoveFreeNotification(AComponent);
-    for (TComponent* c : std::vector<TComponent*>(OwnedComponents))
+    if (!OwnedComponents.empty())
+        NotifyOwned(AComponent, Operation);
+}
+
+void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
+{
+    // Those owned when it starts hear of it, whatever changes meanwhile. The
+    // list of them is taken from a few kept for reuse (notifications nest),
+    // since a form being read is told of every new component.
+    thread_local std::vector<std::vector<TComponent*>> spare;
+    std::vector<TComponent*> owned;
+    if (!spare.empty()) {
+        owned = std::move(spare.back());
+        spare.pop_back();
+    }
+    owned.assign(OwnedComponents.begin(), OwnedComponents.end());
+    for (TComponent* c : owned)
         c->Notification(AComponent, Operation);
+    if (spare.size() < 8) {
+        owned.clear();
+        spare.push_back(std::move(owned));
+    }
 }
 
 void TComponent::SetComponentState(TComponentStateFlag flag, bool on)

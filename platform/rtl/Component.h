@@ -3,6 +3,8 @@
 // components it owns, free-notification and a loading state.
 #include "platform/rtl/Persistent.h"
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
@@ -94,6 +96,7 @@ protected:
     TPersistent* GetOwner() override { return Owner; }
     void SetComponentState(TComponentStateFlag flag, bool on);
 
+    // Changed through SetName only: the owner's index of names follows it.
     AnsiString Name;
     int Tag = 0;
 
@@ -101,9 +104,20 @@ private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
+    void IndexName(TComponent* AComponent);
+    void UnindexName(TComponent* AComponent);
+
+    void NotifyOwned(TComponent* AComponent, TOperation Operation);
 
     std::vector<TComponent*> OwnedComponents;
     std::vector<TComponent*> FreeNotifies;
+    // The named owned components by a hash of their name without case, so
+    // that FindComponent need not compare every name (a layout's form owns
+    // hundreds). Given up for the linear search if two ever share a hash.
+    QHash<quint64, TComponent*> NameIndex;
+    bool NamesUnique = true;
+    // The hash of Name (0 for none).
+    quint64 NameHash = 0;
 };
 
 // True when `name` is a valid component name: a letter or "_" followed by
