@@ -5,6 +5,7 @@
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TComponent;
@@ -164,7 +165,7 @@ private:
 // extends the string; it never cuts off what lies behind the written bytes.
 class TStringStream : public TStream {
 public:
-    explicit TStringStream(const AnsiString& AString = AnsiString()) : FDataString(AString) {}
+    explicit TStringStream(AnsiString AString = AnsiString()) : FDataString(std::move(AString)) {}
     int Read(void* Buffer, int Count) override;
     bool ReadByte(uint8_t& Byte) override;
     bool PeekByte(uint8_t& Byte) override;
