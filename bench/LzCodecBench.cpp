@@ -1,10 +1,13 @@
 // The picture packer on 1-bit label pictures (1200 x 600 dots, a 100 x 50 mm
-// label at 12 dots per mm): LZ_CompressFast and LZ_Uncompress against zlib
-// level 1 (qCompress) on the same bytes. "ratio" is packed / unpacked size.
+// label at 12 dots per mm): LZ_CompressFast against zlib level 1 on the same
+// bytes and against the same search trying every earlier place (the size to
+// keep within 5% of); LZ_Uncompress against zlib's inflate. "ratio" is
+// packed / unpacked size. The last kind is a dithered photo of about 1 MB, a
+// full-size picture as a user saves it.
 #include "label/LzCodec.h"
 
-#include <QByteArray>
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +16,23 @@
 
 namespace {
 
-constexpr int Width = 1200, Height = 600, RowBytes = (Width + 7) / 8;
+int Width = 1200, Height = 600, RowBytes = (Width + 7) / 8;
 using Picture = std::vector<unsigned char>; // rows of bits, 1 = printed dot
 
 void SetDot(Picture& p, int x, int y)
 {
     if (x >= 0 && x < Width && y >= 0 && y < Height)
         p[size_t(y) * RowBytes + size_t(x / 8)] |= (unsigned char)(0x80 >> (x % 8));
+}
+
+// Every dot at random: the worst case for any packer.
+Picture RandomNoise()
+{
+    Picture p(size_t(RowBytes) * Height);
+    std::mt19937 random(3);
+    for (auto& b : p)
+        b = (unsigned char)random();
+    return p;
 }
 
 void FillRect(Picture& p, int x0, int y0, int w, int h)
@@ -106,13 +119,30 @@ Picture DitheredPhoto()
     return p;
 }
 
-const Picture& PictureOf(int kind)
+// A photo of 2900 x 2900 dots, 1 MB.
+Picture LargeDitheredPhoto()
 {
-    static const Picture pictures[] = {TextLabel(), BarcodeLabel(), DitheredPhoto(), EmptyLabel()};
-    return pictures[kind];
+    const int width = Width, height = Height;
+    Width = 2900;
+    Height = 2900;
+    RowBytes = (Width + 7) / 8;
+    Picture p = DitheredPhoto();
+    Width = width;
+    Height = height;
+    RowBytes = (Width + 7) / 8;
+    return p;
 }
 
-const char* const KindNames[] = {"text", "barcodes", "dithered photo", "empty label"};
+enum Kind { kEmpty, kText, kBarcodes, kDithered, kNoise, kLargeDithered, kKinds };
+const char* const KindNames[] = {"empty label",    "text",         "barcodes",
+                                 "dithered photo", "random noise", "1 MB dithered photo"};
+
+const Picture& PictureOf(int kind)
+{
+    static const Picture pictures[] = {EmptyLabel(),    TextLabel(),   BarcodeLabel(),
+                                       DitheredPhoto(), RandomNoise(), LargeDitheredPhoto()};
+    return pictures[kind];
+}
 
 void Describe(benchmark::State& state, size_t packed)
 {
@@ -133,17 +163,35 @@ void BM_LzCompressFast(benchmark::State& state)
                                      LZ_CompressFast(p.data(), out.data(), uint32_t(p.size()), work.data()));
     Describe(state, packed);
 }
-BENCHMARK(BM_LzCompressFast)->DenseRange(0, 3);
+BENCHMARK(BM_LzCompressFast)->DenseRange(0, kKinds - 1);
 
-void BM_QCompressLevel1Baseline(benchmark::State& state)
+// Baseline: the same search following every earlier place that could match,
+// which gives the stream the packer wrote before its search was bounded.
+void BM_LzCompressEveryPlaceBaseline(benchmark::State& state)
 {
     const Picture& p = PictureOf(int(state.range(0)));
-    QByteArray packed;
+    std::vector<unsigned char> out(LZ_OutputBound(uint32_t(p.size())));
+    std::vector<uint32_t> work(LZ_WorkWords(uint32_t(p.size())));
+    uint32_t packed = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(packed = qCompress(p.data(), qsizetype(p.size()), 1));
-    Describe(state, size_t(packed.size()));
+        benchmark::DoNotOptimize(packed = LZ_CompressChained(p.data(), out.data(), uint32_t(p.size()),
+                                                             work.data(), 0xFFFFFFFFu, 0xFFFFFFFFu));
+    Describe(state, packed);
 }
-BENCHMARK(BM_QCompressLevel1Baseline)->DenseRange(0, 3);
+BENCHMARK(BM_LzCompressEveryPlaceBaseline)->DenseRange(0, kKinds - 1)->Iterations(1);
+
+void BM_ZlibLevel1Baseline(benchmark::State& state)
+{
+    const Picture& p = PictureOf(int(state.range(0)));
+    std::vector<unsigned char> out(compressBound(uLong(p.size())));
+    uLongf packed = 0;
+    for (auto _ : state) {
+        packed = uLongf(out.size());
+        benchmark::DoNotOptimize(compress2(out.data(), &packed, p.data(), uLong(p.size()), 1));
+    }
+    Describe(state, packed);
+}
+BENCHMARK(BM_ZlibLevel1Baseline)->DenseRange(0, kKinds - 1);
 
 void BM_LzUncompress(benchmark::State& state)
 {
@@ -155,16 +203,21 @@ void BM_LzUncompress(benchmark::State& state)
             LZ_Uncompress(packed.data(), out.data(), uint32_t(packed.size()), uint32_t(out.size())));
     Describe(state, packed.size());
 }
-BENCHMARK(BM_LzUncompress)->DenseRange(0, 3);
+BENCHMARK(BM_LzUncompress)->DenseRange(0, kKinds - 1);
 
-void BM_QUncompressLevel1Baseline(benchmark::State& state)
+void BM_ZlibUncompressBaseline(benchmark::State& state)
 {
     const Picture& p = PictureOf(int(state.range(0)));
-    const QByteArray packed = qCompress(p.data(), qsizetype(p.size()), 1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qUncompress(packed));
-    Describe(state, size_t(packed.size()));
+    std::vector<unsigned char> packed(compressBound(uLong(p.size())));
+    uLongf packedSize = uLongf(packed.size());
+    compress2(packed.data(), &packedSize, p.data(), uLong(p.size()), 1);
+    std::vector<unsigned char> out(p.size());
+    for (auto _ : state) {
+        uLongf size = uLongf(out.size());
+        benchmark::DoNotOptimize(uncompress(out.data(), &size, packed.data(), packedSize));
+    }
+    Describe(state, packedSize);
 }
-BENCHMARK(BM_QUncompressLevel1Baseline)->DenseRange(0, 3);
+BENCHMARK(BM_ZlibUncompressBaseline)->DenseRange(0, kKinds - 1);
 
 } // namespace

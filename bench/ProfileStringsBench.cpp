@@ -1,5 +1,8 @@
 // Profile-string lookups in a language file as large as the main window's,
-// against the baseline of only reading the file's bytes from disk.
+// against the baseline of only reading the file's bytes from disk; and the
+// INI reader's name lists of a file of 40,000 sections, against the baseline
+// of only splitting the same bytes into lines.
+#include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -103,5 +108,71 @@ void BM_LookUpInAFileThatJustChanged(benchmark::State& state)
     LookUpAnsi(state, ChangingFile());
 }
 BENCHMARK(BM_LookUpInAFileThatJustChanged);
+
+// 40,000 sections of two keys each, then one section of 40,000 keys.
+const std::string& ManySections()
+{
+    static const std::string text = [] {
+        std::string t;
+        for (int s = 0; s < 40000; ++s)
+            t += "[Printer" + std::to_string(s) + "]\r\nAddress=10.0.0.1\r\nPort=9100\r\n";
+        t += "[Keys]\r\n";
+        for (int k = 0; k < 40000; ++k)
+            t += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+        return t;
+    }();
+    return text;
+}
+
+void BM_SplitLinesBaseline(benchmark::State& state)
+{
+    const std::string& text = ManySections();
+    std::vector<std::string_view> lines;
+    for (auto _ : state) {
+        lines.clear();
+        size_t begin = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n')
+                continue;
+            lines.emplace_back(text.data() + begin, i - begin);
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            begin = i + 1;
+        }
+        if (begin < text.size())
+            lines.emplace_back(text.data() + begin, text.size() - begin);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_SplitLinesBaseline);
+
+void BM_SectionNamesOf40000Sections(benchmark::State& state)
+{
+    const TIniDocument document(ManySections());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.SectionNames<char>());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ManySections().size()));
+}
+BENCHMARK(BM_SectionNamesOf40000Sections);
+
+void BM_KeyNamesOf40000Keys(benchmark::State& state)
+{
+    const TIniDocument document(ManySections());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.KeyNames<char>("Keys"));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ManySections().size()));
+}
+BENCHMARK(BM_KeyNamesOf40000Keys);
+
+void BM_WriteIntoTheLastOf40000Sections(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TIniDocument document(ManySections());
+        benchmark::DoNotOptimize(document.Write<char>("Printer39999", "Port", "9101"));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ManySections().size()));
+}
+BENCHMARK(BM_WriteIntoTheLastOf40000Sections);
 
 } // namespace

@@ -99,11 +99,11 @@ AnsiString CodeTableEntry(std::string_view table, int32_t count, int32_t index)
     return AnsiString(table.substr(from, width));
 }
 
-// The hour on a 12-hour clock face: 12 at midnight and noon.
+// The hour as the printer counts it on a 12-hour clock: 0 from midnight to
+// one o'clock, 12 from noon to one, then 1 to 11.
 int32_t TwelveHour(int32_t hour)
 {
-    const int32_t h = hour % 12;
-    return h == 0 ? 12 : h;
+    return hour <= 12 ? hour : hour - 12;
 }
 
 struct Shift {
@@ -111,21 +111,18 @@ struct Shift {
     AnsiString Code;
 };
 
-// The shift running at `hour`:`minute`: the last listed shift that has
-// started today; before any has, the one that started last the day before
-// (the latest start of the list, which runs past midnight).
+// The code the printer shows at `hour`:`minute`, taking the entries in list
+// order: one that started in an earlier hour, or in this hour at or before the
+// minute, replaces the code so far, and the first entry is taken while there
+// is none yet. So it is the last listed shift that has started today, and
+// before any has, the first one.
 AnsiString CurrentShift(const std::vector<Shift>& shifts, int32_t hour, int32_t minute)
 {
-    const Shift* running = nullptr;
+    AnsiString code;
     for (const Shift& s : shifts)
-        if (s.Hour < hour || (s.Hour == hour && s.Minute <= minute))
-            running = &s;
-    if (!running)
-        for (const Shift& s : shifts)
-            if (!running || s.Hour > running->Hour ||
-                (s.Hour == running->Hour && s.Minute >= running->Minute))
-                running = &s;
-    return running ? Trim(running->Code) : AnsiString();
+        if (s.Hour < hour || code.empty() || (s.Hour == hour && s.Minute <= minute))
+            code = Trim(s.Code);
+    return code;
 }
 
 // Shift entries: hour, minute and code, each ended by ESC, "@" or the end.
@@ -148,13 +145,17 @@ std::vector<Shift> ReadShifts(std::string_view text, size_t position)
     return shifts;
 }
 
-// A numeric counter field: a "-" anywhere starts the number again as negative.
-int32_t CounterNumber(std::string_view field)
+// A counter field as the printer reads it: a "-" anywhere starts the field
+// again from that "-", so "00000-1" is -1 and "LOT-" is "-".
+AnsiString CounterField(std::string_view field)
 {
     const size_t minus = field.rfind('-');
-    if (minus == std::string_view::npos)
-        return StrToInt(AnsiString(field));
-    return StrToInt(AnsiString(field.substr(minus)));
+    return AnsiString(minus == std::string_view::npos ? field : field.substr(minus));
+}
+
+int32_t CounterNumber(std::string_view field)
+{
+    return StrToInt(CounterField(field));
 }
 
 class Expander {
@@ -404,7 +405,7 @@ int32_t DecodeCounterParameters(std::string_view text, int32_t start, CounterRec
         position = std::max(next, position);
         return value;
     };
-    const std::string_view trigger = field();
+    const AnsiString trigger = CounterField(field());
     counter.TriggerMode = trigger == "RESET_TO" ? 'R' : trigger == "UPDATE" ? 'U' : 0;
     counter.StartValue = CounterNumber(field());
     counter.Value = counter.StartValue;
@@ -413,10 +414,10 @@ int32_t DecodeCounterParameters(std::string_view text, int32_t start, CounterRec
     counter.RepeatCount = CounterNumber(field());
     counter.RepeatsLeft = counter.RepeatCount;
     counter.ResetValue = CounterNumber(field());
-    const std::string_view fill = field();
+    const AnsiString fill = CounterField(field());
     counter.FillChar = fill.empty() ? 0 : fill[0];
-    counter.Prefix = AnsiString(field().substr(0, CounterTextMax));
-    counter.Suffix = AnsiString(field().substr(0, CounterTextMax));
+    counter.Prefix = CounterField(field()).substr(0, CounterTextMax);
+    counter.Suffix = CounterField(field()).substr(0, CounterTextMax);
     counter.Radix = CounterNumber(field());
     return int32_t(position);
 }

@@ -86,8 +86,9 @@ AnsiString ExpandAutocodes(ObjectProperties& object);
 // Reads the ten ESC-ended counter fields of a "@COUNTER@" text from byte
 // `start` (just after the placeholder) and returns the position after the
 // tenth ESC. Fields: trigger mode, start, stop, increment, repeat count,
-// reset-to value, pad character, prefix, suffix, base. A "-" in a numeric
-// field makes it negative ("00000-1" is -1); the text fields keep theirs.
+// reset-to value, pad character, prefix, suffix, base. As the printer reads
+// them, a "-" in any field starts that field again from the "-": "00000-1" is
+// -1, a prefix "LOT-" is "-" and "A-B" is "-B".
 int32_t DecodeCounterParameters(std::string_view text, int32_t start, CounterRecord& counter);
 
 // Every ESC becomes CR LF: the lines of a multi-line field.

@@ -40,9 +40,21 @@ int LZ_ReadVarSizeBounded(uint32_t* value, const unsigned char* buffer, uint32_t
 // Exhaustive search over the last LZ_SearchWindow positions; slow, kept for
 // comparison.
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize);
-// Searches only earlier places where the same two bytes stand; `work` holds
-// LZ_WorkWords(insize) words. This is the one the label writer uses.
+// Searches earlier places where the same four bytes stand, nearest first: at
+// most LZ_ChainCandidates of them at each position (a run of one repeated byte
+// counts as one place), none more than LZ_ChainWindow bytes back but the
+// longest earlier run of the same byte. So the time grows with the input's
+// length, not with its square, and what the search reads stays in the cache.
+// `work` holds LZ_WorkWords(insize) words. Where the search reaches every
+// earlier place, the stream is the one a search of all places with the same
+// two bytes gives. This is the one the label writer uses.
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work);
+constexpr uint32_t LZ_ChainCandidates = 32;
+constexpr uint32_t LZ_ChainWindow = 65536;
+// The same search with other bounds (0xFFFFFFFF for either: no bound);
+// `examined` (when given) gets the number of candidates compared in all.
+uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                            uint32_t candidates, uint32_t window, uint64_t* examined = nullptr);
 
 // Refusal of LZ_Uncompress.
 constexpr int64_t LZ_BadStream = -1;

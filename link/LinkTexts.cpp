@@ -3,7 +3,7 @@
 #include "localisation/MessageTexts.h"
 
 const char* const UnknownSerialCommsText = "Unknown serial comms message";
-const char* const ReplyCheckValueWrongText = "Printer reply damaged: its check value is wrong";
+const char* const ReplyLengthDamagedText = "Printer reply damaged: its length is not a number";
 
 WideString LinkMessageText(int index)
 {
@@ -20,4 +20,9 @@ AnsiString SerialPermissionText(const AnsiString& port, const AnsiString& device
 {
     return "No permission to open " + device + " (" + port +
            "). Add your user to the 'dialout' group and log in again.";
+}
+
+AnsiString PortOutOfRangeText(const AnsiString& port)
+{
+    return "Port " + port + " is out of range: a TCP port is a number from 1 to 65535.";
 }

@@ -13,7 +13,10 @@ WideString LinkMessageText(int index);
 
 // Texts of the link's own that the message table does not hold.
 extern const char* const UnknownSerialCommsText;
-extern const char* const ReplyCheckValueWrongText;
+// A framed reply whose length field is not a number.
+extern const char* const ReplyLengthDamagedText;
+// A port number that is no TCP port (below 1 or above 65535).
+AnsiString PortOutOfRangeText(const AnsiString& port);
 // A command longer than the frame's length field can say.
 AnsiString MessageTooLongText(size_t limit);
 // "No permission to open <device> (<port>)..." naming the dialout group.

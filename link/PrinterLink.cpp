@@ -189,7 +189,15 @@ bool TPrinterLink::SetupSerialPort(const AnsiString& baud, const AnsiString& par
         SerialPort.reset();
         return false;
     }
+    ByteAllowanceUs = SerialByteAllowanceUs(dcb.BaudRate);
     return true;
+}
+
+int TPrinterLink::SerialByteAllowanceUs(DWORD baudRate)
+{
+    // Start bit, eight data bits, parity and a stop bit: 11 bits at most.
+    const uint64_t twoCharacters = 2 * 11 * 1000000ull;
+    return baudRate == 0 ? int(twoCharacters / 300) : int((twoCharacters + baudRate - 1) / baudRate);
 }
 
 bool TPrinterLink::ConnectTcp()
@@ -198,18 +206,28 @@ bool TPrinterLink::ConnectTcp()
     // socket behind.
     AnsiString address = Controls->NetworkIPAddress();
     int port = StrToInt(Controls->SocketPort());
+    if (port < 1 || port > 65535) {
+        ReportConnectError(PortOutOfRangeText(Controls->SocketPort()));
+        return false;
+    }
     TcpClient.ConnectTimeout = NetworkTimeout;
     TcpClient.SendTimeout = NetworkTimeout;
+    ByteAllowanceUs = NetworkByteAllowanceUs;
     int code = TcpClient.Open();
     if (code == 0)
-        code = TcpClient.Connect(address, port < 0 ? 65536u : uint32_t(port));
+        code = TcpClient.Connect(address, uint32_t(port));
     if (code == 0)
         return true;
-    if (QuietLink == 1)
-        CommsError(AnsiToWide("Connect Error: " + TcpErrorText(code)));
-    else
-        Messages->ShowMessageBox(TcpErrorText(code), "Connect Error");
+    ReportConnectError(TcpErrorText(code));
     return false;
+}
+
+void TPrinterLink::ReportConnectError(const AnsiString& text)
+{
+    if (QuietLink == 1)
+        CommsError(AnsiToWide("Connect Error: " + text));
+    else
+        Messages->ShowMessageBox(text, "Connect Error");
 }
 
 void TPrinterLink::DisconnectTcp()
@@ -298,10 +316,14 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     Pause(50);
 
     bool result = true;
+    CheckValueNote.clear();
     if (ExpectReply == 1)
         result = ReadReply(reply, LinkIsTcp == 1 ? NetworkTimeout : ReplyTimeout, ByteTimeout);
-    if (LogComms())
-        AppendCommsLog(ReadRecordMark, MaskSecrets(reply));
+    if (LogComms()) {
+        AppendCommsLog(ReadRecordMark, MaskReply(command, reply));
+        if (!CheckValueNote.empty())
+            AppendCommsLog(CheckValueRecordMark, CheckValueNote);
+    }
     return result;
 }
 
@@ -331,9 +353,11 @@ bool TPrinterLink::WriteLink(const AnsiString& bytes, const AnsiString& logged)
     int code = TcpClient.Send(bytes.data(), int(bytes.size()));
     if (code == 0)
         return true;
-    // A send that could not finish fails the exchange instead of being cut short.
+    // A send that could not finish fails the exchange instead of being cut
+    // short; a printer that stopped taking bytes is not ready, as on a serial line.
     if (!SilentProbe())
-        CommsError(AnsiToWide(TcpErrorText(code)));
+        CommsError(code == WSAETIMEDOUT ? LinkMessageText(TextPrinterNotReady)
+                                        : AnsiToWide(TcpErrorText(code)));
     return false;
 }
 
@@ -428,7 +452,8 @@ TPrinterLink::TReadStatus TPrinterLink::ReadByte(uint8_t& byte, int timeout)
             byte = uint8_t(ReceiveRing.GetByte());
             return TReadStatus::Ok;
         }
-        if (remaining % 1000 == 500) {
+        // Once a second, in the step that holds the half second.
+        if (remaining % 1000 >= 500 && remaining % 1000 < 500 + WaitStep) {
             Display->SetBusyCursor(true);
             Display->SetCountdown(remaining / 1000);
         }
@@ -458,26 +483,39 @@ void TPrinterLink::ReportDropped(int firstTimeout)
 bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout)
 {
     const int modelClass = PrinterModelClass;
+    const bool framed = modelClass == 0 || modelClass == 1;
     struct TCursorReset {
         TLinkDisplay* Display;
         ~TCursorReset() { Display->SetBusyCursor(false); }
     } cursorReset{Display};
 
+    // One deadline for the whole reply, so that neither bytes that never
+    // start a frame, nor a trickle, nor a length the bytes never reach keep
+    // the link waiting: the time-out, and an allowance for every byte the
+    // reply announces.
+    const uint32_t start = GetTickCount();
+    uint64_t announced = framed ? 0 : UnframedReplyLimit;
+    auto left = [&] {
+        int64_t allowed = firstTimeout + int64_t((announced * uint64_t(ByteAllowanceUs) + 999) / 1000);
+        return int(std::clamp<int64_t>(allowed - Since(start), 0, INT32_MAX));
+    };
+
     uint8_t byte = 0;
     // A failed read after the start of a reply returns false without a
-    // message, unless the connection was lost.
+    // message, unless the connection was lost. An unframed reply ends there:
+    // a printer that answers and closes the connection is the normal case.
     auto next = [&](int timeout) {
-        TReadStatus status = ReadByte(byte, timeout);
-        if (status == TReadStatus::Closed)
+        TReadStatus status = ReadByte(byte, std::min(timeout, left()));
+        if (status == TReadStatus::Closed && framed)
             ReportDropped(firstTimeout);
         return status == TReadStatus::Ok;
     };
 
     int length = UnframedReplyLimit;
-    if (modelClass == 0 || modelClass == 1) {
-        const char start = ReplyStartCharacter(modelClass);
+    if (framed) {
+        const char startCharacter = ReplyStartCharacter(modelClass);
         do {
-            TReadStatus status = ReadByte(byte, firstTimeout);
+            TReadStatus status = ReadByte(byte, left());
             if (status == TReadStatus::Closed) {
                 ReportDropped(firstTimeout);
                 return false;
@@ -487,26 +525,35 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
                     CommsError(LinkMessageText(TextPrinterDidNotRespond));
                 return false;
             }
-        } while (char(byte) != start);
+        } while (char(byte) != startCharacter);
+        announced = uint64_t(ReplySkipCount(modelClass) + ReplyLengthDigits(modelClass));
         for (int i = 0; i < ReplySkipCount(modelClass); ++i)
             if (!next(byteTimeout))
                 return false;
-        AnsiString digits;
-        while (int(digits.size()) < ReplyLengthDigits(modelClass)) {
+        // Bytes of value 0 are passed over; anything else but a digit is a
+        // damaged reply.
+        length = 0;
+        for (int digits = 0; digits < ReplyLengthDigits(modelClass);) {
             if (!next(byteTimeout))
                 return false;
-            if (byte != 0)
-                digits += char(byte);
+            if (byte == 0)
+                continue;
+            if (byte < '0' || byte > '9') {
+                if (firstTimeout != SilentProbeTimeout)
+                    CommsError(AnsiToWide(ReplyLengthDamagedText));
+                return false;
+            }
+            length = length * 10 + (byte - '0');
+            ++digits;
         }
-        // Non-numeric digits raise the runtime's conversion error.
-        length = StrToInt(digits);
+        announced += uint64_t(length) + (modelClass == 1 ? 2 : 0);
     } else {
         byteTimeout = UnframedByteTimeout;
     }
 
     for (int received = 0; received < length; ++received) {
         if (!next(byteTimeout)) {
-            if (modelClass == 0 || modelClass == 1)
+            if (framed)
                 return false;
             break;
         }
@@ -518,19 +565,14 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     }
 
     if (modelClass == 1) {
-        uint8_t high = 0;
         if (!next(byteTimeout))
             return false;
-        high = byte;
+        const uint32_t high = byte;
         if (!next(byteTimeout))
             return false;
-        // A damaged reply is refused rather than taken as the printer's answer.
-        if (((uint32_t(high) << 8) | byte) != KeywordCrc(reply)) {
-            if (firstTimeout != SilentProbeTimeout)
-                CommsError(AnsiToWide(ReplyCheckValueWrongText));
-            reply.clear();
-            return false;
-        }
+        const uint32_t sent = (high << 8) | byte;
+        if (sent != KeywordCrc(reply))
+            CheckValueNote = CheckValueMismatchText(sent, KeywordCrc(reply));
     }
     if (length > 100) {
         Display->SetProgress(100);

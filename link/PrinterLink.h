@@ -27,6 +27,12 @@ public:
     static constexpr int UnframedByteTimeout = 500;
     // One step of the reply wait, counted down on the main window.
     static constexpr int WaitStep = 100;
+    // A reply has one deadline: the time-out for its start, and once a frame
+    // has started, this much more for every byte it still announces. Over TCP
+    // that is 20 us a byte (50 KB/s); a serial line gets twice the time an
+    // 11-bit character takes at its speed.
+    static constexpr int NetworkByteAllowanceUs = 20;
+    static int SerialByteAllowanceUs(DWORD baudRate);
 
     TPrinterLink();
     ~TPrinterLink();
@@ -65,6 +71,8 @@ public:
     uint8_t ExpectReply = 1;
     uint8_t IgnoreErrorReply = 0;
     AnsiString MonitorPrinterName;
+    // The allowance per announced reply byte of the open link.
+    int ByteAllowanceUs = NetworkByteAllowanceUs;
     TReceiveRing ReceiveRing;
     TTcpClient TcpClient;
 
@@ -94,6 +102,11 @@ private:
     bool LogComms() const;
     bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
     void ReportDropped(int firstTimeout);
+    void ReportConnectError(const AnsiString& text);
+
+    // A class 1 reply whose check value does not fit is taken all the same
+    // (printers may rely on that); the mismatch goes to the log after the reply.
+    AnsiString CheckValueNote;
 
     TPollFunction Poll;
     TLinkSettings DefaultControls;

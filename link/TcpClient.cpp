@@ -15,6 +15,34 @@ int Remaining(uint32_t deadline)
 
 } // namespace
 
+bool ParseDottedAddress(const AnsiString& text, in_addr& address)
+{
+    uint32_t value = 0;
+    int parts = 0;
+    size_t at = 0;
+    while (parts < 4) {
+        size_t digits = 0;
+        uint32_t part = 0;
+        while (at < text.size() && digits < 4 && text[at] >= '0' && text[at] <= '9') {
+            part = part * 10 + uint32_t(text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || part > 255)
+            return false;
+        value = value << 8 | part;
+        if (++parts < 4) {
+            if (at >= text.size() || text[at] != '.')
+                return false;
+            ++at;
+        }
+    }
+    if (at != text.size())
+        return false;
+    address.s_addr = htonl(value);
+    return true;
+}
+
 int TTcpClient::Failed(int code)
 {
     CloseSocket();
@@ -67,7 +95,7 @@ int TTcpClient::ConnectTo()
 {
     SocketAddress = sockaddr_in{};
     SocketAddress.sin_family = AF_INET;
-    if (Port > 65535 || ::inet_pton(AF_INET, Address.c_str(), &SocketAddress.sin_addr) != 1)
+    if (Port > 65535 || !ParseDottedAddress(Address, SocketAddress.sin_addr))
         return Failed(WSAEADDRNOTAVAIL);
     SocketAddress.sin_port = htons(uint16_t(Port));
 

@@ -12,8 +12,9 @@ public:
 
     // WSAStartup asking for 2.0, then a TCP socket.
     int Open();
-    // Connects to a dotted-quad IPv4 address. Anything else (a host name, a
-    // longer text) gives WSAEADDRNOTAVAIL, as does a port above 65535. The
+    // Connects to a dotted-quad IPv4 address (ParseDottedAddress). Anything
+    // else (a host name, a longer text) gives WSAEADDRNOTAVAIL, as does a port
+    // above 65535. The
     // connect waits at most ConnectTimeout ms (WSAETIMEDOUT). On failure the
     // socket is closed.
     int Connect(const AnsiString& address, uint32_t port);
@@ -46,6 +47,11 @@ private:
     void CloseSocket();
     int Failed(int code);
 };
+
+// A dotted-quad IPv4 address as printers report them: four decimal parts of
+// one to three digits, each 0 to 255, leading zeros allowed
+// ("192.168.001.100"). False for anything else.
+bool ParseDottedAddress(const AnsiString& text, in_addr& address);
 
 // The English text of a Winsock error code.
 AnsiString TcpErrorText(int code);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -90,14 +91,6 @@ template <class Ch> TLine ReadLine(View<Ch> text, size_t pos)
     line.Next = end;
     Classify(text, line);
     return line;
-}
-
-template <class Ch> std::vector<TLine> ParseLines(View<Ch> text)
-{
-    std::vector<TLine> lines;
-    for (size_t pos = 0; pos < text.size(); pos = lines.back().Next)
-        lines.push_back(ReadLine(text, pos));
-    return lines;
 }
 
 // 8-bit strings carry a code page: the ANSI one for callers, the file's own
@@ -197,30 +190,32 @@ public:
     TSectionIndex IndexSections() const
     {
         TSectionIndex index;
-        for (const auto& line : Lines())
+        ForEachLine([&](const TLine& line) {
             if (line.Type == TLineType::Section)
                 index[FoldedName(NameOf(line))].push_back(line.Begin);
+        });
         return index;
     }
 
     template <class C> std::vector<Str<C>> SectionNames() const
     {
-        std::vector<View<Ch>> names;
-        for (const auto& line : Lines())
+        TNameList names(*this);
+        ForEachLine([&](const TLine& line) {
             if (line.Type == TLineType::Section)
-                AddOnce(names, NameOf(line));
-        return ToCallerList<C>(names);
+                names.Add(NameOf(line));
+        });
+        return ToCallerList<C>(names.Names);
     }
 
     template <class C> std::vector<Str<C>> KeyNames(View<C> section) const
     {
-        std::vector<View<Ch>> names;
+        TNameList names(*this);
         if (auto fileSection = ToFile(section))
-            for (auto [header, end] : Sections(*fileSection))
-                for (size_t i = header + 1; i < end; ++i)
-                    if (Lines()[i].Type == TLineType::Key)
-                        AddOnce(names, NameOf(Lines()[i]));
-        return ToCallerList<C>(names);
+            ForEachLineOf(*fileSection, [&](const TLine& line) {
+                if (line.Type == TLineType::Key)
+                    names.Add(NameOf(line));
+            });
+        return ToCallerList<C>(names.Names);
     }
 
     template <class C> std::vector<Str<C>> SectionLines(View<C> section) const
@@ -229,19 +224,16 @@ public:
         auto fileSection = ToFile(section);
         if (!fileSection)
             return lines;
-        for (auto [header, end] : Sections(*fileSection)) {
-            for (size_t i = header + 1; i < end; ++i) {
-                const TLine& line = Lines()[i];
-                if (line.Type == TLineType::Key) {
-                    Str<Ch> text(NameOf(line));
-                    text += Ch('=');
-                    text += ValueOf(line);
-                    lines.push_back(ToCaller<C>(text));
-                } else if (line.Type == TLineType::Text) {
-                    lines.push_back(ToCaller<C>(NameOf(line)));
-                }
+        ForEachLineOf(*fileSection, [&](const TLine& line) {
+            if (line.Type == TLineType::Key) {
+                Str<Ch> text(NameOf(line));
+                text += Ch('=');
+                text += ValueOf(line);
+                lines.push_back(ToCaller<C>(text));
+            } else if (line.Type == TLineType::Text) {
+                lines.push_back(ToCaller<C>(NameOf(line)));
             }
-        }
+        });
         return lines;
     }
 
@@ -253,62 +245,75 @@ public:
         auto fileSection = ToFile(section);
         if (!fileSection)
             return std::nullopt;
-        auto sections = Sections(*fileSection);
-        TEdit edit;
+        std::vector<TSplice> splices;
         if (!key) {
-            for (auto [header, end] : sections)
-                for (size_t i = header; i < end; ++i)
-                    edit.Deleted.push_back(i);
-            if (edit.Deleted.empty())
+            // Each section of the name, from its header to the next section.
+            for (auto [begin, end] : Sections(*fileSection))
+                splices.push_back({begin, end, {}});
+            if (splices.empty())
                 return std::nullopt;
-            return Apply(edit);
+            return Apply(splices);
         }
         auto fileKey = ToFile(*key);
         if (!fileKey)
             return std::nullopt;
         View<Ch> trimmedKey = TrimBlanks(View<Ch>(*fileKey));
         if (!value) {
-            for (auto [header, end] : sections)
-                for (size_t i = header + 1; i < end; ++i)
-                    if (Lines()[i].Type == TLineType::Key && SameName(NameOf(Lines()[i]), trimmedKey))
-                        edit.Deleted.push_back(i);
-            if (edit.Deleted.empty())
+            ForEachLineOf(*fileSection, [&](const TLine& line) {
+                if (line.Type == TLineType::Key && SameName(NameOf(line), trimmedKey))
+                    splices.push_back({line.Begin, line.Next, {}});
+            });
+            if (splices.empty())
                 return std::nullopt;
-            return Apply(edit);
+            return Apply(splices);
         }
         auto fileValue = ToFile(*value);
         if (!fileValue)
             return std::nullopt;
-        size_t index = FindKey(*fileSection, trimmedKey);
-        if (index != NotFound) {
+        std::optional<TLine> found;
+        std::optional<TLine> lastOfFirst; // the last line of the first section that is not blank
+        bool inside = false, inFirst = false, firstSeen = false;
+        ForEachLine([&](const TLine& line) {
+            if (line.Type == TLineType::Section) {
+                inside = SameName(NameOf(line), *fileSection);
+                inFirst = inside && !firstSeen;
+                firstSeen = firstSeen || inside;
+                if (inFirst)
+                    lastOfFirst = line;
+                return found.has_value();
+            }
+            if (inFirst && line.Type != TLineType::Blank)
+                lastOfFirst = line;
+            if (inside && !found && line.Type == TLineType::Key && SameName(NameOf(line), trimmedKey))
+                found = line;
+            return false;
+        });
+        if (found) {
             // Keep the key as the file spells it; only the value changes, and a
             // line that already holds the value keeps its own spacing.
-            const TLine& line = Lines()[index];
-            if (ValueOf(line) == View<Ch>(*fileValue))
+            if (ValueOf(*found) == View<Ch>(*fileValue))
                 return std::nullopt;
-            Str<Ch> text(Text.substr(line.Begin, line.NameEnd - line.Begin));
+            Str<Ch> text(Text.substr(found->Begin, found->NameEnd - found->Begin));
             text += Ch('=');
             text += *fileValue;
-            edit.Replaced = index;
-            edit.NewLine = std::move(text);
-            return Apply(edit);
+            splices.push_back({found->Begin, found->End, std::move(text)});
+            return Apply(splices);
         }
         Str<Ch> keyLine = *fileKey;
         keyLine += Ch('=');
         keyLine += *fileValue;
-        if (!sections.empty()) {
-            // After the last line of the section that is not blank.
-            auto [header, end] = sections.front();
-            size_t after = header;
-            for (size_t i = header + 1; i < end; ++i)
-                if (Lines()[i].Type != TLineType::Blank)
-                    after = i;
-            edit.InsertedAfter = after;
-            edit.NewLine = std::move(keyLine);
-            return Apply(edit);
+        if (lastOfFirst) {
+            // After the last line of the section that is not blank; a last line
+            // without a line end gets one before the new line.
+            const TLine& after = *lastOfFirst;
+            Str<Ch> inserted =
+                after.Next > after.End ? Str<Ch>(Text.substr(after.End, after.Next - after.End)) : LineEnd();
+            inserted += keyLine;
+            splices.push_back({after.End, after.End, std::move(inserted)});
+            return Apply(splices);
         }
         Str<Ch> text(Text);
-        if (!Lines().empty() && Lines().back().Next == Lines().back().End)
+        if (!Text.empty() && Text.back() != Ch('\r') && Text.back() != Ch('\n'))
             text += LineEnd();
         text += Ch('[');
         text += *fileSection;
@@ -320,14 +325,51 @@ public:
     }
 
 private:
-    static constexpr size_t NotFound = static_cast<size_t>(-1);
-
-    struct TEdit {
-        std::vector<size_t> Deleted;
-        size_t Replaced = NotFound;
-        size_t InsertedAfter = NotFound;
-        Str<Ch> NewLine;
+    // Text [Begin, End) of the file replaced by Replacement.
+    struct TSplice {
+        size_t Begin, End;
+        Str<Ch> Replacement;
     };
+
+    // Names in file order, each once by the rules of SameName.
+    struct TNameList {
+        explicit TNameList(const TIniText& text) : Text(text) {}
+        void Add(View<Ch> name)
+        {
+            if (Seen.insert(Text.FoldedName(name)).second)
+                Names.push_back(name);
+        }
+        const TIniText& Text;
+        std::vector<View<Ch>> Names;
+        std::unordered_set<std::u16string> Seen;
+    };
+
+    // Calls f for every line in file order; f may return true to stop.
+    template <class F> void ForEachLine(F f) const
+    {
+        for (size_t pos = 0; pos < Text.size();) {
+            TLine line = ReadLine(Text, pos);
+            pos = line.Next;
+            if constexpr (std::is_same_v<decltype(f(line)), bool>) {
+                if (f(line))
+                    return;
+            } else {
+                f(line);
+            }
+        }
+    }
+
+    // Calls f for every line inside the sections of the name.
+    template <class F> void ForEachLineOf(View<Ch> section, F f) const
+    {
+        bool inside = false;
+        ForEachLine([&](const TLine& line) {
+            if (line.Type == TLineType::Section)
+                inside = SameName(NameOf(line), section);
+            else if (inside)
+                f(line);
+        });
+    }
 
     View<Ch> NameOf(const TLine& line) const
     {
@@ -383,86 +425,58 @@ private:
         return FoldedName(a) == FoldedName(b);
     }
 
-    void AddOnce(std::vector<View<Ch>>& names, View<Ch> name) const
-    {
-        for (auto known : names)
-            if (SameName(known, name))
-                return;
-        names.push_back(name);
-    }
-
-    // Each section of the name: its header line and the end of its lines.
+    // Each section of the name: where its header starts and where the next
+    // section starts (or the text ends).
     std::vector<std::pair<size_t, size_t>> Sections(View<Ch> name) const
     {
         std::vector<std::pair<size_t, size_t>> found;
-        for (size_t i = 0; i < Lines().size(); ++i) {
-            if (Lines()[i].Type != TLineType::Section || !SameName(NameOf(Lines()[i]), name))
-                continue;
-            size_t end = i + 1;
-            while (end < Lines().size() && Lines()[end].Type != TLineType::Section)
-                ++end;
-            found.emplace_back(i, end);
-        }
+        bool inside = false;
+        ForEachLine([&](const TLine& line) {
+            if (line.Type != TLineType::Section)
+                return;
+            if (inside)
+                found.back().second = line.Begin;
+            inside = SameName(NameOf(line), name);
+            if (inside)
+                found.emplace_back(line.Begin, Text.size());
+        });
         return found;
-    }
-
-    size_t FindKey(View<Ch> section, View<Ch> key) const
-    {
-        for (auto [header, end] : Sections(section))
-            for (size_t i = header + 1; i < end; ++i)
-                if (Lines()[i].Type == TLineType::Key && SameName(NameOf(Lines()[i]), key))
-                    return i;
-        return NotFound;
     }
 
     // New lines end the way the file's first line does (CR LF in a new file).
     Str<Ch> LineEnd() const
     {
-        for (const auto& line : Lines())
-            if (line.Next > line.End)
-                return Str<Ch>(Text.substr(line.End, line.Next - line.End));
-        return Str<Ch>{Ch('\r'), Ch('\n')};
+        const size_t end = Text.find_first_of(CrLf);
+        if (end == View<Ch>::npos)
+            return Str<Ch>(CrLf);
+        if (Text[end] == Ch('\r') && end + 1 < Text.size() && Text[end + 1] == Ch('\n'))
+            return Str<Ch>(CrLf);
+        return Str<Ch>(1, Text[end]);
     }
 
-    Str<Ch> Apply(const TEdit& edit) const
+    // The text with the splices, which are in file order and do not overlap.
+    Str<Ch> Apply(const std::vector<TSplice>& splices) const
     {
         Str<Ch> out;
-        out.reserve(Text.size() + edit.NewLine.size() + 2);
-        size_t deleted = 0;
-        for (size_t i = 0; i < Lines().size(); ++i) {
-            const TLine& line = Lines()[i];
-            if (deleted < edit.Deleted.size() && edit.Deleted[deleted] == i) {
-                ++deleted;
-                continue;
-            }
-            View<Ch> ending = Text.substr(line.End, line.Next - line.End);
-            if (i == edit.Replaced) {
-                out += edit.NewLine;
-                out += ending;
-                continue;
-            }
-            out += Text.substr(line.Begin, line.End - line.Begin);
-            if (i == edit.InsertedAfter) {
-                // A last line without a line end gets one before the new line.
-                out += ending.empty() ? LineEnd() : Str<Ch>(ending);
-                out += edit.NewLine;
-            }
-            out += ending;
+        size_t grown = 0;
+        for (const auto& splice : splices)
+            grown += splice.Replacement.size();
+        out.reserve(Text.size() + grown);
+        size_t copied = 0;
+        for (const auto& splice : splices) {
+            out += Text.substr(copied, splice.Begin - copied);
+            out += splice.Replacement;
+            copied = splice.End;
         }
+        out += Text.substr(copied);
         return out;
     }
 
+    static constexpr Ch CrLfUnits[] = {Ch('\r'), Ch('\n')};
+    static constexpr View<Ch> CrLf{CrLfUnits, 2};
+
     View<Ch> Text;
     UINT FilePage;
-    // Every line, split on first use.
-    const std::vector<TLine>& Lines() const
-    {
-        if (!Parsed)
-            Parsed = ParseLines(Text);
-        return *Parsed;
-    }
-
-    mutable std::optional<std::vector<TLine>> Parsed;
 };
 
 bool IsWide(TIniEncoding encoding)

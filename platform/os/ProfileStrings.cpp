@@ -71,12 +71,23 @@ TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded 
         SetLastError(ERROR_ACCESS_DENIED);
         return TLoad::Failed;
     }
+    if (info.st_size > off_t(ProfileFileSizeLimit)) {
+        close(fd);
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        return TLoad::Failed;
+    }
     if (loaded)
         *loaded = info;
     bytes.clear();
     bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     while (true) {
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > ProfileFileSizeLimit) {
+            close(fd);
+            SetLastError(ERROR_FILE_TOO_LARGE);
+            return TLoad::Failed;
+        }
         ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -216,6 +227,9 @@ DWORD GetString(const C* section, const C* key, const C* defaultValue, C* buffer
     }
     buffer[0] = 0;
     std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(fileName));
+    // A file refused for its size says so; any other missing value is "not found".
+    const DWORD missing =
+        !document && GetLastError() == ERROR_FILE_TOO_LARGE ? ERROR_FILE_TOO_LARGE : ERROR_FILE_NOT_FOUND;
     if (document)
         SetLastError(ERROR_SUCCESS);
     if (!section || !key) {
@@ -231,7 +245,7 @@ DWORD GetString(const C* section, const C* key, const C* defaultValue, C* buffer
     Str<C> fallback = defaultValue ? defaultValue : Str<C>();
     while (!fallback.empty() && fallback.back() == C(' '))
         fallback.pop_back();
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    SetLastError(missing);
     return CopyValue(fallback, buffer, size);
 }
 

@@ -47,10 +47,20 @@
 //    renamed over the old one: a failed write leaves the old file whole. The
 //    file keeps its permissions.
 //
+// Size
+//  - A file larger than ProfileFileSizeLimit is refused whole: reads give
+//    their defaults and writes FALSE, leaving it as it is, with the last error
+//    ERROR_FILE_TOO_LARGE (SysErrorMessage tells the limit). Settings and
+//    language files are a few hundred kilobytes.
+//
 // Reading a file that has not been modified for a few seconds parses it once
 // and serves later reads from memory for as long as its inode, size and time
 // stamps stay the same; every other read goes to the file.
 #include "platform/os/WinTypes.h"
+
+#include <cstddef>
+
+inline constexpr size_t ProfileFileSizeLimit = size_t(16) << 20;
 
 DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
                                char* lpReturnedString, DWORD nSize, const char* lpFileName);

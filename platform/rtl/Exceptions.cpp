@@ -1,10 +1,12 @@
 #include "platform/rtl/Exceptions.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysConst.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -69,6 +71,10 @@ void Abort()
 
 AnsiString SysErrorMessage(DWORD ErrorCode)
 {
+    // Only the profile-string files set it here, for their size limit.
+    if (ErrorCode == ERROR_FILE_TOO_LARGE)
+        return "The file is too large: a settings file may have at most " +
+               std::to_string(ProfileFileSizeLimit >> 20) + " MB.";
     auto found = std::find_if(std::begin(ErrorTexts), std::end(ErrorTexts),
                               [&](const auto& entry) { return entry.first == ErrorCode; });
     return found == std::end(ErrorTexts) ? AnsiString() : AnsiString(found->second);

@@ -198,6 +198,20 @@ QVariant FromRawInteger(QMetaType t, int64_t value)
     return v;
 }
 
+bool IsEnumValue(const QMetaEnum& e, int64_t raw)
+{
+    if (e.isFlag()) {
+        int64_t bits = 0;
+        for (int i = 0; i < e.keyCount(); ++i)
+            bits |= uint32_t(e.value(i));
+        return (raw & ~bits) == 0;
+    }
+    for (int i = 0; i < e.keyCount(); ++i)
+        if (e.value(i) == raw)
+            return true;
+    return false;
+}
+
 int KeyValue(const QMetaEnum& e, const AnsiString& key)
 {
     for (int i = 0; i < e.keyCount(); ++i)
@@ -843,6 +857,10 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         } else {
             raw = ReadInt64();
         }
+        // An enumeration holds only its own values, a set only its own bits:
+        // anything else stored into it is undefined.
+        if (e.isValid() && !IsEnumValue(e, raw))
+            throw EReadError(SInvalidPropertyValue);
         value = FromRawInteger(type, raw);
     } else if (type.id() == QMetaType::Bool) {
         value = ReadBoolean();

@@ -66,9 +66,20 @@ TEST(Autocodes, DateAndTimeForms)
         {"@WEEK@ @WEEK_2@", "1 01", At(2010, 1, 4)},
         {"@HOUR_24@ @HOUR_24_2@ @MINUTES@ @MINUTES_2@ @SECONDS@ @SECONDS_2@", "9 09 7 07 3 03"},
         {"@HOUR_24_2@:@MINUTES_2@", "23:59", At(2014, 3, 5, 23, 59)},
-        {"@HOUR_12_2@ @AM_PM@", "12 AM", At(2014, 3, 5, 0, 30)},
+    });
+}
+
+// The printer's 12-hour clock: 0 in the first hour after midnight, 12 in the
+// first after noon.
+TEST(Autocodes, TwelveHourClockAsThePrinterPrintsIt)
+{
+    ExpectExpansions({
+        {"@HOUR_12_2@ @HOUR_12@ @AM_PM@", "00 0 AM", At(2014, 3, 5, 0, 30)},
+        {"@HOUR_12_2@ @HOUR_12@ @AM_PM@", "00 0 AM", At(2014, 3, 5, 0, 0)},
+        {"@HOUR_12_2@ @HOUR_12@ @AM_PM@", "01 1 AM", At(2014, 3, 5, 1, 0)},
         {"@HOUR_12@ @AM_PM@", "11 AM", At(2014, 3, 5, 11, 59)},
         {"@HOUR_12_2@ @AM_PM@", "12 PM", At(2014, 3, 5, 12, 0)},
+        {"@HOUR_12_2@ @AM_PM@", "12 PM", At(2014, 3, 5, 12, 30)},
         {"@HOUR_12_2@ @HOUR_12@ @AM_PM@", "01 1 PM", At(2014, 3, 5, 13, 30)},
         {"@HOUR_12@", "11", At(2014, 3, 5, 23, 0)},
     });
@@ -194,9 +205,8 @@ TEST(Autocodes, DecodeCounterParametersFillsTheRecord)
     EXPECT_EQ(c.RepeatsLeft, 2);
     EXPECT_EQ(c.ResetValue, 9);
     EXPECT_EQ(c.FillChar, '*');
-    // The sign rule is for numbers; texts keep their "-".
-    EXPECT_EQ(c.Prefix, "LOT-");
-    EXPECT_EQ(c.Suffix, "A-B");
+    EXPECT_EQ(c.Prefix, "-");
+    EXPECT_EQ(c.Suffix, "-B");
     EXPECT_EQ(c.Radix, 26);
 
     CounterRecord other;
@@ -204,6 +214,37 @@ TEST(Autocodes, DecodeCounterParametersFillsTheRecord)
         "@COUNTER@" + CounterFields("SOFTWARE", "1", "2", "1", "1", "1", "", "", "", "10"), 9, other);
     EXPECT_EQ(other.TriggerMode, 0);
     EXPECT_EQ(other.FillChar, 0);
+}
+
+// The printer reads every field the same way: a "-" starts the field again
+// from the "-".
+TEST(Autocodes, AMinusStartsAnyCounterFieldAgain)
+{
+    struct MinusCase {
+        std::string trigger, pad, prefix, suffix;
+        char triggerMode, fillChar;
+        std::string shownPrefix, shownSuffix, shown;
+    } cases[] = {
+        {"SOFTWARE", "0", "LOT-", "", 0, '0', "-", "", "-05"},
+        {"SOFTWARE", "0", "A-B", "x-", 0, '0', "-B", "-", "-B05-"},
+        {"SOFTWARE", "0", "No.", "-kg", 0, '0', "No.", "-kg", "No.05-kg"},
+        {"SOFTWARE", "x-", "", "", 0, '-', "", "", "-5"},
+        {"XRESET_TO-", "0", "", "", 0, '0', "", "", "05"},
+        {"UPDATE", "0", "a-b-c", "--", 'U', '0', "-c", "-", "-c05-"},
+    };
+    for (const MinusCase& c : cases) {
+        const std::string text =
+            "@COUNTER@" + CounterFields(c.trigger, "0000005", "0000010", "0000001", "0000001", "0000001",
+                                        c.pad, c.prefix, c.suffix, "10");
+        CounterRecord record;
+        DecodeCounterParameters(text, 9, record);
+        EXPECT_EQ(record.TriggerMode, c.triggerMode) << c.trigger;
+        EXPECT_EQ(record.FillChar, c.fillChar) << c.pad;
+        EXPECT_EQ(record.Prefix, c.shownPrefix) << c.prefix;
+        EXPECT_EQ(record.Suffix, c.shownSuffix) << c.suffix;
+        ObjectProperties object = Field(text);
+        EXPECT_EQ(ExpandAutocodes(object, Fixed), c.shown) << c.prefix << " " << c.suffix;
+    }
 }
 
 TEST(Autocodes, BadNumbersRaiseTheConversionError)
@@ -225,9 +266,9 @@ TEST(Autocodes, ShiftCodeIsTheShiftRunningNow)
         int hour, minute;
         std::string code;
     } cases[] = {
-        {5, 0, "NIGHT"}, // before the first shift, the night shift from the day before still runs
-        {6, 0, "EARLY"},  {13, 59, "EARLY"}, {14, 0, "LATE"},
-        {21, 59, "LATE"}, {23, 30, "NIGHT"}, {0, 0, "NIGHT"},
+        // Before the first shift of the day the printer shows the first shift's code.
+        {0, 0, "EARLY"}, {5, 0, "EARLY"},  {5, 59, "EARLY"}, {6, 0, "EARLY"},   {13, 59, "EARLY"},
+        {14, 0, "LATE"}, {21, 59, "LATE"}, {22, 0, "NIGHT"}, {23, 30, "NIGHT"},
     };
     for (const ShiftCase& c : cases) {
         ObjectProperties object = Field("Shift " + shifts);
@@ -243,6 +284,34 @@ TEST(Autocodes, ShiftCodeIsTheShiftRunningNow)
     EXPECT_EQ(ExpandAutocodes(object, At(2014, 3, 5, 14, 30)), "AFTERNOON SHIFT");
     ObjectProperties none = Field("@SHIFT_CODE@");
     EXPECT_EQ(ExpandAutocodes(none, Fixed), "");
+}
+
+// The printer walks the entries in the order listed: an entry of an earlier
+// hour always replaces the code so far (its minute is not looked at), an
+// entry of this hour only once its minute has come.
+TEST(Autocodes, ShiftEntriesAreTakenInListOrder)
+{
+    auto entry = [](const std::string& hour, const std::string& minute, const std::string& code) {
+        return hour + E + minute + E + code + E;
+    };
+    struct OrderCase {
+        std::string entries;
+        int hour, minute;
+        std::string code;
+    } cases[] = {
+        {entry("14", "00", "LATE") + entry("06", "00", "EARLY"), 10, 0, "EARLY"},
+        {entry("14", "00", "LATE") + entry("06", "00", "EARLY"), 15, 0, "EARLY"},
+        {entry("14", "00", "LATE") + entry("06", "00", "EARLY"), 5, 0, "LATE"},
+        {entry("14", "00", "LATE"), 9, 0, "LATE"},
+        {entry("06", "45", "A") + entry("09", "10", "B"), 9, 5, "A"},
+        {entry("06", "45", "A") + entry("09", "10", "B"), 10, 5, "B"},
+        {entry("06", "00", "        ") + entry("22", "00", "NIGHT"), 7, 0, "NIGHT"},
+    };
+    for (const OrderCase& c : cases) {
+        ObjectProperties object = Field("@SHIFT_CODE@" + c.entries);
+        EXPECT_EQ(ExpandAutocodes(object, At(2014, 3, 5, c.hour, c.minute)), c.code)
+            << c.entries << " at " << c.hour << ":" << c.minute;
+    }
 }
 
 TEST(Autocodes, NamesComeFromTheMessageTableInTheAnsiCodePage)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -254,9 +255,10 @@ std::vector<Bytes> SampleInputs(std::mt19937& random, uint32_t maxSize)
     return inputs;
 }
 
-// The chained coder exactly as it is defined: every earlier place with the
-// same two bytes, nearest first, compared byte by byte. The library takes
-// short cuts through runs; its streams must not change by them.
+// The chained coder as it was first written: every earlier place with the
+// same two bytes, nearest first, compared byte by byte. The library chains
+// places by their first four bytes and takes short cuts through runs; where it
+// searches every place, its streams must not change by that.
 Bytes ReferenceFastPack(const Bytes& in)
 {
     const uint32_t n = uint32_t(in.size());
@@ -316,11 +318,126 @@ Bytes ReferenceFastPack(const Bytes& in)
     return out;
 }
 
-TEST(LzCompressFast, StreamsEqualTheChainedSearchByteForByte)
+constexpr uint32_t Unbounded = 0xFFFFFFFFu;
+
+Bytes PackChained(const Bytes& input, uint32_t candidates, uint32_t window, uint64_t* examined = nullptr)
+{
+    const uint32_t size = uint32_t(input.size());
+    Bytes out(LZ_OutputBound(size));
+    std::vector<uint32_t> work(LZ_WorkWords(size));
+    out.resize(LZ_CompressChained(input.data(), out.data(), size, work.data(), candidates, window, examined));
+    return out;
+}
+
+TEST(LzCompressFast, SearchingEveryPlaceGivesTheStreamOfThePairChainByteForByte)
 {
     std::mt19937 random(14);
     for (const Bytes& input : SampleInputs(random, 5000))
-        ASSERT_EQ(LZ_PackFast(input), ReferenceFastPack(input)) << input.size() << " bytes";
+        ASSERT_EQ(PackChained(input, Unbounded, Unbounded), ReferenceFastPack(input))
+            << input.size() << " bytes";
+}
+
+TEST(LzCompressFast, ShortInputsKeepTheirStreamByteForByte)
+{
+    std::mt19937 random(15);
+    for (int round = 0; round < 40; ++round)
+        for (const Bytes& input : SampleInputs(random, 200))
+            ASSERT_EQ(LZ_PackFast(input), ReferenceFastPack(input)) << input.size() << " bytes";
+}
+
+// A 1-bit picture of a grey gradient dithered with a 4 x 4 ordered pattern:
+// few distinct byte patterns, repeated all over, so every place has a long
+// list of earlier places that start alike.
+Bytes OrderedDither(uint32_t rowBytes, uint32_t rows)
+{
+    static const int pattern[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    Bytes picture(size_t(rowBytes) * rows);
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < rowBytes * 8; ++x) {
+            const int grey = int(16.0 * (0.5 + 0.45 * std::sin(x / 97.0) * std::cos(y / 61.0)));
+            if (grey > pattern[y % 4][x % 4])
+                picture[size_t(y) * rowBytes + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+        }
+    return picture;
+}
+
+// Error diffusion of the same kind of gradient: patterns that hardly repeat.
+Bytes DiffusedDither(uint32_t rowBytes, uint32_t rows)
+{
+    const uint32_t width = rowBytes * 8;
+    std::vector<float> grey(size_t(width) * rows);
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            grey[size_t(y) * width + x] = float(0.5 + 0.3 * std::sin(x / 90.0) * std::cos(y / 70.0));
+    Bytes picture(size_t(rowBytes) * rows);
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const float old = grey[size_t(y) * width + x], now = old < 0.5f ? 0.f : 1.f;
+            if (now == 0.f)
+                picture[size_t(y) * rowBytes + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+            const float error = old - now;
+            if (x + 1 < width)
+                grey[size_t(y) * width + x + 1] += error * 7 / 16;
+            if (y + 1 < rows) {
+                if (x > 0)
+                    grey[size_t(y + 1) * width + x - 1] += error * 3 / 16;
+                grey[size_t(y + 1) * width + x] += error * 5 / 16;
+                if (x + 1 < width)
+                    grey[size_t(y + 1) * width + x + 1] += error / 16;
+            }
+        }
+    return picture;
+}
+
+// The work per position is bounded: the number of earlier places compared
+// grows with the input, whatever its content, where following every one of
+// them grows with its square (a dithered photo of 1 MB took over a minute).
+TEST(LzCompressFast, ComparesABoundedNumberOfPlacesPerPosition)
+{
+    // Above the candidates of each position: the own run and a long run far back.
+    const uint64_t perPosition = LZ_ChainCandidates + 2;
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"ordered dither", OrderedDither(150, 800)},
+        {"error diffusion", DiffusedDither(150, 800)},
+        {"repeated short cycle",
+         [] {
+             Bytes b(120000);
+             for (size_t i = 0; i < b.size(); ++i)
+                 b[i] = (unsigned char)"\x55\xAA\x55\xAA\x55\xAB"[(i * 7 / 3) % 6];
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        uint64_t examined = 0;
+        const Bytes packed = PackChained(c.input, LZ_ChainCandidates, LZ_ChainWindow, &examined);
+        EXPECT_LE(examined, perPosition * c.input.size()) << c.name;
+        EXPECT_EQ(packed, LZ_PackFast(c.input)) << c.name;
+        EXPECT_EQ(Unpack(packed, uint32_t(c.input.size())), c.input) << c.name;
+    }
+    // Following every earlier place compares far more where few patterns
+    // recur at random, as in a dithered photo.
+    Bytes sample(60000);
+    std::mt19937 random(16);
+    for (auto& b : sample)
+        b = (unsigned char)(random() % 2 ? 0x55 : 0xAA);
+    uint64_t bounded = 0, unbounded = 0;
+    PackChained(sample, LZ_ChainCandidates, LZ_ChainWindow, &bounded);
+    PackChained(sample, Unbounded, Unbounded, &unbounded);
+    EXPECT_LE(bounded, perPosition * sample.size());
+    EXPECT_GT(unbounded, 3 * perPosition * sample.size());
+}
+
+TEST(LzCompressFast, AMegabytePictureRoundTrips)
+{
+    const Bytes picture = DiffusedDither(363, 2900);
+    const Bytes packed = LZ_PackFast(picture);
+    EXPECT_LT(packed.size(), picture.size());
+    bool ok = false;
+    EXPECT_EQ(Unpack(packed, uint32_t(picture.size()), &ok), picture);
+    EXPECT_TRUE(ok);
 }
 
 TEST(LzRoundTrip, FastCoderGivesBackEveryInput)

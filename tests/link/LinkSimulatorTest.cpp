@@ -3,6 +3,8 @@
 // never come, connections that close, and CTS off through a fake device.
 #include "tests/link/LinkTestSupport.h"
 
+#include "link/CommsLog.h"
+#include "link/LinkTexts.h"
 #include "link/PrinterFraming.h"
 #include "link/ReplyHelpers.h"
 #include "platform/os/SerialPorts.h"
@@ -10,6 +12,9 @@
 #include "tests/support/PrinterSim.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -19,6 +24,14 @@ using testsupport::PrinterSim;
 using testsupport::PrinterSimOptions;
 
 const std::string Version = "READ_PRINTER_VERSION";
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 // Time for a link that talks to the simulator. While the simulator may still
 // send, the link's clock stands still and the wait is real (so a slow machine
@@ -94,15 +107,7 @@ protected:
             options.WithPty();
         Sim = std::make_unique<PrinterSim>(options);
         PrinterModelClass = modelClass;
-        if (tcp) {
-            Settings.Using = 1;
-            Settings.Address = "127.0.0.1";
-            Settings.Port = std::to_string(Sim->Port());
-        } else {
-            Settings.Using = 0;
-            Settings.ComPort = 0;
-            SetCommPortDevicePath("COM1", Sim->PtyPath());
-        }
+        PointAt(Settings, tcp, Sim->Port(), Sim->PtyPath());
     }
 
     // One exchange; the simulator is done once it has replied.
@@ -241,34 +246,57 @@ TEST_F(LinkSimulatorTcp, AClosedConnectionIsNoticedAtOnce)
     EXPECT_LT(GetTickCount64() - start, uint64_t(Link.NetworkTimeout));
 }
 
-TEST_F(LinkSimulatorTcp, DamagedRepliesAreRefused)
+TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
 {
+    Settings.Log = true;
     struct Case {
         std::string rule;
-        std::string message;
+        bool result;
+        std::string logged; // a record the log must hold
     } cases[] = {
-        {Version + " badcrc", ReplyCheckValueWrongText},
-        {Version + " garbage \\x01\\x02noise", ""},
-        {Version + " cut 8", "Printer did not respond"},
+        // A check value that does not fit is taken, and noted in the log only.
+        {Version + " badcrc", true, "\r\n[CHECK VALUE] = received 0x"},
+        // Bytes before the start character are skipped.
+        {Version + " garbage \\x01\\x02noise", true, "\r\n[READ] = READ_PRINTER_VERSION=4.21"},
+        // A reply cut short fails without a message once it has started.
+        {Version + " cut 8", false, "\r\n[READ] = "},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove(CommsLogPath());
         Start(1, true, PrinterSimOptions().WithRule(c.rule));
         Messages.Shown.clear();
         AnsiString reply;
-        bool result = Send(Version, reply);
-        if (c.message.empty()) {
-            // Bytes before the start character are skipped.
-            EXPECT_TRUE(result) << c.rule;
+        EXPECT_EQ(Send(Version, reply), c.result) << c.rule;
+        EXPECT_TRUE(Messages.Shown.empty()) << c.rule << ": " << Messages.Shown.front();
+        if (c.result) {
             EXPECT_EQ(ReplyField(reply, Version), "4.21") << c.rule;
-        } else if (c.rule.find("cut") != std::string::npos) {
-            // A reply cut short fails without a message once it has started.
-            EXPECT_FALSE(result) << c.rule;
-            EXPECT_TRUE(Messages.Shown.empty()) << c.rule;
-        } else {
-            EXPECT_FALSE(result) << c.rule;
-            EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{c.message}) << c.rule;
         }
+        std::string log = ReadFileBytes(CommsLogPath());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.rule << ": " << log;
     }
+}
+
+TEST_F(LinkSimulatorTcp, SecretsStayOutOfTheLog)
+{
+    Start(1, true, PrinterSimOptions().WithArguments({"--password", "Kestrel7", "--user", "anna:Osprey9:2"}));
+    Settings.Log = true;
+    std::filesystem::remove(CommsLogPath());
+    AnsiString reply;
+    // The printer answers READ_PASSWORD with the bare password.
+    ASSERT_TRUE(Send("READ_PASSWORD", reply));
+    EXPECT_EQ(reply, "Kestrel7\r\n");
+    ASSERT_TRUE(Send("LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc("anna")) +
+                         "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("Osprey9")),
+                     reply));
+    EXPECT_EQ(ReplyValue(reply), "2");
+    ASSERT_TRUE(Send("SET_PASSWORD Heron3", reply));
+    ASSERT_TRUE(Send("READ_PASSWORD", reply));
+    EXPECT_EQ(reply, "Heron3\r\n");
+    std::string log = ReadFileBytes(CommsLogPath());
+    for (const std::string& secret :
+         {std::string("Kestrel7"), std::string("Heron3"), std::to_string(KeywordCrc("Osprey9"))})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
+    EXPECT_NE(log.find("\r\n[READ] = ********\r\n"), std::string::npos) << log;
 }
 
 TEST_F(LinkSimulatorTcp, ConnectErrors)
@@ -296,6 +324,45 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
     Settings.Port = "10x";
     EXPECT_THROW(Link.SendAndLookForReply(Version, reply), EConvertError);
     EXPECT_FALSE(Link.TcpClient.IsOpen());
+
+    // A port that no TCP port can be is refused for what it is.
+    Settings.Address = "127.0.0.1";
+    for (const std::string portText : {"-1", "0", "65536", "70000"}) {
+        Settings.Port = portText;
+        Messages.Boxes.clear();
+        EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << portText;
+        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: " + PortOutOfRangeText(portText)});
+        EXPECT_FALSE(Link.TcpClient.IsOpen());
+    }
+}
+
+TEST_F(LinkSimulatorTcp, AddressesWithLeadingZerosAsPrintersReportThem)
+{
+    Start(0, true);
+    for (const char* address : {"127.0.0.1", "127.000.000.001", "127.0.00.01"}) {
+        Settings.Address = address;
+        AnsiString reply;
+        EXPECT_TRUE(Send(Version, reply)) << address;
+        EXPECT_EQ(ReplyField(reply, Version), "4.21") << address;
+    }
+    EXPECT_TRUE(Messages.Boxes.empty());
+}
+
+// Printers of classes 2 and 3 often answer and close the connection: that
+// ends the reply, and is no error.
+TEST_F(LinkSimulatorTcp, AnUnframedReplyEndsWhenThePrinterCloses)
+{
+    for (int modelClass : {2, 3}) {
+        Start(modelClass, true, PrinterSimOptions().WithRule("* hangup"));
+        Messages.Shown.clear();
+        AnsiString reply;
+        EXPECT_TRUE(Send(Version, reply)) << modelClass;
+        EXPECT_EQ(ReplyField(reply, Version), "4.21") << reply;
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+        EXPECT_TRUE(Send("SET_DENSITY 60", reply)) << modelClass;
+        EXPECT_EQ(reply, "");
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+    }
 }
 
 // A serial device on the simulator's pseudo-terminal whose CTS line follows

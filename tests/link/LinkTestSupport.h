@@ -8,6 +8,7 @@
 #include "link/PrinterSelection.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CommPort.h"
+#include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,21 @@ inline std::string CheckValue(const std::string& body)
 {
     uint32_t crc = KeywordCrc(body);
     return std::string{char(crc >> 8), char(crc & 0xFF)};
+}
+
+// Points the link's settings at a printer: over TCP on 127.0.0.1:port, or on
+// the serial port COM1 made to stand for the pseudo-terminal at ptyPath.
+inline void PointAt(TLinkSettings& settings, bool tcp, int port, const std::string& ptyPath)
+{
+    if (tcp) {
+        settings.Using = 1;
+        settings.Address = "127.0.0.1";
+        settings.Port = std::to_string(port);
+    } else {
+        settings.Using = 0;
+        settings.ComPort = 0;
+        SetCommPortDevicePath("COM1", ptyPath);
+    }
 }
 
 // A fresh link with recorders, a fake clock and a scripted serial device

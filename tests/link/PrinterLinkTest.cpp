@@ -7,7 +7,6 @@
 #include "link/PrinterFraming.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/Exceptions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "^R.CS0000004" + Esc + "ZOK" + CheckValue(Esc + "ZOK"), false, true, Esc + "ZOK", ""},
         ExchangeCase{"Class1ZeroBytesInDigits", 1, Version, "^R.CS000" + Nul + "0002OK" + CheckValue("OK"),
                      false, true, "OK", ""},
-        ExchangeCase{"Class1WrongCheckValue", 1, Version, "^R.CS0000004V4.2XX", false, false, "",
-                     ReplyCheckValueWrongText},
+        ExchangeCase{"Class1WrongCheckValueIsTaken", 1, Version, "^R.CS0000004V4.2XX", false, true, "V4.2",
+                     ""},
         ExchangeCase{"Class1NoTrailer", 1, Version, "^R.CS0000004V4.2", false, false, "V4.2", ""},
         ExchangeCase{"Class1ErrorReply", 1, "SET_SPEED 9999",
                      "^R.CS0000013ERROR:SPEED=9" + CheckValue("ERROR:SPEED=9"), false, false, "",
@@ -106,22 +105,34 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"Class3Reply", 3, "PRINT", "~1000002OK", false, true, "~1000002OK", ""}),
     [](const ::testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(LinkTest, NonNumericLengthDigitsRaiseTheConversionError)
+TEST_F(LinkTest, LengthsThatAreNoNumberAreDamagedReplies)
 {
+    struct Case {
+        int modelClass;
+        std::string printerSends;
+    } cases[] = {
+        {0, "~1ABCDEFxyz"}, {0, "~1-00001x"},      {0, "~1+00001x"},
+        {0, "~1 00001x"},   {1, "^R.CS00000x1ab"}, {1, "^R.CS-000001abXX"},
+    };
+    for (const Case& c : cases) {
+        PrinterModelClass = c.modelClass;
+        Script->Reply = c.printerSends;
+        Messages.Shown.clear();
+        AnsiString reply;
+        EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << c.printerSends;
+        EXPECT_EQ(reply, "") << c.printerSends;
+        EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{ReplyLengthDamagedText}) << c.printerSends;
+    }
+    // In quiet mode the monitor's log says it, and everything is put back.
     PrinterModelClass = 0;
     Script->Reply = "~1ABCDEFxyz";
     AnsiString reply;
-    EXPECT_THROW(Link.SendQuiet(Version, reply, "Line 1"), EConvertError);
-    // Everything is put back and closed although the exchange was left by an exception.
+    EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 1"));
+    ASSERT_EQ(Messages.MonitorLines.size(), 1u);
+    EXPECT_NE(Messages.MonitorLines[0].find(ReplyLengthDamagedText), std::string::npos);
     EXPECT_EQ(Link.QuietLink, 0);
-    EXPECT_EQ(Script->Closed, 1);
-    EXPECT_EQ(Display.Countdown.back(), 0);
-    EXPECT_EQ(Display.Progress.back(), 0);
+    EXPECT_EQ(Script->Closed, Script->Opened);
     EXPECT_FALSE(Display.Busy);
-
-    // Without a reply awaited nothing is read.
-    Script->Reply = "~1ABCDEFxyz";
-    EXPECT_NO_THROW(Link.SendNoReply("x", reply));
 }
 
 // Random byte streams built from the pieces a reply is made of: whatever comes
@@ -142,12 +153,9 @@ TEST_F(LinkTest, RandomRepliesAreHandledSafely)
         Script->Reply = stream;
         AnsiString reply;
         bool result = false;
-        try {
-            result = ignoreErrors ? Link.SendIgnoreErrorReply(Version, reply)
-                                  : Link.SendAndLookForReply(Version, reply);
-        } catch (const EConvertError&) {
-            // Length digits that are no number.
-        }
+        ASSERT_NO_THROW(result = ignoreErrors ? Link.SendIgnoreErrorReply(Version, reply)
+                                              : Link.SendAndLookForReply(Version, reply))
+            << round;
         ASSERT_EQ(Script->Closed, Script->Opened) << round;
         EXPECT_LE(reply.size(), stream.size()) << round;
         if (PrinterModelClass >= 2) {
@@ -483,15 +491,31 @@ TEST_F(LinkTest, CommunicationsLogRecordsWritesAndRepliesWithoutSecrets)
     EXPECT_EQ(ReadLog(), "\r\n[WRITE] = ^R.CS0000040"
                          "\r\n[WRITE] = LOGIN\r\nNAME_CRC=*****\r\nPASSWORD_CRC=****"
                          "\r\n[WRITE] = " +
-                             CheckValue(login) + "\r\n[READ] = L=2");
+                             CheckValue(login) + "\r\n[READ] = L=*");
 
-    std::filesystem::remove(CommsLogPath());
-    Script->Reply = "^R.CS0000020READ_PASSWORD=zelt\r\n" + CheckValue("READ_PASSWORD=zelt\r\n");
-    EXPECT_TRUE(Link.SendAndLookForReply("READ_PASSWORD", reply));
-    EXPECT_EQ(reply, "READ_PASSWORD=zelt\r\n");
-    std::string log = ReadLog();
-    EXPECT_EQ(log.find("zelt"), std::string::npos) << log;
-    EXPECT_NE(log.find("\r\n[READ] = READ_PASSWORD=****\r\n"), std::string::npos) << log;
+    // Replies to commands that read or set a secret are masked whatever they
+    // hold: the printer answers READ_PASSWORD with the bare password.
+    struct SecretCase {
+        std::string command, printerReply, logged;
+    } secrets[] = {
+        {"READ_PASSWORD", "zelt\r\n", "****\r\n"},
+        {"READ_PASSWORD", "READ_PASSWORD=zelt\r\n", "READ_PASSWORD=****\r\n"},
+        {"READ_DENSITY\r\nREAD_PASSWORD", "READ_DENSITY=50\r\nzelt\r\n", "READ_DENSITY=**\r\n****\r\n"},
+        {"SET_PASSWORD zelt2", "zelt2", "*****"},
+        {"LOGIN\r\nNAME_CRC=1\r\nPASSWORD_CRC=2", "ACCESS_LEVEL=2\r\n", "ACCESS_LEVEL=*\r\n"},
+        {"SET_USER\r\nNAME_CRC=1\r\nPASSWORD_CRC=2\r\nACCESS_LEVEL=2\r\n", "OK 4711", "*******"},
+    };
+    for (const SecretCase& c : secrets) {
+        std::filesystem::remove(CommsLogPath());
+        Script->Reply = "^R.CS" + std::string(7 - std::to_string(c.printerReply.size()).size(), '0') +
+                        std::to_string(c.printerReply.size()) + c.printerReply + CheckValue(c.printerReply);
+        EXPECT_TRUE(Link.SendAndLookForReply(c.command, reply)) << c.command;
+        EXPECT_EQ(reply, c.printerReply);
+        std::string log = ReadLog();
+        EXPECT_NE(log.find("\r\n[READ] = " + c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("zelt"), std::string::npos) << log;
+        EXPECT_EQ(log.find("4711"), std::string::npos) << log;
+    }
 
     // Nothing is logged while the box is not ticked.
     std::filesystem::remove(CommsLogPath());

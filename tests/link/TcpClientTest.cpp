@@ -173,6 +173,39 @@ TEST(TcpClient, RefusedAndInvalidAddressesCloseTheSocket)
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+TEST(TcpClient, AddressesAsPrintersReportThem)
+{
+    struct Case {
+        AnsiString text;
+        const char* address; // as inet_ntoa gives it, or null when refused
+    } cases[] = {
+        {"192.168.1.100", "192.168.1.100"},
+        {"192.168.001.100", "192.168.1.100"},
+        {"010.000.000.001", "10.0.0.1"},
+        {"255.255.255.255", "255.255.255.255"},
+        {"000.000.000.000", "0.0.0.0"},
+        {"1.2.3", nullptr},
+        {"1.2.3.4.5", nullptr},
+        {"0001.2.3.4", nullptr},
+        {"256.1.1.1", nullptr},
+        {"1.2.3.4 ", nullptr},
+        {" 1.2.3.4", nullptr},
+        {"1..3.4", nullptr},
+        {"+1.2.3.4", nullptr},
+        {"0x1.2.3.4", nullptr},
+        {"", nullptr},
+        {"printer.local", nullptr},
+    };
+    for (const Case& c : cases) {
+        in_addr address{};
+        bool parsed = ParseDottedAddress(c.text, address);
+        EXPECT_EQ(parsed, c.address != nullptr) << c.text;
+        if (parsed && c.address) {
+            EXPECT_STREQ(inet_ntoa(address), c.address) << c.text;
+        }
+    }
+}
+
 TEST(TcpClient, ErrorTexts)
 {
     struct Case {

@@ -28,13 +28,13 @@ int Remaining(Clock::time_point deadline)
 
 } // namespace
 
-LineClient LineClient::Tcp(int port)
+LineClient LineClient::Tcp(int port, const std::string& host)
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
         close(fd);
         throw std::runtime_error("cannot connect to the simulator");

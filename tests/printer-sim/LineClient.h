@@ -11,8 +11,8 @@ using namespace std::chrono_literals;
 
 class LineClient {
 public:
-    // A TCP connection to 127.0.0.1:port.
-    static LineClient Tcp(int port);
+    // A TCP connection to port on 127.0.0.1 or the address given.
+    static LineClient Tcp(int port, const std::string& address = "127.0.0.1");
     // The slave side of the simulator's pseudo-terminal, in raw mode.
     static LineClient Serial(const std::string& path);
 

@@ -403,6 +403,12 @@ TEST(PrinterLabels, StoresALabelWithItsObjectsAndMakesItCurrent)
               "READ_LABEL_TITLE=Shelf\r\nREAD_LED_STATUS=1\r\nREAD_DENSITY=55\r\n");
 }
 
+// The reply line to a word that is no command.
+std::string NotKnown(const std::string& word)
+{
+    return "ERROR:" + std::to_string(KeywordCrc(word)) + " NOT KNOWN COMMAND\r\n";
+}
+
 struct BlockCase {
     const char* Name;
     std::string Block;
@@ -416,15 +422,39 @@ const BlockCase BlockCases[] = {
      "ERROR:WRONG NAME OR MISSING VARIABLE\r\n", 0},
     {"MissingKey", "DRAW_RECTANGLE\r\n  X=1.000\r\n  Y=1.000\r\n  WIDTH=1.000\r\n  HEIGHT=1.000\r\n",
      "ERROR:WRONG NAME OR MISSING VARIABLE\r\n", 0},
-    {"KeyOfAnotherBlock", "DRAW_FILL_CIRCLE\r\n  X=1.000\r\n  Y=1.000\r\n  RADIUS=1.000\r\n  WIDTH=2.000\r\n",
-     "ERROR:WRONG NAME OR MISSING VARIABLE\r\n", 0},
+    // A block ends at the key that completes it: the lines after it are
+    // commands, whatever they look like.
+    {"KeyAfterCompletion",
+     "DRAW_FILL_CIRCLE\r\n  X=1.000\r\n  Y=1.000\r\n  RADIUS=1.000\r\n  WIDTH=2.000\r\n",
+     NotKnown("WIDTH=2.000"), 1},
+    {"OptionalKeyAfterCompletion",
+     "DRAW_LINE\r\n  X=1\r\n  Y=1\r\n  WIDTH=9\r\n  LINE_WIDTH=0.3\r\n  LOCKED\r\n", NotKnown("LOCKED"), 1},
+    {"KeyOfAnotherBlock", "DRAW_FILL_CIRCLE\r\n  X=1.000\r\n  WIDTH=2.000\r\n  Y=1.000\r\n  RADIUS=1.000\r\n",
+     "ERROR:WRONG NAME OR MISSING VARIABLE\r\n" + NotKnown("Y=1.000") + NotKnown("RADIUS=1.000"), 0},
+    // Key lines need no indent.
+    {"KeysWithoutIndent", "DRAW_RECTANGLE\r\nLINE_WIDTH=1\r\nHEIGHT=2\r\nX=1\r\nWIDTH=3\r\nY=1\r\n", "", 1},
+    // Ranges: X as wide as the program reads it, the rest as the label language says.
     {"ValueOutOfRange",
-     "DRAW_FILL_RECTANGLE\r\n  X=1.000\r\n  Y=1.000\r\n  WIDTH=1.000\r\n  HEIGHT=3000.000\r\n",
-     "ERROR:DRAW_FILL_RECTANGLE MAXIMUM IS 2000\r\n", 0},
+     "DRAW_FILL_RECTANGLE\r\n  X=1.000\r\n  Y=1.000\r\n  WIDTH=1.000\r\n  HEIGHT=1000.000\r\n",
+     "ERROR:DRAW_FILL_RECTANGLE MAXIMUM IS 999\r\n", 0},
+    {"WidestPositions", "DRAW_FILL_RECTANGLE\r\n  X=2000\r\n  Y=999\r\n  WIDTH=999\r\n  HEIGHT=999\r\n", "",
+     1},
+    {"XBeyondTheWidestLabel", "DRAW_FILL_CIRCLE\r\n  X=2000.1\r\n  Y=1\r\n  RADIUS=1\r\n",
+     "ERROR:DRAW_FILL_CIRCLE MAXIMUM IS 2000\r\n" + NotKnown("Y=1") + NotKnown("RADIUS=1"), 0},
+    {"YBeyond999", "DRAW_CIRCLE\r\n  X=1\r\n  Y=1000\r\n  RADIUS=1\r\n  LINE_WIDTH=1\r\n",
+     "ERROR:DRAW_CIRCLE MAXIMUM IS 999\r\n" + NotKnown("RADIUS=1") + NotKnown("LINE_WIDTH=1"), 0},
+    {"RadiusBeyond999", "DRAW_FILL_CIRCLE\r\n  X=1\r\n  Y=1\r\n  RADIUS=999.5\r\n",
+     "ERROR:DRAW_FILL_CIRCLE MAXIMUM IS 999\r\n", 0},
+    {"PackedSizeBeyond99999",
+     "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=8\r\n  BITMAP_HEIGHT=1\r\n  DATA_SIZE=100000\r\n",
+     "ERROR:DRAW_GRAPHIC MAXIMUM IS 99999\r\n", 0},
+    // A block ends at its first error; its other key lines are commands.
     {"EmptyText",
      "DRAW_TEXT\r\n  TEXT=\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=INTERNAL0\r\n  INVERSE=FALSE\r\n  "
      "SIZE=9\r\n",
-     "ERROR:WRONG NAME OR MISSING VARIABLE\r\n", 0},
+     "ERROR:WRONG NAME OR MISSING VARIABLE\r\n" + NotKnown("X=1") + NotKnown("Y=1") + NotKnown("ANGLE=0") +
+         NotKnown("FONT=INTERNAL0") + NotKnown("INVERSE=FALSE") + NotKnown("SIZE=9"),
+     0},
     {"UnicodeText",
      "DRAW_TEXT\r\n  UNICODE_TEXT=A\0B\0\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=Arial\r\n  INVERSE=TRUE\r\n"
      "  SIZE=9\r\n"s,
@@ -452,6 +482,11 @@ const BlockCase BlockCases[] = {
     {"VerticalLine", "DRAW_LINE\r\n  X=1\r\n  Y=1\r\n  LINE_WIDTH=0.3\r\n  HEIGHT=9\r\n", "", 1},
 };
 
+void PrintTo(const BlockCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class Blocks : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(Blocks, AreCheckedLikeThePrinterLanguageSays)
@@ -470,12 +505,36 @@ TEST_P(Blocks, AreCheckedLikeThePrinterLanguageSays)
 INSTANTIATE_TEST_SUITE_P(PrinterLabels, Blocks, ::testing::ValuesIn(BlockCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(PrinterLabels, RefusesALabelWiderThanTheProgramAllows)
+TEST(PrinterLabels, TakesTheLabelSizesTheProgramAllows)
 {
     TPrinter printer(Config());
-    EXPECT_EQ(Ask(printer, "LABEL_TITLE W\r\nLABEL_WIDTH 20001\r\n"),
-              "ERROR:LABEL_WIDTH MAXIMUM IS 20000\r\n");
+    EXPECT_EQ(Ask(printer, "LABEL_TITLE W\r\nLABEL_WIDTH 20000\r\nLABEL_HEIGHT 10000\r\n"), "");
+    EXPECT_EQ(printer.CurrentLabel()->Width, 20000);
+    EXPECT_EQ(printer.CurrentLabel()->Height, 10000);
+    EXPECT_EQ(Ask(printer, "LABEL_TITLE W\r\nLABEL_WIDTH 20001\r\nLABEL_HEIGHT 10001\r\n"),
+              "ERROR:LABEL_WIDTH MAXIMUM IS 20000\r\nERROR:LABEL_HEIGHT MAXIMUM IS 10000\r\n");
     EXPECT_EQ(printer.CurrentLabel()->Width, 533);
+    EXPECT_EQ(printer.CurrentLabel()->Height, 900);
+}
+
+TEST(PrinterLabels, ReadsCommandWordsAsTheLabelReaderDoes)
+{
+    struct Case {
+        std::string Body, Reply;
+    } cases[] = {
+        // A word runs to a blank, ",", CR or LF: "=" belongs to it.
+        {"SET_DENSITY=60\r\nREAD_DENSITY\r\n", NotKnown("SET_DENSITY=60") + "READ_DENSITY=50\r\n"},
+        {"READ_DENSITY=\r\n", NotKnown("READ_DENSITY=")},
+        // Blanks before a word are passed over; "," ends it.
+        {"   READ_DENSITY\r\n", "READ_DENSITY=50\r\n"},
+        {"SET_DENSITY,70\r\nREAD_DENSITY\r\n", "READ_DENSITY=70\r\n"},
+        // Key lines below a word that is not known are commands of their own.
+        {"SET_NOTHING\r\n  A=1\r\n", NotKnown("SET_NOTHING") + NotKnown("A=1")},
+    };
+    for (const Case& c : cases) {
+        TPrinter printer(Config());
+        EXPECT_EQ(Ask(printer, c.Body), c.Reply) << c.Body;
+    }
 }
 
 TEST(PrinterLabels, ReplacesALabelOfTheSameTitle)

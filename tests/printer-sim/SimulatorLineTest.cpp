@@ -2,6 +2,7 @@
 // once), the request log's record of broken frames, the control file, a
 // linked pseudo-terminal path and requests cut off by the line going quiet.
 #include "tests/printer-sim/LineClient.h"
+#include "tests/support/NetworkNamespace.h"
 #include "tests/support/PrinterSim.h"
 
 #include "link/KeywordCrc.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 #include <set>
@@ -28,39 +31,72 @@ namespace {
 
 const std::string DiscoverRequest = "\x55\x01\xFF\xFF\xFF\xFF\xFF\xFF"s + std::string(32, '\0') + "\xB0";
 
-// A UDP socket of the program's side, sending one request and taking every
-// reply that comes until `count` have come (or the time-out passed).
-std::vector<std::string> Discover(const std::string& address, int port, size_t count,
-                                  std::chrono::milliseconds timeout = 10s)
+// One reply to a discovery request and where it came from.
+struct Answer {
+    std::string Bytes;
+    std::string From;
+    int FromPort = 0;
+};
+
+// A UDP socket of the program's side, bound to `local`:`localPort`, sending
+// one request to `address`:`port` and taking every reply that comes until
+// `count` have come (or the time-out passed).
+std::vector<Answer> SendDiscover(const std::string& local, int localPort, const std::string& address,
+                                 int port, size_t count, std::chrono::milliseconds timeout = 10s)
 {
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_port = htons(uint16_t(localPort));
+    inet_pton(AF_INET, local.c_str(), &from.sin_addr);
+    std::vector<Answer> answers;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) < 0) {
+        ADD_FAILURE() << "cannot bind " << local << ":" << localPort << ": " << strerror(errno);
+        close(fd);
+        return answers;
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(uint16_t(port));
     inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    sendto(fd, DiscoverRequest.data(), DiscoverRequest.size(), 0, reinterpret_cast<sockaddr*>(&to),
-           sizeof to);
-    std::vector<std::string> replies;
+    if (sendto(fd, DiscoverRequest.data(), DiscoverRequest.size(), 0, reinterpret_cast<sockaddr*>(&to),
+               sizeof to) != ssize_t(DiscoverRequest.size()))
+        ADD_FAILURE() << "cannot send to " << address << ": " << strerror(errno);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (replies.size() < count) {
+    while (answers.size() < count) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         pollfd fds{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&fds, 1, int(left.count())) <= 0)
             break;
         char buffer[100];
-        ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        sockaddr_in sender{};
+        socklen_t length = sizeof sender;
+        ssize_t got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &length);
         if (got > 0)
-            replies.emplace_back(buffer, size_t(got));
+            answers.push_back(
+                {std::string(buffer, size_t(got)), inet_ntoa(sender.sin_addr), ntohs(sender.sin_port)});
     }
     close(fd);
+    return answers;
+}
+
+// The replies' bytes to a request from loopback.
+std::vector<std::string> Discover(const std::string& address, int port, size_t count)
+{
+    std::vector<std::string> replies;
+    for (Answer& answer : SendDiscover("127.0.0.1", 0, address, port, count))
+        replies.push_back(std::move(answer.Bytes));
     return replies;
+}
+
+// The request as the program sends it: from UDP port 59001 to the broadcast
+// address 255.255.255.255, port 59000; replies come back to port 59001.
+std::vector<Answer> BroadcastDiscover(size_t count)
+{
+    return SendDiscover("0.0.0.0", 59001, "255.255.255.255", 59000, count);
 }
 
 unsigned Sum(const std::string& bytes)
@@ -123,6 +159,45 @@ TEST(SimulatorDiscovery, SeveralPrintersAnswerOneBroadcastOnOnePort)
     for (const std::string& reply : replies)
         macs.insert(reply[15]);
     EXPECT_EQ(macs, (std::set<char>{1, 2}));
+}
+
+// In a network of its own, two simulated printers listen on the discovery
+// port on every address, as printers do, and both answer the broadcast.
+TEST(SimulatorDiscovery, AnswersTheBroadcastAsTheProgramSendsIt)
+{
+    const std::string address = testsupport::NamespaceAddress;
+    std::string why = testsupport::RunInNetworkNamespace([&] {
+        auto printer = [&](int modelClass, const char* mac) {
+            return PrinterSimOptions::ForClass(modelClass)
+                .WithDiscovery(59000, "0.0.0.0")
+                .WithArguments({"--bind", address, "--mac", mac, "--subnet", "255.255.255.0"});
+        };
+        PrinterSim first(printer(1, "00-1A-2B-3C-4D-01"));
+        PrinterSim second(printer(0, "00-1A-2B-3C-4D-02"));
+        ASSERT_EQ(first.DiscoveryPort(), 59000);
+        ASSERT_EQ(second.DiscoveryPort(), 59000);
+        auto answers = BroadcastDiscover(2);
+        ASSERT_EQ(answers.size(), 2u);
+        std::set<char> macs;
+        for (const Answer& answer : answers) {
+            ASSERT_EQ(answer.Bytes.size(), 41u);
+            EXPECT_EQ(Sum(answer.Bytes) % 256, 0u);
+            EXPECT_EQ(answer.Bytes.substr(0, 10), DiscoverRequest.substr(0, 10));
+            // Each says the address it can be reached at, and answers from it.
+            EXPECT_EQ(answer.Bytes.substr(16, 4), "\x0A\x09\x00\x01"s);
+            EXPECT_EQ(answer.Bytes.substr(20, 4), "\xFF\xFF\xFF\x00"s);
+            EXPECT_EQ(answer.From, address);
+            EXPECT_EQ(answer.FromPort, 59000);
+            macs.insert(answer.Bytes[15]);
+        }
+        EXPECT_EQ(macs, (std::set<char>{1, 2}));
+        // The printer found answers at the address it gave.
+        LineClient line = LineClient::Tcp(first.Port(), address);
+        line.Write(Class1Frame("READ_PRINTER_VERSION"));
+        EXPECT_EQ(line.ReadReply(1), Class1Frame("READ_PRINTER_VERSION=4.21\r\n"));
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
 }
 
 TEST(SimulatorLog, RecordsBrokenFramesWithTheirStatus)

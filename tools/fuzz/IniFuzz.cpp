@@ -28,10 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::u16string wideName(name.begin(), name.end());
     document.Read<char>(name, name);
     document.Read<char16_t>(wideName, u"key");
-    for (const auto& section : document.SectionNames<char>())
-        document.KeyNames<char>(section);
-    for (const auto& section : document.SectionNames<char16_t>())
-        document.SectionLines<char16_t>(section);
+    // Each list reads the whole text: a few sections are enough, and every
+    // section would make a long input quadratic here, not in the reader.
+    const auto sections = document.SectionNames<char>();
+    for (size_t i = 0; i < sections.size() && i < 8; ++i)
+        document.KeyNames<char>(sections[i]);
+    const auto wideSections = document.SectionNames<char16_t>();
+    for (size_t i = 0; i < wideSections.size() && i < 8; ++i)
+        document.SectionLines<char16_t>(wideSections[i]);
 
     document.Write<char>("Fuzz", "Key", "value");
     Check(document.Read<char>("FUZZ", "key") == "value");

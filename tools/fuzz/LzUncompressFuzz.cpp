@@ -22,7 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (n != LZ_BadStream && (n < 0 || n > int64_t(outsize)))
         abort();
 
-    const std::vector<unsigned char> fast = LZ_PackFast(in);
+    // Kept between runs: a fresh scratch block of this size on every run
+    // made the sanitizer's allocator the bulk of the work.
+    static std::vector<uint32_t> work;
+    work.resize(std::max<size_t>(work.size(), LZ_WorkWords(insize)));
+    std::vector<unsigned char> fast(LZ_OutputBound(insize));
+    fast.resize(LZ_CompressFast(in.data(), fast.data(), insize, work.data()));
     std::vector<unsigned char> back(insize);
     if (LZ_Uncompress(fast.data(), back.data(), uint32_t(fast.size()), insize) != int64_t(insize) ||
         back != in)

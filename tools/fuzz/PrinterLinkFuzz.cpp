@@ -7,7 +7,6 @@
 #include "link/ReplyHelpers.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SerialDevice.h"
-#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,15 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     PrinterModelClass = data[0] & 3;
     Incoming.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    // No reply, however broken, may raise: an exception here ends the run.
     AnsiString reply;
-    try {
-        if (data[0] & 4)
-            link.SendIgnoreErrorReply("READ_PRINTER_VERSION", reply);
-        else
-            link.SendAndLookForReply("READ_PRINTER_VERSION", reply);
-    } catch (const EConvertError&) {
-        // Length digits that are no number: the runtime's conversion error.
-    }
+    if (data[0] & 4)
+        link.SendIgnoreErrorReply("READ_PRINTER_VERSION", reply);
+    else
+        link.SendAndLookForReply("READ_PRINTER_VERSION", reply);
     if (reply.size() > size)
         __builtin_trap();
     ReplyField(reply, "READ_PRINTER_VERSION");

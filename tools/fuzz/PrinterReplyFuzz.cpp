@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (FindReplyField(reply, key, value) && value.size() > reply.size())
         __builtin_trap();
     ReplyValue(reply);
-    if (MaskSecrets(reply).size() != reply.size())
+    if (MaskSecrets(reply).size() != reply.size() || MaskReply(key, reply).size() != reply.size())
         __builtin_trap();
     StripReplyAcknowledge(reply);
     IsErrorReply(reply);

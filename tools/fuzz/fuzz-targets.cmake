@@ -25,3 +25,8 @@ varnimo_fuzz_target(bom SOURCES tools/fuzz/BomFuzz.cpp ${VARNIMO_UNICODE_FUZZ_SO
                     widgets/core/WStrUtils.cpp widgets/core/UniApiText.cpp widgets/core/UniApiFiles.cpp
                     widgets/core/WideFiles.cpp widgets/core/WidePaths.cpp widgets/core/WideStrUtils.cpp
                     widgets/core/FormatStrings.cpp LAYERS rtl)
+# The mail client's decoders and its reading of SMTP replies.
+varnimo_fuzz_target(mime SOURCES tools/fuzz/MimeFuzz.cpp net/MimeUtils.cpp net/MailHeaders.cpp net/SmtpReply.cpp
+                    LAYERS rtl)
+# The barcode library over any text for any type.
+varnimo_fuzz_target(barcode_text SOURCES tools/fuzz/BarcodeTextFuzz.cpp LIBS varnimo_barcode)

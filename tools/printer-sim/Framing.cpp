@@ -107,8 +107,14 @@ std::vector<TRequest> TRequestReader::Feed(std::string_view bytes)
     std::vector<TRequest> done;
     if (ModelClass >= 2) {
         // No frame: everything belongs to the request until the line goes quiet.
-        Current.Raw.append(bytes);
-        Current.Body.append(bytes);
+        while (!bytes.empty()) {
+            std::string_view part = bytes.substr(0, MaxUnframed - Current.Body.size());
+            Current.Raw.append(part);
+            Current.Body.append(part);
+            bytes.remove_prefix(part.size());
+            if (Current.Body.size() >= MaxUnframed)
+                Finish(TRequestStatus::Ok, done);
+        }
         return done;
     }
     for (char byte : bytes)
@@ -123,6 +129,8 @@ void TRequestReader::Take(char byte, std::vector<TRequest>& done)
     case TState::Hunt:
         if (byte == StartCharacter(ModelClass))
             State = TState::Header;
+        else if (Current.Raw.size() > 2 * HuntKeep)
+            Current.Raw.erase(0, Current.Raw.size() - HuntKeep);
         return;
     case TState::Header:
         if (!HeaderByteFits(ModelClass, Current.Header.size(), byte))

@@ -28,7 +28,7 @@ const char* StatusName(TRequestStatus status);
 const char* FramingError(TRequestStatus status);
 
 struct TRequest {
-    std::string Raw;    // every byte taken for it, garbage before the start character included
+    std::string Raw;    // every byte taken for it, the last garbage before the start character included
     std::string Header; // class 0: the byte after "~"; class 1: the four bytes after "^"
     std::string Body;
     TRequestStatus Status = TRequestStatus::Ok;
@@ -47,6 +47,14 @@ char MessageType(std::string_view body);
 // has gone quiet.
 class TRequestReader {
 public:
+    // While hunting for the start of a frame the reader keeps no more than
+    // the last HuntKeep bytes (at most twice that at a time), so that a line
+    // that never starts a frame costs no memory.
+    static constexpr size_t HuntKeep = 4096;
+    // An unframed request (classes 2 and 3) that reaches this size without
+    // the line going quiet ends there, and the next bytes start another.
+    static constexpr size_t MaxUnframed = 10000000;
+
     explicit TRequestReader(int modelClass);
 
     std::vector<TRequest> Feed(std::string_view bytes);

@@ -49,10 +49,14 @@ enum TKeyBit : uint32_t {
 
 constexpr uint32_t KPicture = KBitmapWidth | KBitmapHeight | KDataSize | KData;
 
+// A block's keys: those that complete it, those it takes without counting
+// them, and those it takes that keep it from completing (a LINE_WIDTH in a
+// filled shape).
 struct TBlock {
     const char* Word;
     uint32_t Required;
     uint32_t Optional;
+    uint32_t Blocking = 0;
 };
 
 constexpr uint32_t KShape = KX | KY | KWidth | KHeight;
@@ -66,14 +70,15 @@ const std::array<TBlock, 12> Blocks = {{
     {"DRAW_GRAPHIC", KX | KY | KBitmapWidth | KBitmapHeight | KWidth | KHeight | KDataSize | KData | KAngle,
      KLocked},
     {"DRAW_RECTANGLE", KShape | KLineWidth, KLocked},
-    {"DRAW_FILL_RECTANGLE", KShape, KLocked},
+    {"DRAW_FILL_RECTANGLE", KShape, KLocked, KLineWidth},
     {"DRAW_ROUNDED", KShape | KLineWidth, KLocked},
-    {"DRAW_FILL_ROUNDED", KShape, KLocked},
+    {"DRAW_FILL_ROUNDED", KShape, KLocked, KLineWidth},
     {"DRAW_ELLIPSE", KEllipse | KLineWidth, KLocked},
-    {"DRAW_FILL_ELLIPSE", KEllipse, KLocked},
+    {"DRAW_FILL_ELLIPSE", KEllipse, KLocked, KLineWidth},
     {"DRAW_CIRCLE", KCircle | KLineWidth, KLocked},
-    {"DRAW_FILL_CIRCLE", KCircle, KLocked},
-    {"DRAW_LINE", KX | KY | KWidth | KLineWidth, KHeight | KLocked},
+    {"DRAW_FILL_CIRCLE", KCircle, KLocked, KLineWidth},
+    // A line's extent is its WIDTH or its HEIGHT, whichever comes.
+    {"DRAW_LINE", KX | KY | KWidth | KLineWidth, KLocked, KHeight},
 }};
 
 const TBlock* FindBlock(std::string_view word)
@@ -119,9 +124,15 @@ const std::array<TKey, 27> Keys = {{
     {"LOCKED", KLocked},
 }};
 
-// The widest label the program lets a user make is 2000 mm, so positions and
-// sizes up to that are taken.
-constexpr double MaxMm = 2000;
+// The ranges of the label language. X goes to 2000 mm, as the program reads
+// it, so that an object on the widest label it lets a user make (2000 mm)
+// reads back; everything else as the printers take it.
+constexpr double MinPosition = -100;
+constexpr double MaxX = 2000;
+constexpr double MaxMm = 999;
+constexpr double MaxLineWidth = 99;
+constexpr long MaxAngle = 999;
+constexpr long MaxSize = 99;
 constexpr long MaxBitmap = 9999;
 constexpr long MaxPacked = 99999;
 
@@ -168,22 +179,28 @@ private:
     const TBlock& Block;
     TScriptCursor& Cursor;
     TLabelObject Object;
-    uint32_t Seen = 0;
+    uint32_t Counted = 0;  // the keys read without error that count toward completion
+    bool Vertical = false; // a line whose extent came as its HEIGHT
     std::optional<std::string> Error;
     long BitmapWidth = -1, BitmapHeight = -1, DataSize = -1;
 };
 
 std::optional<std::string> TBlockReader::Read(TLabel& label)
 {
-    while (Cursor.AtKeyLine())
-        ReadKey(Cursor.Key());
-    if (!Error && (Seen & Block.Required) != Block.Required)
-        Fail(WrongName());
+    // The block ends at the key that completes it or at its first error;
+    // whatever follows is read as commands again. Its key lines need not be
+    // indented: a block that never completes reads on into the next lines.
+    while (!Error && Counted != Block.Required) {
+        if (Cursor.AtEnd())
+            Fail(WrongName());
+        else
+            ReadKey(Cursor.Key());
+    }
     if (Error)
         return Error;
     if (Object.Kind == "DRAW_LINE") {
         // The line's thickness becomes its other extent.
-        if (Seen & KHeight)
+        if (Vertical)
             Object.Width = Object.LineWidth;
         else
             Object.Height = Object.LineWidth;
@@ -199,7 +216,7 @@ void TBlockReader::ReadKey(std::string_view name)
         if (name == candidate.Name)
             key = &candidate;
     const bool inLine = Object.Kind == "DRAW_LINE";
-    if (!key || !((Block.Required | Block.Optional) & key->Bit)) {
+    if (!key || !((Block.Required | Block.Optional | Block.Blocking) & key->Bit)) {
         Cursor.RestOfLine();
         return Fail(WrongName());
     }
@@ -207,44 +224,47 @@ void TBlockReader::ReadKey(std::string_view name)
     uint32_t bit = key->Bit;
     switch (bit) {
     case KX:
-        ok = Float(-100, MaxMm, Object.X);
+        ok = Float(MinPosition, MaxX, Object.X);
         break;
     case KY:
-        ok = Float(-100, MaxMm, Object.Y);
+        ok = Float(MinPosition, MaxMm, Object.Y);
         break;
     case KWidth:
         ok = Float(0, MaxMm, Object.Width);
+        Vertical = false;
         break;
     case KHeight:
         ok = Float(0, MaxMm, Object.Height);
-        if (inLine)
-            bit = KHeight | KWidth; // a vertical line: its extent
+        if (inLine) {
+            bit = KWidth; // a vertical line: its extent
+            Vertical = true;
+        }
         break;
     case KLineWidth:
-        ok = Float(0, 99, Object.LineWidth);
+        ok = Float(0, MaxLineWidth, Object.LineWidth);
         break;
     case KRadius: {
         double radius = 0;
-        if ((ok = Float(0, 999, radius)))
+        if ((ok = Float(0, MaxMm, radius)))
             Object.Width = Object.Height = 2 * radius;
         break;
     }
     case KXRadius:
     case KYRadius: {
         double radius = 0;
-        if ((ok = Float(0, 999, radius)))
+        if ((ok = Float(0, MaxMm, radius)))
             (bit == KXRadius ? Object.Width : Object.Height) = 2 * radius;
         break;
     }
     case KAngle: {
         long angle = 0;
-        if ((ok = Int(0, 999, angle)))
+        if ((ok = Int(0, MaxAngle, angle)))
             Object.Angle = int(angle % 360);
         break;
     }
     case KSize: {
         long size = 0;
-        if ((ok = Int(0, 99, size)))
+        if ((ok = Int(0, MaxSize, size)))
             Object.Size = int(size);
         break;
     }
@@ -287,7 +307,7 @@ void TBlockReader::ReadKey(std::string_view name)
     case KBarWidth: {
         // A bar width out of range keeps the one before and still counts.
         long width = 0;
-        if (!ParseInt(Cursor.RestOfLine(), 0, 99, Block.Word, width))
+        if (!ParseInt(Cursor.RestOfLine(), 0, MaxSize, Block.Word, width))
             Object.BarWidth = int(width);
         break;
     }
@@ -301,9 +321,9 @@ void TBlockReader::ReadKey(std::string_view name)
         ok = Int(0, MaxPacked, DataSize);
         break;
     case KData:
+        // Raw rows (no DATA_SIZE) count as the packed size too.
         ok = ReadData();
-        if (DataSize < 0)
-            bit |= KDataSize;
+        bit |= KDataSize;
         break;
     case KBarType:
         Object.BarType = std::string(Cursor.RestOfLine());
@@ -319,7 +339,7 @@ void TBlockReader::ReadKey(std::string_view name)
         break;
     }
     if (ok)
-        Seen |= bit;
+        Counted |= bit & ~Block.Optional;
 }
 
 bool TBlockReader::ReadData()

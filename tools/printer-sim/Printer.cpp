@@ -176,6 +176,8 @@ const std::string NoLabel = "ERROR:NO LABEL LOADED";
 constexpr size_t MaxUsers = 10;
 constexpr size_t MaxFonts = 8;
 constexpr size_t MaxLabels = 100;
+constexpr long MaxLabelWidth = 20000;
+constexpr long MaxLabelHeight = 10000;
 
 } // namespace
 
@@ -339,11 +341,6 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
     if (label && Access < NeededAccess("LABEL_TITLE"))
         return {AccessDenied + std::string(cursor.Word()) + "\r\n"};
     while (!cursor.AtEnd()) {
-        if (cursor.AtKeyLine()) {
-            cursor.RestOfLine();
-            run.Error(WrongName());
-            continue;
-        }
         size_t start = body.size() - cursor.Left();
         std::string_view word = cursor.Word();
         if (word.empty()) {
@@ -387,10 +384,12 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
     } else if (word == "LABEL_DESCRIPTION") {
         run.Building().Description = std::string(cursor.RestOfLine());
     } else if (word == "LABEL_WIDTH" || word == "LABEL_HEIGHT") {
-        // Up to the largest label the program lets a user make: 2000 by 500 mm.
+        // Tenths of a millimetre; the width up to the widest label the
+        // program lets a user make (2000 mm), as the program reads it.
         TLabel& label = run.Building();
         long& size = word == "LABEL_WIDTH" ? label.Width : label.Height;
-        if (auto error = ParseInt(cursor.RestOfLine(), 0, word == "LABEL_WIDTH" ? 20000 : 5000, word, size))
+        if (auto error = ParseInt(cursor.RestOfLine(), 0,
+                                  word == "LABEL_WIDTH" ? MaxLabelWidth : MaxLabelHeight, word, size))
             run.Error(*error);
     } else if (word == "LABEL_SOFTWARE_VERSION" || word == "LABEL_FAVOURITE" || word == "LABEL_PRINTER" ||
                word == "LABEL_ADDRESS" || word == "LABEL_SETTINGS" || word == "LABEL_TIMEOUT") {
@@ -428,7 +427,8 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
         FontList.clear();
         run.Silent = true;
     } else {
-        cursor.SkipCommand();
+        // Only its line: what follows is read as commands.
+        cursor.RestOfLine();
         run.Error(UnknownCommand(word));
     }
 }

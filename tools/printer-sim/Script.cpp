@@ -25,12 +25,14 @@ bool TScriptCursor::AtKeyLine() const
 
 std::string_view TScriptCursor::Word()
 {
+    while (Pos < Text.size() && Text[Pos] == ' ')
+        ++Pos;
     size_t start = Pos;
-    while (Pos < Text.size() && Text[Pos] != ' ' && Text[Pos] != ',' && Text[Pos] != '=' &&
-           Text[Pos] != '\r' && Text[Pos] != '\n')
+    while (Pos < Text.size() && Text[Pos] != ' ' && Text[Pos] != ',' && Text[Pos] != '\r' &&
+           Text[Pos] != '\n' && Text[Pos] != '\0')
         ++Pos;
     std::string_view word = Text.substr(start, Pos - start);
-    if (Pos < Text.size() && Text[Pos] == ' ')
+    if (Pos < Text.size() && (Text[Pos] == ' ' || Text[Pos] == ','))
         ++Pos;
     return word;
 }
@@ -40,7 +42,8 @@ std::string_view TScriptCursor::Key()
     while (Pos < Text.size() && Text[Pos] == ' ')
         ++Pos;
     size_t start = Pos;
-    while (Pos < Text.size() && Text[Pos] != '=' && Text[Pos] != '\r' && Text[Pos] != '\n')
+    while (Pos < Text.size() && Text[Pos] != '=' && Text[Pos] != '\r' && Text[Pos] != '\n' &&
+           Text[Pos] != '\0')
         ++Pos;
     std::string_view key = Text.substr(start, Pos - start);
     if (Pos < Text.size() && Text[Pos] == '=')

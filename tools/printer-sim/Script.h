@@ -19,12 +19,13 @@ public:
     // or it is a KEY=value line (no blank before its "=").
     bool AtKeyLine() const;
 
-    // At the start of a line: the command word, up to a blank, ",", "=", CR or
-    // LF; one blank after it is passed over.
+    // At the start of a line: blanks, then the command word up to a blank,
+    // ",", CR, LF or NUL ("X=1" is one word); one blank or "," after it is
+    // passed over.
     std::string_view Word();
 
     // At the start of a key line: the blanks, then the key up to "=" (which
-    // is passed over), CR or LF.
+    // is passed over), CR, LF or NUL.
     std::string_view Key();
 
     // The rest of the line; the CR LF that ends it is passed over.

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <fstream>
 
 namespace printersim {
@@ -40,6 +41,9 @@ constexpr int64_t PtyRetryMs = 5;
 // A slow line takes this many bytes at a time.
 constexpr size_t SlowChunk = 16;
 constexpr size_t ReadChunk = 65536;
+// Out of descriptors, the simulator stops accepting for this long (or until a
+// connection closes) instead of being woken again and again by the queue.
+constexpr int64_t AcceptPauseMs = 100;
 
 sockaddr_in Address(const std::string& dotted, int port)
 {
@@ -80,8 +84,10 @@ struct TServer::TLine {
     int Fd;
     bool Pty;
     TRequestReader Reader;
+    std::deque<TRequest> Queued; // read but not yet carried out: the replies wait
     std::string Out;
     bool HangupWhenSent = false; // a TCP connection closes once Out is written
+    bool Unanswered = false;     // the peer has closed: requests are carried out, not answered
     std::vector<TRule> Rules;    // rules this connection was given when it opened
     int64_t LastByteMs = 0;
     int64_t NextReadMs = 0;       // a slow line waits until then
@@ -224,15 +230,16 @@ int TServer::Run()
         add(SignalFd, POLLIN);
         if (InotifyFd >= 0)
             add(InotifyFd, POLLIN);
-        if (ListenFd >= 0)
+        const int64_t now = NowMs();
+        const bool accepting = ListenFd >= 0 && now >= AcceptPausedUntil;
+        if (accepting)
             add(ListenFd, POLLIN);
         if (UdpFd >= 0)
             add(UdpFd, POLLIN);
         const size_t firstLine = fds.size();
-        const int64_t now = NowMs();
         for (auto& line : Lines) {
             short events = 0;
-            if (!CtsOff && now >= line->NextReadMs && now >= line->SlaveAbsentUntil)
+            if (!CtsOff && now >= line->NextReadMs && now >= line->SlaveAbsentUntil && TakesInput(*line))
                 events |= POLLIN;
             if (!line->Out.empty() && now >= line->SlaveAbsentUntil)
                 events |= POLLOUT;
@@ -257,7 +264,7 @@ int TServer::Run()
         signalfd_siginfo signal{};
         if (read(SignalFd, &signal, sizeof signal) == sizeof signal)
             return 0;
-        if (ListenFd >= 0)
+        if (accepting)
             Accept();
         if (UdpFd >= 0)
             Datagram();
@@ -286,6 +293,8 @@ int64_t TServer::Deadline() const
         consider(pending.DueMs);
     for (const TLateDatagram& datagram : LateDatagrams)
         consider(datagram.DueMs);
+    if (AcceptPausedUntil > now)
+        consider(AcceptPausedUntil);
     for (const auto& line : Lines) {
         if (int64_t quiet = QuietDeadline(*line); quiet >= 0)
             consider(quiet);
@@ -318,8 +327,10 @@ void TServer::Timers()
     for (auto& line : Lines) {
         int64_t quiet = QuietDeadline(*line);
         if (!line->Closed && quiet >= 0 && now >= quiet)
-            if (auto request = line->Reader.Flush())
-                Handle(*line, std::move(*request));
+            if (auto request = line->Reader.Flush()) {
+                line->Queued.push_back(std::move(*request));
+                CarryOut(*line);
+            }
     }
     for (size_t i = 0; i < Pending.size();) {
         if (Pending[i].DueMs > now) {
@@ -358,8 +369,12 @@ void TServer::Accept()
 {
     while (true) {
         int fd = accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // The connection stays in the queue until there is room for it.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                AcceptPausedUntil = NowMs() + AcceptPauseMs;
             return;
+        }
         if (SlowMs > 0) {
             // A small receive buffer makes the sender feel the slow reading.
             int size = 2048;
@@ -377,15 +392,41 @@ void TServer::Accept()
     }
 }
 
+size_t TServer::Unsent(const TLine& line) const
+{
+    size_t unsent = line.Out.size();
+    for (const TPending& pending : Pending)
+        if (pending.LineId == line.Id)
+            unsent += pending.Bytes.size();
+    return unsent;
+}
+
+bool TServer::TakesInput(const TLine& line) const
+{
+    // A peer that sends requests and reads no replies is not read from
+    // until its replies have gone out.
+    return line.Queued.empty() && Unsent(line) < UnsentLimit;
+}
+
+void TServer::CarryOut(TLine& line)
+{
+    while (!line.Closed && !line.Queued.empty() && Unsent(line) < UnsentLimit) {
+        TRequest request = std::move(line.Queued.front());
+        line.Queued.pop_front();
+        Handle(line, std::move(request));
+    }
+}
+
 void TServer::ReadLine(TLine& line)
 {
     std::string buffer(SlowMs > 0 ? SlowChunk : ReadChunk, '\0');
-    while (!line.Closed) {
+    while (!line.Closed && TakesInput(line)) {
         ssize_t count = read(line.Fd, buffer.data(), buffer.size());
         if (count > 0) {
             line.LastByteMs = NowMs();
             for (TRequest& request : line.Reader.Feed(std::string_view(buffer.data(), size_t(count))))
-                Handle(line, std::move(request));
+                line.Queued.push_back(std::move(request));
+            CarryOut(line);
             if (SlowMs > 0) {
                 line.NextReadMs = NowMs() + SlowMs;
                 return;
@@ -399,9 +440,16 @@ void TServer::ReadLine(TLine& line)
             line.SlaveAbsentUntil = NowMs() + PtyRetryMs;
             return;
         }
-        // The peer closed: what it sent last still counts.
+        // The peer closed: what it sent still counts, but nobody is left to
+        // read the replies.
         if (auto request = line.Reader.Flush())
-            Handle(line, std::move(*request));
+            line.Queued.push_back(std::move(*request));
+        line.Unanswered = true;
+        while (!line.Queued.empty()) {
+            TRequest request = std::move(line.Queued.front());
+            line.Queued.pop_front();
+            Handle(line, std::move(request));
+        }
         CloseLine(line);
     }
 }
@@ -417,6 +465,12 @@ void TServer::WriteLine(TLine& line)
             line.Out.erase(0, size_t(count));
             if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
                 return CloseLine(line);
+            // Room again for the replies of requests that wait.
+            if (line.Out.size() < UnsentLimit && !line.Queued.empty()) {
+                CarryOut(line);
+                if (line.Out.empty())
+                    return;
+            }
             continue;
         }
         if (count < 0 && (errno == EAGAIN || errno == EINTR))
@@ -437,6 +491,8 @@ void TServer::CloseLine(TLine& line)
         return;
     close(line.Fd);
     line.Closed = true;
+    line.Queued.clear();
+    AcceptPausedUntil = 0; // a descriptor is free again
 }
 
 void TServer::Handle(TLine& line, TRequest request)
@@ -467,6 +523,8 @@ void TServer::Handle(TLine& line, TRequest request)
     // The state and the log are written before the reply goes out: whoever
     // has the reply may look at them at once.
     WriteState();
+    if (line.Unanswered)
+        return;
     if (plan.Close) {
         Log("CLOSE", sequence, channel, "-", {}, {});
         if (!line.Pty)

@@ -19,6 +19,10 @@ namespace printersim {
 
 class TServer {
 public:
+    // A connection whose replies not yet sent pass this is not read from
+    // until they have gone out.
+    static constexpr size_t UnsentLimit = 1 << 20;
+
     explicit TServer(TOptions options);
     ~TServer();
     TServer(const TServer&) = delete;
@@ -51,6 +55,11 @@ private:
     bool OpenDiscovery(std::string& error);
     void Accept();
     void ReadLine(TLine& line);
+    // Carries out the requests a line has waiting while its unsent replies
+    // stay below the limit.
+    void CarryOut(TLine& line);
+    size_t Unsent(const TLine& line) const;
+    bool TakesInput(const TLine& line) const;
     void WriteLine(TLine& line);
     void CloseLine(TLine& line);
     void Handle(TLine& line, TRequest request);
@@ -79,6 +88,7 @@ private:
     std::string ControlPartial;
     bool CtsOff = false;
     long SlowMs = 0;
+    int64_t AcceptPausedUntil = 0;
     std::string PtyPath;
     FILE* LogFile = nullptr;
 };

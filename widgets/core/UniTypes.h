@@ -2,11 +2,11 @@
 // The Win32 handle and locale types the Unicode layer's calls are written in.
 // A file handle is a POSIX file descriptor; a module is an address-sized
 // number (the program itself is MainInstance).
+#include "platform/os/WinHandle.h"
 #include "platform/os/WinTypes.h"
 
 #include <cstdint>
 
-using HANDLE = intptr_t;
 using HINSTANCE = uintptr_t;
 using HMODULE = HINSTANCE;
 using LCID = DWORD;
@@ -14,7 +14,6 @@ using LANGID = WORD;
 using LCTYPE = DWORD;
 using HKL = uintptr_t;
 
-inline constexpr HANDLE INVALID_HANDLE_VALUE = -1;
 inline constexpr DWORD MAX_PATH = 260;
 
 // The module of the program itself: the one whose string table holds the

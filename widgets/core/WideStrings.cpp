@@ -15,13 +15,18 @@ namespace {
 
 using UpdateScope = StringLists::UpdateScope<TWideStrings>;
 
-// The lines of a wide text end at CR LF, LF, CR or U+2028 (CR LF U+2028 is one break).
+// The lines of a wide text end at CR LF, LF, CR or U+2028 (CR LF U+2028 is
+// one break). Like the delimited text, the text ends at a 0, as the wide text
+// of a C string does.
 struct WideLines {
     template <class List> static void Set(List& L, const WideString& Text)
     {
-        StringLists::SetText<u'\r', u'\n', u'\x2028'>(L, Text);
+        StringLists::SetText<u'\r', u'\n', u'\x2028'>(L, Text, true);
     }
-    static int Count(const WideString& Text) { return StringLists::LineCount<u'\r', u'\n', u'\x2028'>(Text); }
+    static int Count(const WideString& Text)
+    {
+        return StringLists::LineCount<u'\r', u'\n', u'\x2028'>(Text, true);
+    }
 };
 
 WideChar Widened(char c)

@@ -1602,5 +1602,10 @@ void TCustomListView::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
         return;
     }
     Canvas->FillRect(Rect);
-    Canvas->TextOutW(Rect.Left + 2, Rect.Top, DisplayText(item, 0));
+    Canvas->TextOutW(Rect.Left + 2, Rect.Top, ItemText(Index));
+}
+
+WideString TCustomListView::ItemText(int Index)
+{
+    return DisplayText(GetItems()->Item(Index), 0);
 }

@@ -402,6 +402,8 @@ protected:
                               void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap);
     // An owner-drawn row: OnDrawItem, else its caption.
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    // A row's caption, as DisplayText gives it.
+    WideString ItemText(int Index) override;
     bool DrawsFocusRect() const override { return true; }
     // The window's Qt view (nullptr while there is none).
     QTreeView* View() const;

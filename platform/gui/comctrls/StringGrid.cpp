@@ -4,6 +4,7 @@
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/windows/Input.h"
 #include "platform/gui/windows/ListWindows.h"
+#include "platform/rtl/Conversions.h"
 
 #include <algorithm>
 
@@ -1026,8 +1027,13 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState
     if (DefaultDrawing) {
         TCanvas* canvas = GetCanvas();
         canvas->Brush->SetStyle(bsClear);
-        canvas->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, GetCells(ACol, ARow));
+        canvas->TextRectW(Rect, Rect.Left + 2, Rect.Top + 2, CellText(ACol, ARow));
         canvas->Brush->SetStyle(bsSolid);
     }
     TCustomDrawGrid::DrawCell(ACol, ARow, Rect, State);
+}
+
+WideString TStringGrid::CellText(int ACol, int ARow)
+{
+    return AnsiToWide(GetCells(ACol, ARow));
 }

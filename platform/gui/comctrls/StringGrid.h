@@ -324,6 +324,10 @@ public:
 
 protected:
     void DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) override;
+    // The text a cell is drawn with (a text-provider hook: the Unicode layer
+    // gives its wide cell here); the default is the 8-bit cell through the
+    // code page.
+    virtual WideString CellText(int ACol, int ARow);
 
 private:
     struct TCell {

@@ -110,6 +110,18 @@ bool TControlCanvas::Attach()
     return true;
 }
 
+void TControlCanvas::CreateHandle()
+{
+    if (!FControl)
+        return;
+    if (auto* win = dynamic_cast<TWinControl*>(FControl))
+        win->HandleNeeded();
+    else if (TWinControl* parent = FControl->GetParent())
+        parent->HandleNeeded();
+    else
+        TCanvas::CreateHandle();
+}
+
 QPaintDevice* TControlCanvas::PaintDevice()
 {
     return PaintImage();

@@ -39,6 +39,9 @@ public:
     void PaintTo(QPainter& WidgetPainter, const QRect& Area);
 
 protected:
+    // Makes the control's window (or its parent's, for a graphic control), as
+    // the class library makes a control's device context on demand.
+    void CreateHandle() override;
     QPaintDevice* PaintDevice() override;
     QImage* PaintImage() override;
 

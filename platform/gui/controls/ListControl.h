@@ -30,8 +30,12 @@ public:
 
 protected:
     void Dispatch(TMessage& Message) override;
-    // Draws one item: OnDrawItem, else the control's own drawing.
+    // Draws one item: OnDrawItem, else the control's own drawing of ItemText.
     virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) = 0;
+    // The text an item is drawn with (a text-provider hook: the Unicode layer
+    // gives its wide item here); the default is the 8-bit item through the
+    // code page.
+    virtual WideString ItemText(int Index) = 0;
     virtual void MeasureItem(int Index, int& Height);
     // Whether a focused item gets its focus rectangle after drawing.
     virtual bool DrawsFocusRect() const { return false; }

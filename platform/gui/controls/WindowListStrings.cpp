@@ -15,7 +15,7 @@ void ListIndexError(int Index)
     throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-TWindowListStrings::TWindowListStrings(TCustomListControl* Control, const TListMessageSet& Messages)
+TWindowListStrings::TWindowListStrings(TCustomListControl* Control, const TListItemMessages& Messages)
     : Control(Control), Messages(Messages)
 {
 }
@@ -56,14 +56,14 @@ int TWindowListStrings::GetCount() const
 {
     if (!Windowed())
         return KeptItems ? KeptItems->Count() : 0;
-    return int(Send(Messages.Count, 0, 0));
+    return int(Send(Messages.GetCount, 0, 0));
 }
 
 LPARAM TWindowListStrings::ItemData(int Index) const
 {
     if (!Windowed())
         return Index >= 0 && Index < GetCount() ? LPARAM(Kept().GetObject(Index)) : 0;
-    const LRESULT data = Send(Messages.GetData, WPARAM(Index), 0);
+    const LRESULT data = Send(Messages.GetItemData, WPARAM(Index), 0);
     return data == -1 ? 0 : data;
 }
 
@@ -74,7 +74,7 @@ void TWindowListStrings::SetItemData(int Index, LPARAM Data)
             Kept().PutObject(Index, reinterpret_cast<TObject*>(Data));
         return;
     }
-    Send(Messages.SetData, WPARAM(Index), Data);
+    Send(Messages.SetItemData, WPARAM(Index), Data);
 }
 
 TObject* TWindowListStrings::GetObject(int Index) const
@@ -114,7 +114,7 @@ int TWindowListStrings::Add(const AnsiString& S)
         kept.Insert(index, S);
         return index;
     }
-    const LRESULT result = Send(Messages.Add, 0, LPARAM(S.c_str()));
+    const LRESULT result = Send(Messages.AddString, 0, LPARAM(S.c_str()));
     if (result < 0)
         throw EOutOfResources(SInsertLineError);
     return int(result);
@@ -128,7 +128,7 @@ void TWindowListStrings::Insert(int Index, const AnsiString& S)
         Kept().Insert(Index, S);
         return;
     }
-    if (Send(Messages.Insert, WPARAM(Index), LPARAM(S.c_str())) < 0)
+    if (Send(Messages.InsertString, WPARAM(Index), LPARAM(S.c_str())) < 0)
         throw EOutOfResources(SInsertLineError);
 }
 
@@ -139,7 +139,7 @@ void TWindowListStrings::Delete(int Index)
     if (!Windowed())
         Kept().Delete(Index);
     else
-        Send(Messages.Delete, WPARAM(Index), 0);
+        Send(Messages.DeleteString, WPARAM(Index), 0);
 }
 
 void TWindowListStrings::Clear()
@@ -149,14 +149,14 @@ void TWindowListStrings::Clear()
             KeptItems->Clear();
         return;
     }
-    Send(Messages.Reset, 0, 0);
+    Send(Messages.ResetContent, 0, 0);
 }
 
 int TWindowListStrings::IndexOf(const AnsiString& S) const
 {
     if (!Windowed())
         return KeptItems ? KeptItems->IndexOf(S) : -1;
-    return int(Send(Messages.FindExact, WPARAM(-1), LPARAM(S.c_str())));
+    return int(Send(Messages.FindStringExact, WPARAM(-1), LPARAM(S.c_str())));
 }
 
 void TWindowListStrings::SetUpdateState(bool Updating)
@@ -184,8 +184,8 @@ void TWindowListStrings::GiveItemsToWindow()
     TStringList* kept = KeptItems;
     KeptItems = nullptr;
     for (int i = 0; i < kept->Count(); ++i) {
-        Send(Messages.Insert, WPARAM(-1), LPARAM(kept->Get(i).c_str()));
-        Send(Messages.SetData, WPARAM(i), LPARAM(kept->GetObject(i)));
+        Send(Messages.InsertString, WPARAM(-1), LPARAM(kept->Get(i).c_str()));
+        Send(Messages.SetItemData, WPARAM(i), LPARAM(kept->GetObject(i)));
     }
     delete kept;
 }

@@ -5,29 +5,16 @@
 // anew, the items (with their objects) are kept here and handed to the
 // next window.
 #include "platform/gui/controls/ListControl.h"
+#include "platform/gui/windows/ListWindows.h"
 #include "platform/rtl/StringList.h"
 
 // Raises EStringListError "List index out of bounds (<Index>)", as TStrings does.
 [[noreturn]] void ListIndexError(int Index);
 
-// The message numbers of one kind of list window.
-struct TListMessageSet {
-    UINT Add;
-    UINT Insert;
-    UINT Delete;
-    UINT Reset;
-    UINT Count;
-    UINT GetText;
-    UINT GetTextLen;
-    UINT GetData;
-    UINT SetData;
-    UINT FindExact;
-};
-
 class TWindowListStrings : public TStrings {
     Q_OBJECT
 public:
-    TWindowListStrings(TCustomListControl* Control, const TListMessageSet& Messages);
+    TWindowListStrings(TCustomListControl* Control, const TListItemMessages& Messages);
     ~TWindowListStrings() override;
 
     AnsiString Get(int Index) const override;
@@ -58,6 +45,6 @@ protected:
 
 private:
     TStringList& Kept() const;
-    TListMessageSet Messages;
+    TListItemMessages Messages;
     mutable TStringList* KeptItems = nullptr;
 };

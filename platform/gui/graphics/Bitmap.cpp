@@ -276,6 +276,7 @@ void TBitmap::SetSize(int width, int height)
         }
     }
     Bits = next;
+    EmptySize = next.isNull() ? QSize(width, height) : QSize(0, 0);
     Changed();
 }
 
@@ -357,6 +358,7 @@ void TBitmap::Assign(TPersistent* Source)
             return;
         BeforeChange();
         Bits = other->Image().copy();
+        EmptySize = other->EmptySize;
         PixelFormat = other->PixelFormat;
         Transparent = other->Transparent;
         TransparentMode = other->TransparentMode;
@@ -367,6 +369,7 @@ void TBitmap::Assign(TPersistent* Source)
     if (!Source) {
         BeforeChange();
         Bits = QImage();
+        EmptySize = QSize(0, 0);
         Changed();
         return;
     }
@@ -423,6 +426,7 @@ void TBitmap::SetImage(const QImage& image)
     BeforeChange();
     if (image.isNull()) {
         Bits = QImage();
+        EmptySize = QSize(0, 0);
     } else if (image.format() == QImage::Format_Mono) {
         Bits = image;
         PixelFormat = pf1bit;

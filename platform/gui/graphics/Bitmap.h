@@ -23,6 +23,8 @@ public:
 
 protected:
     QImage* PaintImage() override;
+    // An empty bitmap has nothing to draw on: drawing does nothing, measuring works.
+    void CreateHandle() override {}
 
 private:
     TBitmap* Owner;
@@ -37,8 +39,8 @@ public:
     TBitmapCanvas* const Canvas;
 
     bool Empty() const override;
-    int GetWidth() const override { return Bits.width(); }
-    int GetHeight() const override { return Bits.height(); }
+    int GetWidth() const override { return Bits.isNull() ? EmptySize.width() : Bits.width(); }
+    int GetHeight() const override { return Bits.isNull() ? EmptySize.height() : Bits.height(); }
     void SetWidth(int value) override { SetSize(value, GetHeight()); }
     void SetHeight(int value) override { SetSize(GetWidth(), value); }
     // Keeps the pixels that still fit; new pixels are 0 (black in the
@@ -97,6 +99,9 @@ private:
     void BeforeChange();
 
     mutable QImage Bits;
+    // The size of a bitmap without pixels (one side 0): a width given before
+    // the height is kept until the height comes.
+    QSize EmptySize{0, 0};
     mutable QImage Work;
     TPixelFormat PixelFormat = pfDevice;
     TTransparentMode TransparentMode = tmAuto;

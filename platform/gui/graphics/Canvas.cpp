@@ -3,6 +3,7 @@
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Graphic.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -194,6 +195,17 @@ QImage* TCanvas::Image()
 bool TCanvas::HandleAllocated()
 {
     return PaintDevice() != nullptr;
+}
+
+void TCanvas::HandleNeeded()
+{
+    if (!HandleAllocated())
+        CreateHandle();
+}
+
+void TCanvas::CreateHandle()
+{
+    throw EInvalidOperation("Canvas does not allow drawing");
 }
 
 QPaintDevice* TCanvas::PaintDevice()
@@ -853,10 +865,20 @@ void TCanvas::TextOutW(int X, int Y, const WideString& Text)
 
 void TCanvas::TextRect(const TRect& r, int X, int Y, const AnsiString& Text)
 {
+    TextRectQ(r, X, Y, AnsiToQString(Text));
+}
+
+void TCanvas::TextRectW(const TRect& r, int X, int Y, const WideString& Text)
+{
+    TextRectQ(r, X, Y, WideToQString(Text));
+}
+
+void TCanvas::TextRectQ(const TRect& r, int X, int Y, const QString& Text)
+{
     unsigned options = TextFlags | ETO_CLIPPED;
     if (Brush->GetStyle() != bsClear)
         options |= ETO_OPAQUE;
-    ExtTextOut(X, Y, options, &r, AnsiToQString(Text), nullptr);
+    ExtTextOut(X, Y, options, &r, Text, nullptr);
 }
 
 int TCanvas::TextWidth(const AnsiString& Text)

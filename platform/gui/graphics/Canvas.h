@@ -123,6 +123,10 @@ public:
     QImage* Image();
     // True while there is something to draw on.
     bool HandleAllocated();
+    // Makes what the canvas draws on where its kind makes it on demand (a
+    // control's window, a bitmap's pixels); a canvas with nothing to draw on
+    // raises EInvalidOperation "Canvas does not allow drawing".
+    void HandleNeeded();
     HDC GetHandle() { return Redirect ? Redirect : this; }
     // Draws on another device context's surface until set back to nullptr
     // (a paint message's device context attached to a control's canvas).
@@ -180,6 +184,7 @@ public:
     int TextHeight(const AnsiString& Text);
     TSize TextExtent(const AnsiString& Text);
     void TextOutW(int X, int Y, const WideString& Text);
+    void TextRectW(const TRect& r, int X, int Y, const WideString& Text);
     TSize TextExtentW(const WideString& Text);
     // Win32 DrawText on this canvas; returns the text height (see DrawTextW).
     int DrawText(const AnsiString& Text, TRect& r, unsigned Format);
@@ -206,6 +211,7 @@ public:
     bool CharABCWidths(char32_t First, char32_t Last, ABC* out);
     TEXTMETRIC TextMetrics();
     int DrawTextQ(const QString& Text, TRect& r, unsigned Format);
+    void TextRectQ(const TRect& r, int X, int Y, const QString& Text);
     // A ROP3 block transfer from Source (or only the pattern/destination when
     // the code needs no source), scaled from SourceRect to DestRect.
     void StretchBlt(const TRect& DestRect, TCanvas* Source, const TRect& SourceRect, DWORD Rop);
@@ -219,6 +225,9 @@ public:
     virtual QSize SurfaceSize();
 
 protected:
+    // Called by HandleNeeded while there is nothing to draw on; the default
+    // raises, as a plain canvas has no way to make a surface.
+    virtual void CreateHandle();
     // The paint device drawn on; nullptr when there is none. The default is
     // the attached image.
     virtual QPaintDevice* PaintDevice();

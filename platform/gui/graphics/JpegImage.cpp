@@ -7,10 +7,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
-
-constexpr int MaxJpegPixels = 1 << 28;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -25,7 +25,16 @@ void OnError(j_common_ptr info)
     longjmp(err->jump, 1);
 }
 
-void OnMessage(j_common_ptr, int) {}
+// libjpeg only warns when the data ends early and pads the rest of the
+// picture with grey; a cut file is refused instead.
+void OnMessage(j_common_ptr info, int level)
+{
+    if (level >= 0 || info->err->msg_code != JWRN_JPEG_EOF)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    snprintf(err->message, sizeof err->message, "the file ends before the picture does");
+    longjmp(err->jump, 1);
+}
 
 // Decodes into out (allocated by the caller's callback once the size is
 // known). Only plain C objects live here, so that libjpeg's long jump over
@@ -44,6 +53,16 @@ template <class Allocate> bool Decode(const uint8_t* data, size_t size, ErrorMan
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (info.image_width > JDIMENSION(JpegMaxSide) || info.image_height > JDIMENSION(JpegMaxSide) ||
+        qint64(info.image_width) * info.image_height > JpegMaxPixels) {
+        snprintf(err->message, sizeof err->message,
+                 "the picture is %u x %u pixels; a picture may be at most %d pixels wide or high and %lld "
+                 "pixels in all",
+                 unsigned(info.image_width), unsigned(info.image_height), JpegMaxSide,
+                 static_cast<long long>(JpegMaxPixels));
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
@@ -90,7 +109,7 @@ size_t TJPEGImage::LoadFromMemory(const uint8_t* Bytes, size_t Size)
     QImage image;
     ErrorManager err;
     const bool ok = Decode(Bytes, Size, &err, [&](int w, int h, uint8_t*& row0, size_t& stride) {
-        if (w <= 0 || h <= 0 || qint64(w) * h > MaxJpegPixels)
+        if (w <= 0 || h <= 0 || w > JpegMaxSide || h > JpegMaxSide || qint64(w) * h > JpegMaxPixels)
             return false;
         image = QImage(w, h, QImage::Format_BGR888);
         if (image.isNull())

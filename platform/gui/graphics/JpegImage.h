@@ -3,6 +3,13 @@
 // JPEG data it was loaded from; nothing is encoded as JPEG.
 #include "platform/gui/graphics/Graphic.h"
 
+// The largest picture a JPEG file may hold, checked from its header before
+// anything is decoded: a label is at most 2000 mm long, 24,000 dots at the
+// printer's 12 dots per mm, and its pictures far smaller in area. A photo
+// from a camera fits; a small file that declares a huge picture does not.
+inline constexpr int JpegMaxSide = 24000;
+inline constexpr qint64 JpegMaxPixels = 48'000'000;
+
 class TJPEGImage : public TEncodedGraphic {
     Q_OBJECT
 public:
@@ -10,6 +17,8 @@ public:
 
     // Draws the 24-bit pixels (blue, green, red bytes).
     void Draw(TCanvas* Canvas, const TRect& Rect) override;
-    // Raises EInvalidGraphic with libjpeg's message for data it cannot decode.
+    // Raises EInvalidGraphic, and keeps the picture it had, for data it
+    // cannot decode (with libjpeg's message), for a picture larger than the
+    // limits above, and for a file that ends before its picture does.
     size_t LoadFromMemory(const uint8_t* Data, size_t Size) override;
 };

@@ -83,6 +83,14 @@ bool TPicture::IsRegistered(const AnsiString& Extension)
     return FindFormat(Extension) != nullptr;
 }
 
+std::unique_ptr<TGraphic> TPicture::GraphicForExtension(const AnsiString& Extension)
+{
+    const Format* format = FindFormat(Extension);
+    if (!format)
+        throw EInvalidGraphic("Unknown picture file extension (." + Extension + ")");
+    return format->factory();
+}
+
 AnsiString TPicture::GraphicFilter()
 {
     AnsiString all, each;
@@ -141,10 +149,7 @@ void TPicture::LoadFromFile(const AnsiString& FileName)
     const size_t dot = FileName.rfind('.');
     const AnsiString ext =
         dot == AnsiString::npos || (slash != AnsiString::npos && dot < slash) ? "" : FileName.substr(dot + 1);
-    const Format* format = FindFormat(ext);
-    if (!format)
-        throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-    std::unique_ptr<TGraphic> graphic = format->factory();
+    std::unique_ptr<TGraphic> graphic = GraphicForExtension(ext);
     graphic->LoadFromFile(FileName);
     Take(std::move(graphic));
 }

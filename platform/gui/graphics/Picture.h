@@ -41,6 +41,9 @@ public:
     static void RegisterFileFormat(const AnsiString& Extension, const AnsiString& Description,
                                    TGraphicFactory Factory);
     static bool IsRegistered(const AnsiString& Extension);
+    // A new, empty graphic of the class registered for the extension (without
+    // the dot); EInvalidGraphic "Unknown picture file extension (.xyz)" when none is.
+    static std::unique_ptr<TGraphic> GraphicForExtension(const AnsiString& Extension);
     // "All (*.bmp;*.ico;...)|*.bmp;*.ico;...|Bitmaps (*.bmp)|*.bmp|..." for file dialogs.
     static AnsiString GraphicFilter();
 

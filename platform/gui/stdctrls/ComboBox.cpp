@@ -4,6 +4,7 @@
 #include "platform/gui/windows/Input.h"
 #include "platform/gui/windows/ListWindows.h"
 #include "platform/gui/windows/SystemClasses.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,8 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int DataRole = Qt::UserRole + 1;
 
 // ----------------------------------------------------- the COMBOBOX window
 
@@ -45,27 +44,36 @@ QComboBox* ComboOf(HWND Wnd)
     return w ? qobject_cast<QComboBox*>(w->Widget.data()) : nullptr;
 }
 
-DWORD StyleOf(HWND Wnd)
-{
-    return DWORD(GetWindowLongPtr(Wnd, GWL_STYLE));
-}
+// The items of a combo window's widget.
+class TComboItems : public TListWindowItems {
+public:
+    explicit TComboItems(QComboBox* Combo) : Combo(Combo) {}
+    int Count() const override { return Combo->count(); }
+    QString Text(int Index) const override { return Combo->itemText(Index); }
+    void Insert(int Index, const QString& Text) override
+    {
+        Combo->insertItem(Index, Text);
+        Combo->setItemData(Index, qlonglong(0), ItemDataRole);
+    }
+    void Remove(int Index) override { Combo->removeItem(Index); }
+    void Clear() override { Combo->clear(); }
+    LPARAM Data(int Index) const override
+    {
+        return LPARAM(Combo->itemData(Index, ItemDataRole).toLongLong());
+    }
+    void SetData(int Index, LPARAM Value) override
+    {
+        Combo->setItemData(Index, qlonglong(Value), ItemDataRole);
+    }
 
-TItemTextOf TextsOf(QComboBox* combo)
-{
-    return [combo](int i) { return combo->itemText(i); };
-}
+private:
+    QComboBox* Combo;
+};
 
-bool ValidIndex(QComboBox* combo, WPARAM index)
-{
-    return int(index) >= 0 && int(index) < combo->count();
-}
-
-int InsertItem(QComboBox* combo, int index, const QString& text)
-{
-    combo->insertItem(index, text);
-    combo->setItemData(index, qlonglong(0), DataRole);
-    return index;
-}
+const TListItemMessages ComboItemMessages{
+    CB_ADDSTRING,       CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT,
+    CB_GETLBTEXT,       CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING,
+    CB_FINDSTRINGEXACT, CB_OKAY,         CB_ERR};
 
 // Selects an item (-1: none) and shows it, as CB_SETCURSEL does.
 void SetCurrent(QComboBox* combo, int index)
@@ -119,7 +127,8 @@ void TypeChar(HWND Wnd, QComboBox* combo, QChar ch)
     // A drop-down list picks the next item that begins with the character.
     if (ch.unicode() < 32)
         return;
-    const int found = FindListItem(combo->count(), TextsOf(combo), combo->currentIndex(), QString(ch), false);
+    const int found =
+        FindListItem(combo->count(), TComboItems(combo).Texts(), combo->currentIndex(), QString(ch), false);
     if (found >= 0 && found != combo->currentIndex())
         combo->setCurrentIndex(found);
 }
@@ -133,6 +142,19 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     QLineEdit* edit = combo->lineEdit();
     // What the program does makes no notifications; what the user does, does.
     const QSignalBlocker block(combo);
+    TComboItems items(combo);
+    const bool adding = Msg == CB_ADDSTRING || Msg == CB_INSERTSTRING;
+    const QString shown = edit && adding ? edit->text() : QString();
+    if (LRESULT result = 0;
+        AnswerListItemMessage(Wnd, items, ComboItemMessages, style & CBS_SORT, Msg, wParam, lParam, result)) {
+        // Qt would show the first item added; Windows keeps what is there.
+        if (adding && result >= 0 && combo->count() == 1) {
+            combo->setCurrentIndex(-1);
+            if (edit)
+                edit->setText(shown);
+        }
+        return result;
+    }
     switch (Msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (edit ? DLGC_HASSETSEL : 0);
@@ -185,79 +207,17 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_SETREDRAW:
         combo->setUpdatesEnabled(wParam != 0);
         return 0;
-    case CB_ADDSTRING: {
-        const QString text = WideToQString(MessageTextOf(Wnd, lParam));
-        const int index =
-            (style & CBS_SORT) ? SortedInsertIndex(combo->count(), TextsOf(combo), text) : combo->count();
-        const QString shown = edit ? edit->text() : QString();
-        InsertItem(combo, index, text);
-        // Qt would show the first item added; Windows keeps what is there.
-        if (combo->count() == 1) {
-            combo->setCurrentIndex(-1);
-            if (edit)
-                edit->setText(shown);
-        }
-        return index;
-    }
-    case CB_INSERTSTRING: {
-        const int index = LPARAM(wParam) == -1 ? combo->count() : int(wParam);
-        if (index < 0 || index > combo->count())
-            return CB_ERR;
-        const QString shown = edit ? edit->text() : QString();
-        InsertItem(combo, index, WideToQString(MessageTextOf(Wnd, lParam)));
-        if (combo->count() == 1) {
-            combo->setCurrentIndex(-1);
-            if (edit)
-                edit->setText(shown);
-        }
-        return index;
-    }
-    case CB_DELETESTRING:
-        if (!ValidIndex(combo, wParam))
-            return CB_ERR;
-        combo->removeItem(int(wParam));
-        return combo->count();
-    case CB_RESETCONTENT: {
-        combo->clear();
-        return CB_OKAY;
-    }
-    case CB_GETCOUNT:
-        return combo->count();
-    case CB_GETLBTEXT:
-        if (!ValidIndex(combo, wParam))
-            return CB_ERR;
-        {
-            const WideString text = QStringToWide(combo->itemText(int(wParam)));
-            return CopyTextToBuffer(Wnd, text, WPARAM(TextLengthFor(Wnd, text) + 1), lParam);
-        }
-    case CB_GETLBTEXTLEN:
-        if (!ValidIndex(combo, wParam))
-            return CB_ERR;
-        return TextLengthFor(Wnd, QStringToWide(combo->itemText(int(wParam))));
-    case CB_GETITEMDATA:
-        if (!ValidIndex(combo, wParam))
-            return CB_ERR;
-        return LRESULT(combo->itemData(int(wParam), DataRole).toLongLong());
-    case CB_SETITEMDATA:
-        if (!ValidIndex(combo, wParam))
-            return CB_ERR;
-        combo->setItemData(int(wParam), qlonglong(lParam), DataRole);
-        return CB_OKAY;
     case CB_GETCURSEL:
         return combo->currentIndex() < 0 ? CB_ERR : combo->currentIndex();
     case CB_SETCURSEL:
-        if (!ValidIndex(combo, wParam)) {
+        if (!items.Valid(wParam)) {
             SetCurrent(combo, -1);
             return CB_ERR;
         }
         SetCurrent(combo, int(wParam));
         return LRESULT(wParam);
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return FindListItem(combo->count(), TextsOf(combo), int(LPARAM(wParam)),
-                            WideToQString(MessageTextOf(Wnd, lParam)), Msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-        const int found = FindListItem(combo->count(), TextsOf(combo), int(LPARAM(wParam)),
+        const int found = FindListItem(combo->count(), items.Texts(), int(LPARAM(wParam)),
                                        WideToQString(MessageTextOf(Wnd, lParam)), false);
         if (found >= 0)
             SetCurrent(combo, found);
@@ -310,7 +270,7 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case CB_GETTOPINDEX:
         return 0;
     case CB_SETTOPINDEX:
-        return ValidIndex(combo, wParam) ? CB_OKAY : CB_ERR;
+        return items.Valid(wParam) ? CB_OKAY : CB_ERR;
     case CB_SETDROPPEDWIDTH:
         combo->view()->setMinimumWidth(int(wParam));
         return LRESULT(wParam);
@@ -340,7 +300,8 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
         return fixed.isValid() ? fixed.toInt() : combo->fontMetrics().height() + 2;
     };
     delegate->ItemData = [combo](int i) {
-        return i >= 0 && i < combo->count() ? LPARAM(combo->itemData(i, DataRole).toLongLong()) : LPARAM(0);
+        return i >= 0 && i < combo->count() ? LPARAM(combo->itemData(i, ItemDataRole).toLongLong())
+                                            : LPARAM(0);
     };
     combo->setItemDelegate(delegate);
     QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [h] {
@@ -371,7 +332,8 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
         w->ReadText = [combo] { return QStringToWide(combo->currentText()); };
         w->ShowText = [h, combo](const WideString& text) {
             const QSignalBlocker block(combo);
-            const int found = FindListItem(combo->count(), TextsOf(combo), -1, WideToQString(text), true);
+            const int found =
+                FindListItem(combo->count(), TComboItems(combo).Texts(), -1, WideToQString(text), true);
             if (found >= 0 || text.empty())
                 combo->setCurrentIndex(found);
             (void)h;
@@ -396,16 +358,8 @@ void RegisterComboBoxClass()
 
 // --------------------------------------------------------- TComboBoxStrings
 
-namespace {
-
-const TListMessageSet ComboBoxMessages{CB_ADDSTRING,   CB_INSERTSTRING,   CB_DELETESTRING, CB_RESETCONTENT,
-                                       CB_GETCOUNT,    CB_GETLBTEXT,      CB_GETLBTEXTLEN, CB_GETITEMDATA,
-                                       CB_SETITEMDATA, CB_FINDSTRINGEXACT};
-
-} // namespace
-
 TComboBoxStrings::TComboBoxStrings(TCustomComboBox* ComboBox)
-    : TWindowListStrings(ComboBox, ComboBoxMessages), ComboBox(ComboBox)
+    : TWindowListStrings(ComboBox, ComboItemMessages), ComboBox(ComboBox)
 {
 }
 
@@ -723,5 +677,10 @@ void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
     }
     Canvas->FillRect(Rect);
     if (Index >= 0 && Index < Items->Count())
-        Canvas->TextOut(Rect.Left + 2, Rect.Top, Items->Get(Index));
+        Canvas->TextOutW(Rect.Left + 2, Rect.Top, ItemText(Index));
+}
+
+WideString TCustomComboBox::ItemText(int Index)
+{
+    return AnsiToWide(Items->Get(Index));
 }

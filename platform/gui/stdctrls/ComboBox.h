@@ -155,6 +155,7 @@ protected:
     virtual void Select();
     virtual void DropDown();
     virtual void CloseUp();
+    WideString ItemText(int Index) override;
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     void CNCommand(TMessage& Message);
     bool HasEdit() const { return Style == csDropDown || Style == csSimple; }

@@ -1,4 +1,5 @@
 #include "platform/gui/stdctrls/Label.h"
+#include "platform/rtl/Conversions.h"
 
 #include "platform/gui/controls/ControlCanvas.h"
 #include "platform/gui/controls/WinControl.h"
@@ -12,17 +13,17 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
     AutoSize = true;
 }
 
-AnsiString TCustomLabel::GetLabelText()
+WideString TCustomLabel::GetLabelText()
 {
-    return GetCaption();
+    return AnsiToWide(GetCaption());
 }
 
 void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags)
 {
-    AnsiString text = GetLabelText();
+    WideString text = GetLabelText();
     // An empty label still measures one line.
-    if ((Flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar && text == "&")))
-        text += ' ';
+    if ((Flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar && text == u"&")))
+        text += u' ';
     if (!ShowAccelChar)
         Flags |= DT_NOPREFIX;
     TCanvas* canvas = GetCanvas();
@@ -30,12 +31,12 @@ void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags)
     if (!Enabled) {
         OffsetRect(Rect, 1, 1);
         canvas->Font->SetColor(clBtnHighlight);
-        canvas->DrawText(text, Rect, Flags);
+        canvas->DrawTextW(text, Rect, Flags);
         OffsetRect(Rect, -1, -1);
         canvas->Font->SetColor(clBtnShadow);
-        canvas->DrawText(text, Rect, Flags);
+        canvas->DrawTextW(text, Rect, Flags);
     } else {
-        canvas->DrawText(text, Rect, Flags);
+        canvas->DrawTextW(text, Rect, Flags);
     }
 }
 

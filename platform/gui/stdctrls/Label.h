@@ -34,8 +34,9 @@ public:
     void SetAutoSize(bool Value) override;
 
 protected:
-    // The text drawn; the Unicode layer gives its wide caption here.
-    virtual AnsiString GetLabelText();
+    // The text drawn (a text-provider hook: the Unicode layer gives its wide
+    // caption here); the default is the caption through the code page.
+    virtual WideString GetLabelText();
     // Draws (or with DT_CALCRECT measures) the text into Rect.
     virtual void DoDrawText(TRect& Rect, unsigned Flags);
     // With AutoSize, makes the control as large as its text.

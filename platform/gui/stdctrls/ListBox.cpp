@@ -4,6 +4,7 @@
 #include "platform/gui/windows/Input.h"
 #include "platform/gui/windows/ListWindows.h"
 #include "platform/gui/windows/SystemClasses.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QListWidget>
@@ -14,19 +15,12 @@
 
 namespace {
 
-constexpr int DataRole = Qt::UserRole + 1;
-
 // ------------------------------------------------------ the LISTBOX window
 
 QListWidget* ListOf(HWND Wnd)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
     return w ? qobject_cast<QListWidget*>(w->Widget.data()) : nullptr;
-}
-
-DWORD StyleOf(HWND Wnd)
-{
-    return DWORD(GetWindowLongPtr(Wnd, GWL_STYLE));
 }
 
 bool IsMultiple(DWORD style)
@@ -49,23 +43,37 @@ QList<int> SelectedRows(QListWidget* list)
     return rows;
 }
 
-TItemTextOf TextsOf(QListWidget* list)
-{
-    return [list](int i) { return list->item(i)->text(); };
-}
+// The items of a list window's widget.
+class TListBoxItems : public TListWindowItems {
+public:
+    explicit TListBoxItems(QListWidget* List) : List(List) {}
+    int Count() const override { return List->count(); }
+    QString Text(int Index) const override { return List->item(Index)->text(); }
+    void Insert(int Index, const QString& Text) override
+    {
+        auto* item = new QListWidgetItem(Text);
+        item->setData(ItemDataRole, qlonglong(0));
+        List->insertItem(Index, item);
+    }
+    void Remove(int Index) override { delete List->takeItem(Index); }
+    void Clear() override { List->clear(); }
+    LPARAM Data(int Index) const override
+    {
+        return LPARAM(List->item(Index)->data(ItemDataRole).toLongLong());
+    }
+    void SetData(int Index, LPARAM Value) override
+    {
+        List->item(Index)->setData(ItemDataRole, qlonglong(Value));
+    }
 
-int InsertItem(QListWidget* list, int index, const QString& text)
-{
-    auto* item = new QListWidgetItem(text);
-    item->setData(DataRole, qlonglong(0));
-    list->insertItem(index, item);
-    return index;
-}
+private:
+    QListWidget* List;
+};
 
-bool ValidIndex(QListWidget* list, WPARAM index)
-{
-    return int(index) >= 0 && int(index) < list->count();
-}
+const TListItemMessages ListBoxItemMessages{
+    LB_ADDSTRING,       LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT,
+    LB_GETTEXT,         LB_GETTEXTLEN,   LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING,
+    LB_FINDSTRINGEXACT, LB_OKAY,         LB_ERR};
 
 // Makes Index the one selected (and current) item; -1 selects none.
 void SelectOnly(QListWidget* list, int index)
@@ -83,7 +91,8 @@ void SelectOnly(QListWidget* list, int index)
 // beginning with it becomes the selected one.
 void TypeAhead(HWND Wnd, QListWidget* list, QChar ch)
 {
-    const int found = FindListItem(list->count(), TextsOf(list), list->currentRow(), QString(ch), false);
+    const int found =
+        FindListItem(list->count(), TListBoxItems(list).Texts(), list->currentRow(), QString(ch), false);
     if (found < 0 || found == list->currentRow())
         return;
     if (IsMultiple(StyleOf(Wnd)))
@@ -100,6 +109,12 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(Wnd, Msg, wParam, lParam);
     const DWORD style = StyleOf(Wnd);
     const QSignalBlocker block(list);
+    TListBoxItems items(list);
+    // A list without data has no texts to give.
+    const bool noText = (style & LBS_NODATA) && (Msg == LB_GETTEXT || Msg == LB_GETTEXTLEN);
+    if (LRESULT result = 0; !noText && AnswerListItemMessage(Wnd, items, ListBoxItemMessages,
+                                                             style & LBS_SORT, Msg, wParam, lParam, result))
+        return result;
     switch (Msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -163,60 +178,18 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_SETREDRAW:
         list->setUpdatesEnabled(wParam != 0);
         return 0;
-    case LB_ADDSTRING: {
-        const QString text = WideToQString(MessageTextOf(Wnd, lParam));
-        const int index =
-            (style & LBS_SORT) ? SortedInsertIndex(list->count(), TextsOf(list), text) : list->count();
-        return InsertItem(list, index, text);
-    }
-    case LB_INSERTSTRING: {
-        const int index = LPARAM(wParam) == -1 ? list->count() : int(wParam);
-        if (index < 0 || index > list->count())
-            return LB_ERR;
-        return InsertItem(list, index, WideToQString(MessageTextOf(Wnd, lParam)));
-    }
-    case LB_DELETESTRING:
-        if (!ValidIndex(list, wParam))
-            return LB_ERR;
-        delete list->takeItem(int(wParam));
-        return list->count();
-    case LB_RESETCONTENT:
-        list->clear();
-        return 0;
     case LB_SETCOUNT:
         if (!(style & LBS_NODATA))
             return LB_ERR;
         while (list->count() > int(wParam))
             delete list->takeItem(list->count() - 1);
         while (list->count() < int(wParam))
-            InsertItem(list, list->count(), QString());
+            items.Insert(list->count(), QString());
         return 0;
-    case LB_GETCOUNT:
-        return list->count();
-    case LB_GETTEXT:
-        if (!ValidIndex(list, wParam) || (style & LBS_NODATA))
-            return LB_ERR;
-        {
-            const WideString text = QStringToWide(list->item(int(wParam))->text());
-            return CopyTextToBuffer(Wnd, text, WPARAM(TextLengthFor(Wnd, text) + 1), lParam);
-        }
-    case LB_GETTEXTLEN:
-        if (!ValidIndex(list, wParam) || (style & LBS_NODATA))
-            return LB_ERR;
-        return TextLengthFor(Wnd, QStringToWide(list->item(int(wParam))->text()));
-    case LB_GETITEMDATA:
-        if (!ValidIndex(list, wParam))
-            return LB_ERR;
-        return LRESULT(list->item(int(wParam))->data(DataRole).toLongLong());
-    case LB_SETITEMDATA:
-        if (!ValidIndex(list, wParam))
-            return LB_ERR;
-        list->item(int(wParam))->setData(DataRole, qlonglong(lParam));
-        return LB_OKAY;
     case LB_SETCURSEL:
         if (IsMultiple(style))
             return LB_ERR;
-        if (!ValidIndex(list, wParam)) {
+        if (!items.Valid(wParam)) {
             SelectOnly(list, -1);
             return LPARAM(wParam) == -1 ? 0 : LB_ERR;
         }
@@ -241,7 +214,7 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         list->item(int(lParam))->setSelected(wParam != 0);
         return LB_OKAY;
     case LB_GETSEL:
-        if (!ValidIndex(list, wParam))
+        if (!items.Valid(wParam))
             return LB_ERR;
         return list->item(int(wParam))->isSelected() ? 1 : 0;
     case LB_GETSELCOUNT:
@@ -274,25 +247,21 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return top.isValid() ? top.row() : 0;
     }
     case LB_SETTOPINDEX:
-        if (!ValidIndex(list, wParam))
+        if (!items.Valid(wParam))
             return LB_ERR;
         list->scrollToItem(list->item(int(wParam)), QAbstractItemView::PositionAtTop);
         return LB_OKAY;
     case LB_SETCARETINDEX:
-        if (!ValidIndex(list, wParam))
+        if (!items.Valid(wParam))
             return LB_ERR;
         list->setCurrentRow(int(wParam), QItemSelectionModel::NoUpdate);
         return LB_OKAY;
     case LB_GETCARETINDEX:
         return list->currentRow() < 0 ? 0 : list->currentRow();
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return FindListItem(list->count(), TextsOf(list), int(LPARAM(wParam)),
-                            WideToQString(MessageTextOf(Wnd, lParam)), Msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         if (IsMultiple(style))
             return LB_ERR;
-        const int found = FindListItem(list->count(), TextsOf(list), int(LPARAM(wParam)),
+        const int found = FindListItem(list->count(), items.Texts(), int(LPARAM(wParam)),
                                        WideToQString(MessageTextOf(Wnd, lParam)), false);
         if (found >= 0)
             SelectOnly(list, found);
@@ -310,7 +279,7 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                                  : list->fontMetrics().height();
     }
     case LB_GETITEMRECT: {
-        if (!ValidIndex(list, wParam) || !lParam)
+        if (!items.Valid(wParam) || !lParam)
             return LB_ERR;
         const QRect r = list->visualItemRect(list->item(int(wParam)));
         *reinterpret_cast<TRect*>(lParam) = TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
@@ -353,7 +322,8 @@ QWidget* CreateListBoxWidget(TWindowObject* w, QWidget* parent)
         return fixed.isValid() ? fixed.toInt() : list->fontMetrics().height() + 2;
     };
     delegate->ItemData = [list](int i) {
-        return i >= 0 && i < list->count() ? LPARAM(list->item(i)->data(DataRole).toLongLong()) : LPARAM(0);
+        return i >= 0 && i < list->count() ? LPARAM(list->item(i)->data(ItemDataRole).toLongLong())
+                                           : LPARAM(0);
     };
     list->setItemDelegate(delegate);
     return list;
@@ -375,16 +345,8 @@ void RegisterListBoxClass()
 
 // ---------------------------------------------------------- TListBoxStrings
 
-namespace {
-
-const TListMessageSet ListBoxMessages{LB_ADDSTRING,   LB_INSERTSTRING,   LB_DELETESTRING, LB_RESETCONTENT,
-                                      LB_GETCOUNT,    LB_GETTEXT,        LB_GETTEXTLEN,   LB_GETITEMDATA,
-                                      LB_SETITEMDATA, LB_FINDSTRINGEXACT};
-
-} // namespace
-
 TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
-    : TWindowListStrings(ListBox, ListBoxMessages), ListBox(ListBox)
+    : TWindowListStrings(ListBox, ListBoxItemMessages), ListBox(ListBox)
 {
 }
 
@@ -809,6 +771,11 @@ void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
     if (Index < GetCount()) {
         TRect r = Rect;
         r.Left += 2;
-        Canvas->DrawText(Items->Get(Index), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        Canvas->DrawTextW(ItemText(Index), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
+}
+
+WideString TCustomListBox::ItemText(int Index)
+{
+    return AnsiToWide(Items->Get(Index));
 }

@@ -176,6 +176,7 @@ public:
 
     // The text of a virtual list's item (OnData).
     virtual AnsiString DoGetData(int Index);
+    WideString ItemText(int Index) override;
     void Loaded() override;
 
 protected:

@@ -1,7 +1,13 @@
 #include "platform/gui/windows/ListWindows.h"
 
+#include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/gui/windows/SystemClasses.h"
+
+DWORD StyleOf(HWND Wnd)
+{
+    return DWORD(GetWindowLongPtr(Wnd, GWL_STYLE));
+}
 
 int FindListItem(int Count, const TItemTextOf& ItemText, int Start, const QString& Text, bool Exact)
 {
@@ -45,4 +51,58 @@ void RegisterListWindowClass(const char* Name, WNDPROC Proc, TWidgetFactory Crea
     for (UINT msg : TextInMessages)
         RegisterTextInMessage(msg);
     RegisterItemTextMessages(GetText, GetTextLen);
+}
+
+bool AnswerListItemMessage(HWND Wnd, TListWindowItems& Items, const TListItemMessages& Ids, bool Sorted,
+                           UINT Msg, WPARAM wParam, LPARAM lParam, LRESULT& Result)
+{
+    if (Msg == Ids.AddString) {
+        const QString text = WideToQString(MessageTextOf(Wnd, lParam));
+        const int index = Sorted ? SortedInsertIndex(Items.Count(), Items.Texts(), text) : Items.Count();
+        Items.Insert(index, text);
+        Result = index;
+    } else if (Msg == Ids.InsertString) {
+        const int index = LPARAM(wParam) == -1 ? Items.Count() : int(wParam);
+        if (index < 0 || index > Items.Count()) {
+            Result = Ids.Err;
+        } else {
+            Items.Insert(index, WideToQString(MessageTextOf(Wnd, lParam)));
+            Result = index;
+        }
+    } else if (Msg == Ids.DeleteString) {
+        if (Items.Valid(wParam)) {
+            Items.Remove(int(wParam));
+            Result = Items.Count();
+        } else {
+            Result = Ids.Err;
+        }
+    } else if (Msg == Ids.ResetContent) {
+        Items.Clear();
+        Result = Ids.Okay;
+    } else if (Msg == Ids.GetCount) {
+        Result = Items.Count();
+    } else if (Msg == Ids.GetText || Msg == Ids.GetTextLen) {
+        if (!Items.Valid(wParam)) {
+            Result = Ids.Err;
+        } else {
+            const WideString text = QStringToWide(Items.Text(int(wParam)));
+            const LRESULT length = TextLengthFor(Wnd, text);
+            Result = Msg == Ids.GetTextLen ? length : CopyTextToBuffer(Wnd, text, WPARAM(length + 1), lParam);
+        }
+    } else if (Msg == Ids.GetItemData) {
+        Result = Items.Valid(wParam) ? Items.Data(int(wParam)) : Ids.Err;
+    } else if (Msg == Ids.SetItemData) {
+        if (Items.Valid(wParam)) {
+            Items.SetData(int(wParam), lParam);
+            Result = Ids.Okay;
+        } else {
+            Result = Ids.Err;
+        }
+    } else if (Msg == Ids.FindString || Msg == Ids.FindStringExact) {
+        Result = FindListItem(Items.Count(), Items.Texts(), int(LPARAM(wParam)),
+                              WideToQString(MessageTextOf(Wnd, lParam)), Msg == Ids.FindStringExact);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -11,6 +11,47 @@
 
 using TItemTextOf = std::function<QString(int Index)>;
 
+// The role in which list and combo widgets keep each item's data.
+constexpr int ItemDataRole = Qt::UserRole + 1;
+
+// The style bits of a window.
+DWORD StyleOf(HWND Wnd);
+
+// The items of a list or combo window's widget, as the window's messages see
+// them; each window class gives its widget's.
+class TListWindowItems {
+public:
+    virtual ~TListWindowItems() = default;
+    virtual int Count() const = 0;
+    virtual QString Text(int Index) const = 0;
+    // Inserts an item with data 0 at Index (0 .. Count).
+    virtual void Insert(int Index, const QString& Text) = 0;
+    virtual void Remove(int Index) = 0;
+    virtual void Clear() = 0;
+    virtual LPARAM Data(int Index) const = 0;
+    virtual void SetData(int Index, LPARAM Value) = 0;
+
+    bool Valid(WPARAM Index) const { return int(Index) >= 0 && int(Index) < Count(); }
+    TItemTextOf Texts() const
+    {
+        return [this](int Index) { return Text(Index); };
+    }
+};
+
+// The numbers of the item messages both windows answer alike (the LB_ and
+// CB_ messages to add, insert, delete, clear, count, get text and data,
+// set data and find), and their success and error results.
+struct TListItemMessages {
+    UINT AddString, InsertString, DeleteString, ResetContent, GetCount, GetText, GetTextLen, GetItemData,
+        SetItemData, FindString, FindStringExact;
+    LRESULT Okay, Err;
+};
+
+// Answers one of those messages on Items into Result; false for any other
+// message. Sorted: an added item goes where it sorts.
+bool AnswerListItemMessage(HWND Wnd, TListWindowItems& Items, const TListItemMessages& Ids, bool Sorted,
+                           UINT Msg, WPARAM wParam, LPARAM lParam, LRESULT& Result);
+
 // The first item after Start (from the top when Start is -1 or out of
 // range), wrapping round to Start itself, that begins with Text (Exact:
 // equals it), compared without case; -1 when none.

@@ -234,4 +234,33 @@ TEST(IniDocument, GarbageGivesNothingAndNeverBreaks)
     EXPECT_EQ(nullopt, TIniDocument(std::string("\r\r\r\n\n[")).Read<char>("", "k"));
 }
 
+// Name lists of large files: every name once, in file order, repeats in
+// other case left out.
+TEST(IniDocument, NameListsOfLargeFiles)
+{
+    constexpr int Sections = 300000, Keys = 100000;
+    std::string text;
+    std::vector<std::string> sections, keys;
+    for (int i = 0; i < Sections; ++i) {
+        sections.push_back("Section" + std::to_string(i));
+        text += "[" + sections.back() + "]\r\nk=" + std::to_string(i) + "\r\n";
+    }
+    for (int i = 0; i < Sections; i += 3)
+        text += "[SECTION" + std::to_string(i) + "]\r\nlater=1\r\n";
+    text += "[Keys]\r\n";
+    for (int i = 0; i < Keys; ++i) {
+        keys.push_back("key" + std::to_string(i));
+        text += keys.back() + "=" + std::to_string(i) + "\r\n";
+    }
+    for (int i = 0; i < Keys; i += 7)
+        text += "KEY" + std::to_string(i) + "=again\r\n";
+    sections.push_back("Keys");
+    const TIniDocument document(text);
+    EXPECT_EQ(sections, document.SectionNames<char>());
+    EXPECT_EQ(keys, document.KeyNames<char>("keys"));
+    EXPECT_EQ((std::vector<std::string>{"k", "later"}), document.KeyNames<char>("section299997"));
+    EXPECT_EQ((std::vector<std::string>{"k=299999"}), document.SectionLines<char>("Section299999"));
+    EXPECT_EQ("70", document.Read<char>("Keys", "KEY70"));
+}
+
 } // namespace

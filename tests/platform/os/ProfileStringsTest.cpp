@@ -464,6 +464,41 @@ TEST_F(ProfileStrings, GarbledFilesGiveDefaults)
     }
 }
 
+TEST_F(ProfileStrings, FilesAboveTheSizeLimitAreRefusedWhole)
+{
+    const std::string head = "[S]\r\nk=v\r\n";
+    auto padded = [&](size_t size, char fill) {
+        std::string bytes = head;
+        bytes.resize(size - 6, fill);
+        return bytes + "\rm=end";
+    };
+    struct Row {
+        const char* What;
+        std::string Bytes;
+        bool Refused;
+    } rows[] = {
+        {"comments at the limit", padded(ProfileFileSizeLimit, ';'), false},
+        {"bare CRs at the limit", padded(ProfileFileSizeLimit, '\r'), false},
+        {"one byte above", padded(ProfileFileSizeLimit + 1, ';'), true},
+        {"bare CRs above", padded(ProfileFileSizeLimit + 4096, '\r'), true},
+    };
+    for (const auto& row : rows) {
+        WriteFile(Config / "big.ini", row.Bytes);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(row.Refused ? "none" : "v", Read("S", "k", "big.ini", "none")) << row.What;
+        EXPECT_EQ(row.Refused ? "none" : "end", Read("S", "m", "big.ini", "none")) << row.What;
+        EXPECT_EQ(row.Refused ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS, GetLastError()) << row.What;
+        auto [names, length] = List(nullptr, "big.ini", 8);
+        EXPECT_EQ(row.Refused ? std::string() : std::string("S\0", 2), names.substr(0, length)) << row.What;
+        EXPECT_EQ(row.Refused ? FALSE : TRUE, WritePrivateProfileStringA("S", "k", "w", "big.ini"))
+            << row.What;
+        if (row.Refused) {
+            EXPECT_EQ(ERROR_FILE_TOO_LARGE, GetLastError()) << row.What;
+            EXPECT_EQ(row.Bytes, ReadFile(Config / "big.ini")) << row.What;
+        }
+    }
+}
+
 TEST_F(ProfileStrings, WritersInSeveralThreadsLoseNothing)
 {
     std::vector<std::thread> threads;

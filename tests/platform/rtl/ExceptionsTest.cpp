@@ -29,6 +29,9 @@ TEST(Exceptions, OperatingSystemErrorsCarryTheCodeAndTheSystemText)
     EXPECT_EQ(Win32Check(7), 7);
     EXPECT_EQ(SysErrorMessage(ERROR_ALREADY_EXISTS), "Cannot create a file when that file already exists.");
     EXPECT_EQ(SysErrorMessage(424242), "");
+    // The settings files' size limit is told with its figure.
+    EXPECT_EQ(SysErrorMessage(ERROR_FILE_TOO_LARGE),
+              "The file is too large: a settings file may have at most 16 MB.");
 }
 
 TEST(Exceptions, AssertNamesTheMessageFileAndLine)

@@ -187,6 +187,15 @@ TEST_F(LayoutText, ValueSyntax)
     }
 }
 
+TEST_F(LayoutText, NumbersReadIntoEnumerationsThatHoldThem)
+{
+    auto root = Read("object W: TTestWidget\n  Align = 5\n  Anchors = 3\n  Color = 12345\nend\n");
+    auto* w = qobject_cast<TTestWidget*>(root.get());
+    EXPECT_EQ(w->GetAlign(), alClient);
+    EXPECT_EQ(w->GetAnchors(), TAnchors(akLeft | akTop));
+    EXPECT_EQ(w->GetColor(), 12345);
+}
+
 TEST_F(LayoutText, GarbledTextNamesTheLine)
 {
     struct Case {
@@ -231,6 +240,17 @@ TEST_F(LayoutText, PropertiesThatDoNotFitTheClassNameTheLine)
          "Error reading W.Align: Invalid property value on line 2"},
         {"object W: TTestWidget\n  Anchors = [akLeft, akMiddle]\nend\n",
          "Error reading W.Anchors: Invalid property value on line 2"},
+        // Numbers in place of names: only the enumeration's own values.
+        {"object W: TTestWidget\n  Left = 1\n  Align = 6\nend\n",
+         "Error reading W.Align: Invalid property value on line 3"},
+        {"object W: TTestWidget\n  Align = -1\nend\n",
+         "Error reading W.Align: Invalid property value on line 2"},
+        {"object W: TTestWidget\n  Align = 4294967296\nend\n",
+         "Error reading W.Align: Invalid property value on line 2"},
+        {"object W: TTestWidget\n  Anchors = 16\nend\n",
+         "Error reading W.Anchors: Invalid property value on line 2"},
+        {"object W: TTestWidget\n  Align = [alRight, alLeft]\nend\n",
+         "Error reading W.Align: Invalid property value on line 2"},
         {"object W: TTestWidget\n  Color = clPlaid\nend\n",
          "Error reading W.Color: Invalid property value on line 2"},
         {"object W: TTestWidget\n  Visible = 1\nend\n",

@@ -1,4 +1,7 @@
 #include "widgets/core/UniApi.h"
+// The window calls and the wide calls share their show commands: both headers
+// build together.
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/FormatSettings.h"

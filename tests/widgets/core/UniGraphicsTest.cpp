@@ -1,4 +1,6 @@
 #include "widgets/core/UniGraphics.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/os/LastError.h"
@@ -140,6 +142,52 @@ TEST_F(UniGraphics, PicturesUnderWideNames)
     picture.SaveToFile(u"pictures\\plain.bmp");
     loaded.LoadFromFile(AnsiString("pictures\\plain.bmp"));
     EXPECT_EQ(loaded.GetWidth(), 6);
+}
+
+// Where the class library makes a canvas's surface on demand, the wide calls
+// do too: a form's canvas before its window is made, an empty bitmap's (on
+// which text is measured and drawing does nothing).
+TEST_F(UniGraphics, TextMakesTheSurfaceOnDemand)
+{
+    TBitmap empty;
+    EXPECT_GT(WideCanvasTextWidth(empty.Canvas, u"\u4E2D"), 0);
+    EXPECT_GT(WideCanvasTextHeight(empty.Canvas, u"\u4E2D"), 0);
+    EXPECT_NO_THROW(WideCanvasTextOut(empty.Canvas, 0, 0, u"\u4E2D"));
+
+    Application->Initialize();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    ASSERT_FALSE(form->HandleAllocated());
+    TCanvas* canvas = form->GetCanvas();
+    canvas->Font->SetColor(clBlack);
+    const TColor background = canvas->GetPixels(150, 50);
+    WideCanvasTextOut(canvas, 2, 2, u"\u4E2D\u6587");
+    EXPECT_TRUE(form->HandleAllocated());
+    int ink = 0;
+    for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 30; ++y)
+            if (canvas->GetPixels(x, y) != background)
+                ++ink;
+    EXPECT_GT(ink, 0);
+    delete form;
+}
+
+// A picture kind registered later loads under a wide name like the built-in ones.
+TEST_F(UniGraphics, RegisteredPictureKindsLoadUnderWideNames)
+{
+    ScratchFolder folder("kinds");
+    TPicture::RegisterFileFormat("dib", "Device-independent bitmaps",
+                                 [] { return std::make_unique<TBitmap>(); });
+    TUniPicture picture;
+    picture.GetBitmap()->SetSize(3, 2);
+    picture.SaveToFile(u"kinds\\\u56FE.dib");
+    ASSERT_TRUE(fs::exists(folder.Path / u8"\u56FE.dib"));
+
+    TUniPicture loaded;
+    loaded.LoadFromFile(u"kinds\\\u56FE.DIB");
+    ASSERT_NE(qobject_cast<TBitmap*>(loaded.GetGraphic()), nullptr);
+    EXPECT_EQ(loaded.GetWidth(), 3);
+    EXPECT_EQ(loaded.GetHeight(), 2);
 }
 
 } // namespace

@@ -37,8 +37,13 @@ TEST(WideText, LinesAndBreaks)
     EXPECT_EQ(list.Count(), 0);
     list.SetText(u"\r\n");
     EXPECT_EQ(Items(list), (Texts{u""}));
-    list.SetText(WideString(u"a\0b", 3)); // a 0 inside is kept as a character
-    EXPECT_EQ(list.Strings(0).size(), 3u);
+    // A 0 ends the text, as it ends the delimited text.
+    list.SetText(WideString(u"a\0b", 3));
+    EXPECT_EQ(Items(list), (Texts{u"a"}));
+    list.SetText(WideString(u"x\r\ny\0z\r\nw", 10));
+    EXPECT_EQ(Items(list), (Texts{u"x", u"y"}));
+    list.SetText(WideString(u"\0rest", 5));
+    EXPECT_EQ(list.Count(), 0);
 
     list.SetTextW(u"p\nq");
     EXPECT_EQ(Items(list), (Texts{u"p", u"q"}));
@@ -48,10 +53,11 @@ TEST(WideText, LinesAndBreaks)
 }
 
 // Lines split one character at a time, as the reference for the list's
-// faster search: a line ends at CR, LF or U+2028, and after it at most one
-// of each is skipped, in that order.
-Texts ReferenceLines(const WideString& text)
+// faster search: the text ends at its first 0; a line ends at CR, LF or
+// U+2028, and after it at most one of each is skipped, in that order.
+Texts ReferenceLines(const WideString& whole)
 {
+    const WideString text = whole.substr(0, whole.find(u'\0'));
     Texts lines;
     size_t i = 0;
     while (i < text.size()) {
@@ -70,9 +76,9 @@ TEST(WideText, LinesSplitAsTheReferenceForAnyTextAndLength)
 {
     // Breaks at every position of long and short lines, next to characters
     // that hold the same bytes as a break in the other half (U+0D0A, U+0A0D,
-    // U+2820) or are near one (U+2029, U+000B), and a 0.
-    const char16_t pieces[] = {u'a',      u'\u00E9', u'\u4E2D', u'\r',     u'\n',     u'\x2028',
-                               u'\x2029', u'\x0D0A', u'\x0A0D', u'\x2820', u'\x000B', u'\0'};
+    // U+2820) or are near one (U+2029, U+000B); in some texts a 0 somewhere.
+    const char16_t pieces[] = {u'a',      u'\u00E9', u'\u4E2D', u'\r',     u'\n',    u'\x2028',
+                               u'\x2029', u'\x0D0A', u'\x0A0D', u'\x2820', u'\x000B'};
     std::mt19937 random(5);
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(0, 400), plain(0, 40);
@@ -83,6 +89,8 @@ TEST(WideText, LinesSplitAsTheReferenceForAnyTextAndLength)
             text.append(size_t(plain(random) < 20 ? plain(random) : 0), u'x');
             text += pieces[pick(random)];
         }
+        if (round % 3 == 0)
+            text.insert(random() % (text.size() + 1), 1, u'\0');
         TUniStringList list;
         list.SetText(text);
         ASSERT_EQ(Items(list), ReferenceLines(text)) << "round " << round;

@@ -88,6 +88,37 @@ TEST_F(BitmapTest, SizeChangesKeepThePixelsThatFit)
     EXPECT_EQ(bmp.ScanLine(2)[0], 0xFF) << "a new row is white (1 bits)";
 }
 
+// An empty bitmap is given its sides one at a time, in either order, as
+// layouts and callers do: the first side waits for the second.
+TEST_F(BitmapTest, SidesGivenOneAtATimeMakeTheWholeSize)
+{
+    TBitmap widthFirst;
+    widthFirst.SetWidth(7);
+    EXPECT_EQ(widthFirst.GetWidth(), 7);
+    EXPECT_EQ(widthFirst.GetHeight(), 0);
+    EXPECT_TRUE(widthFirst.Empty());
+    widthFirst.SetHeight(5);
+    EXPECT_EQ(widthFirst.GetWidth(), 7);
+    EXPECT_EQ(widthFirst.GetHeight(), 5);
+    EXPECT_FALSE(widthFirst.Empty());
+    EXPECT_EQ(widthFirst.Image().size(), QSize(7, 5));
+
+    TBitmap heightFirst;
+    heightFirst.SetHeight(3);
+    heightFirst.SetWidth(4);
+    EXPECT_EQ(heightFirst.Image().size(), QSize(4, 3));
+
+    // A copy keeps the waiting side; emptying forgets it.
+    TBitmap waiting;
+    waiting.SetWidth(9);
+    TBitmap copy;
+    copy.Assign(&waiting);
+    copy.SetHeight(2);
+    EXPECT_EQ(copy.Image().size(), QSize(9, 2));
+    waiting.Assign(nullptr);
+    EXPECT_EQ(waiting.GetWidth(), 0);
+}
+
 TEST_F(BitmapTest, NewBitmapsAndNewAreaAreWhite)
 {
     for (TPixelFormat format : {pf1bit, pf8bit, pf24bit, pf32bit}) {

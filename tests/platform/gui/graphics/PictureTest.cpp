@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 
@@ -98,6 +99,86 @@ TEST_F(PictureTest, BrokenFilesAreRefusedAndThePictureKept)
     }
     EXPECT_THROW(picture.LoadFromFile(Write("data.xyz", bytes)), EInvalidGraphic);
     EXPECT_THROW(picture.LoadFromFile((testsupport::TestOutput() / "missing.jpg").string()), EFOpenError);
+}
+
+// A JPEG of noise, whose scan data is most of the file.
+static QByteArray NoiseJpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            image.setPixel(x, y, state >> 8);
+        }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG", 90));
+    return bytes;
+}
+
+// The same file with another size in its frame header.
+static QByteArray WithDeclaredSize(QByteArray jpeg, int width, int height)
+{
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    EXPECT_GT(frame, 0);
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+TEST_F(PictureTest, JpegPicturesLargerThanALabelCanUseAreRefusedFromTheHeader)
+{
+    const QByteArray small = NoiseJpeg(16, 8);
+    const struct {
+        int width, height;
+    } refused[] = {
+        {15717, 16746}, {JpegMaxSide + 1, 8}, {8, JpegMaxSide + 1}, {8000, 6001}, {30000, 30000},
+    };
+    for (const auto& size : refused) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(small.data()), size_t(small.size()));
+        const QByteArray declared = WithDeclaredSize(small, size.width, size.height);
+        try {
+            jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(declared.data()), size_t(declared.size()));
+            ADD_FAILURE() << size.width << " x " << size.height << " was read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(e.Message.find(std::to_string(size.width) + " x " + std::to_string(size.height)),
+                      std::string::npos)
+                << e.Message;
+        }
+        EXPECT_EQ(jpeg.GetWidth(), 16);
+        EXPECT_EQ(jpeg.GetHeight(), 8);
+        EXPECT_EQ(jpeg.SaveToMemory(), small);
+    }
+    // A photo as a camera takes it still loads.
+    const QByteArray photo = NoiseJpeg(4000, 3000);
+    TJPEGImage jpeg;
+    jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(photo.data()), size_t(photo.size()));
+    EXPECT_EQ(jpeg.GetWidth(), 4000);
+}
+
+TEST_F(PictureTest, CutJpegDataIsRefusedNotPadded)
+{
+    const QByteArray whole = NoiseJpeg(64, 64), before = NoiseJpeg(16, 8);
+    for (const qsizetype length : {whole.size() * 7 / 10, whole.size() - 100, whole.size() - 2}) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(before.data()), size_t(before.size()));
+        try {
+            jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(whole.data()), size_t(length));
+            ADD_FAILURE() << "cut to " << length << " of " << whole.size() << " bytes was read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(e.Message.find("ends before the picture"), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(jpeg.GetWidth(), 16) << length;
+        EXPECT_EQ(jpeg.SaveToMemory(), before) << length;
+    }
+    TJPEGImage jpeg;
+    jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(whole.data()), size_t(whole.size()));
+    EXPECT_EQ(jpeg.GetWidth(), 64);
 }
 
 TEST_F(PictureTest, IconsLoadWithTransparency)

@@ -1,0 +1,97 @@
+// MD5 and Base64 of the mail client (attachments, CRAM-MD5) against
+// OpenSSL's libcrypto on the same megabyte of data.
+#include "net/Md5.h"
+#include "net/MimeUtils.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string& Data()
+{
+    static const std::string data = [] {
+        std::string d(1 << 20, '\0');
+        std::mt19937 random(5);
+        for (char& c : d)
+            c = char(random() & 0xFF);
+        return d;
+    }();
+    return data;
+}
+
+const std::string& Encoded()
+{
+    static const std::string encoded = Base64Encode(Data());
+    return encoded;
+}
+
+void SetBytes(benchmark::State& state, size_t size)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+void BM_Md5(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetMD5(Data().data(), Data().size()));
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Md5);
+
+void BM_Md5OpenSsl(benchmark::State& state)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_Digest(Data().data(), Data().size(), digest, &length, EVP_md5(), nullptr);
+        benchmark::DoNotOptimize(digest);
+    }
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Md5OpenSsl);
+
+void BM_Base64Encode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Base64Encode(Data()));
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Base64Encode);
+
+void BM_Base64EncodeOpenSsl(benchmark::State& state)
+{
+    std::string out(Encoded().size() + 1, '\0');
+    for (auto _ : state) {
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(Data().data()), int(Data().size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Base64EncodeOpenSsl);
+
+void BM_Base64Decode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Base64Decode(Encoded()));
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Base64Decode);
+
+void BM_Base64DecodeOpenSsl(benchmark::State& state)
+{
+    std::string out(Data().size() + 3, '\0');
+    for (auto _ : state) {
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(Encoded().data()), int(Encoded().size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Base64DecodeOpenSsl);
+
+} // namespace

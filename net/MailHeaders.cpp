@@ -1,0 +1,304 @@
+#include "net/MailHeaders.h"
+
+#include "net/MimeUtils.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// An encoded word may be 75 characters long.
+constexpr size_t EncodedWordLength = 75;
+constexpr int MinutesPerDay = 24 * 60;
+
+bool IsPrintableAscii(const AnsiString& S)
+{
+    for (char c : S)
+        if (uint8_t(c) < 32 || uint8_t(c) > 126)
+            return false;
+    return true;
+}
+
+bool IsUtf8(const AnsiString& CharSet)
+{
+    AnsiString name = LowerCase(CharSet);
+    return name == "utf-8" || name == "utf8";
+}
+
+// Bytes of a multi-byte UTF-8 character are not split across words.
+size_t Utf8Boundary(const AnsiString& S, size_t at)
+{
+    while (at > 0 && at < S.size() && (uint8_t(S[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+AnsiString DecodeQ(const AnsiString& S)
+{
+    AnsiString out;
+    for (size_t i = 0; i < S.size(); ++i) {
+        if (S[i] == '_') {
+            out.push_back(' ');
+        } else if (S[i] == '=' && i + 2 < S.size() && HexDigitValue(S[i + 1]) >= 0 &&
+                   HexDigitValue(S[i + 2]) >= 0) {
+            out.push_back(char(HexDigitValue(S[i + 1]) << 4 | HexDigitValue(S[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(S[i]);
+        }
+    }
+    return out;
+}
+
+// One "=?charset?X?text?=" at `at`: its decoding and where it ends.
+bool ReadEncodedWord(const AnsiString& S, size_t at, AnsiString& Decoded, AnsiString& CharSet, size_t& End)
+{
+    if (S.compare(at, 2, "=?") != 0)
+        return false;
+    size_t q1 = S.find('?', at + 2);
+    if (q1 == AnsiString::npos || q1 + 2 >= S.size() || S[q1 + 2] != '?')
+        return false;
+    char encoding = char(std::toupper(uint8_t(S[q1 + 1])));
+    if (encoding != 'B' && encoding != 'Q')
+        return false;
+    size_t close = S.find("?=", q1 + 3);
+    if (close == AnsiString::npos)
+        return false;
+    AnsiString text = S.substr(q1 + 3, close - q1 - 3);
+    if (text.find(' ') != AnsiString::npos)
+        return false;
+    CharSet = S.substr(at + 2, q1 - at - 2);
+    Decoded = encoding == 'B' ? Base64Decode(text) : DecodeQ(text);
+    End = close + 2;
+    return true;
+}
+
+} // namespace
+
+void ParseEmail(const AnsiString& Text, AnsiString& FriendlyName, AnsiString& Address)
+{
+    FriendlyName.clear();
+    Address.clear();
+    size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ')
+        ++i;
+    AnsiString rest = Text.substr(i);
+    if (!rest.empty() && (rest[0] == '"' || rest[0] == '\'')) {
+        size_t close = rest.find(rest[0], 1);
+        if (close == AnsiString::npos)
+            close = rest.size();
+        FriendlyName = rest.substr(1, close - 1);
+        AnsiString after = close < rest.size() ? rest.substr(close + 1) : AnsiString();
+        size_t open = after.find('<');
+        if (open != AnsiString::npos) {
+            size_t end = after.find('>', open + 1);
+            Address = after.substr(open + 1, end == AnsiString::npos ? AnsiString::npos : end - open - 1);
+        } else {
+            Address = Trim(after);
+        }
+    } else {
+        size_t open = rest.find('<');
+        if (open != AnsiString::npos) {
+            FriendlyName = Trim(rest.substr(0, open));
+            size_t end = rest.find('>', open + 1);
+            Address = rest.substr(open + 1, end == AnsiString::npos ? AnsiString::npos : end - open - 1);
+        } else {
+            size_t blank = rest.find(' ');
+            FriendlyName = Trim(rest.substr(0, blank));
+            Address = blank == AnsiString::npos ? AnsiString() : Trim(rest.substr(blank));
+        }
+    }
+    if (Address.empty() && FriendlyName.find('@') != AnsiString::npos) {
+        Address = FriendlyName;
+        FriendlyName.clear();
+    }
+}
+
+void SplitAddressList(const AnsiString& Text, TStrings& Items)
+{
+    bool quoted = false;
+    AnsiString item;
+    auto flush = [&]() {
+        AnsiString trimmed = Trim(item);
+        if (!trimmed.empty())
+            Items.Add(trimmed);
+        item.clear();
+    };
+    for (char c : Text) {
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && (c == ',' || c == ';')) {
+            flush();
+            continue;
+        }
+        item.push_back(c);
+    }
+    flush();
+}
+
+void AddAddressHeader(TStrings& List, const AnsiString& Name, const AnsiString& Value,
+                      const AnsiString& CharSet)
+{
+    TStringList items;
+    SplitAddressList(Value, items);
+    for (int i = 0; i < items.Count(); ++i) {
+        AnsiString line = i == 0 ? Trim(Name) + " " : AnsiString("\t");
+        line += EncodeAddress(items.Strings(i), CharSet);
+        if (i + 1 < items.Count())
+            line += ",";
+        List.Add(line);
+    }
+}
+
+bool HasLineBreak(const AnsiString& S)
+{
+    return S.find_first_of("\r\n") != AnsiString::npos;
+}
+
+AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet)
+{
+    if (IsPrintableAscii(Value) && Value.find("=?") == AnsiString::npos)
+        return Value;
+    AnsiString prefix = "=?" + CharSet + "?B?";
+    size_t room = EncodedWordLength > prefix.size() + 2 ? EncodedWordLength - prefix.size() - 2 : 4;
+    size_t perWord = std::max<size_t>(room / 4 * 3, 3);
+    bool utf8 = IsUtf8(CharSet);
+    AnsiString out;
+    size_t at = 0;
+    while (at < Value.size()) {
+        size_t end = std::min(Value.size(), at + perWord);
+        if (utf8) {
+            size_t boundary = Utf8Boundary(Value, end);
+            if (boundary > at)
+                end = boundary;
+        }
+        if (!out.empty())
+            out += "\r\n ";
+        out += prefix + Base64Encode(Value.substr(at, end - at)) + "?=";
+        at = end;
+    }
+    return out;
+}
+
+AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet)
+{
+    AnsiString item = Trim(Item);
+    if (IsPrintableAscii(item))
+        return item;
+    AnsiString name, address;
+    ParseEmail(item, name, address);
+    if (address.empty())
+        return EncodeHeaderText(item, CharSet);
+    if (name.empty())
+        return "<" + address + ">";
+    return EncodeHeaderText(name, CharSet) + " <" + address + ">";
+}
+
+AnsiString DecodeHeaderText(const AnsiString& Value, AnsiString* CharSet)
+{
+    AnsiString out;
+    AnsiString pendingSpace;
+    bool lastWasEncoded = false;
+    size_t i = 0;
+    while (i < Value.size()) {
+        AnsiString decoded, charset;
+        size_t end = 0;
+        if (ReadEncodedWord(Value, i, decoded, charset, end)) {
+            // White space between two encoded words is not part of the text.
+            if (!lastWasEncoded)
+                out += pendingSpace;
+            pendingSpace.clear();
+            out += decoded;
+            if (CharSet)
+                *CharSet = charset;
+            lastWasEncoded = true;
+            i = end;
+            continue;
+        }
+        char c = Value[i++];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (c == ' ' || c == '\t')
+                pendingSpace.push_back(c);
+            continue;
+        }
+        out += pendingSpace;
+        pendingSpace.clear();
+        out.push_back(c);
+        lastWasEncoded = false;
+    }
+    if (!lastWasEncoded)
+        out += pendingSpace;
+    return out;
+}
+
+AnsiString MimeParameter(const AnsiString& Name, const AnsiString& Value, const AnsiString& CharSet)
+{
+    AnsiString value;
+    for (char c : Value)
+        if (c != '\r' && c != '\n')
+            value.push_back(c);
+    if (IsPrintableAscii(value)) {
+        AnsiString quoted;
+        for (char c : value) {
+            if (c == '"' || c == '\\')
+                quoted.push_back('\\');
+            quoted.push_back(c);
+        }
+        return Name + "=\"" + quoted + "\"";
+    }
+    static const char Digits[] = "0123456789ABCDEF";
+    AnsiString encoded;
+    for (char c : value) {
+        auto b = uint8_t(c);
+        if (std::isalnum(b) || std::strchr("!#$&+-.^_`|~", c)) {
+            encoded.push_back(c);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(Digits[b >> 4]);
+            encoded.push_back(Digits[b & 15]);
+        }
+    }
+    return Name + "*=" + CharSet + "''" + encoded;
+}
+
+AnsiString Rfc822DateTime(TDateTime DateTime, int BiasMinutes)
+{
+    static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    TDateTime utc = DateTime + double(BiasMinutes) / MinutesPerDay;
+    // Rounded to the second first, so 09:59:59.9996 does not print as
+    // 09:59:60.
+    utc = std::round(utc * 86400.0) / 86400.0;
+    WORD year, month, day, hour, minute, second, ms;
+    DecodeDate(utc, year, month, day);
+    DecodeTime(utc, hour, minute, second, ms);
+    return Format("%s, %d %s %4d %02.2d:%02.2d:%02.2d GMT",
+                  {Days[DayOfWeek(utc) - 1], int(day), Months[month - 1], int(year), int(hour), int(minute),
+                   int(second)});
+}
+
+AnsiString Rfc822DateTime(TDateTime DateTime)
+{
+    // The zone's offset for that local time, daylight saving included.
+    WORD year, month, day, hour, minute, second, ms;
+    DecodeDate(DateTime, year, month, day);
+    DecodeTime(DateTime, hour, minute, second, ms);
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    int bias = 0;
+    if (std::mktime(&local) != time_t(-1))
+        bias = int(-local.tm_gmtoff / 60);
+    return Rfc822DateTime(DateTime, bias);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Addresses and header values of outgoing mail: parsing "Name <address>",
+// splitting address lists, folding address headers, the Date header, and
+// the encodings that let non-ASCII text into headers (RFC 2047 encoded words,
+// RFC 2231 parameters).
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Types.h"
+
+// Splits "Friendly Name <address>" (or "'Name' address", "address", ...)
+// into its two parts.
+void ParseEmail(const AnsiString& Text, AnsiString& FriendlyName, AnsiString& Address);
+// The items of a list separated by "," or ";" outside double quotes,
+// trimmed, empty ones left out.
+void SplitAddressList(const AnsiString& Text, TStrings& Items);
+// Appends "Name item1," / "\titem2," / ... "\titemN" for the items of Value
+// (each item through EncodeAddress with CharSet).
+void AddAddressHeader(TStrings& List, const AnsiString& Name, const AnsiString& Value,
+                      const AnsiString& CharSet);
+
+// True when S holds a CR or an LF: such a value would end the header or
+// command it goes into.
+bool HasLineBreak(const AnsiString& S);
+
+// The value as it may stand in a header: unchanged when it is printable
+// ASCII, else RFC 2047 encoded words in CharSet (Base64), folded.
+AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet);
+// An address item with a non-ASCII friendly name gets the name encoded; the
+// address itself is never changed.
+AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet);
+// Decodes the encoded words of a header value (B and Q); the bytes are in
+// the words' charset, the last of which goes to CharSet.
+AnsiString DecodeHeaderText(const AnsiString& Value, AnsiString* CharSet = nullptr);
+// name="value" with quotes and backslashes escaped, or name*=charset''%XX
+// for a value that is not printable ASCII. CR and LF are dropped.
+AnsiString MimeParameter(const AnsiString& Name, const AnsiString& Value, const AnsiString& CharSet);
+
+// "Tue, 5 Mar 2024 09:00:00 GMT": the local DateTime turned into UTC with
+// the zone's offset at that time (BiasMinutes given: UTC = local + bias).
+AnsiString Rfc822DateTime(TDateTime DateTime);
+AnsiString Rfc822DateTime(TDateTime DateTime, int BiasMinutes);

@@ -1,0 +1,135 @@
+#include "platform/barcode/BarcodeSymbol.h"
+
+#include "platform/barcode/Code128Subset.h"
+
+#include <zint.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct ZintDeleter {
+    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
+
+// Codablock-F's rules between rows leave out its start and stop columns.
+constexpr int CodablockStartModules = 11, CodablockStopModules = 13;
+
+BarcodeResult FromZintError(const TBarcodeTypeInfo& type, int error)
+{
+    if (error < ZINT_ERROR)
+        return BARCODE_OK; // warnings: the symbol was made
+    switch (error) {
+    case ZINT_ERROR_TOO_LONG:
+        return type.Lengths[0] != 0 ? BARCODE_E_WRONG_LENGTH : BARCODE_E_TOO_LONG;
+    case ZINT_ERROR_INVALID_DATA:
+        return type.Gs1 ? BARCODE_E_SYNTAX : BARCODE_E_WRONG_CHARACTER;
+    case ZINT_ERROR_INVALID_CHECK:
+        return BARCODE_E_WRONG_CHARACTER;
+    case ZINT_ERROR_INVALID_OPTION:
+        return BARCODE_E_SYNTAX;
+    default:
+        return BARCODE_E_FAILED;
+    }
+}
+
+void ReadMaxiCodeGeometry(zint_symbol* z, TBarcodeSymbol& symbol)
+{
+    if (ZBarcode_Buffer_Vector(z, 0) >= ZINT_ERROR || !z->vector || z->width <= 0)
+        return;
+    // The vector output counts in its own units; bring them to modules.
+    const float unit = z->vector->width / float(z->width);
+    if (unit <= 0)
+        return;
+    for (const zint_vector_hexagon* h = z->vector->hexagons; h; h = h->next)
+        symbol.Hexagons.push_back({h->x / unit, h->y / unit, h->diameter / unit});
+    for (const zint_vector_circle* c = z->vector->circles; c; c = c->next)
+        symbol.Rings.push_back({c->x / unit, c->y / unit, c->diameter / unit, c->width / unit});
+    symbol.HexHeight = z->vector->height / unit;
+}
+
+BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& input, TBarcodeSymbol& symbol,
+                               AnsiString& detail)
+{
+    const TCode128Set set = type.Code == btCode128SubsetA ? TCode128Set::A : TCode128Set::C;
+    std::vector<uint8_t> modules = EncodeCode128Set(set, input);
+    if (modules.empty()) {
+        detail = "Character not in the Code 128 code set";
+        return BARCODE_E_WRONG_CHARACTER;
+    }
+    symbol.Columns = int(modules.size());
+    symbol.Rows.push_back(std::move(modules));
+    symbol.RowHeights.push_back(0);
+    // Control characters have no picture: they read as blanks.
+    symbol.Text = input;
+    for (char& c : symbol.Text) {
+        if (static_cast<unsigned char>(c) < 32)
+            c = ' ';
+    }
+    return BARCODE_OK;
+}
+
+} // namespace
+
+BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString& input, int segmentsPerRow,
+                                  TBarcodeSymbol& symbol, AnsiString& detail)
+{
+    symbol = TBarcodeSymbol();
+    detail.clear();
+    if (input.empty())
+        return BARCODE_E_NO_INPUT;
+    if (type.Symbology == 0)
+        return EncodeOwnCode128(type, input, symbol, detail);
+
+    ZintSymbol z(ZBarcode_Create());
+    if (!z)
+        return BARCODE_E_FAILED;
+    z->symbology = type.Symbology;
+    // Postal codes get their standard ratio of tall to short bars.
+    z->output_options = BARCODE_NO_QUIET_ZONES | COMPLIANT_HEIGHT;
+    if (type.Gs1) {
+        z->input_mode = GS1_MODE | (input.front() == '(' ? GS1PARENS_MODE : 0);
+    } else {
+        z->input_mode = DATA_MODE;
+    }
+    if (type.Code == btRSSExpandedStacked)
+        z->option_2 = std::clamp(segmentsPerRow / 2, 1, 11);
+    // Square Data Matrix symbols, as readers and users expect by default.
+    if (type.Symbology == BARCODE_DATAMATRIX)
+        z->option_3 = DM_SQUARE;
+
+    const int error =
+        ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(input.data()), int(input.size()));
+    const BarcodeResult result = FromZintError(type, error);
+    if (result != BARCODE_OK) {
+        detail = z->errtxt;
+        return result;
+    }
+    if (z->rows <= 0 || z->width <= 0) {
+        detail = "The encoder made an empty symbol";
+        return BARCODE_E_FAILED;
+    }
+
+    symbol.Columns = z->width;
+    for (int r = 0; r < z->rows; ++r) {
+        std::vector<uint8_t> row(size_t(z->width));
+        for (int c = 0; c < z->width; ++c)
+            row[size_t(c)] = (z->encoded_data[r][c / 8] >> (c % 8)) & 1;
+        symbol.Rows.push_back(std::move(row));
+        symbol.RowHeights.push_back(z->row_height[r]);
+    }
+    if (z->output_options & BARCODE_BIND) {
+        symbol.BindModules = std::max(1, z->border_width);
+        if (type.Symbology == BARCODE_CODABLOCKF) {
+            symbol.SeparatorInsetLeft = CodablockStartModules;
+            symbol.SeparatorInsetRight = CodablockStopModules;
+        }
+    }
+    if (type.Symbology == BARCODE_MAXICODE)
+        ReadMaxiCodeGeometry(z.get(), symbol);
+    if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
+        symbol.Text = reinterpret_cast<const char*>(z->text);
+    return BARCODE_OK;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// An encoded barcode as a grid of modules, the form the painter draws from:
+// libzint's encoding (or the library's own for Code 128 in one code set),
+// with the row heights, binding rules and MaxiCode geometry the grid alone
+// does not tell.
+#include "platform/barcode/BarcodeErrors.h"
+#include "platform/barcode/BarcodeTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TBarcodeSymbol {
+    // Width in modules.
+    int Columns = 0;
+    // One entry per row of modules, 1 for a dark module.
+    std::vector<std::vector<uint8_t>> Rows;
+    // Height of each row in modules. A height between 0 and 2 (separator
+    // rows, matrix rows) is fixed; the other rows share the height left, in
+    // proportion to their heights (0 counting as 1).
+    std::vector<float> RowHeights;
+    // Stacked symbols bound by rules of this many modules above, below and
+    // between the rows; between the rows the rule leaves out the first
+    // SeparatorInsetLeft and the last SeparatorInsetRight modules.
+    int BindModules = 0;
+    int SeparatorInsetLeft = 0;
+    int SeparatorInsetRight = 0;
+
+    // MaxiCode: hexagons (centre and height across the points) and the
+    // rings of its finder, in modules from the symbol's top left.
+    struct THexagon {
+        float X, Y, Diameter;
+    };
+    struct TRing {
+        float X, Y, Diameter, LineWidth;
+    };
+    std::vector<THexagon> Hexagons;
+    std::vector<TRing> Rings;
+    // MaxiCode's fixed height in modules.
+    float HexHeight = 0;
+
+    // The human-readable line in UTF-8 (check digits included); empty for
+    // types that have none.
+    AnsiString Text;
+
+    bool Empty() const { return Columns == 0; }
+};
+
+// Encodes the text the encoder is to get (EncoderInput) as the type's
+// symbol. segmentsPerRow sets the width of GS1 DataBar Expanded Stacked.
+// On failure returns the library's code and puts the encoder's own words
+// into detail.
+BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString& input, int segmentsPerRow,
+                                  TBarcodeSymbol& symbol, AnsiString& detail);

@@ -1,0 +1,215 @@
+// The printer link against a hostile or odd printer, over TCP and a
+// pseudo-terminal, in real time: bytes that never start a frame, floods,
+// trickles, lengths that lie or are no number, printers that close early or
+// stop taking bytes. Every exchange must end by its one deadline, and say
+// what went wrong where something did.
+#include "tests/link/LinkTestSupport.h"
+
+#include "platform/os/SerialPorts.h"
+#include "tests/support/HostilePeer.h"
+
+#include <chrono>
+
+namespace {
+
+using namespace linktest;
+using testsupport::HostilePeer;
+using testsupport::PeerScript;
+using namespace std::chrono_literals;
+
+const std::string Nul(1, '\0');
+const std::string Version = "READ_PRINTER_VERSION";
+const char* const DidNotRespond = "Printer did not respond";
+const char* const Dropped = "The connection has been dropped.";
+const char* const NotReady = "Printer not ready to receive. Check the cable is connected";
+
+// The time-out the tests give the link, and how late an exchange may end on a
+// busy machine beyond what its deadline allows.
+constexpr int Timeout = 1200;
+constexpr auto Slack = 1500ms;
+// Long enough for every case; a link that never gives up is ended by the
+// peer closing its line after this.
+constexpr auto PeerLifetime = 12s;
+
+// A link with recorders in real time, pointed at a hostile peer.
+class HostileLinkTest : public ::testing::Test {
+protected:
+    HostileLinkTest()
+    {
+        Link.Controls = &Settings;
+        Link.Display = &Display;
+        Link.Messages = &Messages;
+        Link.NetworkTimeout = Timeout;
+        Link.SerialTimeout = Timeout;
+        SavedClass = PrinterModelClass;
+        SavedFavourite = CurrentFavourite;
+        CurrentFavourite = "Hostile";
+    }
+    ~HostileLinkTest() override
+    {
+        PrinterModelClass = SavedClass;
+        CurrentFavourite = SavedFavourite;
+        SetCommPortDevicePath("COM1", "");
+    }
+
+    void Start(HostilePeer::Line line, PeerScript script)
+    {
+        Peer = std::make_unique<HostilePeer>(line, std::move(script), PeerLifetime);
+        PointAt(Settings, line == HostilePeer::Tcp, Peer->Port(), Peer->PtyPath());
+    }
+
+    // One exchange, timed.
+    bool Send(const std::string& command, AnsiString& reply)
+    {
+        auto start = std::chrono::steady_clock::now();
+        bool result = Link.SendAndLookForReply(command, reply);
+        Took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return result;
+    }
+
+    // What a reply may take at most: its time-out and the allowance for the
+    // bytes it announced.
+    std::chrono::milliseconds Deadline(int timeout, uint64_t announced) const
+    {
+        return std::chrono::milliseconds(timeout + (announced * uint64_t(Link.ByteAllowanceUs) + 999) / 1000);
+    }
+
+    TPrinterLink Link;
+    TLinkSettings Settings;
+    TRecordingDisplay Display;
+    TRecordingMessages Messages;
+    std::unique_ptr<HostilePeer> Peer;
+    std::chrono::milliseconds Took{0};
+
+private:
+    int SavedClass;
+    AnsiString SavedFavourite;
+};
+
+// The peer reads the request, then does what the case says.
+PeerScript Answer()
+{
+    return PeerScript().ReceiveUntilQuiet(50ms);
+}
+
+struct HostileCase {
+    const char* Name;
+    int ModelClass;
+    PeerScript Script;
+    bool Pty; // runs over a pseudo-terminal too (every case runs over TCP)
+    bool Result;
+    std::string Reply;
+    std::string Message;       // shown, or empty for none
+    uint64_t Announced;        // reply bytes the deadline allows for
+    bool WholeTimeout = false; // the exchange lasts at least the time-out
+    bool Partial = false;      // the reply is some first part of Reply
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class HostileReplies : public HostileLinkTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileReplies, EndByTheirDeadlineAndSayWhatWentWrong)
+{
+    const HostileCase& c = GetParam();
+    for (HostilePeer::Line line : {HostilePeer::Tcp, HostilePeer::Pty}) {
+        if (line == HostilePeer::Pty && !c.Pty)
+            continue;
+        SCOPED_TRACE(line == HostilePeer::Tcp ? "over TCP" : "over a pseudo-terminal");
+        PrinterModelClass = c.ModelClass;
+        Messages.Shown.clear();
+        Start(line, c.Script);
+        AnsiString reply;
+        EXPECT_EQ(Send(Version, reply), c.Result);
+        if (c.Partial) {
+            EXPECT_LE(reply.size(), c.Reply.size());
+            EXPECT_EQ(reply, c.Reply.substr(0, reply.size()));
+        } else {
+            EXPECT_EQ(reply, c.Reply);
+        }
+        if (c.Message.empty()) {
+            EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+        } else {
+            EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{c.Message});
+        }
+        const int timeout = line == HostilePeer::Tcp ? Link.NetworkTimeout : Link.ReplyTimeout;
+        EXPECT_LE(Took, Deadline(timeout, c.Announced) + Slack);
+        if (c.WholeTimeout) {
+            EXPECT_GE(Took, std::chrono::milliseconds(timeout));
+        }
+        EXPECT_NE(Peer->Received().find(Version), std::string::npos);
+        Peer.reset();
+    }
+}
+
+const std::string Bodies(1000, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, HostileReplies,
+    ::testing::Values(
+        // Bytes that never hold the start character, slow or fast.
+        HostileCase{"JunkTrickled", 0, Answer().Trickle(std::string(300, 'x'), 50ms), true, false, "",
+                    DidNotRespond, 0, true},
+        HostileCase{"JunkFlood", 1, Answer().Flood("\x01noise", 10s), false, false, "", DidNotRespond, 0,
+                    true},
+        // Bytes of value 0 in the length field are passed over, but not for ever.
+        HostileCase{"NulBytesTrickledInTheLength", 0,
+                    Answer().Send("~1").Trickle(std::string(300, '\0'), 50ms), true, false, "", "", 7},
+        HostileCase{"NulFloodInTheLength", 1, Answer().Send("^R.CS").Flood(Nul, 10s), false, false, "", "",
+                    11},
+        // A length the bytes come too slowly to reach.
+        HostileCase{"LongReplyTrickled", 0, Answer().Send("~1001000").Trickle(Bodies, 50ms), true, false,
+                    Bodies, "", 1007, false, true},
+        HostileCase{"UnframedReplyTrickled", 2, Answer().Trickle(std::string(100, 'r'), 300ms), true, true,
+                    std::string(100, 'r'), "", 100, false, true},
+        // A length that says more than comes.
+        HostileCase{"LengthLongerThanTheReply", 0, Answer().Send("~1000100abc").Stall(20s), true, false,
+                    "abc", "", 107},
+        // A length that says less: the rest is not read.
+        HostileCase{"LengthShorterThanTheReply", 0, Answer().Send("~1000005" + std::string(50, 'z')), true,
+                    true, "zzzzz", "", 7},
+        // Lengths that are no number.
+        HostileCase{"LengthOfLetters", 0, Answer().Send("~1ABCDEFxyz"), true, false, "",
+                    ReplyLengthDamagedText, 7},
+        HostileCase{"NegativeLength", 0, Answer().Send("~1-00001x"), true, false, "", ReplyLengthDamagedText,
+                    7},
+        HostileCase{"BlankInTheLength", 1, Answer().Send("^R.CS000 002OKxx"), false, false, "",
+                    ReplyLengthDamagedText, 11},
+        // Garbage before the frame is passed over.
+        HostileCase{"GarbageBeforeTheFrame", 0, Answer().Send("\xFF\x1B[2J garbage ~1000002OK"), true, true,
+                    "OK", "", 8},
+        // A class 1 check value that does not fit is taken all the same.
+        HostileCase{"WrongCheckValue", 1, Answer().Send("^R.CS0000004V4.2XX"), false, true, "V4.2", "", 17},
+        // Closing early: a framed reply is cut off, an unframed one ends.
+        // (A pseudo-terminal drops what its line still holds when it hangs up.)
+        HostileCase{"ClosedInsideAFrame", 0, Answer().Send("~1000010abc").Stall(200ms).Close(), true, false,
+                    "abc", Dropped, 16},
+        HostileCase{"AnsweredThenClosed", 2, Answer().Send("READY").Stall(200ms).Close(), true, true, "READY",
+                    "", 100},
+        HostileCase{"ClosedWithoutAnswer", 3, Answer().Close(), true, true, "", "", 100}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
+
+// A printer that stops taking bytes in the middle of a command.
+TEST_F(HostileLinkTest, ASendThatStallsSaysSo)
+{
+    for (HostilePeer::Line line : {HostilePeer::Tcp, HostilePeer::Pty}) {
+        SCOPED_TRACE(line == HostilePeer::Tcp ? "over TCP" : "over a pseudo-terminal");
+        Messages.Shown.clear();
+        // More than the line's buffers hold.
+        PrinterModelClass = line == HostilePeer::Tcp ? 2 : 0;
+        const size_t size = line == HostilePeer::Tcp ? 16u << 20 : 256u << 10;
+        Start(line, PeerScript().StopReading());
+        AnsiString reply;
+        EXPECT_FALSE(Send(std::string(size, 'd'), reply));
+        EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{NotReady});
+        // The time-out counts from the last byte the printer took.
+        EXPECT_LE(Took, std::chrono::milliseconds(Timeout) + 3 * Slack);
+        Peer.reset();
+    }
+}
+
+} // namespace

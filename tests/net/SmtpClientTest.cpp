@@ -1,0 +1,846 @@
+// The mail client against a real SMTP server on the loopback (aiosmtpd):
+// what the server received is read back with Python's email package and
+// compared field by field. Then against a scripted peer that misbehaves.
+#include "net/HtmlSmtpClient.h"
+#include "net/SyncSmtpClient.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/net/ScriptedSmtpPeer.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace nettest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The test server, started for one test and stopped after it.
+class MailServer {
+public:
+    explicit MailServer(const fs::path& folder, std::vector<std::string> extra = {})
+        : Folder(folder), Server(SystemPython, Arguments(folder, std::move(extra)))
+    {
+    }
+
+    static std::vector<std::string> Arguments(const fs::path& folder, std::vector<std::string> extra)
+    {
+        fs::create_directories(folder);
+        std::vector<std::string> arguments{SourcePath("tests/net/smtp_server.py"), "--dir", folder.string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    int Port() const { return Server.Port; }
+    bool Started() const { return Server.Started(); }
+    std::string Errors() { return Server.ErrorOutput(); }
+
+    int Count() const
+    {
+        int count = 0;
+        while (fs::exists(Folder / ("msg-" + std::to_string(count + 1) + ".eml")))
+            ++count;
+        return count;
+    }
+
+    // Message n (from 1) as Python's email package reads it.
+    QJsonObject Message(int n) const
+    {
+        std::string output = RunPython(
+            "import runpy, sys; sys.argv = sys.argv[1:]; runpy.run_path(sys.argv[0], run_name='__main__')",
+            {SourcePath("tests/net/parse_mail.py"),
+             (Folder / ("msg-" + std::to_string(n) + ".eml")).string()});
+        return QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
+    }
+
+    QJsonObject Envelope(int n) const
+    {
+        std::ifstream file(Folder / ("msg-" + std::to_string(n) + ".json"));
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    }
+
+    std::string Raw(int n) const
+    {
+        std::ifstream file(Folder / ("msg-" + std::to_string(n) + ".eml"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    fs::path Folder;
+    PeerProcess Server;
+};
+
+std::string Str(const QJsonValue& value)
+{
+    return value.toString().toStdString();
+}
+
+// UTF-8 of a Latin-1 text, as Python hands it back.
+std::string Utf8(const std::string& latin1)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(latin1)).toUtf8().toStdString();
+}
+
+std::string FromHex(const QString& hex)
+{
+    return QByteArray::fromHex(hex.toLatin1()).toStdString();
+}
+
+// Records what the client says and when its requests end.
+struct ClientLog {
+    template <class Client> explicit ClientLog(Client& client)
+    {
+        client.OnRequestDone = [this](TObject*, TSmtpRequest Rq, WORD Code) { Done.push_back({Rq, Code}); };
+        client.OnCommand = [this](TObject*, const AnsiString& Msg) { Commands.push_back(Msg); };
+        client.OnDisplay = [this](TObject*, const AnsiString& Msg) { Display += Msg + "\n"; };
+    }
+    std::vector<std::pair<TSmtpRequest, WORD>> Done;
+    std::vector<std::string> Commands;
+    std::string Display;
+};
+
+// Starts a request and waits for its end; the code it reported.
+template <class Client, class Method>
+int Request(Client& client, ClientLog& log, Method request,
+            std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    size_t before = log.Done.size();
+    (client.*request)();
+    if (!PumpUntil([&] { return log.Done.size() > before; }, limit))
+        return -1;
+    return log.Done.back().second;
+}
+
+// Open, Mail and Quit; a failure says which step and why.
+template <class Client>::testing::AssertionResult OpenMailQuit(Client& client, ClientLog& log)
+{
+    int code = Request(client, log, &Client::Open);
+    if (code != 0)
+        return ::testing::AssertionFailure() << "Open: " << code << " " << client.GetErrorMessage();
+    code = Request(client, log, &Client::Mail);
+    if (code != 0)
+        return ::testing::AssertionFailure() << "Mail: " << code << " " << client.GetErrorMessage();
+    Request(client, log, &Client::Quit);
+    return ::testing::AssertionSuccess();
+}
+
+class SmtpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+
+    template <class Client> void Aim(Client& client, int port)
+    {
+        client.SetHost("127.0.0.1");
+        client.SetPort(std::to_string(port));
+        client.SetSignOn("test client");
+        client.SetReplyTimeout(20);
+    }
+
+    // Aimed at the server, in clear text, from the monitor to the operator.
+    template <class Client> void Address(Client& client, int port)
+    {
+        Aim(client, port);
+        client.SetTlsMode(smtpTlsNone);
+        client.SetFromName("monitor@plant.example");
+        client.GetRcptName()->Add("operator@plant.example");
+    }
+
+    testsupport::TempHome Home;
+};
+
+TEST_F(SmtpClientTest, PlainTextMailArrivesAsWritten)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, server.Port());
+    client.SetTlsMode(smtpTlsNone);
+    client.SetFromName("Printer Monitor <monitor@plant.example>");
+    client.GetRcptName()->Add("operator@plant.example");
+    client.GetRcptName()->Add("Shift Lead <lead@plant.example>");
+    client.SetHdrFrom("Printer Monitor <monitor@plant.example>");
+    client.SetHdrTo("operator@plant.example, Shift Lead <lead@plant.example>");
+    client.SetHdrSubject("Printer 3: ink low");
+    client.SetHdrPriority(smtpPriorityHigh);
+    const std::vector<std::string> body = {
+        "Printer 3 reports ink low.", ".", ".starts with a dot", "", "..two dots", "last line"};
+    for (const std::string& line : body)
+        client.GetMailMessage()->Add(line);
+
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0) << client.GetErrorMessage();
+    EXPECT_EQ(client.GetState(), smtpReady);
+    EXPECT_EQ(log.Done.back().first, smtpOpen);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
+    EXPECT_EQ(log.Done.back().first, smtpMail);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
+    EXPECT_FALSE(client.GetConnected());
+
+    ASSERT_EQ(server.Count(), 1);
+    QJsonObject envelope = server.Envelope(1);
+    EXPECT_EQ(Str(envelope["mail_from"]), "monitor@plant.example");
+    EXPECT_EQ(envelope["rcpt_tos"].toArray().size(), 2);
+    EXPECT_EQ(Str(envelope["rcpt_tos"].toArray()[1]), "lead@plant.example");
+    QJsonObject message = server.Message(1);
+    QJsonObject headers = message["headers"].toObject();
+    EXPECT_EQ(Str(headers["Subject"]), "Printer 3: ink low");
+    EXPECT_EQ(Str(message["from"].toArray()[0].toArray()[1]), "monitor@plant.example");
+    EXPECT_EQ(Str(message["to"].toArray()[1].toArray()[0]), "Shift Lead");
+    EXPECT_EQ(Str(headers["Sender"]), "Printer Monitor <monitor@plant.example>");
+    EXPECT_EQ(Str(headers["X-Priority"]), "2");
+    EXPECT_EQ(Str(headers["Mime-Version"]), "1.0");
+    EXPECT_FALSE(Str(headers["Date"]).empty());
+    EXPECT_EQ(Str(message["content_type"]), "text/plain");
+    EXPECT_TRUE(message["defects"].toArray().isEmpty());
+    QJsonObject part = message["parts"].toArray()[0].toObject();
+    EXPECT_EQ(Str(part["charset"]), "iso-8859-1");
+    std::string expected;
+    for (const std::string& line : body)
+        expected += line + "\r\n";
+    // The server gives the text back unstuffed, exactly as written.
+    EXPECT_EQ(FromHex(part["hex"].toString()), expected);
+}
+
+TEST_F(SmtpClientTest, NonAsciiSubjectNamesAndText)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, server.Port());
+    client.SetTlsMode(smtpTlsNone);
+    client.SetFromName("monitor@plant.example");
+    client.GetRcptName()->Add("jose@plant.example");
+    client.SetHdrFrom("Surveillance d\xe9p\xf4t <monitor@plant.example>");
+    client.SetHdrTo("Jos\xe9 M\xfcller <jose@plant.example>");
+    client.SetHdrSubject("Temp\xe9rature \xe9lev\xe9"
+                         "e \xe0 l'imprimante 3 \x96 " +
+                         std::string(60, 'x'));
+    client.GetMailMessage()->Add("R\xe9servoir d'encre presque vide.");
+    ASSERT_TRUE(OpenMailQuit(client, log));
+
+    ASSERT_EQ(server.Count(), 1);
+    QJsonObject message = server.Message(1);
+    EXPECT_EQ(Str(message["headers"].toObject()["Subject"]), Utf8("Temp\xe9rature \xe9lev\xe9"
+                                                                  "e \xe0 l'imprimante 3 ") +
+                                                                 "\xc2\x96" + " " + std::string(60, 'x'));
+    EXPECT_EQ(Str(message["from"].toArray()[0].toArray()[0]), Utf8("Surveillance d\xe9p\xf4t"));
+    EXPECT_EQ(Str(message["to"].toArray()[0].toArray()[0]), Utf8("Jos\xe9 M\xfcller"));
+    EXPECT_EQ(Str(message["to"].toArray()[0].toArray()[1]), "jose@plant.example");
+    QJsonObject part = message["parts"].toArray()[0].toObject();
+    EXPECT_EQ(Str(part["text"]), Utf8("R\xe9servoir d'encre presque vide.\r\n"));
+    // Raw header lines stay ASCII.
+    std::string raw = server.Raw(1);
+    std::string head = raw.substr(0, raw.find("\r\n\r\n"));
+    EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return uint8_t(c) < 128; }));
+}
+
+TEST_F(SmtpClientTest, AttachmentsKeepTheirBytesAndNames)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    fs::path folder = Home.Root / "files";
+    fs::create_directories(folder);
+    std::string text = "log line 1\nlog line 2\n";
+    std::string binary;
+    for (int i = 0; i < 5000; ++i)
+        binary.push_back(char(i * 7 % 256));
+    std::ofstream(folder / "printer.txt", std::ios::binary) << text;
+    // The file system holds the name in UTF-8; the program names it in its
+    // code page.
+    std::ofstream(folder / fs::path(u8"snap \"3\" r\u00e9sum\u00e9.bmp"), std::ios::binary) << binary;
+
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, server.Port());
+    client.SetHdrSubject("with attachments");
+    client.GetMailMessage()->Add("See the files.");
+    TStringList files;
+    files.Add((folder / "printer.txt").string());
+    files.Add("  " + (folder / "snap \"3\" r\xe9sum\xe9.bmp").string() + "  ");
+    files.Add("");
+    client.SetEmailFiles(&files);
+    EXPECT_EQ(client.GetEmailFiles()->Count(), 2);
+    TStringList missing;
+    missing.Add((folder / "printer.txt").string());
+    missing.Add((folder / "nothere.txt").string());
+    try {
+        client.SetEmailFiles(&missing);
+        FAIL();
+    } catch (SmtpException& E) {
+        EXPECT_EQ(E.Message, "File not found '" + (folder / "nothere.txt").string() + "'");
+    }
+    client.SetEmailFiles(&files);
+
+    ASSERT_TRUE(OpenMailQuit(client, log));
+
+    ASSERT_EQ(server.Count(), 1);
+    QJsonObject message = server.Message(1);
+    EXPECT_EQ(Str(message["content_type"]), "multipart/mixed");
+    QJsonArray parts = message["parts"].toArray();
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_TRUE(parts[0].toObject()["defects"].toArray().isEmpty());
+    EXPECT_EQ(Str(parts[1].toObject()["text"]), "See the files.\r\n");
+    QJsonObject first = parts[2].toObject();
+    EXPECT_EQ(Str(first["type"]), "text/plain");
+    EXPECT_EQ(Str(first["filename"]), "printer.txt");
+    EXPECT_EQ(Str(first["disposition"]), "attachment");
+    EXPECT_EQ(FromHex(first["hex"].toString()), text);
+    QJsonObject second = parts[3].toObject();
+    EXPECT_EQ(Str(second["type"]), "image/bmp");
+    EXPECT_EQ(Str(second["filename"]), Utf8("snap \"3\" r\xe9sum\xe9.bmp"));
+    EXPECT_EQ(FromHex(second["hex"].toString()), binary);
+}
+
+TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    fs::path folder = Home.Root / "files";
+    fs::create_directories(folder);
+    std::string gif =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    std::ofstream(folder / "logo.gif", std::ios::binary) << gif;
+    std::string csv = "time;level\n10:00;80\n";
+    std::ofstream(folder / "levels.csv", std::ios::binary) << csv;
+
+    THtmlSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, server.Port());
+    client.SetHdrSubject("HTML report");
+    std::string longLine(200, 'w');
+    TStringList plain;
+    plain.Add("Plain text version.");
+    plain.Add(".x");
+    plain.Add(longLine + "=" + longLine);
+    plain.Add("trailing blank ");
+    client.SetPlainText(&plain);
+    TStringList html;
+    html.Add("<html><body><p>Level: <b>80%</b></p>");
+    html.Add(".x <img src=\"cid:IMAGE1\">");
+    html.Add("</body></html>");
+    client.SetHtmlText(&html);
+    TStringList images;
+    images.Add((folder / "logo.gif").string());
+    client.SetEmailImages(&images);
+    TStringList files;
+    files.Add((folder / "levels.csv").string());
+    client.SetEmailFiles(&files);
+
+    ASSERT_TRUE(OpenMailQuit(client, log));
+
+    ASSERT_EQ(server.Count(), 1);
+    QJsonObject message = server.Message(1);
+    EXPECT_EQ(Str(message["content_type"]), "multipart/related");
+    QJsonArray parts = message["parts"].toArray();
+    std::vector<std::string> types;
+    for (const QJsonValue& part : parts)
+        types.push_back(Str(part.toObject()["type"]));
+    EXPECT_EQ(types, (std::vector<std::string>{"multipart/related", "multipart/alternative", "text/plain",
+                                               "text/html", "image/gif", "application/octet-stream"}));
+    EXPECT_EQ(Str(parts[2].toObject()["text"]),
+              "Plain text version.\r\n.x\r\n" + longLine + "=" + longLine + "\r\ntrailing blank \r\n");
+    EXPECT_EQ(Str(parts[3].toObject()["text"]),
+              "<html><body><p>Level: <b>80%</b></p>\r\n.x <img src=\"cid:IMAGE1\">\r\n</body></html>\r\n");
+    QJsonObject image = parts[4].toObject();
+    EXPECT_EQ(Str(image["content_id"]), "<IMAGE1>");
+    EXPECT_EQ(Str(image["disposition"]), "inline");
+    EXPECT_EQ(FromHex(image["hex"].toString()), gif);
+    QJsonObject attachment = parts[5].toObject();
+    EXPECT_EQ(Str(attachment["filename"]), "levels.csv");
+    EXPECT_EQ(FromHex(attachment["hex"].toString()), csv);
+    // The long text lines went out folded: no physical line of them is
+    // longer than 76 characters.
+    std::string raw = server.Raw(1);
+    size_t at = raw.find("\r\n\r\n"), folded = 0;
+    while (at < raw.size()) {
+        size_t end = raw.find("\r\n", at);
+        end = end == std::string::npos ? raw.size() : end;
+        std::string line = raw.substr(at, end - at);
+        if (line.find("www") != std::string::npos) {
+            EXPECT_LE(line.size(), 76u) << line;
+            ++folded;
+        }
+        at = end + 2;
+    }
+    EXPECT_GE(folded, 6u);
+}
+
+// Files that go missing after they were chosen: skipped when the handlers
+// say so (a retry that keeps failing ends in a skip), else the request fails
+// and the server never delivers a cut-off message.
+TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    fs::path folder = Home.Root / "files";
+    fs::create_directories(folder);
+    std::ofstream(folder / "kept.txt") << "kept\n";
+    std::ofstream(folder / "gone.txt") << "gone\n";
+    std::ofstream(folder / "skipped.txt") << "skipped\n";
+    TStringList files;
+    files.Add((folder / "skipped.txt").string());
+    files.Add((folder / "gone.txt").string());
+    files.Add((folder / "kept.txt").string());
+
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, server.Port());
+    client.SetEmailFiles(&files);
+    fs::remove(folder / "gone.txt");
+    int retries = 0;
+    client.OnBeforeFileOpen = [](TObject*, int, const AnsiString& Name, TSmtpBeforeOpenFileAction& Action) {
+        if (Name.find("skipped") != std::string::npos)
+            Action = smtpBeforeOpenFileNext;
+    };
+    client.OnAfterFileOpen = [&](TObject*, int, const AnsiString&, std::exception* E,
+                                 TSmtpAfterOpenFileAction& Action) {
+        if (E) {
+            ++retries;
+            Action = smtpAfterOpenFileRetry;
+        }
+    };
+    ASSERT_TRUE(OpenMailQuit(client, log));
+    EXPECT_EQ(retries, MaxOpenRetries + 1);
+    ASSERT_EQ(server.Count(), 1);
+    QJsonArray parts = server.Message(1)["parts"].toArray();
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(Str(parts[2].toObject()["filename"]), "kept.txt");
+
+    // Without a handler that decides, the mail is not sent at all.
+    TSmtpClient strict(nullptr);
+    ClientLog strictLog(strict);
+    Address(strict, server.Port());
+    files.Delete(1);
+    files.Add((folder / "late.txt").string());
+    std::ofstream(folder / "late.txt") << "late\n";
+    strict.SetEmailFiles(&files);
+    fs::remove(folder / "late.txt");
+    ASSERT_EQ(Request(strict, strictLog, &TSmtpClient::Open), 0);
+    EXPECT_EQ(Request(strict, strictLog, &TSmtpClient::Mail), 500);
+    EXPECT_EQ(strict.GetErrorMessage().rfind(
+                  "500 Cannot open the attachment '" + (folder / "late.txt").string(), 0),
+              0u)
+        << strict.GetErrorMessage();
+    EXPECT_FALSE(strict.GetConnected());
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(server.Count(), 1);
+}
+
+TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
+{
+    MailServer server(Home.Root / "mail",
+                      {"--user", "monitor", "--password", "p4ss w0rd", "--cram", "--auth-required"});
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    struct Case {
+        TSmtpAuthType type;
+        const char* name;
+    } cases[] = {{smtpAuthPlain, "AUTH PLAIN"},
+                 {smtpAuthLogin, "AUTH LOGIN"},
+                 {smtpAuthCramMD5, "AUTH CRAM-MD5"},
+                 {smtpAuthAutoSelect, "AUTH CRAM-MD5"}};
+    int sent = 0;
+    for (const Case& c : cases) {
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, server.Port());
+        client.SetTlsMode(smtpTlsNone);
+        client.SetAllowCleartextAuth(true);
+        client.SetAuthType(c.type);
+        client.SetUsername("monitor");
+        client.SetPassword("p4ss w0rd");
+        // A FromName must not become the identity (it did with PLAIN).
+        client.SetFromName("Printer Monitor <monitor@plant.example>");
+        client.GetRcptName()->Add("operator@plant.example");
+        client.SetHdrSubject(c.name);
+        client.GetMailMessage()->Add("authenticated");
+        ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0) << c.name << ": " << client.GetErrorMessage();
+        ASSERT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << c.name << ": " << client.GetErrorMessage();
+        Request(client, log, &TSmtpClient::Quit);
+        ++sent;
+        bool used = false;
+        for (const std::string& command : log.Commands) {
+            used = used || command.rfind(c.name, 0) == 0;
+            EXPECT_EQ(command.find("p4ss"), std::string::npos);
+            EXPECT_EQ(command.find("cDRzcyB3MHJk"), std::string::npos); // Base64 of the password
+        }
+        EXPECT_TRUE(used) << c.name;
+        EXPECT_EQ(log.Display.find("p4ss"), std::string::npos);
+        EXPECT_EQ(log.Display.find("AHAncmV"), std::string::npos);
+    }
+    ASSERT_EQ(server.Count(), sent);
+    EXPECT_TRUE(server.Envelope(1)["authenticated"].toBool());
+
+    // A wrong password: the server's refusal, in the code and the message.
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, server.Port());
+    client.SetTlsMode(smtpTlsNone);
+    client.SetAllowCleartextAuth(true);
+    client.SetAuthType(smtpAuthLogin);
+    client.SetUsername("monitor");
+    client.SetPassword("wrong");
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 535);
+    EXPECT_EQ(client.GetErrorMessage().substr(0, 3), "535");
+    EXPECT_EQ(client.GetState(), smtpReady);
+
+    // Credentials are refused on a connection in clear text unless allowed.
+    TSmtpClient careful(nullptr);
+    ClientLog carefulLog(careful);
+    Aim(careful, server.Port());
+    careful.SetAuthType(smtpAuthLogin);
+    careful.SetUsername("monitor");
+    careful.SetPassword("p4ss w0rd");
+    EXPECT_EQ(Request(careful, carefulLog, &TSmtpClient::Open), 500);
+    EXPECT_EQ(
+        careful.GetErrorMessage(),
+        "500 Authentication refused: the connection is not encrypted (allow authentication in clear text to "
+        "go on).");
+    for (const std::string& command : carefulLog.Commands)
+        EXPECT_EQ(command.find("AUTH"), std::string::npos);
+}
+
+TEST_F(SmtpClientTest, HeaderInjectionIsRefusedBeforeAnythingIsSent)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, server.Port());
+    client.GetMailMessage()->Add("body");
+    ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+
+    struct Case {
+        std::function<void()> set;
+        std::function<void()> undo;
+    } cases[] = {
+        {[&] { client.SetHdrSubject("Alarm\r\nBcc: everyone@example.com"); },
+         [&] { client.SetHdrSubject("ok"); }},
+        {[&] { client.SetHdrTo("a@x\nBcc: b@x"); }, [&] { client.SetHdrTo(""); }},
+        {[&] { client.GetRcptName()->Add("x@y>\r\nRCPT TO:<z@w"); },
+         [&] { client.GetRcptName()->Delete(client.GetRcptName()->Count() - 1); }},
+        {[&] { client.SetFromName("a@x\r\nRSET"); }, [&] { client.SetFromName("monitor@plant.example"); }},
+        {[&] { client.SetHdrFrom("Name\r <a@x>"); }, [&] { client.SetHdrFrom(""); }},
+    };
+    for (Case& c : cases) {
+        c.set();
+        size_t commands = log.Commands.size();
+        EXPECT_THROW(client.Mail(), SmtpException);
+        EXPECT_EQ(log.Commands.size(), commands);
+        EXPECT_EQ(client.GetState(), smtpReady);
+        c.undo();
+    }
+    // Still usable afterwards.
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
+    Request(client, log, &TSmtpClient::Quit);
+    EXPECT_EQ(server.Count(), 1);
+}
+
+TEST_F(SmtpClientTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
+{
+    MailServer server(Home.Root / "mail", {"--refuse", "nobody"});
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, server.Port());
+    client.SetTlsMode(smtpTlsNone);
+    client.SetFromName("monitor@plant.example");
+    client.GetRcptName()->Add("first@plant.example");
+    client.GetRcptName()->Add("nobody@plant.example");
+    client.GetRcptName()->Add("third@plant.example");
+    client.GetMailMessage()->Add("body");
+    ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 550);
+    EXPECT_EQ(client.GetErrorMessage(), "550 5.1.1 No such user here");
+    int rcpts = 0;
+    for (const std::string& command : log.Commands)
+        rcpts += command.rfind("RCPT TO:", 0) == 0;
+    EXPECT_EQ(rcpts, 3);
+    ASSERT_EQ(server.Count(), 1);
+    QJsonArray to = server.Envelope(1)["rcpt_tos"].toArray();
+    ASSERT_EQ(to.size(), 2);
+    EXPECT_EQ(Str(to[0]), "first@plant.example");
+    EXPECT_EQ(Str(to[1]), "third@plant.example");
+    Request(client, log, &TSmtpClient::Quit);
+}
+
+// A certificate for 127.0.0.1 made by openssl for the test.
+bool MakeCertificate(const fs::path& folder, std::string& cert, std::string& key)
+{
+    cert = (folder / "cert.pem").string();
+    key = (folder / "key.pem").string();
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                              QString::fromStdString(key), "-out", QString::fromStdString(cert)});
+    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+}
+
+TEST_F(SmtpClientTest, StartTlsAndImplicitTlsProtectTheLogin)
+{
+    std::string cert, key;
+    ASSERT_TRUE(MakeCertificate(Home.Root, cert, key));
+    {
+        MailServer server(Home.Root / "starttls",
+                          {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--cram"});
+        ASSERT_TRUE(server.Started()) << server.Errors();
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, server.Port());
+        client.SetTlsCAFile(cert);
+        client.SetAuthType(smtpAuthLogin);
+        client.SetUsername("monitor");
+        client.SetPassword("secret");
+        client.SetFromName("monitor@plant.example");
+        client.GetRcptName()->Add("operator@plant.example");
+        client.GetMailMessage()->Add("over TLS");
+        ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0) << client.GetErrorMessage();
+        EXPECT_TRUE(client.GetTlsActive());
+        ASSERT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
+        Request(client, log, &TSmtpClient::Quit);
+        EXPECT_NE(std::find(log.Commands.begin(), log.Commands.end(), "STARTTLS"), log.Commands.end());
+        ASSERT_EQ(server.Count(), 1);
+
+        // A certificate nobody vouches for ends the session.
+        TSmtpClient doubtful(nullptr);
+        ClientLog doubtfulLog(doubtful);
+        Aim(doubtful, server.Port());
+        EXPECT_EQ(Request(doubtful, doubtfulLog, &TSmtpClient::Open), 500);
+        EXPECT_NE(doubtful.GetErrorMessage().find("certificate"), std::string::npos)
+            << doubtful.GetErrorMessage();
+        EXPECT_FALSE(doubtful.GetConnected());
+    }
+    {
+        MailServer server(Home.Root / "implicit", {"--implicit", cert, key});
+        ASSERT_TRUE(server.Started()) << server.Errors();
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, server.Port());
+        client.SetTlsMode(smtpTlsImplicit);
+        client.SetTlsCAFile(cert);
+        client.SetFromName("monitor@plant.example");
+        client.GetRcptName()->Add("operator@plant.example");
+        client.GetMailMessage()->Add("implicit TLS");
+        ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0) << client.GetErrorMessage();
+        EXPECT_TRUE(client.GetTlsActive());
+        ASSERT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
+        Request(client, log, &TSmtpClient::Quit);
+        ASSERT_EQ(server.Count(), 1);
+        EXPECT_EQ(Str(server.Message(1)["parts"].toArray()[0].toObject()["text"]), "implicit TLS\r\n");
+    }
+}
+
+TEST_F(SmtpClientTest, SyncClientRunsTheSameDialogue)
+{
+    MailServer server(Home.Root / "mail");
+    ASSERT_TRUE(server.Started()) << server.Errors();
+    TSyncSmtpClient client(nullptr);
+    Address(client, server.Port());
+    client.GetMailMessage()->Add("sync");
+    EXPECT_TRUE(client.OpenSync()) << client.GetErrorMessage();
+    EXPECT_TRUE(client.MailSync()) << client.GetErrorMessage();
+    EXPECT_TRUE(client.QuitSync());
+    EXPECT_EQ(server.Count(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Against the scripted peer
+
+using Rule = ScriptedSmtpPeer::TRule;
+
+TEST_F(SmtpClientTest, MultiLineRepliesEndOnTheirLastLine)
+{
+    ScriptedSmtpPeer peer({{"EHLO", "250-peer greets you\r\n250-AUTH LOGIN PLAIN\r\n250-AUTH=LOGIN\r\n"
+                                    "250-STARTTLS\r\n250 SIZE 1000\r\n"},
+                           {"MAIL", "550-Sender refused\r\n550-for a reason\r\n550 see above\r\n"}},
+                          "220-first banner line\r\n220 second banner line\r\n");
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    std::vector<std::string> responses;
+    client.OnResponse = [&](TObject*, const AnsiString& Msg) { responses.push_back(Msg); };
+    Aim(client, peer.Port);
+    client.SetTlsMode(smtpTlsNone);
+    client.SetAuthType(smtpAuthNone);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Connect), 0);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Ehlo), 0);
+    EXPECT_EQ(client.GetAuthTypesSupported()->Text(), "LOGIN\r\nPLAIN\r\n");
+    EXPECT_EQ(responses.size(), 7u);
+    EXPECT_NE(log.Display.find("< 250-AUTH LOGIN PLAIN"), std::string::npos);
+    client.SetFromName("a@b");
+    EXPECT_EQ(Request(client, log, &TSmtpClient::MailFrom), 550);
+    EXPECT_EQ(client.GetErrorMessage(), "550 see above");
+    EXPECT_EQ(client.GetLastResponse(), "550 see above");
+}
+
+TEST_F(SmtpClientTest, SilentSlowAndClosingServersNeverHang)
+{
+    {
+        // Says nothing after connecting.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"BANNER", "", ScriptedSmtpPeer::Silent}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetReplyTimeout(1);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 426);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(client.GetErrorMessage(), "426 Timeout");
+        EXPECT_EQ(client.GetState(), smtpReady);
+
+        TSyncSmtpClient sync(nullptr);
+        Aim(sync, peer.Port);
+        sync.SetTimeout(1);
+        start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(sync.OpenSync());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(sync.GetErrorMessage(), "426 Timeout");
+    }
+    {
+        // Slow but within the time: it works.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "250 slow\r\n", ScriptedSmtpPeer::SendReply, 500}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsNone);
+        client.SetReplyTimeout(3);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+    }
+    {
+        // Hangs up in the middle of a request.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"MAIL", "", ScriptedSmtpPeer::HangUp}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsNone);
+        client.SetFromName("a@b");
+        client.GetRcptName()->Add("c@d");
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 10004);
+        EXPECT_FALSE(client.GetConnected());
+        EXPECT_EQ(client.GetState(), smtpReady);
+    }
+    {
+        // Floods a line without end.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "", ScriptedSmtpPeer::Flood}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsNone);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 500);
+        EXPECT_EQ(client.GetErrorMessage(), "500 Reply line longer than 4096 bytes");
+        EXPECT_FALSE(client.GetConnected());
+    }
+    {
+        // Answers with something that is not a reply.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "hello there\r\n"}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsNone);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 500);
+        EXPECT_EQ(client.GetErrorMessage(), "hello there");
+    }
+}
+
+TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
+{
+    {
+        ScriptedSmtpPeer peer({}, "554 go away\r\n");
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 554);
+        EXPECT_EQ(client.GetErrorMessage(), "554 go away");
+    }
+    {
+        // EHLO refused: HELO, and the open succeeds without AUTH.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "502 not implemented\r\n"}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsWhenOffered);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+        EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"EHLO test_client", "HELO test_client"}));
+    }
+    {
+        // DATA refused: not one line of the message follows.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"DATA", "554 no mail today\r\n"}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsNone);
+        client.SetFromName("a@b");
+        client.GetRcptName()->Add("c@d");
+        client.SetHdrSubject("never seen");
+        client.GetMailMessage()->Add("MAIL FROM:<smuggled@x>");
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 554);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
+        std::vector<std::string> lines = peer.Lines();
+        auto data = std::find(lines.begin(), lines.end(), "DATA");
+        ASSERT_NE(data, lines.end());
+        EXPECT_EQ(std::vector<std::string>(data + 1, lines.end()), (std::vector<std::string>{"QUIT"}));
+    }
+    {
+        // Dot-stuffing and bare line breaks as the server sees them.
+        ScriptedSmtpPeer peer({});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsNone);
+        client.SetFromName("a@b");
+        client.GetRcptName()->Add("c@d");
+        client.SetOwnHeaders(true);
+        client.GetMailMessage()->Add(".");
+        client.GetMailMessage()->Add(".leading");
+        client.GetMailMessage()->Add("smuggle\n.\nMAIL FROM:<x@y>");
+        client.GetMailMessage()->Add(std::string(1500, 'L'));
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0);
+        EXPECT_EQ(peer.BodyLines(),
+                  (std::vector<std::string>{"..", "..leading", "smuggle", "..", "MAIL FROM:<x@y>",
+                                            std::string(998, 'L'), std::string(502, 'L')}));
+    }
+}
+
+TEST_F(SmtpClientTest, AbortEndsARunningRequest)
+{
+    ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "", ScriptedSmtpPeer::Silent}});
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, peer.Port);
+    client.SetTlsMode(smtpTlsNone);
+    QTimer::singleShot(200, [&] { client.Abort(); });
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 426);
+    EXPECT_EQ(client.GetErrorMessage(), "426 Operation aborted.");
+    EXPECT_EQ(client.GetState(), smtpReady);
+    EXPECT_FALSE(client.GetConnected());
+    // And the client can start again.
+    EXPECT_THROW(client.Mail(), SmtpException); // no recipients
+}
+
+TEST_F(SmtpClientTest, QuitEndsWhenTheServerHangsUp)
+{
+    ScriptedSmtpPeer peer({});
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Aim(client, peer.Port);
+    client.SetTlsMode(smtpTlsNone);
+    // Not connected: done at once, with 0.
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
+    EXPECT_EQ(log.Done.back().first, smtpQuit);
+    EXPECT_FALSE(client.GetConnected());
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The Winsock binding's counting, the resolvers and the error texts.
+#include "net/IcmpEcho.h"
+#include "net/SocketResolve.h"
+#include "net/WinsockBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+namespace {
+
+TEST(WinsockBinding, DottedAddressTest)
+{
+    struct Case {
+        const char* text;
+        bool dotted;
+    } cases[] = {
+        {"192.168.1.10", true},
+        {"  10.0.0.1  ", true},
+        {"010.000.000.001", true},
+        {"0.0.0.0", true},
+        {"255.255.255.255", true},
+        {"1.2.3", false},
+        {"1.2.3.4.5", false},
+        {"1.2.3.256", false},
+        {".1.2.3", false},
+        {"1.2.3.4.", false},
+        {"1..2.3", false},
+        {"1.2.3.4x", false},
+        {"", false},
+        {"   ", false},
+        {"1.2.3.4294967297", false},
+        {"1.2.3.00000000255", true},
+        {"1.2.3.1000", false},
+        {"printer1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AsyncSocketIsDottedIP(c.text), c.dotted) << '"' << c.text << '"';
+}
+
+TEST(WinsockBinding, CountsLoadAndUnload)
+{
+    ASSERT_EQ(AsyncSocketCount(), 0);
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+    // A call binds and starts Winsock; nobody holds it, so unload can go.
+    EXPECT_EQ(WSocket_htons(0x1234), htons(0x1234));
+    EXPECT_TRUE(AsyncSocketWinsockLoaded());
+    AsyncSocketUnloadWinsock();
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+
+    // The version cannot change while loaded, and may while not.
+    AsyncSocketForceLoadWinsock();
+    EXPECT_EQ(AsyncSocketCount(), 1);
+    EXPECT_TRUE(AsyncSocketWinsockLoaded());
+    EXPECT_FALSE(AsyncSocketSetReqVerHigh(2));
+    AsyncSocketCancelForceLoadWinsock();
+    EXPECT_EQ(AsyncSocketCount(), 0);
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+    EXPECT_TRUE(AsyncSocketSetReqVerHigh(2));
+    WSADATA info{};
+    WinsockInfo(info);
+    EXPECT_EQ(info.wVersion, MAKEWORD(1, 2));
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+    EXPECT_TRUE(AsyncSocketSetReqVerHigh(1));
+
+    // Counted calls hold the count only while they run.
+    EXPECT_EQ(AsyncSocket_ntohl(htonl(7)), 7u);
+    EXPECT_EQ(AsyncSocketCount(), 0);
+    AsyncSocketUnloadWinsock();
+
+    try {
+        AsyncSocketGetProc("nosuchcall");
+        FAIL();
+    } catch (ESocketException& E) {
+        EXPECT_EQ(E.Message, "Procedure nosuchcall not found in wsock32.dll Error #127");
+    }
+    EXPECT_NE(AsyncSocket2GetProc("WSAIoctl"), nullptr);
+    AsyncSocketUnloadWinsock();
+}
+
+TEST(SocketResolve, HostsPortsAndProtocols)
+{
+    EXPECT_EQ(AsyncSocketResolveHost("255.255.255.255"), 0xFFFFFFFFu);
+    EXPECT_EQ(AsyncSocketResolveHost(" 127.0.0.1 "), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(AsyncSocketResolveHost("localhost"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(AsyncSocketResolveHost("192.168.001.010"), inet_addr("192.168.1.10"));
+
+    struct Port {
+        const char* text;
+        int port; // -1: refused
+    } ports[] = {{"80", 80},    {"smtp", 25}, {" 25 ", 25},         {"0", 0}, {"65535", 65535}, {"70000", -1},
+                 {"80abc", -1}, {"", -1},     {"nosuchservice", -1}};
+    for (const Port& p : ports) {
+        if (p.port < 0)
+            EXPECT_THROW(AsyncSocketResolvePort(p.text, "tcp"), ESocketException) << p.text;
+        else
+            EXPECT_EQ(AsyncSocketResolvePort(p.text, "tcp"), p.port) << p.text;
+    }
+    struct Proto {
+        const char* text;
+        int number;
+    } protos[] = {{" UDP ", 17}, {"17", 17}, {"tcp", 6}, {"raw", 255},       {"icmp", 1},
+                  {"300", -1},   {"6x", -1}, {"", -1},   {"nosuchproto", -1}};
+    for (const Proto& p : protos) {
+        if (p.number < 0)
+            EXPECT_THROW(AsyncSocketResolveProto(p.text), ESocketException) << p.text;
+        else
+            EXPECT_EQ(AsyncSocketResolveProto(p.text), p.number) << p.text;
+    }
+
+    struct Message {
+        std::function<void()> call;
+        const char* text;
+    } messages[] = {
+        {[] { AsyncSocketResolveHost(""); }, "AsyncSocketResolveHost: '' Invalid Hostname."},
+        {[] { AsyncSocketResolvePort("", "tcp"); }, "AsyncSocketResolvePort: Invalid Port."},
+        {[] { AsyncSocketResolvePort("80", std::string(40, 'p')); },
+         "AsyncSocketResolvePort: Invalid Proto."},
+        {[] { AsyncSocketResolvePort("nosuchservice", "tcp"); },
+         "AsyncSocketResolvePort: Cannot convert port 'nosuchservice', Error #11004"},
+        {[] { AsyncSocketResolveProto(""); }, "AsyncSocketResolveProto: Invalid Protocol."},
+        {[] { AsyncSocketGetHostByName(""); }, "AsyncSocketGetHostByName: Invalid Hostname."},
+        {[] { AsyncSocketGetHostByAddr(""); }, "AsyncSocketGetHostByAddr: Invalid address."},
+    };
+    for (const Message& m : messages) {
+        try {
+            m.call();
+            ADD_FAILURE() << m.text;
+        } catch (ESocketException& E) {
+            EXPECT_EQ(E.Message, m.text);
+        }
+    }
+    // The name server decides between "not found" and "try again".
+    try {
+        AsyncSocketResolveHost("1.2.3.4x.invalid.");
+        ADD_FAILURE();
+    } catch (ESocketException& E) {
+        EXPECT_EQ(
+            E.Message.rfind(
+                "AsyncSocketResolveHost: Cannot convert host address '1.2.3.4x.invalid.', Error #110", 0),
+            0u)
+            << E.Message;
+    }
+    EXPECT_FALSE(LocalHostName().empty());
+    EXPECT_EQ(AsyncSocketCount(), 0);
+}
+
+TEST(SocketResolve, EveryWinsockErrorText)
+{
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {0, "No Error"},
+        {10004, "Interrupted system call"},
+        {10009, "Bad file number"},
+        {10013, "Permission denied"},
+        {10014, "Bad address"},
+        {10022, "Invalid argument"},
+        {10024, "Too many open files"},
+        {10035, "Operation would block"},
+        {10036, "Operation now in progress"},
+        {10037, "Operation already in progress"},
+        {10038, "Socket operation on non-socket"},
+        {10039, "Destination address required"},
+        {10040, "Message too long"},
+        {10041, "Protocol wrong type for socket"},
+        {10042, "Protocol not available"},
+        {10043, "Protocol not supported"},
+        {10044, "Socket type not supported"},
+        {10045, "Operation not supported on socket"},
+        {10046, "Protocol family not supported"},
+        {10047, "Address family not supported by protocol family"},
+        {10048, "Address already in use"},
+        {10049, "Address not available"},
+        {10050, "Network is down"},
+        {10051, "Network is unreachable"},
+        {10052, "Network dropped connection on reset"},
+        {10053, "Connection aborted"},
+        {10054, "Connection reset by peer"},
+        {10055, "No buffer space available"},
+        {10056, "Socket is already connected"},
+        {10057, "Socket is not connected"},
+        {10058, "Can't send after socket shutdown"},
+        {10059, "Too many references: can't splice"},
+        {10060, "Connection timed out"},
+        {10061, "Connection refused"},
+        {10062, "Too many levels of symbolic links"},
+        {10063, "File name too long"},
+        {10064, "Host is down"},
+        {10065, "No route to host"},
+        {10066, "Directory not empty"},
+        {10067, "Too many processes"},
+        {10068, "Too many users"},
+        {10069, "Disc quota exceeded"},
+        {10070, "Stale NFS file handle"},
+        {10071, "Too many levels of remote in path"},
+        {10091, "Network sub-system is unusable"},
+        {10092, "WinSock DLL cannot support this application"},
+        {10093, "WinSock not initialized"},
+        {11001, "Host not found"},
+        {11002, "Non-authoritative host not found"},
+        {11003, "Non-recoverable error"},
+        {11004, "No Data"},
+        {12345, "Not a WinSock error"},
+        {-1, "Not a WinSock error"},
+        {10000, "Not a WinSock error"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AsyncSocketErrorDesc(c.code), c.text) << c.code;
+}
+
+TEST(IcmpTexts, EveryEchoStatusText)
+{
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {0, "No error"},
+        {11001, "Buffer too small"},
+        {11002, "Destination network unreachable"},
+        {11003, "Destination host unreachable"},
+        {11004, "Destination protocol unreachable"},
+        {11005, "Destination port unreachable"},
+        {11006, "No resources"},
+        {11007, "Bad option"},
+        {11008, "Hardware error"},
+        {11009, "Packet too big"},
+        {11010, "Request timed out"},
+        {11011, "Bad request"},
+        {11012, "Bad route"},
+        {11013, "TTL expired in transit"},
+        {11014, "TTL expired in reassembly"},
+        {11015, "Parameter problem"},
+        {11016, "Source quench"},
+        {11017, "Option too big"},
+        {11018, "Bad Destination"},
+        {11019, "Address deleted"},
+        {11020, "Spec MTU change"},
+        {11021, "MTU change"},
+        {11050, "General failure"},
+        {11255, "Pending"},
+        {11099, "ICMP error #11099"},
+        {5, "ICMP error #5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IcmpErrorText(c.code), c.text) << c.code;
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Real barcode readers over a grey picture: zbar for linear codes and QR,
+// libdmtx for Data Matrix, ZXing for PDF417 and MaxiCode (zbar's PDF417
+// reader does not decode).
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace barcodetest {
+
+enum class TDecoder { Zbar, Dmtx, Zxing };
+
+struct TDecoded {
+    std::string Format;
+    std::string Text;
+};
+
+// Every symbol the decoder finds in the picture.
+std::vector<TDecoded> Decode(TDecoder decoder, const QImage& image);
+
+const char* DecoderName(TDecoder decoder);
+
+} // namespace barcodetest

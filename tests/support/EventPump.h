@@ -1,0 +1,16 @@
+#pragma once
+// Running the Qt events of the calling thread in tests, with a bound.
+#include <chrono>
+#include <functional>
+
+namespace testsupport {
+
+// Makes the Qt application the tests' windows and sockets need, once.
+void EnsureCoreApplication();
+// Runs the calling thread's events until `done` holds or `limit` passes;
+// false on time-out. Sleeps while nothing happens.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Runs the events for `duration`.
+void PumpFor(std::chrono::milliseconds duration);
+
+} // namespace testsupport
