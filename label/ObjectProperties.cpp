@@ -1,11 +1,12 @@
 #include "label/ObjectProperties.h"
 
+#include "label/InternalFonts.h"
 #include "label/LabelFormat.h"
-#include "platform/rtl/Component.h"
+#include "platform/gui/stdctrls/Image.h"
 
 #include <cctype>
 
-std::function<AnsiString(int slot)> InternalFontName;
+std::function<AnsiString(int slot)> InternalFontName = InternalFontSlotName;
 
 namespace {
 

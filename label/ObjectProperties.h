@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-class TComponent;
+class TImage;
 
 // Object type codes; the same numbers are the main window's drawing tools.
 enum ObjectType : int32_t {
@@ -54,8 +54,8 @@ public:
     virtual void SetLabelModified() = 0;
 };
 
-// Display name of printer-internal font `slot` (the text field editor's list).
-// Installed at start-up; empty names until then.
+// Display name of printer-internal font `slot` (the text field editor's list);
+// by default the name InternalFontNames holds (InternalFonts.h).
 extern std::function<AnsiString(int slot)> InternalFontName;
 
 class ObjectProperties {
@@ -146,8 +146,8 @@ public:
     // The object's on-screen picture and, for graphics and barcodes, the
     // source picture; the label window creates them as its components and
     // the record frees them on reset. Copies of a record share them.
-    TComponent* Image = nullptr;
-    TComponent* SourceImage = nullptr;
+    TImage* Image = nullptr;
+    TImage* SourceImage = nullptr;
 
 private:
     void Changed();

@@ -239,7 +239,8 @@ namespace {
 
 // Sends and waits; `timeoutMs` < 0 waits without limit. The result is in
 // `result`; false on time-out or failure.
-bool Send(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT& result)
+bool Send(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT& result,
+          bool waitIfStarted = false)
 {
     result = 0;
     Registry& r = TheRegistry();
@@ -276,6 +277,10 @@ bool Send(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESU
         if (timeoutMs < 0) {
             r.Changed.wait(lock);
         } else if (r.Changed.wait_until(lock, deadline) == std::cv_status::timeout && !call->Done) {
+            if (call->Started && waitIfStarted) {
+                timeoutMs = -1;
+                continue;
+            }
             if (!call->Started) {
                 auto it = std::find(r.Pending.begin(), r.Pending.end(), call);
                 if (it != r.Pending.end())
@@ -297,11 +302,12 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-BOOL SendMessageTimeout(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT /*flags*/, UINT timeoutMs,
+BOOL SendMessageTimeout(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
                         DWORD_PTR* result)
 {
     LRESULT value = 0;
-    bool ok = Send(Wnd, Msg, wParam, lParam, int(std::min<UINT>(timeoutMs, 0x7FFFFFFF)), value);
+    bool ok = Send(Wnd, Msg, wParam, lParam, int(std::min<UINT>(timeoutMs, 0x7FFFFFFF)), value,
+                   (flags & SMTO_NOTIMEOUTIFNOTHUNG) != 0);
     if (result)
         *result = ok ? DWORD_PTR(value) : 0;
     return ok;

@@ -42,6 +42,9 @@ constexpr UINT WM_APP = 0x8000;
 constexpr UINT SMTO_NORMAL = 0x0000;
 constexpr UINT SMTO_BLOCK = 0x0001;
 constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+// Once the receiver has begun handling the message the sender waits for it to
+// finish, whatever the time-out.
+constexpr UINT SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
 
 constexpr WPARAM MakeWParam(WORD lo, WORD hi)
 {

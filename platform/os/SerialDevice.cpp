@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -148,6 +149,55 @@ public:
 
     int Descriptor() const override { return Fd; }
 
+    bool EscapeFunction(DWORD function) override
+    {
+        switch (function) {
+        case SETDTR:
+        case CLRDTR:
+            return SetLine(TIOCM_DTR, function == SETDTR);
+        case SETRTS:
+        case CLRRTS:
+            return SetLine(TIOCM_RTS, function == SETRTS);
+        case SETBREAK:
+        case CLRBREAK:
+            // A pseudo-terminal cannot send a break; nothing else refuses.
+            ::ioctl(Fd, function == SETBREAK ? TIOCSBRK : TIOCCBRK);
+            return true;
+        case SETXOFF:
+            return ::tcflow(Fd, TCOOFF) == 0;
+        case SETXON:
+            return ::tcflow(Fd, TCOON) == 0;
+        default:
+            return false;
+        }
+    }
+
+    bool Purge(bool input, bool output) override
+    {
+        if (!input && !output)
+            return true;
+        return ::tcflush(Fd, input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH) == 0;
+    }
+
+    bool GetLineCounts(TSerialLineCounts& counts) override
+    {
+        serial_icounter_struct c{};
+        if (::ioctl(Fd, TIOCGICOUNT, &c) < 0)
+            return false;
+        counts.Frame = uint32_t(c.frame);
+        counts.Overrun = uint32_t(c.overrun);
+        counts.Parity = uint32_t(c.parity);
+        counts.Break = uint32_t(c.brk);
+        counts.BufferOverrun = uint32_t(c.buf_overrun);
+        return true;
+    }
+
+    long InputWaiting() override
+    {
+        int waiting = 0;
+        return ::ioctl(Fd, FIONREAD, &waiting) < 0 ? -1 : long(waiting);
+    }
+
 private:
     // Bytes moved, 0 when the device is not ready, -1 with an error.
     template <typename Call> static long Transfer(Call call, DWORD& error)
@@ -164,7 +214,13 @@ private:
         return -1;
     }
 
-    void SetLine(int line, bool on) { ::ioctl(Fd, on ? TIOCMBIS : TIOCMBIC, &line); }
+    // False only when the device has modem lines and refused.
+    bool SetLine(int line, bool on)
+    {
+        if (::ioctl(Fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0)
+            return true;
+        return errno == ENOTTY || errno == EINVAL;
+    }
 
     int Fd;
 };

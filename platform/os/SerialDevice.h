@@ -6,6 +6,7 @@
 #include "platform/os/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,25 @@ constexpr DWORD MS_DSR_ON = 0x0020;
 constexpr DWORD MS_RING_ON = 0x0040;
 constexpr DWORD MS_RLSD_ON = 0x0080;
 
+// EscapeCommFunction codes.
+constexpr DWORD SETXOFF = 1;
+constexpr DWORD SETXON = 2;
+constexpr DWORD SETRTS = 3;
+constexpr DWORD CLRRTS = 4;
+constexpr DWORD SETDTR = 5;
+constexpr DWORD CLRDTR = 6;
+constexpr DWORD SETBREAK = 8;
+constexpr DWORD CLRBREAK = 9;
+
+// Counts of line events since the device was opened; they only grow.
+struct TSerialLineCounts {
+    uint32_t Frame = 0;
+    uint32_t Overrun = 0;
+    uint32_t Parity = 0;
+    uint32_t Break = 0;
+    uint32_t BufferOverrun = 0;
+};
+
 class TSerialDevice {
 public:
     virtual ~TSerialDevice() = default;
@@ -36,6 +56,16 @@ public:
     virtual bool GetModemStatus(DWORD& status) = 0;
     // A descriptor to wait on for input or room to write; -1 when there is none.
     virtual int Descriptor() const = 0;
+
+    // Raises or drops DTR or RTS, or starts or ends a break (SETDTR ..
+    // CLRBREAK). A device without modem lines takes it as done.
+    virtual bool EscapeFunction(DWORD /*function*/) { return true; }
+    // Drops what the device holds of received and/or unsent bytes.
+    virtual bool Purge(bool /*input*/, bool /*output*/) { return true; }
+    // Line event counts; false when the device does not count them.
+    virtual bool GetLineCounts(TSerialLineCounts& /*counts*/) { return false; }
+    // Received bytes waiting in the device; -1 when it cannot tell.
+    virtual long InputWaiting() { return -1; }
 };
 
 // Puts the line settings of a DCB into terminal settings (raw mode, speed,

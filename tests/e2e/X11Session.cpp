@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -125,6 +127,40 @@ void X11Session::Close(uint32_t window)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(Connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(Connection);
+}
+
+} // namespace e2e
+
+namespace e2e {
+
+void X11Session::TypeText(uint32_t window, const std::string& text)
+{
+    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    const xcb_setup_t* setup = xcb_get_setup(Connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto mapping = Take(xcb_get_keyboard_mapping_reply(
+        Connection, xcb_get_keyboard_mapping(Connection, xcb_keycode_t(first), uint8_t(count)), nullptr));
+    if (!mapping)
+        return;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    auto codeOf = [&](xcb_keysym_t sym) -> int {
+        for (int k = 0; k < count; ++k)
+            if (syms[k * perCode] == sym)
+                return first + k;
+        return 0;
+    };
+    for (char c : text) {
+        xcb_keysym_t sym = c == '\r' ? 0xFF0D : xcb_keysym_t(static_cast<unsigned char>(c));
+        int code = codeOf(sym);
+        if (!code)
+            continue;
+        xcb_test_fake_input(Connection, XCB_KEY_PRESS, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(Connection, XCB_KEY_RELEASE, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(Connection);
+        usleep(20000);
+    }
 }
 
 } // namespace e2e

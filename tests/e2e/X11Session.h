@@ -32,6 +32,9 @@ public:
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);
+    // Types text into the window as key presses (lower-case letters, digits,
+    // blanks and "\r" for Return), after giving it the input focus.
+    void TypeText(uint32_t window, const std::string& text);
 
 private:
     uint32_t FindWindow(uint32_t parent, const std::string& title);
@@ -40,4 +43,4 @@ private:
     uint32_t Root = 0;
 };
 
-}  // namespace e2e
+} // namespace e2e

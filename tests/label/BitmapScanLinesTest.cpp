@@ -2,9 +2,9 @@
 #include "label/GraphicData.h"
 #include "platform/gui/graphics/Bitmap.h"
 
-#include <gtest/gtest.h>
+#include "tests/platform/gui/GraphicsTestApp.h"
 
-#include <QGuiApplication>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,14 +12,9 @@ class BitmapScanLines : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QCoreApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "test_label";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv); // lives to the end of the program, as in the program itself
-        }
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        graphicstest::EnsureApplication();
     }
 };
 

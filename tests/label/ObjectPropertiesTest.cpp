@@ -1,5 +1,7 @@
 #include "label/ObjectProperties.h"
-#include "platform/rtl/Component.h"
+#include "label/InternalFonts.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "tests/platform/gui/GraphicsTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,7 @@ TEST(ObjectProperties, InternalFontIsCompletedWithItsDisplayName)
     ObjectProperties r = Record(otText);
     r.SetFont("INTERNAL2");
     EXPECT_EQ(r.GetFont(), "INTERNAL2\x1B");
+    InternalFontName = InternalFontSlotName;
 }
 
 TEST(ObjectProperties, ResetEmptiesInOrderAndKeepsTheUnresetFields)
@@ -182,8 +185,9 @@ TEST(ObjectProperties, ResetEmptiesInOrderAndKeepsTheUnresetFields)
     r.Group = 4;
     r.Locked = 1;
     r.Selected = 1;
-    auto* image = new TComponent(nullptr);
-    auto* source = new TComponent(nullptr);
+    graphicstest::EnsureApplication();
+    auto* image = new TImage(nullptr);
+    auto* source = new TImage(nullptr);
     r.Image = image;
     r.SourceImage = source;
     int freed = 0;

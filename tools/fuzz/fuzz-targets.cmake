@@ -30,3 +30,10 @@ varnimo_fuzz_target(mime SOURCES tools/fuzz/MimeFuzz.cpp net/MimeUtils.cpp net/M
                     LAYERS rtl)
 # The barcode library over any text for any type.
 varnimo_fuzz_target(barcode_text SOURCES tools/fuzz/BarcodeTextFuzz.cpp LIBS varnimo_barcode)
+# The serial terminal's VT100 parser and emulator, and its map loaders.
+varnimo_fuzz_target(vt100 SOURCES tools/fuzz/VT100Fuzz.cpp serial/SioBase.cpp serial/terminal/SioVT100Parser.cpp
+                    serial/terminal/SioVT100Emulator.cpp serial/terminal/SioTerminalEmulator.cpp
+                    serial/terminal/SioTTYEmulator.cpp serial/terminal/SioTerminalBuffer.cpp
+                    serial/terminal/SioTerminalArray.cpp serial/terminal/SioEmuCommand.cpp
+                    serial/terminal/SioLineAttrArray.cpp serial/terminal/SioKeyboardMapping.cpp
+                    serial/terminal/SioCharSetMapping.cpp LAYERS os rtl)

@@ -1,5 +1,7 @@
 #include "platform/gui/windows/PaintedWidget.h"
 
+#include "platform/gui/windows/Caret.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -22,6 +24,7 @@ void TPaintedWidget::paintEvent(QPaintEvent* Event)
         return;
     QPainter painter(this);
     painter.drawImage(Event->rect(), w->Backing, Event->rect());
+    PaintCaret(Window, painter);
 }
 
 TFramedWidget::TFramedWidget(HWND window, QWidget* parent)

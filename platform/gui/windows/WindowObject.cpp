@@ -1,5 +1,7 @@
 #include "platform/gui/windows/WindowObject.h"
 
+#include "platform/gui/windows/Caret.h"
+
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/windows/PaintedWidget.h"
 #include "platform/gui/windows/SystemClasses.h"
@@ -658,6 +660,8 @@ BOOL DestroyWindow(HWND Wnd)
         SetLastError(ErrorInvalidWindowHandle);
         return false;
     }
+    if (CaretOwner() == Wnd)
+        DestroyCaret();
     ::SendMessage(Wnd, WM_DESTROY, 0, 0);
     // Children go after their parent was told, before its widget goes.
     if ((w = WindowFromHandle(Wnd)) == nullptr)

@@ -160,6 +160,31 @@ TEST_F(MessageWindowTest, SendTimeoutGivesUpOnAThreadThatDoesNotPumpAndTheCallNe
     EXPECT_EQ(window.Count(), 0u) << "a timed-out call must not run afterwards";
 }
 
+TEST_F(MessageWindowTest, AStartedCallIsWaitedForWhenTheSenderAsks)
+{
+    RecordingWindow window;
+    // The handler outlasts the time-out; the sender that asked to wait for a
+    // started call gets its result, the plain one gives up.
+    window.OnMessage = [](TMessage&) { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    for (UINT flags : {UINT(SMTO_BLOCK | SMTO_NOTIMEOUTIFNOTHUNG), UINT(SMTO_BLOCK)}) {
+        std::atomic<bool> returned{false};
+        BOOL ok = 0;
+        DWORD_PTR result = 0;
+        std::thread sender([&] {
+            ok = SendMessageTimeout(window.Handle(), WM_USER, 21, 0, flags, 50, &result);
+            returned = true;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return returned.load(); }));
+        sender.join();
+        if (flags & SMTO_NOTIMEOUTIFNOTHUNG) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(result, 42u);
+        } else {
+            EXPECT_FALSE(ok);
+        }
+    }
+}
+
 TEST_F(MessageWindowTest, TwoThreadsSendingToEachOtherDoNotDeadlock)
 {
     RecordingWindow here;

@@ -1,0 +1,4 @@
+varnimo_benchmark(bench_serial_terminal LIBS varnimo_serial_terminal varnimo_resources vterm
+                  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/SerialTerminalBench.cpp)
+varnimo_benchmark(bench_serial_port LIBS varnimo_serial varnimo_resources
+                  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/SerialPortBench.cpp)

@@ -1,0 +1,267 @@
+#include "label/FormLabel.h"
+
+#include "label/LabelDrawing.h"
+#include "label/LabelHost.h"
+#include "label/MainWindowServices.h"
+#include "label/ObjectControls.h"
+#include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Panel.h"
+#include "platform/rtl/Conversions.h"
+
+TFormLabel* ActiveLabel = nullptr;
+int OpenLabelCount = 0;
+
+namespace {
+
+constexpr int MessageSaveLabel = 38;
+
+} // namespace
+
+TFormLabel::TFormLabel(TComponent* AOwner) : TLabelFormBase(AOwner, "FormLabel")
+{
+    TTraceScope trace("Label startup");
+    Bind(_PanelRulerLeft, "_PanelRulerLeft");
+    Bind(_PanelRulerTop, "_PanelRulerTop");
+    Bind(_PanelForceScroll, "_PanelForceScroll");
+    Bind(_ImageVerticalRuler, "_ImageVerticalRuler");
+    Bind(_ImageHorizontalRuler, "_ImageHorizontalRuler");
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnActivate = [this](TObject* sender) { FormActivate(sender); };
+    OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
+    OnResize = [this](TObject* sender) { FormResize(sender); };
+    OnPaint = [this](TObject* sender) { FormPaint(sender); };
+    OnDblClick = [this](TObject* sender) { FormDblClick(sender); };
+    OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    SetPopupMenu(LabelHost()->ObjectPopupMenu());
+
+    for (ObjectProperties& object : Objects)
+        object.SetOwner(this);
+    ++OpenLabelCount;
+    if (OpenLabelCount == 1)
+        LabelHost()->EnableLabelTools();
+    else
+        LabelHost()->EnableNextLabel(true);
+    for (ObjectProperties& object : Objects)
+        object.Modified = 0;
+}
+
+TFormLabel::~TFormLabel()
+{
+    // A window freed without being closed (the program ending) still counts out.
+    if (!IsClosing && OpenLabelCount > 0)
+        --OpenLabelCount;
+    if (ActiveLabel == this)
+        ActiveLabel = nullptr;
+    // The images are the window's components and go with it.
+    for (ObjectProperties& object : Objects) {
+        object.Image = nullptr;
+        object.SourceImage = nullptr;
+    }
+}
+
+void TFormLabel::FormCreate(TObject*)
+{
+    ClearLabel();
+}
+
+void TFormLabel::ClearLabel()
+{
+    TTraceScope trace("Clear label");
+    for (ObjectProperties& object : Objects)
+        if (object.Image)
+            object.ResetObject(true);
+    CurrentImage = nullptr;
+    FileName.clear();
+}
+
+void TFormLabel::FormActivate(TObject*)
+{
+    ActiveLabel = this;
+    IsActive = 1;
+    SelectLabelPrinter();
+    ResizeLabel(this);
+}
+
+void TFormLabel::SelectLabelPrinter()
+{
+    if (!Favourite.empty())
+        LabelHost()->SelectPrinter(Favourite);
+    else if (!CurrentFavourite.empty())
+        LabelHost()->SelectPrinter(CurrentFavourite);
+}
+
+void TFormLabel::FormDeactivate(TObject*)
+{
+    TrackPointer(this, -1, -1, PointerMarkColour, LastPointerY, LastPointerX);
+    IsActive = 0;
+}
+
+void TFormLabel::FormResize(TObject*)
+{
+    TrackPointer(this, -1, -1, PointerMarkColour, LastPointerY, LastPointerX);
+    Invalidate();
+}
+
+void TFormLabel::FormPaint(TObject*)
+{
+    DrawLabelOnForm(this);
+}
+
+void TFormLabel::FormDblClick(TObject*)
+{
+    BackgroundDoubleClick = 1;
+}
+
+void TFormLabel::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (!LabelModified)
+        return;
+    switch (LabelAskYesNoCancel(MessageTexts[MessageSaveLabel])) {
+    case mrYes: {
+        // Save works on the active label: this one, while it closes.
+        TFormLabel* previous = ActiveLabel;
+        ActiveLabel = this;
+        LabelHost()->SaveActiveLabel();
+        if (ActiveLabel == this)
+            ActiveLabel = previous;
+        // A save that failed or was cancelled keeps the window, and the changes, open.
+        if (LabelModified) {
+            CanClose = false;
+            LabelHost()->ClearClosingFlag();
+        }
+        break;
+    }
+    case mrNo:
+        break;
+    default:
+        CanClose = false;
+        LabelHost()->ClearClosingFlag();
+        Invalidate();
+        break;
+    }
+}
+
+void TFormLabel::FormClose(TObject*, TCloseAction& Action)
+{
+    TTraceScope trace("Label Close");
+    Action = caFree;
+    IsClosing = 1;
+    if (OpenLabelCount > 0)
+        --OpenLabelCount;
+    ActiveLabel = nullptr;
+    if (OpenLabelCount == 0)
+        LabelHost()->DisableLabelTools();
+    else if (OpenLabelCount == 1)
+        LabelHost()->EnableNextLabel(false);
+    LabelHost()->RemoveOpenFile(FileName);
+}
+
+void TFormLabel::ImageMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TFormLabel::ImageMouseMove(TObject*, TShiftState, int, int) {}
+
+void TFormLabel::ImageMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TFormLabel::ImageDblClick(TObject*) {}
+
+void TFormLabel::UpdateCaption()
+{
+    AnsiString caption = Title;
+    if (!FileName.empty())
+        caption += "  (" + FileName + ")";
+    SetFormCaption(this, AnsiToWide(caption));
+}
+
+int TFormLabel::AddObject(int dx, int dy, const ObjectProperties& source)
+{
+    if (ObjectCount >= MaxLabelObjects)
+        return -1;
+    for (int slot = 0; slot < MaxLabelObjects; ++slot) {
+        ObjectProperties& target = Objects[size_t(slot)];
+        if (target.Image)
+            continue;
+        ++ObjectCount;
+        CreateObjectControls(this, target, source, slot);
+        target.SetX(target.GetX() + float(dx));
+        target.SetY(target.GetY() + float(dy));
+        return slot;
+    }
+    return -1;
+}
+
+int TFormLabel::CreateImageObject(int orientation, int angle, float x, float y, float width, float height,
+                                  int type, const AnsiString& font, int size, const AnsiString& text,
+                                  uint8_t inverse, TImage* sourcePicture, float lineWidth, uint8_t selected,
+                                  uint16_t barType, uint8_t readable, uint8_t textPosition, int barWidth,
+                                  uint8_t locked, TObjectFontStyle fontStyle, uint16_t alignment,
+                                  const WideString& unicodeText)
+{
+    TTraceScope trace("Create image object");
+    ObjectProperties record;
+    // Type and orientation first: they decide how the sizes are clamped.
+    record.SetType(type);
+    record.SetOrientation(orientation);
+    record.SetAngle(angle);
+    record.SetX(x);
+    record.SetY(y);
+    record.SetWidth(width);
+    record.SetHeight(height);
+    record.SetFont(font);
+    record.SetSize(size);
+    record.SetText(text);
+    record.SetInverse(inverse);
+    record.SetLineWidth(lineWidth);
+    record.SetBarType(barType);
+    record.SetReadable(readable);
+    record.SetTextPosition(textPosition);
+    record.SetBarWidth(barWidth);
+    record.SetFontStyle(fontStyle);
+    record.SetAlignment(alignment);
+    record.SetUnicodeText(unicodeText);
+    record.Selected = selected;
+    record.Locked = locked;
+    record.SourceImage = sourcePicture;
+    return AddObject(0, 0, record);
+}
+
+bool TFormLabel::DeleteObject(int slot)
+{
+    if (slot < 0 || slot >= MaxLabelObjects || !Objects[size_t(slot)].Image)
+        return false;
+    ObjectProperties& object = Objects[size_t(slot)];
+    if (CurrentImage == object.Image)
+        CurrentImage = nullptr;
+    object.ResetObject(true);
+    if (ObjectCount > 0)
+        --ObjectCount;
+    return true;
+}
+
+int TFormLabel::SlotOf(const TControl* image) const
+{
+    if (!image)
+        return -1;
+    const int slot = image->GetTag();
+    if (slot < 0 || slot >= MaxLabelObjects || Objects[size_t(slot)].Image != image)
+        return -1;
+    return slot;
+}
+
+ObjectProperties* TFormLabel::ObjectOf(const TControl* image)
+{
+    const int slot = SlotOf(image);
+    return slot < 0 ? nullptr : &Objects[size_t(slot)];
+}
+
+int TFormLabel::LabelAreaLeft() const
+{
+    return _PanelRulerLeft->GetLeft() + _PanelRulerLeft->GetWidth();
+}
+
+int TFormLabel::LabelAreaTop() const
+{
+    return _PanelRulerTop->GetTop() + _PanelRulerTop->GetHeight();
+}

@@ -1,0 +1,156 @@
+#pragma once
+// TFormLabel: the document of one open label, a child window of the main
+// window's multiple-document frame. It holds the label's own data (title,
+// sizes, printer settings), its table of 100 objects, the zoom and the
+// pointer state of the editing handlers. The window activated last is the
+// active label, ActiveLabel, on which the main window's commands, the label
+// writer and the label script reader work.
+#include "label/LabelFormBase.h"
+#include "label/ObjectProperties.h"
+#include "platform/gui/controls/Control.h"
+
+#include <array>
+
+class TImage;
+class TPanel;
+
+inline constexpr int MaxLabelObjects = 100;
+// At most this many label windows are open at once.
+inline constexpr int MaxOpenLabels = 9;
+// Every object image carries a blank border of this many pixels around the object.
+inline constexpr int ObjectImageMargin = 4;
+// "No band" in the band and outline rectangles of the editing handlers.
+inline constexpr int NoBand = -1000;
+
+class TFormLabel : public TLabelFormBase, public TObjectOwner {
+    Q_OBJECT
+public:
+    explicit TFormLabel(TComponent* AOwner);
+    ~TFormLabel() override;
+
+    // Controls of the layout.
+    TPanel* _PanelRulerLeft = nullptr;
+    TPanel* _PanelRulerTop = nullptr;
+    TPanel* _PanelForceScroll = nullptr;
+    TImage* _ImageVerticalRuler = nullptr;
+    TImage* _ImageHorizontalRuler = nullptr;
+
+    // Tracking state of the editing handlers: the band or outline being
+    // dragged (NoBand when none) and its corner flag, then the last
+    // positions of the pointer marks on the rulers (-1: none): the normal
+    // marks, and the red marks of a drag at the outline's two corners.
+    int BandLeft = NoBand, BandTop = NoBand, BandRight = NoBand, BandBottom = NoBand;
+    int BandCorner = 0;
+    int LastPointerX = -1, LastPointerY = -1;
+    int LastDragLeft = -1, LastDragTop = -1, LastDragRight = -1, LastDragBottom = -1;
+
+    // Size of the label area in pixels: the label size in tenths of a
+    // millimetre times Zoom / 10, truncated.
+    int LabelPixelWidth = 319;
+    int LabelPixelHeight = 540;
+    // Label size in tenths of a millimetre.
+    int LabelWidth = 533;
+    int LabelHeight = 900;
+    // Screen pixels per millimetre; the main window's zoom steps it within 2..18.
+    int Zoom = 6;
+    // The objects; slot i's image control has tag i. A slot whose Image is
+    // null is free.
+    std::array<ObjectProperties, MaxLabelObjects> Objects;
+    // The image of the current object (its tag is the slot); null when none.
+    TImage* CurrentImage = nullptr;
+    // Full path of the label file; empty for a new label.
+    AnsiString FileName;
+    // 1 once the label was opened from or saved to a file.
+    uint8_t HasFile = 0;
+    // 1 while this window is the active child.
+    uint8_t IsActive = 0;
+
+    // Pointer state of the editing handlers: the press point on the
+    // background, the drag start on an object (press point and the image's
+    // left + 4 and top + 4), the flags of the button and click kinds, the
+    // handle taken (0 none, 1..8) and the slot whose ink is under the pointer.
+    int PressX = 0, PressY = 0;
+    int DragStartX = 0, DragStartY = 0, DragImageLeft = 0, DragImageTop = 0;
+    uint8_t ButtonDown = 0;
+    uint8_t RightClick = 0;
+    uint8_t DoubleClick = 0;
+    uint8_t BackgroundDoubleClick = 0;
+    int32_t Handle = 0;
+    uint8_t Dragging = 0;
+    int32_t HoverSlot = -1;
+
+    // 1 once the window is closing: the pointer marks are no longer drawn.
+    uint8_t IsClosing = 0;
+    // 1 when the label has unsaved changes; every object setter sets it.
+    uint8_t LabelModified = 0;
+    // 1 when the label keeps its own density and speed.
+    uint8_t HasLinkSettings = 0;
+    AnsiString Title;
+    AnsiString Author;
+    AnsiString Description;
+    AnsiString PrintQuantity = "00000";
+    // The label's favourite printer; empty for none.
+    AnsiString Favourite;
+    // Number of used slots, 0..100.
+    int32_t ObjectCount = 0;
+    int32_t Speed = 0;
+    int32_t Density = 0;
+
+    // TObjectOwner: the setters of this label's records mark it modified.
+    void SetLabelModified() override { LabelModified = 1; }
+
+    // Events of the window.
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void FormDblClick(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+
+    // The handlers every object image gets (mouse down, move, up and double
+    // click); they hand the events to the editing of the label.
+    void ImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageDblClick(TObject* Sender);
+
+    // Resets every used slot; CurrentImage null, FileName empty. ObjectCount
+    // is left as it is.
+    void ClearLabel();
+    // Selects the label's favourite printer, else the current favourite again.
+    void SelectLabelPrinter();
+    // Caption := Title, followed by "  (" FileName ")" when there is a file name.
+    void UpdateCaption();
+
+    // Puts a copy of `source` into the first free slot, moved by dx, dy
+    // millimetres through the setters (so the -5 mm clamp applies); returns
+    // the slot, or -1 and changes nothing when the label is full.
+    int AddObject(int dx, int dy, const ObjectProperties& source);
+    // Builds a record from its values (all through the setters but the
+    // flags and the source picture, copied as they are) and adds it.
+    int CreateImageObject(int orientation, int angle, float x, float y, float width, float height, int type,
+                          const AnsiString& font, int size, const AnsiString& text, uint8_t inverse,
+                          TImage* sourcePicture, float lineWidth, uint8_t selected, uint16_t barType,
+                          uint8_t readable, uint8_t textPosition, int barWidth, uint8_t locked,
+                          TObjectFontStyle fontStyle, uint16_t alignment, const WideString& unicodeText);
+    // Frees slot `slot` (an unlocked or locked object alike) and counts it
+    // out; the current object is released when it was this one. False for a
+    // free slot or a slot outside the table.
+    bool DeleteObject(int slot);
+
+    // The slot of an object image (its tag), -1 for anything else.
+    int SlotOf(const TControl* image) const;
+    // The record of an object image; null for anything else.
+    ObjectProperties* ObjectOf(const TControl* image);
+    // Left and top edges of the label area: the right edge of the left
+    // ruler and the bottom edge of the top ruler, in window pixels.
+    int LabelAreaLeft() const;
+    int LabelAreaTop() const;
+};
+
+// The active label window; null when no label is open.
+extern TFormLabel* ActiveLabel;
+// Number of open label windows.
+extern int OpenLabelCount;

@@ -1,0 +1,24 @@
+#include "label/LabelFormBase.h"
+
+#include "platform/gui/dialogs/Dialogs.h"
+#include "platform/rtl/Conversions.h"
+
+void SetFormCaption(TLabelFormBase* form, const WideString& caption)
+{
+    form->SetCaption(WideToAnsi(caption));
+}
+
+WideString GetFormCaption(TLabelFormBase* form)
+{
+    return AnsiToWide(form->GetCaption());
+}
+
+void LabelShowMessage(const WideString& text)
+{
+    MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
+}
+
+int LabelAskYesNoCancel(const WideString& text)
+{
+    return MessageBoxW(nullptr, text.c_str(), u"Confirm", MB_YESNOCANCEL | MB_ICONQUESTION);
+}

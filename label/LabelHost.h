@@ -1,0 +1,53 @@
+#pragma once
+// What a label window needs of the main window above it: its tools and
+// commands, its object read-out, its pop-up menu and the user's preferences.
+// The main window installs its own host at start-up (SetLabelHost); until
+// then, and in tests, the plain host below stands in: it does nothing and
+// answers with the preferences' defaults.
+#include "platform/gui/graphics/Color.h"
+#include "platform/rtl/Types.h"
+
+class TComponent;
+
+class TLabelHost {
+public:
+    virtual ~TLabelHost() = default;
+
+    // The label tools of the main window: enabled when the first label
+    // opens, disabled when the last one closes.
+    virtual void EnableLabelTools() {}
+    virtual void DisableLabelTools() {}
+    // ToolButtonNextLabel and NextLabel1.
+    virtual void EnableNextLabel(bool /*enabled*/) {}
+    // Selects a favourite printer as the current printer.
+    virtual void SelectPrinter(const AnsiString& /*favourite*/) {}
+    // The Save command on the active label (ToolButtonSaveClick).
+    virtual void SaveActiveLabel() {}
+    // Stops a program exit in progress (ClosingFlag).
+    virtual void ClearClosingFlag() {}
+    // Drops a file name from the list of open files.
+    virtual void RemoveOpenFile(const AnsiString& /*fileName*/) {}
+    // The object read-out of the main window (sizes in millimetres).
+    virtual void ShowObjectInfo(int /*type*/, int /*angle*/, int /*size*/, float /*lineWidth*/, float /*y*/,
+                                float /*x*/, float /*height*/, float /*width*/)
+    {
+    }
+    // _PopupMenu2, the object menu of label windows and their objects.
+    virtual TComponent* ObjectPopupMenu() { return nullptr; }
+
+    // View menu: "Grid" (Grid1) and "Crosshairs" (Crosshairs1).
+    virtual bool GridOn() { return false; }
+    virtual bool CrosshairsOn() { return false; }
+    // Preferences: the grid size item (0 "1mm", 1 "2mm", 2 "5mm"), the black
+    // box around the label, field borders and the two ruler colours.
+    virtual int GridSizeIndex() { return 1; }
+    virtual bool BlackAroundLabel() { return true; }
+    virtual bool ShowFieldBorders() { return false; }
+    virtual TColor RulerColour() { return TColor(0xF0FBFF); }
+    virtual TColor RulerFontColour() { return TColor(0x505050); }
+};
+
+// The installed host; never null.
+TLabelHost* LabelHost();
+// Installs a host (not owned; nullptr brings the plain one back).
+void SetLabelHost(TLabelHost* host);

@@ -1,0 +1,516 @@
+#include "label/ObjectImages.h"
+
+#include "label/Autocodes.h"
+#include "label/FormDither.h"
+#include "label/FormLabel.h"
+#include "label/InternalFonts.h"
+#include "label/LabelFormat.h"
+#include "label/MainWindowServices.h"
+#include "label/PictureRotation.h"
+#include "label/PrinterDotsPerMm.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int MessageTextGenerationError = 127;
+constexpr char CarriageReturn = '\r';
+// The screen's resolution at which the barcode library lays modules out: a
+// module of 84 micrometres is one pixel, so BarWidth modules make BarWidth
+// printer dots.
+constexpr int ScreenBarcodeDpi = 305;
+constexpr int PrinterBarcodeDpi = 200;
+constexpr int MicrometresPerBarWidth = 84;
+// Segments per row of a stacked DataBar Expanded.
+constexpr int RssSegmentsPerRow = 8;
+
+// Float to pixels, as everywhere in the drawing: truncated toward zero.
+int Pixels(double value)
+{
+    return int(value);
+}
+
+// Quarter turns of an angle; a negative angle gives none.
+int QuarterTurns(int angle)
+{
+    return angle < 0 ? 0 : (angle / 90) % 4;
+}
+
+TBitmap* BitmapOf(TImage* image)
+{
+    return image->GetPicture()->GetBitmap();
+}
+
+// Pen and brush white, a rectangle over the whole picture.
+void ClearWhite(TCanvas* canvas, int width, int height)
+{
+    canvas->Pen->SetColor(clWhite);
+    canvas->Brush->SetColor(clWhite);
+    canvas->Brush->SetStyle(bsSolid);
+    canvas->Rectangle(0, 0, width, height);
+}
+
+// The text cut into lines at each carriage return, the character after it
+// (the line feed) skipped; a line still empty when its carriage return comes
+// is one blank. The last line may be empty.
+std::vector<AnsiString> SplitLines(const AnsiString& text)
+{
+    std::vector<AnsiString> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == CarriageReturn) {
+            if (lines.back().empty())
+                lines.back() = " ";
+            lines.emplace_back();
+            ++i;
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+// The negative C spacing of the last character, as a positive overhang.
+int Overhang(TCanvas* canvas, const WideString& text)
+{
+    if (text.empty())
+        return 0;
+    ABC abc;
+    if (!canvas->CharABCWidths(text.back(), text.back(), &abc))
+        return 0;
+    return abc.abcC < 0 ? -abc.abcC : 0;
+}
+
+void TurnImage(TImage* image, int quarterTurns)
+{
+    if (quarterTurns == 0)
+        return;
+    TBitmap turned;
+    RotateBitmap(BitmapOf(image), &turned, quarterTurns);
+    BitmapOf(image)->Assign(&turned);
+    SetImageSize(image, turned.GetWidth(), turned.GetHeight());
+}
+
+void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+{
+    const float dotsPerMm = GetPrinterDotsPerMm();
+    const double scale = double(zoom) / dotsPerMm;
+    const bool unicode = !object.GetUnicodeText().empty();
+    std::vector<WideString> lines;
+    if (unicode) {
+        object.SetTextFieldType(tfUnicode);
+        lines.push_back(object.GetUnicodeText());
+    } else {
+        for (const AnsiString& line : SplitLines(ExpandAutocodes(object)))
+            lines.push_back(AnsiToWide(line));
+    }
+
+    TBitmap* bitmap = BitmapOf(image);
+    TCanvas* canvas = bitmap->Canvas;
+    TFont* font = canvas->Font;
+    if (LabelFormat::IsInternalFont(object.GetFont())) {
+        const int slot = InternalFontSlot(object.GetFont());
+        font->SetName(slot >= 0 && InternalFontName ? InternalFontName(slot) : AnsiString());
+        font->SetStyle(TFontStyles());
+    } else {
+        font->SetName(object.GetFont());
+        TFontStyles style;
+        if (object.GetFontStyle() & ofsBold)
+            style |= fsBold;
+        if (object.GetFontStyle() & ofsItalic)
+            style |= fsItalic;
+        if (object.GetFontStyle() & ofsUnderline)
+            style |= fsUnderline;
+        font->SetStyle(style);
+    }
+    // The printer's pixels are its dots: at 96 pixels per inch this size
+    // makes the font as many pixels high as the printer prints dots.
+    font->SetSize(Pixels(object.GetSize() * 254.0 * dotsPerMm / 960.0));
+    // The picture becomes black and white: plain pixels show what the printer prints.
+    font->SetAntialiased(false);
+
+    // Measure in printer dots.
+    std::vector<TRect> rects;
+    int textWidth = 0;
+    int y = margin;
+    if (!unicode) {
+        int previousHeight = 0;
+        for (const WideString& line : lines) {
+            if (line.empty())
+                return;
+            const TSize extent = canvas->TextExtentW(line);
+            const int width = extent.cx + Overhang(canvas, line);
+            const int top = Pixels(y * scale + margin);
+            rects.emplace_back(margin, top, Pixels(width * scale + margin), top);
+            textWidth = std::max(textWidth, width);
+            const int height = extent.cy != 0 ? extent.cy : previousHeight;
+            y += height;
+            previousHeight = height;
+        }
+    } else {
+        const TSize extent = canvas->TextExtentW(lines[0]);
+        const int width = extent.cx + Overhang(canvas, lines[0]);
+        rects.emplace_back(margin, margin, Pixels(width * scale + 2 * margin),
+                           Pixels(extent.cy * scale + 2 * margin));
+        textWidth = width + 2 * margin;
+        y = extent.cy;
+    }
+
+    const int imageWidth = Pixels(textWidth * scale + 2 * margin);
+    const int imageHeight = Pixels(y * scale + 2 * margin);
+    SetImageSize(image, imageWidth, imageHeight);
+    // Taking the size of its text is no change of the label.
+    const uint8_t wasModified = label ? label->LabelModified : 0;
+    object.SetWidth(float(textWidth / dotsPerMm));
+    object.SetHeight(float(y / dotsPerMm));
+    if (label)
+        label->LabelModified = wasModified;
+
+    ClearWhite(canvas, imageWidth, imageHeight);
+    canvas->Pen->SetColor(clBlack);
+    if (object.GetInverse() == 1) {
+        canvas->Brush->SetColor(clBlack);
+        font->SetColor(clWhite);
+    } else {
+        canvas->Brush->SetColor(clWhite);
+        font->SetColor(clBlack);
+    }
+    font->SetHeight(Pixels(font->GetHeight() * scale));
+    if (!unicode) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            DrawTextLine(canvas, rects[i], lines[i]);
+    } else {
+        const WideString& text = lines[0];
+        canvas->ExtTextOut(margin, margin, ETO_CLIPPED, &rects[0],
+                           QString::fromUtf16(text.data(), qsizetype(text.size())), nullptr);
+    }
+    canvas->ReleasePainter();
+
+    TurnImage(image, QuarterTurns(object.GetAngle()));
+    bitmap = BitmapOf(image);
+    bitmap->SetMonochrome(true);
+    bitmap->SetPixelFormat(pf24bit);
+    object.Modified = 0;
+}
+
+} // namespace
+
+void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+{
+    TTraceScope trace("Draw text to image");
+    try {
+        RenderText(label, image, object, margin, zoom);
+    } catch (const Exception&) {
+        LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+        if (ActiveLabel)
+            ActiveLabel->Invalidate();
+    }
+}
+
+bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text)
+{
+    const int count = int(text.size());
+    if (count == 0)
+        return false;
+    ABC underscore;
+    const bool hasUnderscore = dc->CharABCWidths(U'_', U'_', &underscore);
+    std::vector<ABC> widths(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (dc->CharABCWidths(text[size_t(i)], text[size_t(i)], &widths[size_t(i)]))
+            continue;
+        if (!hasUnderscore)
+            return false;
+        widths[size_t(i)] = underscore;
+    }
+    std::vector<int> advances(static_cast<size_t>(count));
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        const ABC& abc = widths[size_t(i)];
+        advances[size_t(i)] = abc.abcA + int(abc.abcB) + abc.abcC;
+        total += advances[size_t(i)];
+    }
+    total -= widths.front().abcA + widths.back().abcC;
+    const int x = rect.Left - widths.front().abcA;
+
+    // The difference to the rectangle's width is shared out evenly between
+    // the characters, the remainder one pixel at a time, spread as a line is
+    // drawn on a grid. Only the gaps between characters move ink: what the
+    // last advance gains lies after the line, so it takes no share.
+    const int extra = rect.Width() - total;
+    const int gaps = count - 1;
+    if (gaps > 0) {
+        const int each = extra / gaps;
+        const int remainder = extra % gaps;
+        int sum = 0;
+        for (int i = 0; i < gaps; ++i) {
+            advances[size_t(i)] += each;
+            sum += remainder;
+            if (std::abs(sum) >= gaps) {
+                const int sign = sum > 0 ? 1 : -1;
+                advances[size_t(i)] += sign;
+                sum -= gaps * sign;
+            }
+        }
+    }
+    return dc->ExtTextOut(x, rect.Top, 0, nullptr, QString::fromUtf16(text.data(), qsizetype(count)),
+                          advances.data());
+}
+
+int MapBarcodeType(int barType)
+{
+    if (barType >= 1 && barType <= 18)
+        return barType;
+    switch (barType) {
+    case 19:
+        return 20;
+    case 20:
+        return 21;
+    case 21:
+        return 22;
+    case 22:
+        return 25;
+    default:
+        break;
+    }
+    if (barType >= 23 && barType <= 43)
+        return barType + 5;
+    if (barType >= 44 && barType <= 47)
+        return barType + 6;
+    if (barType >= 48 && barType <= 65)
+        return barType + 7;
+    if (barType >= 66 && barType <= 76)
+        return barType + 8;
+    return 0;
+}
+
+int BarcodeTextHeight(int barWidth)
+{
+    static constexpr int Heights[] = {6, 9, 11, 14, 17, 20, 22, 25, 28}; // bar widths 2..10
+    if (barWidth >= 2 && barWidth <= 10)
+        return Heights[barWidth - 2];
+    return 3;
+}
+
+AnsiString GenerateBarcodeError(BarcodeResult code)
+{
+    int entry = -1;
+    switch (code) {
+    case BARCODE_E_NOT_IMPLEMENTED:
+        entry = 46;
+        break;
+    case BARCODE_E_SYNTAX:
+        entry = 48;
+        break;
+    case BARCODE_E_WRONG_CHARACTER:
+        entry = 49;
+        break;
+    case BARCODE_E_WRONG_LENGTH:
+        entry = 55;
+        break;
+    case BARCODE_E_TOO_LONG:
+        entry = 113;
+        break;
+    case BARCODE_E_DOES_NOT_FIT:
+        entry = 114;
+        break;
+    case BARCODE_E_NO_INPUT:
+        entry = 115;
+        break;
+    default:
+        return "Unknown barcode error";
+    }
+    return WideToAnsi(MessageTexts[size_t(entry)]);
+}
+
+BarcodeResult SetupBarcode(TFormLabel* /*label*/, HBARCODE handle, int barType, int alignment,
+                           int printerMode, const AnsiString& text, const AnsiString& font, int size,
+                           int textPosition, int readable, int barWidth)
+{
+    BarcodeResult result = BarcodeSetType(handle, MapBarcodeType(barType));
+    if (result == BARCODE_OK)
+        result = BarcodeSetMustFit(handle, 1);
+    if (result == BARCODE_OK)
+        result = BarcodeSetTranslateEsc(handle, 1);
+    if (result != BARCODE_OK)
+        return result;
+    result = BarcodeSetText(handle, text, 0);
+    if (LOGFONTA* logFont = BarcodeGetLogFont(handle)) {
+        if (LabelFormat::IsInternalFont(font)) {
+            logFont->lfFaceName = "Arial";
+            logFont->lfHeight = BarcodeTextHeight(barWidth);
+        } else {
+            logFont->lfFaceName = font;
+            logFont->lfHeight = size;
+        }
+    }
+    if (result != BARCODE_OK)
+        return result;
+    result = BarcodeSetOptResolution(handle, printerMode == 1 ? 0 : 1);
+    if (result != BARCODE_OK)
+        return result;
+    if (printerMode == 1) {
+        BarcodeSetDPI(handle, PrinterBarcodeDpi, PrinterBarcodeDpi);
+    } else {
+        BarcodeSetDPI(handle, ScreenBarcodeDpi, ScreenBarcodeDpi);
+        BarcodeSetModWidthN(handle, barWidth * MicrometresPerBarWidth);
+    }
+    result = BarcodeSetTextAlignment(handle, alignment == 0 ? 1 : alignment == 2 ? 2 : 3);
+    if (result == BARCODE_OK)
+        result = BarcodeSetPrintText(handle, readable, textPosition);
+    if (result == BARCODE_OK)
+        result = BarcodeSetRssSegmentsPerRow(handle, RssSegmentsPerRow);
+    if (result == BARCODE_OK)
+        result = BarcodeCheck(handle);
+    if (result == BARCODE_OK)
+        result = BarcodeCalcCheckDigit(handle);
+    if (result == BARCODE_OK)
+        result = BarcodeCreate(handle);
+    return result;
+}
+
+void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+{
+    TTraceScope trace("Draw barcode to image");
+    if (object.Modified) {
+        TTraceScope redraw("Redraw barcode");
+        if (!object.SourceImage) {
+            object.SourceImage = new TImage(label);
+            object.SourceImage->SetAutoSize(true);
+        }
+        BarcodeResult failure = BARCODE_OK;
+        AnsiString text;
+        try {
+            text = ExpandAutocodes(object);
+        } catch (const Exception&) {
+            // A placeholder with a broken parameter: the barcode cannot be made.
+            failure = BARCODE_E_SYNTAX;
+        }
+        TBarcodeHandlePtr handle(BarcodeAlloc());
+        SetupBarcode(label, handle.get(), object.GetBarType(), object.GetAlignment(), 0, text,
+                     object.GetFont(), object.GetSize(), object.GetTextPosition(), object.GetReadable(),
+                     object.GetBarWidth());
+
+        const float dotsPerMm = GetPrinterDotsPerMm();
+        TBitmap working;
+        working.SetPixelFormat(pf24bit);
+        int width = Pixels(object.GetWidth() * dotsPerMm);
+        const int height = Pixels(object.GetHeight() * dotsPerMm);
+        TRect rect(0, 0, width, height);
+        working.SetSize(std::max(width, 1), std::max(height, 1));
+        const double moduleWidth = BarcodeGetModuleWidth(handle.get(), working.Canvas, &rect, 1);
+        const int columns = BarcodeGet2DColumns(handle.get());
+        const int needed =
+            Pixels(columns > 0 ? columns * moduleWidth : BarcodeGetCountModules(handle.get()) * moduleWidth);
+        int offset = 0;
+        if (needed > width) {
+            width = object.GetBarWidth() + needed + 1;
+            object.SetWidth(float(width / dotsPerMm));
+        } else {
+            offset = (width - needed) / 2;
+        }
+        rect = TRect(offset, 0, offset + width + 200, height);
+
+        working.SetSize(width, height);
+        SetImageSize(object.SourceImage, width, height);
+        ClearWhite(working.Canvas, width, height);
+        working.Canvas->Pen->SetColor(clBlack);
+        BarcodeResult result = failure;
+        if (result == BARCODE_OK)
+            result = BarcodeDraw(handle.get(), working.Canvas, &rect);
+        if (result != BARCODE_OK) {
+            const TRect whole(0, 0, width, height);
+            BarcodeDrawError(working.Canvas, &whole, GenerateBarcodeError(result));
+        }
+        working.Canvas->ReleasePainter();
+        ThresholdBitmap(&working, BitmapOf(object.SourceImage), AverageBrightnessOfBitmap(&working));
+    }
+    DrawGraphicToImage(label, image, object, margin, zoom);
+    object.Modified = 0;
+}
+
+void DrawGraphicToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin, int zoom)
+{
+    const int width = Pixels(object.GetRotatedWidth() * zoom + 2 * margin);
+    const int height = Pixels(object.GetRotatedHeight() * zoom + 2 * margin);
+    SetImageSize(image, width, height);
+    if (!object.SourceImage)
+        return;
+    TBitmap* source = BitmapOf(object.SourceImage);
+    const int turns = QuarterTurns(object.GetAngle());
+    const bool barcodeAlreadyTurned = object.GetType() == otBarcode && object.Modified == 0;
+    if (turns != 0 && !barcodeAlreadyTurned) {
+        TBitmap turned;
+        RotateBitmap(source, &turned, turns);
+        if (object.GetType() == otGraphic && turns % 2 == 1) {
+            const float oldWidth = object.GetWidth();
+            object.SetWidth(object.GetHeight());
+            object.SetHeight(oldWidth);
+        }
+        source->Assign(&turned);
+        SetImageSize(object.SourceImage, turned.GetWidth(), turned.GetHeight());
+        if (object.GetType() == otGraphic) {
+            object.SetAngle(0);
+            // The picture stays one bit per pixel, as a graphic's picture is.
+            source->SetMonochrome(true);
+        }
+    }
+    TCanvas* canvas = BitmapOf(image)->Canvas;
+    ClearWhite(canvas, width, height);
+    canvas->Pen->SetColor(clBlack);
+    canvas->StretchDraw(TRect(margin, margin, width - margin, height - margin), source);
+    canvas->ReleasePainter();
+}
+
+void RotateBitmap(TBitmap* source, TBitmap* target, int quarterTurns)
+{
+    source->SetPixelFormat(pf24bit);
+    target->SetPixelFormat(pf24bit);
+    const int width = source->GetWidth(), height = source->GetHeight();
+    const bool across = quarterTurns % 2 == 1;
+    target->SetSize(across ? height : width, across ? width : height);
+    if (source->Empty())
+        return;
+    const TBgrPicture from = BgrPictureOf(source);
+    const TBgrPicture to = BgrPictureOf(target);
+    switch (quarterTurns % 4) {
+    case 1:
+        RotatePicture90(from, to);
+        break;
+    case 2:
+        RotatePicture180(from, to);
+        break;
+    case 3:
+        RotatePicture270(from, to);
+        break;
+    default:
+        target->Assign(source);
+        break;
+    }
+}
+
+void RotateImage90(TFormLabel*, TImage* source, TImage* target)
+{
+    TTraceScope trace("Rotate 90");
+    RotateBitmap(BitmapOf(source), BitmapOf(target), 1);
+}
+
+void RotateImage180(TFormLabel*, TImage* source, TImage* target)
+{
+    TTraceScope trace("Rotate 180");
+    RotateBitmap(BitmapOf(source), BitmapOf(target), 2);
+}
+
+void RotateImage270(TFormLabel*, TImage* source, TImage* target)
+{
+    TTraceScope trace("Rotate 270");
+    RotateBitmap(BitmapOf(source), BitmapOf(target), 3);
+}

@@ -1,0 +1,183 @@
+// The screen buffer alone: wrap, scroll-back, regions, geometry, rendition
+// and the changed region.
+#include "serial/terminal/SioTerminalBuffer.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+TEST(TerminalBuffer, WrapWaitsForTheNextCharacter)
+{
+    TSioTerminalBuffer b(false);
+    b.WriteString(std::string(80, 'a'));
+    EXPECT_EQ(b.GetCol(), 80);
+    EXPECT_EQ(b.GetRow(), 1);
+    EXPECT_TRUE(b.GetPendingWrap());
+    b.WriteChar('b');
+    EXPECT_EQ(b.GetCellChar(2, 1), 'b');
+    EXPECT_EQ(b.GetRow(), 2);
+    EXPECT_EQ(b.GetCol(), 2);
+
+    TSioTerminalBuffer now(false);
+    now.UseAutoWrapDelay = false;
+    now.WriteString(std::string(80, 'a'));
+    EXPECT_EQ(now.GetRow(), 2);
+    EXPECT_EQ(now.GetCol(), 1);
+
+    TSioTerminalBuffer never(false);
+    never.UseAutoWrapDelay = false;
+    never.UseAutoWrap = false;
+    never.WriteString(std::string(79, 'a') + "xyz");
+    EXPECT_EQ(never.GetRow(), 1);
+    EXPECT_EQ(never.GetCellChar(1, 80), 'z');
+}
+
+TEST(TerminalBuffer, LineFeedAtTheBottomPushesTheTopRowIntoScrollBack)
+{
+    TSioTerminalBuffer b(false);
+    b.WriteString("top");
+    b.SetBackColor(0x123456);
+    b.SetCursorPosition(24, 1);
+    b.DoLineFeed();
+    EXPECT_EQ(Trimmed(b.GetLineText(0)), "top");
+    EXPECT_EQ(Trimmed(b.GetLineText(1)), "");
+    EXPECT_EQ(b.GetCellBackColor(24, 40), 0x123456u);
+    EXPECT_EQ(b.GetRow(), 24);
+}
+
+TEST(TerminalBuffer, ScrollRegionConfinesScrolling)
+{
+    TSioTerminalBuffer b(false);
+    for (int r = 1; r <= 24; ++r) {
+        b.SetCursorPosition(r, 1);
+        b.WriteChar(char('A' + r - 1));
+    }
+    b.SetScrollRegion(5, 10);
+    EXPECT_TRUE(b.GetUseScrollRegion());
+    EXPECT_EQ(b.GetRow(), 5);
+    EXPECT_EQ(b.GetCol(), 1);
+    b.SetCursorPosition(10, 1);
+    b.DoLineFeed();
+    EXPECT_EQ(b.GetCellChar(4, 1), 'D');
+    EXPECT_EQ(b.GetCellChar(5, 1), 'F');
+    EXPECT_EQ(b.GetCellChar(10, 1), ' ');
+    EXPECT_EQ(b.GetCellChar(11, 1), 'K');
+    EXPECT_EQ(Trimmed(b.GetLineText(0)), "");
+
+    TSioTerminalBuffer c(false);
+    c.SetCursorPosition(3, 3);
+    c.SetScrollRegion(10, 10);
+    EXPECT_FALSE(c.GetUseScrollRegion());
+    c.SetScrollRegion(1, 24);
+    EXPECT_FALSE(c.GetUseScrollRegion());
+    EXPECT_EQ(c.GetRow(), 3);
+    c.SetScrollRegion(40, 30);
+    EXPECT_FALSE(c.GetUseScrollRegion());
+}
+
+TEST(TerminalBuffer, GeometryLimits)
+{
+    TSioTerminalBuffer b(false);
+    b.SetRowCount(300);
+    EXPECT_EQ(b.GetRowCount(), 24);
+    b.SetSVRowCount(10);
+    EXPECT_EQ(b.GetRowCount(), 10);
+    EXPECT_THROW(b.SetColCount(1), Exception);
+    EXPECT_THROW(b.SetRowCount(1), Exception);
+    EXPECT_THROW(b.SetSVRowCount(1), Exception);
+    EXPECT_EQ(b.GetColCount(), 80);
+    b.SetColCount(300);
+    b.SetCursorPosition(1, 300);
+    b.WriteChar('w');
+    EXPECT_EQ(b.GetCellChar(1, 300), 'w');
+}
+
+TEST(TerminalBuffer, InvalidRectIsTheUnionOnce)
+{
+    TSioTerminalBuffer b(false);
+    TSioRect r;
+    while (b.GetInvalidRect(r)) {
+    }
+    b.SetCursorPosition(2, 3);
+    b.WriteChar('x');
+    b.SetCursorPosition(5, 10);
+    b.WriteChar('y');
+    ASSERT_TRUE(b.GetInvalidRect(r));
+    EXPECT_EQ(r.Left, 3);
+    EXPECT_EQ(r.Top, 2);
+    EXPECT_EQ(r.Right, 10);
+    EXPECT_EQ(r.Bottom, 5);
+    EXPECT_FALSE(b.GetInvalidRect(r));
+    EXPECT_FALSE(b.HasDisplayChanged());
+}
+
+TEST(TerminalBuffer, EraseScreenKeepsScrollBackAndEraseAllDoesNot)
+{
+    TSioTerminalBuffer b(false);
+    b.WriteString("kept");
+    b.EraseScreen();
+    EXPECT_EQ(Trimmed(b.GetLineText(1)), "");
+    EXPECT_EQ(Trimmed(b.GetLineText(-23)), "kept");
+    b.EraseAll();
+    EXPECT_EQ(Trimmed(b.GetLineText(-23)), "");
+    EXPECT_EQ(b.GetRow(), 1);
+    EXPECT_EQ(b.GetCol(), 1);
+}
+
+TEST(TerminalBuffer, DefaultColourChangesRepaintCellsHoldingTheOld)
+{
+    TSioTerminalBuffer b(false);
+    b.SetForeColor(0x00FF00);
+    b.WriteChar('g');
+    b.SetDefForeColor(0x0000FF);
+    EXPECT_EQ(b.GetCellForeColor(1, 1), 0x00FF00u);
+    b.EraseLine();
+    EXPECT_EQ(b.GetCellForeColor(1, 2), 0x00FF00u); // cleared cells take the current colour
+    EXPECT_EQ(b.GetCellForeColor(24, 80), 0x0000FFu);
+}
+
+TEST(TerminalBuffer, CursorMovedEventCarriesExternalPosition)
+{
+    TSioTerminalBuffer b(false);
+    int row = 0, col = 0;
+    b.OnCursorMoved = [&](TSioTerminalBuffer*, int r, int c) {
+        row = r;
+        col = c;
+    };
+    b.SetCursorPosition(7, 9);
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 9);
+    EXPECT_TRUE(b.HasCursorMoved());
+    EXPECT_FALSE(b.HasCursorMoved());
+    b.DoCarriageReturn();
+    EXPECT_EQ(col, 1);
+}
+
+TEST(TerminalBuffer, TabsAndInsertMode)
+{
+    TSioTerminalBuffer b(false);
+    b.DoHorzTab();
+    EXPECT_EQ(b.GetCol(), 9);
+    b.DoBackHorzTab();
+    EXPECT_EQ(b.GetCol(), 1);
+    b.SetCol(79);
+    b.DoHorzTab();
+    EXPECT_EQ(b.GetCol(), 80);
+    b.SetCursorPosition(1, 1);
+    b.WriteString("ace");
+    b.SetCol(2);
+    b.UseInsertMode = true;
+    b.WriteChar('b');
+    EXPECT_EQ(Trimmed(b.GetLineText(1)), "abce");
+}
+
+} // namespace

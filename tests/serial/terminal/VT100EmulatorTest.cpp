@@ -1,0 +1,347 @@
+// The emulator and screen layers: byte scripts in, screen text, cursor and
+// cell attributes out.
+#include "serial/terminal/SioVT100Emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+struct Screen {
+    TSioVT100Emulator Emulator{nullptr};
+
+    explicit Screen(const std::string& bytes = "") { Feed(bytes); }
+    void Feed(const std::string& bytes)
+    {
+        Emulator.ProcessBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), csPort);
+    }
+    TSioTerminalBuffer& B() { return *Emulator.Buffer(); }
+    std::string Line(int row) { return Trimmed(B().GetLineText(row)); }
+    // Rows 1 .. n, trailing blanks and trailing empty rows dropped.
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        for (int r = 1; r <= B().GetRowCount(); ++r)
+            lines.push_back(Line(r));
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+        return lines;
+    }
+};
+
+// Screen lines given by row number; the rows between are empty.
+std::vector<std::string> Rows(const std::map<int, std::string>& rows)
+{
+    std::vector<std::string> lines(size_t(rows.rbegin()->first));
+    for (const auto& [row, text] : rows)
+        lines[size_t(row - 1)] = text;
+    return lines;
+}
+
+struct ScriptCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Lines;
+    int Row;
+    int Col;
+};
+
+TEST(VT100Emulator, ByteScriptsGiveTheExpectedScreen)
+{
+    const ScriptCase cases[] = {
+        {"plain text and CR LF", "AB\r\nCD", {"AB", "CD"}, 2, 3},
+        {"cursor position then text", "\x1b[3;5HX", {"", "", "    X"}, 3, 6},
+        {"cursor moves relative", "\x1b[5;5H\x1b[2A\x1b[3D\x1b[1BZ", {"", "", "", " Z"}, 4, 3},
+        {"moves stop at the edges", "\x1b[99;99HX\x1b[200D\x1b[200AY",
+         Rows({{1, "Y"}, {24, std::string(79, ' ') + "X"}}), 1, 2},
+        {"erase to end of line", "ABCDEF\x1b[1;3H\x1b[K", {"AB"}, 1, 3},
+        {"erase from start of line", "ABCDEF\x1b[1;3H\x1b[1K", {"   DEF"}, 1, 3},
+        {"erase whole line", "ABC\r\nDEF\x1b[1;2H\x1b[2K", {"", "DEF"}, 1, 2},
+        {"erase below", "A\r\nB\r\nC\x1b[2;1H\x1b[J", {"A"}, 2, 1},
+        {"erase above", "A\r\nB\r\nC\x1b[2;1H\x1b[1J", {"", "", "C"}, 2, 1},
+        {"erase screen keeps the cursor", "A\r\nB\x1b[2J", {}, 2, 2},
+        {"insert characters", "ABCD\x1b[1;2H\x1b[2@", {"A  BCD"}, 1, 2},
+        {"delete characters", "ABCDEF\x1b[1;2H\x1b[2P", {"ADEF"}, 1, 2},
+        {"erase characters", "ABCDEF\x1b[1;2H\x1b[3X", {"A   EF"}, 1, 2},
+        {"insert lines", "A\r\nB\r\nC\x1b[2;1H\x1b[L", {"A", "", "B", "C"}, 2, 1},
+        {"delete lines", "A\r\nB\r\nC\x1b[1;1H\x1b[M", {"B", "C"}, 1, 1},
+        {"tabs every eight columns", "\tA\tB", {"        A       B"}, 1, 18},
+        {"tab stop set and all cleared", "\x1b[3g\x1b[1;4H\x1bH\r\tX", {"   X"}, 1, 5},
+        {"backspace", "AB\bC", {"AC"}, 1, 3},
+        {"backspace stops at column 1", "\b\bA", {"A"}, 1, 2},
+        {"wrap at the right margin", std::string(80, 'x') + "yz", {std::string(80, 'x'), "yz"}, 2, 3},
+        {"no wrap with ?7l", "\x1b[?7l" + std::string(80, 'x') + "yz", {std::string(79, 'x') + "z"}, 1, 80},
+        {"80th character leaves a pending wrap", std::string(80, 'q'), {std::string(80, 'q')}, 1, 80},
+        {"scroll region confines line feeds",
+         "1\r\n2\r\n3\r\n4\r\n5\x1b[2;4r\x1b[4;1H\nX",
+         {"1", "3", "4", "X", "5"},
+         4,
+         2},
+        {"reverse index at the region top scrolls down",
+         "1\r\n2\r\n3\x1b[1;3r\x1b[1;1H\x1bMT",
+         {"T", "1", "2"},
+         1,
+         2},
+        {"region outside the screen is clamped", "\x1b[20;99r\x1b[24;1HA\nB", Rows({{23, "A"}, {24, " B"}}),
+         24, 3},
+        {"alignment fills with E", "\x1b#8", std::vector<std::string>(24, std::string(80, 'E')), 1, 1},
+        {"next line",
+         "AB\x1b"
+         "EC",
+         {"AB", "C"},
+         2,
+         2},
+        {"save and restore cursor",
+         "\x1b[5;5H\x1b"
+         "7\x1b[1;1HA\x1b"
+         "8B",
+         {"A", "", "", "", "    B"},
+         5,
+         6},
+        {"reset clears the screen",
+         "ABC\x1b"
+         "c",
+         {},
+         1,
+         1},
+        {"unknown sequences leave no trace", "A\x1b[5zB\x1b#9C", {"ABC"}, 1, 4},
+        {"form feed clears the screen", "A\fB", {" B"}, 1, 3},
+        {"CAN and SUB ignored",
+         "A\x18\x1a"
+         "B",
+         {"AB"},
+         1,
+         3},
+        {"a control inside a sequence runs", "A\x1b[2\bC", {"A"}, 1, 3},
+        {"line drawing set", "\x1b(0lqk\x1b(Bx", {"lqkx"}, 1, 5},
+        {"huge parameter is clamped", "\x1b[2147483647B\x1b[2147483647CX",
+         Rows({{24, std::string(79, ' ') + "X"}}), 24, 80},
+    };
+    for (const ScriptCase& c : cases) {
+        Screen s(c.Bytes);
+        EXPECT_EQ(s.Lines(), c.Lines) << c.Name;
+        EXPECT_EQ(s.B().GetRow(), c.Row) << c.Name;
+        EXPECT_EQ(s.B().GetCol(), c.Col) << c.Name;
+    }
+}
+
+TEST(VT100Emulator, AttributesAndColoursReachTheCells)
+{
+    Screen s("\x1b[1;4;31;42mA\x1b[0mB\x1b[7;5mC\x1b[27;25;8mD\x1b[22;24;28;37;40mE");
+    TSioTerminalBuffer& b = s.B();
+    EXPECT_EQ(b.GetCellAttrs(1, 1), CharAttr(tcaBold) | CharAttr(tcaUnderline));
+    EXPECT_EQ(b.GetCellForeColor(1, 1), 0x000080u); // maroon
+    EXPECT_EQ(b.GetCellBackColor(1, 1), 0x008000u); // green
+    EXPECT_EQ(b.GetCellAttrs(1, 2), 0);
+    EXPECT_EQ(b.GetCellForeColor(1, 2), SioSilver);
+    EXPECT_EQ(b.GetCellBackColor(1, 2), SioBlack);
+    EXPECT_EQ(b.GetCellAttrs(1, 3), CharAttr(tcaReverse) | CharAttr(tcaBlink));
+    EXPECT_EQ(b.GetCellAttrs(1, 4), CharAttr(tcaInvisible));
+    EXPECT_EQ(b.GetCellAttrs(1, 5), 0);
+    EXPECT_EQ(b.GetCellForeColor(1, 5), 0xC0C0C0u);
+    EXPECT_TRUE(s.Emulator.HasBlinkingText());
+}
+
+TEST(VT100Emulator, ErasedCellsTakeTheCurrentBackground)
+{
+    Screen s("\x1b[44m\x1b[2J\x1b[1;1H\x1b[0mA");
+    EXPECT_EQ(s.B().GetCellBackColor(1, 1), SioBlack);
+    EXPECT_EQ(s.B().GetCellBackColor(1, 2), 0x800000u); // navy, from the erase
+    EXPECT_EQ(s.B().GetCellBackColor(24, 80), 0x800000u);
+}
+
+TEST(VT100Emulator, CharacterSetsAreRecordedPerCellAndShiftSelects)
+{
+    Screen s("\x1b)0a\x0eq\x0fq\x1b(A#");
+    TSioTerminalBuffer& b = s.B();
+    EXPECT_EQ(b.GetCellCharSet(1, 1), 0);
+    EXPECT_EQ(b.GetCellCharSet(1, 2), 2);
+    EXPECT_EQ(b.GetCellCharSet(1, 3), 0);
+    EXPECT_EQ(b.GetCellCharSet(1, 4), 1);
+    EXPECT_TRUE(!s.Emulator.ShiftedOut());
+    EXPECT_EQ(s.Emulator.G0(), 1);
+    EXPECT_EQ(s.Emulator.G1(), 2);
+}
+
+TEST(VT100Emulator, PCLineDrawingBytesDrawFromTheLineSet)
+{
+    Screen s(std::string("\xDA\xC4\xBF\x80"));
+    EXPECT_EQ(s.Line(1), "lqk");
+    EXPECT_EQ(s.B().GetCellCharSet(1, 1), 2);
+    s.Emulator.DisplayUpperASCII = true;
+    s.Feed("\x1b[2;1H\xC4");
+    EXPECT_EQ(s.B().GetCellChar(2, 1), char(0xC4));
+}
+
+TEST(VT100Emulator, ModesFollowSetAndReset)
+{
+    Screen s("\x1b[?1h\x1b=\x1b[4h\x1b[20h\x1b[?8l\x1b[?5h\x1b[?6h\x1b[?3h");
+    EXPECT_TRUE(s.Emulator.CursorKeysApp());
+    EXPECT_TRUE(s.Emulator.KeypadApp());
+    EXPECT_TRUE(s.B().UseInsertMode);
+    EXPECT_TRUE(s.B().UseNewLineMode);
+    EXPECT_FALSE(s.Emulator.AutoRepeat());
+    EXPECT_TRUE(s.Emulator.ReverseScreen());
+    EXPECT_TRUE(s.Emulator.RelativeOrigin());
+    EXPECT_FALSE(s.B().UseAbsAddress);
+    EXPECT_EQ(s.B().GetColCount(), 132);
+    s.Feed("\x1b"
+           "c");
+    EXPECT_FALSE(s.Emulator.CursorKeysApp());
+    EXPECT_FALSE(s.B().UseInsertMode);
+    EXPECT_TRUE(s.B().UseAbsAddress);
+    EXPECT_EQ(s.B().GetColCount(), 80);
+    s.Feed("\x1b[?2l");
+    EXPECT_FALSE(s.Emulator.ANSIMode());
+    s.Feed("\x1b<");
+    EXPECT_TRUE(s.Emulator.ANSIMode());
+}
+
+TEST(VT100Emulator, OriginModeAddressesInsideTheRegion)
+{
+    Screen s("\x1b[5;10r\x1b[?6h\x1b[1;1HA\x1b[99;1HB");
+    EXPECT_EQ(s.Line(5), "A");
+    EXPECT_EQ(s.Line(10), "B");
+}
+
+TEST(VT100Emulator, DoubleWidthAndHeightMarkTheRow)
+{
+    Screen s("\x1b#3\r\n\x1b#4\r\n\x1b#6\r\n\x1b#6\x1b#5");
+    EXPECT_EQ(s.Emulator.LineAttr(1), ltDblHeightTop);
+    EXPECT_EQ(s.Emulator.LineAttr(2), ltDblHeightBottom);
+    EXPECT_EQ(s.Emulator.LineAttr(3), ltDblWidth);
+    EXPECT_EQ(s.Emulator.LineAttr(4), ltNormal);
+    // A line feed at the bottom scrolls the marks with the rows.
+    s.Feed("\x1b[24;1H\n");
+    EXPECT_EQ(s.Emulator.LineAttr(0), ltDblHeightTop);
+}
+
+TEST(VT100Emulator, LEDs)
+{
+    Screen s("\x1b[1;3q");
+    EXPECT_EQ(s.Emulator.LEDs(), 0x5);
+    s.Feed("\x1b[0q");
+    EXPECT_EQ(s.Emulator.LEDs(), 0);
+}
+
+// A terminal that records what the emulator sends to the port.
+class RecordingHost : public TSioTerminalHost {
+public:
+    std::string Sent;
+    bool Serves = true;
+    bool HalfDuplex = false;
+    TSioTerminalEmulator* Link = nullptr;
+
+    bool GetHalfDuplex() const override { return HalfDuplex; }
+    bool PortOpen() const override { return true; }
+    bool PortServesThis() const override { return Serves; }
+    void PortPutChar(char c) override { Sent += c; }
+    void PortPutString(const std::string& s) override { Sent += s; }
+    TSioColor GetColor() const override { return SioBlack; }
+    void SetColor(TSioColor) override {}
+    TSioColor GetFontColor() const override { return SioSilver; }
+    void SetFontColor(TSioColor) override {}
+    void SetCursorType(TSioCursorType) override {}
+    void SetColumns(int) override {}
+    void Repaint() override {}
+    void Beep() override {}
+    void EmulatorCursorMoved(int, int) override {}
+    void SetEmulatorLink(TSioTerminalEmulator* e) override { Link = e; }
+    TSioTerminalEmulator* GetEmulatorLink() const override { return Link; }
+    TSioTerminalView GetView() const override { return {}; }
+    bool PortLine(int& baud, int& parity, int& bits) const override
+    {
+        baud = 9600;
+        parity = 2;
+        bits = 7;
+        return true;
+    }
+};
+
+TEST(VT100Emulator, AnswersGoToThePortOnlyWhenItServesTheTerminal)
+{
+    RecordingHost host;
+    Screen s;
+    s.Emulator.teSetTerminal(&host);
+    EXPECT_EQ(host.Link, &s.Emulator);
+    s.Feed("\x1b[3;7H\x1b[6n\x1b[5n\x1b[c\x1b[x\x05");
+    EXPECT_EQ(host.Sent, "\x1b[3;7R\x1b[0n\x1b[?1;0c\x1b[2;5;2;112;112;1;0xKIVOterm");
+    host.Sent.clear();
+    host.Serves = false;
+    s.Feed("\x1b[6n\x05");
+    EXPECT_EQ(host.Sent, "");
+    s.Emulator.teSetTerminal(nullptr);
+    EXPECT_EQ(host.Link, nullptr);
+}
+
+TEST(VT100Emulator, KeysFollowTheMapAndTheModes)
+{
+    RecordingHost host;
+    Screen s;
+    s.Emulator.teSetTerminal(&host);
+    auto key = [&](uint16_t code, uint32_t shift = 0) {
+        host.Sent.clear();
+        s.Emulator.KeyDown(code, shift);
+        return std::make_pair(host.Sent, code);
+    };
+    EXPECT_EQ(key(0x25), std::make_pair(std::string("\x1b[D"), uint16_t(0)));
+    s.Feed("\x1b[?1h");
+    EXPECT_EQ(key(0x25).first, "\x1bOD");
+    EXPECT_EQ(key(0x60).first, "0");
+    s.Feed("\x1b=");
+    EXPECT_EQ(key(0x60).first, "\x1bOp");
+    EXPECT_EQ(key(0x70).first, "\x1bOP");
+    s.Feed("\x1b[?2l");
+    EXPECT_EQ(key(0x27).first, "\x1b"
+                               "C");
+    EXPECT_EQ(key(0x60).first, "\x1b?p");
+    s.Feed("\x1b<");
+    EXPECT_EQ(key(0x08).first, "\x7f");
+    // An unmapped key is left to the default handling.
+    EXPECT_EQ(key(0x41), std::make_pair(std::string(), uint16_t(0x41)));
+    // Repeats are dropped while auto-repeat is off.
+    s.Feed("\x1b[?8l");
+    EXPECT_EQ(key(0x25 | SioKeyRepeatBit), std::make_pair(std::string(), uint16_t(0)));
+    s.Emulator.teSetTerminal(nullptr);
+}
+
+TEST(VT100Emulator, HalfDuplexEchoesTypedCharactersButNotEscapeSequences)
+{
+    RecordingHost host;
+    host.HalfDuplex = true;
+    Screen s;
+    s.Emulator.teSetTerminal(&host);
+    char c = 'h';
+    s.Emulator.KeyPress(c);
+    uint16_t left = 0x25;
+    s.Emulator.KeyDown(left, 0);
+    EXPECT_EQ(host.Sent, "h\x1b[D");
+    EXPECT_EQ(s.Line(1), "h");
+    s.Emulator.teSetTerminal(nullptr);
+}
+
+TEST(VT100Emulator, ProcessCharHandlerReplacesBytes)
+{
+    Screen s;
+    s.Emulator.OnProcessChar = [](TSioTerminalEmulator*, char c, std::string& replace, TSioEmuCommandList&,
+                                  TSioCharSource) {
+        if (c == 'x')
+            replace = "[ex]";
+        else if (c == 'y')
+            replace.clear();
+    };
+    s.Feed("axbyc");
+    EXPECT_EQ(s.Line(1), "a[ex]bc");
+}
+
+} // namespace
