@@ -4,6 +4,12 @@
 // keep within 5% of); LZ_Uncompress against zlib's inflate. "ratio" is
 // packed / unpacked size. The last kind is a dithered photo of about 1 MB, a
 // full-size picture as a user saves it.
+//
+// What bounds the fast packer: on busy pictures (dithered, noise) the chain
+// walk, one hash lookup and up to 32 earlier places per position, each a
+// load from the picture; on pictures of repeated rows (text, barcodes) one
+// pass over the bytes to count them and find the runs, and then the search
+// of the places where a row's runs of white start, most of them alike.
 #include "label/LzCodec.h"
 
 #include <benchmark/benchmark.h>
