@@ -6,10 +6,11 @@
 // full-size picture as a user saves it.
 //
 // What bounds the fast packer: on busy pictures (dithered, noise) the chain
-// walk, one hash lookup and up to 32 earlier places per position, each a
-// load from the picture; on pictures of repeated rows (text, barcodes) one
-// pass over the bytes to count them and find the runs, and then the search
-// of the places where a row's runs of white start, most of them alike.
+// walk, one hash lookup and up to 12 earlier places per position, each a
+// load from the picture, as zlib's hash of every position bounds it; on text
+// the walk through the many places where strokes and runs of white start
+// alike, rows apart; on barcodes and blank labels one pass over the bytes to
+// count them and find the runs.
 #include "label/LzCodec.h"
 
 #include <benchmark/benchmark.h>

@@ -12,9 +12,9 @@ constexpr uint32_t None = 0xFFFFFFFFu;
 constexpr size_t LargeScratch = size_t(1) << 22;
 // Matches start at this length; anything shorter is written as literals.
 constexpr uint32_t FirstBestLength = 3;
-// A bounded search chains no places inside a match longer than this. Above
-// the length of short inputs, so that they keep their streams.
-constexpr uint32_t LongMatch = 256;
+// The table of runs by their end.
+constexpr int RunEndBits = 12;
+constexpr uint32_t RunEndHeads = uint32_t(1) << RunEndBits;
 
 // The byte value that occurs least often; the lowest value on a tie.
 unsigned char RarestValue(const std::array<uint32_t, 256>& count)
@@ -228,7 +228,7 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
     // only the run's start and its last three places are chained: the start
     // stands for all its places. Places are chained as the coder reaches
     // them; a bounded search leaves out the places inside a match longer
-    // than LongMatch (but for the starts of runs), as a picture's long
+    // than LZ_LongMatch (but for the starts of runs), as a picture's long
     // repeats are found again from their start.
     uint32_t* heads = work;
     uint32_t* chain = work + LZ_PairTableSize;
@@ -304,10 +304,44 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
 
     // The long run p stands in: positions only grow, so one cursor follows them.
     size_t current = 0;
+
+    // The long runs by their byte and the four bytes after them, indexed as
+    // the coder passes their end: `runChain` links each to the one before
+    // with the same hash.
+    thread_local std::vector<uint32_t> runHeads, runChain;
+    runHeads.assign(RunEndHeads, None);
+    runChain.resize(longRuns.size());
+    size_t runsIndexed = 0;
+    auto runEndKey = [&](uint32_t end) { return key(end) ^ (uint32_t(in[end - 1]) * 0x9E3779B1u); };
+    auto runEndHash = [](uint32_t k) { return (k * 2654435761u) >> (32 - RunEndBits); };
+    auto searchRunEnds = [&](uint32_t p, uint32_t start, uint32_t end, uint32_t runOfP, uint32_t nearest,
+                             auto&& examineRun) {
+        for (; runsIndexed < longRuns.size(); ++runsIndexed) {
+            const uint32_t r = longRuns[runsIndexed], e = r + run[r];
+            if (e > p)
+                break;
+            if (e < chained) {
+                uint32_t& head = runHeads[runEndHash(runEndKey(e))];
+                runChain[runsIndexed] = head;
+                head = uint32_t(runsIndexed);
+            }
+        }
+        if (end >= chained)
+            return;
+        const uint32_t wanted = runEndKey(end);
+        uint32_t tries = LZ_RunEndCandidates;
+        for (uint32_t r = runHeads[runEndHash(wanted)]; r != None && tries > 0; r = runChain[r], --tries) {
+            const uint32_t s = longRuns[r], e = s + run[s];
+            if (e - 1 < nearest)
+                break;
+            if (s != start && run[s] >= runOfP && runEndKey(e) == wanted && in[s] == in[start])
+                examineRun(s);
+        }
+    };
     uint64_t tried = 0;
     const uint32_t written = Compress(in, out, insize, RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
-        if (bounded && p - previous > LongMatch)
+        if (bounded && previous >= LZ_FullSearchBytes && p - previous > LZ_LongMatch)
             skipTo(p);
         previous = p;
         chainUpTo(p);
@@ -345,8 +379,11 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
             const uint32_t q = bestInRun(runStart, runOfP);
             examine(q, runStart + run[runStart] - q);
         };
-        uint32_t budget = candidates;
-        const uint32_t nearest = p > window ? p - window : 0;
+        // In the first bytes every earlier place is searched: short blocks get
+        // the stream of the full search.
+        const bool full = p < LZ_FullSearchBytes;
+        uint32_t budget = full ? None : candidates;
+        const uint32_t nearest = p > window && !full ? p - window : 0;
         uint32_t q = chain[p];
         if (inRun) {
             // In p's own run, the place far enough back to copy all of p's run.
@@ -367,6 +404,11 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
             else
                 examine(q, 0);
         }
+        // Places left unsearched: in a picture the runs of white between its
+        // strokes are mostly alike, so the nearest run that ends as p's does and
+        // is followed by the same bytes is found among the runs indexed so.
+        if (inRun && budget == 0 && q != None && q >= nearest && best.Length < left)
+            searchRunEnds(p, start, end, runOfP, nearest, examineRun);
         // A long run far back, beyond the places searched: blank bands of a
         // picture are copied whole from the band before.
         if (inRun && best.Length < left && q != None) {
