@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,10 @@ bool IsValidIdent(const AnsiString& name)
     });
 }
 
-TComponent::TComponent(TComponent* AOwner) : TPersistent(nullptr)
+thread_local bool TComponent::PlainNext = false;
+
+TComponent::TComponent(TComponent* AOwner)
+    : TPersistent(nullptr), PlainNotification(std::exchange(PlainNext, false))
 {
     if (AOwner)
         AOwner->InsertComponent(this);
@@ -52,7 +56,7 @@ TComponent::~TComponent()
     // Tell everybody who asked that this component goes away.
     while (!FreeNotifies.empty()) {
         TComponent* other = FreeNotifies.back();
-        FreeNotifies.pop_back();
+        ChangeWork([this] { FreeNotifies.pop_back(); });
         other->RemoveNotification(this);
         other->Notification(this, opRemove);
     }
@@ -148,7 +152,9 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 
 void TComponent::Insert(TComponent* AComponent)
 {
-    OwnedComponents.push_back(AComponent);
+    ChangeWork([&] { OwnedComponents.push_back(AComponent); });
+    if (AComponent->MayHaveNotificationWork())
+        ++BusyOwned;
     IndexName(AComponent);
     AComponent->Owner = this;
     AComponent->setParent(this);
@@ -159,7 +165,9 @@ void TComponent::Remove(TComponent* AComponent)
     // From the end: components mostly go last first (DestroyComponents).
     auto it = std::find(OwnedComponents.rbegin(), OwnedComponents.rend(), AComponent);
     if (it != OwnedComponents.rend()) {
-        OwnedComponents.erase(std::next(it).base());
+        ChangeWork([&] { OwnedComponents.erase(std::next(it).base()); });
+        if (AComponent->MayHaveNotificationWork())
+            --BusyOwned;
         UnindexName(AComponent);
     }
     AComponent->Owner = nullptr;
@@ -194,7 +202,7 @@ void TComponent::FreeNotification(TComponent* AComponent)
     if (!AComponent || AComponent == this)
         return;
     if (std::find(FreeNotifies.begin(), FreeNotifies.end(), AComponent) == FreeNotifies.end()) {
-        FreeNotifies.push_back(AComponent);
+        ChangeWork([&] { FreeNotifies.push_back(AComponent); });
         AComponent->FreeNotification(this);
     }
     ComponentState |= csFreeNotification;
@@ -210,7 +218,7 @@ void TComponent::RemoveNotification(TComponent* AComponent)
 {
     auto it = std::find(FreeNotifies.begin(), FreeNotifies.end(), AComponent);
     if (it != FreeNotifies.end())
-        FreeNotifies.erase(it);
+        ChangeWork([&] { FreeNotifies.erase(it); });
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
@@ -226,6 +234,10 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 
 void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
 {
+    // None of them would do anything: a form's plain components are told of
+    // no one else.
+    if (BusyOwned == 0)
+        return;
     // Those owned when it starts hear of it, whatever changes meanwhile. The
     // list of them is taken from a few kept for reuse (notifications nest),
     // since a form being read is told of every new component.
@@ -237,7 +249,8 @@ void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
     }
     owned.assign(OwnedComponents.begin(), OwnedComponents.end());
     for (TComponent* c : owned)
-        c->Notification(AComponent, Operation);
+        if (!c->PlainNotification || c->HasNotificationWork(AComponent, Operation))
+            c->Notification(AComponent, Operation);
     if (spare.size() < 8) {
         owned.clear();
         spare.push_back(std::move(owned));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <strings.h>
@@ -70,6 +71,61 @@ TEST(Component, FreeNotificationTellsTheWatcherOnce)
     }
     ASSERT_EQ(watcher.Removed.size(), 1u);
     EXPECT_EQ(watcher.Removed[0], "Watched");
+}
+
+// Notes every component it is told was inserted.
+class InsertRecorder : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::vector<TComponent*> Inserted;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opInsert)
+            Inserted.push_back(AComponent);
+    }
+};
+// Listens through the class it derives from.
+class DerivedRecorder : public InsertRecorder {
+public:
+    using InsertRecorder::InsertRecorder;
+};
+
+// Components of classes that keep the plain Notification are passed over
+// where it would do nothing; everyone who listens, directly, through a
+// parent class or through a plain owner in between, still hears.
+TEST(Component, NewComponentsReachEveryoneWhoListens)
+{
+    std::unique_ptr<TComponent> form(TComponent::Make<TComponent>(nullptr));
+    TComponent* panel = TComponent::Make<TComponent>(form.get());
+    auto* nested = TComponent::Make<InsertRecorder>(panel);
+    auto* derived = TComponent::Make<DerivedRecorder>(form.get());
+    auto* direct = new InsertRecorder(form.get());
+    for (int i = 0; i < 5; ++i)
+        TComponent::Make<TComponent>(form.get());
+    TComponent* late = TComponent::Make<TComponent>(form.get());
+    for (InsertRecorder* r : {nested, static_cast<InsertRecorder*>(derived), direct}) {
+        ASSERT_FALSE(r->Inserted.empty());
+        EXPECT_EQ(r->Inserted.back(), late);
+    }
+    // Not itself: while a component is made, only TComponent's part of it listens.
+    EXPECT_EQ(direct->Inserted.size(), 6u);
+    // A plain component that comes to own a listener passes the news on,
+    // and stops once the listener is gone.
+    TComponent* box = TComponent::Make<TComponent>(form.get());
+    TComponent* before = TComponent::Make<TComponent>(form.get());
+    auto* inBox = new InsertRecorder(box);
+    TComponent* after = TComponent::Make<TComponent>(form.get());
+    EXPECT_EQ(inBox->Inserted, std::vector<TComponent*>{after});
+    EXPECT_NE(before, after);
+    delete inBox;
+    delete direct;
+    delete derived;
+    TComponent::Make<TComponent>(form.get());
+    EXPECT_EQ(box->ComponentCount(), 0);
+    EXPECT_EQ(nested->Inserted.back(), form->Components(form->ComponentCount() - 1));
 }
 
 // Finds by looking at every owned component in turn, first match wins: what
