@@ -393,6 +393,18 @@ void TBitmap::Draw(TCanvas* target, const TRect& Rect)
 {
     if (Empty() || !target)
         return;
+    if (!GetTransparent()) {
+        // 32-bit pixels are drawn as they are stored, without a copy, unless
+        // the target draws on these very pixels.
+        const QImage& pixels = Work.isNull() ? Bits : Work;
+        if (pixels.format() == QImage::Format_RGB32) {
+            const QImage* surface = target->Image();
+            if (!surface || surface->constBits() != pixels.constBits()) {
+                target->StretchBltImage(Rect, pixels, TRect(0, 0, GetWidth(), GetHeight()), target->CopyMode);
+                return;
+            }
+        }
+    }
     QImage image = ToImage();
     if (GetTransparent()) {
         const QRgb key = ToQColor(GetTransparentColor() & 0xFFFFFF).rgb() | 0xFF000000u;
