@@ -214,13 +214,21 @@ int KeyValue(const QMetaEnum& e, const AnsiString& key)
     throw EReadError(SInvalidPropertyValue);
 }
 
+// A class may publish a property again under its base's name (a wide
+// Caption over the 8-bit one): the most derived one is the property.
 QMetaProperty FindProperty(const QObject* object, const AnsiString& name)
 {
     const QMetaObject* mo = object->metaObject();
-    for (int i = FirstPublishedProperty(); i < mo->propertyCount(); ++i)
+    for (int i = mo->propertyCount() - 1; i >= FirstPublishedProperty(); --i)
         if (SameText(mo->property(i).name(), name))
             return mo->property(i);
     return {};
+}
+
+// Whether no more derived class publishes a property of the same name.
+bool IsMostDerived(const QMetaObject* mo, int index)
+{
+    return mo->indexOfProperty(mo->property(index).name()) == index;
 }
 
 // ------------------------------------------------- integer names
@@ -1268,7 +1276,8 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Defaults)
 {
     const QMetaObject* mo = Instance->metaObject();
     for (int i = FirstPublishedProperty(); i < mo->propertyCount(); ++i)
-        WriteProperty(Instance, mo->property(i), Defaults);
+        if (IsMostDerived(mo, i))
+            WriteProperty(Instance, mo->property(i), Defaults);
     TPersistent* oldAncestor = Ancestor;
     Ancestor = Defaults;
     try {

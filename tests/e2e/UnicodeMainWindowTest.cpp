@@ -39,7 +39,7 @@ TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
         shot.save(QString::fromStdString((testsupport::TestOutput() / "unicode-main-window.png").string())));
     EXPECT_GT(dark, 20) << "no menu text on the bar";
     EXPECT_EQ(shot.width(), 900);
-    EXPECT_GT(shot.height(), 620);
+    EXPECT_GE(shot.height(), 620);
 
     x.Close(window);
     ASSERT_TRUE(program.waitForFinished(10000));

@@ -1,5 +1,7 @@
 #include "widgets/controls/UniLabeledEdit.h"
 
+#include "platform/gui/stdctrls/LabeledEdit.h"
+
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -35,17 +37,7 @@ void TUniCustomLabeledEdit::SetupInternalLabel()
 TPoint TUniCustomLabeledEdit::LabelPlace(TLabelPosition Position, const TRect& Edit, int LabelWidth,
                                          int LabelHeight, int Spacing)
 {
-    switch (Position) {
-    case lpBelow:
-        return TPoint(Edit.Left, Edit.Bottom + Spacing);
-    case lpLeft:
-        return TPoint(Edit.Left - LabelWidth - Spacing, Edit.Top + (Edit.Height() - LabelHeight) / 2);
-    case lpRight:
-        return TPoint(Edit.Right + Spacing, Edit.Top + (Edit.Height() - LabelHeight) / 2);
-    case lpAbove:
-    default:
-        return TPoint(Edit.Left, Edit.Top - LabelHeight - Spacing);
-    }
+    return LabelBesideEdit(Position, Edit, LabelWidth, LabelHeight, Spacing);
 }
 
 void TUniCustomLabeledEdit::SetLabelPosition(TLabelPosition Value)
@@ -103,16 +95,5 @@ void TUniCustomLabeledEdit::Notification(TComponent* AComponent, TOperation Oper
 void TUniCustomLabeledEdit::Dispatch(TMessage& Message)
 {
     TUniCustomEdit::Dispatch(Message);
-    if (!EditLabel)
-        return;
-    switch (Message.Msg) {
-    case CM_VISIBLECHANGED:
-        EditLabel->SetVisible(GetVisible());
-        break;
-    case CM_ENABLEDCHANGED:
-        EditLabel->SetEnabled(GetEnabled());
-        break;
-    default:
-        break;
-    }
+    LabelFollowsEdit(EditLabel, this, Message.Msg);
 }

@@ -24,7 +24,9 @@ public:
     Q_ENUM(TLabelPosition)
 
 private:
-    Q_PROPERTY(TUniBoundLabel* EditLabel READ GetEditLabel)
+    // Published as a persistent part of the edit, so that a layout holds the
+    // label's own properties ("EditLabel.Caption") rather than a name.
+    Q_PROPERTY(TPersistent* EditLabel READ GetEditLabelPart)
     Q_PROPERTY(TLabelPosition LabelPosition READ GetLabelPosition WRITE SetLabelPosition)
     Q_PROPERTY(int LabelSpacing READ GetLabelSpacing WRITE SetLabelSpacing)
 
@@ -50,6 +52,7 @@ protected:
     void SetupInternalLabel();
 
     TUniBoundLabel* EditLabel = nullptr;
+    TPersistent* GetEditLabelPart() const { return EditLabel; }
     TLabelPosition LabelPosition = lpAbove;
     int LabelSpacing = 3;
 };

@@ -7,6 +7,7 @@
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Icon.h"
 #include "platform/gui/menus/ActnList.h"
+#include "platform/os/PostedMessages.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -803,4 +804,14 @@ void TApplication::ControlDestroyed(TControl* Control)
         FHintWindow = nullptr;
     if (MainForm == Control)
         MainForm = nullptr;
+}
+
+BOOL PeekMessage(MSG* Msg, HWND Wnd, UINT MsgFilterMin, UINT MsgFilterMax, UINT RemoveMsg)
+{
+    HWND target = nullptr;
+    TMessage message;
+    if (!Msg || !PeekPostedMessage(Wnd, MsgFilterMin, MsgFilterMax, RemoveMsg & PM_REMOVE, target, message))
+        return false;
+    *Msg = MSG{target, message.Msg, message.WParam, message.LParam, 0, {}};
+    return true;
 }

@@ -31,6 +31,14 @@ struct MSG {
     TPoint pt;
 };
 
+// The first posted message of the calling thread for Wnd (null: any of its
+// windows) within [MsgFilterMin, MsgFilterMax] (both 0: any), taken off the
+// queue with PM_REMOVE; false when there is none. Input that Qt has not
+// delivered yet is not seen: it becomes messages only when routed.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+BOOL PeekMessage(MSG* Msg, HWND Wnd, UINT MsgFilterMin, UINT MsgFilterMax, UINT RemoveMsg);
+
 // What a hint is about to show; CM_HINTSHOW and OnShowHint may change it.
 struct THintInfo {
     TControl* HintControl = nullptr;

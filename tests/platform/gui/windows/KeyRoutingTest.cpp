@@ -228,4 +228,37 @@ TEST_F(KeyRoutingTest, KeyboardStateFollowsTheKeysHeldDown)
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+TEST_F(KeyRoutingTest, PeekMessageLooksIntoAndTakesFromThePostedMessages)
+{
+    const HWND edit = Dialog->EditName->Handle();
+    const HWND form = Dialog->Handle();
+    guitest::Settle();
+    MSG msg{};
+    EXPECT_FALSE(PeekMessage(&msg, edit, WM_USER, WM_USER + 10, PM_REMOVE));
+    std::vector<UINT> seen;
+    const TWndMethod old = Dialog->EditName->WindowProc;
+    Dialog->EditName->WindowProc = [&](TMessage& m) {
+        if (m.Msg >= WM_USER && m.Msg <= WM_USER + 10)
+            seen.push_back(UINT(m.WParam));
+        old(m);
+    };
+    PostMessage(edit, WM_USER + 1, 1, 0);
+    PostMessage(form, WM_USER + 2, 2, 0);
+    PostMessage(edit, WM_USER + 3, 3, 0);
+    // Looking leaves the message where it is.
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_USER, WM_USER + 10, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, edit);
+    EXPECT_EQ(msg.message, WM_USER + 1);
+    // A window and a range pick among them; removing takes it for good.
+    ASSERT_TRUE(PeekMessage(&msg, edit, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_TRUE(PeekMessage(&msg, form, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 2);
+    // What was not taken still arrives, in order; the taken one never does.
+    guitest::Settle();
+    EXPECT_EQ(seen, (std::vector<UINT>{1}));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER, WM_USER + 10, PM_REMOVE));
+    Dialog->EditName->WindowProc = old;
+}
+
 } // namespace
