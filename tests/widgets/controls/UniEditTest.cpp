@@ -6,6 +6,8 @@
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniEdit.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -95,6 +97,21 @@ TEST_F(UniTest, MemoTextGivenWithBareLineFeedsIsStoredWithCrLf)
     memo->GetLines()->Clear();
     EXPECT_EQ(memo->GetText(), u"");
     EXPECT_EQ(memo->GetLines()->GetCount(), 0);
+}
+
+TEST_F(UniTest, InputMethodTextArrivesWholeInAUnicodeEdit)
+{
+    auto* edit = Make<TUniEdit>();
+    Form->Show();
+    edit->SetFocus();
+    std::vector<int> pressed;
+    edit->OnKeyPress = [&](TObject*, char& key) { pressed.push_back(static_cast<unsigned char>(key)); };
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\u4E2D\u00E9"));
+    QApplication::sendEvent(WidgetOf(edit->Handle()), &composed);
+    EXPECT_EQ(edit->GetText(), u"\u4E2D\u00E9");
+    // 8-bit key handlers see 255 for the character beyond the code page.
+    EXPECT_EQ(pressed, (std::vector<int>{255, 0xE9}));
 }
 
 } // namespace
