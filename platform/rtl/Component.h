@@ -24,6 +24,7 @@ enum TComponentStateFlag : unsigned {
     csFixups = 1 << 7,
     csFreeNotification = 1 << 8,
     csInline = 1 << 9,
+    csSubComponent = 1 << 10,
 };
 using TComponentState = unsigned;
 

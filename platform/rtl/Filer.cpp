@@ -236,9 +236,11 @@ struct FoldedEqual {
 
 using PropertyIndexes = std::unordered_map<std::string, int, FoldedNameHash, FoldedEqual>;
 
-// The first published property of the object's class whose name is Name
+// The most derived published property of the object's class named Name
 // without case. Each class's names are gathered once (per thread) into a
 // table, since layouts name properties of the same few classes over and over.
+// A class may publish a property again under its base's name (a wide
+// Caption over the 8-bit one): the most derived one is the property.
 QMetaProperty FindProperty(const QObject* object, const AnsiString& name)
 {
     thread_local std::unordered_map<const QMetaObject*, PropertyIndexes> classes;
@@ -246,10 +248,16 @@ QMetaProperty FindProperty(const QObject* object, const AnsiString& name)
     auto [entry, added] = classes.try_emplace(mo);
     PropertyIndexes& byName = entry->second;
     if (added)
-        for (int i = FirstPublishedProperty(); i < mo->propertyCount(); ++i)
+        for (int i = mo->propertyCount() - 1; i >= FirstPublishedProperty(); --i)
             byName.try_emplace(mo->property(i).name(), i);
     auto it = byName.find(std::string_view(name));
     return it == byName.end() ? QMetaProperty() : mo->property(it->second);
+}
+
+// Whether no more derived class publishes a property of the same name.
+bool IsMostDerived(const QMetaObject* mo, int index)
+{
+    return mo->indexOfProperty(mo->property(index).name()) == index;
 }
 
 // ------------------------------------------------- integer names
@@ -1308,7 +1316,8 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Defaults)
 {
     const QMetaObject* mo = Instance->metaObject();
     for (int i = FirstPublishedProperty(); i < mo->propertyCount(); ++i)
-        WriteProperty(Instance, mo->property(i), Defaults);
+        if (IsMostDerived(mo, i))
+            WriteProperty(Instance, mo->property(i), Defaults);
     TPersistent* oldAncestor = Ancestor;
     Ancestor = Defaults;
     try {
