@@ -38,9 +38,18 @@ void StartProgram(QProcess& program, const QStringList& arguments, const QString
 
 X11Session::X11Session()
 {
-    Connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(Connection))
-        throw std::runtime_error("cannot connect to the X server in $DISPLAY");
+    // The X server of a test may still be starting on a loaded machine: try
+    // for up to ten seconds before giving up.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        Connection = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(Connection))
+            break;
+        xcb_disconnect(Connection);
+        if (std::chrono::steady_clock::now() >= until)
+            throw std::runtime_error("cannot connect to the X server in $DISPLAY");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
 }
 

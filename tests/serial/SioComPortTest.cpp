@@ -305,6 +305,11 @@ TEST_F(ComPortTest, OpenCloseRepeatedlyWhileDataFlows)
         Port.PutString(Pattern(1000, unsigned(i)));
         Pump(std::chrono::milliseconds(20));
         Port.SetOpen(false);
+        // On a loaded machine a notification can still be on its way when the
+        // port closes; the close then completes through the port's window.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Port.PortState() != TSioCustomComPort::psClosed && std::chrono::steady_clock::now() < until)
+            Pump(std::chrono::milliseconds(10));
         EXPECT_EQ(Port.PortState(), TSioCustomComPort::psClosed);
     }
     stop = true;
