@@ -1,4 +1,6 @@
 #include "app/FormMain.h"
+#include "diagnostics/FormLEDHelp.h"
+#include "label/FormDither.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -7,7 +9,10 @@ int main(int argc, char* argv[])
     Application->Initialize(argc, argv);
     try {
         Application->SetTitle("Varnimo");
+        // The long-lived windows, in their order; the first is the main window.
         Application->CreateForm(FormMain);
+        Application->CreateForm(FormLEDHelp);
+        Application->CreateForm(FormDither);
         Application->Run();
     } catch (Exception& e) {
         Application->ShowException(&e);

@@ -22,3 +22,8 @@ int LabelAskYesNoCancel(const WideString& text)
 {
     return MessageBoxW(nullptr, text.c_str(), u"Confirm", MB_YESNOCANCEL | MB_ICONQUESTION);
 }
+
+int LabelAskYesNo(const WideString& text)
+{
+    return MessageBoxW(nullptr, text.c_str(), u"Confirm", MB_YESNO | MB_ICONQUESTION);
+}
