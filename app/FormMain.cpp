@@ -37,6 +37,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "widgets/controls/UniMenus.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -636,7 +637,10 @@ void TFormMain::RefreshRecentMenu()
 {
     for (int i = 0; i < RecentFileCount; ++i)
         if (TMenuItem* item = Item(("_Recent" + std::to_string(i + 1)).c_str())) {
-            item->SetCaption(Documents.RecentCaption(i));
+            if (auto* wide = dynamic_cast<TUniMenuItem*>(item))
+                wide->SetCaption(AnsiToWide(Documents.RecentCaption(i)));
+            else
+                item->SetCaption(Documents.RecentCaption(i));
             item->SetVisible(!Documents.RecentFiles[size_t(i)].empty());
         }
 }

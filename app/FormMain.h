@@ -6,7 +6,7 @@
 #include "app/LabelDocuments.h"
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
-#include "platform/gui/forms/Form.h"
+#include "widgets/controls/UniForms.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ class TImage;
 class TFormLabel;
 
 // The base of the main window; the one place that names it.
-using TMainFormBase = TForm;
+using TMainFormBase = TUniForm;
 
 class TFormMain : public TMainFormBase, public TLabelHost {
     Q_OBJECT

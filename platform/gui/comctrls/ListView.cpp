@@ -1609,3 +1609,8 @@ WideString TCustomListView::ItemText(int Index)
 {
     return DisplayText(GetItems()->Item(Index), 0);
 }
+
+TControlActionLink* TCustomListView::CreateActionLink()
+{
+    return new TListViewActionLink(this);
+}

@@ -13,6 +13,7 @@
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/ListControl.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/menus/ActnList.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/StringList.h"
 
@@ -208,9 +209,17 @@ private:
     int UpdateCount = 0;
 };
 
+// The link of a list view (the class of link the Unicode layer takes over).
+class TListViewActionLink : public TWinControlActionLink {
+    Q_OBJECT
+public:
+    using TWinControlActionLink::TWinControlActionLink;
+};
+
 class TCustomListView : public TCustomListControl {
     Q_OBJECT
 public:
+    TControlActionLink* CreateActionLink() override;
     enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
     Q_ENUM(TViewStyle)
     enum TSortType { stNone, stData, stText, stBoth };

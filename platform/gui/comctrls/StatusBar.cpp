@@ -1,5 +1,7 @@
 #include "platform/gui/comctrls/StatusBar.h"
 
+#include "platform/gui/menus/ActnList.h"
+
 #include "platform/gui/graphics/Canvas.h"
 
 #include <algorithm>
@@ -231,4 +233,16 @@ void TCustomStatusBar::Dispatch(TMessage& Message)
     if (Message.Msg == CM_FONTCHANGED || Message.Msg == CM_COLORCHANGED)
         Invalidate();
     TCustomControl::Dispatch(Message);
+}
+
+bool TCustomStatusBar::ExecuteAction(TObject* Action)
+{
+    auto* hint = dynamic_cast<THintAction*>(Action);
+    if (!AutoHint || !hint)
+        return TCustomControl::ExecuteAction(Action);
+    if (SimplePanel || Panels->Count() == 0)
+        SetSimpleText(hint->GetHint());
+    else
+        Panels->Items(0)->SetText(hint->GetHint());
+    return true;
 }

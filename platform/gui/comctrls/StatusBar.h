@@ -101,6 +101,9 @@ public:
     bool GetSizeGrip() const { return SizeGrip; }
     void SetSizeGrip(bool Value);
     bool AutoHint = false;
+    // With AutoHint, a hint action shows its hint in the simple text (simple
+    // panel) or the first panel.
+    bool ExecuteAction(TObject* Action) override;
 
     // The text the bar shows for a panel (-1: the simple text), with the
     // TABs its alignment adds; the Unicode layer gives its wide texts here.

@@ -210,7 +210,7 @@ void TToolButton::ActionChange(TObject* Sender, bool CheckDefaults)
 
 TControlActionLink* TToolButton::CreateActionLink()
 {
-    return new TDownButtonActionLink<TToolButton>(this);
+    return new TToolButtonActionLink(this);
 }
 
 bool TToolButton::OnArrow(int X) const

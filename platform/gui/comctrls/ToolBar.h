@@ -16,6 +16,7 @@
 #include "platform/gui/controls/FormBase.h"
 #include "platform/gui/controls/GraphicControl.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/menus/ActnList.h"
 #include "platform/gui/menus/Menus.h"
 
 #include <vector>
@@ -106,6 +107,12 @@ private:
     TMenuItem* MenuItem = nullptr;
     bool Pressed = false;
     bool Hot = false;
+};
+
+// The link of a tool button: down while its action is checked.
+class TToolButtonActionLink : public TDownButtonActionLink<TToolButton> {
+public:
+    using TDownButtonActionLink<TToolButton>::TDownButtonActionLink;
 };
 
 using TToolButtonStyle = TToolButton::TToolButtonStyle;

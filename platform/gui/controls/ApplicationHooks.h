@@ -21,6 +21,9 @@ struct TApplicationHooks {
     // focused control and the active form, then the main form (and its
     // active MDI child).
     std::function<std::vector<TObject*>()> ActionTargets;
+    // The application window sees an action before its targets do
+    // (CM_ACTIONEXECUTE or CM_ACTIONUPDATE); true when it was taken there.
+    std::function<bool(UINT Msg, TObject* Action)> ActionMessage;
 };
 
 // A function, so that the application may install them while the program's

@@ -292,6 +292,10 @@ public:
     virtual TControlActionLink* CreateActionLink();
     // Lets the linked action update itself (OnUpdate) now.
     virtual void InitiateAction();
+    // An action without handlers of its own offered to this control as its
+    // target: executes (updates) it here when the action handles the control.
+    virtual bool ExecuteAction(TObject* Action);
+    virtual bool UpdateAction(TObject* Action);
 
 protected:
     virtual void Resize();

@@ -31,6 +31,9 @@ Q_ENUM_NS(TCheckBoxState)
 enum TLeftRight { taLeft = 0, taRight = 1 };
 Q_ENUM_NS(TLeftRight)
 
+enum TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
+Q_ENUM_NS(TStaticBorderStyle)
+
 } // namespace GuiTypes
 
 using GuiTypes::TAlignment;
@@ -50,3 +53,5 @@ using enum GuiTypes::TScrollStyle;
 using enum GuiTypes::TEditCharCase;
 using enum GuiTypes::TCheckBoxState;
 using enum GuiTypes::TLeftRight;
+using GuiTypes::TStaticBorderStyle;
+using enum GuiTypes::TStaticBorderStyle;

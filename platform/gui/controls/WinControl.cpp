@@ -71,6 +71,14 @@ void SetCaptureControl(TControl* Control)
     Capture = Control;
 }
 
+bool FocusControlByAccel(TWinControl* FocusControl, bool Enabled, bool ShowAccelChar, bool Matches)
+{
+    if (!FocusControl || !Enabled || !ShowAccelChar || !Matches || !FocusControl->CanFocus())
+        return false;
+    FocusControl->SetFocus();
+    return true;
+}
+
 TWinControl* FindControl(HWND Handle)
 {
     auto it = ControlsByHandle().find(Handle);

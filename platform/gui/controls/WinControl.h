@@ -213,6 +213,11 @@ protected:
     friend LRESULT InitWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 };
 
+// Alt+letter on a label or static text: focuses FocusControl when the letter
+// is the caption's hot key (Matches), the label is enabled and shows hot
+// keys, and the control can take the focus; true when it did.
+bool FocusControlByAccel(TWinControl* FocusControl, bool Enabled, bool ShowAccelChar, bool Matches);
+
 // The control whose window a handle is (nullptr for other windows).
 TWinControl* FindControl(HWND Handle);
 // The control behind a widget (its window's control).

@@ -329,8 +329,41 @@ int TApplication::MessageBox(const char* Text, const char* Caption, UINT Flags)
     return MessageBoxA(MainForm ? MainForm->WindowHandle() : nullptr, Text, Caption, Flags);
 }
 
+int TApplication::HookMainWindow(TWindowHook Hook)
+{
+    const int id = NextWindowHook++;
+    WindowHooks.emplace_back(id, std::move(Hook));
+    return id;
+}
+
+void TApplication::UnhookMainWindow(int HookId)
+{
+    WindowHooks.erase(std::remove_if(WindowHooks.begin(), WindowHooks.end(),
+                                     [HookId](const auto& h) { return h.first == HookId; }),
+                      WindowHooks.end());
+}
+
+bool TApplication::ExecuteAction(TBasicAction* Action)
+{
+    TMessage m{CM_ACTIONEXECUTE, 0, LPARAM(Action), 0};
+    AppWndProc(m);
+    return m.Result != 0;
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action)
+{
+    TMessage m{CM_ACTIONUPDATE, 0, LPARAM(Action), 0};
+    AppWndProc(m);
+    return m.Result != 0;
+}
+
 void TApplication::AppWndProc(TMessage& Message)
 {
+    // The newest hook first; a hook may unhook itself meanwhile.
+    const auto hooks = WindowHooks;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        if (it->second(Message))
+            return;
     switch (Message.Msg) {
     case WM_ACTIVATEAPP:
         FActive = Message.WParam != 0;
@@ -642,8 +675,15 @@ void TApplication::SetHint(const AnsiString& Value)
     if (Hint == Value)
         return;
     Hint = Value;
-    if (OnHint)
+    if (OnHint) {
         OnHint(this);
+        return;
+    }
+    // Without a handler the hint goes out as an action, so that a status
+    // bar of the active form shows it.
+    THintAction action(nullptr);
+    action.SetHint(Value);
+    action.Execute();
 }
 
 void TApplication::SetShowHint(bool Value)

@@ -52,6 +52,10 @@ using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TShowHintEvent = std::function<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+// A procedure that sees the application window's messages first; true when
+// it handled the message.
+using TWindowHook = std::function<bool(TMessage& Message)>;
+class TBasicAction;
 
 class TApplication : public TComponent {
     Q_OBJECT
@@ -94,6 +98,14 @@ public:
     AnsiString ExeName() const;
     HWND Handle() const;
     bool Active() const { return FActive; }
+    // Hooks on the application window's messages, newest first; the number
+    // returned unhooks it.
+    int HookMainWindow(TWindowHook Hook);
+    void UnhookMainWindow(int HookId);
+    // Offers an action to the application window's hooks (CM_ACTIONEXECUTE /
+    // CM_ACTIONUPDATE with the action in lParam); true when one took it.
+    bool ExecuteAction(TBasicAction* Action);
+    bool UpdateAction(TBasicAction* Action);
 
     // Hints.
     AnsiString GetHint() const { return Hint; }
@@ -101,6 +113,8 @@ public:
     bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
     TColor HintColor = clInfoBk;
+    // Hints of controls with an action show the action's short-cut too.
+    bool HintShortCuts = true;
     int HintPause = 500;
     int HintShortPause = 50;
     int HintHidePause = 2500;
@@ -149,6 +163,8 @@ private:
     void AppWndProc(TMessage& Message);
     void UpdateCursor(QWidget* Widget, TControl* Control);
 
+    std::vector<std::pair<int, TWindowHook>> WindowHooks;
+    int NextWindowHook = 1;
     std::unique_ptr<QApplication> OwnApplication;
     Router* FRouter = nullptr;
     AppWindow* FAppWindow = nullptr;

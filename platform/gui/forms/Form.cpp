@@ -116,10 +116,15 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TFormBase(AOwner)
 
 TCustomForm::TCustomForm(TComponent* AOwner, const AnsiString& LayoutName) : TCustomForm(nullptr)
 {
+    ReadFormLayout([&] { ReadRootLayout(this, AOwner, LayoutName); });
+}
+
+void TCustomForm::ReadFormLayout(const std::function<void()>& Read)
+{
     ControlState |= csReadingState;
     DisableAlign();
     try {
-        ReadRootLayout(this, AOwner, LayoutName);
+        Read();
     } catch (...) {
         ControlState &= ~unsigned(csReadingState);
         EnableAlign();
@@ -127,7 +132,6 @@ TCustomForm::TCustomForm(TComponent* AOwner, const AnsiString& LayoutName) : TCu
     }
     ControlState &= ~unsigned(csReadingState);
     EnableAlign();
-    // A layout that makes the form visible shows it once OnCreate has run.
     ShowAfterCreate = Visible;
     Visible = false;
 }

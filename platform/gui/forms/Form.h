@@ -75,6 +75,11 @@ public:
     TCustomForm(TComponent* AOwner, const AnsiString& LayoutName);
     ~TCustomForm() override;
 
+    // Reads the form's layout with Read: the form is in its reading state and
+    // aligns nothing meanwhile; a layout that makes the form visible shows it
+    // once OnCreate has run.
+    void ReadFormLayout(const std::function<void()>& Read);
+
     // Runs OnCreate; NewForm and TApplication::CreateForm call it once the
     // derived constructor has bound its events.
     virtual void AfterConstruction();

@@ -5,6 +5,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/forms/ToolDockForm.h"
+#include "platform/gui/menus/ActnList.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/windows/WindowObject.h"
 
@@ -81,6 +82,13 @@ void InstallApplicationHooks()
             Application->SetHint(GetLongHint(Hint));
     };
     hooks.ActionTargets = ActionTargets;
+    hooks.ActionMessage = [](UINT Msg, TObject* Action) {
+        auto* action = dynamic_cast<TBasicAction*>(Action);
+        if (!Application || !action)
+            return false;
+        return Msg == CM_ACTIONEXECUTE ? Application->ExecuteAction(action)
+                                       : Application->UpdateAction(action);
+    };
 }
 
 void InstallFormHooks()

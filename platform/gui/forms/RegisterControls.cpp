@@ -16,6 +16,7 @@
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/stdctrls/Shape.h"
 #include "platform/gui/stdctrls/Splitter.h"
+#include "platform/gui/stdctrls/StaticText.h"
 #include "platform/rtl/ClassRegistry.h"
 
 void RegisterGuiClasses()
@@ -25,7 +26,7 @@ void RegisterGuiClasses()
         return;
     done = true;
     RegisterClasses<TForm, TFrame, TScrollBox, TPanel, TGroupBox, TRadioGroup, TLabel, TEdit, TMemo, TButton,
-                    TCheckBox, TRadioButton, TBevel, TPaintBox, TImage, TShape, TSplitter, TTimer,
-                    THintWindow>();
+                    TCheckBox, TRadioButton, TStaticText, TBevel, TPaintBox, TImage, TShape, TSplitter,
+                    TTimer, THintWindow>();
     RegisterControlClasses();
 }

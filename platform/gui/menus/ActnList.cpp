@@ -16,10 +16,16 @@ std::vector<TCustomActionList*>& AllLists()
 
 bool DispatchToTarget(TBasicAction* action, bool execute)
 {
+    if (ApplicationHooks().ActionMessage &&
+        ApplicationHooks().ActionMessage(execute ? CM_ACTIONEXECUTE : CM_ACTIONUPDATE, action))
+        return true;
     if (!ApplicationHooks().ActionTargets)
         return false;
     for (TObject* target : ApplicationHooks().ActionTargets())
-        if (action->HandlesTarget(target)) {
+        if (auto* control = dynamic_cast<TControl*>(target)) {
+            if (execute ? control->ExecuteAction(action) : control->UpdateAction(action))
+                return true;
+        } else if (action->HandlesTarget(target)) {
             if (execute)
                 action->ExecuteTarget(target);
             else
@@ -148,6 +154,11 @@ void TContainedAction::SetParentComponent(TComponent* Value)
 {
     if (auto* list = qobject_cast<TCustomActionList*>(Value))
         SetActionList(list);
+}
+
+THintAction::THintAction(TComponent* AOwner) : TCustomAction(AOwner)
+{
+    DisableIfNoHandler = false;
 }
 
 // ------------------------------------------------------------ TCustomAction
@@ -671,6 +682,24 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
         SetHint(action->GetHint());
     if (!CheckDefaults || GetVisible())
         SetVisible(action->GetVisible());
+}
+
+bool TControl::ExecuteAction(TObject* Action)
+{
+    auto* action = dynamic_cast<TBasicAction*>(Action);
+    if (!action || !action->HandlesTarget(this))
+        return false;
+    action->ExecuteTarget(this);
+    return true;
+}
+
+bool TControl::UpdateAction(TObject* Action)
+{
+    auto* action = dynamic_cast<TBasicAction*>(Action);
+    if (!action || !action->HandlesTarget(this))
+        return false;
+    action->UpdateTarget(this);
+    return true;
 }
 
 void TControl::InitiateAction()

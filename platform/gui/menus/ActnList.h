@@ -141,6 +141,14 @@ public:
     explicit TAction(TComponent* AOwner);
 };
 
+// The application's hint, sent out as an action when the application has no
+// OnHint handler: a status bar with AutoHint that is offered it shows the hint.
+class THintAction : public TCustomAction {
+    Q_OBJECT
+public:
+    explicit THintAction(TComponent* AOwner);
+};
+
 enum TActionListState { asNormal, asSuspended, asSuspendedEnabled };
 using TActionEvent = std::function<void(TBasicAction* Action, bool& Handled)>;
 

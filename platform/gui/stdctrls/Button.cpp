@@ -282,3 +282,39 @@ void TRadioButton::Dispatch(TMessage& Message)
         break;
     }
 }
+
+// ------------------------------------------------------------------- links
+
+TButtonActionLink::TButtonActionLink(TButtonControl* AClient)
+    : TWinControlActionLink(AClient), Target(AClient)
+{
+}
+
+bool TButtonActionLink::IsCheckedLinked()
+{
+    return TWinControlActionLink::IsCheckedLinked() && Target->GetChecked() == Custom()->GetChecked();
+}
+
+void TButtonActionLink::SetChecked(bool Value)
+{
+    if (IsCheckedLinked()) {
+        Target->ClicksDisabled = true;
+        Target->SetChecked(Value);
+        Target->ClicksDisabled = false;
+    }
+}
+
+TControlActionLink* TButtonControl::CreateActionLink()
+{
+    return new TButtonActionLink(this);
+}
+
+void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TWinControl::ActionChange(Sender, CheckDefaults);
+    if (auto* action = dynamic_cast<TCustomAction*>(Sender); action && (!CheckDefaults || !GetChecked())) {
+        ClicksDisabled = true;
+        SetChecked(action->GetChecked());
+        ClicksDisabled = false;
+    }
+}

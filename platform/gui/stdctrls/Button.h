@@ -5,6 +5,22 @@
 // as a click does; radio buttons with the same parent exclude each other).
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/WinControl.h"
+#include "platform/gui/menus/ActnList.h"
+
+class TButtonControl;
+
+// The link of a button control: besides caption, hint, enabled and visible
+// state, a check box or radio button is checked while its action is.
+class TButtonActionLink : public TWinControlActionLink {
+    Q_OBJECT
+public:
+    explicit TButtonActionLink(TButtonControl* AClient);
+    bool IsCheckedLinked() override;
+    void SetChecked(bool Value) override;
+
+private:
+    TButtonControl* Target;
+};
 
 class TButtonControl : public TWinControl {
     Q_OBJECT
@@ -15,8 +31,11 @@ public:
 
     bool GetWordWrap() const { return WordWrap; }
     void SetWordWrap(bool Value);
+    TControlActionLink* CreateActionLink() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
 protected:
+    friend class TButtonActionLink;
     virtual bool GetChecked() { return false; }
     virtual void SetChecked(bool) {}
     void CreateParams(TCreateParams& Params) override;

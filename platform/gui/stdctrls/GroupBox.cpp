@@ -2,6 +2,7 @@
 
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/graphics/HotKeys.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QFontMetrics>
 
@@ -37,7 +38,7 @@ void TCustomGroupBox::Paint()
 {
     TCanvas* canvas = GetCanvas();
     canvas->Font->Assign(Font);
-    const int h = canvas->TextHeight("0");
+    const int h = canvas->TextExtentW(u"0").cy;
     TRect r(0, h / 2 - 1, Width, Height);
     if (Ctl3D) {
         r.Left += 1;
@@ -50,13 +51,18 @@ void TCustomGroupBox::Paint()
         canvas->Brush->SetColor(clWindowFrame);
     }
     canvas->FrameRect(r);
-    const AnsiString text = GetText();
+    const WideString text = CaptionText();
     if (!text.empty()) {
         r = TRect(8, 0, 0, h);
-        canvas->DrawText(text, r, DT_SINGLELINE | DT_CALCRECT);
+        canvas->DrawTextW(text, r, DT_SINGLELINE | DT_CALCRECT);
         canvas->Brush->SetColor(Color);
-        canvas->DrawText(text, r, DT_SINGLELINE);
+        canvas->DrawTextW(text, r, DT_SINGLELINE);
     }
+}
+
+WideString TCustomGroupBox::CaptionText()
+{
+    return AnsiToWide(GetText());
 }
 
 void TCustomGroupBox::Dispatch(TMessage& Message)

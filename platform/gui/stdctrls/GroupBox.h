@@ -15,6 +15,8 @@ protected:
     void Dispatch(TMessage& Message) override;
     // Height of a line of the font (the caption's band at the top).
     int CaptionHeight();
+    // The caption drawn; the Unicode layer gives its wide caption here.
+    virtual WideString CaptionText();
 };
 
 class TGroupBox : public TCustomGroupBox {

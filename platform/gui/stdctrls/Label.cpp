@@ -4,6 +4,7 @@
 #include "platform/gui/controls/ControlCanvas.h"
 #include "platform/gui/controls/WinControl.h"
 #include "platform/gui/graphics/HotKeys.h"
+#include "platform/rtl/Conversions.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 {
@@ -166,11 +167,9 @@ void TCustomLabel::Dispatch(TMessage& Message)
         AdjustBounds();
         break;
     case CM_DIALOGCHAR:
-        if (FocusControl && Enabled && ShowAccelChar && IsAccel(CharCodeOf(Message), GetCaption()) &&
-            FocusControl->CanFocus()) {
-            FocusControl->SetFocus();
+        if (FocusControlByAccel(FocusControl, Enabled, ShowAccelChar,
+                                IsAccel(CharCodeOf(Message), GetCaption())))
             Message.Result = 1;
-        }
         break;
     default:
         TGraphicControl::Dispatch(Message);

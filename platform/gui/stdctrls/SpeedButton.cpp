@@ -173,7 +173,7 @@ void TSpeedButton::Click()
 
 TControlActionLink* TSpeedButton::CreateActionLink()
 {
-    return new TDownButtonActionLink<TSpeedButton>(this);
+    return new TSpeedButtonActionLink(this);
 }
 
 void TSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults)

@@ -10,6 +10,7 @@
 #include "platform/gui/controls/GraphicControl.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/menus/ActnList.h"
 
 #include <QImage>
 
@@ -131,6 +132,12 @@ private:
     bool Pressing = false;
     bool PressedInside = false;
     bool Hot = false;
+};
+
+// The link of a speed button: down while its action is checked.
+class TSpeedButtonActionLink : public TDownButtonActionLink<TSpeedButton> {
+public:
+    using TDownButtonActionLink<TSpeedButton>::TDownButtonActionLink;
 };
 
 using TButtonLayout = TSpeedButton::TButtonLayout;

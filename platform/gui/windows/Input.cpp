@@ -1,5 +1,7 @@
 #include "platform/gui/windows/Input.h"
 
+#include "platform/gui/windows/Keyboard.h"
+
 #include "platform/gui/windows/Messages.h"
 
 #include <QApplication>
@@ -143,6 +145,8 @@ short GetKeyState(int VirtualKey)
     default:
         break;
     }
+    if (KeyPretendedDown(VirtualKey))
+        down = true;
     return down ? short(-128) : short(0);
 }
 

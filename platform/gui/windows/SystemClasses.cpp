@@ -4,6 +4,7 @@
 #include "platform/gui/windows/Input.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -603,6 +604,62 @@ LRESULT ButtonWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// ----------------------------------------------------------------- STATIC
+
+// The text of a static window as rich text: "&x" underlines x unless the
+// window shows its "&" as they are.
+QString StaticRichText(const WideString& text, bool noPrefix)
+{
+    QString out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        QChar c(text[i]);
+        bool underline = false;
+        if (!noPrefix && c == QLatin1Char('&') && i + 1 < text.size()) {
+            c = QChar(text[++i]);
+            underline = c != QLatin1Char('&');
+        }
+        const QString escaped = QString(c).toHtmlEscaped();
+        out += underline ? QStringLiteral("<u>") + escaped + QStringLiteral("</u>") : escaped;
+    }
+    return out.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+QWidget* CreateStaticWidget(TWindowObject* w, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setAutoFillBackground(true);
+    const DWORD style = w->Style;
+    const DWORD align = style & 0x3;
+    label->setAlignment(Qt::AlignTop | (align == 1   ? Qt::AlignHCenter
+                                        : align == 2 ? Qt::AlignRight
+                                                     : Qt::AlignLeft));
+    if (style & 0x1000)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const bool noPrefix = style & 0x0080;
+    w->ShowText = [label, noPrefix](const WideString& text) {
+        label->setText(StaticRichText(text, noPrefix));
+    };
+    return label;
+}
+
+LRESULT StaticWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (Msg) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        // SS_NOTIFY: clicks go to the parent.
+        if (GetWindowLongPtr(Wnd, GWL_STYLE) & 0x0100)
+            NotifyParent(Wnd, Msg == WM_LBUTTONDBLCLK ? 1 : 0);
+        return 0;
+    default:
+        return DefWindowProcW(Wnd, Msg, wParam, lParam);
+    }
+}
+
 // -------------------------------------------------------------- MDICLIENT
 
 QWidget* CreateMdiClientWidget(TWindowObject* w, QWidget* parent)
@@ -658,6 +715,13 @@ void RegisterSystemClasses()
     button.hbrBackground = 15 + 1;
     button.CreateWidget = CreateButtonWidget;
     RegisterSystemClass(button);
+
+    WNDCLASS stat;
+    stat.lpszClassName = "STATIC";
+    stat.lpfnWndProc = StaticWndProc;
+    stat.hbrBackground = 15 + 1;
+    stat.CreateWidget = CreateStaticWidget;
+    RegisterSystemClass(stat);
 
     WNDCLASS mdi;
     mdi.lpszClassName = "MDICLIENT";

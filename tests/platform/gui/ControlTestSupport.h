@@ -28,17 +28,7 @@ class TTextLayoutForm : public TForm {
 public:
     TTextLayoutForm(TComponent* AOwner, const std::string& Text) : TForm(AOwner)
     {
-        ControlState |= csReadingState;
-        DisableAlign();
-        try {
-            ReadComponentLayoutText(Text, this);
-        } catch (...) {
-            ControlState &= ~unsigned(csReadingState);
-            EnableAlign();
-            throw;
-        }
-        ControlState &= ~unsigned(csReadingState);
-        EnableAlign();
+        ReadFormLayout([&] { ReadComponentLayoutText(Text, this); });
     }
 };
 
