@@ -16,6 +16,8 @@ namespace {
 constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
 constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
 constexpr QRgb WorkArea = 0xFFC0C0C0;
+// Drop-down buttons of the arrange tool bar, where the layout puts them.
+constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
 
 void Pause(int ms)
 {
@@ -79,6 +81,16 @@ protected:
         X.Click(Window, 18 + 32 * (index % 3), 120 + 30 * (index / 3));
         Pause(200);
     }
+    // Opens a drop-down button's menu and chooses its item `index` (from 1) with the keys.
+    void DropDown(std::pair<int, int> button, int index)
+    {
+        X.Click(Window, button.first, button.second);
+        Pause(300);
+        for (int i = 0; i < index; ++i)
+            X.PressKey(Window, KeyDown);
+        X.PressKey(Window, KeyReturn);
+        Pause(500);
+    }
     // Window pixels of a label position in millimetres (zoom 6, 5 mm margin).
     int PX(double mm) const { return AreaX + int((mm + 5) * 6); }
     int PY(double mm) const { return AreaY + int((mm + 5) * 6); }
@@ -123,6 +135,38 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     Save(shot, "editor-moved.png");
     EXPECT_GT(Ink(shot, PX(14.5), PY(5), PX(16), PY(15)), 20) << "the rectangle did not move";
     EXPECT_LT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 5) << "the rectangle is still at its old place";
+
+    // The ellipse becomes current, the rectangle joins with Shift; align left
+    // to the ellipse from the Align drop-down (its third item).
+    X.Click(Window, PX(5), PY(35));
+    X.MoveMouse(Window, PX(25), PY(7));
+    X.Click(Window, PX(25), PY(5.2), 1, {KeyShift});
+    DropDown(AlignButton, 3);
+    shot = X.Grab(Window);
+    Save(shot, "editor-aligned.png");
+    EXPECT_GT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 20)
+        << "the rectangle is not aligned with the ellipse";
+
+    // The arrow key nudges the current object (the ellipse) and the selection
+    // (the rectangle) half a millimetre at a time.
+    for (int i = 0; i < 4; ++i)
+        X.PressKey(Window, KeyRight);
+    Pause(300);
+    shot = X.Grab(Window);
+    EXPECT_LT(Ink(shot, PX(4.5), PY(33), PX(5.5), PY(37)), 3) << "the ellipse did not move";
+    EXPECT_GT(Ink(shot, PX(6.5), PY(33), PX(7.5), PY(37)), 3) << "the ellipse is not 2 mm further right";
+
+    // A click on the blank label clears the selection; a quarter turn of the
+    // line alone from the Rotate drop-down makes it vertical about its centre.
+    X.Click(Window, PX(40), PY(70));
+    X.Click(Window, PX(20), PY(50.2));
+    DropDown(RotateButton, 1);
+    shot = X.Grab(Window);
+    Save(shot, "editor-rotated.png");
+    EXPECT_LT(Ink(shot, PX(5), PY(49), PX(12), PY(52)), 10) << "the line is still horizontal";
+    EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
+    // The rectangle, nudged with the ellipse as part of the selection, stays at 7 mm.
+    EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
 }
 
 } // namespace

@@ -235,11 +235,15 @@ void X11Session::Button(bool press, int button)
     usleep(60000);
 }
 
-void X11Session::Click(uint32_t window, int x, int y, int button)
+void X11Session::Click(uint32_t window, int x, int y, int button, std::initializer_list<uint32_t> modifiers)
 {
     MoveMouse(window, x, y);
+    for (uint32_t modifier : modifiers)
+        Key(true, modifier);
     Button(true, button);
     Button(false, button);
+    for (uint32_t modifier : modifiers)
+        Key(false, modifier);
     usleep(150000);
 }
 

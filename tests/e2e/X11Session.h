@@ -45,7 +45,7 @@ public:
     // (button 1 left, 3 right), a click, and a drag in steps with modifiers held.
     void MoveMouse(uint32_t window, int x, int y);
     void Button(bool press, int button = 1);
-    void Click(uint32_t window, int x, int y, int button = 1);
+    void Click(uint32_t window, int x, int y, int button = 1, std::initializer_list<uint32_t> modifiers = {});
     void Drag(uint32_t window, int x1, int y1, int x2, int y2,
               std::initializer_list<uint32_t> modifiers = {});
 
