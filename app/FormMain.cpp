@@ -9,6 +9,7 @@
 #include "label/FormDither.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
+#include "label/LabelScriptReader.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectDialogs.h"
 #include "label/Preferences.h"
@@ -79,6 +80,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
     Bind(_ToolBarObjectProperties, "_ToolBarObjectProperties");
     Bind(_StatusBarMainPageStatus, "_StatusBarMainPageStatus");
     Bind(_MemoDebug, "_MemoDebug");
+    Bind(_PanelDebug, "_PanelDebug");
     Bind(_OpenDialog1, "_OpenDialog1");
     Bind(_SaveDialog1, "_SaveDialog1");
     Bind(_OpenPictureDialog1, "_OpenPictureDialog1");
@@ -601,11 +603,11 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
         LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
         return false;
     }
-    std::string bytes;
-    AnsiString error;
-    if (!ReadLabelFileBytes(fileName, bytes, error)) {
+    AnsiString bytes;
+    const LabelFileProblem problem = ReadLabelFile(fileName, bytes);
+    if (problem != LabelFileProblem::None) {
         Documents.RemoveOpenFile(fileName);
-        LabelShowMessage(AnsiToWide(error));
+        LabelShowMessage(LabelFileProblemText(problem, fileName));
         return false;
     }
     if (!CreateBlankLabel()) {
@@ -1291,6 +1293,33 @@ void TFormMain::ZoomOut()
 void TFormMain::RepaintSoon()
 {
     _Timer1->SetEnabled(true);
+}
+
+bool TFormMain::CreateBackupLabels()
+{
+    return Preferences.CreateBackupLabels;
+}
+
+bool TFormMain::StoreCommunicationSettings()
+{
+    // The label data dialog leaves a label's favourite empty unless its
+    // printer details are to be stored with it.
+    return true;
+}
+
+bool TFormMain::DebugPanelVisible()
+{
+    return _PanelDebug->GetVisible();
+}
+
+void TFormMain::ClearDebugMemo()
+{
+    _MemoDebug->Clear();
+}
+
+void TFormMain::AddDebugLine(const AnsiString& line)
+{
+    _MemoDebug->GetLines()->Add(line);
 }
 
 void TFormMain::ShowPointerText(const AnsiString& text)

@@ -47,6 +47,7 @@ public:
     TToolBar* _ToolBarObjectProperties = nullptr;
     TStatusBar* _StatusBarMainPageStatus = nullptr;
     TMemo* _MemoDebug = nullptr;
+    TPanel* _PanelDebug = nullptr;
     TOpenDialog* _OpenDialog1 = nullptr;
     TSaveDialog* _SaveDialog1 = nullptr;
     TOpenDialog* _OpenPictureDialog1 = nullptr;
@@ -80,7 +81,7 @@ public:
     void ToolButtonSaveAsClick(TObject* Sender);
     void Close1Click(TObject* Sender);
     void NextLabel1Click(TObject* Sender);
-    void UpdateRecentFiles(const AnsiString& fileName);
+    void UpdateRecentFiles(const AnsiString& fileName) override;
     void RefreshRecentMenu();
     // Pictures dropped on the window become graphics of the active label.
     void DropFiles(const std::vector<AnsiString>& files);
@@ -150,6 +151,11 @@ public:
     void RepaintSoon() override;
     void ShowPointerText(const AnsiString& text) override;
     TImage* ChooseGraphic(TComponent* owner) override;
+    bool CreateBackupLabels() override;
+    bool StoreCommunicationSettings() override;
+    bool DebugPanelVisible() override;
+    void ClearDebugMemo() override;
+    void AddDebugLine(const AnsiString& line) override;
 
     TLabelDocuments Documents;
     // The private copy buffer: label text of the copied objects.

@@ -121,28 +121,3 @@ TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, AnsiString* p
         }
     }
 }
-
-bool ReadLabelFileBytes(const AnsiString& fileName, std::string& bytes, AnsiString& error)
-{
-    const std::string path = NativePathFromAnsi(fileName);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = fileName + ": " + std::strerror(errno ? errno : EISDIR);
-        return false;
-    }
-    if (size_t(info.st_size) > LabelFileSizeLimit) {
-        error = fileName + ": the file is larger than a label can be.";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fileName + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = fileName + ": the file could not be read.";
-        return false;
-    }
-    return true;
-}

@@ -47,9 +47,3 @@ struct TPrinterGeometry {
     float DotsPerMm = 12.0f;
 };
 TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, AnsiString* problem = nullptr);
-
-// Reads a whole label file. False, with a message for the user in `error`,
-// when it cannot be opened or read, or is larger than the label reader takes.
-bool ReadLabelFileBytes(const AnsiString& fileName, std::string& bytes, AnsiString& error);
-// Label files are read whole; anything beyond this is not a label.
-inline constexpr size_t LabelFileSizeLimit = size_t(64) << 20;

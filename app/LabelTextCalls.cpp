@@ -1,24 +1,32 @@
 #include "app/LabelTextCalls.h"
 
-#include "label/LabelFormBase.h"
+#include "label/LabelScriptReader.h"
+#include "label/LabelWriter.h"
+
+#include <limits>
 
 bool LabelTextAvailable()
 {
-    return false;
+    return true;
 }
 
-bool WriteActiveLabel(TComponent*, const AnsiString&)
+bool WriteActiveLabel(TComponent* owner, const AnsiString& fileName)
 {
-    LabelShowMessage(u"Labels cannot be saved yet: this build has no label writer.");
-    return false;
+    return WriteLabel(owner, fileName, wmSave);
 }
 
-std::string CopyActiveLabelObjects(TComponent*)
+std::string CopyActiveLabelObjects(TComponent* owner)
 {
-    return {};
+    LabelTextBuffer.clear();
+    if (!WriteLabel(owner, "", wmCopy))
+        return {};
+    return LabelTextBuffer;
 }
 
-void ReadLabelText(const char*, size_t, int)
+void ReadLabelText(const char* text, size_t length, int mode)
 {
-    LabelShowMessage(u"Labels cannot be read yet: this build has no label reader.");
+    // The reader takes a 32-bit length; label files are far below it.
+    if (length > size_t(std::numeric_limits<int32_t>::max()))
+        return;
+    ParseLabelScript(text, int32_t(length), uint8_t(mode));
 }

@@ -49,9 +49,9 @@ std::vector<unsigned char> GraphicDataBytes(const TMonoScanLines& picture, bool 
 
 void WriteGraphicDataPacked(TLabelTextTarget& target, const unsigned char* data, uint32_t count)
 {
+    // An empty picture packs to no bytes, and still says so: a graphic
+    // without its DATA lines would never be complete when read back.
     const std::vector<unsigned char> packed = LZ_PackFast(std::span(data, count));
-    if (packed.empty())
-        return;
     target.WriteLabelText(LabelFormat::KeyPrefix("DATA_SIZE") + std::to_string(packed.size()));
     target.WriteLabelText(LabelFormat::LineEnd);
     target.WriteLabelText(LabelFormat::KeyPrefix("DATA"));

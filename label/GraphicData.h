@@ -31,11 +31,10 @@ enum class GraphicDataForm {
 std::vector<unsigned char> GraphicDataBytes(const TMonoScanLines& picture, bool keepBits);
 
 // Writes one picture's DATA value (the caller ends its line with CR LF). The
-// packed form of an empty picture writes nothing.
+// packed form of an empty picture is "DATA_SIZE=0" and an empty DATA.
 void WriteGraphicData(TLabelTextTarget& target, const TMonoScanLines& picture, bool keepBits,
                       GraphicDataForm form);
-// Packs `count` bytes and writes the DATA_SIZE and DATA lines; nothing for
-// `count` 0.
+// Packs `count` bytes and writes the DATA_SIZE and DATA lines.
 void WriteGraphicDataPacked(TLabelTextTarget& target, const unsigned char* data, uint32_t count);
 
 enum class GraphicReadResult {

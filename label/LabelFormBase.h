@@ -17,5 +17,5 @@ void LabelShowMessage(const WideString& text);
 // A confirmation box with Yes, No and Cancel; returns the modal result of the
 // button pressed (6 Yes, 7 No, 2 Cancel).
 int LabelAskYesNoCancel(const WideString& text);
-// A confirmation box with Yes and No (6 Yes, 7 No).
+// A confirmation box with Yes and No; returns 6 (Yes) or 7 (No).
 int LabelAskYesNo(const WideString& text);

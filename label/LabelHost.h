@@ -1,6 +1,7 @@
 #pragma once
 // What a label window needs of the main window above it: its tools and
-// commands, its object read-out, its pop-up menu and the user's preferences.
+// commands, its object read-out, its pop-up menu, the user's preferences,
+// and for reading and writing label text its debug panel and recent files.
 // The main window installs its own host at start-up (SetLabelHost); until
 // then, and in tests, the plain host below stands in: it does nothing and
 // answers with the preferences' defaults.
@@ -72,6 +73,24 @@ public:
     virtual bool ShowFieldBorders() { return false; }
     virtual TColor RulerColour() { return TColor(0xF0FBFF); }
     virtual TColor RulerFontColour() { return TColor(0x505050); }
+
+    // What the label writer and the label script reader ask.
+    // Preferences: "Create (.bak) backup copies of labels when saving"
+    // (CheckBoxCreateBackupLabels, unchecked by default).
+    virtual bool CreateBackupLabels() { return false; }
+    // Label data: "Store printer details with the label"
+    // (CheckBoxStoreCommunicationSettings).
+    virtual bool StoreCommunicationSettings() { return false; }
+    // Puts a saved file at the top of the recent-file list.
+    virtual void UpdateRecentFiles(const AnsiString& /*fileName*/) {}
+    // The debug panel (_PanelDebug with _MemoDebug): the reader writes one
+    // line per command there while the panel is visible.
+    virtual bool DebugPanelVisible() { return false; }
+    virtual void ClearDebugMemo() {}
+    virtual void AddDebugLine(const AnsiString& /*line*/) {}
+    // Warns when a font a label names is missing on this computer
+    // (TFormBarcode::DoesFontExistOnThisPC).
+    virtual void CheckFontExists(const AnsiString& /*font*/) {}
 };
 
 // The installed host; never null.

@@ -115,7 +115,7 @@ AnsiString ReadScriptLine(ScriptCursor& text, int32_t& status, int32_t maxBytes)
     return AnsiString(text.Text + start, size_t(copied));
 }
 
-WideString ReadScriptUnicodeLine(ScriptCursor& text, int32_t& status)
+WideString ReadScriptUnicodeLine(ScriptCursor& text, int32_t& status, int32_t maxBytes)
 {
     WideString units;
     bool ended = false; // a zero unit ends the text, not the value
@@ -126,7 +126,7 @@ WideString ReadScriptUnicodeLine(ScriptCursor& text, int32_t& status)
         if (low == CR && high == LF)
             break;
         text.Position += 2;
-        if (copied >= ScriptLineMax)
+        if (copied >= maxBytes)
             continue; // read on to the line's end, so that the next line starts right
         copied += 2;
         const char16_t unit = char16_t(low | high << 8);

@@ -38,11 +38,11 @@ AnsiString ReadScriptLine(ScriptCursor& text, int32_t& status, int32_t maxBytes 
 
 // A UNICODE_TEXT value: UTF-16LE code units up to the unit whose two bytes are
 // CR and LF, or the end of the text; the code units up to the first zero unit
-// are returned, at most ScriptLineMax bytes of them. Pairs of bytes are taken
+// are returned, at most `maxBytes` bytes of them. Pairs of bytes are taken
 // from the value's first byte on, so a CR LF formed across two code units
 // does not end the text. The cursor stops on the ending CR (past an odd last
 // byte at the end). Status as ReadScriptLine.
-WideString ReadScriptUnicodeLine(ScriptCursor& text, int32_t& status);
+WideString ReadScriptUnicodeLine(ScriptCursor& text, int32_t& status, int32_t maxBytes = ScriptLineMax);
 
 // Number readers. Digits build the value, up to ScriptNumberDigits of them;
 // the number ends at ",", LF, NUL or the end of the text, and a "," ending it

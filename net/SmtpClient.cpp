@@ -22,14 +22,6 @@ constexpr size_t MaxBodyLine = 998;
 constexpr const char* MailerName = "Varnimo SMTP client 1.0";
 constexpr const char* Masked = "****";
 
-void Wipe(AnsiString& secret)
-{
-    volatile char* p = secret.data();
-    for (size_t i = 0; i < secret.size(); ++i)
-        p[i] = 0;
-    secret.clear();
-}
-
 bool HasControlCharacter(const AnsiString& S)
 {
     for (char c : S)
@@ -88,7 +80,7 @@ TCustomSmtpClient::~TCustomSmtpClient()
     WSocket->OnDataSent = nullptr;
     WSocket->OnDnsLookupDone = nullptr;
     WSocket.reset();
-    Wipe(Password);
+    WipeSecret(Password);
     if (Window) {
         Window->Client = nullptr;
         Window->Retire();
@@ -101,7 +93,7 @@ TCustomSmtpClient::~TCustomSmtpClient()
 
 void TCustomSmtpClient::SetPassword(const AnsiString& Value)
 {
-    Wipe(Password);
+    WipeSecret(Password);
     Password = Value;
 }
 
@@ -855,8 +847,8 @@ void TCustomSmtpClient::DoAuth(TSmtpAuthType Method)
         AnsiString command = "AUTH PLAIN " + Base64Encode(credentials);
         ExecAsync(smtpAuth, command, {235}, &TCustomSmtpClient::AuthNextPlain,
                   AnsiString("AUTH PLAIN ") + Masked);
-        Wipe(credentials);
-        Wipe(command);
+        WipeSecret(credentials);
+        WipeSecret(command);
         break;
     }
     case smtpAuthLogin:
@@ -900,7 +892,7 @@ void TCustomSmtpClient::AuthNextLogin()
     State = smtpInternalReady;
     AnsiString user = Base64Encode(Username);
     ExecAsync(smtpAuth, user, {334}, &TCustomSmtpClient::AuthNextLoginNext, Masked);
-    Wipe(user);
+    WipeSecret(user);
 }
 
 void TCustomSmtpClient::AuthNextLoginNext()
@@ -912,7 +904,7 @@ void TCustomSmtpClient::AuthNextLoginNext()
     State = smtpInternalReady;
     AnsiString password = Base64Encode(Password);
     ExecAsync(smtpAuth, password, {235}, nullptr, Masked);
-    Wipe(password);
+    WipeSecret(password);
 }
 
 void TCustomSmtpClient::AuthNextCramMD5()
@@ -935,8 +927,8 @@ void TCustomSmtpClient::AuthNextCramMD5()
     AnsiString encoded = Base64Encode(response);
     State = smtpInternalReady;
     ExecAsync(smtpAuth, encoded, {235}, nullptr, Masked);
-    Wipe(response);
-    Wipe(encoded);
+    WipeSecret(response);
+    WipeSecret(encoded);
     digest.fill(0);
 }
 

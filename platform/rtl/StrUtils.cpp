@@ -257,3 +257,11 @@ AnsiString AnsiDequotedStr(const AnsiString& S, char Quote)
     AnsiString result = AnsiExtractQuotedStr(p, Quote);
     return result.empty() ? S : result;
 }
+
+void WipeSecret(AnsiString& secret)
+{
+    volatile char* bytes = secret.data();
+    for (size_t i = 0; i < secret.size(); ++i)
+        bytes[i] = 0;
+    secret.clear();
+}

@@ -61,3 +61,7 @@ AnsiString AnsiQuotedStr(const AnsiString& S, char Quote);
 AnsiString AnsiExtractQuotedStr(const char*& Src, char Quote);
 // AnsiExtractQuotedStr from the start of S; S itself when that gives nothing.
 AnsiString AnsiDequotedStr(const AnsiString& S, char Quote);
+
+// Overwrites a secret (a password, a credential) with zeros before it is
+// emptied, so that its memory does not keep it once it is given back.
+void WipeSecret(AnsiString& secret);

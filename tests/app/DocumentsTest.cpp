@@ -12,6 +12,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/os/Folders.h"
+#include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/support/TempHome.h"
 
@@ -92,20 +93,6 @@ TEST(LabelDocuments, PrinterGeometryFromPrintersIni)
     EXPECT_FALSE(problem.empty());
     EXPECT_EQ(GetPrinterGeometry("Lost").Width, 533);
     EXPECT_EQ(GetPrinterGeometry("").Height, 900);
-}
-
-TEST(LabelDocuments, UnreadableFilesGiveAMessageNotALabel)
-{
-    testsupport::TempHome home;
-    std::string bytes;
-    AnsiString error;
-    EXPECT_FALSE(ReadLabelFileBytes((home.Home() / "missing.VNL").string(), bytes, error));
-    EXPECT_FALSE(error.empty());
-    std::filesystem::create_directories(home.Home() / "folder.VNL");
-    EXPECT_FALSE(ReadLabelFileBytes((home.Home() / "folder.VNL").string(), bytes, error));
-    WriteFile(home.Home() / "ok.VNL", std::string("LABEL_WIDTH=533\r\n\0tail", 23));
-    ASSERT_TRUE(ReadLabelFileBytes((home.Home() / "ok.VNL").string(), bytes, error));
-    EXPECT_EQ(bytes.size(), 23u);
 }
 
 TEST(SettingsFile, EveryValueComesBack)
@@ -297,17 +284,91 @@ TEST_F(MainWindowTest, SaveAsRefusesANameAnotherLabelShows)
     label->LabelModified = 0;
 }
 
-TEST_F(MainWindowTest, AFailedSaveKeepsTheLabelModified)
+TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
 {
     testsupport::TempHome home;
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
-    FileAnswers = {(home.Home() / "New.VNL").string()};
-    Answer = IDOK;
+    // A folder that does not exist: nothing is written, the label stays modified.
+    FileAnswers = {(home.Home() / "missing" / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
-    if (!LabelTextAvailable()) {
-        EXPECT_EQ(label->LabelModified, 1);
-    }
+    EXPECT_EQ(label->LabelModified, 1);
+    EXPECT_FALSE(Boxes.empty());
+    // Saved for real: the file is there and the label is clean.
+    label->HasFile = 0;
+    FileAnswers = {(home.Home() / "New.VNL").string()};
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.Home() / "New.VNL"));
+    EXPECT_EQ(label->Title, "New");
+}
+
+TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path first = home.Home() / "Shelf.VNL", second = home.Home() / "Again.VNL";
+    TFormLabel* label = NewLabel();
+    AddRectangle(label, 1, 2, 10, 5);
+    label->CreateImageObject(1, 0, 20, 3, 0.5f, 30, otLine, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0, 0,
+                             1, WideString());
+    AddRectangle(label, 12.5f, 40, 20, 20);
+    FileAnswers = {first.string()};
+    FormMain->ToolButtonSaveClick(FormMain);
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], AnsiLowerCase(first.string()));
+    label->Close();
+    guitest::Settle();
+    EXPECT_EQ(OpenLabelCount, 0);
+
+    ASSERT_TRUE(FormMain->OpenLabelFile(first.string(), FormMain));
+    TFormLabel* reopened = ActiveLabel;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ObjectCount, 3);
+    EXPECT_EQ(reopened->LabelModified, 0);
+    EXPECT_FLOAT_EQ(reopened->Objects[2].GetX(), 12.5f);
+    EXPECT_EQ(reopened->Objects[1].GetOrientation(), 1);
+    // The same file again is refused, whatever its case.
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(home.Home().string() + "/SHELF.vnl", FormMain));
+    // Saved again, the file has the same bytes.
+    const std::string saved = ReadFile(first);
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(ReadFile(first), saved);
+    // Save as writes it under the new name and title; the rest is the same.
+    FileAnswers = {second.string()};
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    EXPECT_EQ(reopened->Title, "Again");
+    const std::string again = ReadFile(second);
+    EXPECT_EQ(again.substr(again.find("LABEL_AUTHOR")), saved.substr(saved.find("LABEL_AUTHOR")));
+}
+
+TEST_F(MainWindowTest, CopyAndPasteUseTheProgramsOwnBuffer)
+{
+    TFormLabel* label = NewLabel();
+    const int a = AddRectangle(label, 10, 10);
+    AddRectangle(label, 30, 10);
+    // Nothing current and nothing selected: nothing to paste.
+    apptest::Select(label, -1, {}, {});
+    FormMain->ToolButtonCopyClick(FormMain);
+    EXPECT_TRUE(FormMain->ClipboardText.empty());
+    FormMain->ToolButtonPasteClick(FormMain);
+    EXPECT_EQ(label->ObjectCount, 2);
+
+    apptest::Select(label, a, {}, {});
+    FormMain->ToolButtonCopyClick(FormMain);
+    ASSERT_FALSE(FormMain->ClipboardText.empty());
+    FormMain->ToolButtonPasteClick(FormMain);
+    FormMain->ToolButtonPasteClick(FormMain);
+    ASSERT_EQ(label->ObjectCount, 4);
+    // Pasting twice at the same mouse position stacks the copies exactly.
+    EXPECT_FLOAT_EQ(label->Objects[2].GetX(), label->Objects[3].GetX());
+    EXPECT_FLOAT_EQ(label->Objects[2].GetY(), label->Objects[3].GetY());
+    EXPECT_FLOAT_EQ(label->Objects[2].GetWidth(), 10);
+    // Cut takes the current object away after copying it.
+    apptest::Select(label, 3, {}, {});
+    FormMain->ToolButtonCutClick(FormMain);
+    EXPECT_EQ(label->ObjectCount, 3);
+    EXPECT_FALSE(FormMain->ClipboardText.empty());
     label->LabelModified = 0;
 }
 

@@ -57,11 +57,13 @@ TEST(GraphicData, PackedFormCarriesItsLength)
     EXPECT_EQ(Written(p, false, GraphicDataForm::Packed), expected);
 }
 
-TEST(GraphicData, EmptyPictureWritesNoPackedLinesButARawKey)
+// An empty picture still has its DATA key, so that a graphic block that
+// needs one completes when it is read back.
+TEST(GraphicData, EmptyPictureWritesAnEmptyDataKey)
 {
     for (auto [w, h] : {std::pair{0, 5}, std::pair{7, 0}, std::pair{0, 0}}) {
         TMonoPicture p(w, h);
-        EXPECT_EQ(Written(p, false, GraphicDataForm::Packed), "") << w << "x" << h;
+        EXPECT_EQ(Written(p, false, GraphicDataForm::Packed), "  DATA_SIZE=0\r\n  DATA=") << w << "x" << h;
         EXPECT_EQ(Written(p, false, GraphicDataForm::Raw), "  DATA=") << w << "x" << h;
     }
 }

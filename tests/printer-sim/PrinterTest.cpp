@@ -445,9 +445,10 @@ const BlockCase BlockCases[] = {
      "ERROR:DRAW_CIRCLE MAXIMUM IS 999\r\n" + NotKnown("RADIUS=1") + NotKnown("LINE_WIDTH=1"), 0},
     {"RadiusBeyond999", "DRAW_FILL_CIRCLE\r\n  X=1\r\n  Y=1\r\n  RADIUS=999.5\r\n",
      "ERROR:DRAW_FILL_CIRCLE MAXIMUM IS 999\r\n", 0},
-    {"PackedSizeBeyond99999",
-     "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=8\r\n  BITMAP_HEIGHT=1\r\n  DATA_SIZE=100000\r\n",
-     "ERROR:DRAW_GRAPHIC MAXIMUM IS 99999\r\n", 0},
+    // Packed pictures up to what the largest picture (9999 x 9999) may pack to.
+    {"PackedSizeBeyondTheLargestPicture",
+     "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=8\r\n  BITMAP_HEIGHT=1\r\n  DATA_SIZE=12999085\r\n",
+     "ERROR:DRAW_GRAPHIC MAXIMUM IS 12999084\r\n", 0},
     // A block ends at its first error; its other key lines are commands.
     {"EmptyText",
      "DRAW_TEXT\r\n  TEXT=\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=INTERNAL0\r\n  INVERSE=FALSE\r\n  "
@@ -458,6 +459,16 @@ const BlockCase BlockCases[] = {
     {"UnicodeText",
      "DRAW_TEXT\r\n  UNICODE_TEXT=A\0B\0\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=Arial\r\n  INVERSE=TRUE\r\n"
      "  SIZE=9\r\n"s,
+     "", 1},
+    // U+0D15 then U+4E0A: their bytes hold CR LF across the two code units,
+    // which is text, not the value's end.
+    {"UnicodeTextWithACrLfAcrossCodeUnits",
+     "DRAW_TEXT\r\n  UNICODE_TEXT=\x15\x0D\x0A\x4E\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=Arial\r\n"
+     "  INVERSE=TRUE\r\n  SIZE=9\r\n"s,
+     "", 1},
+    {"PackedEmptyPicture",
+     "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=0\r\n  BITMAP_HEIGHT=0\r\n  WIDTH=1\r\n  HEIGHT=1\r\n"
+     "  ANGLE=0\r\n  DATA_SIZE=0\r\n  DATA=\r\n"s,
      "", 1},
     {"RawPicture",
      "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=12\r\n  BITMAP_HEIGHT=1\r\n  WIDTH=1\r\n  HEIGHT=1\r\n"

@@ -37,3 +37,5 @@ varnimo_fuzz_target(vt100 SOURCES tools/fuzz/VT100Fuzz.cpp serial/SioBase.cpp se
                     serial/terminal/SioTerminalArray.cpp serial/terminal/SioEmuCommand.cpp
                     serial/terminal/SioLineAttrArray.cpp serial/terminal/SioKeyboardMapping.cpp
                     serial/terminal/SioCharSetMapping.cpp LAYERS os rtl)
+# The label script reader on a label window, and the writer on what it read.
+varnimo_fuzz_target(label_script SOURCES tools/fuzz/LabelScriptFuzz.cpp LIBS varnimo_label varnimo_resources)

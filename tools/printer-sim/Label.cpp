@@ -134,7 +134,9 @@ constexpr double MaxLineWidth = 99;
 constexpr long MaxAngle = 999;
 constexpr long MaxSize = 99;
 constexpr long MaxBitmap = 9999;
-constexpr long MaxPacked = 99999;
+// The packed length of the largest picture (9999 x 9999 dots) when it does
+// not pack at all: the program writes pictures that large, so they are read.
+constexpr long MaxPacked = (104L * ((MaxBitmap + 7) / 8) * MaxBitmap + 50) / 100 + 384;
 
 class TBlockReader {
 public:
@@ -280,8 +282,9 @@ void TBlockReader::ReadKey(std::string_view name)
         break;
     case KText:
         if (name == "UNICODE_TEXT") {
-            // Raw UTF-16LE up to the first CR LF byte pair, wherever it stands.
-            std::string_view bytes = Cursor.RestOfLine();
+            // Raw UTF-16LE up to the code unit whose two bytes are CR and LF:
+            // a CR LF across two code units is text, not the line's end.
+            std::string_view bytes = Cursor.UnicodeLine();
             for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
                 char16_t unit = char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
                 if (unit == 0)

@@ -730,6 +730,15 @@ std::vector<std::pair<std::string, std::string>> TPrinter::State() const
         add(key + "title", label.Title);
         add(key + "objects", std::to_string(label.Objects.size()));
         add(key + "bytes", std::to_string(label.Bytes));
+        for (size_t j = 0; j < label.Objects.size(); ++j) {
+            const TLabelObject& object = label.Objects[j];
+            const std::string objectKey = key + "object." + std::to_string(j) + ".";
+            add(objectKey + "kind", object.Kind);
+            add(objectKey + "picture", object.Picture.Empty() ? std::string()
+                                                              : std::to_string(object.Picture.Width) + "x" +
+                                                                    std::to_string(object.Picture.Height));
+            add(objectKey + "text", object.Text);
+        }
     }
     std::string multi;
     for (const std::string& title : MultiLabel)

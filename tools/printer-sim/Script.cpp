@@ -2,6 +2,7 @@
 
 #include "link/KeywordCrc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace printersim {
@@ -58,6 +59,18 @@ std::string_view TScriptCursor::RestOfLine()
     Pos = end;
     SkipLineEnd();
     return rest;
+}
+
+std::string_view TScriptCursor::UnicodeLine()
+{
+    size_t end = Pos;
+    while (end + 1 < Text.size() && !(Text[end] == '\r' && Text[end + 1] == '\n'))
+        end += 2;
+    // An odd byte at the very end belongs to no code unit.
+    const bool lineEnd = end + 1 < Text.size();
+    std::string_view value = Text.substr(Pos, std::min(end, Text.size()) - Pos);
+    Pos = lineEnd ? end + 2 : Text.size();
+    return value;
 }
 
 std::string_view TScriptCursor::Bytes(size_t n)

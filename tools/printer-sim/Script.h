@@ -31,6 +31,10 @@ public:
     // The rest of the line; the CR LF that ends it is passed over.
     std::string_view RestOfLine();
 
+    // A UTF-16LE value: pairs of bytes up to the pair CR LF (or the end);
+    // that CR LF is passed over.
+    std::string_view UnicodeLine();
+
     // Exactly n bytes, or what is left when fewer are.
     std::string_view Bytes(size_t n);
 

@@ -1,0 +1,67 @@
+#pragma once
+// The label script reader: label text (label files, the copy buffer, printer
+// command scripts) turned into the header fields and objects of a label
+// window. It never stops on bad input: a line that fails gets its "ERROR:"
+// line in the printers' own words and reading goes on with the next line.
+// It also takes the printers' SET_ commands and answers their READ_ ones
+// from a store of its own.
+#include "label/ScriptKeywords.h"
+#include "platform/rtl/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class TFormLabel;
+
+// What label scripts set of a printer, kept for the rest of the program's
+// run, across labels: SET_ words store, READ_ words answer. A password is
+// not kept: only that one was set.
+struct TScriptPrinterSettings {
+    std::array<int32_t, PrinterValueCount> Values{};
+    bool PasswordSet = false;
+};
+extern TScriptPrinterSettings ScriptPrinterSettings;
+
+// What READ_PASSWORD answers when a script has set a password.
+inline constexpr std::string_view HiddenPassword = "********";
+
+// Reading modes.
+enum LabelScriptMode : uint8_t {
+    smOpen = 0,  // a label file
+    smPaste = 1, // the copy buffer: every object read joins the multiple selection
+};
+
+// One line per command read: its number and the command word, or the reply
+// (an "ERROR:" line or a READ_ answer) when it has one.
+using TScriptEcho = std::function<void(int32_t number, const AnsiString& wordOrReply, bool isReply)>;
+
+// Reads `text` into `label`: header fields, printer values and one object per
+// complete DRAW_ block (added through AddObject). `echo`, when given, hears
+// every command. Returns the number of objects added.
+int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo = {});
+
+// The program's reader: reads into ActiveLabel and writes "Command n ..."
+// lines to the main window's debug panel while it is visible. Returns 0.
+int ParseLabelScript(const char* text, int32_t length, uint8_t mode);
+
+// Label files are read whole into memory, up to this size.
+inline constexpr int64_t MaxLabelFileSize = 256 * 1024 * 1024;
+
+enum class LabelFileProblem {
+    None,
+    NotFound,
+    Unreadable, // cannot be opened or read
+    TooLarge,   // above MaxLabelFileSize
+    NotALabel,  // its first line is no command of the label language
+};
+
+// Reads a label file for Open. Anything but None leaves `text` empty; the
+// caller then opens no window and shows LabelFileProblemText.
+LabelFileProblem ReadLabelFile(const AnsiString& fileName, AnsiString& text);
+// The message for a problem, naming the file.
+WideString LabelFileProblemText(LabelFileProblem problem, const AnsiString& fileName);
+// True when the text's first line (after blank lines) starts with a word of
+// the label language.
+bool LooksLikeLabelText(std::string_view text);

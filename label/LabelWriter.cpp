@@ -1,0 +1,403 @@
+#include "label/LabelWriter.h"
+
+#include "label/BitmapScanLines.h"
+#include "label/FormLabel.h"
+#include "label/GraphicData.h"
+#include "label/LabelDrawing.h"
+#include "label/LabelFormat.h"
+#include "label/LabelHost.h"
+#include "label/MainWindowServices.h"
+#include "label/ShapeToImage.h"
+#include "label/VariableText.h"
+#include "link/Favourites.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
+#include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileRoutines.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+AnsiString LabelTextBuffer;
+
+namespace {
+
+constexpr int MessageNothingToSave = 56;
+constexpr int MessageProblemWritingFile = 154;
+
+using namespace LabelFormat;
+
+class TLabelWriter {
+public:
+    TLabelWriter(TFormLabel& label, TLabelTextTarget& out, int32_t mode, TVariableTextAnswers& answers)
+        : Label(label), Out(out), Mode(mode), Answers(answers)
+    {
+    }
+
+    bool Write();
+
+private:
+    void Line(std::string_view text)
+    {
+        Out.WriteLabelText(text);
+        Out.WriteLabelText(LineEnd);
+    }
+    void Header(std::string_view word, std::string_view value)
+    {
+        Out.WriteLabelText(HeaderPrefix(word));
+        Line(value);
+    }
+    void Key(std::string_view key, std::string_view value)
+    {
+        Out.WriteLabelText(KeyPrefix(key));
+        Line(value);
+    }
+    void Mm(std::string_view key, float value) { Key(key, FormatMm(value)); }
+    void Int(std::string_view key, long value) { Key(key, std::to_string(value)); }
+    void Flag(std::string_view key, bool on) { Key(key, FlagText(on)); }
+    void Locked(const ObjectProperties& object)
+    {
+        if (object.Locked == 1)
+            Line(LockedLine);
+    }
+
+    void WriteHeader();
+    bool WriteObject(int slot, ObjectProperties& object);
+    void Round(const ObjectProperties& object);
+    void Box(const ObjectProperties& object);
+    void StraightLine(const ObjectProperties& object);
+    bool Text(int slot, const ObjectProperties& object);
+    void Graphic(ObjectProperties& object);
+    bool Barcode(const ObjectProperties& object);
+    bool Picture(const ObjectProperties& object);
+    void PictureData(TBitmap& bitmap, bool keepBits);
+
+    bool Files() const { return Mode != wmCopy; }
+    GraphicDataForm Form() const { return Files() ? GraphicDataForm::Packed : GraphicDataForm::Raw; }
+    bool Wanted(const ObjectProperties& object) const
+    {
+        return object.Image && (Mode != wmCopy || object.Selected == 1 || object.Image == Label.CurrentImage);
+    }
+
+    TFormLabel& Label;
+    TLabelTextTarget& Out;
+    int32_t Mode;
+    TVariableTextAnswers& Answers;
+};
+
+bool TLabelWriter::Write()
+{
+    if (Files())
+        WriteHeader();
+    for (int slot = 0; slot < MaxLabelObjects; ++slot) {
+        ObjectProperties& object = Label.Objects[size_t(slot)];
+        if (Wanted(object) && !WriteObject(slot, object))
+            return false;
+    }
+    return true;
+}
+
+void TLabelWriter::WriteHeader()
+{
+    Header("LABEL_TITLE", Label.Title);
+    const AnsiString name =
+        Label.FileName.empty() ? AnsiString(UntitledFileName) : ExtractFileName(Label.FileName);
+    Header("LABEL_FILENAME", AnsiLowerCase(name));
+    Header("LABEL_AUTHOR", Label.Author);
+    Header("LABEL_DESCRIPTION", Label.Description);
+    Header("LABEL_WIDTH", std::to_string(Label.LabelWidth));
+    Header("LABEL_HEIGHT", std::to_string(Label.LabelHeight));
+    Header("LABEL_SOFTWARE_VERSION", LabelSoftwareVersion);
+    if (LabelHost()->StoreCommunicationSettings() && !Label.Favourite.empty()) {
+        AnsiString printer, timeout, settings, address;
+        FindFavourite(Label.Favourite, printer, timeout, settings, address);
+        Header("LABEL_FAVOURITE", Label.Favourite);
+        Header("LABEL_PRINTER", printer);
+        Header("LABEL_ADDRESS", address);
+        Header("LABEL_SETTINGS", settings);
+        Header("LABEL_TIMEOUT", timeout);
+    }
+    Header("SET_PRINT_QUANTITY", Label.PrintQuantity);
+    if (Label.HasLinkSettings == 1) {
+        Header("SET_DENSITY", std::to_string(Label.Density));
+        Header("SET_SPEED", std::to_string(Label.Speed));
+    }
+}
+
+bool TLabelWriter::WriteObject(int slot, ObjectProperties& object)
+{
+    Out.WriteLabelText(HeaderPrefix(FieldWord));
+    Line(std::to_string(slot));
+    switch (object.GetType()) {
+    case otCircle:
+    case otFilledCircle:
+        Round(object);
+        return true;
+    case otRectangle:
+    case otFilledRectangle:
+    case otRounded:
+    case otFilledRounded:
+        Box(object);
+        return true;
+    case otLine:
+        StraightLine(object);
+        return true;
+    case otText:
+        return Text(slot, object);
+    case otGraphic:
+        Graphic(object);
+        return true;
+    case otBarcode:
+        return Barcode(object);
+    default:
+        // A slot of no kind the label text knows (type 6) has no block; its
+        // FIELD line stands alone, as the printers take it.
+        return true;
+    }
+}
+
+void TLabelWriter::Round(const ObjectProperties& object)
+{
+    const bool filled = object.GetType() == otFilledCircle;
+    // Only exactly equal sizes make a circle.
+    const bool circle = object.GetWidth() == object.GetHeight();
+    if (circle)
+        Line(filled ? "DRAW_FILL_CIRCLE" : "DRAW_CIRCLE");
+    else
+        Line(filled ? "DRAW_FILL_ELLIPSE" : "DRAW_ELLIPSE");
+    if (!filled)
+        Mm("LINE_WIDTH", object.GetLineWidth());
+    Locked(object);
+    Mm("X", object.GetX());
+    Mm("Y", object.GetY());
+    if (circle) {
+        Mm("RADIUS", object.GetWidth() / 2);
+    } else {
+        Mm("X_RADIUS", object.GetWidth() / 2);
+        Mm("Y_RADIUS", object.GetHeight() / 2);
+    }
+}
+
+void TLabelWriter::Box(const ObjectProperties& object)
+{
+    switch (object.GetType()) {
+    case otRectangle:
+        Line("DRAW_RECTANGLE");
+        Mm("LINE_WIDTH", object.GetLineWidth());
+        break;
+    case otFilledRectangle:
+        Line("DRAW_FILL_RECTANGLE");
+        break;
+    case otRounded:
+        Line("DRAW_ROUNDED");
+        Mm("LINE_WIDTH", object.GetLineWidth());
+        break;
+    default:
+        Line("DRAW_FILL_ROUNDED");
+        break;
+    }
+    Locked(object);
+    Mm("X", object.GetX());
+    Mm("Y", object.GetY());
+    Mm("WIDTH", object.GetWidth());
+    Mm("HEIGHT", object.GetHeight());
+}
+
+void TLabelWriter::StraightLine(const ObjectProperties& object)
+{
+    Line("DRAW_LINE");
+    Locked(object);
+    Mm("X", object.GetX());
+    Mm("Y", object.GetY());
+    Mm("LINE_WIDTH", object.GetLineWidth());
+    // The other extent is the thickness.
+    if (object.GetOrientation() == 0)
+        Mm("WIDTH", object.GetWidth());
+    else
+        Mm("HEIGHT", object.GetHeight());
+}
+
+bool TLabelWriter::Text(int slot, const ObjectProperties& object)
+{
+    Line("DRAW_TEXT");
+    Locked(object);
+    // A field with wide text is a Unicode field, the same rule by which it
+    // is drawn, so a label that was never drawn is written as it shows.
+    const WideString& wide = object.GetUnicodeText();
+    if (!wide.empty()) {
+        Out.WriteLabelText(KeyPrefix("UNICODE_TEXT"));
+        for (char16_t unit : wide) {
+            const char bytes[2] = {char(unit & 0xFF), char(unit >> 8)};
+            Out.WriteLabelBytes(bytes, 2);
+        }
+        Out.WriteLabelText(LineEnd);
+    } else {
+        AnsiString text;
+        if (!Answers.ExpandVariableText(slot, object.GetText(), text))
+            return false;
+        Key("TEXT", text);
+    }
+    Mm("X", object.GetX());
+    Mm("Y", object.GetY());
+    Int("ANGLE", object.GetAngle());
+    Key("FONT", object.GetFont());
+    const TObjectFontStyle style = object.GetFontStyle();
+    Flag("BOLD", style & ofsBold);
+    Flag("ITALIC", style & ofsItalic);
+    Flag("UNDERLINE", style & ofsUnderline);
+    const uint8_t inverse = object.GetInverse();
+    if (!Picture(object))
+        return false;
+    Flag("INVERSE", inverse == 1);
+    Int("SIZE", object.GetSize());
+    return true;
+}
+
+void TLabelWriter::Graphic(ObjectProperties& object)
+{
+    // A quarter turn still pending (a graphic not yet drawn) is applied
+    // first, as drawing applies it, so that the sizes, the rows and the
+    // angle written agree. Taking the turn into the picture is no change of
+    // the label.
+    if (object.GetAngle() >= 90 && object.Image) {
+        const uint8_t modified = Label.LabelModified;
+        DrawObject(&Label, object.Image, 0);
+        Label.LabelModified = modified;
+    }
+    Line("DRAW_GRAPHIC");
+    Locked(object);
+    Mm("X", object.GetX());
+    Mm("Y", object.GetY());
+    TBitmap empty;
+    TBitmap& picture = object.SourceImage ? *object.SourceImage->GetPicture()->GetBitmap() : empty;
+    Int("BITMAP_WIDTH", picture.GetWidth());
+    Int("BITMAP_HEIGHT", picture.GetHeight());
+    Mm("WIDTH", object.GetWidth());
+    Mm("HEIGHT", object.GetHeight());
+    Int("ANGLE", object.GetAngle());
+    PictureData(picture, false);
+}
+
+bool TLabelWriter::Barcode(const ObjectProperties& object)
+{
+    Line("DRAW_BARCODE");
+    Locked(object);
+    Mm("X", object.GetX());
+    Mm("Y", object.GetY());
+    Mm("HEIGHT", object.GetHeight());
+    Mm("WIDTH", object.GetWidth());
+    Int("ANGLE", object.GetAngle());
+    Key("FONT", object.GetFont());
+    Int("SIZE", object.GetSize());
+    if (!Picture(object))
+        return false;
+    Int("BAR_WIDTH", object.GetBarWidth());
+    Flag("READABLE", object.GetReadable() != 0);
+    Key("TEXT_POSITION", TextPositionText(object.GetTextPosition()));
+    Key("ALIGNMENT", AlignmentText(object.GetAlignment()));
+    Key("BARTYPE", BarcodeTypeName(object.GetBarType()));
+    Key("TEXT", object.GetText());
+    return true;
+}
+
+// The picture a printer is sent for a text field or barcode in a PC font.
+bool TLabelWriter::Picture(const ObjectProperties& object)
+{
+    if (!Files() || IsInternalFont(object.GetFont()))
+        return true;
+    TImage scratch(nullptr);
+    if (!ShapeToImage(&Label, &scratch, 0, object, Answers))
+        return false;
+    TBitmap& bitmap = *scratch.GetPicture()->GetBitmap();
+    Int("BITMAP_WIDTH", (bitmap.GetWidth() + 7) / 8 * 8);
+    Int("BITMAP_HEIGHT", bitmap.GetHeight());
+    PictureData(bitmap, object.GetInverse() != 0);
+    return true;
+}
+
+void TLabelWriter::PictureData(TBitmap& bitmap, bool keepBits)
+{
+    TBitmapScanLines rows(bitmap);
+    if (keepBits && rows.GetWidth() % 8 != 0) {
+        // The dots that fill the last byte of a row take the colour of the
+        // inverse text's background, so the picture is the same each time.
+        const int whole = rows.GetWidth() / 8;
+        const unsigned char mask = (unsigned char)(0xFF << (8 - rows.GetWidth() % 8));
+        for (int y = 0; y < rows.GetHeight(); ++y)
+            rows.ScanLine(y)[whole] &= mask;
+    }
+    WriteGraphicData(Out, rows, keepBits, Form());
+    Out.WriteLabelText(LineEnd);
+}
+
+// Why a file could not be written, for the message.
+WideString WriteFailure(const AnsiString& fileName)
+{
+    return MessageTexts[MessageProblemWritingFile] + u"\n" + AnsiToWide(fileName) + u": " +
+           AnsiToWide(SysErrorMessage(GetLastError()));
+}
+
+// Keeps the file's current content under the backup name. A backup that
+// cannot be made does not stop the save: the file itself is replaced whole.
+void KeepBackup(const AnsiString& fileName)
+{
+    const AnsiString backup = BackupLabelName(fileName);
+    if (AnsiSameText(backup, fileName) || !FileExists(fileName))
+        return;
+    std::ifstream in(NativePathFromAnsi(fileName), std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return;
+    ReplaceFileContents(NativePathFromAnsi(backup), old);
+}
+
+} // namespace
+
+AnsiString BackupLabelName(const AnsiString& fileName)
+{
+    return ChangeFileExt(fileName, ".BAK");
+}
+
+bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, TVariableTextAnswers& answers)
+{
+    return TLabelWriter(label, target, mode, answers).Write();
+}
+
+bool WriteLabel(TComponent* /*owner*/, const AnsiString& fileName, int32_t mode)
+{
+    TTraceScope trace("Convert to data save");
+    TFormLabel* label = ActiveLabel;
+    if (!label || label->ObjectCount == 0) {
+        if (mode != wmCopy) {
+            LabelShowMessage(MessageTexts[MessageNothingToSave]);
+            if (label)
+                label->Invalidate();
+        }
+        return false;
+    }
+    TVariableTextAnswers answers(mode == wmPrint);
+    TLabelTextString text;
+    if (!WriteLabelText(*label, text, mode, answers))
+        return false;
+    if (mode == wmCopy) {
+        LabelTextBuffer = std::move(text.Text);
+        return true;
+    }
+    if (mode == wmSave && LabelHost()->CreateBackupLabels())
+        KeepBackup(fileName);
+    if (!ReplaceFileContents(NativePathFromAnsi(fileName), text.Text)) {
+        LabelShowMessage(WriteFailure(fileName));
+        return false;
+    }
+    if (mode == wmSave)
+        LabelHost()->UpdateRecentFiles(fileName);
+    return true;
+}

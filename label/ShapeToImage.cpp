@@ -1,0 +1,101 @@
+#include "label/ShapeToImage.h"
+
+#include "label/MainWindowServices.h"
+#include "label/ObjectImages.h"
+#include "label/PrinterDotsPerMm.h"
+#include "label/VariableText.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/stdctrls/Image.h"
+
+#include <memory>
+
+namespace {
+
+// A picture of the drawing's own, so that drawing for the printer never
+// touches the pictures the label shows.
+std::unique_ptr<TImage> PrivatePicture(const TImage* from)
+{
+    auto picture = std::make_unique<TImage>(nullptr);
+    picture->SetAutoSize(true);
+    if (from) {
+        picture->GetPicture()->GetBitmap()->Assign(from->GetPicture()->GetBitmap());
+        SetImageSize(picture.get(), from->GetPicture()->GetBitmap()->GetWidth(),
+                     from->GetPicture()->GetBitmap()->GetHeight());
+    }
+    return picture;
+}
+
+} // namespace
+
+bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties record,
+                  TVariableTextAnswers& answers)
+{
+    TTraceScope trace("Shape To Image");
+    // A copy: its setters must mark no label.
+    record.SetOwner(nullptr);
+    const int slot = record.Image ? record.Image->GetTag() : -1;
+    image->SetTag(slot);
+    const float dotsPerMm = GetPrinterDotsPerMm();
+    const int dots = int(dotsPerMm);
+    const int line = int(record.GetLineWidth() * dotsPerMm);
+    const int width = int(record.GetWidth() * dotsPerMm);
+    const int height = int(record.GetHeight() * dotsPerMm);
+    const int type = record.GetType();
+    TBitmap* bitmap = image->GetPicture()->GetBitmap();
+    TCanvas* canvas = bitmap->Canvas;
+    TRect inset;
+    if (type != otText) {
+        if (type != otGraphic && type != otBarcode) {
+            canvas->Pen->SetWidth(line);
+            inset = TRect(line / 2, line / 2, width - line / 2, height - line / 2);
+            SetImageSize(image, width, height);
+        }
+        canvas->Pen->SetColor(clWhite);
+        canvas->Brush->SetColor(clWhite);
+        canvas->Rectangle(0, 0, bitmap->GetWidth(), bitmap->GetHeight());
+        canvas->Pen->SetColor(clBlack);
+    }
+    std::unique_ptr<TImage> source;
+    switch (type) {
+    case otText:
+    case otBarcode: {
+        const bool barcode = type == otBarcode;
+        AnsiString value;
+        if (!answers.AskVariableText(slot, record.GetText(), barcode, value))
+            return false;
+        record.SetText(value);
+        if (barcode) {
+            source = PrivatePicture(nullptr);
+            record.SourceImage = source.get();
+            record.Modified = 1;
+            DrawBarcodeToImage(label, image, record, border, dots);
+        } else {
+            DrawTextToImage(label, image, record, border, dots);
+        }
+        break;
+    }
+    case otGraphic:
+        source = PrivatePicture(record.SourceImage);
+        record.SourceImage = source.get();
+        DrawGraphicToImage(label, image, record, border, dots);
+        break;
+    case otCircle:
+    case otFilledCircle:
+    case otRounded:
+    case otFilledRounded: {
+        const bool filled = type == otFilledCircle || type == otFilledRounded;
+        if (filled)
+            canvas->Brush->SetColor(clBlack);
+        if (type == otCircle || type == otFilledCircle)
+            canvas->Ellipse(inset);
+        else
+            canvas->RoundRect(inset.Left, inset.Top, inset.Right, inset.Bottom, width / 2, height / 2);
+        canvas->Brush->SetColor(clWhite);
+        break;
+    }
+    default:
+        break;
+    }
+    canvas->ReleasePainter();
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// One object drawn at the printer's resolution into a scratch picture: how a
+// text field or barcode set in a PC font, or a graphic, reaches the printer
+// as a 1-bit picture. The object is drawn from a copy of its record, so the
+// label itself does not change.
+#include "label/ObjectProperties.h"
+
+class TFormLabel;
+class TImage;
+class TVariableTextAnswers;
+
+// Draws `record` into `image` at the printer's dots per millimetre with
+// `border` blank dots around it: a text field or barcode with its variable
+// text answered through `answers` (a text field's positions blank, a
+// barcode's "0"), a graphic turned by its angle; outline and filled circles
+// and rounded rectangles as shapes. The record's own pictures are left as
+// they are. False when the operator cancelled a variable text.
+bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties record,
+                  TVariableTextAnswers& answers);
