@@ -61,6 +61,8 @@ class LabelEditor : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The desktop entry the program installs goes into the test's folder.
+        setenv("XDG_DATA_HOME", (Home.Root / "data").c_str(), 1);
         e2e::StartProgram(Program);
         ASSERT_TRUE(Program.waitForStarted(10000));
         Window = X.WaitForWindow("Varnimo", 20000);
@@ -75,10 +77,10 @@ protected:
         }
     }
     // Clicks a button of the shapes tool bar, where the window's layout puts
-    // it: three 32 x 30 buttons a row below the top tool bars.
+    // it: two 32 x 30 buttons a row below the top tool bars.
     void Tool(int index)
     {
-        X.Click(Window, 18 + 32 * (index % 3), 120 + 30 * (index / 3));
+        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
         Pause(200);
     }
     // Opens a drop-down button's menu and chooses its item `index` (from 1) with the keys.
@@ -167,6 +169,92 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
     // The rectangle, nudged with the ellipse as part of the selection, stays at 7 mm.
     EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
+}
+
+// The label area of a screenshot (the white label and a little around it).
+QImage LabelArea(const QImage& shot, int x, int y)
+{
+    return shot.copy(x + 25, y + 25, 330, 250);
+}
+
+bool WaitForFile(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i)
+        Pause(100);
+    Pause(300);
+    return std::filesystem::exists(path);
+}
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LabelEditor, CopiesPastesSavesClosesAndReopens)
+{
+    const std::filesystem::path file = Home.Home() / "shelf.vnl";
+    X.PressKey(Window, 'n', {KeyControl});
+    Pause(800);
+    QImage shot = X.Grab(Window);
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "no label window";
+    Tool(5);
+    X.Drag(Window, PX(5), PY(5), PX(25), PY(15));
+    // A filled circle.
+    Tool(7);
+    X.Drag(Window, PX(30), PY(5), PX(40), PY(15));
+
+    // Copy the rectangle and paste it with the pointer at (5, 30) mm.
+    X.Click(Window, PX(5), PY(10));
+    X.PressKey(Window, 'c', {KeyControl});
+    X.MoveMouse(Window, PX(5), PY(30));
+    X.PressKey(Window, 'v', {KeyControl});
+    Pause(500);
+    shot = X.Grab(Window);
+    Save(shot, "editor-pasted.png");
+    EXPECT_GT(Ink(shot, PX(4.5), PY(30), PX(5.5), PY(40)), 20) << "no pasted rectangle under the pointer";
+
+    // A click on the blank label leaves nothing selected; then save.
+    X.Click(Window, PX(40), PY(70));
+    Pause(300);
+    const QImage before = LabelArea(X.Grab(Window), AreaX, AreaY);
+    Save(before, "editor-before-save.png");
+    X.PressKey(Window, 's', {KeyControl});
+    Pause(1500);
+    X.TypeText(0, file.string() + "\r");
+    ASSERT_TRUE(WaitForFile(file)) << "the label was not saved";
+    const std::string saved = Bytes(file);
+
+    // Close the label (nothing to ask: it is saved) and open the file again.
+    X.PressKey(Window, 0xFFC1, {KeyControl});
+    Pause(800);
+    X.PressKey(Window, 'o', {KeyControl});
+    Pause(1500);
+    X.TypeText(0, file.string() + "\r");
+    Pause(1500);
+    shot = X.Grab(Window);
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "the label did not open again";
+    const QImage after = LabelArea(shot, AreaX, AreaY);
+    Save(after, "editor-after-reopen.png");
+    EXPECT_EQ(after, before) << "the reopened label looks different";
+
+    // Saving again writes the same bytes.
+    X.PressKey(Window, 's', {KeyControl});
+    Pause(800);
+    EXPECT_EQ(Bytes(file), saved);
+
+    // The program ends with the window, and starts again with the file named on its command line.
+    X.Close(Window);
+    ASSERT_TRUE(Program.waitForFinished(10000));
+    e2e::StartProgram(Program, {QString::fromStdString(file.string())});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+    Window = X.WaitForWindow("Varnimo", 20000);
+    ASSERT_NE(Window, 0u);
+    Pause(1500);
+    shot = X.Grab(Window);
+    Save(shot, "editor-command-line.png");
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "the file on the command line did not open";
+    EXPECT_EQ(LabelArea(shot, AreaX, AreaY), before);
 }
 
 } // namespace

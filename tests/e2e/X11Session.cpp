@@ -136,7 +136,8 @@ namespace e2e {
 
 void X11Session::TypeText(uint32_t window, const std::string& text)
 {
-    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    if (window)
+        xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     const xcb_setup_t* setup = xcb_get_setup(Connection);
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -146,19 +147,32 @@ void X11Session::TypeText(uint32_t window, const std::string& text)
         return;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int perCode = mapping->keysyms_per_keycode;
-    auto codeOf = [&](xcb_keysym_t sym) -> int {
-        for (int k = 0; k < count; ++k)
-            if (syms[k * perCode] == sym)
-                return first + k;
+    // The key of a keysym and whether it needs Shift (its second level).
+    auto codeOf = [&](xcb_keysym_t sym, bool& shifted) -> int {
+        for (int level = 0; level < std::min(perCode, 2); ++level)
+            for (int k = 0; k < count; ++k)
+                if (syms[k * perCode + level] == sym) {
+                    shifted = level == 1;
+                    return first + k;
+                }
         return 0;
     };
+    bool unused = false;
+    const int shiftCode = codeOf(0xFFE1, unused);
     for (char c : text) {
         xcb_keysym_t sym = c == '\r' ? 0xFF0D : xcb_keysym_t(static_cast<unsigned char>(c));
-        int code = codeOf(sym);
+        bool shifted = false;
+        int code = codeOf(sym, shifted);
         if (!code)
             continue;
+        if (shifted)
+            xcb_test_fake_input(Connection, XCB_KEY_PRESS, uint8_t(shiftCode), XCB_CURRENT_TIME, XCB_NONE, 0,
+                                0, 0);
         xcb_test_fake_input(Connection, XCB_KEY_PRESS, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(Connection, XCB_KEY_RELEASE, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (shifted)
+            xcb_test_fake_input(Connection, XCB_KEY_RELEASE, uint8_t(shiftCode), XCB_CURRENT_TIME, XCB_NONE,
+                                0, 0, 0);
         xcb_flush(Connection);
         usleep(20000);
     }

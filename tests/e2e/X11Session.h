@@ -33,8 +33,9 @@ public:
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);
-    // Types text into the window as key presses (lower-case letters, digits,
-    // blanks and "\r" for Return), after giving it the input focus.
+    // Types text into the window as key presses (the characters of the
+    // keyboard's first two levels and "\r" for Return), after giving it the
+    // input focus; window 0 types into whatever has the focus.
     void TypeText(uint32_t window, const std::string& text);
     // Presses a key (an X keysym: 0xFFBE for F1, 0xFF52 for Up...) with
     // modifier keys held (keysyms too: 0xFFE3 Control, 0xFFE1 Shift, 0xFFE9 Alt).
