@@ -1018,7 +1018,7 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
 
 void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color)
 {
-    if (!Bitmap || Bitmap->Empty() || Dest.IsEmpty())
+    if (!Bitmap || Bitmap->Empty() || Dest.Width() == 0 || Dest.Height() == 0)
         return;
     QImage src = Bitmap->ToImage().copy(Source.ToQRect()).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = ToQColor(Color).rgb() | 0xFF000000u;
@@ -1030,11 +1030,8 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
             if ((line[x] | 0xFF000000u) == key)
                 line[x] = clear ? 0u : fill;
     }
-    QPainter* p = Begin(false);
-    if (!p)
-        return;
-    p->drawImage(Dest.ToQRect(), src);
-    End();
+    // A negative width or height mirrors the copy, as a block transfer does.
+    DrawImage(Dest, src);
 }
 
 void TCanvas::DrawImage(const TRect& Dest, const QImage& Image)

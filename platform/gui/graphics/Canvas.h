@@ -195,7 +195,8 @@ public:
     void StretchDraw(const TRect& r, TGraphic* Graphic);
     void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
     // Copies Source of Bitmap to Dest, painting the pixels of Color with the
-    // brush (left as they are when the brush is clear).
+    // brush (left as they are when the brush is clear). A Dest with a negative
+    // width or height (Right left of Left, Bottom above Top) mirrors the copy.
     void BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color);
 
     // The device context's own state (SetTextColor, SetBkColor, SetBkMode).

@@ -325,6 +325,29 @@ TEST_F(CanvasTest, BrushCopyPaintsTheKeyColourWithTheBrushOrLeavesIt)
     EXPECT_EQ(image.pixel(2, 1), qRgb(255, 255, 0));
 }
 
+TEST_F(CanvasTest, BrushCopyToANegativeSizeMirrorsTheCopy)
+{
+    TBitmap cell;
+    cell.SetSize(3, 2);
+    cell.Canvas->Brush->SetColor(clBlack);
+    cell.Canvas->FillRect(Rect(0, 0, 3, 2));
+    cell.Canvas->SetPixels(0, 0, clRed);
+    cell.Canvas->SetPixels(2, 1, clLime);
+    image.fill(QColor(0, 0, 255));
+    canvas.Brush->SetStyle(bsClear);
+    // Width -3 from x = 13: the columns 10 to 12, right to left.
+    canvas.BrushCopy(Rect(13, 0, 10, 2), &cell, Rect(0, 0, 3, 2), clBlack);
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(12, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(10, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(11, 0), qRgb(0, 0, 255)) << "the key colour stays out";
+    // Height -2 from y = 7: the rows 5 and 6, bottom to top.
+    canvas.BrushCopy(Rect(20, 7, 23, 5), &cell, Rect(0, 0, 3, 2), clBlack);
+    canvas.ReleasePainter();
+    EXPECT_EQ(image.pixel(20, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(22, 5), qRgb(0, 255, 0));
+}
+
 TEST_F(CanvasTest, TransparentBitmapLeavesItsKeyColourOut)
 {
     TBitmap bmp;
