@@ -6,6 +6,7 @@
 #include "app/LabelTextCalls.h"
 #include "app/ToolbarPlacement.h"
 #include "diagnostics/FormLEDHelp.h"
+#include "gauges/GaugeNum.h"
 #include "label/FormDither.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
@@ -15,6 +16,7 @@
 #include "label/Preferences.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
+#include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"
@@ -93,6 +95,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
     Bind(ArrangeToolbar1, "ArrangeToolbar1");
     Bind(Printertoolbar1, "Printertoolbar1");
     Bind(ToolButtonCursor, "ToolButtonCursor");
+    Bind(_GaugeNum1, "_GaugeNum1");
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -298,6 +301,8 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
     };
 
     SetLabelHost(this);
+    PreviousLinkDisplay = PrinterLink.Display;
+    PrinterLink.Display = this;
     DragAcceptFiles(Handle(), TRUE);
 }
 
@@ -305,6 +310,8 @@ TFormMain::~TFormMain()
 {
     if (LabelHost() == this)
         SetLabelHost(nullptr);
+    if (PrinterLink.Display == this)
+        PrinterLink.Display = PreviousLinkDisplay;
     if (FormMain == this)
         FormMain = nullptr;
 }
@@ -1325,4 +1332,26 @@ void TFormMain::AddDebugLine(const AnsiString& line)
 void TFormMain::ShowPointerText(const AnsiString& text)
 {
     _StatusBarMainPageStatus->GetPanels()->Items(2)->SetText(text);
+}
+
+void TFormMain::SetProgress(int percent)
+{
+    if (ProgressBar)
+        ProgressBar->SetPosition(percent);
+}
+
+void TFormMain::SetCountdown(int seconds)
+{
+    _GaugeNum1->SetValue(seconds);
+    _GaugeNum1->Repaint();
+}
+
+void TFormMain::SetBusyCursor(bool busy)
+{
+    Screen->SetCursor(busy ? crHourGlass : crDefault);
+}
+
+void TFormMain::RefreshMainWindow()
+{
+    Repaint();
 }

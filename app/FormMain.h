@@ -6,6 +6,7 @@
 #include "app/LabelDocuments.h"
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
+#include "link/LinkInterfaces.h"
 #include "widgets/controls/UniForms.h"
 
 #include <string>
@@ -26,11 +27,12 @@ class TSaveDialog;
 class TTimer;
 class TImage;
 class TFormLabel;
+class TGaugeNum;
 
 // The base of the main window; the one place that names it.
 using TMainFormBase = TUniForm;
 
-class TFormMain : public TMainFormBase, public TLabelHost {
+class TFormMain : public TMainFormBase, public TLabelHost, public TLinkDisplay {
     Q_OBJECT
 public:
     explicit TFormMain(TComponent* AOwner);
@@ -61,6 +63,7 @@ public:
     TMenuItem* Printertoolbar1 = nullptr;
     TToolButton* ToolButtonCursor = nullptr;
     TProgressBar* ProgressBar = nullptr;
+    TGaugeNum* _GaugeNum1 = nullptr;
 
     // Window events.
     void FormCreate(TObject* Sender);
@@ -157,6 +160,12 @@ public:
     void ClearDebugMemo() override;
     void AddDebugLine(const AnsiString& line) override;
 
+    // TLinkDisplay: how a printer exchange shows its progress.
+    void SetProgress(int percent) override;
+    void SetCountdown(int seconds) override;
+    void SetBusyCursor(bool busy) override;
+    void RefreshMainWindow() override;
+
     TLabelDocuments Documents;
     // The private copy buffer: label text of the copied objects.
     std::string ClipboardText;
@@ -183,6 +192,7 @@ private:
     uint8_t NonClientPress = 0;
     bool Saving = false;
     int MainComponentCount = 0;
+    TLinkDisplay* PreviousLinkDisplay = nullptr;
 };
 
 // Globals of the main window.

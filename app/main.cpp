@@ -1,5 +1,6 @@
 #include "app/FormMain.h"
 #include "diagnostics/FormLEDHelp.h"
+#include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     Application->Initialize(argc, argv);
     try {
         Application->SetTitle("Varnimo");
+        RegisterGaugeClasses();
         // The long-lived windows, in their order; the first is the main window.
         Application->CreateForm(FormMain);
         Application->CreateForm(FormLEDHelp);

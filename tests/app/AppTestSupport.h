@@ -5,6 +5,7 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 
 #include "app/FormMain.h"
+#include "gauges/RegisterGauges.h"
 #include "label/FormLabel.h"
 #include "label/LabelHost.h"
 #include "link/PrinterSelection.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        RegisterGaugeClasses();
         Application->CreateForm(FormMain);
         Application->MainForm = FormMain;
         FormMain->SetBounds(0, 0, 1100, 760);
