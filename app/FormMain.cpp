@@ -3,6 +3,7 @@
 #include "app/ArrangeCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileTypeRegistration.h"
+#include "app/FormAbout.h"
 #include "app/LabelTextCalls.h"
 #include "app/ToolbarPlacement.h"
 #include "diagnostics/FormLEDHelp.h"
@@ -18,6 +19,7 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/CurrentLanguage.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"
 #include "platform/gui/comctrls/ProgressBar.h"
@@ -279,6 +281,13 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
         });
 
     // Windows that only show.
+    for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})
+        OnClick(name, [this](TObject*) {
+            TTraceScope trace("About");
+            if (FormAbout)
+                FormAbout->ShowModal();
+            RepaintActiveLabel();
+        });
     for (const char* name : {"LEDs1"})
         OnClick(name, [this](TObject*) {
             if (!FormLEDHelp)
@@ -348,6 +357,8 @@ void TFormMain::RepaintActiveLabel()
 void TFormMain::FormCreate(TObject*)
 {
     TTraceScope trace("FormMain Create");
+    if (AnsiUpperCase(ProgramVersion).find("BETA") != AnsiString::npos)
+        LabelShowMessage(u"This is a BETA version, not for release!");
     ProgressBar = new TProgressBar(this);
     ProgressBar->SetParent(_StatusBarMainPageStatus);
     ProgressBar->SetWidth(300);
@@ -366,6 +377,15 @@ void TFormMain::FormCreate(TObject*)
     MainComponentCount = ComponentCount() - 1;
     if (FileExists("logo.ico"))
         StartupStep("logo.ico", [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
+    if (FileExists("about.bmp"))
+        StartupStep("about.bmp", [this] {
+            if (auto* images = _ToolBarMain->GetImages()) {
+                auto* bitmap = new TBitmap();
+                bitmap->LoadFromFile("about.bmp");
+                images->Replace(14, bitmap, nullptr);
+                delete bitmap;
+            }
+        });
     SetWindowState(wsMaximized);
 }
 
@@ -1140,7 +1160,7 @@ TSettingsValues TFormMain::CurrentSettings()
     TSettingsValues values = StoredSettings;
     values.Favourite = CurrentFavourite;
     values.RecentFiles = Documents.RecentFiles;
-    values.Language = "ENGLISH";
+    values.Language = CurrentLanguage;
     values.Crosshairs = Crosshairs1->GetChecked();
     values.Grid = Grid1->GetChecked();
     values.Properties = ObjectProperties1->GetChecked();
@@ -1186,7 +1206,8 @@ void TFormMain::ReadSettings()
     ObjectProperties1->SetChecked(values.Properties);
     _ToolBarObjectProperties->SetVisible(values.Properties);
     Preferences = values.Preferences;
-    // Other languages come with the language switch.
+    // The texts of other languages come with the language switch; the name is kept.
+    CurrentLanguage = values.Language;
     TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
                                     _ToolBarToPrinter};
     for (int i = 0; i < ToolbarCount; ++i) {

@@ -1,3 +1,4 @@
+#include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
         RegisterGaugeClasses();
         // The long-lived windows, in their order; the first is the main window.
         Application->CreateForm(FormMain);
+        Application->CreateForm(FormAbout);
         Application->CreateForm(FormLEDHelp);
         Application->CreateForm(FormDither);
         Application->Run();
