@@ -174,12 +174,14 @@ public:
     // Scope traces and communications time-outs kept for the windows that show them.
     TSettingsValues StoredSettings;
 
+    // A menu item or tool button of the window by its name.
+    TMenuItem* Item(const char* name);
+    TToolButton* Button(const char* name);
+
 protected:
     void Dispatch(TMessage& Message) override;
 
 private:
-    TMenuItem* Item(const char* name);
-    TToolButton* Button(const char* name);
     void OnClick(const char* name, std::function<void(TObject*)> handler);
     void RepaintActiveLabel();
     void SetLabelToolsEnabled(bool enabled);

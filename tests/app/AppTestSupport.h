@@ -9,6 +9,7 @@
 #include "label/FormLabel.h"
 #include "label/LabelHost.h"
 #include "link/PrinterSelection.h"
+#include "localisation/CurrentLanguage.h"
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 
@@ -53,6 +54,7 @@ protected:
         OpenLabelCount = 0;
         CurrentTool = -1;
         CurrentFavourite.clear();
+        CurrentLanguage = "ENGLISH";
         GuiTest::TearDown();
     }
     TFormLabel* NewLabel()

@@ -418,3 +418,63 @@ TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
 }
 
 } // namespace
+
+namespace {
+
+class StartTest : public guitest::GuiTest {
+protected:
+    void TearDown() override
+    {
+        delete FormMain;
+        Application->MainForm = nullptr;
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(StartTest, ADamagedSettingsFileStartsWithDefaultsAndSaysSo)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Config() / "Varnimo.INI",
+              "[General]\nCrosshairs=TRUE\nGrid=FALSE\n[ToolBar]\nShapes Parent=LEFT\nShapes Height=many\n");
+    RegisterGaugeClasses();
+    Application->CreateForm(FormMain);
+    FormMain->Show();
+    guitest::Settle();
+    // The values that could be read are taken, and one message lists the rest.
+    EXPECT_TRUE(FormMain->Crosshairs1->GetChecked());
+    EXPECT_FALSE(FormMain->Grid1->GetChecked());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(u"Shapes tool bar"), std::u16string::npos);
+    // The label tools wait for a label; the desktop entry is installed.
+    EXPECT_FALSE(FormMain->Item("Edit1")->GetEnabled());
+    EXPECT_TRUE(std::filesystem::exists(home.Root / "data" / "applications" / "varnimo.desktop"));
+}
+
+TEST_F(StartTest, ExitWaitsForALabelBeingSaved)
+{
+    testsupport::TempHome home;
+    RegisterGaugeClasses();
+    Application->CreateForm(FormMain);
+    FormMain->Show();
+    guitest::Settle();
+    FormMain->ToolButtonNewClick(FormMain);
+    TFormLabel* label = ActiveLabel;
+    AddRectangle(label, 1, 1);
+    bool closed = true;
+    // While the save dialog is up, the window is asked to close.
+    SetCommonDialogAnswerer([&](TCommonDialog* dialog) {
+        bool canClose = true;
+        FormMain->FormCloseQuery(FormMain, canClose);
+        closed = canClose;
+        dynamic_cast<TOpenDialog*>(dialog)->UserChose({(home.Home() / "Kept.VNL").string()}, 1);
+        return true;
+    });
+    FormMain->ToolButtonSaveClick(FormMain);
+    SetCommonDialogAnswerer({});
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.Home() / "Kept.VNL"));
+    delete label;
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 
 #include "app/FormAbout.h"
+#include "localisation/CurrentLanguage.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -49,6 +50,7 @@ class AboutTest : public guitest::GuiTest {};
 
 TEST_F(AboutTest, ShowingFillsInTheFacts)
 {
+    CurrentLanguage = "ENGLISH";
     Application->CreateForm(FormAbout);
     FormAbout->FormShow(FormAbout);
     EXPECT_EQ(FormAbout->GetCaption(), u"About Varnimo Software");

@@ -61,8 +61,6 @@ class LabelEditor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The desktop entry the program installs goes into the test's folder.
-        setenv("XDG_DATA_HOME", (Home.Root / "data").c_str(), 1);
         e2e::StartProgram(Program);
         ASSERT_TRUE(Program.waitForStarted(10000));
         Window = X.WaitForWindow("Varnimo", 20000);
