@@ -19,6 +19,7 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "link/admin/FormSecurity.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"
@@ -280,6 +281,14 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
                 button->CheckMenuDropdown();
         });
 
+    // Printer commands.
+    for (const char* name : {"ToolButtonCommunication", "Communications1"})
+        OnClick(name, [](TObject*) { FavouritesDialog(); });
+    for (const char* name : {"ToolButtonPrint", "Print1"})
+        OnClick(name, [](TObject*) { PrintActiveLabel(); });
+    OnClick("PrinttoWindowsprinter1", [](TObject*) { PrintActiveLabelToSystemPrinter(); });
+    OnClick("ToolButtonSecurity", [](TObject*) { SecurityLoginLogout(); });
+
     // Windows that only show.
     for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})
         OnClick(name, [this](TObject*) {
@@ -321,6 +330,8 @@ TFormMain::~TFormMain()
         SetLabelHost(nullptr);
     if (PrinterLink.Display == this)
         PrinterLink.Display = PreviousLinkDisplay;
+    if (PrinterCommandHost() == this)
+        SetPrinterCommandHost(nullptr);
     if (FormMain == this)
         FormMain = nullptr;
 }
@@ -344,12 +355,6 @@ void TFormMain::OnClick(const char* name, std::function<void(TObject*)> handler)
         control->OnClick = std::move(handler);
     else
         throw EComponentError(AnsiString("The main window has no control named ") + name);
-}
-
-void TFormMain::RepaintActiveLabel()
-{
-    if (ActiveLabel)
-        ActiveLabel->Invalidate();
 }
 
 // ---------------------------------------------------------------- creation, first showing, exit
@@ -424,6 +429,10 @@ void TFormMain::FormShow(TObject*)
     });
     StartupStep("Settings", [this] { ReadSettings(); });
     DisableLabelTools();
+    if (Preferences.LoginOnStartup && FormSecurity) {
+        FormSecurity->ShowModal();
+        RepaintActiveLabel();
+    }
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
         const AnsiString file = WideToAnsi(arguments.at(1).toStdU16String());
@@ -534,11 +543,12 @@ void TFormMain::EnableNextLabel(bool enabled)
 
 void TFormMain::SelectPrinter(const AnsiString& favourite)
 {
-    // Selecting a printer (and its model class) is the printer windows' work;
-    // until they are here the favourite is taken when the list knows it.
+    // A favourite the list does not hold is not selected.
     AnsiString printer, timeout, settings, address;
-    if (FavouriteList.FindFavourite(favourite, printer, timeout, settings, address))
-        CurrentFavourite = favourite;
+    if (!FavouriteList.FindFavourite(favourite, printer, timeout, settings, address))
+        return;
+    CurrentFavourite = favourite;
+    ::SelectPrinter(favourite);
 }
 
 void TFormMain::SaveActiveLabel()
@@ -560,6 +570,8 @@ void TFormMain::RemoveOpenFile(const AnsiString& fileName)
 
 void TFormMain::ToolButtonNewClick(TObject*)
 {
+    if (!PrinterLink.CheckPrinterSelected())
+        return;
     if (!CreateBlankLabel())
         return;
     AnsiString printer, timeout, settings, address, problem;
@@ -1375,4 +1387,35 @@ void TFormMain::SetBusyCursor(bool busy)
 void TFormMain::RefreshMainWindow()
 {
     Repaint();
+}
+
+void TFormMain::RepaintActiveLabel()
+{
+    if (ActiveLabel)
+        ActiveLabel->Invalidate();
+}
+
+void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
+{
+    _StatusBarMainPageStatus->GetPanels()->Items(0)->SetText(name);
+    _StatusBarMainPageStatus->GetPanels()->Items(1)->SetText(connection);
+}
+
+void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)
+{
+    for (const char* name : {"ToolButtonPostview", "ToolButtonDiagnostics"})
+        Button(name)->SetEnabled(postviewAndDiagnostics);
+    Item("Postview1")->SetEnabled(postviewAndDiagnostics);
+    for (const char* name : {"ToolButtonUser", "ToolButtonSecurity"})
+        Button(name)->SetEnabled(zeltFunctions);
+}
+
+int TFormMain::SetActiveLabelScale(int pixelsPerMm)
+{
+    if (!ActiveLabel || pixelsPerMm < 1)
+        return 0;
+    const int previous = ActiveLabel->Zoom;
+    ActiveLabel->Zoom = pixelsPerMm;
+    ResizeLabel(ActiveLabel);
+    return previous;
 }

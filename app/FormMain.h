@@ -7,6 +7,7 @@
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
 #include "link/LinkInterfaces.h"
+#include "link/admin/PrinterCommands.h"
 #include "widgets/controls/UniForms.h"
 
 #include <string>
@@ -32,7 +33,7 @@ class TGaugeNum;
 // The base of the main window; the one place that names it.
 using TMainFormBase = TUniForm;
 
-class TFormMain : public TMainFormBase, public TLabelHost, public TLinkDisplay {
+class TFormMain : public TMainFormBase, public TLabelHost, public TLinkDisplay, public TPrinterCommandHost {
     Q_OBJECT
 public:
     explicit TFormMain(TComponent* AOwner);
@@ -166,6 +167,12 @@ public:
     void SetBusyCursor(bool busy) override;
     void RefreshMainWindow() override;
 
+    // TPrinterCommandHost: what the printer commands show on the window.
+    void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;
+    void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
+    void RepaintActiveLabel() override;
+    int SetActiveLabelScale(int pixelsPerMm) override;
+
     TLabelDocuments Documents;
     // The private copy buffer: label text of the copied objects.
     std::string ClipboardText;
@@ -183,7 +190,6 @@ protected:
 
 private:
     void OnClick(const char* name, std::function<void(TObject*)> handler);
-    void RepaintActiveLabel();
     void SetLabelToolsEnabled(bool enabled);
     // Runs one step of the start-up; a failure is noted and the next step runs.
     void StartupStep(const char* what, const std::function<void()>& step);

@@ -126,6 +126,12 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
     for (int bar = 0; bar < ToolbarCount; ++bar) {
         const AnsiString name = ToolbarNames[size_t(bar)];
         TToolbarSettings place = values.Toolbars[size_t(bar)];
+        // A bar the file says nothing about stays where the window puts it.
+        bool said = !read("ToolBar", name + " Parent").empty();
+        for (const char* key : {" Height", " Width", " Left", " Top"})
+            said = said || !read("ToolBar", name + key).empty();
+        if (!said)
+            continue;
         bool valid = true;
         for (auto [key, field] : {std::pair{" Height", &place.Height}, std::pair{" Width", &place.Width},
                                   std::pair{" Left", &place.Left}, std::pair{" Top", &place.Top}}) {
@@ -148,9 +154,12 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
                                       "window puts it.");
         }
     }
-    for (int bar = 0; bar < ToolbarCount; ++bar)
-        values.Toolbars[size_t(bar)].Visible =
-            read("ToolBar", AnsiString(ToolbarNames[size_t(bar)]) + " Visible") == "TRUE";
+    for (int bar = 0; bar < ToolbarCount; ++bar) {
+        // A missing value keeps the bar as the window shows it.
+        const AnsiString visible = read("ToolBar", AnsiString(ToolbarNames[size_t(bar)]) + " Visible");
+        if (!visible.empty())
+            values.Toolbars[size_t(bar)].Visible = visible == "TRUE";
+    }
     for (int i = 0; i < ScopeTraceCount; ++i)
         values.ScopeTraces[size_t(i)] = read("Scope", ScopeTraceKeys[size_t(i)]) != "FALSE";
     Trace("Read settings file", false);

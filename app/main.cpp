@@ -3,6 +3,7 @@
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
+#include "link/admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char* argv[])
         // The long-lived windows, in their order; the first is the main window.
         Application->CreateForm(FormMain);
         Application->CreateForm(FormAbout);
+        // The communications, login and favourites windows, and the printer
+        // link's messages, count-down and host.
+        InstallPrinterCommands(Application, FormMain, FormMain);
         Application->CreateForm(FormLEDHelp);
         Application->CreateForm(FormDither);
         Application->Run();

@@ -59,6 +59,9 @@ protected:
     }
     TFormLabel* NewLabel()
     {
+        // New asks for a selected printer.
+        if (CurrentFavourite.empty())
+            CurrentFavourite = "Test printer";
         FormMain->ToolButtonNewClick(FormMain);
         guitest::Settle();
         return ActiveLabel;

@@ -9,6 +9,8 @@
 #include "app/SettingsFile.h"
 #include "app/ToolbarPlacement.h"
 #include "label/LabelDrawing.h"
+#include "label/PrinterDotsPerMm.h"
+#include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/os/Folders.h"
@@ -175,8 +177,10 @@ TEST(SettingsFile, MissingDamagedAndUnreadableFilesGiveDefaults)
     EXPECT_EQ(damaged.Language, "");
     EXPECT_FALSE(result.ToolbarPlaced[0]);
     EXPECT_FALSE(result.ToolbarPlaced[1]);
-    EXPECT_EQ(result.Problems.size(), size_t(ToolbarCount));
+    // The two damaged bars are named; the three the file says nothing about keep their places silently.
+    EXPECT_EQ(result.Problems.size(), 2u);
     EXPECT_EQ(damaged.Toolbars[0].Height, 34);
+    EXPECT_TRUE(damaged.Toolbars[2].Visible);
 
     // A long value is cut to 498 characters.
     WriteFile(home.Config() / "Varnimo.INI",
@@ -221,6 +225,25 @@ TEST(FileType, DesktopEntryQuotesThePathAndIsWrittenOnce)
     WriteFile(paths.DesktopFile(), "[Desktop Entry]\nExec=other %f\n");
     ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error));
     EXPECT_EQ(ReadFile(paths.DesktopFile()), "[Desktop Entry]\nExec=other %f\n");
+}
+
+TEST_F(MainWindowTest, NewTakesTheSelectedPrintersSizeAndNeedsOne)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Home() / "Printers.ini",
+              "[Printer1]\nName=Zelt 128e\nWidth=106.7\nHeight=90.0\nDPI=300\n");
+    CurrentFavourite.clear();
+    FormMain->ToolButtonNewClick(FormMain);
+    EXPECT_EQ(OpenLabelCount, 0);
+    FavouriteList.Items.push_back({"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
+    CurrentFavourite = "Line 2";
+    FormMain->ToolButtonNewClick(FormMain);
+    FavouriteList.Items.clear();
+    ASSERT_EQ(OpenLabelCount, 1);
+    EXPECT_EQ(ActiveLabel->LabelWidth, 1067);
+    EXPECT_EQ(ActiveLabel->LabelHeight, 900);
+    EXPECT_NEAR(GetPrinterDotsPerMm(), 11.811024f, 1e-5);
+    EXPECT_EQ(ActiveLabel->Title, "Untitled1");
 }
 
 TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
@@ -457,8 +480,11 @@ TEST_F(StartTest, ExitWaitsForALabelBeingSaved)
     Application->CreateForm(FormMain);
     FormMain->Show();
     guitest::Settle();
+    CurrentFavourite = "Test printer";
     FormMain->ToolButtonNewClick(FormMain);
+    CurrentFavourite.clear();
     TFormLabel* label = ActiveLabel;
+    ASSERT_NE(label, nullptr);
     AddRectangle(label, 1, 1);
     bool closed = true;
     // While the save dialog is up, the window is asked to close.

@@ -61,6 +61,13 @@ class LabelEditor : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A favourite printer, selected by the settings, so that New makes labels.
+        std::ofstream(Home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
+               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
+               "Properties=TRUE\r\n";
         e2e::StartProgram(Program);
         ASSERT_TRUE(Program.waitForStarted(10000));
         Window = X.WaitForWindow("Varnimo", 20000);

@@ -4,9 +4,9 @@
 #include "net/Ping.h"
 #include "platform/os/Icmp.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/NetworkNamespace.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -139,23 +139,14 @@ TEST_F(PingTest, InsideANetworkNamespace)
 {
     if (std::getenv(InsideVariable))
         GTEST_SKIP() << "already inside";
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "making a network namespace needs root";
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(InsideVariable, "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    child.start("unshare", {"-n", self, "--gtest_filter=PingNamespace.*"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    std::string output = child.readAll().toStdString();
-    if (output.find("unshare failed") != std::string::npos ||
-        output.find("Operation not permitted") != std::string::npos)
-        GTEST_SKIP() << "this system allows no new network namespace: " << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    testsupport::TNamespaceRun run =
+        testsupport::RunThisProgramInNetworkNamespace("PingNamespace.*", InsideVariable);
+    if (!run.NotRun.empty())
+        GTEST_SKIP() << run.NotRun;
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    for (const char* test :
+         {"PingNamespace.NobodyBehindTheAddressAndNoRoute", "PingNamespace.UnprivilegedDatagramSocket"})
+        EXPECT_TRUE(run.Passed(test)) << test << "\n" << run.Output;
 }
 
 // The inner half: only inside the namespace.

@@ -1,5 +1,8 @@
 #include "tests/support/NetworkNamespace.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -95,6 +98,49 @@ std::string RunInNetworkNamespace(const std::function<void()>& body)
     });
     inside.join();
     return reason;
+}
+
+bool TNamespaceRun::Passed(const std::string& testName) const
+{
+    return Output.find("[       OK ] " + testName + " ") != std::string::npos;
+}
+
+TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const std::string& variable)
+{
+    TNamespaceRun run;
+    if (geteuid() != 0) {
+        run.NotRun = "making a network namespace needs root; this test runs as root on CI";
+        return run;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromStdString(variable), "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        run.NotRun = "this program cannot find itself";
+        return run;
+    }
+    child.start("unshare", {"-n", self, QString::fromStdString("--gtest_filter=" + filter)});
+    if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished(10000);
+    }
+    run.Output = child.readAll().toStdString();
+    run.ExitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    if (run.Output.find("unshare failed") != std::string::npos ||
+        run.Output.find("Operation not permitted") != std::string::npos)
+        run.NotRun = "this system allows no new network namespace: " + run.Output;
+    return run;
+}
+
+std::string ConfigureThisNetworkNamespace()
+{
+    const std::string ip = IpTool();
+    if (ip.empty())
+        return "the \"ip\" tool of iproute2 is not installed";
+    return Configure(ip);
 }
 
 } // namespace testsupport

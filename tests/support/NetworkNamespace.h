@@ -25,4 +25,22 @@ inline constexpr const char* NamespaceBroadcast = "10.9.0.255";
 // "ip" tool), and the body does not run.
 std::string RunInNetworkNamespace(const std::function<void()>& body);
 
+// Sets up the namespace the calling process is already in (one that
+// `unshare -n` started it in, so that windows on the main thread live in it
+// too) with the same interfaces. Returns why it could not, or an empty text.
+std::string ConfigureThisNetworkNamespace();
+
+// This test program run again inside a new network namespace (`unshare -n`),
+// with `variable` set in its environment and only the tests `filter` names,
+// so that the tests it runs there, windows and all, see only that network.
+struct TNamespaceRun {
+    // Why it did not run (not root, no namespaces allowed); empty when it ran.
+    std::string NotRun;
+    std::string Output;
+    int ExitCode = -1;
+    // True when the output says that test ran and passed.
+    bool Passed(const std::string& testName) const;
+};
+TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const std::string& variable);
+
 } // namespace testsupport

@@ -1,0 +1,23 @@
+#include "link/Login.h"
+
+#include "link/KeywordCrc.h"
+#include "link/ReplyHelpers.h"
+#include "platform/rtl/IntConv.h"
+
+int8_t AccessLevel = 0;
+
+AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password)
+{
+    return "LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc(userName)) +
+           "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc(password));
+}
+
+AnsiString BuildLogoutCommand(int level)
+{
+    return "LOGOUT " + std::to_string(level);
+}
+
+int8_t AccessLevelOfReply(const AnsiString& reply)
+{
+    return int8_t(uint8_t(StrToInt(ReplyValue(reply)) & 0xFF));
+}

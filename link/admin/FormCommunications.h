@@ -1,0 +1,145 @@
+#pragma once
+// TFormCommunications: "Communications setup". Edits one printer connection
+// (serial port and line settings, or network address and port, the time-outs,
+// the printer type and the favourite's name) and is the editor behind "New"
+// and "Edit" of the favourites window. Its controls are also the live
+// connection settings that the printer link reads at every open. It offers
+// tools to find a printer: the computer's serial ports, an auto-detect over
+// ports and speeds, a version check, ping, network discovery and the
+// computer's own name and address.
+#include "link/DiscoveryPacket.h"
+#include "link/LinkInterfaces.h"
+#include "widgets/controls/UniForms.h"
+
+#include <vector>
+
+class TPrinterLink;
+class TRadioGroup;
+class TLabeledEdit;
+class TComboBox;
+class TUniCheckBox;
+class TUniButton;
+class TUniLabel;
+class TPanel;
+class TPageControl;
+class TTabSheet;
+class TListBox;
+class TListView;
+class TListItem;
+class TProgressBar;
+class TPing;
+class TAsyncSocket;
+
+class TFormCommunications : public TUniForm, public TCommunicationsControls {
+    Q_OBJECT
+public:
+    explicit TFormCommunications(TComponent* AOwner);
+    ~TFormCommunications() override;
+
+    TRadioGroup* RadioGroupCommunicateUsing = nullptr;
+    TPanel* _PanelSerial = nullptr;
+    TRadioGroup* RadioGroupComPort = nullptr;
+    TRadioGroup* RadioGroupBaudRate = nullptr;
+    TRadioGroup* RadioGroupParity = nullptr;
+    TRadioGroup* RadioGroupData = nullptr;
+    TRadioGroup* RadioGroupStop = nullptr;
+    TRadioGroup* RadioGroupSerialTimeout = nullptr;
+    TUniCheckBox* CheckBoxLogComms = nullptr;
+    TUniButton* ButtonAutoDetectSerial = nullptr;
+    TUniLabel* LabelDetected = nullptr;
+    TPageControl* PageControlNetwork = nullptr;
+    TTabSheet* TabSheetSetup = nullptr;
+    TTabSheet* TabSheetDetect = nullptr;
+    TLabeledEdit* LabeledEditNetworkIPAddress = nullptr;
+    TLabeledEdit* LabeledEditSocketPort = nullptr;
+    TRadioGroup* RadioGroupNetworkTimeout = nullptr;
+    TUniButton* ButtonPing = nullptr;
+    TUniButton* ButtonGetVersion = nullptr;
+    TUniButton* ButtonPCConnections = nullptr;
+    TListBox* _ListBox1 = nullptr;
+    TListView* ListViewNetworkDetect = nullptr;
+    TUniButton* ButtonDetectNetwork = nullptr;
+    TUniButton* ButtonUseSelected = nullptr;
+    TUniLabel* LabelLocalIP = nullptr;
+    TUniLabel* _LabelIP = nullptr;
+    TProgressBar* _ProgressBar1 = nullptr;
+    TLabeledEdit* LabeledEditNewName = nullptr;
+    TUniLabel* LabelPrinterType = nullptr;
+    TComboBox* _ComboBoxPrinterType = nullptr;
+    TUniButton* ButtonStoreSetup = nullptr;
+    TPing* _Ping1 = nullptr;
+    TAsyncSocket* _AsyncSocket2 = nullptr;
+
+    // The link whose time-outs the window sets and through which it probes.
+    TPrinterLink* Link;
+    // Where discovery requests go; the printers answer to DiscoveryLocalPort.
+    AnsiString DiscoveryPort = DiscoveryPrinterPort;
+
+    // Fills the window from a favourite's texts.
+    void ApplyConnection(const AnsiString& name, const AnsiString& printer, const AnsiString& timeout,
+                         const AnsiString& settings, const AnsiString& address);
+    // The connection text for the main window's status bar (its panel 1; the
+    // name goes to panel 0).
+    AnsiString ShowConnection(const AnsiString& name);
+    // The computer's host name, " - " and its IPv4 address; empty (after a
+    // message) when there is none.
+    AnsiString LocalHostText();
+    // Builds and broadcasts one discovery request.
+    void SendDiscovery(uint8_t command, const AnsiString& address);
+    // "Ports - COM1, COM3": the serial ports present.
+    static AnsiString ComPortListText();
+    // The printers the detection list shows, one per printer.
+    const std::vector<TDiscoveredPrinter>& DiscoveredPrinters() const { return Discovered; }
+    // The type names of the printer type box.
+    std::vector<AnsiString> PrinterTypeNames() const;
+
+    void FormShow(TObject* Sender);
+    void RadioGroupCommunicateUsingClick(TObject* Sender);
+    void RadioGroupSerialTimeoutClick(TObject* Sender);
+    void RadioGroupNetworkTimeoutClick(TObject* Sender);
+    void LabeledEditNewNameChange(TObject* Sender);
+    void _ComboBoxPrinterTypeChange(TObject* Sender);
+    void _ComboBoxPrinterTypeKeyPress(TObject* Sender, char& Key);
+    void ButtonAutoDetectSerialClick(TObject* Sender);
+    void ButtonGetVersionClick(TObject* Sender);
+    void LabeledEditNetworkIPAddressChange(TObject* Sender);
+    void ButtonPingClick(TObject* Sender);
+    void _Ping1Display(TObject* Sender, TObject* Icmp, const AnsiString& Msg);
+    void _Ping1EchoReply(TObject* Sender, TObject* Icmp, int Error);
+    void ButtonDetectNetworkClick(TObject* Sender);
+    void _AsyncSocket2DataAvailable(TObject* Sender, int Error);
+    void ListViewNetworkDetectSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void ButtonUseSelectedClick(TObject* Sender);
+    void ButtonPCConnectionsClick(TObject* Sender);
+    void ButtonStoreSetupClick(TObject* Sender);
+
+    // What the printer link reads.
+    int CommunicateUsing() const override;
+    int ComPortIndex() const override;
+    AnsiString ComPortText() const override;
+    AnsiString BaudRateText() const override;
+    AnsiString ParityText() const override;
+    AnsiString DataText() const override;
+    AnsiString StopText() const override;
+    AnsiString SerialTimeoutText() const override;
+    AnsiString NetworkTimeoutText() const override;
+    AnsiString NetworkIPAddress() const override;
+    AnsiString SocketPort() const override;
+    AnsiString NewName() const override;
+    AnsiString PrinterType() const override;
+    bool LogComms() const override;
+
+private:
+    void LoadPrinterTypes();
+    void AddDetectRow(const TDiscoveredPrinter& printer);
+    // Shows a message in a box with one OK button.
+    void Say(const AnsiString& text);
+    std::vector<TDiscoveredPrinter> Discovered;
+};
+
+// The chosen text of a radio group (empty when none is chosen).
+AnsiString ChosenText(TRadioGroup* group);
+// Chooses the item whose text equals `text`; false (and no change) when none does.
+bool ChooseText(TRadioGroup* group, const AnsiString& text);
+
+extern TFormCommunications* FormCommunications;

@@ -1,0 +1,64 @@
+#include "link/admin/FormSecurity.h"
+
+#include "label/LabelFormBase.h"
+#include "link/Login.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+TFormSecurity* FormSecurity = nullptr;
+
+TFormSecurity::TFormSecurity(TComponent* AOwner) : TUniForm(AOwner, "FormSecurity"), Link(&PrinterLink)
+{
+    Bind(LabeledEditUsername, "LabeledEditUsername");
+    Bind(LabeledEditPassword, "LabeledEditPassword");
+    Bind(ButtonLogin, "ButtonLogin");
+    Bind(ButtonCancelLogin, "ButtonCancelLogin");
+    OnShow = [this](TObject* s) { FormShow(s); };
+    ButtonLogin->OnClick = [this](TObject* s) { ButtonLoginClick(s); };
+    ButtonCancelLogin->OnClick = [this](TObject* s) { ButtonCancelLoginClick(s); };
+}
+
+TFormSecurity::~TFormSecurity()
+{
+    if (FormSecurity == this)
+        FormSecurity = nullptr;
+}
+
+void TFormSecurity::FormShow(TObject*)
+{
+    LabeledEditUsername->SetVisible(true);
+    if (LabeledEditUsername->GetTop() >= LabeledEditPassword->GetTop())
+        LabeledEditUsername->SetTop(LabeledEditPassword->GetTop() - 2 * LabeledEditUsername->GetHeight());
+    LabeledEditUsername->SetText("");
+    LabeledEditPassword->SetText("");
+    if (GetShowing() && LabeledEditUsername->CanFocus())
+        LabeledEditUsername->SetFocus();
+}
+
+void TFormSecurity::ButtonLoginClick(TObject*)
+{
+    if (PrinterModelClass != 1)
+        return;
+    TSecretText password(LabeledEditPassword->GetText());
+    const AnsiString userName = LabeledEditUsername->GetText();
+    if (password.Value.empty() || userName.empty())
+        return;
+    TSecretText command(BuildLoginCommand(userName, password.Value));
+    WipeSecret(password.Value);
+    TSecretText reply;
+    // The edit gives the password up whatever the printer answers: a new try
+    // means typing it again.
+    LabeledEditPassword->SetText("");
+    if (!Link->SendAndLookForReply(command.Value, reply.Value))
+        return;
+    AccessLevel = AccessLevelOfReply(reply.Value);
+    SetModalResult(mrOk);
+}
+
+void TFormSecurity::ButtonCancelLoginClick(TObject*)
+{
+    LabeledEditPassword->SetText("");
+    SetModalResult(mrCancel);
+}

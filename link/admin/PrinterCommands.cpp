@@ -1,0 +1,285 @@
+#include "link/admin/PrinterCommands.h"
+
+#include "label/FormLabel.h"
+#include "label/LabelWriter.h"
+#include "label/MainWindowServices.h"
+#include "link/Favourites.h"
+#include "link/LinkTexts.h"
+#include "link/Login.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterModels.h"
+#include "link/PrinterSelection.h"
+#include "link/admin/FormCommunications.h"
+#include "link/admin/FormFavourites.h"
+#include "link/admin/FormSecurity.h"
+#include "platform/gui/dialogs/Dialogs.h"
+#include "platform/gui/dialogs/PrintDialog.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Picture.h"
+#include "platform/gui/graphics/Printer.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+TPrinterCommandHost DefaultHost;
+TPrinterCommandHost* Host = &DefaultHost;
+
+// The screen scale at which a label is drawn for a system printer.
+constexpr int SystemPrintPixelsPerMm = 12;
+constexpr double MmPerInch = 25.4;
+
+constexpr int TextLoggedOut = 116;
+
+// The printer type last warned about, so that activating the same label
+// again does not repeat the warning.
+AnsiString WarnedPrinterType;
+
+void WarnUnknownPrinterType(const AnsiString& name, const AnsiString& printer)
+{
+    if (printer == WarnedPrinterType)
+        return;
+    WarnedPrinterType = printer;
+    LabelShowMessage(AnsiToWide("The printer type \"" + printer + "\" of the favourite \"" + name +
+                                "\" is not a known printer model. It is treated as a Zelt printer; edit the "
+                                "favourite to choose its printer type."));
+}
+
+// The whole file as bytes; empty when it does not exist.
+AnsiString ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {};
+    return AnsiString(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Passes the link's reports on and notes whether the user was told anything.
+class TNotingMessages : public TLinkMessages {
+public:
+    explicit TNotingMessages(TLinkMessages* inner) : Inner(inner) {}
+    void ShowMessage(const WideString& text) override
+    {
+        Told = true;
+        Inner->ShowMessage(text);
+    }
+    void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override
+    {
+        Told = true;
+        Inner->ShowMessageBox(text, caption);
+    }
+    void AddMonitorLogLine(const WideString& line) override { Inner->AddMonitorLogLine(line); }
+    void RepaintActiveLabel() override { Inner->RepaintActiveLabel(); }
+    void OpenFavourites() override { Inner->OpenFavourites(); }
+    void Trace(const AnsiString& text) override { Inner->Trace(text); }
+    bool Told = false;
+
+private:
+    TLinkMessages* Inner;
+};
+
+// A reply that breaks off after it has started fails without a word from
+// the link; a print must still say why it failed.
+constexpr const char16_t* PrintReplyBrokenText =
+    u"The printer's reply to the label broke off; the printer may not have taken the label.";
+
+} // namespace
+
+void TPrinterCommandHost::RepaintActiveLabel()
+{
+    if (ActiveLabel)
+        ActiveLabel->Invalidate();
+}
+
+bool TPrinterCommandHost::HasActiveLabel()
+{
+    return ActiveLabel != nullptr;
+}
+
+bool TPrinterCommandHost::WriteActiveLabelForPrint(const AnsiString& fileName)
+{
+    return ActiveLabel && WriteLabel(Application->MainForm, fileName, wmPrint);
+}
+
+TPrinterCommandHost* PrinterCommandHost()
+{
+    return Host;
+}
+
+void SetPrinterCommandHost(TPrinterCommandHost* host)
+{
+    Host = host ? host : &DefaultHost;
+}
+
+void SelectPrinter(const AnsiString& name)
+{
+    AnsiString printer, timeout, settings, address;
+    FindFavourite(name, printer, timeout, settings, address);
+    if (FormCommunications) {
+        FormCommunications->ApplyConnection(name, printer, timeout, settings, address);
+        Host->ShowPrinterStatus(name, FormCommunications->ShowConnection(name));
+    }
+    if (std::optional<int> modelClass = ModelClassOfPrinterType(printer)) {
+        PrinterModelClass = *modelClass;
+    } else if (!printer.empty()) {
+        // Keeping the previous printer's class would frame for the wrong printer.
+        PrinterModelClass = 1;
+        WarnUnknownPrinterType(name, printer);
+    }
+    Host->EnablePrinterFunctions(PrinterModelClass != 2 && PrinterModelClass != 3, PrinterModelClass == 1);
+    Host->ApplyInternalFonts();
+}
+
+void FavouritesDialog()
+{
+    TTraceScope trace("Serial Parameters");
+    if (FormFavourites) {
+        FormFavourites->_LabelFavourite->SetCaption(AnsiToWide(CurrentFavourite));
+        if (FormFavourites->ShowModal() == mrOk)
+            CurrentFavourite = FormFavourites->SelectedName();
+    }
+    SelectPrinter(CurrentFavourite);
+    Host->RepaintActiveLabel();
+}
+
+std::string PrintFilePath()
+{
+    return NativePath("print.out");
+}
+
+TPrintOutcome PrintActiveLabel()
+{
+    TTraceScope trace("Print");
+    const std::string path = PrintFilePath();
+    std::remove(path.c_str());
+    // Without a printer the link says so and offers the favourites. The
+    // check runs as the link's open runs it, with no probe in force.
+    PrinterLink.ReplyTimeout = PrinterLink.SerialTimeout;
+    if (!PrinterLink.CheckPrinterSelected())
+        return TPrintOutcome::Failed;
+    if (PrinterModelClass != 1) {
+        LabelShowMessage(
+            u"Labels are printed on printers of the Zelt family only; the selected printer takes "
+            u"no label text.");
+        return TPrintOutcome::NotLabelPrinter;
+    }
+    Host->WriteActiveLabelForPrint(path);
+    const AnsiString text = ReadWholeFile(path);
+    if (text.empty())
+        return TPrintOutcome::NothingWritten;
+    AnsiString reply;
+    TNotingMessages noting(PrinterLink.Messages);
+    struct TRestore {
+        TLinkMessages* Saved;
+        ~TRestore() { PrinterLink.Messages = Saved; }
+    } restore{PrinterLink.Messages};
+    PrinterLink.Messages = &noting;
+    if (PrinterLink.SendAndLookForReply(text, reply))
+        return TPrintOutcome::Sent;
+    if (!noting.Told)
+        LabelShowMessage(PrintReplyBrokenText);
+    return TPrintOutcome::Failed;
+}
+
+bool PrintActiveLabelToSystemPrinter()
+{
+    if (!ActiveLabel || !Host->HasActiveLabel())
+        return false;
+    TPrintDialog dialog(nullptr);
+    if (!dialog.Execute())
+        return false;
+    TFormLabel* label = ActiveLabel;
+    const int savedScale = Host->SetActiveLabelScale(SystemPrintPixelsPerMm);
+    // When the label cannot be redrawn at the print scale, its pictures are
+    // stretched from the scale they have.
+    const double pixelsPerMm = savedScale
+                                   ? SystemPrintPixelsPerMm
+                                   : double(label->LabelPixelWidth) * 10.0 / std::max(1, label->LabelWidth);
+    TPrinter* printer = Printer();
+    const double factor = printer->GetCanvas()->PixelsPerInch() / (pixelsPerMm * MmPerInch);
+    printer->BeginDoc();
+    const double x0 = printer->GetPageWidth() / 2.0 - label->LabelPixelWidth * factor * 0.5;
+    const double y0 = printer->GetPageHeight() / 2.0 - label->LabelPixelHeight * factor * 0.5;
+    const int areaLeft = label->LabelAreaLeft(), areaTop = label->LabelAreaTop();
+    for (const ObjectProperties& object : label->Objects) {
+        if (!object.Image)
+            continue;
+        TImage* image = object.Image;
+        const int left = image->GetLeft() - areaLeft, top = image->GetTop() - areaTop;
+        TRect target(int(left * factor + x0), int(top * factor + y0),
+                     int((left + image->GetWidth()) * factor + x0),
+                     int((top + image->GetHeight()) * factor + y0));
+        printer->GetCanvas()->StretchDraw(target, image->GetPicture()->GetBitmap());
+    }
+    printer->EndDoc();
+    if (savedScale)
+        Host->SetActiveLabelScale(savedScale);
+    Host->RepaintActiveLabel();
+    return true;
+}
+
+void SecurityLoginLogout()
+{
+    if (PrinterModelClass != 1)
+        return;
+    if (AccessLevel > 0) {
+        const AnsiString command = BuildLogoutCommand(AccessLevel);
+        AccessLevel = 0;
+        AnsiString reply;
+        if (PrinterLink.SendAndLookForReply(command, reply))
+            LabelShowMessage(LinkMessageText(TextLoggedOut));
+        return;
+    }
+    if (FormSecurity)
+        FormSecurity->ShowModal();
+    Host->RepaintActiveLabel();
+}
+
+void TWindowLinkMessages::ShowMessage(const WideString& text)
+{
+    LabelShowMessage(text);
+}
+
+void TWindowLinkMessages::ShowMessageBox(const AnsiString& text, const AnsiString& caption)
+{
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TWindowLinkMessages::RepaintActiveLabel()
+{
+    Host->RepaintActiveLabel();
+}
+
+void TWindowLinkMessages::OpenFavourites()
+{
+    FavouritesDialog();
+}
+
+void CreatePrinterWindows(TComponent* owner)
+{
+    if (!FormCommunications)
+        FormCommunications = new TFormCommunications(owner);
+    if (!FormFavourites)
+        FormFavourites = new TFormFavourites(owner);
+    FormFavourites->Communications = FormCommunications;
+    if (!FormSecurity)
+        FormSecurity = new TFormSecurity(owner);
+    PrinterLink.Controls = FormCommunications;
+}
+
+void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkDisplay* display)
+{
+    static TWindowLinkMessages messages;
+    CreatePrinterWindows(owner);
+    PrinterLink.Messages = &messages;
+    if (display)
+        PrinterLink.Display = display;
+    SetPrinterCommandHost(host);
+}

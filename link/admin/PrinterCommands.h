@@ -1,0 +1,103 @@
+#pragma once
+// The main window's printer commands: choosing the current printer from the
+// favourites, printing the active label on it (or on a system printer), and
+// logging in to it and out again. The main window binds its tool buttons and
+// menu items to these and installs a host through which the commands reach
+// its status bar, tool buttons and active label.
+#include "link/LinkInterfaces.h"
+#include "platform/rtl/Types.h"
+
+class TComponent;
+
+// What the printer commands need of the main window. By default the active
+// label is repainted and written with the label writer, and the rest does
+// nothing.
+class TPrinterCommandHost {
+public:
+    virtual ~TPrinterCommandHost() = default;
+    // Panels 0 and 1 of the main window's status bar: the favourite's name
+    // and its connection ("COM 1:9600,N,8,1", "IP 10.0.0.5 :1024").
+    virtual void ShowPrinterStatus(const AnsiString& /*name*/, const AnsiString& /*connection*/) {}
+    // The printer functions the selected model class offers: post-view and
+    // diagnostics (ToolButtonPostview, ToolButtonDiagnostics, Postview1), and
+    // those of the Zelt family (FontManagement1 shown, ToolButtonUser and
+    // ToolButtonSecurity enabled).
+    virtual void EnablePrinterFunctions(bool /*postviewAndDiagnostics*/, bool /*zeltFunctions*/) {}
+    // The text-field editor takes the printer's internal fonts.
+    virtual void ApplyInternalFonts() {}
+    // Invalidates the active label window when a label is open.
+    virtual void RepaintActiveLabel();
+    // True while a label window is open and active.
+    virtual bool HasActiveLabel();
+    // The label writer's print mode: writes the active label as label text
+    // into `fileName`; false when nothing was written.
+    virtual bool WriteActiveLabelForPrint(const AnsiString& fileName);
+    // Sets the active label's screen scale in pixels per millimetre, resizing
+    // and redrawing it; returns the scale it had (0 when it cannot).
+    virtual int SetActiveLabelScale(int /*pixelsPerMm*/) { return 0; }
+};
+
+// The host in force (never null); the main window installs its own.
+TPrinterCommandHost* PrinterCommandHost();
+void SetPrinterCommandHost(TPrinterCommandHost* host);
+
+// Makes the favourite `name` the current printer: its connection goes into
+// the communications window, the status bar shows it, and the printer model
+// class follows its printer type.
+void SelectPrinter(const AnsiString& name);
+
+// The favourites dialog ("Communication setup"): shows the favourites and
+// makes the one chosen with "Use Selected" the current printer.
+void FavouritesDialog();
+
+// What a print came to.
+enum class TPrintOutcome {
+    Sent,           // the printer took the label
+    Failed,         // the link or the printer refused (and said why)
+    NothingWritten, // no label, or an empty one (the writer said why)
+    NotLabelPrinter // the selected printer does not take label text (said why)
+};
+
+// Print: writes the active label into "print.out" next to the program with
+// the label writer's print mode and sends it through the printer link, which
+// counts its time-out down on the main window and moves the progress bar.
+// The label itself is left as it was whatever happens.
+TPrintOutcome PrintActiveLabel();
+// The print file, "print.out" in the program's data folder.
+std::string PrintFilePath();
+
+// Prints the active label's picture on a system printer chosen in the print
+// dialog, centred on the page. False when there was nothing to print or the
+// dialog was cancelled.
+bool PrintActiveLabelToSystemPrinter();
+
+// The security button: logs out when somebody is logged in ("LOGOUT <level>",
+// the level cleared before sending), otherwise opens the login window. Only
+// for printers of the Zelt family.
+void SecurityLoginLogout();
+
+// Message boxes and the favourites dialog for the printer link, on the
+// windows of the program; the main window installs it into the link.
+class TWindowLinkMessages : public TLinkMessages {
+public:
+    void ShowMessage(const WideString& text) override;
+    void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override;
+    void RepaintActiveLabel() override;
+    void OpenFavourites() override;
+};
+
+// Creates the communications, favourites and login windows (once) and points
+// the printer link at the communications window's controls.
+void CreatePrinterWindows(TComponent* owner);
+
+// What the main window calls once at start-up: the printer windows made with
+// `owner`, the link's messages shown in message boxes, its count-down and
+// progress on `display` (the main window's _GaugeNum1 and progress bar), and
+// `host` for the status bar, tool buttons and active label. Then, on its
+// first show, FavouriteList.LoadFavourites(); its handlers call
+// FavouritesDialog (ToolButtonSerialParametersClick), PrintActiveLabel
+// (ToolButtonPrintClick), PrintActiveLabelToSystemPrinter
+// (Printtowindowsprinter1Click), SecurityLoginLogout (ToolButtonSecurityClick)
+// and SelectPrinter (a label naming its printer, the settings file, the
+// network monitor).
+void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkDisplay* display);

@@ -1,0 +1,214 @@
+// The communications window: its defaults, filling it from a favourite, the
+// store button, the serial port list, and the version check and serial
+// auto-detect against the printer simulator.
+#include "tests/link/admin/PrinterWindowsTestSupport.h"
+
+#include "net/AsyncSocket.h"
+#include "net/Ping.h"
+#include "platform/gui/comctrls/PageControl.h"
+#include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/ComboBox.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/stdctrls/RadioGroup.h"
+#include "platform/gui/windows/WindowObject.h"
+#include "tests/support/PrinterSim.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+using namespace admintest;
+
+namespace {
+
+using CommunicationsWindow = PrinterWindowsTest;
+
+TEST_F(CommunicationsWindow, DefaultsAndPrinterTypes)
+{
+    TFormCommunications* w = Communications;
+    EXPECT_EQ(w->GetCaption(), u"Communications setup");
+    EXPECT_EQ(w->CommunicateUsing(), 0);
+    EXPECT_EQ(ConnectionText(*w), "COM 1:9600,N,8,1");
+    EXPECT_EQ(w->SerialTimeoutText(), "10");
+    EXPECT_EQ(w->NetworkTimeoutText(), "10");
+    EXPECT_FALSE(w->LogComms());
+    EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
+    EXPECT_FALSE(w->ButtonUseSelected->GetEnabled());
+    EXPECT_TRUE(w->_PanelSerial->GetVisible());
+    EXPECT_FALSE(w->PageControlNetwork->GetVisible());
+    EXPECT_EQ(w->_Ping1->GetSize(), 56);
+    EXPECT_EQ(w->_Ping1->GetTimeout(), 2000);
+    EXPECT_EQ(w->_Ping1->GetTTL(), 64);
+    // The printer types come from the printer geometry file.
+    std::vector<AnsiString> types = w->PrinterTypeNames();
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types.front(), "Zelt 64e");
+    // Network shows the page control instead of the serial panel.
+    w->RadioGroupCommunicateUsing->SetItemIndex(1);
+    EXPECT_FALSE(w->_PanelSerial->GetVisible());
+    EXPECT_TRUE(w->PageControlNetwork->GetVisible());
+    // The time-out choices set the link's time-outs.
+    w->RadioGroupSerialTimeout->SetItemIndex(3);
+    EXPECT_EQ(PrinterLink.SerialTimeout, 30000);
+    w->RadioGroupNetworkTimeout->SetItemIndex(0);
+    EXPECT_EQ(PrinterLink.NetworkTimeout, 5000);
+}
+
+TEST_F(CommunicationsWindow, ApplyingFavourites)
+{
+    TFormCommunications* w = Communications;
+    w->ApplyConnection("Line 3", "Zelt 64e", "20", "57600, N, 8, 1", "COM3");
+    EXPECT_EQ(w->CommunicateUsing(), 0);
+    EXPECT_EQ(w->ComPortIndex(), 2);
+    EXPECT_EQ(ConnectionText(*w), "COM 3:57600,N,8,1");
+    EXPECT_EQ(w->SerialTimeoutText(), "20");
+    EXPECT_EQ(w->NewName(), "Line 3");
+    EXPECT_EQ(w->PrinterType(), "Zelt 64e");
+    EXPECT_TRUE(w->ButtonStoreSetup->GetEnabled());
+    EXPECT_EQ(w->NetworkIPAddress(), "");
+
+    // A field that no item has leaves its group as it was.
+    w->ApplyConnection("Line 3", "Zelt 64e", "7", "4800,O,7", "COM2");
+    EXPECT_EQ(ConnectionText(*w), "COM 2:57600,O,7,1");
+    EXPECT_EQ(w->SerialTimeoutText(), "20");
+
+    w->RadioGroupNetworkTimeout->SetItemIndex(2);
+    w->ApplyConnection("Dock", "Zelt 64e", "25", "1024", "10.0.0.5");
+    EXPECT_EQ(w->CommunicateUsing(), 1);
+    EXPECT_EQ(ConnectionText(*w), "IP 10.0.0.5 :1024");
+    EXPECT_EQ(w->NetworkTimeoutText(), "20");
+    EXPECT_EQ(w->ShowConnection("Dock"), "IP 10.0.0.5 :1024");
+
+    // No favourite at all: network, empty address and port.
+    w->ApplyConnection("Gone", "", "", "", "");
+    EXPECT_EQ(w->CommunicateUsing(), 1);
+    EXPECT_EQ(ConnectionText(*w), "IP  :");
+    EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
+}
+
+TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
+{
+    TFormCommunications* w = Communications;
+    w->FormShow(w);
+    EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
+    w->RadioGroupBaudRate->SetItemIndex(2);
+    // Picking a type names an unnamed favourite after it.
+    ASSERT_GE(w->_ComboBoxPrinterType->GetItems()->IndexOf("Brellam TT53"), 0);
+    w->_ComboBoxPrinterType->SetText("Brellam TT53");
+    w->_ComboBoxPrinterTypeChange(w);
+    EXPECT_EQ(w->NewName(), "Brellam TT53");
+    EXPECT_TRUE(w->ButtonStoreSetup->GetEnabled());
+    // A thermal-transfer printer starts at 9600 baud.
+    EXPECT_EQ(w->BaudRateText(), "9600");
+    // A name already typed stays.
+    w->LabeledEditNewName->SetText("Packing");
+    w->_ComboBoxPrinterType->SetText("Zelt 64e");
+    w->_ComboBoxPrinterTypeChange(w);
+    EXPECT_EQ(w->NewName(), "Packing");
+    w->LabeledEditNewName->SetText("");
+    EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
+    // Typing into the type box changes nothing.
+    char key = 'x';
+    w->_ComboBoxPrinterTypeKeyPress(w, key);
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(CommunicationsWindow, SerialPortList)
+{
+    OnlyPortIs(0, "");
+    SetCommPortDevicePath("COM3", "/dev/null");
+    SetCommPortDevicePath("COM1", "/dev/zero");
+    AnsiString text = TFormCommunications::ComPortListText();
+    EXPECT_EQ(text.rfind("Ports - ", 0), 0u) << text;
+    EXPECT_NE(text.find("COM1, COM3"), AnsiString::npos) << text;
+    Communications->FormShow(Communications);
+    EXPECT_EQ(WideToAnsi(Communications->LabelDetected->GetCaption()), text);
+}
+
+// "Check" asks a network printer for its version.
+TEST_F(CommunicationsWindow, CheckAskesTheNetworkPrinter)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()));
+    SelectPrinter(CurrentFavourite = "Dock");
+    Communications->ButtonGetVersionClick(Communications);
+    ASSERT_TRUE(sim.WaitForRequests(1));
+    EXPECT_EQ(sim.Requests().front().Body, "READ_PRINTER_VERSION");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front(),
+              "Printer responded on settings - Port  Address 127.0.0.1 Port " + std::to_string(sim.Port()));
+    EXPECT_EQ(Communications->_ProgressBar1->GetPosition(), 0);
+
+    // A printer that does not answer says so through the link.
+    Boxes.clear();
+    sim.Misbehave("times=1 * noreply");
+    Communications->RadioGroupNetworkTimeout->SetItemIndex(0);
+    Communications->ButtonGetVersionClick(Communications);
+    EXPECT_TRUE(BoxSaid("Printer did not respond")) << (Boxes.empty() ? "" : Boxes.front());
+    EXPECT_FALSE(BoxSaid("Printer responded"));
+}
+
+// Auto-detect tries every port at every speed until a printer answers.
+TEST_F(CommunicationsWindow, AutoDetectFindsThePrinterOnItsPort)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithPty());
+    OnlyPortIs(4, sim.PtyPath());
+    Communications->ApplyConnection("Line", "Zelt 64e", "30", "9600,N,8,1", "COM1");
+    PrinterModelClass = 0;
+    Communications->ButtonAutoDetectSerialClick(Communications);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front(), "Printer responded on settings - Port  4 , Baud 115200");
+    EXPECT_EQ(Communications->ComPortIndex(), 3);
+    EXPECT_EQ(Communications->BaudRateText(), "115200");
+    // What was in force before comes back.
+    EXPECT_EQ(PrinterLink.SerialTimeout, 30000);
+    EXPECT_EQ(PrinterModelClass, 0);
+    EXPECT_EQ(Communications->_ProgressBar1->GetPosition(), 0);
+    std::vector<testsupport::SimRequest> requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().Body, "READ_PRINTER_VERSION");
+    // The probe used the class 1 framing of a Zelt printer.
+    EXPECT_EQ(requests.front().Status, "ok");
+}
+
+TEST_F(CommunicationsWindow, AutoDetectWithoutAPrinterSaysSo)
+{
+    OnlyPortIs(0, "");
+    Communications->RadioGroupSerialTimeout->SetItemIndex(0);
+    Communications->ButtonAutoDetectSerialClick(Communications);
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Printer did not respond"});
+    EXPECT_EQ(PrinterLink.SerialTimeout, 5000);
+    // Once the probe is over, a printer must be chosen again.
+    WhenShown(Favourites, [this] { Favourites->Close(); });
+    EXPECT_FALSE(PrinterLink.CheckPrinterSelected());
+    EXPECT_TRUE(BoxSaid("Printer must be added/selected from favourites"));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the windows for people to look at (build/test-output).
+TEST_F(CommunicationsWindow, Screenshots)
+{
+    AddFavourite("Dock", "Zelt 64e", "10.0.0.5", "1024", "20");
+    AddFavourite("Bench", "Brellam TT53", "COM2", "57600,N,8,1", "5");
+    FavouriteList.SaveFavourites();
+    auto shoot = [](TForm* form, const char* name) {
+        form->Show();
+        testsupport::PumpFor(std::chrono::milliseconds(200));
+        QPixmap picture = WidgetOf(form->Handle())->grab();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string())));
+        form->Hide();
+    };
+    shoot(Communications, "communications-serial.png");
+    Communications->ApplyConnection("Dock", "Zelt 64e", "20", "1024", "10.0.0.5");
+    shoot(Communications, "communications-network.png");
+    shoot(Favourites, "favourites.png");
+    shoot(Security, "security.png");
+}
+
+} // namespace

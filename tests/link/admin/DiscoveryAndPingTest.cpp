@@ -1,0 +1,212 @@
+// Finding network printers from the communications window, inside a network
+// namespace of the test's own: discovery broadcasts to 255.255.255.255, so it
+// never runs on the machine's own network. The outer test runs this program
+// again under `unshare -n` (root only), and the inner tests drive the window
+// there against printer simulators.
+#include "tests/link/admin/PrinterWindowsTestSupport.h"
+
+#include "net/AsyncSocket.h"
+#include "platform/gui/comctrls/ListView.h"
+#include "platform/gui/comctrls/PageControl.h"
+#include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "platform/gui/stdctrls/ListBox.h"
+#include "tests/support/NetworkNamespace.h"
+#include "tests/support/PrinterSim.h"
+
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace admintest;
+
+namespace {
+
+constexpr const char* InsideVariable = "VARNIMO_TEST_IN_PRINTER_NETNS";
+constexpr const char* GoodMac = "00:1A:2B:3C:4D:5E";
+
+TEST(PrinterDiscovery, InsideANetworkNamespace)
+{
+    if (std::getenv(InsideVariable))
+        GTEST_SKIP() << "already inside";
+    testsupport::TNamespaceRun run =
+        testsupport::RunThisProgramInNetworkNamespace("DiscoveryNamespace.*", InsideVariable);
+    if (!run.NotRun.empty())
+        GTEST_SKIP() << run.NotRun;
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    for (const char* test :
+         {"DiscoveryNamespace.OneRowPerGoodPrinter", "DiscoveryNamespace.PingThroughTheWindow"})
+        EXPECT_TRUE(run.Passed(test)) << test << "\n" << run.Output;
+}
+
+class DiscoveryNamespace : public PrinterWindowsTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv(InsideVariable))
+            GTEST_SKIP() << "runs inside the namespace PrinterDiscovery.InsideANetworkNamespace makes";
+        static std::string why = testsupport::ConfigureThisNetworkNamespace();
+        ASSERT_EQ(why, "");
+        PrinterWindowsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (std::getenv(InsideVariable))
+            PrinterWindowsTest::TearDown();
+    }
+
+    // A simulated printer that answers discovery on the namespace's address.
+    static testsupport::PrinterSimOptions Answering(const char* mac, std::vector<std::string> rules = {})
+    {
+        auto options = testsupport::PrinterSimOptions::ForClass(1)
+                           .WithDiscovery(59000, "0.0.0.0")
+                           .WithArguments({"--bind", testsupport::NamespaceAddress, "--mac", mac,
+                                           "--type-number", "1", "--machine", "3", "--os", "ZOS 4.21"});
+        options.Misbehave = std::move(rules);
+        return options;
+    }
+
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (TListItem* item : *Communications->ListViewNetworkDetect->GetItems()) {
+            std::string row = item->GetCaption();
+            TStrings* sub = item->GetSubItems();
+            for (int i = 0; i < sub->GetCount(); ++i)
+                row += "|" + sub->Get(i);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+// Sends one datagram from `from` (an address of the namespace) to the
+// window's answer port, as a printer would answer.
+void SendAnswerFrom(const char* from, const DiscoveryPacket& packet)
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(59001);
+    inet_pton(AF_INET, testsupport::NamespaceAddress, &to.sin_addr);
+    ASSERT_EQ(::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              ssize_t(packet.size()));
+    ::close(fd);
+}
+
+TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
+{
+    // One printer, the same printer answering a second time, and one whose
+    // answers carry a wrong check byte.
+    testsupport::PrinterSim good(Answering(GoodMac));
+    testsupport::PrinterSim again(Answering(GoodMac));
+    testsupport::PrinterSim broken(Answering("00:1A:2B:3C:4D:99", {"discovery badcrc"}));
+    TFormCommunications* w = Communications;
+    w->ApplyConnection("", "", "10", "", "");
+    w->PageControlNetwork->SetActivePage(w->TabSheetDetect);
+    w->ButtonDetectNetwork->Click();
+    // All three answer at once; give them time.
+    testsupport::PumpFor(std::chrono::milliseconds(1500));
+    const std::string expected = "Zelt 64e|00-1A-2B-3c-4D-5E|10.9.0.1|255.0.0.0|3|1|1|1|ZOS 4.21";
+    EXPECT_EQ(Rows(), std::vector<std::string>{expected});
+    EXPECT_EQ(w->_AsyncSocket2->GetState(), wsConnected);
+    // The computer's own name and address.
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(WideToAnsi(w->_LabelIP->GetCaption()),
+              std::string(host) + " - " + testsupport::NamespaceAddress);
+
+    // A host that plants a printer with another host's address is refused; a
+    // real answer from a second address is listed.
+    ASSERT_EQ(QProcess::execute("ip", {"addr", "add", "10.9.0.7/24", "dev", "vn0"}), 0);
+    auto planted = DiscoveryPacket{};
+    uint8_t answer[41] = {0x55, 1};
+    const uint8_t address[4] = {10, 9, 0, 200}, mine[4] = {10, 9, 0, 7};
+    std::memcpy(answer + 16, address, 4);
+    answer[28] = 2;
+    std::copy(std::begin(answer), std::end(answer), planted.begin());
+    auto sealed = [](DiscoveryPacket packet) {
+        unsigned sum = 0;
+        for (size_t i = 0; i < 40; ++i)
+            sum += packet[i];
+        packet[40] = uint8_t(-sum);
+        return packet;
+    };
+    SendAnswerFrom("10.9.0.7", sealed(planted));
+    std::memcpy(planted.data() + 16, mine, 4);
+    SendAnswerFrom("10.9.0.7", sealed(planted));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows().size() == 2; }, std::chrono::seconds(5)));
+    testsupport::PumpFor(std::chrono::milliseconds(200));
+    ASSERT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Rows()[1], "Zelt 128e|00-00-00-00-00-00|10.9.0.7|0.0.0.0|0|0|0|2|");
+
+    // "Use Selected" takes the address and the type; a second "Detect"
+    // empties the list and asks again on the open socket.
+    EXPECT_FALSE(w->ButtonUseSelected->GetEnabled());
+    w->ListViewNetworkDetect->GetItems()->Item(0)->SetSelected(true);
+    EXPECT_TRUE(w->ButtonUseSelected->GetEnabled());
+    PrinterModelClass = 1;
+    w->ButtonUseSelected->Click();
+    EXPECT_EQ(w->NetworkIPAddress(), "10.9.0.1");
+    EXPECT_EQ(w->SocketPort(), "1024");
+    EXPECT_EQ(w->PrinterType(), "Zelt 64e");
+    EXPECT_EQ(w->PageControlNetwork->GetActivePage(), w->TabSheetSetup);
+    w->ButtonDetectNetwork->Click();
+    EXPECT_TRUE(Rows().size() <= 1u);
+    testsupport::PumpFor(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Rows(), std::vector<std::string>{expected});
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // Another program holding the answer port: the window says so.
+    w->_AsyncSocket2->Close();
+    int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in port{};
+    port.sin_family = AF_INET;
+    port.sin_port = htons(59001);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port), 0);
+    w->ButtonDetectNetwork->Click();
+    ::close(holder);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front().rfind("Printers cannot be detected: ", 0), 0u) << Boxes.front();
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(DiscoveryNamespace, PingThroughTheWindow)
+{
+    TFormCommunications* w = Communications;
+    auto ping = [w](const char* address) {
+        w->ApplyConnection("", "", "10", "", "");
+        w->LabeledEditNetworkIPAddress->SetText(address);
+        w->ButtonPingClick(w);
+        std::vector<std::string> lines;
+        for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)
+            lines.push_back(w->_ListBox1->GetItems()->Get(i));
+        return lines;
+    };
+    std::vector<std::string> lines = ping("127.0.0.1");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("Received 56 from 127.0.0.1 in ", 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - 6), " msecs") << line;
+    }
+    EXPECT_TRUE(w->ButtonPing->GetEnabled());
+
+    // Nobody is behind 10.9.0.2.
+    lines = ping("10.9.0.2");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line == "Cannot ping host (10.9.0.2) : Request timed out" ||
+                    line == "Cannot ping host (10.9.0.2) : Destination host unreachable")
+            << line;
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// The favourites window, choosing the current printer, printing the active
+// label, and logging in and out, against the printer simulator over TCP and
+// over a pseudo-terminal.
+#include "tests/link/admin/PrinterWindowsTestSupport.h"
+
+#include "link/CommsLog.h"
+#include "link/KeywordCrc.h"
+#include "platform/gui/comctrls/ListView.h"
+#include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/ComboBox.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "platform/gui/stdctrls/RadioGroup.h"
+#include "platform/os/ProfileStrings.h"
+#include "tests/support/PrinterSim.h"
+
+#include <filesystem>
+
+using namespace admintest;
+
+namespace {
+
+using FavouritesWindow = PrinterWindowsTest;
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// "New" in the favourites window: the communications window opens as a new
+// network favourite on port 1024 with 10 s; `fill` types into it, then
+// "Store setup".
+void NewFavourite(TFormFavourites* favourites, TFormCommunications* communications,
+                  const std::function<void()>& fill)
+{
+    WhenShown(communications, [=] {
+        EXPECT_EQ(communications->CommunicateUsing(), 1);
+        EXPECT_EQ(communications->SocketPort(), "1024");
+        EXPECT_EQ(communications->NetworkTimeoutText(), "10");
+        EXPECT_EQ(communications->NewName(), "");
+        fill();
+        communications->ButtonStoreSetup->Click();
+    });
+    favourites->ButtonNewClick(favourites);
+}
+
+TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
+{
+    TFormFavourites* w = Favourites;
+    TFormCommunications* c = Communications;
+    w->FormShow(w);
+    EXPECT_EQ(w->GetCaption(), u"Printers");
+    EXPECT_FALSE(w->ButtonSelected->GetEnabled());
+    EXPECT_FALSE(w->ButtonEdit->GetEnabled());
+    EXPECT_FALSE(w->ButtonDelete->GetEnabled());
+
+    auto network = [c](const char* name) {
+        return [c, name] {
+            c->LabeledEditNewName->SetText(name);
+            c->_ComboBoxPrinterType->SetText("Zelt 64e");
+            c->LabeledEditNetworkIPAddress->SetText("10.0.0.5");
+        };
+    };
+    NewFavourite(w, c, network("Line 1"));
+    NewFavourite(w, c, network("Line 1"));
+    NewFavourite(w, c, network("Line 1"));
+    // A serial favourite with the defaults.
+    NewFavourite(w, c, [c] {
+        c->RadioGroupCommunicateUsing->SetItemIndex(0);
+        c->LabeledEditNewName->SetText("Bench");
+        c->_ComboBoxPrinterType->SetText("Brellam TT53");
+    });
+    ASSERT_EQ(w->ListViewFavourites->GetItems()->Count(), 4);
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(1)->GetCaption(), "Line 1 Copy1");
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetCaption(), "Line 1 Copy2");
+    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Line 1", "Zelt 64e", "10.0.0.5", "1024", "10"}));
+    EXPECT_EQ(FavouriteList.Items[3], (TFavourite{"Bench", "Brellam TT53", "COM1", "9600,N,8,1", "10"}));
+
+    // Editing a row and keeping its name adds no suffix.
+    w->ListViewFavourites->GetItems()->Item(0)->SetSelected(true);
+    EXPECT_TRUE(w->ButtonEdit->GetEnabled());
+    EXPECT_TRUE(w->ButtonSelected->GetEnabled());
+    WhenShown(c, [c] {
+        EXPECT_EQ(c->NewName(), "Line 1");
+        EXPECT_EQ(c->NetworkIPAddress(), "10.0.0.5");
+        c->LabeledEditSocketPort->SetText("9100");
+        c->ButtonStoreSetup->Click();
+    });
+    w->ButtonEditClick(w);
+    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Line 1", "Zelt 64e", "10.0.0.5", "9100", "10"}));
+
+    // Closing writes the file; the next load reads it back.
+    w->ListViewFavourites->GetItems()->Item(1)->SetSelected(true);
+    w->ButtonDeleteClick(w);
+    ASSERT_EQ(FavouriteList.Items.size(), 3u);
+    w->Close();
+    char name[100];
+    GetPrivateProfileStringA("Slot2", "Name", "", name, sizeof name, ".\\Port.ini");
+    EXPECT_STREQ(name, "Line 1 Copy2");
+    GetPrivateProfileStringA("Slot50", "Name", "x", name, sizeof name, ".\\Port.ini");
+    EXPECT_STREQ(name, "");
+    FavouriteList.Items.clear();
+    w->FormShow(w);
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Count(), 3);
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetSubItems()->Get(1), "COM1");
+
+    // Cancelling the editor stores nothing.
+    WhenShown(c, [c] { c->SetModalResult(mrCancel); });
+    w->ButtonNewClick(w);
+    EXPECT_EQ(FavouriteList.Items.size(), 3u);
+}
+
+using PrinterSelection = PrinterWindowsTest;
+
+TEST_F(PrinterSelection, SelectingSetsClassConnectionAndFunctions)
+{
+    AddFavourite("Dock", "Zelt 64e", "10.0.0.5", "1024", "20");
+    AddFavourite("Bench", "Brellam TT53", "COM2", "57600,N,8,1", "5");
+    AddFavourite("Old", "Brellam 28e", "10.0.0.6", "1024", "5");
+    AddFavourite("Odd", "Laser 3000", "10.0.0.7", "1024", "5");
+
+    SelectPrinter("Dock");
+    EXPECT_EQ(PrinterModelClass, 1);
+    EXPECT_EQ(Host.StatusName, "Dock");
+    EXPECT_EQ(Host.StatusConnection, "IP 10.0.0.5 :1024");
+    EXPECT_TRUE(Host.PostviewAndDiagnostics);
+    EXPECT_TRUE(Host.ZeltFunctions);
+    EXPECT_EQ(Communications->NetworkTimeoutText(), "20");
+    EXPECT_EQ(PrinterLink.NetworkTimeout, 20000);
+
+    SelectPrinter("Bench");
+    EXPECT_EQ(PrinterModelClass, 2);
+    EXPECT_EQ(Host.StatusConnection, "COM 2:57600,N,8,1");
+    EXPECT_FALSE(Host.PostviewAndDiagnostics);
+    EXPECT_FALSE(Host.ZeltFunctions);
+
+    SelectPrinter("Old");
+    EXPECT_EQ(PrinterModelClass, 0);
+    EXPECT_TRUE(Host.PostviewAndDiagnostics);
+    EXPECT_FALSE(Host.ZeltFunctions);
+    EXPECT_TRUE(Boxes.empty());
+
+    // A type that names no model is framed as a Zelt printer, with a warning.
+    SelectPrinter("Odd");
+    EXPECT_EQ(PrinterModelClass, 1);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes.front().find("Laser 3000"), std::string::npos);
+    SelectPrinter("Odd");
+    EXPECT_EQ(Boxes.size(), 1u);
+
+    // A name that is not in the list keeps the class.
+    SelectPrinter("Bench");
+    SelectPrinter("Missing");
+    EXPECT_EQ(PrinterModelClass, 2);
+    EXPECT_EQ(Communications->CommunicateUsing(), 1);
+    EXPECT_EQ(Communications->NewName(), "Missing");
+    EXPECT_EQ(Host.FontsApplied, 7);
+}
+
+TEST_F(PrinterSelection, TheFavouritesDialogChoosesTheCurrentPrinter)
+{
+    AddFavourite("Dock", "Zelt 64e", "10.0.0.5", "1024", "20");
+    AddFavourite("Bench", "Brellam TT107", "COM2", "9600,N,8,1", "5");
+    FavouriteList.SaveFavourites();
+    CurrentFavourite = "Dock";
+    WhenShown(Favourites, [this] {
+        EXPECT_EQ(Favourites->_LabelFavourite->GetCaption(), u"Dock");
+        Favourites->ListViewFavourites->GetItems()->Item(1)->SetSelected(true);
+        Favourites->ButtonSelected->Click();
+    });
+    FavouritesDialog();
+    EXPECT_EQ(CurrentFavourite, "Bench");
+    EXPECT_EQ(PrinterModelClass, 3);
+    EXPECT_EQ(Host.StatusName, "Bench");
+
+    // Closing without "Use Selected" keeps the printer.
+    WhenShown(Favourites, [this] { Favourites->Close(); });
+    FavouritesDialog();
+    EXPECT_EQ(CurrentFavourite, "Bench");
+}
+
+// One printer simulator of a model class, reached over TCP or its
+// pseudo-terminal, chosen as the current printer.
+struct ClassCase {
+    int ModelClass;
+    const char* PrinterType;
+    bool Tcp;
+};
+
+class PrintingTest : public PrinterWindowsTest, public ::testing::WithParamInterface<ClassCase> {
+protected:
+    void Choose(testsupport::PrinterSim& sim)
+    {
+        const ClassCase& c = GetParam();
+        if (c.Tcp) {
+            AddFavourite("Sim", c.PrinterType, "127.0.0.1", std::to_string(sim.Port()), "5");
+        } else {
+            OnlyPortIs(2, sim.PtyPath());
+            AddFavourite("Sim", c.PrinterType, "COM2", "115200,N,8,1", "5");
+        }
+        CurrentFavourite = "Sim";
+        SelectPrinter("Sim");
+        ASSERT_EQ(PrinterModelClass, c.ModelClass);
+    }
+    testsupport::PrinterSimOptions SimOptions()
+    {
+        auto options = testsupport::PrinterSimOptions::ForClass(GetParam().ModelClass);
+        if (!GetParam().Tcp)
+            options.WithPty();
+        return options.WithArguments({"--user", "anna:pw1:1", "--user", "Boss:Pw2:2"});
+    }
+};
+
+TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
+{
+    testsupport::PrinterSim sim(SimOptions());
+    Choose(sim);
+    TRecordingDisplay Display;
+    struct TRestore {
+        TLinkDisplay* Saved;
+        ~TRestore() { PrinterLink.Display = Saved; }
+    } restore{PrinterLink.Display};
+    PrinterLink.Display = &Display;
+    TPrintOutcome outcome = PrintActiveLabel();
+    if (GetParam().ModelClass != 1) {
+        EXPECT_EQ(outcome, TPrintOutcome::NotLabelPrinter);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes.front().find("Zelt"), std::string::npos);
+        EXPECT_EQ(Host.Writes, 0);
+        EXPECT_TRUE(sim.Requests().empty());
+        return;
+    }
+    EXPECT_EQ(outcome, TPrintOutcome::Sent) << (Boxes.empty() ? "" : Boxes.front());
+    EXPECT_TRUE(Boxes.empty());
+    // The main window's count-down ends at 0 and its progress bar went to 100.
+    ASSERT_FALSE(Display.Countdown.empty());
+    EXPECT_EQ(Display.Countdown.back(), 0);
+    EXPECT_FALSE(Display.Progress.empty());
+    ASSERT_TRUE(sim.WaitForRequests(1));
+    EXPECT_EQ(sim.Requests().front().Body, Host.LabelText);
+    EXPECT_EQ(sim.StateValue("current_label"), "Shelf");
+    EXPECT_EQ(ReadAll(PrintFilePath()), Host.LabelText);
+
+    // A printer that refuses says why; an empty label sends nothing.
+    sim.Misbehave("times=1 * error LABEL MEMORY FULL");
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
+    EXPECT_TRUE(BoxSaid("ERROR:LABEL MEMORY FULL"));
+    // A printer that hangs up instead of answering.
+    Boxes.clear();
+    sim.Misbehave("times=1 * hangup");
+    sim.Misbehave("times=1 * cut 3");
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
+    EXPECT_EQ(Boxes.size(), 1u);
+    Host.LabelText.clear();
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::NothingWritten);
+    EXPECT_FALSE(std::filesystem::exists(PrintFilePath()));
+    EXPECT_EQ(sim.Requests().size(), 3u);
+}
+
+TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
+{
+    testsupport::PrinterSim sim(SimOptions());
+    Choose(sim);
+    Communications->CheckBoxLogComms->SetCheckedState(true);
+    auto login = [this](const char* user, const char* password, bool succeeds) {
+        WhenShown(Security, [=, this] {
+            EXPECT_EQ(Security->LabeledEditUsername->GetText(), "");
+            EXPECT_EQ(Security->LabeledEditPassword->GetText(), "");
+            Security->LabeledEditUsername->SetText(user);
+            Security->LabeledEditPassword->SetText(password);
+            Security->ButtonLogin->Click();
+            // A refused login leaves the window open, without the password.
+            EXPECT_EQ(Security->GetModalResult(), succeeds ? mrOk : 0);
+            EXPECT_EQ(Security->LabeledEditPassword->GetText(), "");
+            if (!succeeds)
+                Security->ButtonCancelLogin->Click();
+        });
+        SecurityLoginLogout();
+    };
+    if (GetParam().ModelClass != 1) {
+        // Only printers of the Zelt family keep users.
+        SecurityLoginLogout();
+        EXPECT_EQ(AccessLevel, 0);
+        EXPECT_TRUE(sim.Requests().empty());
+        return;
+    }
+    login("anna", "pw1", true);
+    EXPECT_EQ(AccessLevel, 1);
+    EXPECT_EQ(sim.StateValue("access_level"), "1");
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0].Body, "LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc("anna")) +
+                                          "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("pw1")));
+
+    SecurityLoginLogout();
+    EXPECT_EQ(AccessLevel, 0);
+    EXPECT_EQ(sim.Requests().back().Body, "LOGOUT 1");
+    EXPECT_TRUE(BoxSaid("Logged out"));
+
+    // Names and passwords go as typed.
+    login("Boss", "Pw2", true);
+    EXPECT_EQ(AccessLevel, 2);
+    EXPECT_EQ(sim.StateValue("access_level"), "2");
+    // The level is cleared even when the printer does not answer the logout.
+    sim.Misbehave("times=1 * noreply");
+    PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 5000;
+    Boxes.clear();
+    SecurityLoginLogout();
+    EXPECT_EQ(AccessLevel, 0);
+    EXPECT_EQ(sim.Requests().back().Body, "LOGOUT 2");
+    EXPECT_FALSE(BoxSaid("Logged out"));
+
+    Boxes.clear();
+    login("anna", "wrong", false);
+    EXPECT_EQ(AccessLevel, 0);
+    EXPECT_TRUE(BoxSaid("ERROR:LOGIN FAILED")) << (Boxes.empty() ? "" : Boxes.front());
+    // An empty password sends nothing.
+    size_t sent = sim.Requests().size();
+    login("anna", "", false);
+    EXPECT_EQ(sim.Requests().size(), sent);
+
+    // Neither passwords nor their check values reach the communications log.
+    std::string log = ReadAll(CommsLogPath());
+    EXPECT_NE(log.find("[READ]"), std::string::npos);
+    for (const char* secret : {"pw1", "Pw2", "wrong"}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(log.find("=" + std::to_string(KeywordCrc(secret))), std::string::npos) << secret;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachClassAndLine, PrintingTest,
+                         ::testing::Values(ClassCase{0, "Brellam 28e", true}, ClassCase{1, "Zelt 64e", true},
+                                           ClassCase{1, "Zelt 64e", false},
+                                           ClassCase{2, "Brellam TT53", false},
+                                           ClassCase{3, "Brellam TT107", true}),
+                         [](const ::testing::TestParamInfo<ClassCase>& info) {
+                             return "Class" + std::to_string(info.param.ModelClass) +
+                                    (info.param.Tcp ? "Tcp" : "Pty");
+                         });
+
+TEST_F(PrinterSelection, PrintingWithoutAPrinterOpensTheFavourites)
+{
+    int shown = 0;
+    WhenShown(Favourites, [&] {
+        ++shown;
+        Favourites->Close();
+    });
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(BoxSaid("Printer must be added/selected from favourites"));
+    EXPECT_EQ(Host.Writes, 0);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#pragma once
+// What the printer window tests share: the three windows made fresh for each
+// test and wired as the program wires them, message boxes answered and
+// recorded, a host that writes a label for printing, and a way to act inside
+// a modal window.
+#include "link/Favourites.h"
+#include "link/Login.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
+#include "link/admin/FormCommunications.h"
+#include "link/admin/FormFavourites.h"
+#include "link/admin/FormSecurity.h"
+#include "link/admin/PrinterCommands.h"
+#include "platform/gui/dialogs/Dialogs.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/os/SerialPorts.h"
+#include "platform/rtl/Conversions.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/TempHome.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace admintest {
+
+// The main window as the printer commands see it.
+struct TRecordingHost : TPrinterCommandHost {
+    void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override
+    {
+        StatusName = name;
+        StatusConnection = connection;
+    }
+    void EnablePrinterFunctions(bool postview, bool zelt) override
+    {
+        PostviewAndDiagnostics = postview;
+        ZeltFunctions = zelt;
+    }
+    void ApplyInternalFonts() override { ++FontsApplied; }
+    void RepaintActiveLabel() override { ++Repaints; }
+    bool WriteActiveLabelForPrint(const AnsiString& fileName) override
+    {
+        ++Writes;
+        if (LabelText.empty())
+            return false;
+        std::ofstream(fileName, std::ios::binary) << LabelText;
+        return true;
+    }
+
+    AnsiString StatusName, StatusConnection;
+    bool PostviewAndDiagnostics = true, ZeltFunctions = false;
+    int FontsApplied = 0, Repaints = 0, Writes = 0;
+    // What the label writer writes; empty: nothing.
+    std::string LabelText = "LABEL_TITLE Shelf\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n";
+};
+
+// The main window's count-down and progress bar.
+struct TRecordingDisplay : TLinkDisplay {
+    void SetProgress(int percent) override { Progress.push_back(percent); }
+    void SetCountdown(int seconds) override { Countdown.push_back(seconds); }
+    std::vector<int> Progress, Countdown;
+};
+
+// Runs `action` once `form` shows (modally), from its event loop.
+inline void WhenShown(TForm* form, std::function<void()> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, form, action] {
+        if (!form->GetShowing())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+class PrinterWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Initialize();
+        Home = std::make_unique<testsupport::TempHome>();
+        SetMessageBoxAnswerer([this](const TMessageBoxRequest& request) {
+            Boxes.push_back(WideToAnsi(request.Text));
+            return IDOK;
+        });
+        FavouriteList.Items.clear();
+        SavedControls = PrinterLink.Controls;
+        SavedMessages = PrinterLink.Messages;
+        // As the main window does at start-up.
+        InstallPrinterCommands(nullptr, &Host, nullptr);
+        Communications = FormCommunications;
+        Favourites = FormFavourites;
+        Security = FormSecurity;
+        CurrentFavourite.clear();
+        PrinterModelClass = 0;
+        AccessLevel = 0;
+    }
+    void TearDown() override
+    {
+        SetPrinterCommandHost(nullptr);
+        PrinterLink.Controls = SavedControls;
+        PrinterLink.Messages = SavedMessages;
+        PrinterLink.SerialTimeout = PrinterLink.NetworkTimeout = 10000;
+        delete FormSecurity;
+        delete FormFavourites;
+        delete FormCommunications;
+        SetMessageBoxAnswerer({});
+        for (int n = 1; n <= MaxCommPort; ++n)
+            SetCommPortDevicePath("COM" + std::to_string(n), "");
+        CurrentFavourite.clear();
+        PrinterModelClass = 0;
+        AccessLevel = 0;
+        FavouriteList.Items.clear();
+        Home.reset();
+    }
+
+    // Adds a favourite to the list directly.
+    void AddFavourite(const AnsiString& name, const AnsiString& printer, const AnsiString& address,
+                      const AnsiString& settings, const AnsiString& timeout = "5")
+    {
+        FavouriteList.SetFavourite(TFavouriteList::None, name, printer, address, settings, timeout);
+    }
+    // Every COM port stands for nothing but `ptyPath` behind `port`.
+    void OnlyPortIs(int port, const std::string& ptyPath)
+    {
+        for (int n = 1; n <= MaxCommPort; ++n)
+            SetCommPortDevicePath("COM" + std::to_string(n),
+                                  n == port ? ptyPath
+                                            : Home->Root.string() + "/no-port-" + std::to_string(n));
+    }
+    bool BoxSaid(const std::string& part) const
+    {
+        for (const std::string& box : Boxes)
+            if (box.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<testsupport::TempHome> Home;
+    TFormCommunications* Communications = nullptr;
+    TFormFavourites* Favourites = nullptr;
+    TFormSecurity* Security = nullptr;
+    TRecordingHost Host;
+    std::vector<std::string> Boxes;
+
+private:
+    TCommunicationsControls* SavedControls = nullptr;
+    TLinkMessages* SavedMessages = nullptr;
+};
+
+} // namespace admintest

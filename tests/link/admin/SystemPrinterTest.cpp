@@ -1,0 +1,144 @@
+// Printing the active label's picture on a system printer: the print dialog
+// answered by the test, the printer writing a PDF file.
+#include "tests/link/admin/PrinterWindowsTestSupport.h"
+
+#include "label/FormLabel.h"
+#include "platform/gui/dialogs/CommonDialog.h"
+#include "platform/gui/forms/Form.h"
+#include "platform/gui/graphics/Printer.h"
+
+#include "tests/support/PrinterSim.h"
+
+#include <QPointer>
+
+#include <filesystem>
+
+using namespace admintest;
+
+namespace {
+
+struct ScalingHost : TRecordingHost {
+    bool HasActiveLabel() override { return ActiveLabel != nullptr; }
+    int SetActiveLabelScale(int pixelsPerMm) override
+    {
+        Scales.push_back(pixelsPerMm);
+        int previous = Scale;
+        Scale = pixelsPerMm;
+        return previous;
+    }
+    std::vector<int> Scales;
+    int Scale = 6;
+};
+
+class SystemPrinterTest : public PrinterWindowsTest {
+protected:
+    void SetUp() override
+    {
+        PrinterWindowsTest::SetUp();
+        SetPrinterCommandHost(&Scaling);
+        Frame = new TForm(Application);
+        Frame->SetFormStyle(TCustomForm::fsMDIForm);
+        Frame->SetBounds(0, 0, 900, 700);
+        Application->MainForm = Frame;
+        Frame->Show();
+    }
+    void TearDown() override
+    {
+        SetCommonDialogAnswerer({});
+        if (Label)
+            delete Label.data();
+        Application->MainForm = nullptr;
+        delete Frame;
+        ActiveLabel = nullptr;
+        OpenLabelCount = 0;
+        PrinterWindowsTest::TearDown();
+    }
+
+    ScalingHost Scaling;
+    TForm* Frame = nullptr;
+    QPointer<TFormLabel> Label;
+};
+
+TEST_F(SystemPrinterTest, TheLabelGoesToThePrinterAndTheScaleComesBack)
+{
+    // Without a label nothing is printed and no dialog is shown.
+    int dialogs = 0;
+    SetCommonDialogAnswerer([&](TCommonDialog*) {
+        ++dialogs;
+        return true;
+    });
+    EXPECT_FALSE(PrintActiveLabelToSystemPrinter());
+    EXPECT_EQ(dialogs, 0);
+
+    Label = NewForm<TFormLabel>(Application);
+    Label->Show();
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return ActiveLabel == Label.data(); }, std::chrono::seconds(10)));
+    ASSERT_GE(Label->CreateImageObject(0, 0, 5, 5, 20, 10, 4, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0,
+                                       0, 1, u""),
+              0);
+
+    // A cancelled dialog prints nothing.
+    SetCommonDialogAnswerer([&](TCommonDialog*) {
+        ++dialogs;
+        return false;
+    });
+    EXPECT_FALSE(PrintActiveLabelToSystemPrinter());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(Scaling.Scales.empty());
+
+    const std::filesystem::path pdf = Home->Root / "label.pdf";
+    Printer()->SetOutputFileName(pdf.string());
+    SetCommonDialogAnswerer([&](TCommonDialog*) {
+        ++dialogs;
+        return true;
+    });
+    EXPECT_TRUE(PrintActiveLabelToSystemPrinter());
+    EXPECT_EQ(Scaling.Scales, (std::vector<int>{12, 6}));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::ifstream file(pdf, std::ios::binary);
+    std::string head(4, '\0');
+    file.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+    EXPECT_GE(Scaling.Repaints, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The active label written by the label writer's print mode reaches the
+// printer whole.
+TEST_F(SystemPrinterTest, TheLabelWriterFeedsThePrint)
+{
+    SetPrinterCommandHost(nullptr);
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "5");
+    CurrentFavourite = "Dock";
+    SelectPrinter("Dock");
+
+    Label = NewForm<TFormLabel>(Application);
+    Label->Show();
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return ActiveLabel == Label.data(); }, std::chrono::seconds(10)));
+    // An empty label is not printed; the writer says why.
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::NothingWritten);
+    EXPECT_TRUE(BoxSaid("Nothing to save"));
+    EXPECT_TRUE(sim.Requests().empty());
+
+    Label->Title = "Shelf";
+    ASSERT_GE(Label->CreateImageObject(0, 0, 5, 5, 20, 10, 4, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0,
+                                       0, 1, u""),
+              0);
+    ASSERT_GE(Label->CreateImageObject(0, 0, 5, 20, 30, 2, 8, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0,
+                                       0, 1, u""),
+              0);
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent) << (Boxes.empty() ? "" : Boxes.back());
+    ASSERT_TRUE(sim.WaitForState("current_label", "Shelf"));
+    EXPECT_EQ(sim.StateValue("label.0.objects"), "2");
+    EXPECT_EQ(sim.Requests().back().Status, "ok");
+    EXPECT_EQ(sim.Requests().back().Body.rfind("LABEL_TITLE Shelf", 0), 0u);
+}
+
+} // namespace
