@@ -3,6 +3,7 @@
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
 // The label area of a screenshot (the white label and a little around it).
 QImage LabelArea(const QImage& shot, int x, int y)
 {
-    return shot.copy(x + 25, y + 25, 330, 250);
+    return shot.copy(x + 25, y + 25, 330, 420);
 }
 
 bool WaitForFile(const std::filesystem::path& path)
@@ -208,6 +209,27 @@ TEST_F(LabelEditor, CopiesPastesSavesClosesAndReopens)
     // A filled circle.
     Tool(7);
     X.Drag(Window, PX(30), PY(5), PX(40), PY(15));
+
+    // A picture with the graphics tool: chosen in the picture dialog, turned
+    // black and white in the conversion window (Return takes its OK).
+    const std::filesystem::path picture = Home.Home() / "square.bmp";
+    QImage square(120, 120, QImage::Format_RGB32);
+    square.fill(Qt::white);
+    for (int y = 20; y < 100; ++y)
+        for (int x = 20; x < 100; ++x)
+            square.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(square.save(QString::fromStdString(picture.string()), "BMP"));
+    Tool(3);
+    X.Drag(Window, PX(5), PY(50), PX(20), PY(65));
+    Pause(1500);
+    X.TypeText(0, picture.string() + "\r");
+    Pause(1500);
+    X.TypeText(0, "\r");
+    Pause(800);
+    shot = X.Grab(Window);
+    Save(shot, "editor-picture.png");
+    // 80 black dots of 120 at 300 dpi: a 6.8 mm square from 1.7 mm into the picture.
+    EXPECT_GT(Ink(shot, PX(7.5), PY(52.5), PX(11.5), PY(56.5)), 400) << "no picture";
 
     // Copy the rectangle and paste it with the pointer at (5, 30) mm.
     X.Click(Window, PX(5), PY(10));
