@@ -1,11 +1,14 @@
 #include "app/FormMain.h"
 
 #include "app/ArrangeCommands.h"
+#include "app/DialogBridge.h"
 #include "app/EditCommands.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FormAbout.h"
 #include "app/LabelTextCalls.h"
 #include "app/ToolbarPlacement.h"
+#include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/GaugeNum.h"
 #include "label/FormDither.h"
@@ -306,8 +309,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
             RepaintActiveLabel();
         });
     OnClick("Preferences1", [this](TObject*) {
-        if (ObjectDialogs())
-            ObjectDialogs()->EditPreferences();
+        DialogBridge.EditPreferences();
         RepaintActiveLabel();
     });
     if (auto* clear = qobject_cast<TButton*>(FindComponent("_ButtonClearDebug")))
@@ -319,6 +321,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
     };
 
     SetLabelHost(this);
+    SetObjectDialogs(&DialogBridge);
     PreviousLinkDisplay = PrinterLink.Display;
     PrinterLink.Display = this;
     DragAcceptFiles(Handle(), TRUE);
@@ -328,6 +331,8 @@ TFormMain::~TFormMain()
 {
     if (LabelHost() == this)
         SetLabelHost(nullptr);
+    if (ObjectDialogs() == &DialogBridge)
+        SetObjectDialogs(nullptr);
     if (PrinterLink.Display == this)
         PrinterLink.Display = PreviousLinkDisplay;
     if (PrinterCommandHost() == this)
@@ -888,20 +893,8 @@ void TFormMain::Text2Click(TObject*)
 {
     TFormLabel* label = ActiveLabel;
     ObjectProperties* object = label ? label->ObjectOf(label->CurrentImage) : nullptr;
-    if (!object || object->GetType() != otText || !ObjectDialogs())
+    if (!object || object->GetType() != otText || !::EditTextField(*object))
         return;
-    TTextFieldValues values{object->GetText(),         object->GetUnicodeText(), object->GetFont(),
-                            object->GetSize(),         object->GetFontStyle(),   object->GetInverse(),
-                            object->GetTextFieldType()};
-    if (!ObjectDialogs()->EditTextField(values))
-        return;
-    object->SetFont(values.Font);
-    object->SetSize(values.Size);
-    object->SetText(values.Text);
-    object->SetUnicodeText(values.UnicodeText);
-    object->SetInverse(values.Inverse);
-    object->SetFontStyle(values.FontStyle);
-    object->SetTextFieldType(values.TextFieldType);
     DrawObject(label, label->CurrentImage, 1);
 }
 
@@ -910,24 +903,8 @@ void TFormMain::Barcode1Click(TObject*)
     TTraceScope trace("Barcode form");
     TFormLabel* label = ActiveLabel;
     ObjectProperties* object = label ? label->ObjectOf(label->CurrentImage) : nullptr;
-    if (!object || object->GetType() != otBarcode || !ObjectDialogs())
+    if (!object || object->GetType() != otBarcode || !::EditBarcode(*object))
         return;
-    TBarcodeValues values{object->GetText(),     object->GetBarType(),      object->GetBarWidth(),
-                          object->GetReadable(), object->GetTextPosition(), object->GetFont(),
-                          object->GetSize(),     object->GetAlignment(),    object->GetWidth(),
-                          object->GetHeight()};
-    if (!ObjectDialogs()->EditBarcode(values))
-        return;
-    object->SetText(values.Text);
-    object->SetBarType(values.BarType);
-    object->SetBarWidth(values.BarWidth);
-    object->SetReadable(values.Readable);
-    object->SetTextPosition(values.TextPosition);
-    object->SetFont(values.Font);
-    object->SetAlignment(values.Alignment);
-    object->SetSize(values.Size);
-    object->SetWidth(values.Width);
-    object->SetHeight(values.Height);
     DrawObject(label, label->CurrentImage, 1);
     label->Invalidate();
 }
@@ -936,27 +913,8 @@ void TFormMain::Size1Click(TObject*)
 {
     TFormLabel* label = ActiveLabel;
     ObjectProperties* object = label ? label->ObjectOf(label->CurrentImage) : nullptr;
-    if (!object || !ObjectDialogs())
+    if (!object || !::EditSizeShape(*object))
         return;
-    TSizeShapeValues values;
-    values.Type = object->GetType();
-    values.X = object->GetX();
-    values.Y = object->GetY();
-    values.Width = object->GetWidth();
-    values.Height = object->GetHeight();
-    values.LineWidth = object->GetLineWidth();
-    if (!ObjectDialogs()->EditSizeShape(values))
-        return;
-    if (values.XChanged)
-        object->SetX(values.X);
-    if (values.YChanged)
-        object->SetY(values.Y);
-    if (values.WidthChanged)
-        object->SetWidth(values.Width);
-    if (values.HeightChanged)
-        object->SetHeight(values.Height);
-    if (values.LineWidthChanged)
-        object->SetLineWidth(values.LineWidth);
     DrawObject(label, label->CurrentImage, 1);
     label->Invalidate();
 }
@@ -964,35 +922,8 @@ void TFormMain::Size1Click(TObject*)
 void TFormMain::Nonvisualdata1Click(TObject*)
 {
     TFormLabel* label = ActiveLabel;
-    if (!label || !ObjectDialogs())
+    if (!label || !::EditLabelData(*label))
         return;
-    TLabelDataValues values;
-    values.Title = label->Title;
-    values.Author = label->Author;
-    values.Description = label->Description;
-    values.PrintQuantity = label->PrintQuantity;
-    values.LabelWidth = label->LabelWidth;
-    values.LabelHeight = label->LabelHeight;
-    values.StoreLinkSettings = label->HasLinkSettings != 0;
-    values.Density = label->Density;
-    values.Speed = label->Speed;
-    values.Favourite = label->Favourite;
-    if (!ObjectDialogs()->EditLabelData(values))
-        return;
-    label->Title = values.Title;
-    label->Author = values.Author;
-    label->Description = values.Description;
-    label->PrintQuantity = values.PrintQuantity;
-    label->LabelHeight = values.LabelHeight;
-    label->LabelWidth = values.LabelWidth;
-    label->LabelModified = 1;
-    label->UpdateCaption();
-    label->HasLinkSettings = values.StoreLinkSettings ? 1 : 0;
-    if (values.StoreLinkSettings) {
-        label->Density = values.Density;
-        label->Speed = values.Speed;
-    }
-    label->Favourite = values.Favourite;
     label->SelectLabelPrinter();
     ResizeLabel(label);
 }
@@ -1176,6 +1107,7 @@ TSettingsValues TFormMain::CurrentSettings()
     values.Crosshairs = Crosshairs1->GetChecked();
     values.Grid = Grid1->GetChecked();
     values.Properties = ObjectProperties1->GetChecked();
+    PreferencesFromWindow();
     values.Preferences = Preferences;
     TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
                                     _ToolBarToPrinter};
@@ -1218,6 +1150,7 @@ void TFormMain::ReadSettings()
     ObjectProperties1->SetChecked(values.Properties);
     _ToolBarObjectProperties->SetVisible(values.Properties);
     Preferences = values.Preferences;
+    PreferencesToWindow();
     // The texts of other languages come with the language switch; the name is kept.
     CurrentLanguage = values.Language;
     TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
@@ -1269,12 +1202,12 @@ bool TFormMain::ShowFieldBorders()
 
 TColor TFormMain::RulerColour()
 {
-    return RulerColourOf(Preferences.RulerColour);
+    return ::RulerColourOf(Preferences.RulerColour);
 }
 
 TColor TFormMain::RulerFontColour()
 {
-    return RulerFontColourOf(Preferences.RulerFontColour);
+    return ::RulerFontColourOf(Preferences.RulerFontColour);
 }
 
 int TFormMain::CurrentTool()

@@ -1,5 +1,6 @@
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
         RegisterGaugeClasses();
         // The long-lived windows, in their order; the first is the main window.
         Application->CreateForm(FormMain);
+        // The text field editor, barcode, label data, preferences, size and variable-text dialogs.
+        CreateObjectDialogs(Application);
         Application->CreateForm(FormAbout);
         // The communications, login and favourites windows, and the printer
         // link's messages, count-down and host.

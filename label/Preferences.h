@@ -1,7 +1,6 @@
 #pragma once
 // The user's preferences: the values of the preferences window, which the
 // settings file keeps between runs and the label code reads where it works.
-#include "platform/gui/graphics/Color.h"
 #include "platform/rtl/Types.h"
 
 #include <array>
@@ -28,9 +27,5 @@ struct TPreferences {
 inline const std::array<const char*, 4> RulerColourItems = {"Cream", "Yellow", "Green", "Blue"};
 inline const std::array<const char*, 3> RulerFontColourItems = {"Gray", "Black", "Blue"};
 inline const std::array<const char*, 3> GridSizeItems = {"1mm", "2mm", "5mm"};
-
-// The colours the ruler items stand for.
-TColor RulerColourOf(int item);
-TColor RulerFontColourOf(int item);
 
 extern TPreferences Preferences;

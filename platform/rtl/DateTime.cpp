@@ -634,3 +634,19 @@ TDateTime StrToDateTime(const AnsiString& S)
 {
     return ReadOrRaise(TryStrToDateTime, S, SInvalidDateTime);
 }
+
+void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime)
+{
+    DecodeDate(DateTime, SystemTime.wYear, SystemTime.wMonth, SystemTime.wDay);
+    DecodeTime(DateTime, SystemTime.wHour, SystemTime.wMinute, SystemTime.wSecond, SystemTime.wMilliseconds);
+    SystemTime.wDayOfWeek = WORD(DayOfWeek(DateTime) - 1);
+}
+
+TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime)
+{
+    const TDateTime date = EncodeDate(SystemTime.wYear, SystemTime.wMonth, SystemTime.wDay);
+    const TDateTime time =
+        EncodeTime(SystemTime.wHour, SystemTime.wMinute, SystemTime.wSecond, SystemTime.wMilliseconds);
+    // Before day 0 the fraction still counts forwards.
+    return date >= 0 ? date + time : date - time;
+}

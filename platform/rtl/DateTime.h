@@ -104,3 +104,18 @@ bool TryStrToDateTime(const AnsiString& S, TDateTime& Value);
 TDateTime StrToDate(const AnsiString& S);
 TDateTime StrToTime(const AnsiString& S);
 TDateTime StrToDateTime(const AnsiString& S);
+
+// A date and time as the system's calls take it; wDayOfWeek is 0 for Sunday.
+struct SYSTEMTIME {
+    WORD wYear = 0;
+    WORD wMonth = 0;
+    WORD wDayOfWeek = 0;
+    WORD wDay = 0;
+    WORD wHour = 0;
+    WORD wMinute = 0;
+    WORD wSecond = 0;
+    WORD wMilliseconds = 0;
+};
+void DateTimeToSystemTime(TDateTime DateTime, SYSTEMTIME& SystemTime);
+// Raises EConvertError for a date or time out of range.
+TDateTime SystemTimeToDateTime(const SYSTEMTIME& SystemTime);

@@ -11,6 +11,8 @@
 using AnsiString = std::string;
 // UTF-16 text.
 using WideString = std::u16string;
+// An unsigned 32-bit number.
+using LongWord = uint32_t;
 // Days since 1899-12-30; the fraction is the time of day.
 using TDateTime = double;
 

@@ -30,6 +30,8 @@ varnimo_fuzz_target(mime SOURCES tools/fuzz/MimeFuzz.cpp net/MimeUtils.cpp net/M
                     LAYERS rtl)
 # The barcode library over any text for any type.
 varnimo_fuzz_target(barcode_text SOURCES tools/fuzz/BarcodeTextFuzz.cpp LIBS varnimo_barcode)
+# Rich text read from files and the clipboard.
+varnimo_fuzz_target(rtf SOURCES tools/fuzz/RtfFuzz.cpp platform/gui/comctrls/RichText.cpp LAYERS rtl os)
 # The serial terminal's VT100 parser and emulator, and its map loaders.
 varnimo_fuzz_target(vt100 SOURCES tools/fuzz/VT100Fuzz.cpp serial/SioBase.cpp serial/terminal/SioVT100Parser.cpp
                     serial/terminal/SioVT100Emulator.cpp serial/terminal/SioTerminalEmulator.cpp

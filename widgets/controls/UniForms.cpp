@@ -180,10 +180,13 @@ void TUniApplication::DoIdle()
         SetHint(wide);
 }
 
-bool TUniApplication::IsDlgMsg(MSG&)
+bool TUniApplication::IsDlgMsg(MSG& Msg)
 {
-    // No dialog window is made outside the class library's forms here.
-    return false;
+    // The open find or replace dialog, when there is one.
+    const HWND dialog = Application ? Application->GetDialogHandle() : nullptr;
+    if (!dialog)
+        return false;
+    return IsWindowUnicode(dialog) ? IsDialogMessageW(dialog, &Msg) : IsDialogMessageA(dialog, &Msg);
 }
 
 bool TUniApplication::ProcessMessage(MSG& Msg)

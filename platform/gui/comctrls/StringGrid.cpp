@@ -21,7 +21,7 @@ constexpr WORD VK_F2 = VK_F1 + 1;
 
 // ------------------------------------------------------------- TInplaceEdit
 
-TInplaceEdit::TInplaceEdit(TCustomGrid* Grid) : TCustomEdit(Grid), OwnerGrid(Grid)
+TInplaceEdit::TInplaceEdit(TCustomGrid* Grid) : TCustomMaskEdit(Grid), OwnerGrid(Grid)
 {
     BorderStyle = bsNone;
     TabStop = false;
@@ -29,9 +29,17 @@ TInplaceEdit::TInplaceEdit(TCustomGrid* Grid) : TCustomEdit(Grid), OwnerGrid(Gri
     AutoSelect = false;
 }
 
+void TInplaceEdit::UpdateContents()
+{
+    const int col = OwnerGrid->GetCol(), row = OwnerGrid->GetRow();
+    SetEditMask(OwnerGrid->GetEditMask(col, row));
+    SetText(OwnerGrid->GetEditText(col, row));
+    SetMaxLength(OwnerGrid->GetEditLimit());
+}
+
 void TInplaceEdit::Dispatch(TMessage& Message)
 {
-    TCustomEdit::Dispatch(Message);
+    TCustomMaskEdit::Dispatch(Message);
     // Enter and Escape end the editing, Tab moves on when the grid says so.
     if (Message.Msg == WM_GETDLGCODE)
         Message.Result |= DLGC_WANTALLKEYS | ((OwnerGrid->Options & TCustomGrid::goTabs) ? DLGC_WANTTAB : 0);
@@ -39,7 +47,12 @@ void TInplaceEdit::Dispatch(TMessage& Message)
 
 void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
-    TCustomEdit::KeyDown(Key, Shift);
+    // The grid's keys first: the mask would take Up and Down.
+    if (Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_TAB ||
+        Key == VK_RETURN || Key == VK_ESCAPE)
+        TCustomEdit::KeyDown(Key, Shift);
+    else
+        TCustomMaskEdit::KeyDown(Key, Shift);
     switch (Key) {
     case VK_ESCAPE:
         OwnerGrid->HideEditor(true);
@@ -47,6 +60,7 @@ void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
         Key = 0;
         break;
     case VK_RETURN:
+        OwnerGrid->ValidateEditor();
         if (!(OwnerGrid->Options & TCustomGrid::goAlwaysShowEditor)) {
             OwnerGrid->HideEditor();
             OwnerGrid->SetFocus();
@@ -68,15 +82,18 @@ void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift)
 
 void TInplaceEdit::KeyPress(char& Key)
 {
-    TCustomEdit::KeyPress(Key);
     // Their work was done on the key itself.
-    if (Key == '\r' || Key == 27 || Key == '\t')
+    if (Key == '\r' || Key == 27 || Key == '\t') {
+        TCustomEdit::KeyPress(Key);
         Key = 0;
+        return;
+    }
+    TCustomMaskEdit::KeyPress(Key);
 }
 
 void TInplaceEdit::Change()
 {
-    TCustomEdit::Change();
+    TCustomMaskEdit::Change();
     // What is typed reaches the cell at once.
     if (!Loading && Visible)
         OwnerGrid->SetEditText(OwnerGrid->GetCol(), OwnerGrid->GetRow(), GetText());
@@ -402,6 +419,7 @@ void TCustomGrid::FocusCell(int ACol, int ARow, bool MoveAnchor)
 
 void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor)
 {
+    ValidateEditor();
     HideEditor();
     Current = {ACol, ARow};
     if (MoveAnchor || !(Options & goRangeSelect))
@@ -757,12 +775,11 @@ void TCustomGrid::KeyPress(char& Key)
     }
     if (static_cast<unsigned char>(Key) < 32 || !CanEditShow())
         return;
-    // Typing starts the editing, with what was typed in place of the text.
+    // Typing starts the editing, with what was typed in place of the text
+    // (as far as the cell's mask takes it).
     ShowEditor();
-    if (Editor && EditorShown()) {
-        Editor->SetText(AnsiString(1, Key));
-        Editor->SetSelStart(1);
-    }
+    if (Editor && EditorShown())
+        ::SendMessage(Editor->Handle(), WM_CHAR, WPARAM(static_cast<unsigned char>(Key)), 0);
     Key = 0;
 }
 
@@ -800,10 +817,9 @@ void TCustomGrid::ShowEditor()
     }
     if (EditorShown())
         return;
-    EditStartText = GetEditText(Current.X, Current.Y);
     Editor->Loading = true;
-    Editor->SetText(EditStartText);
-    Editor->SetMaxLength(GetEditLimit());
+    Editor->UpdateContents();
+    EditStartText = Editor->GetText();
     Editor->Loading = false;
     Editor->SetVisible(true);
     PlaceEditor();
@@ -830,6 +846,12 @@ void TCustomGrid::HideEditor(bool Cancel)
     Invalidate();
 }
 
+void TCustomGrid::ValidateEditor()
+{
+    if (EditorShown())
+        Editor->ValidateEdit();
+}
+
 void TCustomGrid::PlaceEditor()
 {
     if (!EditorShown())
@@ -844,6 +866,11 @@ AnsiString TCustomGrid::GetEditText(int, int)
 }
 
 void TCustomGrid::SetEditText(int, int, const AnsiString&) {}
+
+AnsiString TCustomGrid::GetEditMask(int, int)
+{
+    return AnsiString();
+}
 
 // ---------------------------------------------------------- TCustomDrawGrid
 
@@ -863,6 +890,14 @@ AnsiString TCustomDrawGrid::GetEditText(int ACol, int ARow)
     AnsiString value;
     if (OnGetEditText)
         OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+AnsiString TCustomDrawGrid::GetEditMask(int ACol, int ARow)
+{
+    AnsiString value;
+    if (OnGetEditMask)
+        OnGetEditMask(this, ACol, ARow, value);
     return value;
 }
 

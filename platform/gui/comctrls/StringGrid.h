@@ -6,10 +6,13 @@
 // mouse and keys and the program by Col and Row, each move asked of
 // OnSelectCell and followed by OnClick. With goEditing the current cell is
 // edited in place on a one-line edit (F2, Enter or typing); what is typed
-// goes to the cell as it is typed, and Escape brings the old text back.
+// goes to the cell as it is typed, and Escape brings the old text back. The
+// edit takes the cell's edit mask (GetEditMask, OnGetEditMask): it then
+// accepts only what the mask allows, and the current cell moves on only
+// when the mask is kept (else EDBEditError, the editor staying).
 #include "platform/gui/controls/CustomControl.h"
 #include "platform/gui/controls/GuiTypes.h"
-#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/MaskEdit.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 
@@ -41,12 +44,14 @@ enum TGridDrawStateFlag : unsigned { gdSelected = 1, gdFocused = 2, gdFixed = 4 
 using TGridDrawState = unsigned;
 
 // The edit a grid shows over its current cell.
-class TInplaceEdit : public TCustomEdit {
+class TInplaceEdit : public TCustomMaskEdit {
     Q_OBJECT
 public:
     explicit TInplaceEdit(TCustomGrid* Grid);
 
     TCustomGrid* Grid() const { return OwnerGrid; }
+    // Takes the current cell's mask, text and limit from the grid.
+    virtual void UpdateContents();
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -166,6 +171,8 @@ public:
     virtual void SetEditText(int ACol, int ARow, const AnsiString& Value);
     // The most characters the editor takes (0: no limit).
     virtual int GetEditLimit() { return 0; }
+    // The edit mask of a cell (none by default).
+    virtual AnsiString GetEditMask(int ACol, int ARow);
 
     TNotifyEvent OnTopLeftChanged;
 
@@ -193,6 +200,8 @@ protected:
     void ShowEditor();
     // Takes the editor's text (unless Cancel) and hides it.
     void HideEditor(bool Cancel = false);
+    // Raises EDBEditError when the editor's text breaks its mask.
+    void ValidateEditor();
     void InvalidateGrid();
 
 private:
@@ -256,9 +265,12 @@ public:
 
     AnsiString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
+    // OnGetEditMask's answer (it starts empty).
+    AnsiString GetEditMask(int ACol, int ARow) override;
 
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
+    TGetEditEvent OnGetEditMask;
     TGetEditEvent OnGetEditText;
     TSetEditEvent OnSetEditText;
 

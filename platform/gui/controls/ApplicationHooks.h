@@ -21,6 +21,10 @@ struct TApplicationHooks {
     // focused control and the active form, then the main form (and its
     // active MDI child).
     std::function<std::vector<TObject*>()> ActionTargets;
+    // The application's dialog handle: the modeless dialog whose keys the
+    // message loop gives IsDialogMessage (0: none).
+    std::function<HWND()> DialogHandle;
+    std::function<void(HWND Dialog)> SetDialogHandle;
     // The application window sees an action before its targets do
     // (CM_ACTIONEXECUTE or CM_ACTIONUPDATE); true when it was taken there.
     std::function<bool(UINT Msg, TObject* Action)> ActionMessage;

@@ -24,6 +24,8 @@ QWidget* KeyTarget(QWidget* widget)
     return widget;
 }
 
+} // namespace
+
 LRESULT CommonControlWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
@@ -61,9 +63,7 @@ LRESULT CommonControlWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-} // namespace
-
-void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Factory)
+void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Factory, WNDPROC Proc)
 {
     WNDCLASS existing;
     if (GetClassInfo(ClassName, &existing))
@@ -71,7 +71,7 @@ void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Fact
     RegisterSystemClasses();
     WNDCLASS wc;
     wc.lpszClassName = ClassName;
-    wc.lpfnWndProc = CommonControlWndProc;
+    wc.lpfnWndProc = Proc ? std::move(Proc) : WNDPROC(CommonControlWndProc);
     wc.style = CS_DBLCLKS;
     wc.hbrBackground = 15 + 1;
     wc.CreateWidget = std::move(Factory);

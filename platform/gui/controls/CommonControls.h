@@ -7,8 +7,11 @@
 
 class QAbstractScrollArea;
 
-// Registers a window class once; its windows are Factory's widgets.
-void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Factory);
+// Registers a window class once; its windows are Factory's widgets. A class
+// with messages of its own gives its procedure, which leaves the rest to
+// CommonControlWndProc.
+void RegisterCommonControlClass(const AnsiString& ClassName, TWidgetFactory Factory, WNDPROC Proc = {});
+LRESULT CommonControlWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Runs F(control) for the control of a window when it is a T that is not
 // on its way out; what F raises is shown by the application.

@@ -2,6 +2,7 @@
 
 #include "platform/gui/controls/ControlCanvas.h"
 #include "platform/gui/controls/FormBase.h"
+#include "platform/gui/windows/CommonControlMessages.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAbstractButton>
@@ -1041,6 +1042,9 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_COMMAND:
         WMCommand(Message);
         break;
+    case WM_NOTIFY:
+        WMNotify(Message);
+        break;
     case WM_KEYDOWN:
         WMKeyDown(Message);
         break;
@@ -1192,6 +1196,19 @@ void TWinControl::WMCommand(TMessage& Message)
     if (TWinControl* child = FindControl(reinterpret_cast<HWND>(Message.LParam))) {
         Message.Result = child->Perform(CN_COMMAND, Message.WParam, Message.LParam);
         return;
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMNotify(TMessage& Message)
+{
+    // A common control's notification goes back to its control as CN_NOTIFY.
+    const auto* header = reinterpret_cast<const NMHDR*>(Message.LParam);
+    if (header) {
+        if (TWinControl* child = FindControl(header->hwndFrom)) {
+            Message.Result = child->Perform(CN_NOTIFY, Message.WParam, Message.LParam);
+            return;
+        }
     }
     DefaultHandler(Message);
 }

@@ -171,6 +171,7 @@ protected:
     void WMSize(TMessage& Message);
     void WMWindowPosChanged(TMessage& Message);
     void WMCommand(TMessage& Message);
+    void WMNotify(TMessage& Message);
     void WMKeyDown(TMessage& Message);
     void WMKeyUp(TMessage& Message);
     void WMChar(TMessage& Message);

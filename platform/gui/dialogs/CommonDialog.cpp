@@ -53,6 +53,11 @@ bool TCommonDialog::Run(const std::function<bool()>& ShowWindow, const std::func
     return result;
 }
 
+TCommonDialogAnswerer TCommonDialog::CurrentAnswerer()
+{
+    return Answerer();
+}
+
 QWidget* TCommonDialog::ModalParent()
 {
     return QApplication::activeWindow();

@@ -12,6 +12,9 @@
 
 class QWidget;
 
+class TCommonDialog;
+using TCommonDialogAnswerer = std::function<bool(TCommonDialog* Dialog)>;
+
 class TCommonDialog : public TComponent {
     Q_OBJECT
     Q_PROPERTY(int HelpContext MEMBER HelpContext)
@@ -37,8 +40,9 @@ protected:
     bool Run(const std::function<bool()>& ShowWindow, const std::function<bool()>& Confirmed = {});
     // The window the dialog belongs to (the active one).
     static QWidget* ModalParent();
+    // The answerer installed now (empty: the user answers).
+    static TCommonDialogAnswerer CurrentAnswerer();
 };
 
-using TCommonDialogAnswerer = std::function<bool(TCommonDialog* Dialog)>;
 // An empty answerer brings the real dialogs back; returns the previous one.
 TCommonDialogAnswerer SetCommonDialogAnswerer(TCommonDialogAnswerer Answerer);

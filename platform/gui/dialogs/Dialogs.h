@@ -3,6 +3,7 @@
 // ShowMessage. Each is modal and returns the button pressed. Tests (and any
 // caller that must not block) install an answerer: every box then goes to it
 // instead of the screen, and its answer is the result.
+#include "platform/gui/windows/DialogMessages.h"
 #include "platform/gui/windows/WindowObject.h"
 
 #include <functional>
@@ -30,8 +31,6 @@ constexpr UINT MB_DEFBUTTON3 = 0x200;
 constexpr UINT MB_APPLMODAL = 0x0;
 constexpr UINT MB_SYSTEMMODAL = 0x1000;
 constexpr UINT MB_TASKMODAL = 0x2000;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 constexpr int IDABORT = 3;
 constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;

@@ -413,7 +413,9 @@ bool TApplication::ProcessMessage(MSG& Msg)
         if (FindControl(wnd) && ::SendMessage(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0)
             return true;
     }
-    return false;
+    if (FDialogHandle && !IsWindow(FDialogHandle))
+        FDialogHandle = nullptr;
+    return FDialogHandle && IsKeyMessage(Msg.message) && IsDialogMessageW(FDialogHandle, &Msg);
 }
 
 bool TApplication::RouteEvent(QObject* Receiver, QEvent* Event)

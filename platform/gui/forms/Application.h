@@ -8,6 +8,7 @@
 // handler in a message box (or gives it to OnException) and goes on.
 #include "platform/gui/controls/Control.h"
 #include "platform/gui/forms/Form.h"
+#include "platform/gui/windows/DialogMessages.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QObject>
@@ -21,15 +22,6 @@ class QEventLoop;
 class QTimer;
 class TIcon;
 class THintWindow;
-
-struct MSG {
-    HWND hwnd = nullptr;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    DWORD time = 0;
-    TPoint pt;
-};
 
 // What a hint is about to show; CM_HINTSHOW and OnShowHint may change it.
 struct THintInfo {
@@ -98,6 +90,10 @@ public:
     AnsiString ExeName() const;
     HWND Handle() const;
     bool Active() const { return FActive; }
+    // The modeless dialog (a find dialog) whose keys the loop gives
+    // IsDialogMessage, so that Tab, Enter and Escape work in it.
+    HWND GetDialogHandle() const { return FDialogHandle; }
+    void SetDialogHandle(HWND Value) { FDialogHandle = Value; }
     // Hooks on the application window's messages, newest first; the number
     // returned unhooks it.
     int HookMainWindow(TWindowHook Hook);
@@ -170,6 +166,7 @@ private:
     AppWindow* FAppWindow = nullptr;
     QEventLoop* MainLoop = nullptr;
     bool FTerminated = false;
+    HWND FDialogHandle = nullptr;
     bool FActive = false;
     bool HandlingException = false;
     AnsiString Title;

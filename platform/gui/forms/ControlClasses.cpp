@@ -5,6 +5,7 @@
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/comctrls/RichEdit.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/StringGrid.h"
 #include "platform/gui/comctrls/TabControl.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
+#include "platform/gui/stdctrls/MaskEdit.h"
 #include "platform/gui/stdctrls/ScrollBar.h"
 #include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -45,4 +47,5 @@ void RegisterControlClasses()
     RegisterClasses<TSpeedButton, TBitBtn, TLabeledEdit>();
     RegisterClasses<TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog, TFontDialog,
                     TColorDialog, TPrintDialog>();
+    RegisterClasses<TMaskEdit, TRichEdit>();
 }

@@ -82,6 +82,11 @@ void InstallApplicationHooks()
             Application->SetHint(GetLongHint(Hint));
     };
     hooks.ActionTargets = ActionTargets;
+    hooks.DialogHandle = []() -> HWND { return Application ? Application->GetDialogHandle() : nullptr; };
+    hooks.SetDialogHandle = [](HWND Dialog) {
+        if (Application)
+            Application->SetDialogHandle(Dialog);
+    };
     hooks.ActionMessage = [](UINT Msg, TObject* Action) {
         auto* action = dynamic_cast<TBasicAction*>(Action);
         if (!Application || !action)

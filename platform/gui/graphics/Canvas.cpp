@@ -1048,6 +1048,17 @@ void TCanvas::DrawImage(const TRect& Dest, const QImage& Image)
     End();
 }
 
+void TCanvas::DrawWithPainter(const std::function<void(QPainter& Painter)>& Draw)
+{
+    QPainter* p = Begin(false);
+    if (!p)
+        return;
+    p->save();
+    Draw(*p);
+    p->restore();
+    End();
+}
+
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width)
 {
     Canvas->Pen->SetWidth(1);

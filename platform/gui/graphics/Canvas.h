@@ -220,6 +220,9 @@ public:
     // Draws Image scaled into Dest, blending by its alpha channel (pictures
     // with transparent parts).
     void DrawImage(const TRect& Dest, const QImage& Image);
+    // Draws with Qt's painter on the surface, in its pixels (formatted text
+    // that a Qt document lays out, on the screen or a printer page).
+    void DrawWithPainter(const std::function<void(QPainter& Painter)>& Draw);
     // Dots per inch of the surface (96 for the screen and bitmaps).
     virtual int PixelsPerInch() const { return ScreenPixelsPerInch; }
     // The surface size in pixels.

@@ -346,14 +346,10 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
 
 void RegisterComboBoxClass()
 {
-    static const bool registered = [] {
-        RegisterListWindowClass(
-            "COMBOBOX", ComboBoxWndProc, CreateComboBoxWidget,
-            {CB_ADDSTRING, CB_INSERTSTRING, CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_SELECTSTRING}, CB_GETLBTEXT,
-            CB_GETLBTEXTLEN);
-        return true;
-    }();
-    (void)registered;
+    RegisterListWindowClass(
+        "COMBOBOX", ComboBoxWndProc, CreateComboBoxWidget,
+        {CB_ADDSTRING, CB_INSERTSTRING, CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_SELECTSTRING}, CB_GETLBTEXT,
+        CB_GETLBTEXTLEN);
 }
 
 // --------------------------------------------------------- TComboBoxStrings

@@ -20,7 +20,7 @@ public:
     explicit TCustomEdit(TComponent* AOwner);
 
     int GetMaxLength() const { return MaxLength; }
-    void SetMaxLength(int Value);
+    virtual void SetMaxLength(int Value);
     char GetPasswordChar() const { return PasswordChar; }
     void SetPasswordChar(char Value);
     bool GetReadOnly() const { return ReadOnly; }
@@ -41,7 +41,7 @@ public:
     void SetSelText(const AnsiString& Value);
     void SelectAll();
     void ClearSelection();
-    void Clear();
+    virtual void Clear();
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();

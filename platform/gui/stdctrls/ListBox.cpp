@@ -333,14 +333,10 @@ QWidget* CreateListBoxWidget(TWindowObject* w, QWidget* parent)
 
 void RegisterListBoxClass()
 {
-    static const bool registered = [] {
-        RegisterListWindowClass(
-            "LISTBOX", ListBoxWndProc, CreateListBoxWidget,
-            {LB_ADDSTRING, LB_INSERTSTRING, LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_SELECTSTRING}, LB_GETTEXT,
-            LB_GETTEXTLEN);
-        return true;
-    }();
-    (void)registered;
+    RegisterListWindowClass(
+        "LISTBOX", ListBoxWndProc, CreateListBoxWidget,
+        {LB_ADDSTRING, LB_INSERTSTRING, LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_SELECTSTRING}, LB_GETTEXT,
+        LB_GETTEXTLEN);
 }
 
 // ---------------------------------------------------------- TListBoxStrings

@@ -40,6 +40,9 @@ int SortedInsertIndex(int Count, const TItemTextOf& ItemText, const QString& Tex
 void RegisterListWindowClass(const char* Name, WNDPROC Proc, TWidgetFactory CreateWidget,
                              std::initializer_list<UINT> TextInMessages, UINT GetText, UINT GetTextLen)
 {
+    WNDCLASS existing;
+    if (GetClassInfo(Name, &existing))
+        return;
     RegisterSystemClasses();
     WNDCLASS wc;
     wc.lpszClassName = Name;

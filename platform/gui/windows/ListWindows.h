@@ -74,5 +74,6 @@ constexpr WORD HiWord(LPARAM Value)
 // window procedure and widget of its windows, and the messages whose item
 // text converts between the window's character set and the caller's: those
 // that take a text, and the pair that gives an item's text and its length.
+// A class registered already is left as it is.
 void RegisterListWindowClass(const char* Name, WNDPROC Proc, TWidgetFactory CreateWidget,
                              std::initializer_list<UINT> TextInMessages, UINT GetText, UINT GetTextLen);

@@ -1,6 +1,7 @@
 #include "platform/gui/windows/SystemClasses.h"
 
 #include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/windows/EditMessages.h"
 #include "platform/gui/windows/Input.h"
 
 #include <QCheckBox>
@@ -201,22 +202,10 @@ void EditChar(HWND Wnd, QWidget* widget, QChar ch, DWORD style)
         else
             e.Memo->selectAll();
         return;
-    case 3:
-        SendMessageA(Wnd, WM_COPY, 0, 0);
-        return;
-    case 22:
-        SendMessageA(Wnd, WM_PASTE, 0, 0);
-        return;
-    case 24:
-        SendMessageA(Wnd, WM_CUT, 0, 0);
-        return;
-    case 26:
-        SendMessageA(Wnd, WM_UNDO, 0, 0);
-        return;
     default:
         break;
     }
-    if (c < 32 || e.ReadOnly())
+    if (EditClipboardChar(Wnd, c) || c < 32 || e.ReadOnly())
         return;
     QChar typed = ch;
     if (style & ES_UPPERCASE)
@@ -226,26 +215,6 @@ void EditChar(HWND Wnd, QWidget* widget, QChar ch, DWORD style)
     if ((style & ES_NUMBER) && !typed.isDigit())
         return;
     key(Qt::Key_unknown, Qt::NoModifier, QString(typed));
-}
-
-// Keys that move the caret or delete act on key-down; the rest arrive as characters.
-bool IsEditNavigationKey(WORD vk)
-{
-    switch (vk) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_DELETE:
-    case VK_INSERT:
-        return true;
-    default:
-        return false;
-    }
 }
 
 LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -259,9 +228,7 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (e.Memo ? DLGC_WANTALLKEYS : 0);
     case WM_KEYDOWN:
-        if (IsEditNavigationKey(WORD(wParam)))
-            SendKeyToWidget(widget, QEvent::KeyPress, QtKeyFromVirtualKey(WORD(wParam)),
-                            CurrentModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        EditKeyDown(widget, WORD(wParam));
         return 0;
     case WM_KEYUP:
         return 0;
@@ -317,11 +284,7 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case EM_GETSEL: {
         const auto [s, t] = e.Selection();
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = DWORD(s);
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = DWORD(t);
-        return LRESULT(MakeLParam(WORD(std::min(s, 0xFFFF)), WORD(std::min(t, 0xFFFF))));
+        return AnswerGetSel(s, t, wParam, lParam);
     }
     case EM_SETSEL:
         e.Select(int(LPARAM(wParam) == -1 ? -1 : int(wParam)), int(lParam));
@@ -344,23 +307,10 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
     case EM_LINEFROMCHAR:
         return LPARAM(wParam) == -1 ? e.CaretLine() : e.LineFromChar(int(wParam));
-    case EM_GETLINE: {
-        if (!lParam || int(wParam) >= e.LineCount())
+    case EM_GETLINE:
+        if (int(wParam) >= e.LineCount())
             return 0;
-        // The first word of the buffer holds its size in characters.
-        WORD size = 0;
-        std::memcpy(&size, reinterpret_cast<void*>(lParam), sizeof size);
-        const WideString line = QToWide(e.LineText(int(wParam)));
-        if (IsWindowUnicode(Wnd)) {
-            const size_t n = std::min<size_t>(line.size(), size);
-            std::copy_n(line.data(), n, reinterpret_cast<WideChar*>(lParam));
-            return LRESULT(n);
-        }
-        const AnsiString a = WideToAnsi(line);
-        const size_t n = std::min<size_t>(a.size(), size);
-        std::memcpy(reinterpret_cast<char*>(lParam), a.data(), n);
-        return LRESULT(n);
-    }
+        return AnswerGetLine(Wnd, QToWide(e.LineText(int(wParam))), lParam);
     case EM_CANUNDO:
         return e.Line ? e.Line->isUndoAvailable() : e.Memo->document()->isUndoAvailable();
     case EM_UNDO:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -318,3 +319,41 @@ TEST(DateTime, StrToTimeAndStrToDateTime)
     const TDateTime t = At(2024, 11, 30, 23, 59, 58);
     EXPECT_DOUBLE_EQ(StrToDateTime(DateTimeToStr(t)), t);
 }
+
+namespace {
+
+TEST(DateTime, SystemTimesCarryDateTimeAndWeekdayBothWays)
+{
+    struct Row {
+        TDateTime Value;
+        SYSTEMTIME Time;
+    } rows[] = {
+        // A Thursday afternoon.
+        {EncodeDate(2026, 3, 12) + EncodeTime(14, 5, 6, 7), {2026, 3, 4, 12, 14, 5, 6, 7}},
+        // Before day 0 the time still counts forwards.
+        {-1.25, {1899, 12, 5, 29, 6, 0, 0, 0}},
+        {0, {1899, 12, 6, 30, 0, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SYSTEMTIME t;
+        DateTimeToSystemTime(r.Value, t);
+        EXPECT_EQ(std::tuple(t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond,
+                             t.wMilliseconds),
+                  std::tuple(r.Time.wYear, r.Time.wMonth, r.Time.wDayOfWeek, r.Time.wDay, r.Time.wHour,
+                             r.Time.wMinute, r.Time.wSecond, r.Time.wMilliseconds))
+            << r.Value;
+        EXPECT_DOUBLE_EQ(SystemTimeToDateTime(r.Time), r.Value);
+    }
+    EXPECT_TRUE(Raises<EConvertError>(
+        [] {
+            SystemTimeToDateTime(SYSTEMTIME{2026, 2, 0, 30});
+        },
+        "Invalid argument to date encode"));
+    EXPECT_TRUE(Raises<EConvertError>(
+        [] {
+            SystemTimeToDateTime(SYSTEMTIME{2026, 2, 0, 1, 24});
+        },
+        "Invalid argument to time encode"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "tests/widgets/controls/UniTestSupport.h"
 
+#include "platform/gui/dialogs/FindDialog.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Edit.h"
@@ -225,6 +226,29 @@ TEST_F(UniTest, AKeyPressHandlerCanStillSwallowAWideCharacter)
     edit->SetFocus();
     guitest::Type(Q(u"b" + Chinese), WidgetOf(edit->Handle()));
     EXPECT_EQ(edit->GetText(), u"b");
+}
+
+// The open find dialog's keys go to it; a wide character typed in its find
+// field arrives whole.
+TEST_F(UniTest, TheOpenFindDialogTakesItsKeysAndItsFieldTakesWideCharacters)
+{
+    auto* app = UniApplication();
+    ASSERT_NE(app, nullptr);
+    MSG escape{nullptr, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+    EXPECT_FALSE(app->IsDlgMsg(escape));
+    TFindDialog find(nullptr);
+    ASSERT_TRUE(find.Execute());
+    HWND field = nullptr;
+    for (HWND child : WindowFromHandle(find.Handle())->Children)
+        if (GetWindowLongPtr(child, GWL_ID) == FindIdFindWhat)
+            field = child;
+    ASSERT_NE(field, nullptr);
+    guitest::Type(Q(u"z" + Chinese), WidgetOf(field));
+    EXPECT_EQ(GetWindowTextWide(field), u"z" + Chinese);
+    escape.hwnd = field;
+    EXPECT_TRUE(app->IsDlgMsg(escape));
+    EXPECT_FALSE(find.IsOpen());
+    EXPECT_EQ(Application->GetDialogHandle(), nullptr);
 }
 
 struct THintCase {

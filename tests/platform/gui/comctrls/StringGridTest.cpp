@@ -273,3 +273,61 @@ TEST_F(StringGridTest, OnDrawCellIsToldEachCellsState)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StringGridTest, TheEditorTakesTheCellsEditMask)
+{
+    Grid->SetOptions(Grid->GetOptions() | TCustomGrid::goEditing);
+    Grid->SetCells(1, 1, "Start");
+    Grid->SetCells(2, 1, "12:30");
+    Grid->OnGetEditMask = [](TObject*, int ACol, int, AnsiString& Value) {
+        if (ACol == 2)
+            Value = "00:00;1;_";
+    };
+    std::vector<std::string> set;
+    Grid->OnSetEditText = [&](TObject*, int, int, const AnsiString& Value) { set.push_back(Value); };
+    // A cell without a mask edits freely.
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(Grid->GetEditorMode());
+    EXPECT_FALSE(Grid->InplaceEditor()->IsMasked());
+    Press(Qt::Key_Escape);
+    // The masked cell: the caret selects the position typing overwrites.
+    Grid->SetCol(2);
+    Press(Qt::Key_F2);
+    TInplaceEdit* editor = Grid->InplaceEditor();
+    ASSERT_TRUE(editor->IsMasked());
+    EXPECT_EQ(editor->GetEditText(), "12:30");
+    Press(Qt::Key_Home);
+    Press(Qt::Key_0, "0");
+    Press(Qt::Key_X, "x");
+    Press(Qt::Key_8, "8");
+    EXPECT_EQ(Grid->GetCells(2, 1), "08:30");
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.back(), "08:30");
+    // Escape: the cell keeps its text.
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(Grid->GetEditorMode());
+    EXPECT_EQ(Grid->GetCells(2, 1), "12:30");
+    // Typing starts over with what the mask takes; Enter refuses a text
+    // that leaves a required position empty, and the editor stays.
+    Press(Qt::Key_7, "7");
+    ASSERT_TRUE(Grid->GetEditorMode());
+    EXPECT_EQ(editor->GetEditText(), "7_:__");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Grid->GetEditorMode());
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Grid->GetRow(), 1);
+    EXPECT_EQ(Boxes.size(), 2u);
+    Press(Qt::Key_1, "1");
+    Press(Qt::Key_4, "4");
+    Press(Qt::Key_5, "5");
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Grid->GetEditorMode());
+    EXPECT_EQ(Grid->GetCells(2, 1), "71:45");
+    EXPECT_EQ(Boxes.size(), 2u);
+    Grid->OnSetEditText = nullptr;
+}
+
+} // namespace

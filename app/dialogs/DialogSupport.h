@@ -1,0 +1,52 @@
+#pragma once
+// What the object dialogs share: their messages from the message table, the
+// PC font lists with their samples, and choosing a font in those lists.
+#include "label/LabelFormBase.h"
+#include "platform/rtl/Types.h"
+#include "widgets/controls/UniForms.h"
+
+class TListBox;
+class TStrings;
+class TUniLabel;
+class TUniCustomEdit;
+class TCustomEdit;
+class TCustomComboBox;
+class TCustomCheckBox;
+class TControl;
+
+// A message of the message table, with text after it, in a box with one OK button.
+void ShowDialogMessage(int entry, const WideString& after = WideString());
+
+// The screen fonts the program can draw with, sorted (the font lists of the
+// text field editor, the barcode dialog and font management).
+void FillFontList(TStrings* list);
+
+// Makes a list box the owner-drawn sample list: each item shows the font's
+// name and the alphabet in that font.
+void MakeFontSampleList(TListBox* list);
+
+// Selects a font by name in the sample list (the first equal item, the last
+// item when none is equal) and the same row in the plain list; returns the row.
+int SelectFontInLists(TListBox* sampleList, TListBox* plainList, const AnsiString& name);
+
+// The caption of a wide label.
+void SetLabelText(TUniLabel* label, const WideString& text);
+// The chosen entry of a drop-down list ("" for none).
+AnsiString ComboChoice(TCustomComboBox* combo);
+
+// A wide edit's text.
+WideString GetEditText(TUniCustomEdit* edit);
+void SetEditText(TUniCustomEdit* edit, const WideString& text);
+
+// The variable-text controls of the text field editor and the barcode dialog.
+struct TVariableTextControls {
+    TCustomCheckBox* Variable;
+    TControl* Panel;
+    TCustomEdit* Prompt;
+    TCustomEdit* MaximumWidth;
+    TCustomEdit* Content;
+};
+// Shows a stored field text in them: a variable text as its prompt, width and
+// content (without its padding), any other text whole in the content box.
+// The caller keeps the controls' change handlers quiet meanwhile.
+void ShowVariableText(const TVariableTextControls& controls, const AnsiString& text);

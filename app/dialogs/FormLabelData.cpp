@@ -1,0 +1,225 @@
+#include "app/dialogs/FormLabelData.h"
+
+#include "app/dialogs/DialogSupport.h"
+#include "label/FormLabel.h"
+#include "label/MainWindowServices.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
+#include "link/ReplyHelpers.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "platform/gui/stdctrls/Panel.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatConv.h"
+#include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+#include <cmath>
+
+TFormLabelData* FormLabelData = nullptr;
+
+namespace {
+
+constexpr double MaxLabelHeightMm = 500;
+constexpr double MaxLabelWidthMm = 2000;
+constexpr const char* DefaultSpeed = "160";
+constexpr const char* DefaultDensity = "50";
+constexpr int MsgLabelSizeLimits = 125;
+
+// Millimetres as the label keeps them: whole tenths.
+int TenthsOfMm(double mm)
+{
+    return int(std::lround(mm * 10));
+}
+
+AnsiString MmText(int tenths)
+{
+    return FloatToStr(tenths * 0.1);
+}
+
+} // namespace
+
+TFormLabelData::TFormLabelData(TComponent* AOwner) : TUniForm(AOwner, "FormLabelData")
+{
+    Bind(LabeledEditLabelTitle, "LabeledEditLabelTitle");
+    Bind(LabeledEditLabelAuthor, "LabeledEditLabelAuthor");
+    Bind(LabeledEditLabelDescription, "LabeledEditLabelDescription");
+    Bind(LabeledEditPrintQuantity, "LabeledEditPrintQuantity");
+    Bind(LabeledEditWidthMM, "LabeledEditWidthMM");
+    Bind(LabeledEditHeightMM, "LabeledEditHeightMM");
+    Bind(ButtonReadFromPrinter, "ButtonReadFromPrinter");
+    Bind(CheckBoxStoreCommunicationSettings, "CheckBoxStoreCommunicationSettings");
+    Bind(_PanelStoreSettings, "_PanelStoreSettings");
+    Bind(_LabelFavouriteName, "_LabelFavouriteName");
+    Bind(_LabelFavouritePrinter, "_LabelFavouritePrinter");
+    Bind(_LabelFavouriteAddress, "_LabelFavouriteAddress");
+    Bind(_LabelFavouriteSettings, "_LabelFavouriteSettings");
+    Bind(_LabelFavouriteTimeout, "_LabelFavouriteTimeout");
+    Bind(ButtonChooseSetup, "ButtonChooseSetup");
+    Bind(CheckBoxStoreParameters, "CheckBoxStoreParameters");
+    Bind(_PanelStoreParameters, "_PanelStoreParameters");
+    Bind(_ImageSpeed, "_ImageSpeed");
+    Bind(LabeledEditSpeed, "LabeledEditSpeed");
+    Bind(LabeledEditDensity, "LabeledEditDensity");
+    Bind(ButtonParametersOK, "ButtonParametersOK");
+    Bind(ButtonCancel, "ButtonCancel");
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    ButtonReadFromPrinter->OnClick = [this](TObject* sender) { ButtonReadFromPrinterClick(sender); };
+    CheckBoxStoreCommunicationSettings->OnClick = [this](TObject* sender) {
+        CheckBoxStoreCommunicationSettingsClick(sender);
+    };
+    ButtonChooseSetup->OnClick = [this](TObject* sender) { ButtonChooseSetupClick(sender); };
+    CheckBoxStoreParameters->OnClick = [this](TObject* sender) { CheckBoxStoreParametersClick(sender); };
+    ButtonParametersOK->OnClick = [this](TObject* sender) { ButtonParametersOKClick(sender); };
+}
+
+void TFormLabelData::FormShow(TObject*)
+{
+    ButtonReadFromPrinter->SetVisible(PrinterModelClass != 2 && PrinterModelClass != 3);
+    LabeledEditSpeed->SetVisible(PrinterModelClass != 1);
+    _ImageSpeed->SetVisible(PrinterModelClass != 1);
+}
+
+void TFormLabelData::ButtonReadFromPrinterClick(TObject*)
+{
+    if (PrinterModelClass != 1)
+        return;
+    AnsiString reply;
+    if (!SendAndLookForReply("READ_PRINTER_VERSION", reply))
+        return;
+    AnsiString height, width;
+    if (!SendAndLookForReply("READ_PRINTAREA_HEIGHT", height) ||
+        !SendAndLookForReply("READ_PRINTAREA_WIDTH", width))
+        return;
+    try {
+        const double heightMm = AnsiStrToFloatDot(ReplyValue(height));
+        const double widthMm = AnsiStrToFloatDot(ReplyValue(width));
+        LabeledEditHeightMM->SetText(FloatToStr(heightMm));
+        LabeledEditWidthMM->SetText(FloatToStr(widthMm));
+    } catch (const EConvertError&) {
+        // A reply that holds no number leaves the boxes as they were.
+    }
+}
+
+void TFormLabelData::ShowFavourite(const TFavourite& favourite)
+{
+    _LabelFavouriteName->SetCaption(favourite.Name);
+    _LabelFavouritePrinter->SetCaption(favourite.Printer);
+    _LabelFavouriteAddress->SetCaption(favourite.Address);
+    _LabelFavouriteSettings->SetCaption(favourite.Settings);
+    _LabelFavouriteTimeout->SetCaption(favourite.Timeout);
+}
+
+void TFormLabelData::TakeGeometry(const AnsiString& printer)
+{
+    int labelHeight = 0, printheadWidth = 0;
+    if (PrinterGeometry && PrinterGeometry(printer, labelHeight, printheadWidth)) {
+        LabeledEditHeightMM->SetText(MmText(labelHeight));
+        LabeledEditWidthMM->SetText(MmText(printheadWidth));
+    }
+}
+
+void TFormLabelData::CheckBoxStoreCommunicationSettingsClick(TObject*)
+{
+    const bool store = CheckBoxStoreCommunicationSettings->IsChecked();
+    _PanelStoreSettings->SetVisible(store);
+    if (!store || Loading)
+        return;
+    TFavourite favourite;
+    if (!CurrentFavourite.empty()) {
+        favourite.Name = CurrentFavourite;
+        FindFavourite(CurrentFavourite, favourite.Printer, favourite.Timeout, favourite.Settings,
+                      favourite.Address);
+    }
+    ShowFavourite(favourite);
+    if (!CurrentFavourite.empty() && GetVisible())
+        TakeGeometry(favourite.Printer);
+}
+
+void TFormLabelData::ButtonChooseSetupClick(TObject*)
+{
+    TFavourite chosen;
+    if (!ChooseFavourite || !ChooseFavourite(chosen))
+        return;
+    ShowFavourite(chosen);
+    TakeGeometry(chosen.Printer);
+}
+
+void TFormLabelData::CheckBoxStoreParametersClick(TObject*)
+{
+    const bool store = CheckBoxStoreParameters->IsChecked();
+    _PanelStoreParameters->SetVisible(store);
+    if (!store) {
+        LabeledEditSpeed->SetText(DefaultSpeed);
+        LabeledEditDensity->SetText(DefaultDensity);
+    }
+}
+
+void TFormLabelData::ButtonParametersOKClick(TObject*)
+{
+    // Everything is checked before the caller applies anything.
+    try {
+        const double height = AnsiStrToFloatDot(LabeledEditHeightMM->GetText());
+        const double width = AnsiStrToFloatDot(LabeledEditWidthMM->GetText());
+        if (height > MaxLabelHeightMm || width > MaxLabelWidthMm || TenthsOfMm(height) < 1 ||
+            TenthsOfMm(width) < 1) {
+            ShowDialogMessage(MsgLabelSizeLimits);
+            return;
+        }
+        if (CheckBoxStoreParameters->IsChecked()) {
+            StrToInt(LabeledEditSpeed->GetText());
+            StrToInt(LabeledEditDensity->GetText());
+        }
+    } catch (const EConvertError& error) {
+        LabelShowMessage(AnsiToWide(error.Message));
+        return;
+    }
+    SetModalResult(mrOk);
+}
+
+void TFormLabelData::LoadLabelData(const TFormLabel& label)
+{
+    Loading = true;
+    LabeledEditLabelTitle->SetText(label.Title);
+    LabeledEditLabelAuthor->SetText(label.Author);
+    LabeledEditLabelDescription->SetText(label.Description);
+    LabeledEditPrintQuantity->SetText(label.PrintQuantity);
+    LabeledEditHeightMM->SetText(MmText(label.LabelHeight));
+    LabeledEditWidthMM->SetText(MmText(label.LabelWidth));
+    CheckBoxStoreParameters->SetCheckedState(label.HasLinkSettings != 0);
+    if (label.HasLinkSettings) {
+        LabeledEditDensity->SetText(IntToStr(label.Density));
+        LabeledEditSpeed->SetText(IntToStr(label.Speed));
+    }
+    TFavourite favourite;
+    if (!label.Favourite.empty()) {
+        favourite.Name = label.Favourite;
+        FindFavourite(label.Favourite, favourite.Printer, favourite.Timeout, favourite.Settings,
+                      favourite.Address);
+    }
+    ShowFavourite(favourite);
+    CheckBoxStoreCommunicationSettings->SetCheckedState(!label.Favourite.empty());
+    _PanelStoreSettings->SetVisible(!label.Favourite.empty());
+    Loading = false;
+}
+
+void TFormLabelData::StoreLabelData(TFormLabel& label)
+{
+    label.Title = LabeledEditLabelTitle->GetText();
+    label.Author = LabeledEditLabelAuthor->GetText();
+    label.Description = LabeledEditLabelDescription->GetText();
+    label.PrintQuantity = LabeledEditPrintQuantity->GetText();
+    label.LabelHeight = TenthsOfMm(AnsiStrToFloatDot(LabeledEditHeightMM->GetText()));
+    label.LabelWidth = TenthsOfMm(AnsiStrToFloatDot(LabeledEditWidthMM->GetText()));
+    label.LabelModified = 1;
+    label.UpdateCaption();
+    label.HasLinkSettings = CheckBoxStoreParameters->IsChecked() ? 1 : 0;
+    if (label.HasLinkSettings) {
+        label.Density = StrToInt(LabeledEditDensity->GetText());
+        label.Speed = StrToInt(LabeledEditSpeed->GetText());
+    }
+    label.Favourite =
+        CheckBoxStoreCommunicationSettings->IsChecked() ? _LabelFavouriteName->GetCaption() : "";
+}

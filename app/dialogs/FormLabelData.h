@@ -1,0 +1,73 @@
+#pragma once
+// TFormLabelData: "Label data". The data of the active label that is not an
+// object: title, author, description, print quantity, size in millimetres,
+// and two optional sets of values kept with the label: its printer (a
+// favourite) and its print settings (speed and density).
+#include "link/Favourites.h"
+#include "widgets/controls/UniForms.h"
+
+#include <functional>
+
+class TFormLabel;
+class TLabeledEdit;
+class TUniButton;
+class TUniCheckBox;
+class TPanel;
+class TLabel;
+class TImage;
+
+class TFormLabelData : public TUniForm {
+    Q_OBJECT
+public:
+    explicit TFormLabelData(TComponent* AOwner);
+
+    TLabeledEdit* LabeledEditLabelTitle = nullptr;
+    TLabeledEdit* LabeledEditLabelAuthor = nullptr;
+    TLabeledEdit* LabeledEditLabelDescription = nullptr;
+    TLabeledEdit* LabeledEditPrintQuantity = nullptr;
+    TLabeledEdit* LabeledEditWidthMM = nullptr;
+    TLabeledEdit* LabeledEditHeightMM = nullptr;
+    TUniButton* ButtonReadFromPrinter = nullptr;
+    TUniCheckBox* CheckBoxStoreCommunicationSettings = nullptr;
+    TPanel* _PanelStoreSettings = nullptr;
+    TLabel* _LabelFavouriteName = nullptr;
+    TLabel* _LabelFavouritePrinter = nullptr;
+    TLabel* _LabelFavouriteAddress = nullptr;
+    TLabel* _LabelFavouriteSettings = nullptr;
+    TLabel* _LabelFavouriteTimeout = nullptr;
+    TUniButton* ButtonChooseSetup = nullptr;
+    TUniCheckBox* CheckBoxStoreParameters = nullptr;
+    TPanel* _PanelStoreParameters = nullptr;
+    TImage* _ImageSpeed = nullptr;
+    TLabeledEdit* LabeledEditSpeed = nullptr;
+    TLabeledEdit* LabeledEditDensity = nullptr;
+    TUniButton* ButtonParametersOK = nullptr;
+    TUniButton* ButtonCancel = nullptr;
+
+    // Hooks of the windows above: the favourites window chosen modally (true
+    // with a favourite chosen), and a printer's geometry from "Printers.ini"
+    // (label height and printhead width in tenths of a millimetre; false for
+    // an unknown printer). Without them "Choose printer" and the geometry do
+    // nothing.
+    std::function<bool(TFavourite& chosen)> ChooseFavourite;
+    std::function<bool(const AnsiString& printer, int& labelHeight, int& printheadWidth)> PrinterGeometry;
+
+    // Fills the dialog from a label, and writes it back (after OK, whose
+    // checks make every value fit).
+    void LoadLabelData(const TFormLabel& label);
+    void StoreLabelData(TFormLabel& label);
+
+    void FormShow(TObject* Sender);
+    void ButtonReadFromPrinterClick(TObject* Sender);
+    void CheckBoxStoreCommunicationSettingsClick(TObject* Sender);
+    void ButtonChooseSetupClick(TObject* Sender);
+    void CheckBoxStoreParametersClick(TObject* Sender);
+    void ButtonParametersOKClick(TObject* Sender);
+
+private:
+    void ShowFavourite(const TFavourite& favourite);
+    void TakeGeometry(const AnsiString& printer);
+    bool Loading = false;
+};
+
+extern TFormLabelData* FormLabelData;

@@ -1,0 +1,243 @@
+// Field texts as the dialogs build and read them, without a window: padding,
+// multi-line and variable texts, date and time fields, counters, shift codes
+// and the printer's font list.
+#include "app/dialogs/FieldText.h"
+#include "app/dialogs/CounterSetup.h"
+#include "link/FontList.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Esc(1, '\x1b');
+const std::string Vt(1, '\x0b');
+
+TEST(FieldText, PaddingNeverCuts)
+{
+    struct Case {
+        std::string Text;
+        int Width;
+        char Pad;
+        std::string Left, Right;
+    };
+    for (const Case& c : std::vector<Case>{{"7", 4, '0', "0007", "7000"},
+                                           {"12345", 4, '0', "12345", "12345"},
+                                           {"A", 8, ' ', "       A", "A       "},
+                                           {"", 2, 'x', "xx", "xx"},
+                                           {"-1", 7, '0', "00000-1", "-100000"}}) {
+        EXPECT_EQ(PadLeft(c.Text, c.Width, c.Pad), c.Left) << c.Text;
+        EXPECT_EQ(PadRight(c.Text, c.Width, c.Pad), c.Right) << c.Text;
+    }
+}
+
+TEST(FieldText, MultiLineTextJoinsLinesWithEscAndDropsTheLastEsc)
+{
+    EXPECT_EQ(MultiLineFieldText({"AB", "CD"}, "AB\r\nCD"), "@MULTI_LINE@AB" + Esc + "CD");
+    EXPECT_EQ(MultiLineFieldText({"AB", "CD", ""}, "AB\r\nCD\r\n"), "@MULTI_LINE@AB" + Esc + "CD");
+    // One line, or lines of nothing but blanks, stay as typed.
+    EXPECT_EQ(MultiLineFieldText({"AB"}, "AB"), "AB");
+    EXPECT_EQ(MultiLineFieldText({" ", ""}, " \r\n"), " \r\n");
+    EXPECT_TRUE(IsBlankFieldText(std::string(" \r\n\0", 4)));
+    EXPECT_FALSE(IsBlankFieldText(" x "));
+}
+
+TEST(FieldText, VariableTextPadsWithVtAndSplitsBack)
+{
+    const std::string text = VariableTextField("Lot", "AB", 5);
+    EXPECT_EQ(text, "@VARIABLE_TEXT@Lot" + Esc + "AB" + Vt + Vt + Vt);
+    TVariableTextParts parts;
+    ASSERT_TRUE(SplitVariableTextField(text, parts));
+    EXPECT_EQ(parts.Prompt, "Lot");
+    EXPECT_EQ(parts.Content, "AB");
+    EXPECT_EQ(parts.Width, 5);
+    EXPECT_FALSE(SplitVariableTextField("plain", parts));
+}
+
+TEST(FieldText, DateFieldWithAdvanceRoundTrips)
+{
+    TDateTimeParts parts;
+    parts.Elements = {"@DAY_OF_MONTH_2@", "/", "@MONTH_2@"};
+    parts.Advance = daDays;
+    parts.Quantity = "3";
+    const std::string text = BuildDateTimeField(parts);
+    EXPECT_EQ(text, "@DATE_TIME@@ADVANCE_DAYS@0003" + Esc + "@DAY_OF_MONTH_2@/@MONTH_2@");
+
+    const TDateTimeParts back = ParseDateTimeField(text);
+    EXPECT_EQ(back.Elements, parts.Elements);
+    EXPECT_EQ(back.Advance, daDays);
+    EXPECT_EQ(back.Quantity, "0003");
+}
+
+TEST(FieldText, DateFieldElementsOfEveryKind)
+{
+    const std::string table(31, 'x');
+    const std::string text = "@DATE_TIME@Made @YEAR@-@DAY_CODE@" + table + Esc + "@HOUR_24_2@:@MINUTES_2@ @";
+    const TDateTimeParts parts = ParseDateTimeField(text);
+    EXPECT_EQ(parts.Elements, (std::vector<AnsiString>{"Made ", "@YEAR@", "-", "@DAY_CODE@" + table + Esc,
+                                                       "@HOUR_24_2@", ":", "@MINUTES_2@", " @"}));
+    EXPECT_EQ(parts.Advance, daNone);
+    // Without elements there is no field text, advance or not.
+    EXPECT_EQ(BuildDateTimeField(TDateTimeParts{{}, daWeeks, "2"}), "");
+    // An advance without a quantity is left out.
+    EXPECT_EQ(BuildDateTimeField(TDateTimeParts{{"@YEAR@"}, daWeeks, ""}), "@DATE_TIME@@YEAR@");
+    EXPECT_EQ(BuildDateTimeField(TDateTimeParts{{"@YEAR@"}, daYears, "12345"}),
+              "@DATE_TIME@@ADVANCE_YEARS@12345" + Esc + "@YEAR@");
+}
+
+TEST(FieldText, AdvanceQuantityTakesDigitsOnly)
+{
+    EXPECT_TRUE(IsValidAdvanceQuantity(""));
+    EXPECT_TRUE(IsValidAdvanceQuantity("0003"));
+    EXPECT_FALSE(IsValidAdvanceQuantity("-1"));
+    EXPECT_FALSE(IsValidAdvanceQuantity("1.5"));
+    EXPECT_FALSE(IsValidAdvanceQuantity(" 3"));
+}
+
+TEST(CounterField, DefaultsAndTheirFieldText)
+{
+    TCounterControls controls;
+    EXPECT_EQ(EncodeCounterField(controls), "@COUNTER@SOFTWARE" + Esc + "0000000" + Esc + "0000010" + Esc +
+                                                "0000001" + Esc + "0000001" + Esc + "0000010" + Esc + " " +
+                                                Esc + Esc + Esc + "10" + Esc);
+}
+
+TEST(CounterField, CountingDownSignsTheIncrement)
+{
+    TCounterControls controls;
+    controls.Start = "10";
+    controls.Stop = "0";
+    const std::string text = EncodeCounterField(controls);
+    EXPECT_EQ(controls.Increment, "-1");
+    EXPECT_NE(text.find(Esc + "00000-1" + Esc), std::string::npos) << text;
+}
+
+TEST(CounterField, ModesBasesAndPadRoundTrip)
+{
+    struct Case {
+        int BaseItem;
+        std::string CustomBase;
+        bool Trigger;
+        int TriggerItem;
+        std::string Pad;
+        std::string Mode, Base;
+    };
+    for (const Case& c : std::vector<Case>{{cbBinary, "10", false, 0, " ", "SOFTWARE", "02"},
+                                           {cbHexadecimal, "10", true, 0, "0", "UPDATE", "16"},
+                                           {cbAlphabetical, "10", true, 1, "", "RESET_TO", "26"},
+                                           {cbOther, "5", false, 0, "*", "SOFTWARE", "5"}}) {
+        TCounterControls controls;
+        controls.BaseItem = c.BaseItem;
+        controls.CustomBase = c.CustomBase;
+        controls.ExternalTrigger = c.Trigger;
+        controls.TriggerItem = c.TriggerItem;
+        controls.PadCharacter = c.Pad;
+        controls.Prefix = "LOT";
+        controls.Suffix = "X";
+        const std::string text = EncodeCounterField(controls);
+        EXPECT_EQ(text.substr(0, 9 + c.Mode.size()), "@COUNTER@" + c.Mode);
+        EXPECT_EQ(text.substr(text.size() - c.Base.size() - 1), c.Base + Esc);
+
+        const TCounterControls back = DecodeCounterField(text.substr(9));
+        EXPECT_EQ(back.BaseItem, c.BaseItem) << c.Base;
+        EXPECT_EQ(back.CustomBase, c.BaseItem == cbOther ? c.CustomBase : std::to_string(std::stoi(c.Base)));
+        EXPECT_EQ(back.ExternalTrigger, c.Trigger);
+        if (c.Trigger) {
+            EXPECT_EQ(back.TriggerItem, c.TriggerItem);
+        }
+        EXPECT_EQ(back.PadCharacter, c.Pad.empty() ? " " : c.Pad) << "an empty pad is written as a blank";
+        EXPECT_EQ(back.Start, "0");
+        EXPECT_EQ(back.Stop, "10");
+        EXPECT_EQ(back.Prefix, "LOT");
+        EXPECT_EQ(back.Suffix, "X");
+    }
+}
+
+TEST(CounterField, ExampleStopsWhenTheCounterRestsAtItsStop)
+{
+    TCounterControls controls;
+    controls.Start = "0";
+    controls.Stop = "3";
+    controls.ResetTo = "3";
+    const auto rows = CounterExample(controls, 99);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].Value, "0");
+    EXPECT_EQ(rows[3].Value, "3");
+    EXPECT_EQ(rows[1].IncrementedBy, "1");
+    EXPECT_EQ(rows[1].Repetition, "1");
+
+    controls.ResetTo = "0";
+    const auto wrapping = CounterExample(controls, 99);
+    ASSERT_EQ(wrapping.size(), 99u);
+    EXPECT_EQ(wrapping[4].Value, "0") << "after the stop it wraps to the reset value";
+}
+
+TEST(CounterField, ExampleShowsRepeatsAndPadding)
+{
+    TCounterControls controls;
+    controls.Start = "8";
+    controls.Stop = "12";
+    controls.Repeat = "2";
+    controls.PadCharacter = "0";
+    controls.Prefix = "N";
+    const auto rows = CounterExample(controls, 5);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].Value, "N08");
+    EXPECT_EQ(rows[0].Repetition, "2");
+    EXPECT_EQ(rows[0].IncrementedBy, "");
+    EXPECT_EQ(rows[1].Value, "N08");
+    EXPECT_EQ(rows[1].IncrementedBy, "1");
+    EXPECT_EQ(rows[2].Value, "N09");
+}
+
+TEST(CounterField, NumbersThatAreNoNumbersRaise)
+{
+    TCounterControls controls;
+    controls.Start = "abc";
+    EXPECT_THROW(EncodeCounterField(controls), EConvertError);
+    EXPECT_THROW(CounterExample(controls, 5), EConvertError);
+}
+
+TEST(ShiftCodeField, TwoShiftsAndBack)
+{
+    const std::string text = EncodeShiftCodeField({{"6", "0", "X"}, {"18", "30", "YZ"}});
+    EXPECT_EQ(text, "@SHIFT_CODE@06" + Esc + "00" + Esc + "X       " + Esc + "18" + Esc + "30" + Esc +
+                        "YZ      " + Esc);
+    const auto fields = SplitShiftCodeFields(text.substr(12));
+    EXPECT_EQ(fields, (std::vector<AnsiString>{"06", "00", "X       ", "18", "30", "YZ      "}));
+    EXPECT_EQ(ShiftCountOf(int(fields.size())), 2);
+    // A long code stays whole; more than six shifts' fields are ignored.
+    EXPECT_NE(EncodeShiftCodeField({{"0", "0", "ABCDEFGHIJ"}}).find("ABCDEFGHIJ" + Esc), std::string::npos);
+    std::string many;
+    for (int i = 0; i < 8; ++i)
+        many += "01" + Esc + "02" + Esc + "C" + Esc;
+    EXPECT_EQ(SplitShiftCodeFields(many).size(), 18u);
+    EXPECT_EQ(ShiftCountOf(18), 6);
+    EXPECT_EQ(ShiftCountOf(3), 1);
+    EXPECT_EQ(ShiftCountOf(0), 1);
+}
+
+TEST(FontList, SlotsTheReplyDoesNotReachAreEmpty)
+{
+    TPrinterFontTexts names, sizes;
+    ParseFontList(
+        "FONT_LIST=3\r\nFONT_NAME_0=Arial\r\nFONT_SIZE_0=1200\r\nFONT_NAME_1=Courier\r\nFONT_SIZE_1=900\r\n"
+        "FONT_NAME_2=Gothic\r\nFONT_SIZE_2=77\r\n",
+        names, sizes);
+    EXPECT_EQ(names[0], "Arial");
+    EXPECT_EQ(sizes[0], "1200");
+    EXPECT_EQ(names[2], "Gothic");
+    EXPECT_EQ(sizes[2], "77");
+    for (int slot = 3; slot < PrinterFontSlots; ++slot) {
+        EXPECT_EQ(names[size_t(slot)], "-");
+        EXPECT_EQ(sizes[size_t(slot)], "0");
+    }
+    // A reply cut short in the middle of a value keeps what arrived.
+    ParseFontList("FONT_LIST=1\r\nFONT_NAME_0=Ari", names, sizes);
+    EXPECT_EQ(names[0], "Ari");
+    EXPECT_EQ(sizes[0], "0");
+    ParseFontList("garbage", names, sizes);
+    EXPECT_EQ(names[0], "-");
+}
+
+} // namespace

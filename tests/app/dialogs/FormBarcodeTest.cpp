@@ -1,0 +1,238 @@
+// The barcode dialog filled through its controls: the live example drawn by
+// the barcode library and read back by a real reader, the library's verdict
+// in words with OK following it, variable data, the readable line's font, and
+// what the caller receives.
+#include "tests/app/dialogs/DialogTestSupport.h"
+#include "tests/platform/barcode/Decoders.h"
+
+#include "app/dialogs/FormBarcode.h"
+#include "label/Autocodes.h"
+#include "label/LabelFormat.h"
+#include "label/ObjectImages.h"
+#include "platform/gui/comctrls/UpDown.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "platform/gui/stdctrls/RadioGroup.h"
+
+namespace {
+
+using namespace dialogtest;
+
+// Item numbers of the symbology list (the object's barcode type numbers).
+constexpr int ItemNone = 0, ItemEan13 = 13, ItemCode128 = 19, ItemQrCode = 51;
+
+class BarcodeDialogTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        PrinterModelClass = 0;
+        Dialog = FormBarcode;
+        Object.SetType(otBarcode);
+        Object.SetBarType(ItemCode128);
+        Object.SetText("OLD");
+        Object.SetFont("INTERNAL5");
+        Object.SetSize(12);
+        Object.SetWidth(40);
+        Object.SetHeight(15);
+        Object.SetBarWidth(2);
+        Object.SetReadable(1);
+        Object.SetAlignment(1);
+    }
+    bool Edit(std::function<void()> fill, bool* stayedOpen = nullptr)
+    {
+        WhenOpen(Dialog, Dialog->ButtonBarcodeOK, Dialog->ButtonCancelTextPreview, std::move(fill),
+                 stayedOpen);
+        return EditBarcode(Object);
+    }
+    std::string Verdict() const { return WideToAnsi(Dialog->_Label5->GetCaption()); }
+    QImage Example() const { return Dialog->_ImageBarCode->GetPicture()->GetBitmap()->ToImage(); }
+
+    TFormBarcode* Dialog = nullptr;
+    ObjectProperties Object;
+};
+
+TEST_F(BarcodeDialogTest, AValidCode128IsDrawnReadableAndHandedBack)
+{
+    std::string verdict;
+    TColor colour = clNone;
+    QImage example;
+    ASSERT_TRUE(Edit([&] {
+        PickItem(Dialog->_ComboBoxBarcodeType, ItemCode128);
+        Dialog->LabeledEditContent->SetText("VARNIMO-42");
+        Dialog->_EditWidth->SetText("55.50");
+        verdict = Verdict();
+        colour = Dialog->_Label5->GetFont()->GetColor();
+        example = Example();
+    }));
+    EXPECT_EQ(verdict, "Barcode valid");
+    EXPECT_EQ(colour, TColor(0x008000));
+    const auto read = barcodetest::Decode(barcodetest::TDecoder::Zbar, example);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Text, "VARNIMO-42");
+
+    EXPECT_EQ(Object.GetText(), "VARNIMO-42");
+    EXPECT_EQ(Object.GetBarType(), ItemCode128);
+    EXPECT_FLOAT_EQ(Object.GetWidth(), 55.5f);
+    EXPECT_EQ(Object.GetFont().substr(0, 9), "INTERNAL5");
+}
+
+TEST_F(BarcodeDialogTest, AQrCodeWithAPlaceholderIsDrawnExpanded)
+{
+    QImage example;
+    std::string type;
+    ASSERT_TRUE(Edit([&] {
+        PickItem(Dialog->_ComboBoxBarcodeType, ItemQrCode);
+        Dialog->LabeledEditContent->SetText("LOT @YEAR@");
+        example = Example();
+        type = Dialog->LabelType->GetCaption();
+    }));
+    EXPECT_EQ(type.substr(0, 2), "2D");
+    const auto read = barcodetest::Decode(barcodetest::TDecoder::Zbar, example);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Text, "LOT " + std::to_string(AutocodeClockNow().Year));
+    EXPECT_EQ(Object.GetText(), "LOT @YEAR@") << "the object keeps its placeholders";
+}
+
+struct Verdict {
+    const char* Name;
+    int Item;
+    std::string Content;
+    std::string Message;
+};
+
+class BarcodeVerdictTest : public BarcodeDialogTest, public ::testing::WithParamInterface<Verdict> {};
+
+TEST_P(BarcodeVerdictTest, TheLibrarysRefusalIsShownInRedAndOkStaysDisabled)
+{
+    std::string verdict;
+    bool okEnabled = true;
+    TColor colour = clNone;
+    bool stayedOpen = false;
+    EXPECT_FALSE(Edit(
+        [&] {
+            PickItem(Dialog->_ComboBoxBarcodeType, GetParam().Item);
+            Dialog->LabeledEditContent->SetText(GetParam().Content);
+            verdict = Verdict();
+            okEnabled = Dialog->ButtonBarcodeOK->GetEnabled();
+            colour = Dialog->_Label5->GetFont()->GetColor();
+        },
+        &stayedOpen));
+    EXPECT_EQ(verdict, GetParam().Message);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(colour, TColor(0x0000FF));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Object.GetText(), "OLD");
+    EXPECT_EQ(Object.GetBarType(), ItemCode128);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, BarcodeVerdictTest,
+    ::testing::Values(Verdict{"NoSymbology", ItemNone, "123", "Not implemented barcode type"},
+                      Verdict{"LettersInEan13", ItemEan13, "12345A789012", "Wrong character"},
+                      Verdict{"ShortEan13", ItemEan13, "123", "Wrong number of input characters"},
+                      Verdict{"NoData", ItemCode128, "", "No input characters"},
+                      Verdict{"BrokenPlaceholder", ItemCode128,
+                              "@COUNTER@SOFTWARE\x1b"
+                              "abc\x1b",
+                              "Unsupported barcode or syntax error"}),
+    [](const ::testing::TestParamInfo<Verdict>& info) { return std::string(info.param.Name); });
+
+TEST_F(BarcodeDialogTest, TheLongestDataOfASymbologyLimitsTheContentBox)
+{
+    std::string type;
+    int limit = -1;
+    Edit([&] {
+        PickItem(Dialog->_ComboBoxBarcodeType, ItemEan13);
+        type = Dialog->LabelType->GetCaption();
+        limit = Dialog->LabeledEditContent->GetMaxLength();
+    });
+    const int maxLength = BarcodeGetMaxDataLength(MapBarcodeType(ItemEan13));
+    ASSERT_GT(maxLength, 0);
+    // The message ends in a blank of its own, and a blank follows it.
+    EXPECT_EQ(type, "1D. Max size  " + std::to_string(maxLength));
+    EXPECT_EQ(limit, maxLength);
+}
+
+TEST_F(BarcodeDialogTest, VariableDataIsPaddedWithVtToItsWidth)
+{
+    ASSERT_TRUE(Edit([&] {
+        Dialog->CheckBoxVariable->SetCheckedState(true);
+        Dialog->LabeledEditPrompt->SetText("Batch");
+        Dialog->LabeledEditContent->SetText("ABC");
+    }));
+    EXPECT_EQ(Object.GetText(), "@VARIABLE_TEXT@Batch\x1b"
+                                "ABC" +
+                                    std::string(12, '\x0b'));
+
+    // Opened again it shows the prompt and the content without the padding.
+    std::string prompt, content;
+    Edit([&] {
+        prompt = Dialog->LabeledEditPrompt->GetText();
+        content = Dialog->LabeledEditContent->GetText();
+    });
+    EXPECT_EQ(prompt, "Batch");
+    EXPECT_EQ(content, "ABC");
+}
+
+TEST_F(BarcodeDialogTest, ThePcFontOfTheReadableLineAndBackToTheInternalFont)
+{
+    std::string font, internalFont;
+    int alignment = -1;
+    bool above = true;
+    Edit([&] {
+        Dialog->CheckBoxUserFont->SetCheckedState(true);
+        font = Dialog->_LabelFontName->GetCaption();
+        Dialog->CheckBoxTextAbove->SetCheckedState(true);
+        Dialog->RadioGroupAlignment->SetItemIndex(0);
+        Dialog->CheckBoxUserFont->SetCheckedState(false);
+        internalFont = Dialog->_LabelFontName->GetCaption();
+        alignment = Dialog->RadioGroupAlignment->GetItemIndex();
+        above = Dialog->CheckBoxTextAbove->IsChecked();
+    });
+    EXPECT_EQ(font, "Arial");
+    EXPECT_EQ(internalFont, "INTERNAL5");
+    EXPECT_EQ(alignment, 1);
+    EXPECT_FALSE(above);
+}
+
+TEST_F(BarcodeDialogTest, AModelClassOnePrinterAlwaysUsesAPcFont)
+{
+    PrinterModelClass = 1;
+    bool shown = true, checked = false;
+    Edit([&] {
+        shown = Dialog->CheckBoxUserFont->GetVisible();
+        checked = Dialog->CheckBoxUserFont->IsChecked();
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(BarcodeDialogTest, SizesThatAreNoNumbersAreRefused)
+{
+    bool stayedOpen = false;
+    EXPECT_FALSE(Edit(
+        [&] {
+            Dialog->LabeledEditContent->SetText("123");
+            Dialog->_EditHeight->SetText("tall");
+        },
+        &stayedOpen));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"'tall' is not a valid floating point value"});
+    EXPECT_FLOAT_EQ(Object.GetHeight(), 15);
+}
+
+TEST_F(BarcodeDialogTest, FontsOfThisPc)
+{
+    EXPECT_TRUE(TFormBarcode::DoesFontExistOnThisPC("dejavu sans"));
+    EXPECT_TRUE(TFormBarcode::DoesFontExistOnThisPC("INTERNAL3"));
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_FALSE(TFormBarcode::DoesFontExistOnThisPC("No Such Font"));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Warning font not found : 'No Such Font'"});
+    EXPECT_EQ(TFormBarcode::GenerateBarcodeError(BARCODE_E_TOO_LONG), "Input string too long");
+    EXPECT_EQ(TFormBarcode::GenerateBarcodeError(0x12345678), "Unknown barcode error");
+}
+
+} // namespace
