@@ -1,6 +1,8 @@
 // Drawing 100 small bitmaps into a form-sized image: through TCanvas::Draw
 // against the same QPainter::drawImage calls made directly. The ratio of the
-// two is the cost of the canvas layer.
+// two is the cost of the canvas layer. Both are bounded by Qt's raster
+// engine setting up each copy of a tile's 32 rows; the canvas adds a look at
+// the painter's state per call and draws the bitmap's pixels in place.
 #include "platform/gui/graphics/Bitmap.h"
 
 #include <benchmark/benchmark.h>

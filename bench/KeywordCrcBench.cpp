@@ -1,6 +1,8 @@
 // Check value over a whole label text (what model class 1 framing does before
 // every send): the table form against the bit-by-bit definition and against
-// zlib's crc32 on the same bytes.
+// zlib's crc32 on the same bytes. Both table forms are bounded by their
+// lookups, one per byte, sixteen bytes a step; the bit-by-bit form by its
+// sixteen dependent rounds per byte.
 #include "link/KeywordCrc.h"
 
 #include <benchmark/benchmark.h>

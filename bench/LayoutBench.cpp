@@ -1,6 +1,13 @@
 // Reading a window layout: the text conversion alone is the baseline for
 // reading the same layout into components (creation by class name, published
 // properties) and for reading its binary form.
+//
+// What bounds reading into components: per component, making the object (a
+// QObject with its private part, set under its owner's children), naming it
+// (the owner's index of names), finding each property by name and writing it
+// through Qt's meta-object, and freeing it all again. Telling every owned
+// component of each new one is passed over for classes that keep the plain
+// notification; a form of controls still pays it, once per sibling.
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/LayoutText.h"
 #include "platform/rtl/Streams.h"

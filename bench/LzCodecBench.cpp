@@ -4,6 +4,13 @@
 // keep within 5% of); LZ_Uncompress against zlib's inflate. "ratio" is
 // packed / unpacked size. The last kind is a dithered photo of about 1 MB, a
 // full-size picture as a user saves it.
+//
+// What bounds the fast packer: on busy pictures (dithered, noise) the chain
+// walk, one hash lookup and up to 12 earlier places per position, each a
+// load from the picture, as zlib's hash of every position bounds it; on text
+// the walk through the many places where strokes and runs of white start
+// alike, rows apart; on barcodes and blank labels one pass over the bytes to
+// count them and find the runs.
 #include "label/LzCodec.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,13 @@
 // the ANSI code page against iconv, UTF-7 against UTF-8 on the same text,
 // and a 10 MB UTF-16 file loaded into a wide string list against reading it
 // with QFile and splitting it into lines.
+//
+// What bounds them: UTF-8 decoding is Qt's decoder plus a search of each
+// piece for U+FFFD and a copy into the result. Loading the list is bounded by
+// memory: one allocation and copy per line and first touches of fresh pages
+// (about 6000 per load, as many as the baseline's), so it depends on how the
+// allocator hands memory back between iterations; the line search itself
+// takes eight characters at a time.
 #include "widgets/core/WideConversions.h"
 #include "widgets/core/WideStrings.h"
 

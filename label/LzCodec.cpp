@@ -12,6 +12,9 @@ constexpr uint32_t None = 0xFFFFFFFFu;
 constexpr size_t LargeScratch = size_t(1) << 22;
 // Matches start at this length; anything shorter is written as literals.
 constexpr uint32_t FirstBestLength = 3;
+// The table of runs by their end.
+constexpr int RunEndBits = 12;
+constexpr uint32_t RunEndHeads = uint32_t(1) << RunEndBits;
 
 // The byte value that occurs least often; the lowest value on a tie.
 unsigned char RarestValue(const std::array<uint32_t, 256>& count)
@@ -104,9 +107,7 @@ uint32_t Compress(const unsigned char* in, unsigned char* out, uint32_t insize, 
     return writer.Length();
 }
 
-} // namespace
-
-uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
+inline uint32_t CommonPrefix(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
 {
     uint32_t i = start;
     // Eight bytes at a time: long repeats are the common case in pictures.
@@ -124,6 +125,13 @@ uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32
     while (i < limit && a[i] == b[i])
         ++i;
     return i;
+}
+
+} // namespace
+
+uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
+{
+    return CommonPrefix(a, b, start, limit);
 }
 
 int LZ_WriteVarSize(uint32_t value, unsigned char* buffer)
@@ -182,24 +190,46 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
 {
     if (insize == 0)
         return 0;
-    // Each run of equal bytes: its length from each position, and where it
-    // starts. Pictures are mostly long runs of white; two runs of different
-    // length differ exactly where the shorter one ends. The blocks are kept
-    // per thread between calls: a label's pictures are packed one after
-    // another, and fresh blocks of this size cost more than the packing.
-    thread_local std::vector<uint32_t> runs, starts;
-    if (runs.size() < insize) {
+    // The runs of four or more equal bytes: their starts in order, and the
+    // length of each at its start (nothing else of the block is read).
+    // Pictures are mostly long runs of white; two runs of different length
+    // differ exactly where the shorter one ends. The blocks are kept per
+    // thread between calls: a label's pictures are packed one after another,
+    // and fresh blocks of this size cost more than the packing.
+    thread_local std::vector<uint32_t> runs, longRuns;
+    if (runs.size() < insize)
         runs.resize(insize);
-        starts.resize(insize);
-    }
     uint32_t* const run = runs.data();
-    uint32_t* const runStart = starts.data();
+    longRuns.clear();
+
+    // One pass counts the byte values and notes the long runs. Busy picture
+    // data changes at almost every byte: a byte unlike the next is a run of
+    // its own without a search for the run's end.
+    std::array<uint32_t, 256> count{};
+    for (uint32_t start = 0, end; start < insize; start = end) {
+        if (start + 1 < insize && in[start + 1] != in[start]) {
+            ++count[in[start]];
+            end = start + 1;
+            continue;
+        }
+        // A run ends where a byte first differs from the one before it.
+        end = start + 1 + CommonPrefix(in + start, in + start + 1, 0, insize - start - 1);
+        count[in[start]] += end - start;
+        if (end - start >= 4) {
+            run[start] = end - start;
+            longRuns.push_back(start);
+        }
+    }
 
     // A match shorter than four bytes is never taken, so only earlier places
     // whose first four bytes are the same can win. They are chained by a hash
     // of those bytes: far shorter chains than chains of byte pairs, with the
     // same best match among them. Inside a run of four or more equal bytes
-    // only the run's start is chained: the run stands for all its places.
+    // only the run's start and its last three places are chained: the start
+    // stands for all its places. Places are chained as the coder reaches
+    // them; a bounded search leaves out the places inside a match longer
+    // than LZ_LongMatch (but for the starts of runs), as a picture's long
+    // repeats are found again from their start.
     uint32_t* heads = work;
     uint32_t* chain = work + LZ_PairTableSize;
     std::fill(heads, heads + LZ_PairTableSize, None);
@@ -214,87 +244,152 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
         chain[i] = head;
         head = i;
     };
-    // The starts of the runs of four or more, in order.
-    thread_local std::vector<uint32_t> longRuns;
-    longRuns.clear();
-    // One pass over the runs counts the byte values, notes the runs and
-    // chains the places.
-    std::array<uint32_t, 256> count{};
-    for (uint32_t start = 0, end; start < insize; start = end) {
-        // A run ends where a byte first differs from the one before it.
-        end = start + 1 + LZ_StringCompare(in + start, in + start + 1, 0, insize - start - 1);
-        count[in[start]] += end - start;
-        for (uint32_t i = start; i < end; ++i) {
-            run[i] = end - i;
-            runStart[i] = start;
+    const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
+    uint32_t nextPlace = 0;
+    size_t nextRun = 0; // the first long run whose places may not all be chained yet
+    // Chains the places up to `last`.
+    auto chainUpTo = [&](uint32_t last) {
+        const uint32_t stop = std::min(last + 1, chained);
+        while (nextPlace < stop) {
+            if (nextRun == longRuns.size()) {
+                for (; nextPlace < stop; ++nextPlace)
+                    insert(nextPlace);
+                return;
+            }
+            const uint32_t start = longRuns[nextRun];
+            if (nextPlace > start) { // past the start: on from the last three places
+                nextPlace = std::max(nextPlace, start + run[start] - 3);
+                ++nextRun;
+                continue;
+            }
+            for (const uint32_t until = std::min(stop, start + 1); nextPlace < until; ++nextPlace)
+                insert(nextPlace);
         }
-        uint32_t from = start;
-        if (end - start >= 4) {
-            longRuns.push_back(start);
-            insert(start);
-            from = std::max(start + 1, end - 3);
-        }
-        for (uint32_t i = from; i < end && i + 4 <= insize; ++i)
-            insert(i);
-    }
-
-    auto commonLength = [&](uint32_t q, uint32_t p, uint32_t limit) {
-        if (run[q] != run[p])
-            return std::min({run[q], run[p], limit});
-        return LZ_StringCompare(in + q, in + p, std::min(run[p], limit), limit);
     };
+    // Leaves out the places before `to` but for the starts of runs.
+    auto skipTo = [&](uint32_t to) {
+        for (; nextRun < longRuns.size() && longRuns[nextRun] < to; ++nextRun) {
+            const uint32_t start = longRuns[nextRun];
+            if (start >= nextPlace && start < chained)
+                insert(start);
+            if (start + run[start] - 3 > to) // its last places are still to come
+                break;
+        }
+        nextPlace = std::max(nextPlace, to);
+    };
+    const bool bounded = candidates != None;
+    uint32_t previous = 0;
+
     // The place in the earlier run that starts at `start` that a search of
     // all its places would settle on, the nearest that matches longest: the
     // one whose run ends where p's does (and may match on past it), else the
     // run's start, which matches as long as that run is.
-    auto bestInRun = [&](uint32_t start, uint32_t p) {
-        const uint32_t end = start + run[start] - 1, length = run[p];
+    auto bestInRun = [&](uint32_t start, uint32_t length) {
+        const uint32_t end = start + run[start] - 1;
         return end + 1 >= start + length ? end + 1 - length : start;
     };
-    // The longest run of each byte value that has ended before the run at p.
+    // The longest run of each byte value that has ended before `start`.
     std::array<uint32_t, 256> longestStart{}, longestLength{};
     size_t runsSeen = 0;
-    auto longestRunBefore = [&](uint32_t p) {
-        for (; runsSeen < longRuns.size() && longRuns[runsSeen] < runStart[p]; ++runsSeen) {
-            const uint32_t start = longRuns[runsSeen];
-            if (run[start] > longestLength[in[start]]) {
-                longestLength[in[start]] = run[start];
-                longestStart[in[start]] = start;
+    auto longestRunBefore = [&](uint32_t start) {
+        for (; runsSeen < longRuns.size() && longRuns[runsSeen] < start; ++runsSeen) {
+            const uint32_t earlier = longRuns[runsSeen];
+            if (run[earlier] > longestLength[in[earlier]]) {
+                longestLength[in[earlier]] = run[earlier];
+                longestStart[in[earlier]] = earlier;
             }
         }
-        return longestLength[in[p]] != 0 ? longestStart[in[p]] : None;
+        return longestLength[in[start]] != 0 ? longestStart[in[start]] : None;
     };
 
+    // The long run p stands in: positions only grow, so one cursor follows them.
+    size_t current = 0;
+
+    // The long runs by their byte and the four bytes after them, indexed as
+    // the coder passes their end: `runChain` links each to the one before
+    // with the same hash.
+    thread_local std::vector<uint32_t> runHeads, runChain;
+    runHeads.assign(RunEndHeads, None);
+    runChain.resize(longRuns.size());
+    size_t runsIndexed = 0;
+    auto runEndKey = [&](uint32_t end) { return key(end) ^ (uint32_t(in[end - 1]) * 0x9E3779B1u); };
+    auto runEndHash = [](uint32_t k) { return (k * 2654435761u) >> (32 - RunEndBits); };
+    auto searchRunEnds = [&](uint32_t p, uint32_t start, uint32_t end, uint32_t runOfP, uint32_t nearest,
+                             auto&& examineRun) {
+        for (; runsIndexed < longRuns.size(); ++runsIndexed) {
+            const uint32_t r = longRuns[runsIndexed], e = r + run[r];
+            if (e > p)
+                break;
+            if (e < chained) {
+                uint32_t& head = runHeads[runEndHash(runEndKey(e))];
+                runChain[runsIndexed] = head;
+                head = uint32_t(runsIndexed);
+            }
+        }
+        if (end >= chained)
+            return;
+        const uint32_t wanted = runEndKey(end);
+        uint32_t tries = LZ_RunEndCandidates;
+        for (uint32_t r = runHeads[runEndHash(wanted)]; r != None && tries > 0; r = runChain[r], --tries) {
+            const uint32_t s = longRuns[r], e = s + run[s];
+            if (e - 1 < nearest)
+                break;
+            if (s != start && run[s] >= runOfP && runEndKey(e) == wanted && in[s] == in[start])
+                examineRun(s);
+        }
+    };
     uint64_t tried = 0;
     const uint32_t written = Compress(in, out, insize, RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
+        if (bounded && previous >= LZ_FullSearchBytes && p - previous > LZ_LongMatch)
+            skipTo(p);
+        previous = p;
+        chainUpTo(p);
         if (left < 4)
             return best;
+        while (current < longRuns.size() && longRuns[current] + run[longRuns[current]] <= p)
+            ++current;
+        const uint32_t start = current < longRuns.size() ? longRuns[current] : None;
+        const uint32_t end = start <= p ? start + run[start] : 0;
+        // The bytes of p's run from p on; inside a run only its long stretches count.
+        const uint32_t runOfP = end > p ? end - p : 0;
+        const bool inRun = runOfP >= 4;
         const uint32_t wanted = key(p);
-        const bool inRun = run[p] >= 4;
         // Nearest first; a later candidate replaces the best only when longer,
-        // and none can be longer than the bytes left.
-        auto examine = [&](uint32_t q) {
+        // and none can be longer than the bytes left. `runOfQ` is the bytes of
+        // q's run from q on.
+        auto examine = [&](uint32_t q, uint32_t runOfQ) {
             ++tried;
             const uint32_t limit = std::min(left, p - q);
             if (limit <= best.Length || in[q + best.Length] != in[p + best.Length])
                 return;
-            // Outside runs the first four bytes are known to match.
-            const uint32_t length =
-                inRun ? commonLength(q, p, limit) : LZ_StringCompare(in + q, in + p, 4, limit);
+            uint32_t length;
+            if (!inRun) // the first four bytes are known to match
+                length = CommonPrefix(in + q, in + p, 4, limit);
+            else if (runOfQ != runOfP)
+                length = std::min({runOfQ, runOfP, limit});
+            else
+                length = CommonPrefix(in + q, in + p, std::min(runOfP, limit), limit);
             if (length > best.Length) {
                 best.Length = length;
                 best.Offset = p - q;
             }
         };
-        uint32_t budget = candidates;
-        const uint32_t nearest = p > window ? p - window : 0;
+        auto examineRun = [&](uint32_t runStart) {
+            const uint32_t q = bestInRun(runStart, runOfP);
+            examine(q, runStart + run[runStart] - q);
+        };
+        // In the first bytes every earlier place is searched: short blocks get
+        // the stream of the full search.
+        const bool full = p < LZ_FullSearchBytes;
+        uint32_t budget = full ? None : candidates;
+        const uint32_t nearest = p > window && !full ? p - window : 0;
         uint32_t q = chain[p];
         if (inRun) {
             // In p's own run, the place far enough back to copy all of p's run.
-            const uint32_t start = runStart[p];
             if (start < p && budget > 0) {
-                examine(p - std::min(run[p], p - start));
+                const uint32_t own = p - std::min(runOfP, p - start);
+                examine(own, end - own);
                 --budget;
             }
             q = chain[start];
@@ -304,14 +399,22 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
                 ++tried;
                 continue;
             }
-            examine(inRun ? bestInRun(q, p) : q);
+            if (inRun)
+                examineRun(q);
+            else
+                examine(q, 0);
         }
+        // Places left unsearched: in a picture the runs of white between its
+        // strokes are mostly alike, so the nearest run that ends as p's does and
+        // is followed by the same bytes is found among the runs indexed so.
+        if (inRun && budget == 0 && q != None && q >= nearest && best.Length < left)
+            searchRunEnds(p, start, end, runOfP, nearest, examineRun);
         // A long run far back, beyond the places searched: blank bands of a
         // picture are copied whole from the band before.
         if (inRun && best.Length < left && q != None) {
-            const uint32_t longest = longestRunBefore(p);
+            const uint32_t longest = longestRunBefore(start);
             if (longest != None)
-                examine(bestInRun(longest, p));
+                examineRun(longest);
         }
         return best;
     });
@@ -320,7 +423,6 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
     // A rare huge picture does not keep its scratch for the thread's life.
     if (runs.size() > LargeScratch) {
         runs = {};
-        starts = {};
         longRuns = {};
     }
     return written;

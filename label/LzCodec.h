@@ -43,14 +43,22 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // Searches earlier places where the same four bytes stand, nearest first: at
 // most LZ_ChainCandidates of them at each position (a run of one repeated byte
 // counts as one place), none more than LZ_ChainWindow bytes back but the
-// longest earlier run of the same byte. So the time grows with the input's
+// longest earlier run of the same byte; inside a run whose places run out, at
+// most LZ_RunEndCandidates earlier runs of the same byte followed by the same
+// four bytes. Places inside a match longer than LZ_LongMatch are not searched
+// later (but for the starts of runs). So the time grows with the input's
 // length, not with its square, and what the search reads stays in the cache.
-// `work` holds LZ_WorkWords(insize) words. Where the search reaches every
-// earlier place, the stream is the one a search of all places with the same
-// two bytes gives. This is the one the label writer uses.
+// In the first LZ_FullSearchBytes bytes every earlier place is searched: a
+// short input gets the stream of the full search. `work` holds
+// LZ_WorkWords(insize) words. Where the search reaches every earlier place,
+// the stream is the one a search of all places with the same two bytes gives.
+// This is the one the label writer uses.
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work);
-constexpr uint32_t LZ_ChainCandidates = 32;
+constexpr uint32_t LZ_ChainCandidates = 12;
+constexpr uint32_t LZ_RunEndCandidates = 8;
 constexpr uint32_t LZ_ChainWindow = 65536;
+constexpr uint32_t LZ_LongMatch = 256;
+constexpr uint32_t LZ_FullSearchBytes = 256;
 // The same search with other bounds (0xFFFFFFFF for either: no bound);
 // `examined` (when given) gets the number of candidates compared in all.
 uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,

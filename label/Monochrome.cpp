@@ -67,17 +67,17 @@ void DiffuseRow(const int* sums, uint8_t* blacks, const int* current, int* next,
         const bool black = v < MidBrightnessSum;
         blacks[x] = black;
         const int e = black ? v : v - MaxBrightnessSum;
-        int ahead = 0;
-        if (e != 0) {
-            carried = 7 * e / 16;
-            here += 5 * e / 16;
-            if (Step > 0) {
-                behind += 3 * e / 16;
-                ahead = e - 15 * e / 16;
-            } else {
-                behind += e - 15 * e / 16;
-                ahead = 3 * e / 16;
-            }
+        // No test for e == 0: every share is then 0 anyway, and a branch
+        // that photographs take at random costs more than the arithmetic.
+        int ahead;
+        carried = 7 * e / 16;
+        here += 5 * e / 16;
+        if (Step > 0) {
+            behind += 3 * e / 16;
+            ahead = e - 15 * e / 16;
+        } else {
+            behind += e - 15 * e / 16;
+            ahead = 3 * e / 16;
         }
         next[x - Step] = behind;
         behind = here;

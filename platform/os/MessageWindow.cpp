@@ -1,4 +1,5 @@
 #include "platform/os/MessageWindow.h"
+#include "platform/os/PostedMessages.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,8 +31,19 @@ struct SentCall {
 
 // Every handle, and the sent messages not yet handled, under one lock: the
 // traffic is small and one lock keeps the hand-over between threads simple.
+// A posted message that has not reached its window yet; PeekMessage may take
+// it before then, and its event is dropped on arrival.
+struct PostedEntry {
+    uint64_t Id = 0;
+    HWND Target = nullptr;
+    QThread* Thread = nullptr;
+    TMessage Message;
+};
+
 struct Registry {
     std::mutex Lock;
+    std::deque<PostedEntry> Posted;
+    uint64_t NextPostedId = 1;
     std::condition_variable Changed;
     std::unordered_map<uintptr_t, MessageWindow*> Windows;
     std::deque<std::shared_ptr<SentCall>> Pending;
@@ -65,9 +77,24 @@ QEvent::Type SentWakeType()
 
 class PostedMessageEvent : public QEvent {
 public:
-    explicit PostedMessageEvent(const TMessage& message) : QEvent(PostedMessageType()), Message(message) {}
-    TMessage Message;
+    explicit PostedMessageEvent(uint64_t id) : QEvent(PostedMessageType()), Id(id) {}
+    uint64_t Id;
 };
+
+// Takes the posted message with this id off the queue; false when a
+// PeekMessage took it already.
+bool TakePosted(Registry& r, uint64_t id, TMessage& message)
+{
+    std::lock_guard<std::mutex> guard(r.Lock);
+    // Messages mostly arrive in posting order: the entry is at the front.
+    auto it =
+        std::find_if(r.Posted.begin(), r.Posted.end(), [id](const PostedEntry& e) { return e.Id == id; });
+    if (it == r.Posted.end())
+        return false;
+    message = it->Message;
+    r.Posted.erase(it);
+    return true;
+}
 
 struct QuitState {
     bool Pending = false;
@@ -159,6 +186,9 @@ void MessageWindow::Retire()
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.Lock);
     r.Windows.erase(Key(WindowHandle));
+    r.Posted.erase(std::remove_if(r.Posted.begin(), r.Posted.end(),
+                                  [this](const PostedEntry& e) { return e.Target == WindowHandle; }),
+                   r.Posted.end());
     // Senders still waiting for this window get their failure at once.
     for (auto it = r.Pending.begin(); it != r.Pending.end();) {
         if ((*it)->Target == WindowHandle) {
@@ -182,7 +212,9 @@ bool MessageWindow::event(QEvent* e)
     if (Retired && (e->type() == PostedMessageType() || e->type() == SentWakeType()))
         return true;
     if (e->type() == PostedMessageType()) {
-        PostedMessage(static_cast<PostedMessageEvent*>(e)->Message);
+        TMessage message;
+        if (TakePosted(TheRegistry(), static_cast<PostedMessageEvent*>(e)->Id, message))
+            PostedMessage(message);
         return true;
     }
     if (e->type() == SentWakeType()) {
@@ -230,9 +262,44 @@ BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     auto found = r.Windows.find(Key(Wnd));
     if (found == r.Windows.end())
         return false;
-    TMessage message{Msg, wParam, lParam, 0};
-    QCoreApplication::postEvent(found->second, new PostedMessageEvent(message));
+    PostedEntry entry;
+    entry.Id = r.NextPostedId++;
+    entry.Target = Wnd;
+    entry.Thread = found->second->thread();
+    entry.Message = TMessage{Msg, wParam, lParam, 0};
+    r.Posted.push_back(entry);
+    QCoreApplication::postEvent(found->second, new PostedMessageEvent(entry.Id));
     return true;
+}
+
+bool PeekPostedMessage(HWND Wnd, UINT Min, UINT Max, bool Remove, HWND& Target, TMessage& Message)
+{
+    const bool any = Min == 0 && Max == 0;
+    auto inRange = [&](UINT msg) { return any || (msg >= Min && msg <= Max); };
+    {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> guard(r.Lock);
+        QThread* self = QThread::currentThread();
+        auto it = std::find_if(r.Posted.begin(), r.Posted.end(), [&](const PostedEntry& e) {
+            return e.Thread == self && (!Wnd || e.Target == Wnd) && inRange(e.Message.Msg);
+        });
+        if (it != r.Posted.end()) {
+            Target = it->Target;
+            Message = it->Message;
+            if (Remove)
+                r.Posted.erase(it);
+            return true;
+        }
+    }
+    int exitCode = 0;
+    if (!Wnd && inRange(WM_QUIT) && QuitPending(&exitCode)) {
+        Target = nullptr;
+        Message = TMessage{WM_QUIT, WPARAM(exitCode), 0, 0};
+        if (Remove)
+            ClearQuitPending();
+        return true;
+    }
+    return false;
 }
 
 namespace {

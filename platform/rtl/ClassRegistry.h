@@ -27,7 +27,7 @@ template <class T> void RegisterClass()
     TClassInfo info;
     info.MetaObject = &T::staticMetaObject;
     if constexpr (std::is_base_of_v<TComponent, T>)
-        info.Create = [](TComponent* Owner) -> TPersistent* { return new T(Owner); };
+        info.Create = [](TComponent* Owner) -> TPersistent* { return TComponent::Make<T>(Owner); };
     else
         info.Create = [](TComponent*) -> TPersistent* { return new T(); };
     RegisterClassInfo(info);

@@ -1,5 +1,6 @@
 #include "platform/rtl/Component.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/List.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -15,13 +17,23 @@ bool SameName(const AnsiString& a, const AnsiString& b)
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
+// The hash of a name for the index (0 for no name): names that SameName
+// finds equal have the same hash.
+quint64 NameHashOf(const AnsiString& name)
+{
+    return name.empty() ? 0 : FoldedHash(name);
+}
+
 } // namespace
 
 bool IsValidIdent(const AnsiString& name)
 {
     if (name.empty())
         return false;
-    auto alpha = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
+    // ASCII letters are letters in every locale; the locale decides the rest.
+    auto alpha = [](unsigned char c) {
+        return unsigned((c | 0x20) - 'a') < 26u || c == '_' || (c >= 0x80 && std::isalpha(c));
+    };
     if (!alpha(static_cast<unsigned char>(name[0])))
         return false;
     return std::all_of(name.begin() + 1, name.end(), [&](char c) {
@@ -29,7 +41,10 @@ bool IsValidIdent(const AnsiString& name)
     });
 }
 
-TComponent::TComponent(TComponent* AOwner) : TPersistent(nullptr)
+thread_local bool TComponent::PlainNext = false;
+
+TComponent::TComponent(TComponent* AOwner)
+    : TPersistent(nullptr), PlainNotification(std::exchange(PlainNext, false))
 {
     if (AOwner)
         AOwner->InsertComponent(this);
@@ -41,7 +56,7 @@ TComponent::~TComponent()
     // Tell everybody who asked that this component goes away.
     while (!FreeNotifies.empty()) {
         TComponent* other = FreeNotifies.back();
-        FreeNotifies.pop_back();
+        ChangeWork([this] { FreeNotifies.pop_back(); });
         other->RemoveNotification(this);
         other->Notification(this, opRemove);
     }
@@ -88,10 +103,36 @@ TComponent* TComponent::FindComponent(const AnsiString& AName) const
 {
     if (AName.empty())
         return nullptr;
+    if (NamesUnique) {
+        TComponent* c = NameIndex.value(NameHashOf(AName));
+        return c && SameName(c->Name, AName) ? c : nullptr;
+    }
     for (TComponent* c : OwnedComponents)
         if (SameName(c->Name, AName))
             return c;
     return nullptr;
+}
+
+void TComponent::IndexName(TComponent* AComponent)
+{
+    if (!NamesUnique || !AComponent->NameHash)
+        return;
+    TComponent*& slot = NameIndex[AComponent->NameHash];
+    if (slot && slot != AComponent) {
+        NamesUnique = false;
+        NameIndex.clear();
+        return;
+    }
+    slot = AComponent;
+}
+
+void TComponent::UnindexName(TComponent* AComponent)
+{
+    if (!NamesUnique || !AComponent->NameHash)
+        return;
+    auto it = NameIndex.find(AComponent->NameHash);
+    if (it != NameIndex.end() && it.value() == AComponent)
+        NameIndex.erase(it);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
@@ -111,16 +152,24 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 
 void TComponent::Insert(TComponent* AComponent)
 {
-    OwnedComponents.push_back(AComponent);
+    ChangeWork([&] { OwnedComponents.push_back(AComponent); });
+    if (AComponent->MayHaveNotificationWork())
+        ++BusyOwned;
+    IndexName(AComponent);
     AComponent->Owner = this;
     AComponent->setParent(this);
 }
 
 void TComponent::Remove(TComponent* AComponent)
 {
-    auto it = std::find(OwnedComponents.begin(), OwnedComponents.end(), AComponent);
-    if (it != OwnedComponents.end())
-        OwnedComponents.erase(it);
+    // From the end: components mostly go last first (DestroyComponents).
+    auto it = std::find(OwnedComponents.rbegin(), OwnedComponents.rend(), AComponent);
+    if (it != OwnedComponents.rend()) {
+        ChangeWork([&] { OwnedComponents.erase(std::next(it).base()); });
+        if (AComponent->MayHaveNotificationWork())
+            --BusyOwned;
+        UnindexName(AComponent);
+    }
     AComponent->Owner = nullptr;
     AComponent->setParent(nullptr);
 }
@@ -137,9 +186,14 @@ void TComponent::SetName(const AnsiString& NewName)
         return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("''" + NewName + "'' is not a valid component name");
-    if (Owner)
+    if (Owner) {
         Owner->ValidateRename(this, Name, NewName);
+        Owner->UnindexName(this);
+    }
     Name = NewName;
+    NameHash = NameHashOf(Name);
+    if (Owner)
+        Owner->IndexName(this);
     setObjectName(QString::fromLatin1(NewName.c_str()));
 }
 
@@ -148,7 +202,7 @@ void TComponent::FreeNotification(TComponent* AComponent)
     if (!AComponent || AComponent == this)
         return;
     if (std::find(FreeNotifies.begin(), FreeNotifies.end(), AComponent) == FreeNotifies.end()) {
-        FreeNotifies.push_back(AComponent);
+        ChangeWork([&] { FreeNotifies.push_back(AComponent); });
         AComponent->FreeNotification(this);
     }
     ComponentState |= csFreeNotification;
@@ -164,15 +218,43 @@ void TComponent::RemoveNotification(TComponent* AComponent)
 {
     auto it = std::find(FreeNotifies.begin(), FreeNotifies.end(), AComponent);
     if (it != FreeNotifies.end())
-        FreeNotifies.erase(it);
+        ChangeWork([&] { FreeNotifies.erase(it); });
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    if (Operation == opRemove && AComponent)
+    // Free-notification links go both ways, so without any of our own there
+    // is none to undo. (Every owned component hears of every insertion into
+    // its owner: this runs once per sibling, and most have nothing to do.)
+    if (Operation == opRemove && AComponent && !FreeNotifies.empty())
         RemoveFreeNotification(AComponent);
-    for (TComponent* c : std::vector<TComponent*>(OwnedComponents))
-        c->Notification(AComponent, Operation);
+    if (!OwnedComponents.empty())
+        NotifyOwned(AComponent, Operation);
+}
+
+void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
+{
+    // None of them would do anything: a form's plain components are told of
+    // no one else.
+    if (BusyOwned == 0)
+        return;
+    // Those owned when it starts hear of it, whatever changes meanwhile. The
+    // list of them is taken from a few kept for reuse (notifications nest),
+    // since a form being read is told of every new component.
+    thread_local std::vector<std::vector<TComponent*>> spare;
+    std::vector<TComponent*> owned;
+    if (!spare.empty()) {
+        owned = std::move(spare.back());
+        spare.pop_back();
+    }
+    owned.assign(OwnedComponents.begin(), OwnedComponents.end());
+    for (TComponent* c : owned)
+        if (!c->PlainNotification || c->HasNotificationWork(AComponent, Operation))
+            c->Notification(AComponent, Operation);
+    if (spare.size() < 8) {
+        owned.clear();
+        spare.push_back(std::move(owned));
+    }
 }
 
 void TComponent::SetComponentState(TComponentStateFlag flag, bool on)

@@ -3,7 +3,10 @@
 // components it owns, free-notification and a loading state.
 #include "platform/rtl/Persistent.h"
 
+#include <QHash>
+
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class TComponent;
@@ -21,6 +24,7 @@ enum TComponentStateFlag : unsigned {
     csFixups = 1 << 7,
     csFreeNotification = 1 << 8,
     csInline = 1 << 9,
+    csSubComponent = 1 << 10,
 };
 using TComponentState = unsigned;
 
@@ -61,6 +65,20 @@ public:
     TComponentState ComponentState = 0;
     TComponent* Owner = nullptr;
 
+    // A new component of class T. When T keeps TComponent's own Notification,
+    // its owner need not call it where it has nothing to do (a form being
+    // read tells each of its components of every new one).
+    template <class T> static T* Make(TComponent* AOwner)
+    {
+        PlainNext = KeepsBaseNotification<T>();
+        try {
+            return new T(AOwner);
+        } catch (...) {
+            PlainNext = false;
+            throw;
+        }
+    }
+
     // Called once after the component and its owned components were read
     // from a layout resource; clears csLoading.
     virtual void Loaded();
@@ -94,6 +112,7 @@ protected:
     TPersistent* GetOwner() override { return Owner; }
     void SetComponentState(TComponentStateFlag flag, bool on);
 
+    // Changed through SetName only: the owner's index of names follows it.
     AnsiString Name;
     int Tag = 0;
 
@@ -101,9 +120,52 @@ private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
+    void IndexName(TComponent* AComponent);
+    void UnindexName(TComponent* AComponent);
+
+    void NotifyOwned(TComponent* AComponent, TOperation Operation);
+    // Whether TComponent's Notification, when it is this one's, would do
+    // anything.
+    bool HasNotificationWork(TComponent* AComponent, TOperation Operation) const
+    {
+        return !OwnedComponents.empty() || (Operation == opRemove && AComponent && !FreeNotifies.empty());
+    }
+    // Whether a notification may make this one do anything; the owner counts
+    // those of its components that may (BusyOwned).
+    bool MayHaveNotificationWork() const
+    {
+        return !PlainNotification || !OwnedComponents.empty() || !FreeNotifies.empty();
+    }
+    template <class Edit> void ChangeWork(Edit&& edit)
+    {
+        const bool before = MayHaveNotificationWork();
+        edit();
+        if (Owner && before != MayHaveNotificationWork())
+            Owner->BusyOwned += before ? -1 : 1;
+    }
+    // Checked here, where TComponent's protected members may be named: an
+    // override out of reach is an override all the same.
+    template <class T> static constexpr bool KeepsBaseNotification()
+    {
+        if constexpr (requires { &T::Notification; })
+            return std::is_same_v<decltype(&T::Notification), decltype(&TComponent::Notification)>;
+        else
+            return false;
+    }
 
     std::vector<TComponent*> OwnedComponents;
     std::vector<TComponent*> FreeNotifies;
+    // The named owned components by a hash of their name without case, so
+    // that FindComponent need not compare every name (a layout's form owns
+    // hundreds). Given up for the linear search if two ever share a hash.
+    QHash<quint64, TComponent*> NameIndex;
+    bool NamesUnique = true;
+    // Taken by the next component constructed (Make).
+    static thread_local bool PlainNext;
+    bool PlainNotification = false;
+    int BusyOwned = 0;
+    // The hash of Name (0 for none).
+    quint64 NameHash = 0;
 };
 
 // True when `name` is a valid component name: a letter or "_" followed by

@@ -1,6 +1,7 @@
 #include "platform/rtl/Filer.h"
 
 #include "platform/os/CodePages.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Exceptions.h"
@@ -11,13 +12,16 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <strings.h>
+#include <unordered_map>
 
 std::function<TComponent*(const AnsiString& Name)> FindGlobalComponent;
 
@@ -149,8 +153,10 @@ QMetaEnum EnumOf(const QMetaProperty& prop)
 
 bool IsEnumLike(const QMetaProperty& prop)
 {
-    return prop.isEnumType() || prop.metaType().flags().testFlag(QMetaType::IsEnumeration) ||
-           QByteArray(prop.metaType().name()).startsWith("QFlags<");
+    if (prop.isEnumType())
+        return true;
+    const QMetaType type = prop.metaType();
+    return type.flags().testFlag(QMetaType::IsEnumeration) || std::strncmp(type.name(), "QFlags<", 7) == 0;
 }
 
 // Raw integer contents of enum, flags and integral values, of any width.
@@ -214,13 +220,44 @@ int KeyValue(const QMetaEnum& e, const AnsiString& key)
     throw EReadError(SInvalidPropertyValue);
 }
 
+// Property names compared as SameText compares them: each byte folded.
+struct FoldedNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return size_t(::FoldedHash(name)); }
+};
+
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    }
+};
+
+using PropertyIndexes = std::unordered_map<std::string, int, FoldedNameHash, FoldedEqual>;
+
+// The most derived published property of the object's class named Name
+// without case. Each class's names are gathered once (per thread) into a
+// table, since layouts name properties of the same few classes over and over.
+// A class may publish a property again under its base's name (a wide
+// Caption over the 8-bit one): the most derived one is the property.
 QMetaProperty FindProperty(const QObject* object, const AnsiString& name)
 {
+    thread_local std::unordered_map<const QMetaObject*, PropertyIndexes> classes;
     const QMetaObject* mo = object->metaObject();
-    for (int i = FirstPublishedProperty(); i < mo->propertyCount(); ++i)
-        if (SameText(mo->property(i).name(), name))
-            return mo->property(i);
-    return {};
+    auto [entry, added] = classes.try_emplace(mo);
+    PropertyIndexes& byName = entry->second;
+    if (added)
+        for (int i = mo->propertyCount() - 1; i >= FirstPublishedProperty(); --i)
+            byName.try_emplace(mo->property(i).name(), i);
+    auto it = byName.find(std::string_view(name));
+    return it == byName.end() ? QMetaProperty() : mo->property(it->second);
+}
+
+// Whether no more derived class publishes a property of the same name.
+bool IsMostDerived(const QMetaObject* mo, int index)
+{
+    return mo->indexOfProperty(mo->property(index).name()) == index;
 }
 
 // ------------------------------------------------- integer names
@@ -341,7 +378,16 @@ void TReader::Read(void* Buffer, int64_t Count)
 uint8_t TReader::ReadByte()
 {
     uint8_t b;
-    Read(&b, 1);
+    if (!FStream->ReadByte(b))
+        throw EReadError(SReadError);
+    return b;
+}
+
+uint8_t TReader::PeekByte()
+{
+    uint8_t b;
+    if (!FStream->PeekByte(b))
+        throw EReadError(SReadError);
     return b;
 }
 
@@ -366,18 +412,20 @@ TValueType TReader::ReadValue()
 
 TValueType TReader::NextValue()
 {
-    TValueType v = ReadValue();
-    FStream->Seek(-1, soFromCurrent);
-    return v;
+    const uint8_t b = PeekByte();
+    if (b > vaDouble) {
+        // Past it, as reading it would have left the stream.
+        ReadByte();
+        throw EReadError(SInvalidImage);
+    }
+    return TValueType(b);
 }
 
 bool TReader::EndOfList()
 {
     // The next byte may be the length of a property name rather than a value
     // type, so it is looked at, not checked.
-    uint8_t b = ReadByte();
-    FStream->Seek(-1, soFromCurrent);
-    return b == vaNull;
+    return PeekByte() == vaNull;
 }
 
 void TReader::CheckValue(TValueType Value)
@@ -660,11 +708,10 @@ void TReader::ReadPrefix(unsigned& Flags, int& Position)
 {
     Flags = 0;
     Position = -1;
-    uint8_t b = ReadByte();
-    if ((b & 0xF0) != 0xF0) {
-        FStream->Seek(-1, soFromCurrent);
+    const uint8_t b = PeekByte();
+    if ((b & 0xF0) != 0xF0)
         return;
-    }
+    ReadByte();
     Flags = b & 0x0F;
     if (Flags & ffChildPos)
         Position = ReadInteger();
@@ -993,8 +1040,9 @@ TComponent* TReader::ReadComponent(TComponent* Component)
         if (created && !name.empty())
             result->SetName(name);
         result->SetParentComponent(Parent);
-        // Listed before its children, so its Loaded runs before theirs.
-        if (std::find(FLoaded.begin(), FLoaded.end(), result) == FLoaded.end())
+        // Listed before its children, so its Loaded runs before theirs. One
+        // just made cannot be listed yet.
+        if (created || std::find(FLoaded.begin(), FLoaded.end(), result) == FLoaded.end())
             FLoaded.push_back(result);
         result->ReadState(this);
         result->ComponentState &= ~unsigned(csReading);
@@ -1268,7 +1316,8 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Defaults)
 {
     const QMetaObject* mo = Instance->metaObject();
     for (int i = FirstPublishedProperty(); i < mo->propertyCount(); ++i)
-        WriteProperty(Instance, mo->property(i), Defaults);
+        if (IsMostDerived(mo, i))
+            WriteProperty(Instance, mo->property(i), Defaults);
     TPersistent* oldAncestor = Ancestor;
     Ancestor = Defaults;
     try {

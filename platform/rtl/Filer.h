@@ -176,6 +176,8 @@ private:
         int64_t Position;
     };
     uint8_t ReadByte();
+    // The next byte, left to be read again.
+    uint8_t PeekByte();
     void Read(void* Buffer, int64_t Count);
     int64_t ReadCount(int UnitSize);
     void ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, const AnsiString& Path);

@@ -86,6 +86,14 @@ void TStream::ReadBuffer(void* Buffer, int64_t Count)
     }
 }
 
+bool TStream::PeekByte(uint8_t& Byte)
+{
+    if (Read(&Byte, 1) != 1)
+        return false;
+    Seek(-1, soFromCurrent);
+    return true;
+}
+
 void TStream::WriteBuffer(const void* Buffer, int64_t Count)
 {
     auto* p = static_cast<const char*>(Buffer);
@@ -220,6 +228,19 @@ int TCustomMemoryStream::Read(void* Buffer, int Count)
     return ReadBlock(static_cast<const char*>(FMemory), FSize, FPosition, Buffer, Count);
 }
 
+bool TCustomMemoryStream::ReadByte(uint8_t& Byte)
+{
+    if (!ByteOfBlock(static_cast<const char*>(FMemory), FSize, FPosition, Byte))
+        return false;
+    ++FPosition;
+    return true;
+}
+
+bool TCustomMemoryStream::PeekByte(uint8_t& Byte)
+{
+    return ByteOfBlock(static_cast<const char*>(FMemory), FSize, FPosition, Byte);
+}
+
 int64_t TCustomMemoryStream::Seek(int64_t Offset, int Origin)
 {
     FPosition = SeekTarget(FPosition, FSize, Offset, Origin);
@@ -322,6 +343,19 @@ void TMemoryStream::LoadFromFile(const AnsiString& FileName)
 int TStringStream::Read(void* Buffer, int Count)
 {
     return ReadBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Buffer, Count);
+}
+
+bool TStringStream::ReadByte(uint8_t& Byte)
+{
+    if (!ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte))
+        return false;
+    ++FPosition;
+    return true;
+}
+
+bool TStringStream::PeekByte(uint8_t& Byte)
+{
+    return ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte);
 }
 
 int TStringStream::Write(const void* Buffer, int Count)

@@ -5,6 +5,7 @@
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TComponent;
@@ -53,6 +54,11 @@ public:
     // Like Read/Write, but moving fewer bytes than asked raises EReadError
     // "Stream read error" / EWriteError "Stream write error".
     void ReadBuffer(void* Buffer, int64_t Count);
+    // One byte as Read moves it, false at the end; PeekByte leaves the
+    // position where it was. Streams in memory answer without a copy (a
+    // layout is read a byte at a time).
+    virtual bool ReadByte(uint8_t& Byte) { return Read(&Byte, 1) == 1; }
+    virtual bool PeekByte(uint8_t& Byte);
     void WriteBuffer(const void* Buffer, int64_t Count);
     // Copies Count bytes from Source's current position; Count 0 copies all
     // of Source from its start. Returns the number of bytes copied.
@@ -73,6 +79,14 @@ protected:
     // Reads up to Count bytes of the block Data (Size bytes) at Position and
     // moves Position past them: none at a negative position or past the end.
     static int ReadBlock(const char* Data, int64_t Size, int64_t& Position, void* Buffer, int Count);
+    // The byte of the block at Position, when there is one.
+    static bool ByteOfBlock(const char* Data, int64_t Size, int64_t Position, uint8_t& Byte)
+    {
+        if (Position < 0 || Position >= Size)
+            return false;
+        Byte = static_cast<uint8_t>(Data[Position]);
+        return true;
+    }
 };
 
 // A stream over an open file descriptor that it does not own.
@@ -112,6 +126,8 @@ private:
 class TCustomMemoryStream : public TStream {
 public:
     int Read(void* Buffer, int Count) override;
+    bool ReadByte(uint8_t& Byte) override;
+    bool PeekByte(uint8_t& Byte) override;
     int64_t Seek(int64_t Offset, int Origin) override;
     void SaveToStream(TStream* Stream);
     void SaveToFile(const AnsiString& FileName);
@@ -149,8 +165,10 @@ private:
 // extends the string; it never cuts off what lies behind the written bytes.
 class TStringStream : public TStream {
 public:
-    explicit TStringStream(const AnsiString& AString = AnsiString()) : FDataString(AString) {}
+    explicit TStringStream(AnsiString AString = AnsiString()) : FDataString(std::move(AString)) {}
     int Read(void* Buffer, int Count) override;
+    bool ReadByte(uint8_t& Byte) override;
+    bool PeekByte(uint8_t& Byte) override;
     int Write(const void* Buffer, int Count) override;
     int64_t Seek(int64_t Offset, int Origin) override;
     void SetSize(int64_t NewSize) override;

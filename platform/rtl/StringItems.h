@@ -32,7 +32,9 @@ public:
     bool CaseSensitive = false;
 
     int Count() const { return int(FList.size()); }
-    int Capacity() const { return int(FList.capacity()); }
+    // With the class library's growth, the capacity it would have: the
+    // storage may hold more (ReserveStorage).
+    int Capacity() const { return FGrowth == TItemGrowth::ClassLibrary ? FCapacity : int(FList.capacity()); }
 
     // Raises "List index out of bounds (<Index>)" outside 0..Count-1.
     void CheckIndex(int Index) const
@@ -73,10 +75,21 @@ public:
     {
         if (NewCapacity < Count())
             return;
-        if (size_t(NewCapacity) > FList.capacity())
+        if (NewCapacity > Capacity()) {
             FList.reserve(size_t(NewCapacity));
-        else
+            FCapacity = NewCapacity;
+        } else {
             FList.shrink_to_fit();
+            FCapacity = Count();
+        }
+    }
+
+    // Storage for Items items without moving them again while they are
+    // added; the capacity reported still grows step by step.
+    void ReserveStorage(int Items)
+    {
+        if (Items > 0 && size_t(Items) > FList.capacity())
+            FList.reserve(size_t(Items));
     }
 
     // Unsorted: at the end. Sorted: where Find puts it; an equal item already
@@ -111,9 +124,10 @@ public:
     void InsertItem(int Index, const String& S, TObject* AObject)
     {
         Change([&] {
-            const size_t capacity = FList.capacity();
-            if (FGrowth == TItemGrowth::ClassLibrary && FList.size() == capacity)
-                FList.reserve(capacity + (capacity > 64 ? capacity / 4 : capacity > 8 ? 16 : 4));
+            if (FGrowth == TItemGrowth::ClassLibrary && Count() == FCapacity) {
+                FCapacity += FCapacity > 64 ? FCapacity / 4 : FCapacity > 8 ? 16 : 4;
+                FList.reserve(size_t(FCapacity));
+            }
             FList.insert(FList.begin() + Index, Item{S, AObject});
         });
     }
@@ -126,6 +140,7 @@ public:
         Change([&] {
             FList.clear();
             FList.shrink_to_fit();
+            FCapacity = 0;
         });
     }
 
@@ -245,5 +260,6 @@ private:
 
     Owner* FOwner;
     TItemGrowth FGrowth;
+    int FCapacity = 0;
     std::vector<Item> FList;
 };

@@ -4,6 +4,7 @@
 // with Get, GetCount, GetObject, Put, PutObject, Insert, InsertObject, Add,
 // AddObject, Delete, Clear, CompareStrings, BeginUpdate and EndUpdate. Where the
 // two families differ, the difference is a parameter.
+#include "platform/rtl/CharSearch.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/List.h"
 #include "platform/rtl/Types.h"
@@ -228,31 +229,50 @@ template <class List> StringOf<List> Text(const List& L)
     return result;
 }
 
-// Replaces the items by the lines of Value. A line runs up to any of Breaks;
-// after it each of Breaks is skipped once when present, in their order. So
-// with CR, LF the breaks CR LF, LF and CR each end one line, and a text that
-// ends with a break gives no empty last item. EndsAtNul: a 0 ends the text,
-// as in a C string.
-template <auto... Breaks, class List>
-void SetText(List& L, const StringOf<List>& Value, bool EndsAtNul = false)
+// Calls Line(start, length) for each line of Value. A line runs up to any of
+// Breaks; after it each of Breaks is skipped once when present, in their
+// order. So with CR, LF the breaks CR LF, LF and CR each end one line, and a
+// text that ends with a break gives no empty last line. EndsAtNul: a 0 ends
+// the text, as in a C string.
+template <auto... Breaks, class String, class Line>
+void ForEachLine(const String& Value, bool EndsAtNul, Line&& line)
 {
-    UpdateScope<List> update(L);
-    L.Clear();
-    const auto* p = Value.data();
-    const auto* end = p + Value.size();
+    using Char = typename String::value_type;
+    const Char* p = Value.data();
+    const Char* end = p + Value.size();
     if (EndsAtNul)
-        end = std::find(p, end, typename StringOf<List>::value_type(0));
+        end = FindFirstOf<Char(0)>(p, end);
     auto skip = [&](auto lineBreak) {
         if (p < end && *p == lineBreak)
             ++p;
     };
     while (p < end) {
-        const auto* start = p;
-        while (p < end && ((*p != Breaks) && ...))
-            ++p;
-        L.Add(StringOf<List>(start, size_t(p - start)));
+        const Char* start = p;
+        p = FindFirstOf<Breaks...>(p, end);
+        line(start, size_t(p - start));
         (skip(Breaks), ...);
     }
+}
+
+template <auto... Breaks, class String> int LineCount(const String& Value, bool EndsAtNul = false)
+{
+    int count = 0;
+    ForEachLine<Breaks...>(Value, EndsAtNul, [&](const auto*, size_t) { ++count; });
+    return count;
+}
+
+// Replaces the items by the lines of Value (ForEachLine).
+template <auto... Breaks, class List>
+void SetText(List& L, const StringOf<List>& Value, bool EndsAtNul = false)
+{
+    UpdateScope<List> update(L);
+    L.Clear();
+    // One buffer for every line: the list keeps a copy of its own.
+    StringOf<List> line;
+    ForEachLine<Breaks...>(Value, EndsAtNul, [&](const auto* start, size_t length) {
+        line.assign(start, length);
+        L.Add(line);
+    });
 }
 
 // ---------------------------------------------------------------- delimited text

@@ -178,6 +178,14 @@ void X11Session::TypeText(uint32_t window, const std::string& text)
     }
 }
 
+StopOnExit::~StopOnExit()
+{
+    if (Program.state() != QProcess::NotRunning) {
+        Program.kill();
+        Program.waitForFinished(5000);
+    }
+}
+
 } // namespace e2e
 
 namespace e2e {

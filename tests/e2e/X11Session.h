@@ -17,6 +17,18 @@ namespace e2e {
 void StartProgram(QProcess& program, const QStringList& arguments = {},
                   const QString& executable = VARNIMO_EXE);
 
+// Whatever happens in the test, the program it started does not outlive it.
+class StopOnExit {
+public:
+    explicit StopOnExit(QProcess& Program) : Program(Program) {}
+    ~StopOnExit();
+    StopOnExit(const StopOnExit&) = delete;
+    StopOnExit& operator=(const StopOnExit&) = delete;
+
+private:
+    QProcess& Program;
+};
+
 // A client on the test's X server that finds the program's windows by title,
 // photographs them, types into them and closes them the way a window manager
 // would (WM_DELETE_WINDOW), so the program sees a real close request.

@@ -341,7 +341,7 @@ TEST(LzCompressFast, ShortInputsKeepTheirStreamByteForByte)
 {
     std::mt19937 random(15);
     for (int round = 0; round < 40; ++round)
-        for (const Bytes& input : SampleInputs(random, 200))
+        for (const Bytes& input : SampleInputs(random, LZ_FullSearchBytes))
             ASSERT_EQ(LZ_PackFast(input), ReferenceFastPack(input)) << input.size() << " bytes";
 }
 
@@ -394,8 +394,10 @@ Bytes DiffusedDither(uint32_t rowBytes, uint32_t rows)
 // them grows with its square (a dithered photo of 1 MB took over a minute).
 TEST(LzCompressFast, ComparesABoundedNumberOfPlacesPerPosition)
 {
-    // Above the candidates of each position: the own run and a long run far back.
-    const uint64_t perPosition = LZ_ChainCandidates + 2;
+    // Above the candidates of each position: the own run, the runs that end
+    // alike and a long run far back; every place before each of the first bytes.
+    const uint64_t perPosition = LZ_ChainCandidates + LZ_RunEndCandidates + 2;
+    const uint64_t fullStart = uint64_t(LZ_FullSearchBytes) * LZ_FullSearchBytes;
     struct Case {
         std::string name;
         Bytes input;
@@ -413,7 +415,7 @@ TEST(LzCompressFast, ComparesABoundedNumberOfPlacesPerPosition)
     for (const Case& c : cases) {
         uint64_t examined = 0;
         const Bytes packed = PackChained(c.input, LZ_ChainCandidates, LZ_ChainWindow, &examined);
-        EXPECT_LE(examined, perPosition * c.input.size()) << c.name;
+        EXPECT_LE(examined, perPosition * c.input.size() + fullStart) << c.name;
         EXPECT_EQ(packed, LZ_PackFast(c.input)) << c.name;
         EXPECT_EQ(Unpack(packed, uint32_t(c.input.size())), c.input) << c.name;
     }
@@ -426,7 +428,7 @@ TEST(LzCompressFast, ComparesABoundedNumberOfPlacesPerPosition)
     uint64_t bounded = 0, unbounded = 0;
     PackChained(sample, LZ_ChainCandidates, LZ_ChainWindow, &bounded);
     PackChained(sample, Unbounded, Unbounded, &unbounded);
-    EXPECT_LE(bounded, perPosition * sample.size());
+    EXPECT_LE(bounded, perPosition * sample.size() + fullStart);
     EXPECT_GT(unbounded, 3 * perPosition * sample.size());
 }
 

@@ -1,9 +1,13 @@
 #include "platform/gui/forms/RegisterControls.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "widgets/controls/UniActnList.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniForms.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniMenus.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 void RegisterUniControls()
@@ -15,8 +19,10 @@ void RegisterUniControls()
     RegisterGuiClasses();
     RegisterClasses<TUniForm, TUniScrollBox, TUniFrame, TUniCustomHintWindow, TUniHintWindow, TUniLabel,
                     TUniButton, TUniCheckBox, TUniRadioButton, TUniScrollBar, TUniGroupBox, TUniStaticText,
-                    TUniEdit, TUniMemo, TUniMenuItem, TUniMainMenu, TUniPopupMenu, TUniActionList,
-                    TUniAction>();
+                    TUniEdit, TUniMemo, TUniMenuItem, TUniMainMenu, TUniPopupMenu, TUniActionList, TUniAction,
+                    TUniHintAction>();
+    RegisterClasses<TUniSpeedButton, TUniBitBtn, TUniShape, TUniPaintBox, TUniImage, TUniBevel, TUniSplitter,
+                    TUniPanel, TUniLabeledEdit, TUniRadioGroup>();
     // The application object hooks the class library's message loop.
     UniApplication();
 }

@@ -118,8 +118,13 @@ int UniMemo_LineLength(HWND Handle, int Index, int StartPos)
 
 namespace {
 
+// The lines live in the window, as the class library's memo keeps them: a
+// memo that can have a window gets it now, so that wide lines are not
+// narrowed through the 8-bit lines before it exists.
 bool WideWindow(TCustomMemo* Memo)
 {
+    if (!Memo->HandleAllocated() && Memo->GetParent())
+        Memo->HandleNeeded();
     return Memo->HandleAllocated() && IsWindowUnicode(Memo->WindowHandle());
 }
 

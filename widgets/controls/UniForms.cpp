@@ -109,8 +109,9 @@ bool TUniApplication::WndProc(TMessage& Message)
         SettingChangeTime = MonotonicMilliseconds();
         return false;
     case CM_ACTIONEXECUTE: {
-        auto* action = reinterpret_cast<TObject*>(Message.LParam);
-        auto* hint = dynamic_cast<THintAction*>(action);
+        // The message carries the action as the class library's basic action.
+        auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
+        auto* hint = qobject_cast<THintAction*>(action);
         // Only the class library's own hint action, not the layer's.
         if (!hint || hint->metaObject() != &THintAction::staticMetaObject ||
             hint->GetHint() != WideToAnsi(GetHint()))

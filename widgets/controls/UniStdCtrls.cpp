@@ -46,12 +46,8 @@ void TUniCustomLabel::Dispatch(TMessage& Message)
                                 IsWideCharAccel(CharCodeOf(Message), GetCaption())))
             Message.Result = 1;
         break;
-    case CM_HINTSHOW:
-        ProcessCMHintShowMsg(Message);
-        TCustomLabel::Dispatch(Message);
-        break;
     default:
-        TCustomLabel::Dispatch(Message);
+        TUniWide<TCustomLabel>::Dispatch(Message);
         break;
     }
 }

@@ -38,6 +38,13 @@ public:
         Base::DefineProperties(Filer);
         UniPersistent_AfterInherited_DefineProperties(Filer, this);
     }
+    // A graphic control has no window whose hook would see CM_HINTSHOW.
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == CM_HINTSHOW && !this->IsWindowed())
+            ProcessCMHintShowMsg(Message);
+        Base::Dispatch(Message);
+    }
 };
 
 template <class Base> class TUniWinWide : public TUniWide<Base> {

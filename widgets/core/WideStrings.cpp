@@ -15,6 +15,20 @@ namespace {
 
 using UpdateScope = StringLists::UpdateScope<TWideStrings>;
 
+// The lines of a wide text end at CR LF, LF, CR or U+2028 (CR LF U+2028 is
+// one break). Like the delimited text, the text ends at a 0, as the wide text
+// of a C string does.
+struct WideLines {
+    template <class List> static void Set(List& L, const WideString& Text)
+    {
+        StringLists::SetText<u'\r', u'\n', u'\x2028'>(L, Text, true);
+    }
+    static int Count(const WideString& Text)
+    {
+        return StringLists::LineCount<u'\r', u'\n', u'\x2028'>(Text, true);
+    }
+};
+
 WideChar Widened(char c)
 {
     const WideString wide = AnsiToWide(AnsiString(1, c));
@@ -136,8 +150,7 @@ WideString TWideStrings::GetTextStr() const
 
 void TWideStrings::SetTextStr(const WideString& Value)
 {
-    // Like the delimited text, the text ends at a 0, as the wide text of a C string does.
-    StringLists::SetText<u'\r', u'\n', u'\x2028'>(*this, Value, true);
+    WideLines::Set(*this, Value);
 }
 
 int TWideStrings::CompareStrings(const WideString& S1, const WideString& S2) const
@@ -656,6 +669,18 @@ void TUniStringList::Sort()
 void TUniStringList::CustomSort(TUniStringListSortCompare Compare)
 {
     FItems.SortWith([this, &Compare](int i, int j) { return Compare(this, i, j); });
+}
+
+void TUniStringList::SetTextStr(const WideString& Value)
+{
+    // Growing step by step would move every item again at each step (a
+    // large file has hundreds of thousands). A sorted list may drop equal
+    // lines, so it grows as the lines come.
+    UpdateScope update(*this);
+    Clear();
+    if (!GetSorted())
+        FItems.ReserveStorage(WideLines::Count(Value));
+    TUniStrings::SetTextStr(Value);
 }
 
 int TUniStringList::CompareStrings(const WideString& S1, const WideString& S2) const

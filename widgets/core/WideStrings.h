@@ -253,6 +253,8 @@ public:
     // Does nothing on a sorted list.
     virtual void CustomSort(TUniStringListSortCompare Compare);
     int CompareStrings(const WideString& S1, const WideString& S2) const override;
+    // As the inherited one; the item array is made big enough for all the lines first.
+    void SetTextStr(const WideString& Value) override;
 
     bool GetSorted() const { return FItems.Sorted; }
     void SetSorted(bool Value) { FItems.SetSorted(Value); }

@@ -102,6 +102,7 @@ private:
     Q_PROPERTY(int Cursor READ GetCursor WRITE SetCursor)
     Q_PROPERTY(TComponent* PopupMenu READ GetPopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(TComponent* Action READ GetAction WRITE SetAction)
+    Q_PROPERTY(int HelpContext MEMBER HelpContext)
     // Kept for layouts made with a designer: the size the client area had.
     Q_PROPERTY(int ClientWidth READ GetClientWidth WRITE SetClientWidth STORED false)
     Q_PROPERTY(int ClientHeight READ GetClientHeight WRITE SetClientHeight STORED false)
@@ -278,6 +279,9 @@ public:
     bool UseRightToLeftReading() const { return false; }
     unsigned DrawTextBiDiModeFlags(unsigned Flags) const { return Flags; }
     unsigned DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
+
+    // The topic of the program's help about this control (0: none).
+    int HelpContext = 0;
 
     // Actions (ActnList.h, where these are defined): a linked action gives
     // the control its caption, hint, enabled and visible state, and a click

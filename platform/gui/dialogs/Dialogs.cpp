@@ -63,6 +63,18 @@ int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std
     return escapeResult;
 }
 
+} // namespace
+
+bool AskMessageBoxAnswerer(const TMessageBoxRequest& Request, int& Result)
+{
+    if (!Answerer())
+        return false;
+    Result = Answerer()(Request);
+    return true;
+}
+
+namespace {
+
 int Ask(const TMessageBoxRequest& request, const std::function<int()>& real)
 {
     if (Answerer())
@@ -109,13 +121,13 @@ AnsiString DialogCaption(TMsgDlgType type)
 {
     switch (type) {
     case mtWarning:
-        return "Warning";
+        return SMsgDlgWarning;
     case mtError:
-        return "Error";
+        return SMsgDlgError;
     case mtInformation:
-        return "Information";
+        return SMsgDlgInformation;
     case mtConfirmation:
-        return "Confirm";
+        return SMsgDlgConfirm;
     default:
         return ApplicationTitle();
     }

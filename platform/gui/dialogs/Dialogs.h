@@ -63,9 +63,28 @@ inline constexpr TMsgDlgButtons mbOKCancel = MsgDlgButton(mbOK) | MsgDlgButton(m
 inline constexpr TMsgDlgButtons mbAbortRetryIgnore =
     MsgDlgButton(mbAbort) | MsgDlgButton(mbRetry) | MsgDlgButton(mbIgnore);
 
+// The class library's texts of message dialogs.
+inline constexpr const char* SMsgDlgWarning = "Warning";
+inline constexpr const char* SMsgDlgError = "Error";
+inline constexpr const char* SMsgDlgInformation = "Information";
+inline constexpr const char* SMsgDlgConfirm = "Confirm";
+inline constexpr const char* SMsgDlgYes = "&Yes";
+inline constexpr const char* SMsgDlgNo = "&No";
+inline constexpr const char* SMsgDlgOK = "OK";
+inline constexpr const char* SMsgDlgCancel = "Cancel";
+inline constexpr const char* SMsgDlgHelp = "&Help";
+inline constexpr const char* SMsgDlgAbort = "&Abort";
+inline constexpr const char* SMsgDlgRetry = "&Retry";
+inline constexpr const char* SMsgDlgIgnore = "&Ignore";
+inline constexpr const char* SMsgDlgAll = "&All";
+inline constexpr const char* SMsgDlgNoToAll = "N&o to All";
+inline constexpr const char* SMsgDlgYesToAll = "Yes to &All";
+
 // One box as it would appear.
 struct TMessageBoxRequest {
-    enum TKind { MessageBoxKind, MessageDlgKind, ShowMessageKind };
+    // InputQueryKind: a one-line prompt whose answer is mrOk or mrCancel; an
+    // answerer that answers OK may change *Value first.
+    enum TKind { MessageBoxKind, MessageDlgKind, ShowMessageKind, InputQueryKind };
     TKind Kind = MessageBoxKind;
     WideString Text;
     WideString Caption;
@@ -75,12 +94,20 @@ struct TMessageBoxRequest {
     TMsgDlgType DlgType = mtCustom;
     TMsgDlgButtons Buttons = 0;
     int HelpContext = 0;
+    // MessageDlg: the button that is default (and the one Escape presses).
+    TMsgDlgBtn DefaultButton = mbOK;
+    TMsgDlgBtn CancelButton = mbOK;
+    // InputQuery: the prompt (in Text) and the value edited.
+    WideString* Value = nullptr;
 };
 // Returns what the box returns: an ID for MessageBox, a modal result for
 // MessageDlg; ignored for ShowMessage.
 using TMessageBoxAnswerer = std::function<int(const TMessageBoxRequest& Request)>;
 // An empty answerer brings the real boxes back; returns the previous one.
 TMessageBoxAnswerer SetMessageBoxAnswerer(TMessageBoxAnswerer Answerer);
+// Boxes of the program's own (the Unicode layer's dialogs) ask the answerer
+// too: true, with its answer in Result, when one is installed.
+bool AskMessageBoxAnswerer(const TMessageBoxRequest& Request, int& Result);
 
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type);
 int MessageBoxW(HWND Owner, const WideChar* Text, const WideChar* Caption, UINT Type);

@@ -7,6 +7,7 @@
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Icon.h"
 #include "platform/gui/menus/ActnList.h"
+#include "platform/os/PostedMessages.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -329,6 +331,12 @@ int TApplication::MessageBox(const char* Text, const char* Caption, UINT Flags)
     return MessageBoxA(MainForm ? MainForm->WindowHandle() : nullptr, Text, Caption, Flags);
 }
 
+bool TApplication::HelpCommand(WORD Command, intptr_t Data)
+{
+    bool callHelp = true;
+    return OnHelp && OnHelp(Command, Data, callHelp);
+}
+
 int TApplication::HookMainWindow(TWindowHook Hook)
 {
     const int id = NextWindowHook++;
@@ -441,6 +449,15 @@ bool TApplication::RouteEvent(QObject* Receiver, QEvent* Event)
             HandleException(this);
         }
         return true;
+    case QEvent::InputMethod:
+        if (!Routable(WindowFromWidget(widget), widget, true))
+            return false;
+        try {
+            DispatchInputMethod(static_cast<QInputMethodEvent*>(Event), widget);
+        } catch (...) {
+            HandleException(this);
+        }
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -534,6 +551,28 @@ void TApplication::DispatchKey(QEvent* Event, QWidget* Receiver)
         if (!ProcessMessage(msg))
             ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
+}
+
+void TApplication::DispatchInputMethod(QInputMethodEvent* Event, QWidget* Receiver)
+{
+    // What the input method composed comes as WM_IME_CHAR, one UTF-16 unit
+    // each (the window's code page's character for an ANSI window); a
+    // composition still going on is the input method's own business.
+    const HWND h = WindowFromWidget(Receiver)->Handle();
+    TRoutedInput input(Event, Receiver, Qt::NoModifier);
+    for (QChar c : Event->commitString()) {
+        if (!IsWindow(h))
+            break;
+        WPARAM ch = c.unicode();
+        if (!IsWindowUnicode(h)) {
+            const AnsiString a = WideToAnsi(WideString(1, c.unicode()));
+            ch = a.empty() ? WPARAM('?') : WPARAM(static_cast<unsigned char>(a[0]));
+        }
+        MSG msg{h, WM_IME_CHAR, ch, 1, 0, {}};
+        if (!ProcessMessage(msg))
+            ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    }
+    Event->accept();
 }
 
 void TApplication::DispatchMouse(QEvent* Event, QWidget* Receiver)
@@ -767,4 +806,14 @@ void TApplication::ControlDestroyed(TControl* Control)
         FHintWindow = nullptr;
     if (MainForm == Control)
         MainForm = nullptr;
+}
+
+BOOL PeekMessage(MSG* Msg, HWND Wnd, UINT MsgFilterMin, UINT MsgFilterMax, UINT RemoveMsg)
+{
+    HWND target = nullptr;
+    TMessage message;
+    if (!Msg || !PeekPostedMessage(Wnd, MsgFilterMin, MsgFilterMax, RemoveMsg & PM_REMOVE, target, message))
+        return false;
+    *Msg = MSG{target, message.Msg, message.WParam, message.LParam, 0, {}};
+    return true;
 }

@@ -23,6 +23,14 @@ class QTimer;
 class TIcon;
 class THintWindow;
 
+// The first posted message of the calling thread for Wnd (null: any of its
+// windows) within [MsgFilterMin, MsgFilterMax] (both 0: any), taken off the
+// queue with PM_REMOVE; false when there is none. Input that Qt has not
+// delivered yet is not seen: it becomes messages only when routed.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+BOOL PeekMessage(MSG* Msg, HWND Wnd, UINT MsgFilterMin, UINT MsgFilterMax, UINT RemoveMsg);
+
 // What a hint is about to show; CM_HINTSHOW and OnShowHint may change it.
 struct THintInfo {
     TControl* HintControl = nullptr;
@@ -44,6 +52,13 @@ using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TShowHintEvent = std::function<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+// A help request (HELP_ command and its data); true when it was answered,
+// CallHelp false when the handler answered it itself.
+using THelpEvent = std::function<bool(WORD Command, intptr_t Data, bool& CallHelp)>;
+constexpr WORD HELP_CONTEXT = 0x0001;
+constexpr WORD HELP_HELPONHELP = 0x0004;
+constexpr WORD HELP_FINDER = 0x000B;
+constexpr WORD HELP_PARTIALKEY = 0x0105;
 // A procedure that sees the application window's messages first; true when
 // it handled the message.
 using TWindowHook = std::function<bool(TMessage& Message)>;
@@ -117,6 +132,11 @@ public:
     // The window class hints are shown in (THintWindow by default).
     const QMetaObject* HintWindowClass = nullptr;
     void CancelHint();
+    // Help goes to OnHelp; there is no help viewer of the system's here, so
+    // without a handler nothing is shown and false is returned.
+    bool HelpCommand(WORD Command, intptr_t Data);
+    bool HelpContext(int Context) { return HelpCommand(HELP_CONTEXT, Context); }
+    THelpEvent OnHelp;
     void HideHint();
     // Shows the hint of the control under the given screen point now.
     void ActivateHint(const TPoint& CursorPos);
@@ -151,6 +171,7 @@ private:
     class Router;
     class AppWindow;
     void DispatchKey(QEvent* Event, QWidget* Receiver);
+    void DispatchInputMethod(class QInputMethodEvent* Event, QWidget* Receiver);
     void DispatchMouse(QEvent* Event, QWidget* Receiver);
     void MouseMoved(TWinControl* Control, const TPoint& ClientPos, const TPoint& ScreenPos);
     void SetMouseControl(TControl* Control);

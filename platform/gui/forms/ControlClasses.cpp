@@ -39,6 +39,9 @@ void RegisterControlClasses()
     done = true;
     RegisterClasses<TMainMenu, TPopupMenu, TMenuItem, TActionList, TAction, TWindowClose, TWindowCascade,
                     TWindowTileHorizontal, TWindowTileVertical, TWindowArrange, TImageList>();
+    RegisterClasses<THintAction, TWindowMinimizeAll, TEditCut, TEditCopy, TEditPaste, TEditSelectAll,
+                    TEditUndo, TEditDelete, THelpContents, THelpTopicSearch, THelpOnHelp, THelpContextAction,
+                    TFileExit, TFilePrintSetup, TFontEdit, TColorSelect>();
     RegisterClasses<TListBox, TComboBox, TCheckListBox, TListView, TListColumn, TTreeView, TDrawGrid,
                     TStringGrid>();
     RegisterClasses<TStatusBar, TStatusPanel, TProgressBar, TTrackBar, TUpDown, TScrollBar,

@@ -1,6 +1,7 @@
 #include "platform/gui/graphics/Bitmap.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 #include <QHash>
 #include <QPainter>
@@ -393,6 +394,18 @@ void TBitmap::Draw(TCanvas* target, const TRect& Rect)
 {
     if (Empty() || !target)
         return;
+    if (!GetTransparent()) {
+        // 32-bit pixels are drawn as they are stored, without a copy, unless
+        // the target draws on these very pixels.
+        const QImage& pixels = Work.isNull() ? Bits : Work;
+        if (pixels.format() == QImage::Format_RGB32) {
+            const QImage* surface = target->Image();
+            if (!surface || surface->constBits() != pixels.constBits()) {
+                target->StretchBltImage(Rect, pixels, TRect(0, 0, GetWidth(), GetHeight()), target->CopyMode);
+                return;
+            }
+        }
+    }
     QImage image = ToImage();
     if (GetTransparent()) {
         const QRgb key = ToQColor(GetTransparentColor() & 0xFFFFFF).rgb() | 0xFF000000u;
@@ -632,4 +645,23 @@ QByteArray TBitmap::SaveToMemory() const
             out[offBits + stride * row + width / 8] = char(out[offBits + stride * row + width / 8] & mask);
     }
     return out;
+}
+
+void TBitmap::ReadData(TStream* Stream)
+{
+    uint32_t size = 0;
+    Stream->ReadBuffer(&size, sizeof size);
+    if (int64_t(size) > Stream->GetSize() - Stream->GetPosition())
+        throw EInvalidGraphic("Bitmap data is shorter than its size");
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    Stream->ReadBuffer(data.data(), size);
+    LoadFromMemory(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
+}
+
+void TBitmap::WriteData(TStream* Stream)
+{
+    const QByteArray data = SaveToMemory();
+    const auto size = uint32_t(data.size());
+    Stream->WriteBuffer(&size, sizeof size);
+    Stream->WriteBuffer(data.constData(), size);
 }

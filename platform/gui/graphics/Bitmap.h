@@ -73,6 +73,9 @@ public:
     void Draw(TCanvas* Canvas, const TRect& Rect) override;
     size_t LoadFromMemory(const uint8_t* Data, size_t Size) override;
     QByteArray SaveToMemory() const override;
+    // The layout's "Data" of a bitmap: a 32-bit size, then the bitmap file.
+    void ReadData(TStream* Stream) override;
+    void WriteData(TStream* Stream) override;
     // Kept for callers: the pixels never leave memory here.
     void Dormant() {}
     void FreeImage() {}

@@ -275,17 +275,29 @@ void TCanvas::Changed()
 
 QPainter* TCanvas::Begin(bool forShape)
 {
+    return Begin(forShape ? RopFor(Pen->GetMode()) : QPainter::CompositionMode_SourceOver);
+}
+
+QPainter* TCanvas::Begin(QPainter::CompositionMode mode)
+{
     if (!ActivePainter)
         ActivePainter = OpenPainter();
     if (!ActivePainter)
         return nullptr;
     Changing();
+    // The painter stays open between calls and mostly is in this state
+    // already; only what differs is set, since every change makes the paint
+    // engine set itself up again.
     QPainter& p = *ActivePainter;
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.setCompositionMode(forShape ? RopFor(Pen->GetMode()) : QPainter::CompositionMode_SourceOver);
-    p.setBackgroundMode(Qt::TransparentMode);
-    p.resetTransform();
+    constexpr QPainter::RenderHints smooth = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+    if (p.renderHints() & smooth)
+        p.setRenderHints(smooth, false);
+    if (p.compositionMode() != mode)
+        p.setCompositionMode(mode);
+    if (p.backgroundMode() != Qt::TransparentMode)
+        p.setBackgroundMode(Qt::TransparentMode);
+    if (p.viewTransformEnabled() || !p.worldTransform().isIdentity())
+        p.resetTransform();
     ApplyClip(p);
     return &p;
 }
@@ -950,13 +962,19 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
                      std::abs(dw), std::abs(dh));
     // The common case: a plain copy from inside the source, straight through the painter.
     const QRect srcInside(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height());
-    if (Rop == SRCCOPY && dw > 0 && dh > 0 && srcInside.width() > 0 && srcInside.height() > 0 &&
-        Source.rect().contains(srcInside)) {
-        QPainter* p = Begin(false);
+    if (Rop == SRCCOPY && dw > 0 && dh > 0 && SourceRect.Width() > 0 && SourceRect.Height() > 0 &&
+        SourceRect.Left >= 0 && SourceRect.Top >= 0 && SourceRect.Right <= Source.width() &&
+        SourceRect.Bottom <= Source.height()) {
+        QPainter* p = Begin(QPainter::CompositionMode_Source);
         if (!p)
             return;
-        p->setCompositionMode(QPainter::CompositionMode_Source);
-        p->drawImage(dest, Source, srcInside);
+        // The whole source at its own size (a bitmap drawn with Draw) takes
+        // the painter's shortest way, with no scaling to set up.
+        if (dest.size() == srcInside.size() && srcInside.topLeft().isNull() &&
+            srcInside.size() == Source.size() && Source.devicePixelRatio() == 1.0)
+            p->drawImage(dest.topLeft(), Source);
+        else
+            p->drawImage(dest, Source, srcInside);
         End();
         return;
     }
@@ -983,10 +1001,9 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
     }
     QImage* target = PaintImage();
     if (Rop == SRCCOPY || !target) {
-        QPainter* p = Begin(false);
+        QPainter* p = Begin(QPainter::CompositionMode_Source);
         if (!p)
             return;
-        p->setCompositionMode(QPainter::CompositionMode_Source);
         if (needsSource)
             p->drawImage(dest.topLeft(), scaled);
         else

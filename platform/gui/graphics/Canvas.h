@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 
 #include <functional>
@@ -22,7 +23,6 @@
 #include <optional>
 #include <vector>
 
-class QPainter;
 class QPaintDevice;
 class TGraphic;
 class TBitmap;
@@ -256,7 +256,10 @@ private:
         QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
     };
 
+    // The open painter, set up for drawing: shapes with the pen's raster
+    // mode, everything else blended over; or with the given mode.
     QPainter* Begin(bool forShape);
+    QPainter* Begin(QPainter::CompositionMode mode);
     void End();
     FontCache& Metrics();
     void FontChanged();

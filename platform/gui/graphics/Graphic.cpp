@@ -1,5 +1,7 @@
 #include "platform/gui/graphics/Graphic.h"
 
+#include "platform/rtl/Filer.h"
+
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Exceptions.h"
@@ -102,4 +104,21 @@ void WriteGraphicFile(const AnsiString& FileName, const QByteArray& Data)
     TMemoryStream memory;
     memory.WriteBuffer(Data.constData(), Data.size());
     memory.SaveToFile(FileName);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer)
+{
+    TPersistent::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, !Empty());
+}
+
+void TGraphic::ReadData(TStream* Stream)
+{
+    LoadFromStream(Stream);
+}
+
+void TGraphic::WriteData(TStream* Stream)
+{
+    SaveToStream(Stream);
 }

@@ -45,6 +45,12 @@ public:
 
     TNotifyEvent OnChange;
 
+    // In a layout the picture is the binary value "Data": its file data
+    // (a bitmap's preceded by their size).
+    void DefineProperties(TFiler* Filer) override;
+    virtual void ReadData(TStream* Stream);
+    virtual void WriteData(TStream* Stream);
+
 protected:
     virtual void Changed();
 

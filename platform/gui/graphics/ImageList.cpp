@@ -1,5 +1,11 @@
 #include "platform/gui/graphics/ImageList.h"
 
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+
+#include <QBuffer>
+#include <QPainter>
+
 #include "platform/rtl/Exceptions.h"
 
 #include <QPainter>
@@ -171,4 +177,36 @@ void TImageList::GetBitmap(int Index, TBitmap* Image)
     out.fill(ToQColor(BkColor == clNone ? clBtnFace : BkColor));
     QPainter(&out).drawImage(0, 0, Images[size_t(Index)]);
     Image->SetImage(out);
+}
+
+void TImageList::DefineProperties(TFiler* Filer)
+{
+    TComponent::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Bitmap",
+        [this](TStream* stream) {
+            QByteArray data(qsizetype(stream->GetSize()), Qt::Uninitialized);
+            stream->ReadBuffer(data.data(), data.size());
+            const QImage strip = QImage::fromData(data, "PNG");
+            if (strip.isNull())
+                throw EInvalidGraphic("The image list's pictures cannot be read");
+            Clear();
+            if (strip.height() != Height)
+                throw EInvalidGraphic("The image list's pictures are not its height");
+            AddImage(strip);
+        },
+        [this](TStream* stream) {
+            QImage strip(Width * Count(), Height, QImage::Format_ARGB32);
+            strip.fill(Qt::transparent);
+            QPainter painter(&strip);
+            for (int i = 0; i < Count(); ++i)
+                painter.drawImage(i * Width, 0, Images[size_t(i)]);
+            painter.end();
+            QByteArray data;
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            strip.save(&buffer, "PNG");
+            stream->WriteBuffer(data.constData(), data.size());
+        },
+        Count() > 0);
 }

@@ -41,6 +41,10 @@ public:
     TColor BkColor = clNone;
     TNotifyEvent OnChange;
 
+    // In a layout the pictures are the binary value "Bitmap": one PNG strip,
+    // the pictures side by side, their masks its alpha channel.
+    void DefineProperties(TFiler* Filer) override;
+
 private:
     void CheckIndex(int Index) const;
     int AddSlices(const QImage& argb);

@@ -3,6 +3,9 @@
 #include "platform/gui/graphics/Icon.h"
 #include "platform/gui/graphics/JpegImage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 #include <cctype>
@@ -171,4 +174,37 @@ void TPicture::Assign(TPersistent* Source)
     } else {
         TPersistent::Assign(Source);
     }
+}
+
+void TPicture::DefineProperties(TFiler* Filer)
+{
+    TPersistent::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Data",
+        [this](TStream* stream) {
+            uint8_t length = 0;
+            stream->ReadBuffer(&length, 1);
+            std::string name(length, '\0');
+            stream->ReadBuffer(name.data(), length);
+            std::unique_ptr<TGraphic> graphic;
+            for (const Format& f : Formats()) {
+                std::unique_ptr<TGraphic> g = f.factory();
+                if (SameText(g->metaObject()->className(), name)) {
+                    graphic = std::move(g);
+                    break;
+                }
+            }
+            if (!graphic)
+                throw EInvalidGraphic("Unknown picture class " + name);
+            graphic->ReadData(stream);
+            Take(std::move(graphic));
+        },
+        [this](TStream* stream) {
+            const std::string name = Graphic->metaObject()->className();
+            const auto length = uint8_t(name.size());
+            stream->WriteBuffer(&length, 1);
+            stream->WriteBuffer(name.data(), length);
+            Graphic->WriteData(stream);
+        },
+        Graphic && !Graphic->Empty());
 }

@@ -34,6 +34,9 @@ public:
     // Saves the graphic in its own format; nothing happens when empty.
     void SaveToFile(const AnsiString& FileName);
     void Assign(TPersistent* Source) override;
+    // In a layout the picture is the binary value "Data": the class name of
+    // its graphic (a length byte and the name), then the graphic's own data.
+    void DefineProperties(TFiler* Filer) override;
 
     TNotifyEvent OnChange;
 

@@ -57,6 +57,7 @@ public:
     TButtonStyle Style = bsAutoDetect;
 
     void Click() override;
+    TButtonGlyph& ButtonGlyph() { return Glyph; }
 
 protected:
     void CreateWnd() override;

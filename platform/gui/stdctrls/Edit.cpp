@@ -295,6 +295,12 @@ int VisibleCount(const std::vector<AnsiString>& lines)
 
 } // namespace
 
+void TMemoStrings::ReplaceRange(HWND Handle, int Start, int End, const AnsiString& Text)
+{
+    CallWindowProcA(Memo->DefWndProc, Handle, EM_SETSEL, WPARAM(Start), LPARAM(End));
+    CallWindowProcA(Memo->DefWndProc, Handle, EM_REPLACESEL, 0, LPARAM(Text.c_str()));
+}
+
 AnsiString TMemoStrings::Get(int Index) const
 {
     if (Memo->HandleAllocated()) {
@@ -329,6 +335,19 @@ void TMemoStrings::Clear()
 
 void TMemoStrings::Delete(int Index)
 {
+    if (Memo->HandleAllocated()) {
+        // The line goes from the window itself, so the rest of its text
+        // (wide text in a Unicode window too) is not rewritten.
+        const HWND h = Memo->WindowHandle();
+        const int start = int(::SendMessage(h, EM_LINEINDEX, WPARAM(Index), 0));
+        if (Index < 0 || start < 0 || Index >= GetCount())
+            return;
+        int end = int(::SendMessage(h, EM_LINEINDEX, WPARAM(Index + 1), 0));
+        if (end < 0)
+            end = start + int(::SendMessage(h, EM_LINELENGTH, WPARAM(start), 0));
+        ReplaceRange(h, start, end, "");
+        return;
+    }
     auto lines = SplitLines(Memo->GetText());
     if (Index < 0 || Index >= VisibleCount(lines))
         return;
@@ -366,9 +385,7 @@ void TMemoStrings::Insert(int Index, const AnsiString& S)
         piece = "\r\n" + S;
     }
     if (Memo->HandleAllocated()) {
-        const HWND h = Memo->WindowHandle();
-        CallWindowProcA(Memo->DefWndProc, h, EM_SETSEL, WPARAM(at), LPARAM(at));
-        CallWindowProcA(Memo->DefWndProc, h, EM_REPLACESEL, 0, LPARAM(piece.c_str()));
+        ReplaceRange(Memo->WindowHandle(), at, at, piece);
     } else {
         AnsiString changed = text;
         changed.insert(size_t(at), piece);
@@ -378,6 +395,14 @@ void TMemoStrings::Insert(int Index, const AnsiString& S)
 
 void TMemoStrings::Put(int Index, const AnsiString& S)
 {
+    if (Memo->HandleAllocated()) {
+        const HWND h = Memo->WindowHandle();
+        const int start = Index < 0 ? -1 : int(::SendMessage(h, EM_LINEINDEX, WPARAM(Index), 0));
+        if (start < 0)
+            return;
+        ReplaceRange(h, start, start + int(::SendMessage(h, EM_LINELENGTH, WPARAM(start), 0)), S);
+        return;
+    }
     auto lines = SplitLines(Memo->GetText());
     if (Index < 0 || Index >= int(lines.size()))
         return;

@@ -97,6 +97,9 @@ protected:
     void SetUpdateState(bool Updating) override;
 
 private:
+    // Replaces the characters from Start to End of the window's text (the
+    // window converts the 8-bit text to its own).
+    void ReplaceRange(HWND Handle, int Start, int End, const AnsiString& Text);
     TCustomMemo* Memo;
 };
 

@@ -13,6 +13,7 @@ class TImage : public TGraphicControl {
     Q_PROPERTY(bool Proportional READ GetProportional WRITE SetProportional)
     Q_PROPERTY(bool Transparent READ GetTransparent WRITE SetTransparent)
     Q_PROPERTY(bool IncrementalDisplay MEMBER IncrementalDisplay)
+    Q_PROPERTY(TPicture* Picture READ GetPicture WRITE SetPicture)
 public:
     explicit TImage(TComponent* AOwner);
     ~TImage() override;

@@ -71,44 +71,41 @@ void TCustomLabeledEdit::Loaded()
     PlaceLabel();
 }
 
+TPoint LabelBesideEdit(int Position, const TRect& Edit, int LabelWidth, int LabelHeight, int Spacing)
+{
+    switch (Position) {
+    case TCustomLabeledEdit::lpBelow:
+        return TPoint(Edit.Left, Edit.Bottom + Spacing);
+    case TCustomLabeledEdit::lpLeft:
+        return TPoint(Edit.Left - LabelWidth - Spacing, Edit.Top + (Edit.Height() - LabelHeight) / 2);
+    case TCustomLabeledEdit::lpRight:
+        return TPoint(Edit.Right + Spacing, Edit.Top + (Edit.Height() - LabelHeight) / 2);
+    default:
+        return TPoint(Edit.Left, Edit.Top - LabelHeight - Spacing);
+    }
+}
+
+void LabelFollowsEdit(TControl* Label, TControl* Edit, UINT Msg)
+{
+    if (!Label)
+        return;
+    if (Msg == CM_VISIBLECHANGED)
+        Label->SetVisible(Edit->GetVisible());
+    else if (Msg == CM_ENABLEDCHANGED)
+        Label->SetEnabled(Edit->GetEnabled());
+}
+
 void TCustomLabeledEdit::PlaceLabel()
 {
     if (!EditLabel || (ComponentState & csLoading))
         return;
-    const int w = EditLabel->GetWidth(), h = EditLabel->GetHeight();
-    int x = Left, y = Top;
-    switch (LabelPosition) {
-    case lpAbove:
-        y = Top - h - LabelSpacing;
-        break;
-    case lpBelow:
-        y = Top + Height + LabelSpacing;
-        break;
-    case lpLeft:
-        x = Left - w - LabelSpacing;
-        y = Top + (Height - h) / 2;
-        break;
-    case lpRight:
-        x = Left + Width + LabelSpacing;
-        y = Top + (Height - h) / 2;
-        break;
-    }
-    EditLabel->SetBounds(x, y, w, h);
+    const TPoint p = LabelBesideEdit(LabelPosition, BoundsRect(), EditLabel->GetWidth(),
+                                     EditLabel->GetHeight(), LabelSpacing);
+    EditLabel->SetBounds(p.X, p.Y, EditLabel->GetWidth(), EditLabel->GetHeight());
 }
 
 void TCustomLabeledEdit::Dispatch(TMessage& Message)
 {
     TCustomEdit::Dispatch(Message);
-    if (!EditLabel)
-        return;
-    switch (Message.Msg) {
-    case CM_VISIBLECHANGED:
-        EditLabel->SetVisible(GetVisible());
-        break;
-    case CM_ENABLEDCHANGED:
-        EditLabel->SetEnabled(GetEnabled());
-        break;
-    default:
-        break;
-    }
+    LabelFollowsEdit(EditLabel, this, Message.Msg);
 }

@@ -8,6 +8,13 @@
 
 class TCustomLabeledEdit;
 
+// Where an edit's label goes (Position: above 0, below 1, left 2, right 3)
+// for the edit's bounds, the label's size and the spacing between them.
+TPoint LabelBesideEdit(int Position, const TRect& Edit, int LabelWidth, int LabelHeight, int Spacing);
+// The label takes over the edit's visibility or enabled state when a
+// message says that one changed.
+void LabelFollowsEdit(TControl* Label, TControl* Edit, UINT Msg);
+
 class TBoundLabel : public TCustomLabel {
     Q_OBJECT
 public:

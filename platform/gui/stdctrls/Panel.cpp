@@ -1,5 +1,7 @@
 #include "platform/gui/stdctrls/Panel.h"
 
+#include "platform/rtl/Conversions.h"
+
 #include "platform/gui/graphics/Canvas.h"
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
@@ -55,14 +57,19 @@ void TCustomPanel::Paint()
     canvas->FillRect(rect);
     canvas->Brush->SetStyle(bsClear);
     canvas->Font->Assign(Font);
-    const int fontHeight = canvas->TextHeight("W");
+    const int fontHeight = canvas->TextExtentW(u"W").cy;
     rect.Top = (rect.Bottom + rect.Top - fontHeight) / 2;
     rect.Bottom = rect.Top + fontHeight;
     const unsigned align = Alignment == taRightJustify ? DT_RIGHT
                            : Alignment == taCenter     ? DT_CENTER
                                                        : DT_LEFT;
-    canvas->DrawText(GetCaption(), rect, DT_EXPANDTABS | DT_VCENTER | align);
+    canvas->DrawTextW(CaptionText(), rect, DrawTextBiDiModeFlags(DT_EXPANDTABS | DT_VCENTER | align));
     canvas->Brush->SetStyle(bsSolid);
+}
+
+WideString TCustomPanel::CaptionText()
+{
+    return AnsiToWide(GetCaption());
 }
 
 void TCustomPanel::SetAlignment(TAlignment Value)

@@ -36,6 +36,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    // The caption painted; the Unicode layer gives its wide caption here.
+    virtual WideString CaptionText();
     void Dispatch(TMessage& Message) override;
     TAlignment Alignment = taCenter;
     TBevelCut BevelInner = bvNone;

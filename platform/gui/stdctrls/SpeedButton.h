@@ -103,6 +103,11 @@ public:
         TRect Text;
     };
     TFaceLayout CalcLayout(const TRect& Face, const QSize& GlyphSize, const QSize& TextSize) const;
+    // The glyph, the mouse over the button, and the mouse held down on it
+    // (for painters of their own).
+    TButtonGlyph& ButtonGlyph() { return Glyph; }
+    bool MouseInControl() const { return Hot; }
+    bool Pressed() const { return Pressing && PressedInside; }
 
 protected:
     void Paint() override;

@@ -36,11 +36,11 @@ void TCustomStaticText::AdjustBounds()
     TCanvas canvas;
     canvas.Font->Assign(Font);
     canvas.SetImage(&scratch);
-    AnsiString text = GetText();
-    if (text.empty())
-        text = " ";
-    else if (ShowAccelChar)
-        text = StripHotkey(text);
+    const AnsiString caption = GetText();
+    // An empty caption keeps the height of a line.
+    const AnsiString text = caption.empty() ? AnsiString(" ")
+                            : ShowAccelChar ? StripHotkey(caption)
+                                            : caption;
     const TSize size = canvas.TextExtent(text);
     canvas.SetImage(nullptr);
     SetBounds(Left, Top, size.cx + 4 * GetSystemMetrics(SM_CXBORDER),

@@ -792,6 +792,9 @@ LRESULT DefWindowProcImpl(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     switch (Msg) {
     case WM_NCCREATE:
         return 1;
+    case WM_IME_CHAR:
+        // A character composed by the input method arrives as a typed one.
+        return ::SendMessage(Wnd, WM_CHAR, wParam, lParam);
     case WM_SETTEXT: {
         // An ANSI window holds only what the code page can.
         w->Text = MessageTextOf(Wnd, lParam);

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <string>
+#include <strings.h>
+#include <vector>
+
 namespace {
 
 // Records the notifications it gets, and counts its own destruction.
@@ -50,7 +56,7 @@ TEST(Component, NamesMustBeIdentifiersAndUniqueWithinTheOwner)
         EXPECT_STREQ(e.what(), "''1st'' is not a valid component name");
     }
     b->SetName("Edit2");
-    a->SetName("edit1");  // only the case changes: allowed
+    a->SetName("edit1"); // only the case changes: allowed
     EXPECT_EQ(a->GetName(), "edit1");
 }
 
@@ -67,6 +73,140 @@ TEST(Component, FreeNotificationTellsTheWatcherOnce)
     EXPECT_EQ(watcher.Removed[0], "Watched");
 }
 
+// Notes every component it is told was inserted.
+class InsertRecorder : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::vector<TComponent*> Inserted;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opInsert)
+            Inserted.push_back(AComponent);
+    }
+};
+// Listens through the class it derives from.
+class DerivedRecorder : public InsertRecorder {
+public:
+    using InsertRecorder::InsertRecorder;
+};
+
+// Components of classes that keep the plain Notification are passed over
+// where it would do nothing; everyone who listens, directly, through a
+// parent class or through a plain owner in between, still hears.
+TEST(Component, NewComponentsReachEveryoneWhoListens)
+{
+    std::unique_ptr<TComponent> form(TComponent::Make<TComponent>(nullptr));
+    TComponent* panel = TComponent::Make<TComponent>(form.get());
+    auto* nested = TComponent::Make<InsertRecorder>(panel);
+    auto* derived = TComponent::Make<DerivedRecorder>(form.get());
+    auto* direct = new InsertRecorder(form.get());
+    for (int i = 0; i < 5; ++i)
+        TComponent::Make<TComponent>(form.get());
+    TComponent* late = TComponent::Make<TComponent>(form.get());
+    for (InsertRecorder* r : {nested, static_cast<InsertRecorder*>(derived), direct}) {
+        ASSERT_FALSE(r->Inserted.empty());
+        EXPECT_EQ(r->Inserted.back(), late);
+    }
+    // Not itself: while a component is made, only TComponent's part of it listens.
+    EXPECT_EQ(direct->Inserted.size(), 6u);
+    // A plain component that comes to own a listener passes the news on,
+    // and stops once the listener is gone.
+    TComponent* box = TComponent::Make<TComponent>(form.get());
+    TComponent* before = TComponent::Make<TComponent>(form.get());
+    auto* inBox = new InsertRecorder(box);
+    TComponent* after = TComponent::Make<TComponent>(form.get());
+    EXPECT_EQ(inBox->Inserted, std::vector<TComponent*>{after});
+    EXPECT_NE(before, after);
+    delete inBox;
+    delete direct;
+    delete derived;
+    TComponent::Make<TComponent>(form.get());
+    EXPECT_EQ(box->ComponentCount(), 0);
+    EXPECT_EQ(nested->Inserted.back(), form->Components(form->ComponentCount() - 1));
+}
+
+// Finds by looking at every owned component in turn, first match wins: what
+// FindComponent must answer however it gets there.
+TComponent* LookThrough(const TComponent& owner, const AnsiString& name)
+{
+    if (name.empty())
+        return nullptr;
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        const AnsiString own = owner.Components(i)->GetName();
+        if (own.size() == name.size() && strncasecmp(own.c_str(), name.c_str(), own.size()) == 0)
+            return owner.Components(i);
+    }
+    return nullptr;
+}
+
+// An owner that lets two of its components share a name.
+class LaxOwner : public TComponent {
+public:
+    using TComponent::TComponent;
+
+protected:
+    void ValidateRename(TComponent*, const AnsiString&, const AnsiString&) override {}
+};
+
+TEST(Component, FindComponentAgreesWithALookThroughAfterAnyChanges)
+{
+    // Components made, renamed (also only in case), freed and moved to
+    // another owner at random; every name asked in several cases.
+    std::mt19937 random(17);
+    auto nameOf = [&](int n) { return (random() % 2 ? "Edit" : "EDIT") + std::to_string(n); };
+    TComponent first(nullptr), second(nullptr);
+    LaxOwner lax(nullptr);
+    TComponent* owners[] = {&first, &second, &lax};
+    std::vector<TComponent*> made;
+    for (int step = 0; step < 3000; ++step) {
+        TComponent* owner = owners[random() % 3];
+        switch (random() % 4) {
+        case 0: {
+            auto* c = new TComponent(owner);
+            made.push_back(c);
+            try {
+                c->SetName(random() % 5 ? nameOf(int(random() % 60)) : AnsiString());
+            } catch (const EComponentError&) {
+            }
+            break;
+        }
+        case 1:
+            if (!made.empty()) {
+                try {
+                    made[random() % made.size()]->SetName(nameOf(int(random() % 60)));
+                } catch (const EComponentError&) {
+                }
+            }
+            break;
+        case 2:
+            if (!made.empty()) {
+                const size_t i = random() % made.size();
+                delete made[i];
+                made.erase(made.begin() + long(i));
+            }
+            break;
+        case 3:
+            if (!made.empty()) {
+                try {
+                    owner->InsertComponent(made[random() % made.size()]);
+                } catch (const EComponentError&) {
+                }
+            }
+            break;
+        }
+        for (TComponent* o : owners)
+            for (int n = 0; n < 60; n += 7)
+                for (const AnsiString& name : {"Edit" + std::to_string(n), "eDiT" + std::to_string(n)})
+                    ASSERT_EQ(o->FindComponent(name), LookThrough(*o, name))
+                        << "step " << step << ", " << name;
+    }
+    for (TComponent* c : made)
+        delete c;
+}
+
 TEST(Component, AssignBetweenUnrelatedClassesRaises)
 {
     TComponent a(nullptr), b(nullptr);
@@ -78,4 +218,4 @@ TEST(Component, AssignBetweenUnrelatedClassesRaises)
     }
 }
 
-}  // namespace
+} // namespace

@@ -115,3 +115,133 @@ TEST(Conversions, TheConfiguredCodePageIsUsed)
     SetAnsiCodePageForTesting(0);
     EXPECT_EQ(AnsiToWide("\xC6"), u"\u00C6");
 }
+
+namespace {
+
+// The decoding rules written out another way, by the code point each lead
+// byte announces: a sequence counts when all its continuation bytes are
+// there and its value needs its length and is at most U+10FFFF (surrogates
+// count); anything else is one bad byte. The fast decoder must agree with it
+// on every input, valid or not.
+WideString ReferenceUtf8Decode(const AnsiString& S)
+{
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    WideString out;
+    const size_t n = S.size();
+    auto byte = [&](size_t i) { return char32_t(static_cast<unsigned char>(S[i])); };
+    for (size_t i = 0; i < n;) {
+        const char32_t b = byte(i);
+        const size_t len = b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
+        bool valid = len > 0 && i + len <= n;
+        char32_t c = len < 2 ? b : b & (0x7F >> len);
+        for (size_t k = 1; valid && k < len; ++k) {
+            valid = (byte(i + k) & 0xC0) == 0x80;
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        if (!valid || c < least[len] || c > 0x10FFFF) {
+            out += char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+        i += len;
+    }
+    return out;
+}
+
+// The UTF-8 form of one code point, surrogates included.
+AnsiString Utf8Of(char32_t c)
+{
+    if (c < 0x80)
+        return AnsiString(1, char(c));
+    if (c < 0x800)
+        return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    if (c < 0x10000)
+        return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    return {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+}
+
+} // namespace
+
+TEST(Conversions, Utf8DecodeAgreesWithTheReferenceOnEveryCodePoint)
+{
+    AnsiString all;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
+        all += Utf8Of(c);
+    const WideString decoded = UTF8Decode(all);
+    ASSERT_EQ(decoded.size(), ReferenceUtf8Decode(all).size());
+    EXPECT_TRUE(decoded == ReferenceUtf8Decode(all));
+}
+
+TEST(Conversions, Utf8DecodeAgreesWithTheReferenceOnValidAndBrokenText)
+{
+    // Pieces that a fast decoder might take differently: valid sequences of
+    // every length, byte-order marks, U+FFFD written in the text, and every
+    // kind of fault (cut short, over-long, surrogate halves, beyond U+10FFFF,
+    // stray continuation bytes, bytes never used).
+    const AnsiString parts[] = {"a",
+                                "Lot 42\r\n",
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80",
+                                "\xF4\x8F\xBF\xBF",
+                                "\xEF\xBB\xBF",
+                                "\xEF\xBF\xBD",
+                                "\xEF\xBF\xBF",
+                                "\xED\x9F\xBF",
+                                "\xEE\x80\x80",
+                                std::string(1, '\0'),
+                                "\xC3",
+                                "\xE2\x82",
+                                "\xF0\x9F\x98",
+                                "\xC0\xAF",
+                                "\xC1\xBF",
+                                "\xE0\x80\xAF",
+                                "\xF0\x80\x80\xAF",
+                                "\xED\xA0\x80",
+                                "\xED\xBF\xBF",
+                                "\xED\xA0\xBD\xED\xB8\x80",
+                                "\xF4\x90\x80\x80",
+                                "\xF5\x80\x80\x80",
+                                "\x80",
+                                "\xBF",
+                                "\xFE",
+                                "\xFF"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<size_t> pick(0, std::size(parts) - 1);
+    std::uniform_int_distribution<int> length(0, 120000), kind(0, 9);
+    for (int round = 0; round < 60; ++round) {
+        AnsiString text;
+        const int target = round < 20 ? length(random) % 200 : length(random);
+        while (int(text.size()) < target) {
+            // Mostly valid text, as files hold, with faults sprinkled in.
+            const size_t part = kind(random) < 8 ? pick(random) % 11 : pick(random);
+            text += parts[part];
+        }
+        ASSERT_TRUE(UTF8Decode(text) == ReferenceUtf8Decode(text)) << "round " << round;
+    }
+}
+
+TEST(Conversions, Utf8DecodeKeepsByteOrderMarksAndFaultsAtEveryPlace)
+{
+    // A mark or a fault at every offset around where a long text is taken in
+    // pieces; a mark is a character like any other, at the start too.
+    for (const AnsiString& insert : {"\xEF\xBB\xBF"s, "\xE2\x82"s, "\xED\xA0\x80"s, "\xEF\xBF\xBD"s}) {
+        for (size_t at : {size_t(0), size_t(1), size_t(32767), size_t(32768), size_t(32769), size_t(65534),
+                          size_t(65535), size_t(65536), size_t(65537), size_t(65538)}) {
+            AnsiString text;
+            while (text.size() < 100000)
+                text += "Caf\xC3\xA9 \xE6\x89\x93\xE5\x8D\xB0 ";
+            text.insert(at, insert);
+            ASSERT_TRUE(UTF8Decode(text) == ReferenceUtf8Decode(text)) << "at " << at;
+        }
+    }
+    EXPECT_EQ(UTF8Decode("\xEF\xBB\xBFx"), u"\uFEFFx");
+    EXPECT_EQ(UTF8Decode("\xEF\xBB\xBF\xEF\xBB\xBF"), u"\uFEFF\uFEFF");
+}

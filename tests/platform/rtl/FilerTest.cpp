@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <typeinfo>
 
 using namespace layouttest;
 
@@ -261,6 +264,78 @@ TEST_F(Filer, DamagedStreamsNeverCrash)
             LayoutBinaryToText(damaged);
         } catch (const Exception&) {
         }
+    }
+}
+
+// A stream that only reads and seeks, as a file does: the reader takes its
+// bytes the general way, not straight from memory.
+class PlainStream : public TStream {
+public:
+    explicit PlainStream(std::string data) : Data(std::move(data)) {}
+    int Read(void* Buffer, int Count) override
+    {
+        const int n = std::max(0, std::min(Count, int(int64_t(Data.size()) - Position)));
+        std::memcpy(Buffer, Data.data() + Position, size_t(n));
+        Position += n;
+        return n;
+    }
+    int Write(const void*, int) override { return 0; }
+    int64_t Seek(int64_t Offset, int Origin) override
+    {
+        Position = std::clamp<int64_t>(SeekTarget(Position, int64_t(Data.size()), Offset, Origin), 0,
+                                       int64_t(Data.size()));
+        return Position;
+    }
+
+private:
+    std::string Data;
+    int64_t Position = 0;
+};
+
+// What reading a binary layout from Stream gives: the layout read, or the error.
+std::string Outcome(TStream& stream)
+{
+    try {
+        std::unique_ptr<TComponent> c(stream.ReadComponent(nullptr));
+        return "read at " + std::to_string(stream.GetPosition()) + ":\n" + WriteComponentLayoutText(c.get());
+    } catch (const Exception& e) {
+        return std::string(typeid(e).name()) + " at " + std::to_string(stream.GetPosition()) + ": " +
+               e.Message;
+    }
+}
+
+TEST_F(Filer, StreamsInMemoryReadAsOtherStreamsDo)
+{
+    // Whole, cut short at every byte and damaged at random: a string stream
+    // and a memory stream, which hand the reader their bytes directly, end
+    // exactly as a stream read the general way does, at the same position.
+    TTestForm form(nullptr);
+    form.SetName("Form");
+    auto* w = new TTestWidget(&form);
+    w->SetName("W");
+    w->SetCaption("some text");
+    w->GetItems()->SetText("a\r\nb\r\n");
+    w->GetPanels()->Add();
+    const std::string binary = BinaryOf(&form);
+    std::vector<std::string> inputs;
+    for (size_t cut = 0; cut <= binary.size(); ++cut)
+        inputs.push_back(binary.substr(0, cut));
+    std::mt19937 random(99);
+    for (int round = 0; round < 500; ++round) {
+        std::string damaged = binary;
+        for (int i = 1 + int(random() % 3); i > 0; --i)
+            damaged[random() % damaged.size()] = char(random() % 256);
+        inputs.push_back(damaged);
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        PlainStream plain(inputs[i]);
+        TStringStream text(inputs[i]);
+        TMemoryStream memory;
+        memory.WriteBuffer(inputs[i].data(), int64_t(inputs[i].size()));
+        memory.SetPosition(0);
+        const std::string expected = Outcome(plain);
+        ASSERT_EQ(Outcome(text), expected) << "input " << i;
+        ASSERT_EQ(Outcome(memory), expected) << "input " << i;
     }
 }
 

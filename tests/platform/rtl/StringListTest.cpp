@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,40 @@ TEST(StringList, TextEndsEveryLineWithCrLfAndSplitsOnAnyLineBreak)
     for (const Case& c : cases) {
         list.SetText(c.Text);
         EXPECT_EQ(list.CommaText(), c.Comma) << c.Text;
+    }
+}
+
+TEST(StringList, TextSplitsAsTheReferenceForAnyTextAndLength)
+{
+    // Breaks at every position of long and short lines, next to bytes with
+    // the high bit set and to other control bytes; the reference goes one
+    // byte at a time (a line ends at CR or LF, then one CR and one LF are skipped).
+    const char pieces[] = {'a', '\r', '\n', '\x8D', '\x8A', '\xE9', '\x0B', '\0', ' '};
+    std::mt19937 random(3);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 400), plain(0, 40);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int target = length(random);
+        while (int(text.size()) < target) {
+            text.append(size_t(plain(random) < 20 ? plain(random) : 0), 'x');
+            text += pieces[pick(random)];
+        }
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < text.size();) {
+            const size_t end = std::min(text.find_first_of("\r\n", i), text.size());
+            expected.push_back(text.substr(i, end - i));
+            i = end;
+            for (char skip : {'\r', '\n'})
+                if (i < text.size() && text[i] == skip)
+                    ++i;
+        }
+        TStringList list;
+        list.SetText(text);
+        std::vector<std::string> items;
+        for (int i = 0; i < list.Count(); ++i)
+            items.push_back(list.Strings(i));
+        ASSERT_EQ(items, expected) << "round " << round;
     }
 }
 

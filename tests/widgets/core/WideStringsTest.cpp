@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,79 @@ TEST(WideText, LinesAndBreaks)
     WideChar* text = list.GetTextW();
     EXPECT_EQ(WStrPas(text), u"p\r\nq\r\n");
     WStrDispose(text);
+}
+
+// Lines split one character at a time, as the reference for the list's
+// faster search: the text ends at its first 0; a line ends at CR, LF or
+// U+2028, and after it at most one of each is skipped, in that order.
+Texts ReferenceLines(const WideString& whole)
+{
+    const WideString text = whole.substr(0, whole.find(u'\0'));
+    Texts lines;
+    size_t i = 0;
+    while (i < text.size()) {
+        WideString line;
+        while (i < text.size() && text[i] != u'\r' && text[i] != u'\n' && text[i] != u'\x2028')
+            line += text[i++];
+        lines.push_back(line);
+        for (char16_t skip : {u'\r', u'\n', u'\x2028'})
+            if (i < text.size() && text[i] == skip)
+                ++i;
+    }
+    return lines;
+}
+
+TEST(WideText, LinesSplitAsTheReferenceForAnyTextAndLength)
+{
+    // Breaks at every position of long and short lines, next to characters
+    // that hold the same bytes as a break in the other half (U+0D0A, U+0A0D,
+    // U+2820) or are near one (U+2029, U+000B); in some texts a 0 somewhere.
+    const char16_t pieces[] = {u'a',      u'\u00E9', u'\u4E2D', u'\r',     u'\n',    u'\x2028',
+                               u'\x2029', u'\x0D0A', u'\x0A0D', u'\x2820', u'\x000B'};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 400), plain(0, 40);
+    for (int round = 0; round < 300; ++round) {
+        WideString text;
+        const int target = length(random);
+        while (int(text.size()) < target) {
+            text.append(size_t(plain(random) < 20 ? plain(random) : 0), u'x');
+            text += pieces[pick(random)];
+        }
+        if (round % 3 == 0)
+            text.insert(random() % (text.size() + 1), 1, u'\0');
+        TUniStringList list;
+        list.SetText(text);
+        ASSERT_EQ(Items(list), ReferenceLines(text)) << "round " << round;
+    }
+}
+
+TEST(UniStringList, TextGivesTheCapacityOfAddingLineByLine)
+{
+    // The item array is made ready for all lines at once; what the list
+    // reports still follows the growth steps of adding them one by one.
+    for (int lines : {0, 1, 4, 5, 9, 65, 100, 1000, 4321}) {
+        WideString text;
+        for (int i = 0; i < lines; ++i)
+            text += u"line\r\n";
+        TUniStringList byText, byAdding;
+        byText.SetText(text);
+        for (int i = 0; i < lines; ++i)
+            byAdding.Add(u"line");
+        EXPECT_EQ(byText.Count(), lines);
+        EXPECT_EQ(byText.GetCapacity(), byAdding.GetCapacity()) << lines << " lines";
+        byText.Add(u"one more");
+        byAdding.Add(u"one more");
+        EXPECT_EQ(byText.GetCapacity(), byAdding.GetCapacity()) << lines << " lines and one";
+        byText.SetCapacity(byText.Count());
+        EXPECT_EQ(byText.GetCapacity(), byText.Count());
+    }
+    // A sorted list keeps one of equal lines (duplicates ignored) and grows as they come.
+    TUniStringList sorted;
+    sorted.SetSorted(true);
+    sorted.SetText(u"b\r\na\r\nb\r\na\r\nc\r\nb\r\n");
+    EXPECT_EQ(Items(sorted), (Texts{u"a", u"b", u"c"}));
+    EXPECT_EQ(sorted.GetCapacity(), 4);
 }
 
 struct DelimitedCase {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -365,6 +366,113 @@ TEST_F(CanvasTest, TransparentBitmapLeavesItsKeyColourOut)
     canvas.Draw(10, 10, &bmp);
     canvas.ReleasePainter();
     EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 255));
+}
+
+// Where a bitmap drawn with Draw at (X, Y) must leave each pixel: its own
+// pixel inside the bitmap, the clip and the surface, the old one elsewhere.
+QImage ExpectedDraw(const QImage& before, const QImage& pixels, int X, int Y, const QRect& clip)
+{
+    QImage expected = before.copy();
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (clip.contains(x, y) && QRect(X, Y, pixels.width(), pixels.height()).contains(x, y))
+                expected.setPixel(x, y, pixels.pixel(x - X, y - Y));
+    return expected;
+}
+
+// A canvas whose painter is left as other drawing might leave it: turned,
+// blending another way, smoothing, clipped by hand.
+struct TurnedCanvas : TCanvas {
+    void LeavePainterTurned(int round)
+    {
+        if (!ActivePainter)
+            ActivePainter = OpenPainter();
+        ActivePainter->rotate(round % 2 ? 30 : 0);
+        ActivePainter->setCompositionMode(round % 3 ? QPainter::RasterOp_SourceXorDestination
+                                                    : QPainter::CompositionMode_SourceOver);
+        ActivePainter->setRenderHint(QPainter::SmoothPixmapTransform, round % 4 == 0);
+        ActivePainter->setClipRect(QRect(0, 0, 5, 5));
+    }
+};
+
+TEST(CanvasDrawTest, DrawCopiesABitmapsPixelsWhateverCameBefore)
+{
+    // Every stored format, at places half outside the surface, with and
+    // without a clip, after drawing that left its own state on the painter.
+    graphicstest::EnsureApplication();
+    QImage image(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 5, y * 7, 99));
+    TurnedCanvas canvas;
+    canvas.SetImage(&image);
+    int round = 0;
+    for (TPixelFormat format : {pf32bit, pfDevice, pf24bit, pf8bit, pf1bit}) {
+        TBitmap bmp;
+        bmp.SetPixelFormat(format);
+        bmp.SetSize(9, 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                bmp.Canvas->SetPixels(x, y, TColor(RGB(x * 28, y * 36, (x + y) % 2 ? 255 : 0)));
+        for (const QPoint at : {QPoint(3, 2), QPoint(-4, -3), QPoint(35, 26), QPoint(0, 0)}) {
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "format " << format << " at " << at.x() << "," << at.y()
+                                                << (clipped ? " clipped" : ""));
+                canvas.RemoveClip();
+                if (clipped)
+                    canvas.SetClipRect(Rect(2, 1, 20, 12));
+                canvas.ReleasePainter();
+                const QImage before = image.copy();
+                canvas.LeavePainterTurned(round++);
+                canvas.Draw(at.x(), at.y(), &bmp);
+                canvas.ReleasePainter();
+                const QRect clip = clipped ? QRect(2, 1, 18, 11) : image.rect();
+                ASSERT_EQ(image, ExpectedDraw(before, bmp.ToImage(), at.x(), at.y(), clip));
+            }
+        }
+    }
+    canvas.SetImage(nullptr);
+}
+
+TEST_F(CanvasTest, StretchedMirroredAndOverhangingCopiesTakeEachSourcePixel)
+{
+    TBitmap source;
+    source.SetSize(3, 2);
+    const TColor colours[2][3] = {{clRed, clLime, clBlue}, {clYellow, clAqua, clFuchsia}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.Canvas->SetPixels(x, y, colours[y][x]);
+    auto rgb = [&](int x, int y) { return ToQColor(colours[y][x]).rgb(); };
+    canvas.CopyMode = cmSrcCopy;
+    // Twice the size: each source pixel becomes a 2 x 2 block.
+    canvas.CopyRect(Rect(10, 10, 16, 14), source.Canvas, Rect(0, 0, 3, 2));
+    // Right to left: the columns in the opposite order.
+    canvas.CopyRect(Rect(26, 20, 20, 22), source.Canvas, Rect(0, 0, 3, 2));
+    // Two columns beyond the source's right edge read as black.
+    canvas.CopyRect(Rect(0, 20, 4, 22), source.Canvas, Rect(1, 0, 5, 2));
+    canvas.ReleasePainter();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(image.pixel(10 + x, 10 + y), rgb(x / 2, y / 2)) << x << "," << y;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(image.pixel(20 + x, 20 + y), rgb(2 - x / 2, y)) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(image.pixel(x, 20 + y), x < 2 ? rgb(x + 1, y) : qRgb(0, 0, 0)) << x << "," << y;
+    }
+}
+
+TEST_F(CanvasTest, ABitmapDrawnOntoItselfMovesItsOwnPixels)
+{
+    TBitmap bmp;
+    bmp.SetSize(12, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            bmp.Canvas->SetPixels(x, y, TColor(RGB(x * 20, y * 25, 7)));
+    const QImage before = bmp.ToImage();
+    bmp.Canvas->Draw(3, 2, &bmp);
+    bmp.Canvas->ReleasePainter();
+    EXPECT_EQ(bmp.ToImage(), ExpectedDraw(before, before, 3, 2, before.rect()));
 }
 
 TEST_F(CanvasTest, DrawingOutsideAPaintEventTellsTheOwner)

@@ -5,6 +5,10 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/platform/gui/TestDialog.h"
 
+#include "platform/gui/windows/Keyboard.h"
+
+#include <QInputMethodEvent>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +188,77 @@ TEST_F(KeyRoutingTest, NavigationKeysMoveTheCaretOfAnEdit)
     guitest::Key(Qt::Key_Delete);
     guitest::Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
     EXPECT_EQ(Dialog->EditName->GetText(), "ac");
+}
+
+TEST_F(KeyRoutingTest, InputMethodTextArrivesAsCharactersInTheWindowsCodePage)
+{
+    Focus(Dialog->EditName);
+    guitest::Type("a");
+    std::vector<int> pressed;
+    Dialog->EditName->OnKeyPress = [&](TObject*, char& key) {
+        pressed.push_back(static_cast<unsigned char>(key));
+    };
+    // What the input method composed: e with acute accent, the euro sign
+    // (both in the code page) and a Chinese character (not in it).
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\u00E9\u20AC\u4E2D"));
+    QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    EXPECT_EQ(pressed, (std::vector<int>{0xE9, 0x80, '?'}));
+    EXPECT_EQ(Dialog->EditName->GetText(), "a\xE9\x80?");
+    // A composition still going on types nothing.
+    QInputMethodEvent preedit(QString::fromUtf8("\u4E2D"), {});
+    QApplication::sendEvent(QApplication::focusWidget(), &preedit);
+    EXPECT_EQ(Dialog->EditName->GetText(), "a\xE9\x80?");
+}
+
+TEST_F(KeyRoutingTest, KeyboardStateFollowsTheKeysHeldDown)
+{
+    Focus(Dialog->EditName);
+    bool shiftDownInKeyDown = false;
+    Dialog->EditName->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == 'A')
+            shiftDownInKeyDown = GetKeyState(VK_SHIFT) < 0;
+    };
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &shift);
+    guitest::Key(Qt::Key_A, Qt::ShiftModifier, "A");
+    EXPECT_TRUE(shiftDownInKeyDown);
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &shiftUp);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(KeyRoutingTest, PeekMessageLooksIntoAndTakesFromThePostedMessages)
+{
+    const HWND edit = Dialog->EditName->Handle();
+    const HWND form = Dialog->Handle();
+    guitest::Settle();
+    MSG msg{};
+    EXPECT_FALSE(PeekMessage(&msg, edit, WM_USER, WM_USER + 10, PM_REMOVE));
+    std::vector<UINT> seen;
+    const TWndMethod old = Dialog->EditName->WindowProc;
+    Dialog->EditName->WindowProc = [&](TMessage& m) {
+        if (m.Msg >= WM_USER && m.Msg <= WM_USER + 10)
+            seen.push_back(UINT(m.WParam));
+        old(m);
+    };
+    PostMessage(edit, WM_USER + 1, 1, 0);
+    PostMessage(form, WM_USER + 2, 2, 0);
+    PostMessage(edit, WM_USER + 3, 3, 0);
+    // Looking leaves the message where it is.
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_USER, WM_USER + 10, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, edit);
+    EXPECT_EQ(msg.message, WM_USER + 1);
+    // A window and a range pick among them; removing takes it for good.
+    ASSERT_TRUE(PeekMessage(&msg, edit, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_TRUE(PeekMessage(&msg, form, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 2);
+    // What was not taken still arrives, in order; the taken one never does.
+    guitest::Settle();
+    EXPECT_EQ(seen, (std::vector<UINT>{1}));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER, WM_USER + 10, PM_REMOVE));
+    Dialog->EditName->WindowProc = old;
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "tests/e2e/X11Session.h"
+#include "tests/support/TempHome.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window, made of the Unicode layer's classes, carries a title with
+// characters outside the code page to the window system whole, and shows its
+// menu bar.
+TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
+{
+    QProcess program;
+    e2e::StartProgram(program, {}, MAIN_WINDOW_SHOW);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    e2e::StopOnExit stop(program);
+
+    const std::string title = "Varnimo \u2014 \u4E2D\u6587 \u20AC";
+    e2e::X11Session x;
+    const uint32_t window = x.WaitForWindow(title, 20000);
+    ASSERT_NE(window, 0u) << "no window titled with the wide caption appeared";
+    EXPECT_EQ(x.Title(window), title);
+
+    // The menu bar is a strip across the top in the window's face colour
+    // with dark text on it; the client area below keeps its layout's size.
+    QImage shot;
+    int dark = 0;
+    for (int attempt = 0; attempt < 50 && dark == 0; ++attempt) {
+        program.waitForFinished(100);
+        shot = x.Grab(window);
+        dark = 0;
+        for (int y = 0; y < std::min(shot.height(), 20); ++y)
+            for (int px = 0; px < std::min(shot.width(), 200); ++px)
+                dark += qGray(shot.pixel(px, y)) < 100;
+    }
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(
+        shot.save(QString::fromStdString((testsupport::TestOutput() / "unicode-main-window.png").string())));
+    EXPECT_GT(dark, 20) << "no menu text on the bar";
+    EXPECT_EQ(shot.width(), 900);
+    EXPECT_GE(shot.height(), 620);
+
+    x.Close(window);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace

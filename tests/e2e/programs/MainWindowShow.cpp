@@ -1,0 +1,22 @@
+// The program's main window with a caption and menu items outside the code
+// page, as a translation into Chinese or Greek gives them. The end-to-end
+// test starts it, reads the window's title from the X server and
+// photographs the window with its menu bar.
+#include "app/FormMain.h"
+#include "platform/gui/forms/Application.h"
+
+int main(int argc, char* argv[])
+{
+    Application->Initialize(argc, argv);
+    Application->SetTitle("Varnimo");
+    Application->CreateForm(FormMain);
+    FormMain->SetCaption(u"Varnimo \u2014 \u4E2D\u6587 \u20AC");
+    FormMain->File1->SetCaption(u"&File \u0394");
+    auto* chinese = new TUniMenuItem(FormMain);
+    chinese->SetCaption(u"\u4E2D\u6587");
+    chinese->SetRadioItem(true);
+    FormMain->Language1->Add(chinese);
+    Application->Run();
+    Application->Shutdown();
+    return 0;
+}
