@@ -1,20 +1,1354 @@
 #include "app/FormMain.h"
 
-TFormMain* FormMain = nullptr;
+#include "app/ArrangeCommands.h"
+#include "app/DialogBridge.h"
+#include "app/EditCommands.h"
+#include "app/FileTypeRegistration.h"
+#include "app/FormAbout.h"
+#include "app/LabelTextCalls.h"
+#include "app/ToolbarPlacement.h"
+#include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/ObjectDialogs.h"
+#include "diagnostics/FormLEDHelp.h"
+#include "gauges/GaugeNum.h"
+#include "label/FormDither.h"
+#include "label/FormLabel.h"
+#include "label/LabelDrawing.h"
+#include "label/LabelScriptReader.h"
+#include "label/MainWindowServices.h"
+#include "label/ObjectDialogs.h"
+#include "label/Preferences.h"
+#include "label/PrinterDotsPerMm.h"
+#include "link/Favourites.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
+#include "link/admin/FormSecurity.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/comctrls/CoolBar.h"
+#include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/comctrls/StatusBar.h"
+#include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Screen.h"
+#include "platform/gui/forms/Timer.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Icon.h"
+#include "platform/gui/graphics/JpegImage.h"
+#include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/windows/DropFiles.h"
+#include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileRoutines.h"
+#include "widgets/controls/UniMenus.h"
 
-TFormMain::TFormMain(TComponent* AOwner) : TUniForm(AOwner, "FormMain")
+#include <QCoreApplication>
+#include <QCursor>
+
+TFormMain* FormMain = nullptr;
+int32_t CurrentTool = -1;
+float DefaultLineWidth = 0.5f;
+uint8_t ClosingFlag = 0;
+
+namespace {
+
+constexpr int MessageOnlyNine = 37;
+constexpr int MessageFileNotFound = 41;
+constexpr int MessageFileAlreadyOpen = 42;
+constexpr int MessageFileExists = 57;
+// Hints stay up this long.
+constexpr int HintHideMs = 5000;
+// Where dropped pictures land, and how far each next one moves.
+constexpr float DropStartMm = 2.0f;
+constexpr float DropStepMm = 3.0f;
+
+bool IsPictureExtension(const AnsiString& extension)
 {
-    Bind(MainMenu1, "MainMenu1");
-    Bind(File1, "File1");
-    Bind(Exit1, "Exit1");
-    Bind(Language1, "Language1");
-    Bind(English2, "English2");
-    Bind(Help1, "Help1");
-    Bind(Help2, "Help2");
-    Exit1->OnClick = [this](TObject* Sender) { Exit1Click(Sender); };
+    const AnsiString upper = AnsiUpperCase(extension);
+    return upper == ".JPG" || upper == ".BMP" || upper == ".JPEG";
+}
+
+} // namespace
+
+TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
+{
+    Bind(_CoolBarTop, "_CoolBarTop");
+    Bind(_CoolBarLeft, "_CoolBarLeft");
+    Bind(_CoolBarRight, "_CoolBarRight");
+    Bind(_ToolBarMain, "_ToolBarMain");
+    Bind(_ToolBarToPrinter, "_ToolBarToPrinter");
+    Bind(_ToolBarArrange, "_ToolBarArrange");
+    Bind(_ToolBarShapes, "_ToolBarShapes");
+    Bind(_ToolBarObjectProperties, "_ToolBarObjectProperties");
+    Bind(_StatusBarMainPageStatus, "_StatusBarMainPageStatus");
+    Bind(_MemoDebug, "_MemoDebug");
+    Bind(_PanelDebug, "_PanelDebug");
+    Bind(_OpenDialog1, "_OpenDialog1");
+    Bind(_SaveDialog1, "_SaveDialog1");
+    Bind(_OpenPictureDialog1, "_OpenPictureDialog1");
+    Bind(_Timer1, "_Timer1");
+    Bind(_PopupMenu2, "_PopupMenu2");
+    Bind(Grid1, "Grid1");
+    Bind(Crosshairs1, "Crosshairs1");
+    Bind(ObjectProperties1, "ObjectProperties1");
+    Bind(ShapesToolbar2, "ShapesToolbar2");
+    Bind(ArrangeToolbar1, "ArrangeToolbar1");
+    Bind(Printertoolbar1, "Printertoolbar1");
+    Bind(ToolButtonCursor, "ToolButtonCursor");
+    Bind(_GaugeNum1, "_GaugeNum1");
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    OnResize = [this](TObject* s) { FormResize(s); };
+    _Timer1->OnTimer = [this](TObject* s) { _Timer1Timer(s); };
+
+    // Documents.
+    for (const char* name : {"New1", "ToolButtonNew"})
+        OnClick(name, [this](TObject* s) { ToolButtonNewClick(s); });
+    for (const char* name : {"Open1", "ToolButtonOpen", "_Recent1", "_Recent2", "_Recent3", "_Recent4",
+                             "_Recent5", "_Recent6", "_Recent7", "_Recent8"})
+        OnClick(name, [this](TObject* s) { ToolButtonOpenClick(s); });
+    for (const char* name : {"Save1", "ToolButtonSave"})
+        OnClick(name, [this](TObject* s) { ToolButtonSaveClick(s); });
+    for (const char* name : {"SaveAs1", "ToolButtonSaveAs"})
+        OnClick(name, [this](TObject* s) { ToolButtonSaveAsClick(s); });
+    OnClick("CloseLabel1", [this](TObject* s) { Close1Click(s); });
+    for (const char* name : {"NextLabel1", "NextLabel2"})
+        OnClick(name, [this](TObject* s) { NextLabel1Click(s); });
+    OnClick("Exit1", [this](TObject* s) { Exit1Click(s); });
+    for (const char* name : {"Cascade1", "Cascade2"})
+        OnClick(name, [this](TObject*) { Cascade(); });
+    for (const char* name : {"TileHorizontally1", "TileHorizontally2"})
+        OnClick(name, [this](TObject*) {
+            SetTileMode(tbHorizontal);
+            Tile();
+        });
+    for (const char* name : {"TileVertically1", "TileVertically2"})
+        OnClick(name, [this](TObject*) {
+            SetTileMode(tbVertical);
+            Tile();
+        });
+
+    // Drawing tools: the buttons carry the object type in their tag; the
+    // menu items click their button.
+    for (const char* name :
+         {"ToolButtonCursor", "ToolButtonText", "ToolButtonBarcode", "ToolButtonGraphic", "ToolButtonCircle",
+          "ToolButtonRectangle", "ToolButtonRounded", "ToolButtonFillCircle", "ToolButtonFillRectangle",
+          "ToolButtonFillRounded", "ToolButtonHVLine"})
+        OnClick(name, [this](TObject* s) { ToolButtonCircleClick(s); });
+    const std::pair<const char*, const char*> toolItems[] = {
+        {"Cursor1", "ToolButtonCursor"},
+        {"Text1", "ToolButtonText"},
+        {"Barcodes1", "ToolButtonBarcode"},
+        {"Graphics1", "ToolButtonGraphic"},
+        {"Circle1", "ToolButtonCircle"},
+        {"Rectangle1", "ToolButtonRectangle"},
+        {"RoundedRectangle1", "ToolButtonRounded"},
+        {"FilledCircle1", "ToolButtonFillCircle"},
+        {"FilledRectangle1", "ToolButtonFillRectangle"},
+        {"FilledRoundedRectangle1", "ToolButtonFillRounded"},
+        {"HorizontalVerticalLine1", "ToolButtonHVLine"}};
+    for (auto [item, button] : toolItems) {
+        TToolButton* target = Button(button);
+        OnClick(item, [this, target](TObject*) { ToolButtonCircleClick(target); });
+    }
+
+    // Editing.
+    for (const char* name : {"Delete1", "ToolButtonDelete", "Delete2"})
+        OnClick(name, [this](TObject* s) { ToolButtonDeleteClick(s); });
+    for (const char* name : {"Copy2", "ToolButtonCopy", "Copy1"})
+        OnClick(name, [this](TObject* s) { ToolButtonCopyClick(s); });
+    for (const char* name : {"Cut1", "ToolButtonCut", "CutObject2"})
+        OnClick(name, [this](TObject* s) { ToolButtonCutClick(s); });
+    for (const char* name : {"Paste1", "ToolButtonPaste"})
+        OnClick(name, [this](TObject* s) { ToolButtonPasteClick(s); });
+    for (const char* name : {"Lockobject1", "ToolButtonLock", "Lock1"})
+        OnClick(name, [this](TObject*) {
+            if (ActiveLabel)
+                LockObjects(ActiveLabel, true);
+        });
+    for (const char* name : {"UnLockobject1", "ToolButtonUnlock", "Unlockobject2"})
+        OnClick(name, [this](TObject*) {
+            if (ActiveLabel)
+                LockObjects(ActiveLabel, false);
+        });
+    OnClick("LockAll1", [](TObject*) {
+        if (ActiveLabel)
+            LockAllObjects(ActiveLabel, true);
+    });
+    OnClick("UnLockAll1", [](TObject*) {
+        if (ActiveLabel)
+            LockAllObjects(ActiveLabel, false);
+    });
+    for (const char* name : {"SelectAll1", "ToolButtonSelectAll"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                SelectAllObjects(ActiveLabel);
+        });
+    for (const char* name : {"Group1", "ToolButtonGroup"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                GroupObjects(ActiveLabel);
+        });
+    for (const char* name : {"Ungroup1", "ToolButtonUnGroup"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                UngroupObjects(ActiveLabel);
+        });
+    OnClick("Text2", [this](TObject* s) { Text2Click(s); });
+    OnClick("Barcode1", [this](TObject* s) { Barcode1Click(s); });
+    for (const char* name : {"Size1", "SizePosition1", "ToolButtonSize"})
+        OnClick(name, [this](TObject* s) { Size1Click(s); });
+    OnClick("Graphic", [](TObject*) {
+        if (ActiveLabel)
+            GraphicToPictureSize(ActiveLabel);
+    });
+    for (const char* name : {"Labeldata1", "ToolButtonLabelData"})
+        OnClick(name, [this](TObject* s) { Nonvisualdata1Click(s); });
+
+    // Arrangement.
+    for (const char* name : {"AlignLeft1", "AlignRight1", "AlignTop1", "AlignBottom1", "AlignCentreVertical1",
+                             "AlignCentreHorizontal1", "Alignleft2", "Alignright2", "Aligntop2",
+                             "Alignbottom2", "Centrevertically2", "Centrehorizontally2"})
+        OnClick(name, [this](TObject* s) { ToolButtonAlignLeftClick(s); });
+    for (const char* name : {"SpaceHorizontally1", "SpaceHorizontally2"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                SpaceEqually(ActiveLabel, false);
+        });
+    for (const char* name : {"SpaceVertically1", "SpaceVertically2"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                SpaceEqually(ActiveLabel, true);
+        });
+    const std::pair<const char*, int> rotations[] = {{"Rotate901", 1},  {"Rotate902", 1},  {"Rotate1801", 2},
+                                                     {"Rotate1802", 2}, {"Rotate2701", 3}, {"Rotate2702", 3}};
+    for (auto [name, turns] : rotations)
+        OnClick(name, [turns = turns](TObject*) {
+            if (ActiveLabel)
+                RotateObjects(ActiveLabel, turns);
+        });
+    for (const char* name :
+         {"LeftofLabel1", "RightofLabel1", "TopofLabel1", "BottomofLabel1", "CenterHorizontallyonLabel1",
+          "CenterVerticallyonLabel1", "Aligntoleftoflabel1", "Aligntorightoflabel1", "Aligntotopoflabel1",
+          "Aligntobottomoflabel1", "Horizontallyaligninlabel1", "Verticallyaligninlabel1"})
+        OnClick(name, [this](TObject* s) { LeftofLabel1Click(s); });
+    for (const char* name : {"BringtoFront1", "BringtoFront2"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                BringCurrentToFront(ActiveLabel);
+        });
+    for (const char* name : {"SendtoBack1", "SendtoBack2", "MovetoBack1"})
+        OnClick(name, [](TObject*) {
+            if (ActiveLabel)
+                SendCurrentToBack(ActiveLabel);
+        });
+    for (const char* name : {"ZoomIn1", "ToolButtonZoomIn"})
+        OnClick(name, [this](TObject* s) { ToolButtonZoomInClick(s); });
+    for (const char* name : {"ZoomOut1", "ToolButtonZoomOut"})
+        OnClick(name, [this](TObject* s) { ToolButtonZoomOutClick(s); });
+    for (const char* name : {"_N1Pixel1", "_LineWidth2", "_LineWidth3", "_LineWidth4", "_LineWidth5",
+                             "_LineWidth6", "_LineWidth7", "_LineWidth8", "_LineWidth9", "_LineWidth10"})
+        OnClick(name, [this](TObject* s) { _N1Pixel1Click(s); });
+    for (TMenuItem* item : {Grid1, Crosshairs1})
+        item->OnClick = [this](TObject*) { RepaintActiveLabel(); };
+
+    // View menu and tool bars.
+    ShapesToolbar2->OnClick = [this](TObject*) { _ToolBarShapes->SetVisible(ShapesToolbar2->GetChecked()); };
+    ArrangeToolbar1->OnClick = [this](TObject*) {
+        _ToolBarArrange->SetVisible(ArrangeToolbar1->GetChecked());
+    };
+    ObjectProperties1->OnClick = [this](TObject*) {
+        _ToolBarObjectProperties->SetVisible(ObjectProperties1->GetChecked());
+    };
+    Printertoolbar1->OnClick = [this](TObject*) {
+        _ToolBarToPrinter->SetVisible(Printertoolbar1->GetChecked());
+        _ToolBarToPrinter->SetHeight(TopBarHeight);
+    };
+    for (TToolBar* bar :
+         {_ToolBarMain, _ToolBarToPrinter, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties})
+        bar->OnEndDock = [this](TObject* s, TObject* target, int x, int y) {
+            _ToolBarMainEndDock(s, target, x, y);
+        };
+    for (const char* name : {"ToolButtonLanguage", "ToolButtonAlign", "ToolButtonArrange", "ToolButtonRotate",
+                             "ToolButtonWindows", "ToolButtonLineWidth"})
+        OnClick(name, [](TObject* s) {
+            if (auto* button = dynamic_cast<TToolButton*>(s))
+                button->CheckMenuDropdown();
+        });
+
+    // Printer commands.
+    for (const char* name : {"ToolButtonCommunication", "Communications1"})
+        OnClick(name, [](TObject*) { FavouritesDialog(); });
+    for (const char* name : {"ToolButtonPrint", "Print1"})
+        OnClick(name, [](TObject*) { PrintActiveLabel(); });
+    OnClick("PrinttoWindowsprinter1", [](TObject*) { PrintActiveLabelToSystemPrinter(); });
+    OnClick("ToolButtonSecurity", [](TObject*) { SecurityLoginLogout(); });
+
+    // Windows that only show.
+    for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})
+        OnClick(name, [this](TObject*) {
+            TTraceScope trace("About");
+            if (FormAbout)
+                FormAbout->ShowModal();
+            RepaintActiveLabel();
+        });
+    for (const char* name : {"LEDs1"})
+        OnClick(name, [this](TObject*) {
+            if (!FormLEDHelp)
+                return;
+            FormLEDHelp->_TimerLED->SetEnabled(true);
+            FormLEDHelp->ShowModal();
+            RepaintActiveLabel();
+        });
+    OnClick("Preferences1", [this](TObject*) {
+        DialogBridge.EditPreferences();
+        RepaintActiveLabel();
+    });
+    if (auto* clear = qobject_cast<TButton*>(FindComponent("_ButtonClearDebug")))
+        clear->OnClick = [this](TObject*) { _MemoDebug->Clear(); };
+    _StatusBarMainPageStatus->OnDrawPanel = [this](TCustomStatusBar*, TStatusPanel* panel,
+                                                   const TRect& rect) {
+        if (ProgressBar && panel->GetIndex() == 3)
+            ProgressBar->SetBounds(rect.Left, rect.Top, 300, rect.Height());
+    };
+
+    SetLabelHost(this);
+    SetObjectDialogs(&DialogBridge);
+    PreviousLinkDisplay = PrinterLink.Display;
+    PrinterLink.Display = this;
+    DragAcceptFiles(Handle(), TRUE);
+}
+
+TFormMain::~TFormMain()
+{
+    if (LabelHost() == this)
+        SetLabelHost(nullptr);
+    if (ObjectDialogs() == &DialogBridge)
+        SetObjectDialogs(nullptr);
+    if (PrinterLink.Display == this)
+        PrinterLink.Display = PreviousLinkDisplay;
+    if (PrinterCommandHost() == this)
+        SetPrinterCommandHost(nullptr);
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+TMenuItem* TFormMain::Item(const char* name)
+{
+    return qobject_cast<TMenuItem*>(FindComponent(name));
+}
+
+TToolButton* TFormMain::Button(const char* name)
+{
+    return qobject_cast<TToolButton*>(FindComponent(name));
+}
+
+void TFormMain::OnClick(const char* name, std::function<void(TObject*)> handler)
+{
+    TComponent* component = FindComponent(name);
+    if (auto* item = qobject_cast<TMenuItem*>(component))
+        item->OnClick = std::move(handler);
+    else if (auto* control = qobject_cast<TControl*>(component))
+        control->OnClick = std::move(handler);
+    else
+        throw EComponentError(AnsiString("The main window has no control named ") + name);
+}
+
+// ---------------------------------------------------------------- creation, first showing, exit
+
+void TFormMain::FormCreate(TObject*)
+{
+    TTraceScope trace("FormMain Create");
+    if (AnsiUpperCase(ProgramVersion).find("BETA") != AnsiString::npos)
+        LabelShowMessage(u"This is a BETA version, not for release!");
+    ProgressBar = new TProgressBar(this);
+    ProgressBar->SetParent(_StatusBarMainPageStatus);
+    ProgressBar->SetWidth(300);
+    Application->OnActivate = [this](TObject*) { RepaintActiveLabel(); };
+    Application->OnDeactivate = [this](TObject*) { RepaintActiveLabel(); };
+    Application->OnMessage = [this](MSG& msg, bool&) {
+        if (msg.message == WM_NCLBUTTONDOWN) {
+            NonClientPress = 1;
+        } else if (NonClientPress) {
+            NonClientPress = 0;
+            RepaintActiveLabel();
+        }
+    };
+    Application->HintHidePause = HintHideMs;
+    ::DefaultLineWidth = 0.5f;
+    MainComponentCount = ComponentCount() - 1;
+    if (FileExists("logo.ico"))
+        StartupStep("logo.ico", [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
+    if (FileExists("about.bmp"))
+        StartupStep("about.bmp", [this] {
+            if (auto* images = _ToolBarMain->GetImages()) {
+                auto* bitmap = new TBitmap();
+                bitmap->LoadFromFile("about.bmp");
+                images->Replace(14, bitmap, nullptr);
+                delete bitmap;
+            }
+        });
+    SetWindowState(wsMaximized);
+}
+
+void TFormMain::StartupStep(const char* what, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Exception& e) {
+        StartupProblems.push_back(AnsiString(what) + ": " + e.Message);
+    } catch (const std::exception& e) {
+        StartupProblems.push_back(AnsiString(what) + ": " + e.what());
+    }
+}
+
+void TFormMain::ShowStartupProblems()
+{
+    if (StartupProblems.empty())
+        return;
+    AnsiString text;
+    for (const AnsiString& problem : StartupProblems)
+        text += problem + "\n";
+    StartupProblems.clear();
+    LabelShowMessage(AnsiToWide(text));
+}
+
+void TFormMain::FormShow(TObject*)
+{
+    if (!FirstShow)
+        return;
+    FirstShow = 0;
+    StartupStep("Favourite printers", [] { FavouriteList.LoadFavourites(); });
+    StartupStep("File type", [this] {
+        std::string error;
+        if (!RegisterFileType(WideToAnsi(AnsiToWide(Application->ExeName())), UserFileTypePaths(), error))
+            StartupProblems.push_back(error);
+    });
+    StartupStep("Settings", [this] { ReadSettings(); });
+    DisableLabelTools();
+    if (Preferences.LoginOnStartup && FormSecurity) {
+        FormSecurity->ShowModal();
+        RepaintActiveLabel();
+    }
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        const AnsiString file = WideToAnsi(arguments.at(1).toStdU16String());
+        StartupStep("Command line", [this, file] { OpenLabelFile(file, this); });
+    }
+    ShowStartupProblems();
+}
+
+void TFormMain::FormCloseQuery(TObject* Sender, bool& CanClose)
+{
+    // A label being saved finishes first; closing now could lose it.
+    if (Saving) {
+        CanClose = false;
+        return;
+    }
+    Exit1Click(Sender);
+    CanClose = ClosingFlag == 1;
 }
 
 void TFormMain::Exit1Click(TObject*)
 {
-    Close();
+    TTraceScope trace("Exit application");
+    if (Saving)
+        return;
+    ClosingFlag = 1;
+    while (MDIChildCount() > 0) {
+        TCustomForm* child = ActiveMDIChild() ? ActiveMDIChild() : MDIChildren(0);
+        if (!child->CloseQuery()) {
+            ClosingFlag = 0;
+            return;
+        }
+        if (ClosingFlag == 0)
+            return;
+        TCloseAction action = caFree;
+        if (child->OnClose)
+            child->OnClose(child, action);
+        delete child;
+    }
+    WriteSettings();
+    Application->Terminate();
+}
+
+void TFormMain::FormResize(TObject*)
+{
+    for (TCoolBar* bar : {_CoolBarRight, _CoolBarLeft, _CoolBarTop})
+        bar->LayoutBands();
+}
+
+void TFormMain::_Timer1Timer(TObject*)
+{
+    RepaintActiveLabel();
+    _Timer1->SetEnabled(false);
+}
+
+void TFormMain::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_DROPFILES) {
+        const auto drop = HDROP(Message.WParam);
+        std::vector<AnsiString> files;
+        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+            std::string name(length + 1, '\0');
+            DragQueryFileA(drop, i, name.data(), length + 1);
+            name.resize(length);
+            files.push_back(name);
+        }
+        DragFinish(drop);
+        DropFiles(files);
+        return;
+    }
+    TMainFormBase::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------- label tools
+
+void TFormMain::SetLabelToolsEnabled(bool enabled)
+{
+    for (TToolBar* bar : {_ToolBarShapes, _ToolBarArrange, _ToolBarObjectProperties})
+        for (int i = 0; i < bar->ControlCount(); ++i)
+            bar->Controls(i)->SetEnabled(enabled);
+    for (const char* name : {"ToolButtonSave", "ToolButtonSaveAs", "ToolButtonLabelData", "ToolButtonPrint"})
+        if (TToolButton* button = Button(name))
+            button->SetEnabled(enabled);
+    for (const char* name : {"Labeldata1", "Objects1", "Edit1", "Arrange1", "Print1", "Save1", "SaveAs1",
+                             "ZoomIn1", "ZoomOut1", "Window1", "PrinttoWindowsprinter1", "CloseLabel1"})
+        if (TMenuItem* item = Item(name))
+            item->SetEnabled(enabled);
+}
+
+void TFormMain::DisableLabelTools()
+{
+    SetLabelToolsEnabled(false);
+    ClearObjectInfo();
+}
+
+void TFormMain::EnableLabelTools()
+{
+    SetLabelToolsEnabled(true);
+}
+
+void TFormMain::EnableNextLabel(bool enabled)
+{
+    for (const char* name : {"NextLabel1", "NextLabel2"})
+        if (TMenuItem* item = Item(name))
+            item->SetEnabled(enabled);
+}
+
+void TFormMain::SelectPrinter(const AnsiString& favourite)
+{
+    // A favourite the list does not hold is not selected.
+    AnsiString printer, timeout, settings, address;
+    if (!FavouriteList.FindFavourite(favourite, printer, timeout, settings, address))
+        return;
+    CurrentFavourite = favourite;
+    ::SelectPrinter(favourite);
+}
+
+void TFormMain::SaveActiveLabel()
+{
+    ToolButtonSaveClick(this);
+}
+
+void TFormMain::ClearClosingFlag()
+{
+    ClosingFlag = 0;
+}
+
+void TFormMain::RemoveOpenFile(const AnsiString& fileName)
+{
+    Documents.RemoveOpenFile(fileName);
+}
+
+// ---------------------------------------------------------------- documents
+
+void TFormMain::ToolButtonNewClick(TObject*)
+{
+    if (!PrinterLink.CheckPrinterSelected())
+        return;
+    if (!CreateBlankLabel())
+        return;
+    AnsiString printer, timeout, settings, address, problem;
+    FavouriteList.FindFavourite(CurrentFavourite, printer, timeout, settings, address);
+    const TPrinterGeometry geometry = GetPrinterGeometry(printer, &problem);
+    ActiveLabel->LabelWidth = geometry.Width;
+    ActiveLabel->LabelHeight = geometry.Height;
+    SetPrinterDotsPerMm(geometry.DotsPerMm);
+    ResizeLabel(ActiveLabel);
+    _Timer1->SetEnabled(true);
+    if (!problem.empty())
+        LabelShowMessage(AnsiToWide(problem));
+}
+
+bool TFormMain::CreateBlankLabel()
+{
+    TTraceScope trace("Create Blank Label");
+    if (OpenLabelCount >= MaxOpenLabels) {
+        LabelShowMessage(MessageTexts[MessageOnlyNine]);
+        RepaintActiveLabel();
+        return false;
+    }
+    auto* label = new TFormLabel(Application);
+    label->AfterConstruction();
+    label->Title = WideToAnsi(Documents.NextUntitledTitle());
+    label->UpdateCaption();
+    label->Show();
+    label->BringToFrontAndActivate();
+    ActiveLabel = label;
+    return true;
+}
+
+void TFormMain::ToolButtonOpenClick(TObject* Sender)
+{
+    OpenLabelFile("", Sender);
+    RepaintActiveLabel();
+    _Timer1->SetEnabled(true);
+}
+
+bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
+{
+    TTraceScope trace("Open a file");
+    AnsiString fileName = givenName;
+    int recent = -1;
+    if (auto* component = dynamic_cast<TComponent*>(Sender))
+        for (int i = 0; i < RecentFileCount; ++i)
+            if (component->GetName() == "_Recent" + std::to_string(i + 1))
+                recent = i;
+    if (fileName.empty()) {
+        if (recent >= 0) {
+            fileName = Documents.RecentFiles[size_t(recent)];
+        } else {
+            if (!Preferences.DefaultLabelDirectory.empty() &&
+                DirectoryExists(Preferences.DefaultLabelDirectory))
+                _OpenDialog1->SetInitialDir(Preferences.DefaultLabelDirectory);
+            if (!_OpenDialog1->Execute())
+                return false;
+            fileName = _OpenDialog1->GetFileName();
+        }
+    }
+    if (fileName.empty())
+        return false;
+    if (!FileExists(fileName)) {
+        LabelShowMessage(MessageTexts[MessageFileNotFound]);
+        return false;
+    }
+    if (Documents.StoreOpenFile(fileName)) {
+        LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
+        return false;
+    }
+    AnsiString bytes;
+    const LabelFileProblem problem = ReadLabelFile(fileName, bytes);
+    if (problem != LabelFileProblem::None) {
+        Documents.RemoveOpenFile(fileName);
+        LabelShowMessage(LabelFileProblemText(problem, fileName));
+        return false;
+    }
+    if (!CreateBlankLabel()) {
+        // The file was never shown: it must not stay marked as open.
+        Documents.RemoveOpenFile(fileName);
+        return false;
+    }
+    TFormLabel* label = ActiveLabel;
+    ReadLabelText(bytes.data(), bytes.size(), 0);
+    label->LabelModified = 0;
+    label->FileName = fileName;
+    label->UpdateCaption();
+    label->HasFile = 1;
+    if (recent < 0) {
+        UpdateRecentFiles(fileName);
+    }
+    label->SelectLabelPrinter();
+    ResizeLabel(label);
+    return true;
+}
+
+void TFormMain::UpdateRecentFiles(const AnsiString& fileName)
+{
+    if (Documents.UpdateRecentFiles(fileName))
+        RefreshRecentMenu();
+}
+
+void TFormMain::RefreshRecentMenu()
+{
+    for (int i = 0; i < RecentFileCount; ++i)
+        if (TMenuItem* item = Item(("_Recent" + std::to_string(i + 1)).c_str())) {
+            if (auto* wide = dynamic_cast<TUniMenuItem*>(item))
+                wide->SetCaption(AnsiToWide(Documents.RecentCaption(i)));
+            else
+                item->SetCaption(Documents.RecentCaption(i));
+            item->SetVisible(!Documents.RecentFiles[size_t(i)].empty());
+        }
+}
+
+void TFormMain::ToolButtonSaveClick(TObject*)
+{
+    TTraceScope trace("Save label");
+    TFormLabel* label = ActiveLabel;
+    if (!label)
+        return;
+    Saving = true;
+    if (!label->HasFile) {
+        if (!_SaveDialog1->Execute()) {
+            Saving = false;
+            ClosingFlag = 0;
+            return;
+        }
+        const AnsiString chosen = _SaveDialog1->GetFileName();
+        if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes) {
+            Saving = false;
+            ClosingFlag = 0;
+            return;
+        }
+        label->FileName = chosen;
+        label->Title = TitleFromFileName(chosen);
+        label->UpdateCaption();
+        label->HasFile = 1;
+    }
+    // The label only counts as saved when the writer says it wrote it.
+    if (WriteActiveLabel(this, label->FileName))
+        label->LabelModified = 0;
+    else
+        ClosingFlag = 0;
+    Saving = false;
+    label->Invalidate();
+}
+
+void TFormMain::ToolButtonSaveAsClick(TObject*)
+{
+    TTraceScope trace("Save label as");
+    TFormLabel* label = ActiveLabel;
+    if (!label || !_SaveDialog1->Execute())
+        return;
+    const AnsiString chosen = _SaveDialog1->GetFileName();
+    if (AnsiLowerCase(chosen) != AnsiLowerCase(label->FileName)) {
+        // A name that another label window shows is not taken: two windows
+        // would then save over each other.
+        for (const AnsiString& open : Documents.OpenFiles)
+            if (!open.empty() && open == AnsiLowerCase(chosen)) {
+                LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
+                return;
+            }
+    }
+    if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes)
+        return;
+    Saving = true;
+    Documents.RemoveOpenFile(label->FileName);
+    Documents.StoreOpenFile(chosen);
+    label->FileName = chosen;
+    label->Title = TitleFromFileName(chosen);
+    label->UpdateCaption();
+    label->HasFile = 1;
+    if (WriteActiveLabel(this, chosen))
+        label->LabelModified = 0;
+    Saving = false;
+    label->Invalidate();
+}
+
+void TFormMain::Close1Click(TObject*)
+{
+    if (ActiveLabel)
+        ActiveLabel->Close();
+}
+
+void TFormMain::NextLabel1Click(TObject*)
+{
+    Next();
+}
+
+void TFormMain::DropFiles(const std::vector<AnsiString>& files)
+{
+    if (!ActiveLabel)
+        return;
+    TTraceScope trace("File drop");
+    float x = DropStartMm, y = DropStartMm;
+    for (const AnsiString& file : files) {
+        if (!IsPictureExtension(ExtractFileExt(file)))
+            continue;
+        TImage* picture = LoadPictureForLabel(file, ActiveLabel);
+        RepaintActiveLabel();
+        if (!picture)
+            continue;
+        const float dots = GetPrinterDotsPerMm();
+        const int slot = ActiveLabel->CreateImageObject(
+            0, 0, x, y, float(picture->GetPicture()->GetWidth() / dots),
+            float(picture->GetPicture()->GetHeight() / dots), otGraphic, "", 3, "", 0, picture,
+            ::DefaultLineWidth, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
+        delete picture;
+        if (slot < 0) {
+            LabelShowMessage(MessageTexts[40]);
+            break;
+        }
+        DrawObject(ActiveLabel, ActiveLabel->Objects[size_t(slot)].Image, 0);
+        x += DropStepMm;
+        y += DropStepMm;
+    }
+}
+
+TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* owner)
+{
+    // The picture goes through the black-and-white conversion; the
+    // converted picture is the object's.
+    if (!FormDither)
+        return nullptr;
+    try {
+        TPicture* source = FormDither->_ImageSource->GetPicture();
+        source->LoadFromFile(fileName);
+        if (!qobject_cast<TBitmap*>(source->GetGraphic())) {
+            auto* bitmap = new TBitmap();
+            bitmap->Assign(source->GetGraphic());
+            source->SetGraphic(bitmap);
+            delete bitmap;
+        }
+    } catch (const Exception& e) {
+        LabelShowMessage(AnsiToWide(fileName + ": " + e.Message));
+        return nullptr;
+    }
+    FormDither->ShowModal();
+    auto* result = new TImage(owner);
+    result->GetPicture()->GetBitmap()->Assign(FormDither->_ImageDestination->GetPicture()->GetBitmap());
+    return result;
+}
+
+TImage* TFormMain::ChooseGraphic(TComponent* owner)
+{
+    if (!Preferences.DefaultGraphicsDirectory.empty() &&
+        DirectoryExists(Preferences.DefaultGraphicsDirectory))
+        _OpenPictureDialog1->SetInitialDir(Preferences.DefaultGraphicsDirectory);
+    if (!_OpenPictureDialog1->Execute())
+        return nullptr;
+    return LoadPictureForLabel(_OpenPictureDialog1->GetFileName(), owner);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TFormMain::ReleaseToolButtons()
+{
+    for (const char* name :
+         {"ToolButtonCursor", "ToolButtonText", "ToolButtonBarcode", "ToolButtonCircle",
+          "ToolButtonRectangle", "ToolButtonRounded", "ToolButtonFillCircle", "ToolButtonFillRectangle",
+          "ToolButtonFillRounded", "ToolButtonHVLine", "ToolButtonGraphic"})
+        if (TToolButton* button = Button(name))
+            button->SetDown(false);
+}
+
+void TFormMain::ToolButtonCircleClick(TObject* Sender)
+{
+    auto* button = dynamic_cast<TToolButton*>(Sender);
+    if (!button)
+        return;
+    ReleaseToolButtons();
+    button->SetDown(true);
+    ::CurrentTool = button->GetTag();
+}
+
+void TFormMain::ToolButtonDeleteClick(TObject*)
+{
+    if (ActiveLabel)
+        ::DeleteObjects(ActiveLabel);
+}
+
+void TFormMain::ToolButtonCopyClick(TObject*)
+{
+    TTraceScope trace("Copy");
+    ClipboardText.clear();
+    if (!ActiveLabel)
+        return;
+    ClipboardText = CopyActiveLabelObjects(this);
+    RepaintActiveLabel();
+}
+
+void TFormMain::ToolButtonCutClick(TObject* Sender)
+{
+    ToolButtonCopyClick(Sender);
+    ToolButtonDeleteClick(Sender);
+}
+
+void TFormMain::ToolButtonPasteClick(TObject*)
+{
+    TFormLabel* label = ActiveLabel;
+    if (ClipboardText.empty() || !label)
+        return;
+    label->DeselectAll();
+    if (TImage* previous = label->CurrentImage) {
+        label->CurrentImage = nullptr;
+        DrawObject(label, previous, 0);
+    }
+    ReadLabelText(ClipboardText.data(), ClipboardText.size(), 1);
+    const TPoint mouse = label->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
+    PlacePastedObjects(label, mouse.X, mouse.Y);
+}
+
+void TFormMain::Text2Click(TObject*)
+{
+    TFormLabel* label = ActiveLabel;
+    ObjectProperties* object = label ? label->ObjectOf(label->CurrentImage) : nullptr;
+    if (!object || object->GetType() != otText || !::EditTextField(*object))
+        return;
+    DrawObject(label, label->CurrentImage, 1);
+}
+
+void TFormMain::Barcode1Click(TObject*)
+{
+    TTraceScope trace("Barcode form");
+    TFormLabel* label = ActiveLabel;
+    ObjectProperties* object = label ? label->ObjectOf(label->CurrentImage) : nullptr;
+    if (!object || object->GetType() != otBarcode || !::EditBarcode(*object))
+        return;
+    DrawObject(label, label->CurrentImage, 1);
+    label->Invalidate();
+}
+
+void TFormMain::Size1Click(TObject*)
+{
+    TFormLabel* label = ActiveLabel;
+    ObjectProperties* object = label ? label->ObjectOf(label->CurrentImage) : nullptr;
+    if (!object || !::EditSizeShape(*object))
+        return;
+    DrawObject(label, label->CurrentImage, 1);
+    label->Invalidate();
+}
+
+void TFormMain::Nonvisualdata1Click(TObject*)
+{
+    TFormLabel* label = ActiveLabel;
+    if (!label || !::EditLabelData(*label))
+        return;
+    label->SelectLabelPrinter();
+    ResizeLabel(label);
+}
+
+void TFormMain::ClearObjectInfo()
+{
+    for (const char* name : {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelType",
+                             "_LabelLineWidth", "_LabelRotation"})
+        if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
+            label->SetCaption("");
+}
+
+void TFormMain::ShowObjectInfo(int type, int angle, int size, float lineWidth, float y, float x, float height,
+                               float width)
+{
+    const TObjectInfoTexts info = ObjectInfoTexts(type, angle, size, lineWidth, y, x, height, width);
+    auto set = [this](const char* name, const AnsiString& text) {
+        if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
+            label->SetCaption(text);
+    };
+    auto show = [this](const char* name, bool visible) {
+        if (auto* panel = qobject_cast<TPanel*>(FindComponent(name)))
+            panel->SetVisible(visible);
+    };
+    if (info.TypeChanged)
+        set("_LabelType", WideToAnsi(info.Type));
+    set("_LabelX", info.X);
+    set("_LabelY", info.Y);
+    set("_LabelWidth", info.Width);
+    set("_LabelHeight", info.Height);
+    set("_LabelRotation", info.Rotation);
+    set("_LabelFontSize", info.FontSize);
+    set("_LabelLineWidth", info.LineWidth);
+    set("_LabelXRadius", info.XRadius);
+    set("_LabelYRadius", info.YRadius);
+    show("_Panel7", info.ShowRotation);
+    show("_Panel10", info.ShowFontSize);
+    show("_Panel4", info.ShowLineWidth);
+    show("_Panel8", info.ShowRadii);
+    show("_Panel9", info.ShowRadii);
+}
+
+void TFormMain::ShowObjectMenu(bool forCurrent, int type)
+{
+    for (const char* name : {"Text2", "Barcode1", "Graphic", "Size1"})
+        Item(name)->SetVisible(false);
+    for (const char* name : {"CutObject2", "Copy1", "Delete2", "MovetoBack1", "Lock1", "Unlockobject2"})
+        Item(name)->SetVisible(forCurrent);
+    if (forCurrent)
+        Item(type == otText      ? "Text2"
+             : type == otBarcode ? "Barcode1"
+             : type == otGraphic ? "Graphic"
+                                 : "Size1")
+            ->SetVisible(true);
+    const QPoint at = QCursor::pos();
+    _PopupMenu2->Popup(at.x(), at.y());
+}
+
+// ---------------------------------------------------------------- arrangement
+
+void TFormMain::ToolButtonAlignLeftClick(TObject* Sender)
+{
+    auto* item = dynamic_cast<TComponent*>(Sender);
+    if (!ActiveLabel || !item)
+        return;
+    AlignObjects(ActiveLabel, TAlignEdge(std::clamp(item->GetTag(), 0, 5)));
+}
+
+void TFormMain::LeftofLabel1Click(TObject* Sender)
+{
+    auto* item = dynamic_cast<TComponent*>(Sender);
+    if (!ActiveLabel || !item)
+        return;
+    MoveToLabel(ActiveLabel, TLabelMove(std::clamp(item->GetTag(), 0, 5)));
+}
+
+void TFormMain::ToolButtonZoomInClick(TObject*)
+{
+    if (ActiveLabel && ZoomLabel(ActiveLabel, 1))
+        _Timer1->SetEnabled(true);
+}
+
+void TFormMain::ToolButtonZoomOutClick(TObject*)
+{
+    if (ActiveLabel && ZoomLabel(ActiveLabel, -1))
+        _Timer1->SetEnabled(true);
+}
+
+void TFormMain::_N1Pixel1Click(TObject* Sender)
+{
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item)
+        return;
+    if (const float width = LineWidthOfTag(item->GetTag()); width > 0)
+        ::DefaultLineWidth = width;
+    item->SetChecked(true);
+    TFormLabel* label = ActiveLabel;
+    if (label && label->ObjectOf(label->CurrentImage)) {
+        label->ObjectOf(label->CurrentImage)->SetLineWidth(::DefaultLineWidth);
+        DrawObject(label, label->CurrentImage, 1);
+        label->Invalidate();
+    }
+}
+
+void TFormMain::N53mm1Click(TObject* Sender)
+{
+    auto* item = dynamic_cast<TComponent*>(Sender);
+    if (!ActiveLabel || !item)
+        return;
+    if (const int width = PrintheadWidthOfTag(item->GetTag()); width > 0)
+        ActiveLabel->LabelWidth = width;
+    ResizeLabel(ActiveLabel);
+}
+
+// ---------------------------------------------------------------- tool bars
+
+AnsiString TFormMain::ToolbarDockName(TToolBar* bar)
+{
+    if (bar->Floating())
+        return "FLOATING";
+    TWinControl* site = bar->HostDockSite();
+    if (!site)
+        site = bar->GetParent();
+    const AnsiString name = site ? site->GetName() : AnsiString();
+    if (name == "_CoolBarLeft")
+        return "LEFT";
+    if (name == "_CoolBarRight")
+        return "RIGHT";
+    return "TOP";
+}
+
+void TFormMain::RestoreToolbars(TToolBar* bar, const AnsiString& dock, int height, int width, int left,
+                                int top)
+{
+    const TToolbarPlacement place =
+        PlaceToolbar(dock, height, width, left, top, Screen->Width(), Screen->Height());
+    if (place.Floating) {
+        bar->ManualFloat(TRect(place.Left, place.Top, place.Left + place.Width, place.Top + place.Height));
+        return;
+    }
+    TCoolBar* target = dock == "TOP"     ? _CoolBarTop
+                       : dock == "LEFT"  ? _CoolBarLeft
+                       : dock == "RIGHT" ? _CoolBarRight
+                                         : nullptr;
+    if (target && bar->HostDockSite() != target)
+        bar->ManualDock(target);
+    bar->SetBounds(place.Left, place.Top, place.Width, place.Height);
+    RemoveSeparation(bar);
+}
+
+void TFormMain::RemoveSeparation(TToolBar* bar)
+{
+    TTraceScope trace("Remove separation on toolbar");
+    const bool onTop = bar->HostDockSite() == _CoolBarTop || bar->GetParent() == _CoolBarTop;
+    for (int i = 0; i < bar->ButtonCount(); ++i)
+        if (bar->Buttons(i)->IsSeparator())
+            bar->Buttons(i)->SetVisible(onTop);
+}
+
+void TFormMain::_ToolBarMainEndDock(TObject* Sender, TObject* Target, int, int)
+{
+    TTraceScope trace("Toolbar end dock");
+    auto* bar = dynamic_cast<TToolBar*>(Sender);
+    if (!bar)
+        return;
+    RemoveSeparation(bar);
+    if ((Target == _CoolBarRight || Target == _CoolBarLeft) && bar->GetWidth() > OrientationLimit)
+        bar->SetWidth(SideBarWidth);
+    if (Target == _CoolBarTop && (bar == _ToolBarObjectProperties || bar->GetHeight() > OrientationLimit))
+        bar->SetHeight(TopBarHeight);
+}
+
+// ---------------------------------------------------------------- settings
+
+TSettingsValues TFormMain::CurrentSettings()
+{
+    TSettingsValues values = StoredSettings;
+    values.Favourite = CurrentFavourite;
+    values.RecentFiles = Documents.RecentFiles;
+    values.Language = CurrentLanguage;
+    values.Crosshairs = Crosshairs1->GetChecked();
+    values.Grid = Grid1->GetChecked();
+    values.Properties = ObjectProperties1->GetChecked();
+    PreferencesFromWindow();
+    values.Preferences = Preferences;
+    TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
+                                    _ToolBarToPrinter};
+    for (int i = 0; i < ToolbarCount; ++i) {
+        TToolBar* bar = bars[i];
+        TToolbarSettings& place = values.Toolbars[size_t(i)];
+        place.Parent = ToolbarDockName(bar);
+        place.Visible = bar->GetVisible();
+        place.Height = bar->GetHeight();
+        place.Width = bar->GetWidth();
+        if (bar->Floating()) {
+            const TPoint origin = bar->ClientToScreen(TPoint(0, 0));
+            place.Left = origin.X;
+            place.Top = origin.Y;
+        } else {
+            place.Left = bar->GetLeft();
+            place.Top = bar->GetTop();
+        }
+    }
+    return values;
+}
+
+void TFormMain::ReadSettings()
+{
+    TSettingsValues values = CurrentSettings();
+    const TSettingsReadResult result = ReadSettingsFile(values);
+    for (const AnsiString& problem : result.Problems)
+        StartupProblems.push_back(problem);
+    if (!result.Found) {
+        Crosshairs1->SetChecked(false);
+        return;
+    }
+    StoredSettings = values;
+    Crosshairs1->SetChecked(values.Crosshairs);
+    if (!values.Favourite.empty())
+        SelectPrinter(values.Favourite);
+    Documents.RecentFiles = values.RecentFiles;
+    RefreshRecentMenu();
+    Grid1->SetChecked(values.Grid);
+    ObjectProperties1->SetChecked(values.Properties);
+    _ToolBarObjectProperties->SetVisible(values.Properties);
+    Preferences = values.Preferences;
+    PreferencesToWindow();
+    // The texts of other languages come with the language switch; the name is kept.
+    CurrentLanguage = values.Language;
+    TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
+                                    _ToolBarToPrinter};
+    for (int i = 0; i < ToolbarCount; ++i) {
+        const TToolbarSettings& place = values.Toolbars[size_t(i)];
+        if (result.ToolbarPlaced[size_t(i)])
+            RestoreToolbars(bars[i], place.Parent, place.Height, place.Width, place.Left, place.Top);
+        bars[i]->SetVisible(place.Visible);
+    }
+    ArrangeToolbar1->SetChecked(_ToolBarArrange->GetVisible());
+    ShapesToolbar2->SetChecked(_ToolBarShapes->GetVisible());
+    ObjectProperties1->SetChecked(_ToolBarObjectProperties->GetVisible());
+    Printertoolbar1->SetChecked(_ToolBarToPrinter->GetVisible());
+}
+
+void TFormMain::WriteSettings()
+{
+    if (!WriteSettingsFile(CurrentSettings()))
+        LabelShowMessage(u"The settings could not be written to \"Varnimo.INI\".");
+}
+
+// ---------------------------------------------------------------- the label windows' host
+
+bool TFormMain::GridOn()
+{
+    return Grid1->GetChecked();
+}
+
+bool TFormMain::CrosshairsOn()
+{
+    return Crosshairs1->GetChecked();
+}
+
+int TFormMain::GridSizeIndex()
+{
+    return Preferences.GridSize;
+}
+
+bool TFormMain::BlackAroundLabel()
+{
+    return Preferences.BoxLabel;
+}
+
+bool TFormMain::ShowFieldBorders()
+{
+    return Preferences.FieldBorders;
+}
+
+TColor TFormMain::RulerColour()
+{
+    return ::RulerColourOf(Preferences.RulerColour);
+}
+
+TColor TFormMain::RulerFontColour()
+{
+    return ::RulerFontColourOf(Preferences.RulerFontColour);
+}
+
+int TFormMain::CurrentTool()
+{
+    return ::CurrentTool;
+}
+
+void TFormMain::ChooseCursorTool()
+{
+    ToolButtonCircleClick(ToolButtonCursor);
+}
+
+float TFormMain::DefaultLineWidth()
+{
+    return ::DefaultLineWidth;
+}
+
+void TFormMain::DeleteObjects()
+{
+    ToolButtonDeleteClick(this);
+}
+
+void TFormMain::EditLabelData()
+{
+    Nonvisualdata1Click(this);
+}
+
+void TFormMain::EditSizePosition()
+{
+    Size1Click(this);
+    _Timer1->SetEnabled(true);
+}
+
+void TFormMain::EditText()
+{
+    Text2Click(this);
+    _Timer1->SetEnabled(true);
+}
+
+void TFormMain::EditBarcode()
+{
+    Barcode1Click(this);
+    _Timer1->SetEnabled(true);
+}
+
+void TFormMain::ZoomIn()
+{
+    ToolButtonZoomInClick(this);
+}
+
+void TFormMain::ZoomOut()
+{
+    ToolButtonZoomOutClick(this);
+}
+
+void TFormMain::RepaintSoon()
+{
+    _Timer1->SetEnabled(true);
+}
+
+bool TFormMain::CreateBackupLabels()
+{
+    return Preferences.CreateBackupLabels;
+}
+
+bool TFormMain::StoreCommunicationSettings()
+{
+    // The label data dialog leaves a label's favourite empty unless its
+    // printer details are to be stored with it.
+    return true;
+}
+
+bool TFormMain::DebugPanelVisible()
+{
+    return _PanelDebug->GetVisible();
+}
+
+void TFormMain::ClearDebugMemo()
+{
+    _MemoDebug->Clear();
+}
+
+void TFormMain::AddDebugLine(const AnsiString& line)
+{
+    _MemoDebug->GetLines()->Add(line);
+}
+
+void TFormMain::ShowPointerText(const AnsiString& text)
+{
+    _StatusBarMainPageStatus->GetPanels()->Items(2)->SetText(text);
+}
+
+void TFormMain::SetProgress(int percent)
+{
+    if (ProgressBar)
+        ProgressBar->SetPosition(percent);
+}
+
+void TFormMain::SetCountdown(int seconds)
+{
+    _GaugeNum1->SetValue(seconds);
+    _GaugeNum1->Repaint();
+}
+
+void TFormMain::SetBusyCursor(bool busy)
+{
+    Screen->SetCursor(busy ? crHourGlass : crDefault);
+}
+
+void TFormMain::RefreshMainWindow()
+{
+    Repaint();
+}
+
+void TFormMain::RepaintActiveLabel()
+{
+    if (ActiveLabel)
+        ActiveLabel->Invalidate();
+}
+
+void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
+{
+    _StatusBarMainPageStatus->GetPanels()->Items(0)->SetText(name);
+    _StatusBarMainPageStatus->GetPanels()->Items(1)->SetText(connection);
+}
+
+void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)
+{
+    for (const char* name : {"ToolButtonPostview", "ToolButtonDiagnostics"})
+        Button(name)->SetEnabled(postviewAndDiagnostics);
+    Item("Postview1")->SetEnabled(postviewAndDiagnostics);
+    for (const char* name : {"ToolButtonUser", "ToolButtonSecurity"})
+        Button(name)->SetEnabled(zeltFunctions);
+}
+
+int TFormMain::SetActiveLabelScale(int pixelsPerMm)
+{
+    if (!ActiveLabel || pixelsPerMm < 1)
+        return 0;
+    const int previous = ActiveLabel->Zoom;
+    ActiveLabel->Zoom = pixelsPerMm;
+    ResizeLabel(ActiveLabel);
+    return previous;
 }

@@ -1,24 +1,210 @@
 #pragma once
-// TFormMain: the program's main window, made from its layout "FormMain" of
-// the Unicode widget layer's classes. For now it has its caption, size and
-// main menu; the tool bars and documents come with the label editor.
+// TFormMain: the program's main window, the frame of the label windows. It
+// owns the menus, the five tool bars, the status bar, the settings file and
+// the document, editing and arrangement commands, and it is the host the
+// label windows ask for their tools, commands and preferences.
+#include "app/LabelDocuments.h"
+#include "app/SettingsFile.h"
+#include "label/LabelHost.h"
+#include "link/LinkInterfaces.h"
+#include "link/admin/PrinterCommands.h"
 #include "widgets/controls/UniForms.h"
-#include "widgets/controls/UniMenus.h"
 
-class TFormMain : public TUniForm {
+#include <string>
+
+class TMenuItem;
+class TPopupMenu;
+class TToolBar;
+class TToolButton;
+class TCoolBar;
+class TStatusBar;
+class TStatusPanel;
+class TProgressBar;
+class TLabel;
+class TPanel;
+class TMemo;
+class TOpenDialog;
+class TSaveDialog;
+class TTimer;
+class TImage;
+class TFormLabel;
+class TGaugeNum;
+
+// The base of the main window; the one place that names it.
+using TMainFormBase = TUniForm;
+
+class TFormMain : public TMainFormBase, public TLabelHost, public TLinkDisplay, public TPrinterCommandHost {
     Q_OBJECT
 public:
     explicit TFormMain(TComponent* AOwner);
+    ~TFormMain() override;
 
-    TUniMainMenu* MainMenu1 = nullptr;
-    TUniMenuItem* File1 = nullptr;
-    TUniMenuItem* Exit1 = nullptr;
-    TUniMenuItem* Language1 = nullptr;
-    TUniMenuItem* English2 = nullptr;
-    TUniMenuItem* Help1 = nullptr;
-    TUniMenuItem* Help2 = nullptr;
+    // Controls the code works with (the rest are found by name).
+    TCoolBar* _CoolBarTop = nullptr;
+    TCoolBar* _CoolBarLeft = nullptr;
+    TCoolBar* _CoolBarRight = nullptr;
+    TToolBar* _ToolBarMain = nullptr;
+    TToolBar* _ToolBarToPrinter = nullptr;
+    TToolBar* _ToolBarArrange = nullptr;
+    TToolBar* _ToolBarShapes = nullptr;
+    TToolBar* _ToolBarObjectProperties = nullptr;
+    TStatusBar* _StatusBarMainPageStatus = nullptr;
+    TMemo* _MemoDebug = nullptr;
+    TPanel* _PanelDebug = nullptr;
+    TOpenDialog* _OpenDialog1 = nullptr;
+    TSaveDialog* _SaveDialog1 = nullptr;
+    TOpenDialog* _OpenPictureDialog1 = nullptr;
+    TTimer* _Timer1 = nullptr;
+    TPopupMenu* _PopupMenu2 = nullptr;
+    TMenuItem* Grid1 = nullptr;
+    TMenuItem* Crosshairs1 = nullptr;
+    TMenuItem* ObjectProperties1 = nullptr;
+    TMenuItem* ShapesToolbar2 = nullptr;
+    TMenuItem* ArrangeToolbar1 = nullptr;
+    TMenuItem* Printertoolbar1 = nullptr;
+    TToolButton* ToolButtonCursor = nullptr;
+    TProgressBar* ProgressBar = nullptr;
+    TGaugeNum* _GaugeNum1 = nullptr;
 
+    // Window events.
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormResize(TObject* Sender);
     void Exit1Click(TObject* Sender);
+    void _Timer1Timer(TObject* Sender);
+
+    // Documents.
+    void ToolButtonNewClick(TObject* Sender);
+    bool CreateBlankLabel();
+    void ToolButtonOpenClick(TObject* Sender);
+    // Opens a label file; an empty name asks for one (or takes the recent
+    // entry of a recent-file item). True when a label window shows it.
+    bool OpenLabelFile(const AnsiString& fileName, TObject* Sender);
+    void ToolButtonSaveClick(TObject* Sender);
+    void ToolButtonSaveAsClick(TObject* Sender);
+    void Close1Click(TObject* Sender);
+    void NextLabel1Click(TObject* Sender);
+    void UpdateRecentFiles(const AnsiString& fileName) override;
+    void RefreshRecentMenu();
+    // Pictures dropped on the window become graphics of the active label.
+    void DropFiles(const std::vector<AnsiString>& files);
+
+    // Editing.
+    void ToolButtonCircleClick(TObject* Sender);
+    void ReleaseToolButtons();
+    void ToolButtonDeleteClick(TObject* Sender);
+    void ToolButtonCopyClick(TObject* Sender);
+    void ToolButtonCutClick(TObject* Sender);
+    void ToolButtonPasteClick(TObject* Sender);
+    void Text2Click(TObject* Sender);
+    void Barcode1Click(TObject* Sender);
+    void Size1Click(TObject* Sender);
+    void Nonvisualdata1Click(TObject* Sender);
+    void ClearObjectInfo();
+
+    // Arrangement.
+    void ToolButtonAlignLeftClick(TObject* Sender);
+    void LeftofLabel1Click(TObject* Sender);
+    void ToolButtonZoomInClick(TObject* Sender);
+    void ToolButtonZoomOutClick(TObject* Sender);
+    void _N1Pixel1Click(TObject* Sender);
+    void N53mm1Click(TObject* Sender);
+
+    // Tool bars.
+    static AnsiString ToolbarDockName(TToolBar* bar);
+    void RestoreToolbars(TToolBar* bar, const AnsiString& dock, int height, int width, int left, int top);
+    void RemoveSeparation(TToolBar* bar);
+    void _ToolBarMainEndDock(TObject* Sender, TObject* Target, int X, int Y);
+
+    // Settings.
+    void ReadSettings();
+    void WriteSettings();
+    // The values the window holds, as the settings file stores them.
+    TSettingsValues CurrentSettings();
+
+    void DisableLabelTools() override;
+
+    // TLabelHost.
+    void EnableLabelTools() override;
+    void EnableNextLabel(bool enabled) override;
+    void SelectPrinter(const AnsiString& favourite) override;
+    void SaveActiveLabel() override;
+    void ClearClosingFlag() override;
+    void RemoveOpenFile(const AnsiString& fileName) override;
+    void ShowObjectInfo(int type, int angle, int size, float lineWidth, float y, float x, float height,
+                        float width) override;
+    void ShowObjectMenu(bool forCurrent, int type) override;
+    bool GridOn() override;
+    bool CrosshairsOn() override;
+    int GridSizeIndex() override;
+    bool BlackAroundLabel() override;
+    bool ShowFieldBorders() override;
+    TColor RulerColour() override;
+    TColor RulerFontColour() override;
+    int CurrentTool() override;
+    void ChooseCursorTool() override;
+    float DefaultLineWidth() override;
+    void DeleteObjects() override;
+    void EditLabelData() override;
+    void EditSizePosition() override;
+    void EditText() override;
+    void EditBarcode() override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void RepaintSoon() override;
+    void ShowPointerText(const AnsiString& text) override;
+    TImage* ChooseGraphic(TComponent* owner) override;
+    bool CreateBackupLabels() override;
+    bool StoreCommunicationSettings() override;
+    bool DebugPanelVisible() override;
+    void ClearDebugMemo() override;
+    void AddDebugLine(const AnsiString& line) override;
+
+    // TLinkDisplay: how a printer exchange shows its progress.
+    void SetProgress(int percent) override;
+    void SetCountdown(int seconds) override;
+    void SetBusyCursor(bool busy) override;
+    void RefreshMainWindow() override;
+
+    // TPrinterCommandHost: what the printer commands show on the window.
+    void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;
+    void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
+    void RepaintActiveLabel() override;
+    int SetActiveLabelScale(int pixelsPerMm) override;
+
+    TLabelDocuments Documents;
+    // The private copy buffer: label text of the copied objects.
+    std::string ClipboardText;
+    // Problems met while starting (shown once the window is up).
+    std::vector<AnsiString> StartupProblems;
+    // Scope traces and communications time-outs kept for the windows that show them.
+    TSettingsValues StoredSettings;
+
+    // A menu item or tool button of the window by its name.
+    TMenuItem* Item(const char* name);
+    TToolButton* Button(const char* name);
+
+protected:
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void OnClick(const char* name, std::function<void(TObject*)> handler);
+    void SetLabelToolsEnabled(bool enabled);
+    // Runs one step of the start-up; a failure is noted and the next step runs.
+    void StartupStep(const char* what, const std::function<void()>& step);
+    void ShowStartupProblems();
+    TImage* LoadPictureForLabel(const AnsiString& fileName, TComponent* owner);
+
+    uint8_t FirstShow = 1;
+    uint8_t NonClientPress = 0;
+    bool Saving = false;
+    int MainComponentCount = 0;
+    TLinkDisplay* PreviousLinkDisplay = nullptr;
 };
 
+// Globals of the main window.
 extern TFormMain* FormMain;
+extern int32_t CurrentTool;
+extern float DefaultLineWidth;
+extern uint8_t ClosingFlag;

@@ -35,6 +35,16 @@ TFormLabel::TFormLabel(TComponent* AOwner) : TLabelFormBase(AOwner, "FormLabel")
     OnDblClick = [this](TObject* sender) { FormDblClick(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        FormMouseDown(sender, button, shift, x, y);
+    };
+    OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+        FormMouseMove(sender, shift, x, y);
+    };
+    OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        FormMouseUp(sender, button, shift, x, y);
+    };
+    OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
     SetPopupMenu(LabelHost()->ObjectPopupMenu());
 
     for (ObjectProperties& object : Objects)
@@ -158,14 +168,6 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
         LabelHost()->EnableNextLabel(false);
     LabelHost()->RemoveOpenFile(FileName);
 }
-
-void TFormLabel::ImageMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-
-void TFormLabel::ImageMouseMove(TObject*, TShiftState, int, int) {}
-
-void TFormLabel::ImageMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
-
-void TFormLabel::ImageDblClick(TObject*) {}
 
 void TFormLabel::UpdateCaption()
 {

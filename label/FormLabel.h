@@ -10,6 +10,7 @@
 #include "platform/gui/controls/Control.h"
 
 #include <array>
+#include <vector>
 
 class TImage;
 class TPanel;
@@ -116,6 +117,48 @@ public:
     void ImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ImageDblClick(TObject* Sender);
 
+    // Editing with the mouse and the keys, on the window's background.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // WheelDelta above 0 for a step up.
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+
+    // A press on an object image (window coordinates of the press).
+    void SelectImageObject(TImage* image, TShiftState shift, int x, int y);
+    // Ends a drag or resize of the current object on release of `image`.
+    void ApplyDrag(TImage* image);
+    // Makes an object image the current object; the previous one is drawn
+    // without the current-object look, the new one leaves the multiple selection.
+    void SelectObject(TImage* image);
+    // Takes every object out of the multiple selection.
+    void DeselectAll();
+    // The next (previous) used slot after (before) `slot` becomes current,
+    // wrapping round the table.
+    void SelectNextObject(int slot);
+    void SelectPreviousObject(int slot);
+    // Selects the objects the band touches.
+    void DragSelect(TShiftState shift);
+    // A new object of the current tool in the band from the press point to (x, y).
+    void CreateUserDraggedImage(int x, int y);
+    // Pointer marks on the rulers at a window position and, with withText,
+    // the position in millimetres on the main window's status bar.
+    void ShowPointerPosition(int x, int y, bool withText);
+    void OpenObjectDialog(TImage* image);
+    void ShowObjectMenu(TImage* image);
+    // The grab handle of an object image at an image position: 0 none, 1..8.
+    int HitHandle(TImage* image, int x, int y) const;
+    // True when the image has ink (a black pixel among the nine around the
+    // point) inside its interior at an image position.
+    static bool InkAt(TImage* image, int x, int y);
+    // The lowest slot whose image has ink at a window position, else -1.
+    int FindObjectAt(int x, int y) const;
+
+    // The dotted outlines of a drag or resize as last drawn (window pixels),
+    // so they can be taken away again.
+    std::vector<TRect> DragOutlines;
+
     // Resets every used slot; CurrentImage null, FileName empty. ObjectCount
     // is left as it is.
     void ClearLabel();
@@ -148,6 +191,18 @@ public:
     // ruler and the bottom edge of the top ruler, in window pixels.
     int LabelAreaLeft() const;
     int LabelAreaTop() const;
+
+protected:
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void DrawBand(bool square);
+    void EraseBand();
+    void DrawDragOutlines(const std::vector<TRect>& outlines);
+    void EraseDragOutlines();
+    // The box of an object image: the image less its margin, window pixels.
+    static TRect ObjectBox(const TImage* image);
+    TRect ResizedOutline(const TImage* image, int x, int y, TShiftState shift) const;
 };
 
 // The active label window; null when no label is open.

@@ -9,6 +9,7 @@
 #include "platform/rtl/Types.h"
 
 class TComponent;
+class TImage;
 
 class TLabelHost {
 public:
@@ -33,8 +34,34 @@ public:
                                 float /*x*/, float /*height*/, float /*width*/)
     {
     }
-    // _PopupMenu2, the object menu of label windows and their objects.
+    // _PopupMenu2, the object menu of label windows and their objects, when
+    // it is to pop up by itself on a right click.
     virtual TComponent* ObjectPopupMenu() { return nullptr; }
+    // Pops the object menu up at the mouse: with the items of the current
+    // object when `forCurrent`, for an object of type `type`.
+    virtual void ShowObjectMenu(bool /*forCurrent*/, int /*type*/) {}
+
+    // The drawing tool: -1 the pointer, else the object type the next band makes.
+    virtual int CurrentTool() { return -1; }
+    // Back to the pointer tool.
+    virtual void ChooseCursorTool() {}
+    // Line width of new objects, millimetres.
+    virtual float DefaultLineWidth() { return 0.5f; }
+    // The main window's commands that the label window calls.
+    virtual void DeleteObjects() {}
+    virtual void EditLabelData() {}
+    virtual void EditSizePosition() {}
+    virtual void EditText() {}
+    virtual void EditBarcode() {}
+    virtual void ZoomIn() {}
+    virtual void ZoomOut() {}
+    // Repaints the active label once the current message is done.
+    virtual void RepaintSoon() {}
+    // The pointer position text of the status bar.
+    virtual void ShowPointerText(const AnsiString& /*text*/) {}
+    // A picture for a new graphic: chosen by the user and turned black and
+    // white; a new image owned by `owner`, or null when cancelled.
+    virtual TImage* ChooseGraphic(TComponent* /*owner*/) { return nullptr; }
 
     // View menu: "Grid" (Grid1) and "Crosshairs" (Crosshairs1).
     virtual bool GridOn() { return false; }

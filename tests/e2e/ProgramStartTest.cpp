@@ -18,9 +18,10 @@ TEST(ProgramStart, MainWindowOpensFromItsLayoutAndClosesCleanly)
 
     QImage shot = x.Grab(window);
     ASSERT_FALSE(shot.isNull());
-    // The window's client area has the size its layout (FormMain.form) gives it.
-    EXPECT_EQ(shot.width(), 900);
-    EXPECT_EQ(shot.height(), 620);
+    // The window's client area has the size its layout (FormMain.form) gives it
+    // (it asks to be maximised, which takes a window manager; the test server has none).
+    EXPECT_EQ(shot.width(), 1100);
+    EXPECT_EQ(shot.height(), 700);
     EXPECT_TRUE(shot.save(QString::fromStdString((testsupport::TestOutput() / "main-window.png").string())));
 
     x.Close(window);

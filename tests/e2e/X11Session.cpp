@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -144,7 +145,8 @@ namespace e2e {
 
 void X11Session::TypeText(uint32_t window, const std::string& text)
 {
-    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    if (window)
+        xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     const xcb_setup_t* setup = xcb_get_setup(Connection);
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -154,19 +156,32 @@ void X11Session::TypeText(uint32_t window, const std::string& text)
         return;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int perCode = mapping->keysyms_per_keycode;
-    auto codeOf = [&](xcb_keysym_t sym) -> int {
-        for (int k = 0; k < count; ++k)
-            if (syms[k * perCode] == sym)
-                return first + k;
+    // The key of a keysym and whether it needs Shift (its second level).
+    auto codeOf = [&](xcb_keysym_t sym, bool& shifted) -> int {
+        for (int level = 0; level < std::min(perCode, 2); ++level)
+            for (int k = 0; k < count; ++k)
+                if (syms[k * perCode + level] == sym) {
+                    shifted = level == 1;
+                    return first + k;
+                }
         return 0;
     };
+    bool unused = false;
+    const int shiftCode = codeOf(0xFFE1, unused);
     for (char c : text) {
         xcb_keysym_t sym = c == '\r' ? 0xFF0D : xcb_keysym_t(static_cast<unsigned char>(c));
-        int code = codeOf(sym);
+        bool shifted = false;
+        int code = codeOf(sym, shifted);
         if (!code)
             continue;
+        if (shifted)
+            xcb_test_fake_input(Connection, XCB_KEY_PRESS, uint8_t(shiftCode), XCB_CURRENT_TIME, XCB_NONE, 0,
+                                0, 0);
         xcb_test_fake_input(Connection, XCB_KEY_PRESS, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(Connection, XCB_KEY_RELEASE, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (shifted)
+            xcb_test_fake_input(Connection, XCB_KEY_RELEASE, uint8_t(shiftCode), XCB_CURRENT_TIME, XCB_NONE,
+                                0, 0, 0);
         xcb_flush(Connection);
         usleep(20000);
     }
@@ -178,6 +193,105 @@ StopOnExit::~StopOnExit()
         Program.kill();
         Program.waitForFinished(5000);
     }
+}
+
+} // namespace e2e
+
+namespace e2e {
+
+int X11Session::KeyCode(uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(Connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto mapping = Take(xcb_get_keyboard_mapping_reply(
+        Connection, xcb_get_keyboard_mapping(Connection, xcb_keycode_t(first), uint8_t(count)), nullptr));
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int k = 0; k < count; ++k)
+        for (int level = 0; level < std::min(perCode, 2); ++level)
+            if (syms[k * perCode + level] == keysym)
+                return first + k;
+    return 0;
+}
+
+void X11Session::Key(bool press, uint32_t keysym)
+{
+    const int code = KeyCode(keysym);
+    if (!code)
+        return;
+    xcb_test_fake_input(Connection, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, uint8_t(code), XCB_CURRENT_TIME,
+                        XCB_NONE, 0, 0, 0);
+    xcb_flush(Connection);
+    usleep(20000);
+}
+
+void X11Session::PressKey(uint32_t window, uint32_t keysym, std::initializer_list<uint32_t> modifiers)
+{
+    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    for (uint32_t modifier : modifiers)
+        Key(true, modifier);
+    Key(true, keysym);
+    Key(false, keysym);
+    for (uint32_t modifier : modifiers)
+        Key(false, modifier);
+    usleep(100000);
+}
+
+void X11Session::Origin(uint32_t window, int& x, int& y)
+{
+    auto reply = Take(xcb_translate_coordinates_reply(
+        Connection, xcb_translate_coordinates(Connection, window, Root, 0, 0), nullptr));
+    x = reply ? reply->dst_x : 0;
+    y = reply ? reply->dst_y : 0;
+}
+
+void X11Session::MoveMouse(uint32_t window, int x, int y)
+{
+    int ox = 0, oy = 0;
+    Origin(window, ox, oy);
+    xcb_test_fake_input(Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root, int16_t(ox + x),
+                        int16_t(oy + y), 0);
+    xcb_flush(Connection);
+    usleep(30000);
+}
+
+void X11Session::Button(bool press, int button)
+{
+    xcb_test_fake_input(Connection, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, uint8_t(button),
+                        XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(Connection);
+    usleep(60000);
+}
+
+void X11Session::Click(uint32_t window, int x, int y, int button, std::initializer_list<uint32_t> modifiers)
+{
+    MoveMouse(window, x, y);
+    for (uint32_t modifier : modifiers)
+        Key(true, modifier);
+    Button(true, button);
+    Button(false, button);
+    for (uint32_t modifier : modifiers)
+        Key(false, modifier);
+    usleep(150000);
+}
+
+void X11Session::Drag(uint32_t window, int x1, int y1, int x2, int y2,
+                      std::initializer_list<uint32_t> modifiers)
+{
+    for (uint32_t modifier : modifiers)
+        Key(true, modifier);
+    MoveMouse(window, x1, y1);
+    Button(true, 1);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        MoveMouse(window, x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+    Button(false, 1);
+    for (uint32_t modifier : modifiers)
+        Key(false, modifier);
+    usleep(200000);
 }
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct xcb_connection_t;
@@ -44,12 +45,27 @@ public:
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);
-    // Types text into the window as key presses (lower-case letters, digits,
-    // blanks and "\r" for Return), after giving it the input focus.
+    // Types text into the window as key presses (the characters of the
+    // keyboard's first two levels and "\r" for Return), after giving it the
+    // input focus; window 0 types into whatever has the focus.
     void TypeText(uint32_t window, const std::string& text);
+    // Presses a key (an X keysym: 0xFFBE for F1, 0xFF52 for Up...) with
+    // modifier keys held (keysyms too: 0xFFE3 Control, 0xFFE1 Shift, 0xFFE9 Alt).
+    void PressKey(uint32_t window, uint32_t keysym, std::initializer_list<uint32_t> modifiers = {});
+    // The window's top-left corner on the screen.
+    void Origin(uint32_t window, int& x, int& y);
+    // The pointer, in the window's coordinates: moved, pressed and released
+    // (button 1 left, 3 right), a click, and a drag in steps with modifiers held.
+    void MoveMouse(uint32_t window, int x, int y);
+    void Button(bool press, int button = 1);
+    void Click(uint32_t window, int x, int y, int button = 1, std::initializer_list<uint32_t> modifiers = {});
+    void Drag(uint32_t window, int x1, int y1, int x2, int y2,
+              std::initializer_list<uint32_t> modifiers = {});
 
 private:
     uint32_t FindWindow(uint32_t parent, const std::string& title);
+    int KeyCode(uint32_t keysym);
+    void Key(bool press, uint32_t keysym);
     uint32_t Atom(const char* name);
     xcb_connection_t* Connection = nullptr;
     uint32_t Root = 0;

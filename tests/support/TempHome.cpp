@@ -21,7 +21,7 @@ void Restore(const char* name, bool had, const std::string& value)
         unsetenv(name);
 }
 
-}  // namespace
+} // namespace
 
 TempHome::TempHome()
 {
@@ -40,14 +40,21 @@ TempHome::TempHome()
         HadConfig = true;
         OldConfig = c;
     }
+    if (const char* d = getenv("XDG_DATA_HOME")) {
+        HadData = true;
+        OldData = d;
+    }
     setenv("VARNIMO_HOME", Home().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
+    // What the program installs for the desktop (its file type) stays here too.
+    setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
 }
 
 TempHome::~TempHome()
 {
     Restore("VARNIMO_HOME", HadHome, OldHome);
     Restore("XDG_CONFIG_HOME", HadConfig, OldConfig);
+    Restore("XDG_DATA_HOME", HadData, OldData);
     std::error_code ignored;
     fs::remove_all(Root, ignored);
 }
@@ -76,6 +83,6 @@ private:
 [[maybe_unused]] ::testing::Environment* const Registered =
     ::testing::AddGlobalTestEnvironment(new TempHomeEnvironment);
 
-}  // namespace
+} // namespace
 
-}  // namespace testsupport
+} // namespace testsupport

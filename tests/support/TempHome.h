@@ -3,9 +3,9 @@
 
 namespace testsupport {
 
-// A fresh program data folder ($VARNIMO_HOME) and configuration folder
-// ($XDG_CONFIG_HOME) that live as long as the object; the previous values
-// come back when it goes. Every test program starts inside one already.
+// A fresh program data folder ($VARNIMO_HOME), configuration folder
+// ($XDG_CONFIG_HOME) and desktop data folder ($XDG_DATA_HOME) that live as long as the object; the previous
+// values come back when it goes. Every test program starts inside one already.
 class TempHome {
 public:
     TempHome();
@@ -18,12 +18,12 @@ public:
     std::filesystem::path Root;
 
 private:
-    std::string OldHome, OldConfig;
-    bool HadHome = false, HadConfig = false;
+    std::string OldHome, OldConfig, OldData;
+    bool HadHome = false, HadConfig = false, HadData = false;
 };
 
 // The folder where a test may leave files for people to look at
 // (screenshots, generated images); created on first use.
 std::filesystem::path TestOutput();
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -1,0 +1,25 @@
+#pragma once
+// Makes ".VNL" label files open in this program from a file manager: a
+// per-user desktop entry and a MIME type for the files, installed the first
+// time the program starts (XDG data folder, freedesktop conventions).
+#include <string>
+
+struct TFileTypePaths {
+    // $XDG_DATA_HOME, or ~/.local/share.
+    std::string DataHome;
+    std::string DesktopFile() const { return DataHome + "/applications/varnimo.desktop"; }
+    std::string MimeFile() const { return DataHome + "/mime/packages/varnimo-vnl.xml"; }
+};
+TFileTypePaths UserFileTypePaths();
+
+// The desktop entry for the program at `executable` (quoted as the desktop
+// entry format asks, the file passed as one argument).
+std::string DesktopEntryText(const std::string& executable);
+std::string MimeTypeText();
+
+// Installs the two files when the desktop entry is not there yet and tells
+// the desktop's databases (update-mime-database, update-desktop-database,
+// xdg-mime) when they are installed. An entry that exists is left alone,
+// whatever program it names. False with a reason when a file cannot be
+// written; the program goes on without the association.
+bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, std::string& error);

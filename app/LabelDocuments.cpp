@@ -1,0 +1,123 @@
+#include "app/LabelDocuments.h"
+
+#include "label/MainWindowServices.h"
+#include "localisation/MessageTexts.h"
+#include "platform/os/Folders.h"
+#include "platform/os/ProfileStrings.h"
+#include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/IntConv.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int MessageUntitled = 87;
+constexpr DWORD IniValueBuffer = 499;
+const char* const PrintersIni = ".\\Printers.ini";
+
+AnsiString ReadPrinterValue(const AnsiString& section, const char* key)
+{
+    char buffer[IniValueBuffer + 1] = {};
+    GetPrivateProfileStringA(section.c_str(), key, "", buffer, IniValueBuffer, PrintersIni);
+    return buffer;
+}
+
+} // namespace
+
+bool TLabelDocuments::UpdateRecentFiles(const AnsiString& fileName)
+{
+    const AnsiString name = AnsiLowerCase(fileName);
+    for (const AnsiString& entry : RecentFiles)
+        if (entry == name)
+            return false;
+    for (int i = RecentFileCount - 1; i > 0; --i)
+        RecentFiles[size_t(i)] = RecentFiles[size_t(i - 1)];
+    RecentFiles[0] = name;
+    return true;
+}
+
+AnsiString TLabelDocuments::RecentCaption(int index) const
+{
+    if (index < 0 || index >= RecentFileCount)
+        return {};
+    return "&" + IntToStr(index + 1) + ". " + RecentFiles[size_t(index)];
+}
+
+bool TLabelDocuments::StoreOpenFile(const AnsiString& fileName)
+{
+    TTraceScope trace("Store File");
+    const AnsiString name = AnsiLowerCase(fileName);
+    for (const AnsiString& entry : OpenFiles)
+        if (!entry.empty() && AnsiLowerCase(entry) == name)
+            return true;
+    for (AnsiString& entry : OpenFiles)
+        if (entry.empty()) {
+            entry = name;
+            break;
+        }
+    return false;
+}
+
+void TLabelDocuments::RemoveOpenFile(const AnsiString& fileName)
+{
+    TTraceScope trace("Remove File");
+    if (fileName.empty())
+        return;
+    const AnsiString name = AnsiLowerCase(fileName);
+    for (AnsiString& entry : OpenFiles)
+        if (!entry.empty() && AnsiLowerCase(entry) == name) {
+            entry.clear();
+            return;
+        }
+}
+
+WideString TLabelDocuments::NextUntitledTitle()
+{
+    const AnsiString number = IntToStr(UntitledLabelCounter++);
+    return MessageTexts[MessageUntitled] + AnsiToWide(number);
+}
+
+AnsiString TitleFromFileName(const AnsiString& fileName)
+{
+    AnsiString title = ExtractFileName(fileName);
+    const size_t dot = title.find('.');
+    if (dot != AnsiString::npos && dot > 0)
+        title.resize(dot);
+    return title;
+}
+
+TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, AnsiString* problem)
+{
+    TPrinterGeometry geometry;
+    if (printerType.empty() || !FileExists(PrintersIni))
+        return geometry;
+    for (int n = 1;; ++n) {
+        const AnsiString section = "Printer" + IntToStr(n);
+        const AnsiString name = ReadPrinterValue(section, "Name");
+        if (name.empty())
+            return geometry;
+        if (name != printerType)
+            continue;
+        try {
+            TPrinterGeometry found;
+            found.Width = int(AnsiStrToFloatDot(ReadPrinterValue(section, "Width")) * 10);
+            found.Height = int(AnsiStrToFloatDot(ReadPrinterValue(section, "Height")) * 10);
+            found.DotsPerMm = float(StrToInt(ReadPrinterValue(section, "DPI")) * 10) / 254.0f;
+            if (found.Width <= 0 || found.Height <= 0 || found.DotsPerMm <= 0)
+                throw EConvertError("not a positive size");
+            return found;
+        } catch (const Exception&) {
+            if (problem)
+                *problem =
+                    "\"Printers.ini\": the printer \"" + printerType + "\" in [" + section +
+                    "] has no valid Width, Height or DPI; the label takes 53.3 x 90.0 mm at 12 dots/mm.";
+            return geometry;
+        }
+    }
+}

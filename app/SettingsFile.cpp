@@ -1,0 +1,212 @@
+#include "app/SettingsFile.h"
+
+#include "label/MainWindowServices.h"
+#include "platform/os/Folders.h"
+#include "platform/os/ProfileStrings.h"
+#include "platform/rtl/IntConv.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr DWORD IniValueBuffer = 499;
+
+const char* Bool(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
+
+template <size_t N> int ItemOf(const std::array<const char*, N>& items, const AnsiString& text, int keep)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (text == items[i])
+            return int(i);
+    return keep;
+}
+
+template <size_t N> const char* ItemText(const std::array<const char*, N>& items, int index)
+{
+    return index >= 0 && size_t(index) < N ? items[size_t(index)] : items[0];
+}
+
+class TWriter {
+public:
+    explicit TWriter(const char* fileName) : FileName(fileName) {}
+    void Put(const char* section, const AnsiString& key, const AnsiString& value)
+    {
+        if (!WritePrivateProfileStringA(section, key.c_str(), value.c_str(), FileName))
+            Ok = false;
+    }
+    const char* FileName;
+    bool Ok = true;
+};
+
+// A settings file that exists but cannot be read (no rights, a folder of
+// that name, beyond the profile size limit) is reported, not read.
+bool Unreadable(const char* fileName, AnsiString& why)
+{
+    const std::string path = WindowsDir() + "/" + fileName;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode)) {
+        why = "it is not a file";
+        return true;
+    }
+    if (size_t(info.st_size) > ProfileFileSizeLimit) {
+        why = "it is larger than a settings file can be";
+        return true;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return true;
+    }
+    ::close(fd);
+    return false;
+}
+
+} // namespace
+
+AnsiString ReadIniString(const char* section, const char* key, const char* fileName)
+{
+    char buffer[IniValueBuffer + 1] = {};
+    GetPrivateProfileStringA(section, key, "", buffer, IniValueBuffer, fileName);
+    return buffer;
+}
+
+TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileName)
+{
+    TTraceScope trace("Read Settings File");
+    TSettingsReadResult result;
+    AnsiString why;
+    if (Unreadable(fileName, why)) {
+        result.Problems.push_back(AnsiString("The settings file \"") + fileName + "\" cannot be read (" +
+                                  why + "); the program starts with its defaults.");
+        return result;
+    }
+    auto read = [&](const char* section, const AnsiString& key) {
+        return ReadIniString(section, key.c_str(), fileName);
+    };
+    const AnsiString crosshairs = read("General", "Crosshairs");
+    if (crosshairs.empty())
+        return result;
+    result.Found = true;
+    values.Crosshairs = crosshairs == "TRUE";
+    values.Favourite = read("Communications", "Favourite");
+    for (int i = 0; i < 8; ++i)
+        values.RecentFiles[size_t(i)] = read("Recent Files", IntToStr(i + 1));
+    values.Grid = read("General", "Grid") == "TRUE";
+    values.Properties = read("General", "Properties") == "TRUE";
+
+    TPreferences& p = values.Preferences;
+    const AnsiString labelDirectory = read("Preferences", "Default Label Directory");
+    if (!labelDirectory.empty())
+        p.DefaultLabelDirectory = labelDirectory;
+    p.DefaultFontDirectory = read("Preferences", "Default Font Directory");
+    p.DefaultGraphicsDirectory = read("Preferences", "Default Graphics Directory");
+    p.DefaultUsbDirectory = read("Preferences", "Default USB Directory");
+    p.LoginOnStartup = read("Preferences", "Login On Startup") == "TRUE";
+    p.CreateBackupLabels = read("Preferences", "Create Backup Labels") == "TRUE";
+    p.AutomaticCursor = read("Preferences", "Cursor After Draw") != "FALSE";
+    p.RulerColour = ItemOf(RulerColourItems, read("Preferences", "Ruler Colour"), p.RulerColour);
+    p.GridSize = ItemOf(GridSizeItems, read("Preferences", "Grid Size"), p.GridSize);
+    p.RulerFontColour =
+        ItemOf(RulerFontColourItems, read("Preferences", "Ruler Font Colour"), p.RulerFontColour);
+    p.BoxLabel = read("Preferences", "Box Label") == "TRUE";
+    p.FieldBorders = read("Preferences", "Field Borders") == "TRUE";
+    p.ClearPostview = read("Preferences", "Clear Postview") != "FALSE";
+
+    values.Language = read("General", "Language");
+
+    for (int bar = 0; bar < ToolbarCount; ++bar) {
+        const AnsiString name = ToolbarNames[size_t(bar)];
+        TToolbarSettings place = values.Toolbars[size_t(bar)];
+        // A bar the file says nothing about stays where the window puts it.
+        bool said = !read("ToolBar", name + " Parent").empty();
+        for (const char* key : {" Height", " Width", " Left", " Top"})
+            said = said || !read("ToolBar", name + key).empty();
+        if (!said)
+            continue;
+        bool valid = true;
+        for (auto [key, field] : {std::pair{" Height", &place.Height}, std::pair{" Width", &place.Width},
+                                  std::pair{" Left", &place.Left}, std::pair{" Top", &place.Top}}) {
+            int number = 0;
+            if (TryStrToInt(read("ToolBar", name + key), number))
+                *field = number;
+            else
+                valid = false;
+        }
+        const AnsiString parent = read("ToolBar", name + " Parent");
+        if (parent != "TOP" && parent != "LEFT" && parent != "RIGHT" && parent != "FLOATING")
+            valid = false;
+        if (valid) {
+            place.Parent = parent;
+            values.Toolbars[size_t(bar)] = place;
+            result.ToolbarPlaced[size_t(bar)] = true;
+        } else {
+            result.Problems.push_back("The place of the " + name +
+                                      " tool bar in the settings file is damaged; the bar stays where the "
+                                      "window puts it.");
+        }
+    }
+    for (int bar = 0; bar < ToolbarCount; ++bar) {
+        // A missing value keeps the bar as the window shows it.
+        const AnsiString visible = read("ToolBar", AnsiString(ToolbarNames[size_t(bar)]) + " Visible");
+        if (!visible.empty())
+            values.Toolbars[size_t(bar)].Visible = visible == "TRUE";
+    }
+    for (int i = 0; i < ScopeTraceCount; ++i)
+        values.ScopeTraces[size_t(i)] = read("Scope", ScopeTraceKeys[size_t(i)]) != "FALSE";
+    Trace("Read settings file", false);
+    return result;
+}
+
+bool WriteSettingsFile(const TSettingsValues& values, const char* fileName)
+{
+    Trace("Write settings", true);
+    TWriter w(fileName);
+    w.Put("Communications", "Favourite", values.Favourite);
+    w.Put("Communications", "Serial Timeout", values.SerialTimeout);
+    w.Put("Communications", "Network Timeout", values.NetworkTimeout);
+    for (int i = 0; i < 8; ++i)
+        w.Put("Recent Files", IntToStr(i + 1), values.RecentFiles[size_t(i)]);
+    w.Put("General", "Language", values.Language);
+    w.Put("General", "Crosshairs", Bool(values.Crosshairs));
+    w.Put("General", "Grid", Bool(values.Grid));
+    w.Put("General", "Properties", Bool(values.Properties));
+    const TPreferences& p = values.Preferences;
+    w.Put("Preferences", "Default Label Directory", p.DefaultLabelDirectory);
+    w.Put("Preferences", "Default Graphics Directory", p.DefaultGraphicsDirectory);
+    w.Put("Preferences", "Default USB Directory", p.DefaultUsbDirectory);
+    w.Put("Preferences", "Default Font Directory", p.DefaultFontDirectory);
+    w.Put("Preferences", "Login On Startup", Bool(p.LoginOnStartup));
+    w.Put("Preferences", "Create Backup Labels", Bool(p.CreateBackupLabels));
+    w.Put("Preferences", "Cursor After Draw", Bool(p.AutomaticCursor));
+    w.Put("Preferences", "Ruler Colour", ItemText(RulerColourItems, p.RulerColour));
+    w.Put("Preferences", "Ruler Font Colour", ItemText(RulerFontColourItems, p.RulerFontColour));
+    w.Put("Preferences", "Box Label", Bool(p.BoxLabel));
+    w.Put("Preferences", "Field Borders", Bool(p.FieldBorders));
+    w.Put("Preferences", "Clear Postview", Bool(p.ClearPostview));
+    w.Put("Preferences", "Grid Size", ItemText(GridSizeItems, p.GridSize));
+    auto name = [](int bar) { return AnsiString(ToolbarNames[size_t(bar)]); };
+    for (int bar = 0; bar < ToolbarCount; ++bar)
+        w.Put("ToolBar", name(bar) + " Parent", values.Toolbars[size_t(bar)].Parent);
+    for (int bar = 0; bar < ToolbarCount; ++bar)
+        w.Put("ToolBar", name(bar) + " Visible", Bool(values.Toolbars[size_t(bar)].Visible));
+    for (int bar = 0; bar < ToolbarCount; ++bar)
+        w.Put("ToolBar", name(bar) + " Height", IntToStr(values.Toolbars[size_t(bar)].Height));
+    for (int bar = 0; bar < ToolbarCount; ++bar)
+        w.Put("ToolBar", name(bar) + " Width", IntToStr(values.Toolbars[size_t(bar)].Width));
+    for (int bar = 0; bar < ToolbarCount; ++bar) {
+        w.Put("ToolBar", name(bar) + " Left", IntToStr(values.Toolbars[size_t(bar)].Left));
+        w.Put("ToolBar", name(bar) + " Top", IntToStr(values.Toolbars[size_t(bar)].Top));
+    }
+    for (int i = 0; i < ScopeTraceCount; ++i)
+        w.Put("Scope", ScopeTraceKeys[size_t(i)], Bool(values.ScopeTraces[size_t(i)]));
+    return w.Ok;
+}

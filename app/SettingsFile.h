@@ -1,0 +1,63 @@
+#pragma once
+// "Varnimo.INI": the working state the program keeps between runs (the
+// selected favourite printer, recent files, view switches, preferences,
+// language, the places of the tool bars and the diagnostics window's scope
+// traces). The main window moves the values between its controls and this
+// record; reading and writing the file is done here, key by key.
+#include "label/Preferences.h"
+#include "platform/rtl/Types.h"
+
+#include <array>
+#include <vector>
+
+inline constexpr int ToolbarCount = 5;
+inline constexpr int ScopeTraceCount = 11;
+// The tool bars' names in the file, in their order.
+inline const std::array<const char*, ToolbarCount> ToolbarNames = {"Main", "Arrange", "Shapes", "Properties",
+                                                                   "ToPrinter"};
+// The keys of the scope traces, in their order.
+inline const std::array<const char*, ScopeTraceCount> ScopeTraceKeys = {
+    "Carriage Encoder", "Foil Encoder",    "Foil Clutch", "Head Down", "Out Solenoid", "In Solenoid",
+    "Printing",         "Speed Direction", "Trigger",     "Door",      "Legend"};
+
+struct TToolbarSettings {
+    AnsiString Parent = "TOP";
+    bool Visible = true;
+    int Height = 34, Width = 300, Left = 0, Top = 0;
+};
+
+struct TSettingsValues {
+    AnsiString Favourite;
+    AnsiString SerialTimeout = "10";
+    AnsiString NetworkTimeout = "10";
+    std::array<AnsiString, 8> RecentFiles;
+    AnsiString Language = "ENGLISH";
+    bool Crosshairs = false;
+    bool Grid = true;
+    bool Properties = true;
+    TPreferences Preferences;
+    std::array<TToolbarSettings, ToolbarCount> Toolbars;
+    std::array<bool, ScopeTraceCount> ScopeTraces{true, true, true, true, true, true,
+                                                  true, true, true, true, true};
+};
+
+// What ReadSettingsFile found.
+struct TSettingsReadResult {
+    // False when there is no settings file yet (or no "Crosshairs" in it):
+    // every value keeps what the caller put in.
+    bool Found = false;
+    // Values that could not be taken, each with what was used instead. A
+    // file that cannot be read at all gives one entry and no values.
+    std::vector<AnsiString> Problems;
+    // Which tool bars had their place in the file.
+    std::array<bool, ToolbarCount> ToolbarPlaced{};
+};
+
+// The settings file's name as the profile calls take it (in the configuration folder).
+inline constexpr const char* SettingsFileName = "Varnimo.INI";
+
+TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileName = SettingsFileName);
+// False when a value could not be written.
+bool WriteSettingsFile(const TSettingsValues& values, const char* fileName = SettingsFileName);
+// A value as ReadSettings reads it: at most 498 characters, "" when missing.
+AnsiString ReadIniString(const char* section, const char* key, const char* fileName);

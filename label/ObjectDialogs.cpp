@@ -1,0 +1,17 @@
+#include "label/ObjectDialogs.h"
+
+namespace {
+
+TObjectDialogs* Installed = nullptr;
+
+} // namespace
+
+TObjectDialogs* ObjectDialogs()
+{
+    return Installed;
+}
+
+void SetObjectDialogs(TObjectDialogs* dialogs)
+{
+    Installed = dialogs;
+}

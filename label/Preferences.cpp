@@ -1,0 +1,3 @@
+#include "label/Preferences.h"
+
+TPreferences Preferences;

@@ -1,0 +1,3 @@
+#include "localisation/CurrentLanguage.h"
+
+AnsiString CurrentLanguage = "ENGLISH";

@@ -1,0 +1,104 @@
+#pragma once
+// What the main window's tests share: the main window made as the program
+// makes it (the host of its label windows), helpers to put objects on a
+// label and to set up a selection, and answers for the file dialogs.
+#include "tests/platform/gui/GuiTestSupport.h"
+
+#include "app/FormMain.h"
+#include "gauges/RegisterGauges.h"
+#include "label/FormLabel.h"
+#include "label/LabelHost.h"
+#include "link/PrinterSelection.h"
+#include "localisation/CurrentLanguage.h"
+#include "platform/gui/dialogs/CommonDialog.h"
+#include "platform/gui/dialogs/OpenDialog.h"
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+class MainWindowTest : public guitest::GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        RegisterGaugeClasses();
+        Application->CreateForm(FormMain);
+        Application->MainForm = FormMain;
+        FormMain->SetBounds(0, 0, 1100, 760);
+        FormMain->Show();
+        guitest::Settle();
+        SetCommonDialogAnswerer([this](TCommonDialog* dialog) {
+            if (FileAnswers.empty())
+                return false;
+            auto* open = dynamic_cast<TOpenDialog*>(dialog);
+            const std::string answer = FileAnswers.front();
+            FileAnswers.erase(FileAnswers.begin());
+            if (!open || answer.empty())
+                return false;
+            open->UserChose({answer}, 1);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetCommonDialogAnswerer({});
+        while (FormMain && FormMain->MDIChildCount() > 0)
+            delete FormMain->MDIChildren(0);
+        delete FormMain;
+        Application->MainForm = nullptr;
+        ActiveLabel = nullptr;
+        OpenLabelCount = 0;
+        CurrentTool = -1;
+        CurrentFavourite.clear();
+        CurrentLanguage = "ENGLISH";
+        GuiTest::TearDown();
+    }
+    TFormLabel* NewLabel()
+    {
+        // New asks for a selected printer.
+        if (CurrentFavourite.empty())
+            CurrentFavourite = "Test printer";
+        FormMain->ToolButtonNewClick(FormMain);
+        guitest::Settle();
+        return ActiveLabel;
+    }
+    // Names the file dialogs give, in turn ("" cancels).
+    std::vector<std::string> FileAnswers;
+};
+
+// A rectangle of 10 x 5 mm at (x, y) on the label; its slot.
+inline int AddRectangle(TFormLabel* label, float x, float y, float width = 10, float height = 5)
+{
+    return label->CreateImageObject(0, 0, x, y, width, height, otRectangle, "", 3, "", 0, nullptr, 0.5f, 0, 0,
+                                    0, 0, 1, 0, 0, 1, WideString());
+}
+
+// Sets the label's selection: `current` slot (-1 none), the slots of the
+// multiple selection and the locked slots.
+inline void Select(TFormLabel* label, int current, std::vector<int> selected, std::vector<int> locked)
+{
+    for (ObjectProperties& object : label->Objects) {
+        object.Selected = 0;
+        object.Locked = 0;
+    }
+    label->CurrentImage = current >= 0 ? label->Objects[size_t(current)].Image : nullptr;
+    for (int slot : selected)
+        label->Objects[size_t(slot)].Selected = 1;
+    for (int slot : locked)
+        label->Objects[size_t(slot)].Locked = 1;
+}
+
+inline std::vector<int> UsedSlots(TFormLabel* label)
+{
+    std::vector<int> used;
+    for (int i = 0; i < MaxLabelObjects; ++i)
+        if (label->Objects[size_t(i)].Image)
+            used.push_back(i);
+    return used;
+}
+
+} // namespace apptest

@@ -1,0 +1,506 @@
+// Label documents, the settings file and the main window's limits: nine
+// labels, 100 objects, recent files, open files and Save as, "Printers.ini",
+// "Varnimo.INI" written and read back, damaged, or missing.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/FileTypeRegistration.h"
+#include "app/LabelDocuments.h"
+#include "app/LabelTextCalls.h"
+#include "app/SettingsFile.h"
+#include "app/ToolbarPlacement.h"
+#include "label/LabelDrawing.h"
+#include "label/PrinterDotsPerMm.h"
+#include "link/Favourites.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/menus/Menus.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using apptest::AddRectangle;
+using apptest::MainWindowTest;
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(LabelDocuments, RecentFilesKeepTheirCountAndOrder)
+{
+    TLabelDocuments documents;
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_TRUE(documents.UpdateRecentFiles("/labels/L" + std::to_string(i) + ".VNL"));
+    EXPECT_EQ(documents.RecentFiles[0], "/labels/l10.vnl");
+    EXPECT_EQ(documents.RecentFiles[7], "/labels/l3.vnl");
+    // A name already there, in any case, leaves the list alone.
+    EXPECT_FALSE(documents.UpdateRecentFiles("/LABELS/L5.vnl"));
+    EXPECT_EQ(documents.RecentFiles[0], "/labels/l10.vnl");
+    EXPECT_EQ(documents.RecentCaption(0), "&1. /labels/l10.vnl");
+    TLabelDocuments empty;
+    EXPECT_EQ(empty.RecentCaption(7), "&8. ");
+}
+
+TEST(LabelDocuments, OpenFilesAreFoundWhateverTheirCase)
+{
+    TLabelDocuments documents;
+    EXPECT_FALSE(documents.StoreOpenFile("/a/Shelf.VNL"));
+    EXPECT_TRUE(documents.StoreOpenFile("/A/shelf.vnl"));
+    documents.RemoveOpenFile("/a/SHELF.vnl");
+    EXPECT_FALSE(documents.StoreOpenFile("/a/shelf.vnl"));
+    EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled1");
+    EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled2");
+}
+
+TEST(LabelDocuments, TitlesStopBeforeTheFirstDotUnlessItLeads)
+{
+    EXPECT_EQ(TitleFromFileName("/x/Shelf.2024.VNL"), "Shelf");
+    EXPECT_EQ(TitleFromFileName("/x/.hidden.VNL"), ".hidden.VNL");
+    EXPECT_EQ(TitleFromFileName("/x/plain"), "plain");
+}
+
+TEST(LabelDocuments, PrinterGeometryFromPrintersIni)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Home() / "Printers.ini", "[Printer1]\nName=Zelt 53\nWidth=53.3\nHeight=90\nDPI=305\n"
+                                            "[Printer2]\nName=Zelt 107\nWidth=106.7\nHeight=120.5\nDPI=300\n"
+                                            "[Printer5]\nName=Lost\nWidth=10\nHeight=10\nDPI=300\n"
+                                            "[Printer3]\nName=Broken\nWidth=wide\nHeight=10\nDPI=300\n");
+    const TPrinterGeometry zelt53 = GetPrinterGeometry("Zelt 53");
+    EXPECT_EQ(zelt53.Width, 533);
+    EXPECT_EQ(zelt53.Height, 900);
+    EXPECT_NEAR(zelt53.DotsPerMm, 12.007874f, 1e-5);
+    const TPrinterGeometry zelt107 = GetPrinterGeometry("Zelt 107");
+    EXPECT_EQ(zelt107.Width, 1067);
+    EXPECT_EQ(zelt107.Height, 1205);
+    EXPECT_NEAR(zelt107.DotsPerMm, 11.811024f, 1e-5);
+    // Printer3 is damaged; Printer5 lies behind the missing Printer4.
+    AnsiString problem;
+    const TPrinterGeometry broken = GetPrinterGeometry("Broken", &problem);
+    EXPECT_EQ(broken.Width, 533);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(GetPrinterGeometry("Lost").Width, 533);
+    EXPECT_EQ(GetPrinterGeometry("").Height, 900);
+}
+
+TEST(SettingsFile, EveryValueComesBack)
+{
+    testsupport::TempHome home;
+    TSettingsValues written;
+    written.Favourite = "Line 3";
+    written.RecentFiles = {"/l/a.vnl", "/l/b.vnl", "", "", "", "", "", "/l/h.vnl"};
+    written.Crosshairs = true;
+    written.Grid = false;
+    written.Properties = false;
+    written.Preferences.DefaultLabelDirectory = "/labels";
+    written.Preferences.DefaultGraphicsDirectory = "/pictures";
+    written.Preferences.DefaultUsbDirectory = "/media/usb";
+    written.Preferences.DefaultFontDirectory = "/fonts";
+    written.Preferences.LoginOnStartup = true;
+    written.Preferences.CreateBackupLabels = true;
+    written.Preferences.AutomaticCursor = false;
+    written.Preferences.RulerColour = 2;
+    written.Preferences.RulerFontColour = 1;
+    written.Preferences.BoxLabel = true;
+    written.Preferences.FieldBorders = true;
+    written.Preferences.ClearPostview = false;
+    written.Preferences.GridSize = 2;
+    written.Toolbars[2] = {"LEFT", true, 560, 66, 0, 3};
+    written.Toolbars[4] = {"FLOATING", false, 34, 261, 443, 120};
+    written.ScopeTraces[3] = false;
+    ASSERT_TRUE(WriteSettingsFile(written));
+    EXPECT_TRUE(std::filesystem::exists(home.Config() / "Varnimo.INI"));
+
+    TSettingsValues read;
+    const TSettingsReadResult result = ReadSettingsFile(read);
+    EXPECT_TRUE(result.Found);
+    EXPECT_TRUE(result.Problems.empty());
+    EXPECT_EQ(read.Favourite, "Line 3");
+    EXPECT_EQ(read.RecentFiles, written.RecentFiles);
+    EXPECT_TRUE(read.Crosshairs);
+    EXPECT_FALSE(read.Grid);
+    EXPECT_FALSE(read.Properties);
+    const TPreferences& p = read.Preferences;
+    EXPECT_EQ(p.DefaultLabelDirectory, "/labels");
+    EXPECT_EQ(p.DefaultGraphicsDirectory, "/pictures");
+    EXPECT_EQ(p.DefaultUsbDirectory, "/media/usb");
+    EXPECT_EQ(p.DefaultFontDirectory, "/fonts");
+    EXPECT_TRUE(p.LoginOnStartup && p.CreateBackupLabels && p.BoxLabel && p.FieldBorders);
+    EXPECT_FALSE(p.AutomaticCursor || p.ClearPostview);
+    EXPECT_EQ(p.RulerColour, 2);
+    EXPECT_EQ(p.RulerFontColour, 1);
+    EXPECT_EQ(p.GridSize, 2);
+    EXPECT_EQ(read.Toolbars[2].Parent, "LEFT");
+    EXPECT_EQ(read.Toolbars[2].Width, 66);
+    EXPECT_EQ(read.Toolbars[4].Parent, "FLOATING");
+    EXPECT_EQ(read.Toolbars[4].Left, 443);
+    EXPECT_FALSE(read.Toolbars[4].Visible);
+    EXPECT_FALSE(read.ScopeTraces[3]);
+    EXPECT_TRUE(read.ScopeTraces[4]);
+    // A second write of what was read gives the same bytes.
+    const std::string first = ReadFile(home.Config() / "Varnimo.INI");
+    ASSERT_TRUE(WriteSettingsFile(read));
+    EXPECT_EQ(ReadFile(home.Config() / "Varnimo.INI"), first);
+}
+
+TEST(SettingsFile, MissingDamagedAndUnreadableFilesGiveDefaults)
+{
+    testsupport::TempHome home;
+    TSettingsValues values;
+    values.Grid = true;
+    EXPECT_FALSE(ReadSettingsFile(values).Found);
+    EXPECT_TRUE(values.Grid);
+
+    // Missing keys after "Crosshairs": booleans take their reading rule.
+    WriteFile(home.Config() / "Varnimo.INI",
+              "[General]\nCrosshairs=FALSE\n[ToolBar]\nMain Parent=TOP\nMain Height=3a4\nMain Width=300\n"
+              "Main Left=0\nMain Top=0\nArrange Parent=SIDEWAYS\n");
+    TSettingsValues damaged;
+    const TSettingsReadResult result = ReadSettingsFile(damaged);
+    EXPECT_TRUE(result.Found);
+    EXPECT_TRUE(damaged.Preferences.AutomaticCursor);
+    EXPECT_FALSE(damaged.Preferences.BoxLabel);
+    EXPECT_EQ(damaged.Language, "");
+    EXPECT_FALSE(result.ToolbarPlaced[0]);
+    EXPECT_FALSE(result.ToolbarPlaced[1]);
+    // The two damaged bars are named; the three the file says nothing about keep their places silently.
+    EXPECT_EQ(result.Problems.size(), 2u);
+    EXPECT_EQ(damaged.Toolbars[0].Height, 34);
+    EXPECT_TRUE(damaged.Toolbars[2].Visible);
+
+    // A long value is cut to 498 characters.
+    WriteFile(home.Config() / "Varnimo.INI",
+              "[General]\nCrosshairs=TRUE\n[Communications]\nFavourite=" + std::string(600, 'f') + "\n");
+    TSettingsValues longValue;
+    ReadSettingsFile(longValue);
+    EXPECT_EQ(longValue.Favourite.size(), 498u);
+
+    // A folder in the file's place cannot be read: one problem, no values.
+    std::filesystem::remove(home.Config() / "Varnimo.INI");
+    std::filesystem::create_directories(home.Config() / "Varnimo.INI");
+    TSettingsValues unreadable;
+    const TSettingsReadResult refused = ReadSettingsFile(unreadable);
+    EXPECT_FALSE(refused.Found);
+    ASSERT_EQ(refused.Problems.size(), 1u);
+}
+
+TEST(ToolbarPlacement, BarsStayOnTheScreenAndTakeTheirDockSizes)
+{
+    const TToolbarPlacement pulled = PlaceToolbar("FLOATING", 34, 300, 2000, 900, 1280, 1024);
+    EXPECT_TRUE(pulled.Floating);
+    EXPECT_EQ(pulled.Left, 980);
+    EXPECT_EQ(pulled.Width, 300);
+    EXPECT_EQ(PlaceToolbar("LEFT", 500, 66, 0, 0, 1280, 1024).Width, 66);
+    EXPECT_EQ(PlaceToolbar("LEFT", 500, 372, 0, 0, 1280, 1024).Width, 35);
+    EXPECT_EQ(PlaceToolbar("TOP", 560, 35, 0, 0, 1280, 1024).Height, 34);
+    const TToolbarPlacement negative = PlaceToolbar("RIGHT", 2000, 35, -40, 10, 1280, 1024);
+    EXPECT_EQ(negative.Left, 0);
+    EXPECT_EQ(negative.Top, 0);
+}
+
+TEST(FileType, DesktopEntryQuotesThePathAndIsWrittenOnce)
+{
+    testsupport::TempHome home;
+    TFileTypePaths paths{(home.Root / "data").string()};
+    std::string error;
+    ASSERT_TRUE(RegisterFileType("/opt/my labels/var$nimo", paths, error)) << error;
+    const std::string entry = ReadFile(paths.DesktopFile());
+    EXPECT_NE(entry.find("Exec=\"/opt/my labels/var\\\\$nimo\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(ReadFile(paths.MimeFile()).find("*.vnl"), std::string::npos);
+    // An entry that is there stays, whatever it names.
+    WriteFile(paths.DesktopFile(), "[Desktop Entry]\nExec=other %f\n");
+    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error));
+    EXPECT_EQ(ReadFile(paths.DesktopFile()), "[Desktop Entry]\nExec=other %f\n");
+}
+
+TEST_F(MainWindowTest, NewTakesTheSelectedPrintersSizeAndNeedsOne)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Home() / "Printers.ini",
+              "[Printer1]\nName=Zelt 128e\nWidth=106.7\nHeight=90.0\nDPI=300\n");
+    CurrentFavourite.clear();
+    FormMain->ToolButtonNewClick(FormMain);
+    EXPECT_EQ(OpenLabelCount, 0);
+    FavouriteList.Items.push_back({"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
+    CurrentFavourite = "Line 2";
+    FormMain->ToolButtonNewClick(FormMain);
+    FavouriteList.Items.clear();
+    ASSERT_EQ(OpenLabelCount, 1);
+    EXPECT_EQ(ActiveLabel->LabelWidth, 1067);
+    EXPECT_EQ(ActiveLabel->LabelHeight, 900);
+    EXPECT_NEAR(GetPrinterDotsPerMm(), 11.811024f, 1e-5);
+    EXPECT_EQ(ActiveLabel->Title, "Untitled1");
+}
+
+TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
+{
+    for (int i = 0; i < MaxOpenLabels; ++i)
+        ASSERT_TRUE(FormMain->CreateBlankLabel());
+    EXPECT_EQ(OpenLabelCount, 9);
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->CreateBlankLabel());
+    EXPECT_EQ(OpenLabelCount, 9);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, MessageTexts[37]);
+    EXPECT_EQ(ActiveLabel->Title, "Untitled9");
+}
+
+TEST_F(MainWindowTest, OpeningARefusedTenthFileLeavesItClosed)
+{
+    testsupport::TempHome home;
+    const auto file = home.Home() / "Tenth.VNL";
+    WriteFile(file, "LABEL_WIDTH=533\r\n");
+    for (int i = 0; i < MaxOpenLabels; ++i)
+        ASSERT_TRUE(FormMain->CreateBlankLabel());
+    EXPECT_FALSE(FormMain->OpenLabelFile(file.string(), FormMain));
+    // The refused file is not marked as open: after a label closes it opens.
+    for (const AnsiString& open : FormMain->Documents.OpenFiles)
+        EXPECT_TRUE(open.empty());
+}
+
+TEST_F(MainWindowTest, TheHundredthObjectIsTheLast)
+{
+    TFormLabel* label = NewLabel();
+    for (int i = 0; i < MaxLabelObjects; ++i)
+        ASSERT_EQ(AddRectangle(label, float(i % 40), 2), i);
+    CurrentTool = otRectangle;
+    Boxes.clear();
+    const int left = label->LabelAreaLeft(), top = label->LabelAreaTop();
+    label->FormMouseDown(label, mbLeft, 0, left + 60, top + 60);
+    label->FormMouseMove(label, 0, left + 160, top + 140);
+    label->FormMouseUp(label, mbLeft, 0, left + 160, top + 140);
+    EXPECT_EQ(label->ObjectCount, 100);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, MessageTexts[40]);
+    label->LabelModified = 0;
+}
+
+TEST_F(MainWindowTest, SaveAsRefusesANameAnotherLabelShows)
+{
+    testsupport::TempHome home;
+    const std::string shown = (home.Home() / "Shown.VNL").string();
+    FormMain->Documents.StoreOpenFile(shown);
+    TFormLabel* label = NewLabel();
+    AddRectangle(label, 1, 1);
+    FileAnswers = {shown};
+    Boxes.clear();
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, MessageTexts[42]);
+    EXPECT_TRUE(label->FileName.empty());
+    EXPECT_EQ(label->HasFile, 0);
+    EXPECT_EQ(label->LabelModified, 1);
+    label->LabelModified = 0;
+}
+
+TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
+{
+    testsupport::TempHome home;
+    TFormLabel* label = NewLabel();
+    AddRectangle(label, 1, 1);
+    // A folder that does not exist: nothing is written, the label stays modified.
+    FileAnswers = {(home.Home() / "missing" / "New.VNL").string()};
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(label->LabelModified, 1);
+    EXPECT_FALSE(Boxes.empty());
+    // Saved for real: the file is there and the label is clean.
+    label->HasFile = 0;
+    FileAnswers = {(home.Home() / "New.VNL").string()};
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.Home() / "New.VNL"));
+    EXPECT_EQ(label->Title, "New");
+}
+
+TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path first = home.Home() / "Shelf.VNL", second = home.Home() / "Again.VNL";
+    TFormLabel* label = NewLabel();
+    AddRectangle(label, 1, 2, 10, 5);
+    label->CreateImageObject(1, 0, 20, 3, 0.5f, 30, otLine, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0, 0,
+                             1, WideString());
+    AddRectangle(label, 12.5f, 40, 20, 20);
+    FileAnswers = {first.string()};
+    FormMain->ToolButtonSaveClick(FormMain);
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], AnsiLowerCase(first.string()));
+    label->Close();
+    guitest::Settle();
+    EXPECT_EQ(OpenLabelCount, 0);
+
+    ASSERT_TRUE(FormMain->OpenLabelFile(first.string(), FormMain));
+    TFormLabel* reopened = ActiveLabel;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ObjectCount, 3);
+    EXPECT_EQ(reopened->LabelModified, 0);
+    EXPECT_FLOAT_EQ(reopened->Objects[2].GetX(), 12.5f);
+    EXPECT_EQ(reopened->Objects[1].GetOrientation(), 1);
+    // The same file again is refused, whatever its case.
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(home.Home().string() + "/SHELF.vnl", FormMain));
+    // Saved again, the file has the same bytes.
+    const std::string saved = ReadFile(first);
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(ReadFile(first), saved);
+    // Save as writes it under the new name and title; the rest is the same.
+    FileAnswers = {second.string()};
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    EXPECT_EQ(reopened->Title, "Again");
+    const std::string again = ReadFile(second);
+    EXPECT_EQ(again.substr(again.find("LABEL_AUTHOR")), saved.substr(saved.find("LABEL_AUTHOR")));
+}
+
+TEST_F(MainWindowTest, CopyAndPasteUseTheProgramsOwnBuffer)
+{
+    TFormLabel* label = NewLabel();
+    const int a = AddRectangle(label, 10, 10);
+    AddRectangle(label, 30, 10);
+    // Nothing current and nothing selected: nothing to paste.
+    apptest::Select(label, -1, {}, {});
+    FormMain->ToolButtonCopyClick(FormMain);
+    EXPECT_TRUE(FormMain->ClipboardText.empty());
+    FormMain->ToolButtonPasteClick(FormMain);
+    EXPECT_EQ(label->ObjectCount, 2);
+
+    apptest::Select(label, a, {}, {});
+    FormMain->ToolButtonCopyClick(FormMain);
+    ASSERT_FALSE(FormMain->ClipboardText.empty());
+    FormMain->ToolButtonPasteClick(FormMain);
+    FormMain->ToolButtonPasteClick(FormMain);
+    ASSERT_EQ(label->ObjectCount, 4);
+    // Pasting twice at the same mouse position stacks the copies exactly.
+    EXPECT_FLOAT_EQ(label->Objects[2].GetX(), label->Objects[3].GetX());
+    EXPECT_FLOAT_EQ(label->Objects[2].GetY(), label->Objects[3].GetY());
+    EXPECT_FLOAT_EQ(label->Objects[2].GetWidth(), 10);
+    // Cut takes the current object away after copying it.
+    apptest::Select(label, 3, {}, {});
+    FormMain->ToolButtonCutClick(FormMain);
+    EXPECT_EQ(label->ObjectCount, 3);
+    EXPECT_FALSE(FormMain->ClipboardText.empty());
+    label->LabelModified = 0;
+}
+
+TEST_F(MainWindowTest, ExitWithACancelledSavePromptKeepsRunning)
+{
+    testsupport::TempHome home;
+    TFormLabel* first = NewLabel();
+    AddRectangle(first, 1, 1);
+    TFormLabel* second = NewLabel();
+    AddRectangle(second, 1, 1);
+    QPointer<QObject> firstAlive(first), secondAlive(second);
+    // The active (second) label is asked first: No; then the first: Cancel.
+    std::vector<int> answers = {IDNO, IDCANCEL};
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest&) {
+        const int answer = answers.empty() ? IDCANCEL : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return answer;
+    });
+    FormMain->Exit1Click(FormMain);
+    guitest::Settle();
+    EXPECT_EQ(ClosingFlag, 0);
+    EXPECT_TRUE(secondAlive.isNull());
+    EXPECT_FALSE(firstAlive.isNull());
+    EXPECT_FALSE(std::filesystem::exists(home.Config() / "Varnimo.INI"));
+    first->LabelModified = 0;
+}
+
+TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
+{
+    testsupport::TempHome home;
+    FormMain->Crosshairs1->SetChecked(true);
+    FormMain->Grid1->SetChecked(false);
+    FormMain->UpdateRecentFiles("/l/One.VNL");
+    Preferences.GridSize = 0;
+    FormMain->WriteSettings();
+    FormMain->Crosshairs1->SetChecked(false);
+    FormMain->Grid1->SetChecked(true);
+    FormMain->Documents.RecentFiles = {};
+    Preferences = TPreferences();
+    FormMain->ReadSettings();
+    EXPECT_TRUE(FormMain->Crosshairs1->GetChecked());
+    EXPECT_FALSE(FormMain->Grid1->GetChecked());
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/one.vnl");
+    EXPECT_EQ(Preferences.GridSize, 0);
+    Preferences = TPreferences();
+}
+
+} // namespace
+
+namespace {
+
+class StartTest : public guitest::GuiTest {
+protected:
+    void TearDown() override
+    {
+        delete FormMain;
+        Application->MainForm = nullptr;
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(StartTest, ADamagedSettingsFileStartsWithDefaultsAndSaysSo)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Config() / "Varnimo.INI",
+              "[General]\nCrosshairs=TRUE\nGrid=FALSE\n[ToolBar]\nShapes Parent=LEFT\nShapes Height=many\n");
+    RegisterGaugeClasses();
+    Application->CreateForm(FormMain);
+    FormMain->Show();
+    guitest::Settle();
+    // The values that could be read are taken, and one message lists the rest.
+    EXPECT_TRUE(FormMain->Crosshairs1->GetChecked());
+    EXPECT_FALSE(FormMain->Grid1->GetChecked());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(u"Shapes tool bar"), std::u16string::npos);
+    // The label tools wait for a label; the desktop entry is installed.
+    EXPECT_FALSE(FormMain->Item("Edit1")->GetEnabled());
+    EXPECT_TRUE(std::filesystem::exists(home.Root / "data" / "applications" / "varnimo.desktop"));
+}
+
+TEST_F(StartTest, ExitWaitsForALabelBeingSaved)
+{
+    testsupport::TempHome home;
+    RegisterGaugeClasses();
+    Application->CreateForm(FormMain);
+    FormMain->Show();
+    guitest::Settle();
+    CurrentFavourite = "Test printer";
+    FormMain->ToolButtonNewClick(FormMain);
+    CurrentFavourite.clear();
+    TFormLabel* label = ActiveLabel;
+    ASSERT_NE(label, nullptr);
+    AddRectangle(label, 1, 1);
+    bool closed = true;
+    // While the save dialog is up, the window is asked to close.
+    SetCommonDialogAnswerer([&](TCommonDialog* dialog) {
+        bool canClose = true;
+        FormMain->FormCloseQuery(FormMain, canClose);
+        closed = canClose;
+        dynamic_cast<TOpenDialog*>(dialog)->UserChose({(home.Home() / "Kept.VNL").string()}, 1);
+        return true;
+    });
+    FormMain->ToolButtonSaveClick(FormMain);
+    SetCommonDialogAnswerer({});
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.Home() / "Kept.VNL"));
+    delete label;
+}
+
+} // namespace

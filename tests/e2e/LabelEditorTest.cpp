@@ -1,0 +1,287 @@
+// The label editor as a user drives it: the real program under the test's X
+// server, keys and mouse through XTest, screenshots into the test output.
+#include "tests/e2e/X11Session.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
+constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
+constexpr QRgb WorkArea = 0xFFC0C0C0;
+// Drop-down buttons of the arrange tool bar, where the layout puts them.
+constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Save(const QImage& shot, const char* name)
+{
+    shot.save(QString::fromStdString((testsupport::TestOutput() / name).string()));
+}
+
+// The top-left corner of the label window's grey work area: the first row
+// with a long run of its colour.
+bool FindWorkArea(const QImage& shot, int& x0, int& y0)
+{
+    for (int y = 0; y < shot.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            run = shot.pixel(x, y) == WorkArea ? run + 1 : 0;
+            if (run == 200) {
+                x0 = x - 199;
+                y0 = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Black pixels inside a rectangle of the screenshot.
+int Ink(const QImage& shot, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(shot.height(), bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(shot.width(), right); ++x)
+            count += qGray(shot.pixel(x, y)) < 60;
+    return count;
+}
+
+class LabelEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A favourite printer, selected by the settings, so that New makes labels.
+        std::ofstream(Home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
+               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
+               "Properties=TRUE\r\n";
+        e2e::StartProgram(Program);
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u);
+        Pause(500);
+    }
+    void TearDown() override
+    {
+        if (Program.state() != QProcess::NotRunning) {
+            Program.kill();
+            Program.waitForFinished(5000);
+        }
+    }
+    // Clicks a button of the shapes tool bar, where the window's layout puts
+    // it: two 32 x 30 buttons a row below the top tool bars.
+    void Tool(int index)
+    {
+        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        Pause(200);
+    }
+    // Opens a drop-down button's menu and chooses its item `index` (from 1) with the keys.
+    void DropDown(std::pair<int, int> button, int index)
+    {
+        X.Click(Window, button.first, button.second);
+        Pause(300);
+        for (int i = 0; i < index; ++i)
+            X.PressKey(Window, KeyDown);
+        X.PressKey(Window, KeyReturn);
+        Pause(500);
+    }
+    // Window pixels of a label position in millimetres (zoom 6, 5 mm margin).
+    int PX(double mm) const { return AreaX + int((mm + 5) * 6); }
+    int PY(double mm) const { return AreaY + int((mm + 5) * 6); }
+
+    testsupport::TempHome Home;
+    QProcess Program;
+    e2e::X11Session X;
+    uint32_t Window = 0;
+    int AreaX = 0, AreaY = 0;
+};
+
+TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    Pause(800);
+    QImage shot = X.Grab(Window);
+    Save(shot, "editor-new-label.png");
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "no label window";
+
+    // A rectangle of 20 x 10 mm at (5, 5) with the rectangle tool.
+    Tool(5);
+    X.Drag(Window, PX(5), PY(5), PX(25), PY(15));
+    // An ellipse with the circle tool.
+    Tool(4);
+    X.Drag(Window, PX(5), PY(30), PX(25), PY(40));
+    // A horizontal line.
+    Tool(10);
+    X.Drag(Window, PX(5), PY(50), PX(35), PY(52));
+    Pause(500);
+    shot = X.Grab(Window);
+    Save(shot, "editor-shapes.png");
+    EXPECT_GT(Ink(shot, PX(4), PY(4), PX(26), PY(16)), 60) << "no rectangle";
+    EXPECT_GT(Ink(shot, PX(4), PY(29), PX(26), PY(41)), 40) << "no ellipse";
+    EXPECT_GT(Ink(shot, PX(4), PY(49), PX(36), PY(52)), 60) << "no line";
+
+    // The pointer tool; drag the rectangle by its left edge 10 mm right.
+    X.PressKey(Window, KeyF2);
+    Pause(300);
+    X.Drag(Window, PX(5), PY(10), PX(15), PY(10));
+    Pause(500);
+    shot = X.Grab(Window);
+    Save(shot, "editor-moved.png");
+    EXPECT_GT(Ink(shot, PX(14.5), PY(5), PX(16), PY(15)), 20) << "the rectangle did not move";
+    EXPECT_LT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 5) << "the rectangle is still at its old place";
+
+    // The ellipse becomes current, the rectangle joins with Shift; align left
+    // to the ellipse from the Align drop-down (its third item).
+    X.Click(Window, PX(5), PY(35));
+    X.MoveMouse(Window, PX(25), PY(7));
+    X.Click(Window, PX(25), PY(5.2), 1, {KeyShift});
+    DropDown(AlignButton, 3);
+    shot = X.Grab(Window);
+    Save(shot, "editor-aligned.png");
+    EXPECT_GT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 20)
+        << "the rectangle is not aligned with the ellipse";
+
+    // The arrow key nudges the current object (the ellipse) and the selection
+    // (the rectangle) half a millimetre at a time.
+    for (int i = 0; i < 4; ++i)
+        X.PressKey(Window, KeyRight);
+    Pause(300);
+    shot = X.Grab(Window);
+    EXPECT_LT(Ink(shot, PX(4.5), PY(33), PX(5.5), PY(37)), 3) << "the ellipse did not move";
+    EXPECT_GT(Ink(shot, PX(6.5), PY(33), PX(7.5), PY(37)), 3) << "the ellipse is not 2 mm further right";
+
+    // A click on the blank label clears the selection; a quarter turn of the
+    // line alone from the Rotate drop-down makes it vertical about its centre.
+    X.Click(Window, PX(40), PY(70));
+    X.Click(Window, PX(20), PY(50.2));
+    DropDown(RotateButton, 1);
+    shot = X.Grab(Window);
+    Save(shot, "editor-rotated.png");
+    EXPECT_LT(Ink(shot, PX(5), PY(49), PX(12), PY(52)), 10) << "the line is still horizontal";
+    EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
+    // The rectangle, nudged with the ellipse as part of the selection, stays at 7 mm.
+    EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
+}
+
+// The label area of a screenshot (the white label and a little around it).
+QImage LabelArea(const QImage& shot, int x, int y)
+{
+    return shot.copy(x + 25, y + 25, 330, 420);
+}
+
+bool WaitForFile(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i)
+        Pause(100);
+    Pause(300);
+    return std::filesystem::exists(path);
+}
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LabelEditor, CopiesPastesSavesClosesAndReopens)
+{
+    const std::filesystem::path file = Home.Home() / "shelf.vnl";
+    X.PressKey(Window, 'n', {KeyControl});
+    Pause(800);
+    QImage shot = X.Grab(Window);
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "no label window";
+    Tool(5);
+    X.Drag(Window, PX(5), PY(5), PX(25), PY(15));
+    // A filled circle.
+    Tool(7);
+    X.Drag(Window, PX(30), PY(5), PX(40), PY(15));
+
+    // A picture with the graphics tool: chosen in the picture dialog, turned
+    // black and white in the conversion window (Return takes its OK).
+    const std::filesystem::path picture = Home.Home() / "square.bmp";
+    QImage square(120, 120, QImage::Format_RGB32);
+    square.fill(Qt::white);
+    for (int y = 20; y < 100; ++y)
+        for (int x = 20; x < 100; ++x)
+            square.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(square.save(QString::fromStdString(picture.string()), "BMP"));
+    Tool(3);
+    X.Drag(Window, PX(5), PY(50), PX(20), PY(65));
+    Pause(1500);
+    X.TypeText(0, picture.string() + "\r");
+    Pause(1500);
+    X.TypeText(0, "\r");
+    Pause(800);
+    shot = X.Grab(Window);
+    Save(shot, "editor-picture.png");
+    // 80 black dots of 120 at 300 dpi: a 6.8 mm square from 1.7 mm into the picture.
+    EXPECT_GT(Ink(shot, PX(7.5), PY(52.5), PX(11.5), PY(56.5)), 400) << "no picture";
+
+    // Copy the rectangle and paste it with the pointer at (5, 30) mm.
+    X.Click(Window, PX(5), PY(10));
+    X.PressKey(Window, 'c', {KeyControl});
+    X.MoveMouse(Window, PX(5), PY(30));
+    X.PressKey(Window, 'v', {KeyControl});
+    Pause(500);
+    shot = X.Grab(Window);
+    Save(shot, "editor-pasted.png");
+    EXPECT_GT(Ink(shot, PX(4.5), PY(30), PX(5.5), PY(40)), 20) << "no pasted rectangle under the pointer";
+
+    // A click on the blank label leaves nothing selected; then save.
+    X.Click(Window, PX(40), PY(70));
+    Pause(300);
+    const QImage before = LabelArea(X.Grab(Window), AreaX, AreaY);
+    Save(before, "editor-before-save.png");
+    X.PressKey(Window, 's', {KeyControl});
+    Pause(1500);
+    X.TypeText(0, file.string() + "\r");
+    ASSERT_TRUE(WaitForFile(file)) << "the label was not saved";
+    const std::string saved = Bytes(file);
+
+    // Close the label (nothing to ask: it is saved) and open the file again.
+    X.PressKey(Window, 0xFFC1, {KeyControl});
+    Pause(800);
+    X.PressKey(Window, 'o', {KeyControl});
+    Pause(1500);
+    X.TypeText(0, file.string() + "\r");
+    Pause(1500);
+    shot = X.Grab(Window);
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "the label did not open again";
+    const QImage after = LabelArea(shot, AreaX, AreaY);
+    Save(after, "editor-after-reopen.png");
+    EXPECT_EQ(after, before) << "the reopened label looks different";
+
+    // Saving again writes the same bytes.
+    X.PressKey(Window, 's', {KeyControl});
+    Pause(800);
+    EXPECT_EQ(Bytes(file), saved);
+
+    // The program ends with the window, and starts again with the file named on its command line.
+    X.Close(Window);
+    ASSERT_TRUE(Program.waitForFinished(10000));
+    e2e::StartProgram(Program, {QString::fromStdString(file.string())});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+    Window = X.WaitForWindow("Varnimo", 20000);
+    ASSERT_NE(Window, 0u);
+    Pause(1500);
+    shot = X.Grab(Window);
+    Save(shot, "editor-command-line.png");
+    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "the file on the command line did not open";
+    EXPECT_EQ(LabelArea(shot, AreaX, AreaY), before);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// Editing a label window with the mouse and the keys, through the window's
+// and the object images' own handlers: picking by ink, Shift and group
+// selection, bands that create objects or select, drags and handles, the
+// arrow keys, the wheel and the next/previous object keys.
+#include "tests/label/LabelWindowTestSupport.h"
+
+#include "label/LabelDrawing.h"
+#include "label/Preferences.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/windows/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditingHost : labeltest::RecordingHost {
+    int CurrentTool() override { return Tool; }
+    void ChooseCursorTool() override { Tool = -1; }
+    void DeleteObjects() override { Calls.push_back("DeleteObjects"); }
+    void ZoomIn() override { Calls.push_back("ZoomIn"); }
+    void ZoomOut() override { Calls.push_back("ZoomOut"); }
+    void EditSizePosition() override { Calls.push_back("EditSizePosition"); }
+    void EditLabelData() override { Calls.push_back("EditLabelData"); }
+    int Tool = -1;
+};
+
+class LabelEditingTest : public labeltest::LabelWindowTest {
+protected:
+    void SetUp() override
+    {
+        LabelWindowTest::SetUp();
+        SetLabelHost(&Editing);
+        Label = NewLabel();
+    }
+    void TearDown() override
+    {
+        Label->LabelModified = 0;
+        LabelWindowTest::TearDown();
+    }
+    int Add(int type, float x, float y, float w, float h)
+    {
+        const int slot = Label->CreateImageObject(0, 0, x, y, w, h, type, "", 3, "", 0, nullptr, 0.5f, 0, 0,
+                                                  0, 0, 1, 0, 0, 1, WideString());
+        DrawObject(Label, Label->Objects[size_t(slot)].Image, 0);
+        return slot;
+    }
+    TImage* Image(int slot) { return Label->Objects[size_t(slot)].Image; }
+    // Window pixels of a label position in millimetres.
+    int PX(double mm) const { return Label->LabelAreaLeft() + int((mm + 5) * Label->Zoom); }
+    int PY(double mm) const { return Label->LabelAreaTop() + int((mm + 5) * Label->Zoom); }
+    // A press, move and release on an object's image at window positions.
+    void DragImage(int slot, int x1, int y1, int x2, int y2, TShiftState shift = 0)
+    {
+        TImage* image = Image(slot);
+        const int left = image->GetLeft(), top = image->GetTop();
+        Label->ImageMouseMove(image, shift, x1 - left, y1 - top);
+        Label->ImageMouseDown(image, mbLeft, shift, x1 - left, y1 - top);
+        Label->ImageMouseMove(image, shift, x2 - left, y2 - top);
+        Label->ImageMouseUp(image, mbLeft, shift, x2 - left, y2 - top);
+    }
+    void Band(int x1, int y1, int x2, int y2, TShiftState shift = 0)
+    {
+        Label->FormMouseDown(Label, mbLeft, shift, x1, y1);
+        Label->FormMouseMove(Label, shift, x2, y2);
+        Label->FormMouseUp(Label, mbLeft, shift, x2, y2);
+    }
+    void Key(WORD key, TShiftState shift = 0)
+    {
+        WORD k = key;
+        Label->FormKeyDown(Label, k, shift);
+    }
+
+    EditingHost Editing;
+    TFormLabel* Label = nullptr;
+};
+
+TEST_F(LabelEditingTest, ABlankInsideSelectsTheObjectWhoseInkLiesThere)
+{
+    const int circle = Add(otFilledCircle, 10, 10, 10, 10);
+    const int frame = Add(otRectangle, 0, 0, 30, 30);
+    Image(frame)->BringToFront();
+    DragImage(frame, PX(15), PY(15), PX(15), PY(15));
+    EXPECT_EQ(Label->CurrentImage, Image(circle));
+    // Its edge is the rectangle's own ink.
+    DragImage(frame, PX(0.1), PY(15), PX(0.1), PY(15));
+    EXPECT_EQ(Label->CurrentImage, Image(frame));
+}
+
+TEST_F(LabelEditingTest, ShiftClickTogglesTheMultipleSelectionAndGroupsComeTogether)
+{
+    const int a = Add(otFilledRectangle, 0, 0, 10, 10);
+    const int b = Add(otFilledRectangle, 20, 0, 10, 10);
+    const int c = Add(otFilledRectangle, 40, 0, 10, 10);
+    DragImage(a, PX(5), PY(5), PX(5), PY(5));
+    DragImage(b, PX(25), PY(5), PX(25), PY(5), ssShift);
+    EXPECT_EQ(Label->CurrentImage, Image(a));
+    EXPECT_EQ(Label->Objects[size_t(b)].Selected, 1);
+    DragImage(b, PX(25), PY(5), PX(25), PY(5), ssShift);
+    EXPECT_EQ(Label->Objects[size_t(b)].Selected, 0);
+
+    Label->Objects[size_t(a)].Group = Label->Objects[size_t(c)].Group = 0;
+    DragImage(c, PX(45), PY(5), PX(45), PY(5));
+    EXPECT_EQ(Label->CurrentImage, Image(c));
+    EXPECT_EQ(Label->Objects[size_t(a)].Selected, 1);
+}
+
+TEST_F(LabelEditingTest, DraggingMovesTheSelectionButNeverALockedObject)
+{
+    const int a = Add(otFilledRectangle, 0, 0, 10, 10);
+    const int b = Add(otFilledRectangle, 20, 0, 10, 10);
+    const int locked = Add(otFilledRectangle, 40, 0, 10, 10);
+    DragImage(a, PX(5), PY(5), PX(5), PY(5));
+    Label->Objects[size_t(b)].Selected = 1;
+    Label->Objects[size_t(locked)].Selected = 1;
+    Label->Objects[size_t(locked)].Locked = 1;
+    DragImage(a, PX(5), PY(5), PX(5) + 10 * Label->Zoom, PY(5) + 5 * Label->Zoom);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetX(), 10, 0.2);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetY(), 5, 0.2);
+    EXPECT_NEAR(Label->Objects[size_t(b)].GetX(), 30, 0.2);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(locked)].GetX(), 40);
+    EXPECT_EQ(Label->Dragging, 0);
+    EXPECT_EQ(Label->BandLeft, NoBand);
+    // With Shift the move keeps to the axis it went further along.
+    DragImage(a, PX(15), PY(10), PX(15) + 6 * Label->Zoom, PY(10) + 2 * Label->Zoom, ssShift);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetY(), 5, 0.2);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetX(), 16, 0.2);
+}
+
+TEST_F(LabelEditingTest, HandlesResizeAndCtrlKeepsTheProportions)
+{
+    const int a = Add(otRectangle, 0, 0, 20, 10);
+    DragImage(a, PX(10), PY(0), PX(10), PY(0));
+    ASSERT_EQ(Label->CurrentImage, Image(a));
+    TImage* image = Image(a);
+    // The bottom-right handle: 10 mm wider and 5 mm higher.
+    const int hx = image->GetLeft() + image->GetWidth() - 3, hy = image->GetTop() + image->GetHeight() - 3;
+    EXPECT_EQ(Label->HitHandle(image, image->GetWidth() - 3, image->GetHeight() - 3), 4);
+    DragImage(a, hx, hy, hx + 10 * Label->Zoom, hy + 5 * Label->Zoom);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetWidth(), 30, 0.4);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetHeight(), 15, 0.4);
+    // With Ctrl the larger relative change decides: twice as wide, twice as high.
+    const int cx = image->GetLeft() + image->GetWidth() - 3, cy = image->GetTop() + image->GetHeight() - 3;
+    DragImage(a, cx, cy, cx + 30 * Label->Zoom, cy, ssCtrl);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetWidth(), 60, 0.5);
+    EXPECT_NEAR(Label->Objects[size_t(a)].GetHeight(), 30, 0.5);
+    // Lines have no corner handles; a vertical line has no side handles either.
+    const int line = Label->CreateImageObject(1, 0, 40, 0, 0.5f, 20, otLine, "", 3, "", 0, nullptr, 0.5f, 0,
+                                              0, 0, 0, 1, 0, 0, 1, WideString());
+    DrawObject(Label, Image(line), 0);
+    EXPECT_EQ(Label->HitHandle(Image(line), 0, 0), 0);
+    EXPECT_EQ(Label->HitHandle(Image(line), Image(line)->GetWidth() / 2, 0), 7);
+    EXPECT_EQ(Label->HitHandle(Image(line), 0, Image(line)->GetHeight() / 2), 0);
+}
+
+TEST_F(LabelEditingTest, BandsCreateObjectsOfTheToolOrNothingWhenTooSmall)
+{
+    // 1.5 mm by 20 mm: too narrow for a rectangle, a vertical line for the line tool.
+    Editing.Tool = otRectangle;
+    Preferences.AutomaticCursor = false;
+    Band(PX(5), PY(5), PX(6.5), PY(25));
+    EXPECT_EQ(Label->ObjectCount, 0);
+    Editing.Tool = otLine;
+    Band(PX(5), PY(5), PX(6.5), PY(25));
+    ASSERT_EQ(Label->ObjectCount, 1);
+    EXPECT_EQ(Label->Objects[0].GetType(), otLine);
+    EXPECT_EQ(Label->Objects[0].GetOrientation(), 1);
+    EXPECT_NEAR(Label->Objects[0].GetHeight(), 20, 0.2);
+    EXPECT_FLOAT_EQ(Label->Objects[0].GetWidth(), 0.5f);
+    // With Shift the circle tool makes a circle.
+    Editing.Tool = otCircle;
+    Preferences.AutomaticCursor = true;
+    Band(PX(10), PY(30), PX(30), PY(40), ssShift);
+    ASSERT_EQ(Label->ObjectCount, 2);
+    EXPECT_NEAR(Label->Objects[1].GetWidth(), 20, 0.2);
+    EXPECT_FLOAT_EQ(Label->Objects[1].GetWidth(), Label->Objects[1].GetHeight());
+    EXPECT_EQ(Label->CurrentImage, Image(1));
+    // The pointer tool is chosen again after drawing.
+    EXPECT_EQ(Editing.Tool, -1);
+    // A band with the pointer selects what it touches; an empty one releases.
+    Band(PX(0), PY(0), PX(12), PY(35));
+    EXPECT_EQ(Label->CurrentImage, Image(0));
+    EXPECT_EQ(Label->Objects[1].Selected, 1);
+    Band(PX(40), PY(60), PX(45), PY(65));
+    EXPECT_EQ(Label->CurrentImage, nullptr);
+    EXPECT_EQ(Label->Objects[1].Selected, 0);
+}
+
+TEST_F(LabelEditingTest, NextAndPreviousObjectWrapRoundTheTable)
+{
+    for (int i = 0; i < MaxLabelObjects; ++i)
+        Add(otRectangle, float(i % 40), 0, 5, 5);
+    for (int i = 1; i < 98; ++i)
+        Label->DeleteObject(i);
+    // Slots 0, 98 and 99 are used.
+    Label->SelectObject(Image(98));
+    Key(VK_SUBTRACT);
+    EXPECT_EQ(Label->CurrentImage, Image(99));
+    Key(VK_OEM_MINUS);
+    EXPECT_EQ(Label->CurrentImage, Image(0));
+    Key(VK_ADD);
+    EXPECT_EQ(Label->CurrentImage, Image(99));
+}
+
+TEST_F(LabelEditingTest, ArrowKeysNudgeOrSizeUnlessLocked)
+{
+    const int a = Add(otRectangle, 10, 10, 10, 10);
+    Label->SelectObject(Image(a));
+    Key(VK_RIGHT);
+    Key(VK_DOWN);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(a)].GetX(), 10.5f);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(a)].GetY(), 10.5f);
+    Key(VK_LEFT, ssShift);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(a)].GetWidth(), 9.5f);
+    Label->Objects[size_t(a)].Locked = 1;
+    Key(VK_RIGHT);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(a)].GetX(), 10.5f);
+    // Delete still reaches the main window's command, which skips locked objects.
+    Key(VK_DELETE);
+    EXPECT_EQ(Editing.Calls.back(), "DeleteObjects");
+}
+
+TEST_F(LabelEditingTest, PageKeysScrollOnlyWithoutACurrentObject)
+{
+    Label->LabelHeight = 5000;
+    ResizeLabel(Label);
+    Label->SetBounds(0, 0, 400, 300);
+    guitest::Settle();
+    const int start = Label->GetVertScrollBar()->GetPosition();
+    Key(VK_NEXT);
+    EXPECT_EQ(Label->GetVertScrollBar()->GetPosition(), start + 10);
+    Key(VK_PRIOR);
+    EXPECT_EQ(Label->GetVertScrollBar()->GetPosition(), start);
+    const int a = Add(otRectangle, 10, 10, 10, 10);
+    Label->SelectObject(Image(a));
+    Key(VK_NEXT);
+    EXPECT_EQ(Label->GetVertScrollBar()->GetPosition(), start);
+}
+
+TEST_F(LabelEditingTest, TheWheelZoomsWithShiftAndOtherwiseSizesTheCurrentObject)
+{
+    Label->FormMouseWheel(Label, ssShift, 120);
+    Label->FormMouseWheel(Label, ssShift, -120);
+    EXPECT_EQ(Editing.Calls[Editing.Calls.size() - 2], "ZoomIn");
+    EXPECT_EQ(Editing.Calls.back(), "ZoomOut");
+    const int a = Add(otRectangle, 10, 10, 10, 10);
+    Label->SelectObject(Image(a));
+    Label->FormMouseWheel(Label, 0, 120);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(a)].GetWidth(), 10.5f);
+    EXPECT_FLOAT_EQ(Label->Objects[size_t(a)].GetHeight(), 10.5f);
+}
+
+TEST_F(LabelEditingTest, DoubleClicksOpenTheDialogs)
+{
+    const int a = Add(otFilledRectangle, 10, 10, 10, 10);
+    DragImage(a, PX(15), PY(15), PX(15), PY(15));
+    Label->ImageDblClick(Image(a));
+    DragImage(a, PX(15), PY(15), PX(15), PY(15));
+    EXPECT_EQ(Editing.Calls.back(), "EditSizePosition");
+    Label->FormDblClick(Label);
+    Label->FormMouseDown(Label, mbLeft, 0, PX(40), PY(60));
+    EXPECT_EQ(Editing.Calls.back(), "EditLabelData");
+}
+
+} // namespace
