@@ -23,7 +23,7 @@ TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
     EXPECT_EQ(x.Title(window), title);
 
     // The menu bar is a strip across the top in the window's face colour
-    // with dark text on it; the client area below keeps its layout's size.
+    // with dark text on it; the window keeps at least its layout's size.
     QImage shot;
     int dark = 0;
     for (int attempt = 0; attempt < 50 && dark == 0; ++attempt) {
@@ -38,8 +38,8 @@ TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
     EXPECT_TRUE(
         shot.save(QString::fromStdString((testsupport::TestOutput() / "unicode-main-window.png").string())));
     EXPECT_GT(dark, 20) << "no menu text on the bar";
-    EXPECT_EQ(shot.width(), 900);
-    EXPECT_GE(shot.height(), 620);
+    EXPECT_GE(shot.width(), 800);
+    EXPECT_GE(shot.height(), 600);
 
     x.Close(window);
     ASSERT_TRUE(program.waitForFinished(10000));

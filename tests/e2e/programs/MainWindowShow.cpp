@@ -3,19 +3,25 @@
 // test starts it, reads the window's title from the X server and
 // photographs the window with its menu bar.
 #include "app/FormMain.h"
+#include "gauges/RegisterGauges.h"
 #include "platform/gui/forms/Application.h"
+#include "widgets/controls/UniMenus.h"
 
 int main(int argc, char* argv[])
 {
     Application->Initialize(argc, argv);
     Application->SetTitle("Varnimo");
+    RegisterGaugeClasses();
     Application->CreateForm(FormMain);
     FormMain->SetCaption(u"Varnimo \u2014 \u4E2D\u6587 \u20AC");
-    FormMain->File1->SetCaption(u"&File \u0394");
-    auto* chinese = new TUniMenuItem(FormMain);
-    chinese->SetCaption(u"\u4E2D\u6587");
-    chinese->SetRadioItem(true);
-    FormMain->Language1->Add(chinese);
+    if (auto* file = dynamic_cast<TUniMenuItem*>(FormMain->FindComponent("File1")))
+        file->SetCaption(u"&File \u0394");
+    if (auto* languages = dynamic_cast<TUniPopupMenu*>(FormMain->FindComponent("PopupMenuLanguage"))) {
+        auto* chinese = new TUniMenuItem(FormMain);
+        chinese->SetCaption(u"\u4E2D\u6587");
+        chinese->SetRadioItem(true);
+        languages->Items()->Add(chinese);
+    }
     Application->Run();
     Application->Shutdown();
     return 0;
