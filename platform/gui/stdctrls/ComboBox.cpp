@@ -606,10 +606,32 @@ void TCustomComboBox::Dispatch(TMessage& Message)
     case CN_COMMAND:
         CNCommand(Message);
         break;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_SETTEXT:
+        // A drop-down list waiting for its window has the text of its chosen
+        // item, and a text chooses the item, as its window will show.
+        if (!HandleAllocated() && !HasEdit())
+            ListTextWithoutWindow(Message);
+        TCustomListControl::Dispatch(Message);
+        break;
     default:
         TCustomListControl::Dispatch(Message);
         break;
     }
+}
+
+void TCustomComboBox::ListTextWithoutWindow(const TMessage& Message)
+{
+    const auto item = [this](int index) { return WideToQString(AnsiToWide(Items->Get(index))); };
+    if (Message.Msg == WM_SETTEXT) {
+        const AnsiString text = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
+        const int found = FindListItem(Items->Count(), item, -1, WideToQString(AnsiToWide(text)), true);
+        if (found >= 0 || text.empty())
+            SaveItemIndex = found;
+    }
+    const bool chosen = SaveItemIndex >= 0 && SaveItemIndex < Items->Count();
+    Text = chosen ? Items->Get(SaveItemIndex) : AnsiString();
 }
 
 void TCustomComboBox::CNCommand(TMessage& Message)

@@ -158,6 +158,9 @@ protected:
     WideString ItemText(int Index) override;
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     void CNCommand(TMessage& Message);
+    // WM_GETTEXT, WM_GETTEXTLENGTH and WM_SETTEXT of a drop-down list before
+    // its window exists: the text follows the chosen item.
+    void ListTextWithoutWindow(const TMessage& Message);
     bool HasEdit() const { return Style == csDropDown || Style == csSimple; }
     QComboBox* ComboWidget() const;
 

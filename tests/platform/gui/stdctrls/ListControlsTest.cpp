@@ -407,6 +407,34 @@ TEST_F(ListControlTest, AComboBoxWithoutAWindowKeepsItsItemsAndIndexForIt)
     EXPECT_EQ(ComboOf(combo)->count(), 2);
 }
 
+TEST_F(ListControlTest, ADropDownListWithoutItsWindowHasTheTextOfItsChosenItem)
+{
+    // A dialog is filled before it is first shown: its lists have no window yet.
+    ASSERT_FALSE(DropList->HandleAllocated());
+    EXPECT_EQ(DropList->GetText(), "USB");
+    DropList->SetItemIndex(0);
+    EXPECT_EQ(DropList->GetText(), "Serial");
+    DropList->SetItemIndex(-1);
+    EXPECT_EQ(DropList->GetText(), "");
+    // A text chooses its item, without case; one that is no item changes nothing.
+    DropList->SetText("network");
+    EXPECT_EQ(DropList->GetItemIndex(), 1);
+    EXPECT_EQ(DropList->GetText(), "Network");
+    DropList->SetText("Modem");
+    EXPECT_EQ(DropList->GetItemIndex(), 1);
+    EXPECT_EQ(DropList->GetText(), "Network");
+    // A drop-down keeps what is typed.
+    Edit->SetText("Zelt 99");
+    EXPECT_EQ(Edit->GetText(), "Zelt 99");
+    Show();
+    ASSERT_TRUE(DropList->HandleAllocated());
+    EXPECT_EQ(ComboOf(DropList)->currentText(), "Network");
+    EXPECT_EQ(DropList->GetText(), "Network");
+    EXPECT_EQ(Edit->GetText(), "Zelt 99");
+    DropList->SetText("");
+    EXPECT_EQ(DropList->GetItemIndex(), -1);
+}
+
 // -------------------------------------------------------- check list box
 
 TEST_F(ListControlTest, ACheckListBoxTicksItemsFromCodeAndByTheSpaceBar)
