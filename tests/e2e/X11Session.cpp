@@ -110,6 +110,18 @@ uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
     return 0;
 }
 
+bool X11Session::WaitForWindowGone(const std::string& title, int timeoutMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (!FindWindow(Root, title))
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 QImage X11Session::Grab(uint32_t window)
 {
     auto geometry = Take(xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, window), nullptr));

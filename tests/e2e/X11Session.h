@@ -42,6 +42,9 @@ public:
     // The first top-level window whose title equals `title`, waiting up to
     // `timeoutMs` for it to be mapped; 0 when none appears.
     uint32_t WaitForWindow(const std::string& title, int timeoutMs);
+    // Waits up to `timeoutMs` for no mapped window titled `title` to be left;
+    // false when one still is.
+    bool WaitForWindowGone(const std::string& title, int timeoutMs);
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);

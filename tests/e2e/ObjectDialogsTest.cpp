@@ -1,0 +1,373 @@
+// The object dialogs as a user reaches them: a label file opened from the
+// command line, a double click on one of its objects, the object's dialog
+// changed with mouse and keys, OK, and the label drawn again and saved with
+// the change. Every wait polls, bounded, for what it waits for.
+#include "tests/e2e/X11Session.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
+constexpr QRgb LabelPaper = 0xFFFFFFFF, WorkArea = 0xFFC0C0C0;
+// Window pixels per millimetre of a label opened at the program's first zoom.
+constexpr int PixelsPerMm = 6;
+
+// Where the layouts put the controls the tests use, in dialog pixels.
+constexpr QPoint TextMemo{480, 120}, ExternalFontKind{34, 98}, FontPage{118, 21}, FontNameList{548, 60},
+    TextOk{720, 377};
+constexpr QPoint SymbologyBox{170, 62}, BarcodeOk{660, 453};
+constexpr QRect BarcodeExample{8, 316, 560, 160};
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Asks `done` every tenth of a second until it holds or `timeoutMs` has passed.
+bool Eventually(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        Pause(100);
+    }
+}
+
+void Keep(const QImage& shot, const std::string& name)
+{
+    shot.save(QString::fromStdString((testsupport::TestOutput() / name).string()));
+}
+
+// Pixels that differ between two screenshots inside a rectangle.
+int Differences(const QImage& a, const QImage& b, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area & a.rect() & b.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// A black pixel of the rectangle, searched from its middle row outwards.
+bool InkIn(const QImage& shot, const QRect& area, QPoint& at)
+{
+    const QRect inside = area & shot.rect();
+    for (int step = 0; step <= inside.height(); ++step) {
+        const int y = inside.center().y() + (step % 2 ? -(step + 1) / 2 : step / 2);
+        if (y < inside.top() || y > inside.bottom())
+            continue;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 60) {
+                at = QPoint(x, y);
+                return true;
+            }
+    }
+    return false;
+}
+
+// The top-left corner of the white label on the grey work area: its left
+// edge is the leftmost grey-to-white step followed by a long white run, its
+// top edge the grey-to-white step down the column a little right of that.
+bool FindLabel(const QImage& shot, QPoint& corner)
+{
+    int left = shot.width();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 1; x + 100 < std::min(left, shot.width()); ++x) {
+            if (shot.pixel(x - 1, y) != WorkArea || shot.pixel(x, y) != LabelPaper)
+                continue;
+            bool run = true;
+            for (int i = 1; i < 100 && run; ++i)
+                run = shot.pixel(x + i, y) == LabelPaper;
+            if (run) {
+                left = x;
+                break;
+            }
+        }
+    if (left >= shot.width())
+        return false;
+    for (int y = 1; y < shot.height(); ++y)
+        if (shot.pixel(left + 20, y - 1) == WorkArea && shot.pixel(left + 20, y) == LabelPaper) {
+            corner = QPoint(left, y);
+            return true;
+        }
+    return false;
+}
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The value of "  KEY=value" in the block of a label file that follows "FIELD n".
+std::string FieldValue(const std::string& file, int field, const std::string& key)
+{
+    std::istringstream lines(file);
+    std::string line;
+    bool inField = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("FIELD ", 0) == 0)
+            inField = line == "FIELD " + std::to_string(field);
+        else if (inField && line.rfind("  " + key + "=", 0) == 0)
+            return line.substr(key.size() + 3);
+    }
+    return "(none)";
+}
+
+// A label with a text in an internal font at (5, 5) mm and a Code 128
+// barcode of 35 x 15 mm at (5, 30) mm.
+const char* const LabelFile = "LABEL_TITLE Dialogs\r\n"
+                              "LABEL_WIDTH 533\r\n"
+                              "LABEL_HEIGHT 900\r\n"
+                              "FIELD 0\r\n"
+                              "DRAW_TEXT\r\n"
+                              "  TEXT=Lot 7\r\n"
+                              "  X=5.000\r\n"
+                              "  Y=5.000\r\n"
+                              "  ANGLE=0\r\n"
+                              "  FONT=INTERNAL5\r\n"
+                              "  BOLD=FALSE\r\n"
+                              "  ITALIC=FALSE\r\n"
+                              "  UNDERLINE=FALSE\r\n"
+                              "  INVERSE=FALSE\r\n"
+                              "  SIZE=12\r\n"
+                              "FIELD 1\r\n"
+                              "DRAW_BARCODE\r\n"
+                              "  X=5.000\r\n"
+                              "  Y=30.000\r\n"
+                              "  HEIGHT=15.000\r\n"
+                              "  WIDTH=35.000\r\n"
+                              "  ANGLE=0\r\n"
+                              "  FONT=INTERNAL5\r\n"
+                              "  SIZE=8\r\n"
+                              "  BAR_WIDTH=2\r\n"
+                              "  READABLE=TRUE\r\n"
+                              "  TEXT_POSITION=BELOW\r\n"
+                              "  ALIGNMENT=CENTRE\r\n"
+                              "  BARTYPE=CODE128\r\n"
+                              "  TEXT=12345678\r\n";
+
+class ObjectDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A favourite printer, as an operator has one.
+        std::ofstream(Home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
+               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=FALSE\r\n"
+               "Properties=TRUE\r\n";
+        std::ofstream(File, std::ios::binary) << LabelFile;
+        e2e::StartProgram(Program, {QString::fromStdString(File.string())});
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u);
+        // The label is there once both of its objects show.
+        ASSERT_TRUE(Eventually(
+            [this] {
+                QPoint ink;
+                const QImage shot = X.Grab(Window);
+                return FindLabel(shot, Corner) && InkIn(shot, TextArea(), ink) && InkIn(shot, BarcodeArea(), ink);
+            },
+            20000))
+            << "the label file did not open";
+        ASSERT_TRUE(Steady(LabelArea(), 10000)) << "the label is never still";
+    }
+    void TearDown() override
+    {
+        if (Program.state() != QProcess::NotRunning) {
+            Program.kill();
+            Program.waitForFinished(5000);
+        }
+    }
+
+    // Window pixels of a rectangle of the label in millimetres.
+    QRect Mm(double left, double top, double right, double bottom) const
+    {
+        return QRect(QPoint(Corner.x() + int(left * PixelsPerMm), Corner.y() + int(top * PixelsPerMm)),
+                     QPoint(Corner.x() + int(right * PixelsPerMm), Corner.y() + int(bottom * PixelsPerMm)));
+    }
+    // Room for the text as it is and as it becomes, and the barcode's box.
+    QRect TextArea() const { return Mm(4, 4, 30, 11); }
+    QRect BarcodeArea() const { return Mm(5, 30, 40, 45); }
+    QRect LabelArea() const { return Mm(-1, -1, 52, 75); }
+
+    // Waits until two screenshots a moment apart agree inside `area`.
+    bool Steady(const QRect& area, int timeoutMs)
+    {
+        return Eventually(
+            [&] {
+                const QImage first = X.Grab(Window);
+                Pause(300);
+                return Differences(first, X.Grab(Window), area) == 0;
+            },
+            timeoutMs);
+    }
+    // Opens an object's dialog as a user does: a click on its ink makes it
+    // the current object (`selected` is the window then), a double click
+    // opens the dialog; the double click is tried again when a busy machine
+    // stretched it too far apart.
+    uint32_t OpenDialog(const QRect& area, const std::string& title, QImage& selected)
+    {
+        QPoint ink;
+        if (!InkIn(X.Grab(Window), area, ink))
+            return 0;
+        X.Click(Window, ink.x(), ink.y());
+        if (!Steady(LabelArea(), 10000))
+            return 0;
+        selected = X.Grab(Window);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            X.MoveMouse(Window, ink.x(), ink.y());
+            X.Button(true);
+            X.Button(false);
+            X.Button(true);
+            X.Button(false);
+            if (uint32_t dialog = X.WaitForWindow(title, 10000))
+                return dialog;
+        }
+        return 0;
+    }
+    // Closes the dialog with its OK button; true when the object is drawn
+    // anew in `changed`, compared with the window while it was selected.
+    // Then a click on the blank label takes the selection marks away.
+    bool OkAndRepaint(uint32_t dialog, const std::string& title, QPoint ok, const QImage& selected,
+                      const QRect& changed)
+    {
+        X.Click(dialog, ok.x(), ok.y());
+        if (!X.WaitForWindowGone(title, 10000))
+            return false;
+        if (!Eventually([&] { return Differences(X.Grab(Window), selected, changed) > 0; }, 15000))
+            return false;
+        const QRect blank = Mm(40, 70, 41, 71);
+        X.Click(Window, blank.x(), blank.y());
+        return Steady(LabelArea(), 10000);
+    }
+    // Saves the label with Ctrl+S and waits for the file to hold `expected`.
+    std::string SaveLabel(const std::string& expected)
+    {
+        X.PressKey(Window, 's', {KeyControl});
+        std::string saved;
+        Eventually(
+            [&] {
+                saved = Bytes(File);
+                return saved.find(expected) != std::string::npos;
+            },
+            15000);
+        return saved;
+    }
+
+    testsupport::TempHome Home;
+    const std::filesystem::path File = Home.Home() / "dialogs.vnl";
+    QProcess Program;
+    e2e::X11Session X;
+    uint32_t Window = 0;
+    QPoint Corner;
+};
+
+TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
+{
+    const QImage before = X.Grab(Window);
+    Keep(before.copy(LabelArea()), "text-label-before.png");
+    QImage selected;
+    const uint32_t dialog = OpenDialog(TextArea(), "Text field", selected);
+    ASSERT_NE(dialog, 0u) << "a double click on the text did not open the text field editor";
+    Keep(X.Grab(dialog), "text-field-editor.png");
+
+    // New text in place of the old, typed into the field text box.
+    X.Click(dialog, TextMemo.x(), TextMemo.y());
+    X.PressKey(dialog, 'a', {KeyControl});
+    X.TypeText(0, "Batch 42");
+    // A PC font: the external font kind keeps the text; on its font page the
+    // name list's first font beginning with L.
+    X.Click(dialog, ExternalFontKind.x(), ExternalFontKind.y());
+    X.Click(dialog, FontPage.x(), FontPage.y());
+    X.Click(dialog, FontNameList.x(), FontNameList.y());
+    X.PressKey(dialog, KeyHome);
+    X.TypeText(0, "L");
+    Pause(500);
+    Keep(X.Grab(dialog), "text-field-editor-font.png");
+
+    ASSERT_TRUE(OkAndRepaint(dialog, "Text field", TextOk, selected, TextArea()))
+        << "the label was not drawn again after OK";
+    const QImage after = X.Grab(Window);
+    Keep(after.copy(LabelArea()), "text-label-after.png");
+    EXPECT_GT(Differences(before, after, TextArea()), 100) << "the text looks as before";
+    EXPECT_EQ(Differences(before, after, BarcodeArea()), 0) << "the barcode changed with the text";
+    QPoint ink;
+    EXPECT_TRUE(InkIn(after, TextArea(), ink)) << "the text is gone";
+
+    const std::string saved = SaveLabel("TEXT=Batch 42");
+    EXPECT_EQ(FieldValue(saved, 0, "TEXT"), "Batch 42");
+    const std::string font = FieldValue(saved, 0, "FONT");
+    EXPECT_EQ(font.substr(0, 1), "L") << font;
+    EXPECT_EQ(FieldValue(saved, 1, "BARTYPE"), "CODE128");
+}
+
+TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
+{
+    const QImage before = X.Grab(Window);
+    Keep(before.copy(LabelArea()), "barcode-label-before.png");
+    QImage selected;
+    const uint32_t dialog = OpenDialog(BarcodeArea(), "Barcode", selected);
+    ASSERT_NE(dialog, 0u) << "a double click on the barcode did not open the barcode dialog";
+    // The dialog draws its example of the barcode as it is when it opens.
+    QImage shown;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            QPoint ink;
+            shown = X.Grab(dialog);
+            return InkIn(shown, BarcodeExample, ink);
+        },
+        10000))
+        << "no example in the barcode dialog";
+    Keep(shown, "barcode-dialog.png");
+
+    // Code 93, three below Code 128 in the symbology list, chosen in the
+    // opened list with the keys; the example follows.
+    X.Click(dialog, SymbologyBox.x(), SymbologyBox.y());
+    for (int i = 0; i < 3; ++i)
+        X.PressKey(dialog, KeyDown);
+    X.PressKey(dialog, KeyReturn);
+    QImage chosen;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            chosen = X.Grab(dialog);
+            return Differences(shown, chosen, BarcodeExample) > 0;
+        },
+        10000))
+        << "the example did not follow the symbology";
+    Keep(chosen, "barcode-dialog-code93.png");
+
+    ASSERT_TRUE(OkAndRepaint(dialog, "Barcode", BarcodeOk, selected, BarcodeArea()))
+        << "the label was not drawn again after OK";
+    const QImage after = X.Grab(Window);
+    Keep(after.copy(LabelArea()), "barcode-label-after.png");
+    EXPECT_GT(Differences(before, after, BarcodeArea()), 100) << "the barcode looks as before";
+    EXPECT_EQ(Differences(before, after, TextArea()), 0) << "the text changed with the barcode";
+
+    const std::string saved = SaveLabel("BARTYPE=CODE93\r\n");
+    EXPECT_EQ(FieldValue(saved, 1, "BARTYPE"), "CODE93");
+    EXPECT_EQ(FieldValue(saved, 1, "TEXT"), "12345678");
+    EXPECT_EQ(FieldValue(saved, 0, "TEXT"), "Lot 7");
+}
+
+} // namespace
