@@ -169,13 +169,8 @@ class ObjectDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A favourite printer, as an operator has one.
-        std::ofstream(Home.Home() / "Port.ini")
-            << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
-               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
-        std::ofstream(Home.Config() / "Varnimo.INI")
-            << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=FALSE\r\n"
-               "Properties=TRUE\r\n";
+        // Plain paper under the objects: no grid dots, no crosshairs.
+        std::ofstream(Home.Config() / "Varnimo.INI") << "[General]\r\nGrid=FALSE\r\nCrosshairs=FALSE\r\n";
         std::ofstream(File, std::ios::binary) << LabelFile;
         e2e::StartProgram(Program, {QString::fromStdString(File.string())});
         ASSERT_TRUE(Program.waitForStarted(10000));
@@ -223,18 +218,21 @@ protected:
             timeoutMs);
     }
     // Opens an object's dialog as a user does: a click on its ink makes it
-    // the current object (`selected` is the window then), a double click
+    // the current object (`Selected` is the window then), a double click
     // opens the dialog; the double click is tried again when a busy machine
-    // stretched it too far apart.
-    uint32_t OpenDialog(const QRect& area, const std::string& title, QImage& selected)
+    // stretched it too far apart. `Before` is the window as the test found
+    // it, kept as "<name>-label-before.png".
+    uint32_t OpenDialog(const QRect& area, const std::string& title, const std::string& name)
     {
+        Before = X.Grab(Window);
+        Keep(Before.copy(LabelArea()), name + "-label-before.png");
         QPoint ink;
         if (!InkIn(X.Grab(Window), area, ink))
             return 0;
         X.Click(Window, ink.x(), ink.y());
         if (!Steady(LabelArea(), 10000))
             return 0;
-        selected = X.Grab(Window);
+        Selected = X.Grab(Window);
         for (int attempt = 0; attempt < 3; ++attempt) {
             X.MoveMouse(Window, ink.x(), ink.y());
             X.Button(true);
@@ -249,13 +247,12 @@ protected:
     // Closes the dialog with its OK button; true when the object is drawn
     // anew in `changed`, compared with the window while it was selected.
     // Then a click on the blank label takes the selection marks away.
-    bool OkAndRepaint(uint32_t dialog, const std::string& title, QPoint ok, const QImage& selected,
-                      const QRect& changed)
+    bool OkAndRepaint(uint32_t dialog, const std::string& title, QPoint ok, const QRect& changed)
     {
         X.Click(dialog, ok.x(), ok.y());
         if (!X.WaitForWindowGone(title, 10000))
             return false;
-        if (!Eventually([&] { return Differences(X.Grab(Window), selected, changed) > 0; }, 15000))
+        if (!Eventually([&] { return Differences(X.Grab(Window), Selected, changed) > 0; }, 15000))
             return false;
         const QRect blank = Mm(40, 70, 41, 71);
         X.Click(Window, blank.x(), blank.y());
@@ -281,14 +278,12 @@ protected:
     e2e::X11Session X;
     uint32_t Window = 0;
     QPoint Corner;
+    QImage Before, Selected;
 };
 
 TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
 {
-    const QImage before = X.Grab(Window);
-    Keep(before.copy(LabelArea()), "text-label-before.png");
-    QImage selected;
-    const uint32_t dialog = OpenDialog(TextArea(), "Text field", selected);
+    const uint32_t dialog = OpenDialog(TextArea(), "Text field", "text");
     ASSERT_NE(dialog, 0u) << "a double click on the text did not open the text field editor";
     Keep(X.Grab(dialog), "text-field-editor.png");
 
@@ -306,12 +301,12 @@ TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
     Pause(500);
     Keep(X.Grab(dialog), "text-field-editor-font.png");
 
-    ASSERT_TRUE(OkAndRepaint(dialog, "Text field", TextOk, selected, TextArea()))
+    ASSERT_TRUE(OkAndRepaint(dialog, "Text field", TextOk, TextArea()))
         << "the label was not drawn again after OK";
     const QImage after = X.Grab(Window);
     Keep(after.copy(LabelArea()), "text-label-after.png");
-    EXPECT_GT(Differences(before, after, TextArea()), 100) << "the text looks as before";
-    EXPECT_EQ(Differences(before, after, BarcodeArea()), 0) << "the barcode changed with the text";
+    EXPECT_GT(Differences(Before, after, TextArea()), 100) << "the text looks as before";
+    EXPECT_EQ(Differences(Before, after, BarcodeArea()), 0) << "the barcode changed with the text";
     QPoint ink;
     EXPECT_TRUE(InkIn(after, TextArea(), ink)) << "the text is gone";
 
@@ -324,10 +319,7 @@ TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
 
 TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
 {
-    const QImage before = X.Grab(Window);
-    Keep(before.copy(LabelArea()), "barcode-label-before.png");
-    QImage selected;
-    const uint32_t dialog = OpenDialog(BarcodeArea(), "Barcode", selected);
+    const uint32_t dialog = OpenDialog(BarcodeArea(), "Barcode", "barcode");
     ASSERT_NE(dialog, 0u) << "a double click on the barcode did not open the barcode dialog";
     // The dialog draws its example of the barcode as it is when it opens.
     QImage shown;
@@ -357,16 +349,19 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
         << "the example did not follow the symbology";
     Keep(chosen, "barcode-dialog-code93.png");
 
-    ASSERT_TRUE(OkAndRepaint(dialog, "Barcode", BarcodeOk, selected, BarcodeArea()))
+    ASSERT_TRUE(OkAndRepaint(dialog, "Barcode", BarcodeOk, BarcodeArea()))
         << "the label was not drawn again after OK";
     const QImage after = X.Grab(Window);
     Keep(after.copy(LabelArea()), "barcode-label-after.png");
-    EXPECT_GT(Differences(before, after, BarcodeArea()), 100) << "the barcode looks as before";
-    EXPECT_EQ(Differences(before, after, TextArea()), 0) << "the text changed with the barcode";
+    EXPECT_GT(Differences(Before, after, BarcodeArea()), 100) << "the barcode looks as before";
+    EXPECT_EQ(Differences(Before, after, TextArea()), 0) << "the text changed with the barcode";
 
     const std::string saved = SaveLabel("BARTYPE=CODE93\r\n");
     EXPECT_EQ(FieldValue(saved, 1, "BARTYPE"), "CODE93");
+    // The rest of the barcode stays as it was.
     EXPECT_EQ(FieldValue(saved, 1, "TEXT"), "12345678");
+    EXPECT_EQ(FieldValue(saved, 1, "BAR_WIDTH"), "2");
+    EXPECT_EQ(FieldValue(saved, 1, "FONT").substr(0, 9), "INTERNAL5");
     EXPECT_EQ(FieldValue(saved, 0, "TEXT"), "Lot 7");
 }
 
