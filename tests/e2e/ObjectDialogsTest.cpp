@@ -227,7 +227,7 @@ protected:
         Before = X.Grab(Window);
         Keep(Before.copy(LabelArea()), name + "-label-before.png");
         QPoint ink;
-        if (!InkIn(X.Grab(Window), area, ink))
+        if (!InkIn(Before, area, ink))
             return 0;
         X.Click(Window, ink.x(), ink.y());
         if (!Steady(LabelArea(), 10000))
