@@ -309,6 +309,9 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
             RepaintActiveLabel();
         });
     OnClick("Preferences1", [this](TObject*) {
+        // "Show label load debug window" acts on this window's debug panel at once.
+        if (FormPreferences)
+            FormPreferences->ShowDebugPanel = [this](bool visible) { _PanelDebug->SetVisible(visible); };
         DialogBridge.EditPreferences();
         RepaintActiveLabel();
     });
@@ -337,6 +340,8 @@ TFormMain::~TFormMain()
         PrinterLink.Display = PreviousLinkDisplay;
     if (PrinterCommandHost() == this)
         SetPrinterCommandHost(nullptr);
+    if (FormPreferences)
+        FormPreferences->ShowDebugPanel = nullptr;
     if (FormMain == this)
         FormMain = nullptr;
 }
