@@ -110,6 +110,37 @@ uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
     return 0;
 }
 
+bool X11Session::Viewable(uint32_t window)
+{
+    auto attributes = Take(
+        xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool X11Session::WaitUntilGone(uint32_t window, int timeoutMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Viewable(window)) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::vector<std::string> X11Session::VisibleTitles()
+{
+    std::vector<std::string> titles;
+    auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Root), nullptr));
+    if (!tree)
+        return titles;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (Viewable(children[i]))
+            titles.push_back("\"" + Title(children[i]) + "\"");
+    return titles;
+}
+
 QImage X11Session::Grab(uint32_t window)
 {
     auto geometry = Take(xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, window), nullptr));
