@@ -251,6 +251,24 @@ TEST_F(MainWindowTest, NewTakesTheSelectedPrintersSizeAndNeedsOne)
     EXPECT_EQ(ActiveLabel->Title, "Untitled1");
 }
 
+// A file opened before any New (from the command line, say) is laid out in
+// the selected printer's dots as a new label is, so a barcode comes back as
+// wide as it was made.
+TEST_F(MainWindowTest, OpenTakesTheSelectedPrintersResolution)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Home() / "Printers.ini",
+              "[Printer1]\nName=Zelt 128e\nWidth=106.7\nHeight=90.0\nDPI=300\n");
+    const auto file = home.Home() / "Shelf.VNL";
+    WriteFile(file, "LABEL_WIDTH 1067\r\nLABEL_HEIGHT 900\r\n");
+    SetPrinterDotsPerMm(DefaultPrinterDotsPerMm);
+    FavouriteList.Items.push_back({"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
+    CurrentFavourite = "Line 2";
+    EXPECT_TRUE(FormMain->OpenLabelFile(file.string(), FormMain));
+    FavouriteList.Items.clear();
+    EXPECT_NEAR(GetPrinterDotsPerMm(), 11.811024f, 1e-5);
+}
+
 TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
 {
     for (int i = 0; i < MaxOpenLabels; ++i)
