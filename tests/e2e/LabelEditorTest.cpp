@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -23,6 +24,18 @@ constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
 void Pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls `done` every 100 ms for up to `timeoutMs`.
+template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        Pause(100);
+    }
+    return true;
 }
 
 void Save(const QImage& shot, const char* name)
@@ -99,6 +112,27 @@ protected:
         X.PressKey(Window, KeyReturn);
         Pause(500);
     }
+    // The label window's picture once `ready` holds for it (or after ten
+    // seconds, for the checks to fail with): a loaded machine may take its time.
+    QImage ShotWhen(const std::function<bool(const QImage&)>& ready)
+    {
+        QImage shot;
+        WaitUntil(
+            [&] {
+                shot = X.Grab(Window);
+                return ready(shot);
+            },
+            10000);
+        return shot;
+    }
+    // The label window's picture once a label window shows, its work area found.
+    bool NewLabelShown(QImage* shot = nullptr)
+    {
+        const QImage picture = ShotWhen([&](const QImage& s) { return FindWorkArea(s, AreaX, AreaY); });
+        if (shot)
+            *shot = picture;
+        return FindWorkArea(picture, AreaX, AreaY);
+    }
     // Window pixels of a label position in millimetres (zoom 6, 5 mm margin).
     int PX(double mm) const { return AreaX + int((mm + 5) * 6); }
     int PY(double mm) const { return AreaY + int((mm + 5) * 6); }
@@ -113,10 +147,9 @@ protected:
 TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
 {
     X.PressKey(Window, 'n', {KeyControl});
-    Pause(800);
-    QImage shot = X.Grab(Window);
+    QImage shot;
+    ASSERT_TRUE(NewLabelShown(&shot)) << "no label window";
     Save(shot, "editor-new-label.png");
-    ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "no label window";
 
     // A rectangle of 20 x 10 mm at (5, 5) with the rectangle tool.
     Tool(5);
@@ -127,8 +160,7 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     // A horizontal line.
     Tool(10);
     X.Drag(Window, PX(5), PY(50), PX(35), PY(52));
-    Pause(500);
-    shot = X.Grab(Window);
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4), PY(49), PX(36), PY(52)) > 60; });
     Save(shot, "editor-shapes.png");
     EXPECT_GT(Ink(shot, PX(4), PY(4), PX(26), PY(16)), 60) << "no rectangle";
     EXPECT_GT(Ink(shot, PX(4), PY(29), PX(26), PY(41)), 40) << "no ellipse";
@@ -138,8 +170,7 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     X.PressKey(Window, KeyF2);
     Pause(300);
     X.Drag(Window, PX(5), PY(10), PX(15), PY(10));
-    Pause(500);
-    shot = X.Grab(Window);
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4.5), PY(6), PX(5.5), PY(14)) < 5; });
     Save(shot, "editor-moved.png");
     EXPECT_GT(Ink(shot, PX(14.5), PY(5), PX(16), PY(15)), 20) << "the rectangle did not move";
     EXPECT_LT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 5) << "the rectangle is still at its old place";
@@ -150,7 +181,7 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     X.MoveMouse(Window, PX(25), PY(7));
     X.Click(Window, PX(25), PY(5.2), 1, {KeyShift});
     DropDown(AlignButton, 3);
-    shot = X.Grab(Window);
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4.5), PY(6), PX(5.5), PY(14)) > 20; });
     Save(shot, "editor-aligned.png");
     EXPECT_GT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 20)
         << "the rectangle is not aligned with the ellipse";
@@ -159,8 +190,7 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     // (the rectangle) half a millimetre at a time.
     for (int i = 0; i < 4; ++i)
         X.PressKey(Window, KeyRight);
-    Pause(300);
-    shot = X.Grab(Window);
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(6.5), PY(33), PX(7.5), PY(37)) > 3; });
     EXPECT_LT(Ink(shot, PX(4.5), PY(33), PX(5.5), PY(37)), 3) << "the ellipse did not move";
     EXPECT_GT(Ink(shot, PX(6.5), PY(33), PX(7.5), PY(37)), 3) << "the ellipse is not 2 mm further right";
 
@@ -169,7 +199,7 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     X.Click(Window, PX(40), PY(70));
     X.Click(Window, PX(20), PY(50.2));
     DropDown(RotateButton, 1);
-    shot = X.Grab(Window);
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(19), PY(37), PX(21), PY(63)) > 100; });
     Save(shot, "editor-rotated.png");
     EXPECT_LT(Ink(shot, PX(5), PY(49), PX(12), PY(52)), 10) << "the line is still horizontal";
     EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
@@ -208,17 +238,6 @@ int DifferingPixels(const QImage& a, const QImage& b, std::string* where = nullp
     return count;
 }
 
-// Polls `done` every 100 ms for up to `timeoutMs`.
-template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        Pause(100);
-    }
-    return true;
-}
 
 std::string Bytes(const std::filesystem::path& path)
 {
@@ -263,14 +282,7 @@ protected:
     // The label window's picture once `region` of it shows at least `ink` black dots.
     QImage WaitForInk(int left, int top, int right, int bottom, int ink)
     {
-        QImage shot;
-        WaitUntil(
-            [&] {
-                shot = X.Grab(Window);
-                return Ink(shot, left, top, right, bottom) >= ink;
-            },
-            10000);
-        return shot;
+        return ShotWhen([&](const QImage& s) { return Ink(s, left, top, right, bottom) >= ink; });
     }
     // A file dialog: its name typed where the focus is and Return.
     void ChooseFile(const std::filesystem::path& file)
@@ -285,10 +297,7 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     const std::filesystem::path file = Home.Home() / "shelf.vnl";
     X.PressKey(Window, 'n', {KeyControl});
     QImage shot;
-    ASSERT_TRUE(WaitUntil([&] {
-        shot = X.Grab(Window);
-        return FindWorkArea(shot, AreaX, AreaY);
-    })) << "no label window";
+    ASSERT_TRUE(NewLabelShown(&shot)) << "no label window";
     Tool(5);
     X.Drag(Window, PX(5), PY(5), PX(25), PY(15));
     // A filled circle.
@@ -377,8 +386,14 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
 
     // A click on the blank label leaves nothing selected; then save.
     X.Click(Window, PX(45), PY(70));
-    Pause(300);
-    const QImage before = LabelArea(X.Grab(Window), AreaX, AreaY);
+    QImage previous;
+    const QImage before = LabelArea(ShotWhen([&](const QImage& s) {
+                                        const QImage area = LabelArea(s, AreaX, AreaY);
+                                        const bool settled = area == previous;
+                                        previous = area;
+                                        return settled;
+                                    }),
+                                    AreaX, AreaY);
     Save(before, "editor-before-save.png");
     X.PressKey(Window, 's', {KeyControl});
     ASSERT_NE(Dialog("Save As"), 0u);
