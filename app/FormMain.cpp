@@ -309,6 +309,9 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
             RepaintActiveLabel();
         });
     OnClick("Preferences1", [this](TObject*) {
+        // "Show label load debug window" acts on this window's debug panel at once.
+        if (FormPreferences)
+            FormPreferences->ShowDebugPanel = [this](bool visible) { _PanelDebug->SetVisible(visible); };
         DialogBridge.EditPreferences();
         RepaintActiveLabel();
     });
@@ -337,6 +340,8 @@ TFormMain::~TFormMain()
         PrinterLink.Display = PreviousLinkDisplay;
     if (PrinterCommandHost() == this)
         SetPrinterCommandHost(nullptr);
+    if (FormPreferences)
+        FormPreferences->ShowDebugPanel = nullptr;
     if (FormMain == this)
         FormMain = nullptr;
 }
@@ -579,16 +584,23 @@ void TFormMain::ToolButtonNewClick(TObject*)
         return;
     if (!CreateBlankLabel())
         return;
-    AnsiString printer, timeout, settings, address, problem;
-    FavouriteList.FindFavourite(CurrentFavourite, printer, timeout, settings, address);
-    const TPrinterGeometry geometry = GetPrinterGeometry(printer, &problem);
+    AnsiString problem;
+    const TPrinterGeometry geometry = TakeSelectedPrinterGeometry(&problem);
     ActiveLabel->LabelWidth = geometry.Width;
     ActiveLabel->LabelHeight = geometry.Height;
-    SetPrinterDotsPerMm(geometry.DotsPerMm);
     ResizeLabel(ActiveLabel);
     _Timer1->SetEnabled(true);
     if (!problem.empty())
         LabelShowMessage(AnsiToWide(problem));
+}
+
+TPrinterGeometry TFormMain::TakeSelectedPrinterGeometry(AnsiString* problem)
+{
+    AnsiString printer, timeout, settings, address;
+    FavouriteList.FindFavourite(CurrentFavourite, printer, timeout, settings, address);
+    const TPrinterGeometry geometry = GetPrinterGeometry(printer, problem);
+    SetPrinterDotsPerMm(geometry.DotsPerMm);
+    return geometry;
 }
 
 bool TFormMain::CreateBlankLabel()
@@ -660,6 +672,10 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
         return false;
     }
     TFormLabel* label = ActiveLabel;
+    // Texts and barcodes are laid out in the selected printer's dots, as on a
+    // new label: a file opened first thing draws as it did when it was made.
+    if (!CurrentFavourite.empty())
+        TakeSelectedPrinterGeometry(nullptr);
     ReadLabelText(bytes.data(), bytes.size(), 0);
     label->LabelModified = 0;
     label->FileName = fileName;

@@ -77,6 +77,9 @@ public:
     // Documents.
     void ToolButtonNewClick(TObject* Sender);
     bool CreateBlankLabel();
+    // The selected printer's label size and resolution; the resolution
+    // becomes the one the label drawing uses.
+    TPrinterGeometry TakeSelectedPrinterGeometry(AnsiString* problem);
     void ToolButtonOpenClick(TObject* Sender);
     // Opens a label file; an empty name asks for one (or takes the recent
     // entry of a recent-file item). True when a label window shows it.

@@ -1,10 +1,25 @@
 // Start-up of the label editor: the main window and every long-lived window
-// created, the main window shown and painted for the first time (its
-// first-show sequence included), then everything freed again; against a bare
+// created in the program's order, the main window shown and painted for the
+// first time (its first-show sequence included), then everything freed
+// again (deferred deletions too, so no iteration pays for the windows of the
+// ones before); against a bare
 // Qt main window with a menu bar, a tool bar and a status bar shown and
 // painted the same way. The ratio is what the program's own start costs over
 // the toolkit's.
+#include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "app/dialogs/FormBarcode.h"
+#include "app/dialogs/FormLabelData.h"
+#include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormSizeShape.h"
+#include "app/dialogs/FormTextPreview.h"
+#include "app/dialogs/FormVariableText.h"
+#include "app/dialogs/ObjectDialogs.h"
+#include "link/PrinterLink.h"
+#include "link/admin/FormCommunications.h"
+#include "link/admin/FormFavourites.h"
+#include "link/admin/FormSecurity.h"
+#include "link/admin/PrinterCommands.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
@@ -61,22 +76,43 @@ void BareQtMainWindow(benchmark::State& state)
     }
 }
 
+// Frees a long-lived window and forgets it.
+template <class T> void Free(T*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
 void VarnimoMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
+        // As the program's entry makes them.
         Application->CreateForm(FormMain);
+        CreateObjectDialogs(Application);
+        Application->CreateForm(FormAbout);
+        InstallPrinterCommands(Application, FormMain, FormMain);
         Application->CreateForm(FormLEDHelp);
         Application->CreateForm(FormDither);
         Watch->Painted = false;
         FormMain->Show();
         Watch->WaitForPaint();
-        delete FormDither;
-        delete FormLEDHelp;
+        Free(FormDither);
+        Free(FormLEDHelp);
+        PrinterLink.Controls = nullptr;
+        Free(FormSecurity);
+        Free(FormFavourites);
+        Free(FormCommunications);
+        Free(FormAbout);
+        Free(FormVariableText);
+        Free(FormSizeShape);
+        Free(FormPreferences);
+        Free(FormLabelData);
+        Free(FormBarcode);
+        Free(FormTextPreview);
         delete FormMain;
-        FormDither = nullptr;
-        FormLEDHelp = nullptr;
         Application->MainForm = nullptr;
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -321,7 +321,11 @@ void TFormBarcode::LoadBarcode(const ObjectProperties& object)
     _ComboBoxBarcodeType->SetItemIndex(object.GetBarType() <= 76 ? object.GetBarType() : 0);
     HumanReadablesCheckBox->SetCheckedState(object.GetReadable() != 0);
     CheckBoxTextAbove->SetCheckedState(object.GetTextPosition() != 0);
-    _LabelFontName->SetCaption(object.GetFont().substr(0, object.GetFont().find(LabelFormat::Esc)));
+    // A new barcode comes without a font: it starts with the internal one, as
+    // "Change font" unchecked gives, so that the label never stores an empty
+    // font name (the reader refuses it and the barcode would be lost).
+    const AnsiString font = object.GetFont().substr(0, object.GetFont().find(LabelFormat::Esc));
+    _LabelFontName->SetCaption(font.empty() ? AnsiString(DefaultInternalFont) : font);
     _UpDownFontSize->SetPosition(object.GetSize());
     _EditFontSize->SetText(IntToStr(object.GetSize()));
     _EditWidth->SetText(FormatFloat("0.00", object.GetWidth()));
@@ -329,7 +333,7 @@ void TFormBarcode::LoadBarcode(const ObjectProperties& object)
     RadioGroupAlignment->SetItemIndex(object.GetAlignment());
     _UpDownBarWidth->SetPosition(object.GetBarWidth());
     LabeledEditWidth->SetText(IntToStr(object.GetBarWidth()));
-    const bool userFont = !LabelFormat::IsInternalFont(object.GetFont());
+    const bool userFont = !font.empty() && !LabelFormat::IsInternalFont(object.GetFont());
     CheckBoxUserFont->SetCheckedState(userFont);
     ShowFontControls(userFont);
     if (userFont)

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <strings.h>
 
 namespace {
@@ -704,19 +707,35 @@ void ObjectBinaryToText(TStream* Input, TStream* Output)
     Output->WriteBuffer(text.data(), int64_t(text.size()));
 }
 
-TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instance)
+namespace {
+
+// A layout in the reader's binary form, with where each text line went.
+struct TParsedLayout {
+    std::string Binary;
+    std::vector<TLayoutLine> Lines;
+};
+
+TComponent* ReadParsedLayout(const TParsedLayout& layout, TComponent* Instance)
 {
-    std::vector<TLayoutLine> lines;
-    TStringStream binary(LayoutTextToBinary(Text, &lines));
+    TStringStream binary(layout.Binary);
     TReader reader(&binary);
     try {
         return reader.ReadRootComponent(Instance);
     } catch (Exception& e) {
         // Whatever went wrong (a property setter may raise too), say where.
-        if (int line = LineAt(lines, reader.ErrorPosition))
+        if (int line = LineAt(layout.Lines, reader.ErrorPosition))
             e.Message += " on line " + std::to_string(line);
         throw;
     }
+}
+
+} // namespace
+
+TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instance)
+{
+    TParsedLayout layout;
+    layout.Binary = LayoutTextToBinary(Text, &layout.Lines);
+    return ReadParsedLayout(layout, Instance);
 }
 
 std::string WriteComponentLayoutText(TComponent* Instance)
@@ -729,10 +748,29 @@ std::string WriteComponentLayoutText(TComponent* Instance)
 
 TComponent* ReadComponentLayout(const AnsiString& LayoutName, TComponent* Instance)
 {
-    TResourceStream resource(0, LayoutName + ".form", "forms");
-    std::string text = resource.ReadRest();
+    // The program's layouts never change while it runs: each is parsed once.
+    static std::mutex cacheLock;
+    static std::map<std::string, std::shared_ptr<const TParsedLayout>> cache;
+    std::shared_ptr<const TParsedLayout> layout;
+    {
+        std::lock_guard<std::mutex> lock(cacheLock);
+        if (auto found = cache.find(LayoutName); found != cache.end())
+            layout = found->second;
+    }
+    std::string text;
+    if (!layout) {
+        TResourceStream resource(0, LayoutName + ".form", "forms");
+        text = resource.ReadRest();
+    }
     try {
-        return ReadComponentLayoutText(text, Instance);
+        if (!layout) {
+            auto parsed = std::make_shared<TParsedLayout>();
+            parsed->Binary = LayoutTextToBinary(text, &parsed->Lines);
+            layout = parsed;
+            std::lock_guard<std::mutex> lock(cacheLock);
+            cache.emplace(LayoutName, layout);
+        }
+        return ReadParsedLayout(*layout, Instance);
     } catch (Exception& e) {
         e.Message = LayoutName + ".form: " + e.Message;
         throw;

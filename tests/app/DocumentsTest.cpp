@@ -8,14 +8,19 @@
 #include "app/LabelTextCalls.h"
 #include "app/SettingsFile.h"
 #include "app/ToolbarPlacement.h"
+#include "app/dialogs/FormPreferences.h"
+#include "label/LabelScriptReader.h"
 #include "label/LabelDrawing.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/menus/Menus.h"
+#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
+#include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +249,24 @@ TEST_F(MainWindowTest, NewTakesTheSelectedPrintersSizeAndNeedsOne)
     EXPECT_EQ(ActiveLabel->LabelHeight, 900);
     EXPECT_NEAR(GetPrinterDotsPerMm(), 11.811024f, 1e-5);
     EXPECT_EQ(ActiveLabel->Title, "Untitled1");
+}
+
+// A file opened before any New (from the command line, say) is laid out in
+// the selected printer's dots as a new label is, so a barcode comes back as
+// wide as it was made.
+TEST_F(MainWindowTest, OpenTakesTheSelectedPrintersResolution)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Home() / "Printers.ini",
+              "[Printer1]\nName=Zelt 128e\nWidth=106.7\nHeight=90.0\nDPI=300\n");
+    const auto file = home.Home() / "Shelf.VNL";
+    WriteFile(file, "LABEL_WIDTH 1067\r\nLABEL_HEIGHT 900\r\n");
+    SetPrinterDotsPerMm(DefaultPrinterDotsPerMm);
+    FavouriteList.Items.push_back({"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
+    CurrentFavourite = "Line 2";
+    EXPECT_TRUE(FormMain->OpenLabelFile(file.string(), FormMain));
+    FavouriteList.Items.clear();
+    EXPECT_NEAR(GetPrinterDotsPerMm(), 11.811024f, 1e-5);
 }
 
 TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
@@ -501,6 +524,47 @@ TEST_F(StartTest, ExitWaitsForALabelBeingSaved)
     EXPECT_EQ(label->LabelModified, 0);
     EXPECT_TRUE(std::filesystem::exists(home.Home() / "Kept.VNL"));
     delete label;
+}
+
+// "Show label load debug window" in the preferences shows and hides the main
+// window's debug panel at once; while it shows, the label script reader
+// writes its command lines there.
+TEST_F(MainWindowTest, PreferencesShowAndHideTheDebugPanel)
+{
+    FormPreferences = new TFormPreferences(Application);
+    auto setDebugWindow = [](bool checked) {
+        dialogtest::WhenShown(FormPreferences, [checked] {
+            if (FormPreferences->CheckBoxDebugWindow->IsChecked() != checked)
+                dialogtest::ClickControl(FormPreferences->CheckBoxDebugWindow);
+            EXPECT_EQ(FormMain->_PanelDebug->GetVisible(), checked) << "not at once";
+            dialogtest::ClickControl(FormPreferences->ButtonPreferencesOK);
+        });
+        FormMain->Item("Preferences1")->Click();
+    };
+    ASSERT_NE(NewLabel(), nullptr);
+    const std::string script = "NOT_A_COMMAND\r\n";
+    EXPECT_FALSE(FormMain->_PanelDebug->GetVisible());
+
+    setDebugWindow(true);
+    EXPECT_TRUE(FormMain->_PanelDebug->GetVisible());
+    ParseLabelScript(script.data(), int32_t(script.size()), 0);
+    ASSERT_EQ(FormMain->_MemoDebug->GetLines()->GetCount(), 1);
+    EXPECT_EQ(FormMain->_MemoDebug->GetLines()->Get(0).rfind("Command 1 ", 0), 0u)
+        << FormMain->_MemoDebug->GetLines()->Get(0);
+
+    setDebugWindow(false);
+    EXPECT_FALSE(FormMain->_PanelDebug->GetVisible());
+    ParseLabelScript(script.data(), int32_t(script.size()), 0);
+    EXPECT_EQ(FormMain->_MemoDebug->GetLines()->GetCount(), 1) << "the hidden panel was written to";
+
+    // The preferences window outlives no main window's panel.
+    while (FormMain->MDIChildCount() > 0)
+        delete FormMain->MDIChildren(0);
+    delete FormMain;
+    Application->MainForm = nullptr;
+    EXPECT_FALSE(FormPreferences->ShowDebugPanel);
+    delete FormPreferences;
+    FormPreferences = nullptr;
 }
 
 } // namespace

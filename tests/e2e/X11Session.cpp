@@ -110,16 +110,50 @@ uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
     return 0;
 }
 
-bool X11Session::WaitForWindowGone(const std::string& title, int timeoutMs)
+namespace {
+
+// Asks `done` every 50 ms until it says yes or `timeoutMs` has passed.
+template <typename Done> bool PollUntil(Done done, int timeoutMs)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (!FindWindow(Root, title))
-            return true;
+    while (!done()) {
         if (std::chrono::steady_clock::now() >= until)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return true;
+}
+
+} // namespace
+
+bool X11Session::WaitForWindowGone(const std::string& title, int timeoutMs)
+{
+    return PollUntil([&] { return FindWindow(Root, title) == 0; }, timeoutMs);
+}
+
+bool X11Session::Viewable(uint32_t window)
+{
+    auto attributes = Take(
+        xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool X11Session::WaitUntilGone(uint32_t window, int timeoutMs)
+{
+    return PollUntil([&] { return !Viewable(window); }, timeoutMs);
+}
+
+std::vector<std::string> X11Session::VisibleTitles()
+{
+    std::vector<std::string> titles;
+    auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Root), nullptr));
+    if (!tree)
+        return titles;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (Viewable(children[i]))
+            titles.push_back("\"" + Title(children[i]) + "\"");
+    return titles;
 }
 
 QImage X11Session::Grab(uint32_t window)

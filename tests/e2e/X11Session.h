@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 class QProcess;
@@ -45,6 +46,16 @@ public:
     // Waits up to `timeoutMs` for no mapped window titled `title` to be left;
     // false when one still is.
     bool WaitForWindowGone(const std::string& title, int timeoutMs);
+    // Whether the window is still on the screen (mapped and viewable).
+    bool Viewable(uint32_t window);
+    // Waits up to `timeoutMs` for the window to leave the screen.
+    bool WaitUntilGone(uint32_t window, int timeoutMs);
+    // The titles of the top-level windows on the screen, the program's
+    // message boxes among them: what a test lists when a step finds
+    // something else in the way.
+    std::vector<std::string> VisibleTitles();
+    // The whole screen.
+    QImage GrabScreen() { return Grab(Root); }
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);

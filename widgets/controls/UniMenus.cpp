@@ -281,7 +281,8 @@ void UpdateMenuStrings(TMenuItem* Item, TMenu* ParentMenu)
 
 void TUniMenuItem::MenuChanged(bool Rebuild)
 {
-    if (SuppressMenuChanged)
+    // Loaded sets the menu strings once the item is read.
+    if (SuppressMenuChanged || (ComponentState & csLoading))
         return;
     TMenuItem::MenuChanged(Rebuild);
     TMenu* menu = GetParentMenu();

@@ -108,7 +108,9 @@ bool TOpenDialog::ShowFileWindow()
 {
     TFileWindow window(ModalParent());
     window.setOption(QFileDialog::DontUseNativeDialog);
-    window.setWindowTitle(AnsiToQString(Title));
+    // Without a title of its own the window is called what the system calls it.
+    window.setWindowTitle(!Title.empty() ? AnsiToQString(Title)
+                                         : QString::fromLatin1(IsSaveDialog() ? "Save As" : "Open"));
     window.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (IsSaveDialog())
         window.setFileMode(QFileDialog::AnyFile);

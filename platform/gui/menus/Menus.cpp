@@ -354,9 +354,16 @@ void TMenuItem::AttachTo(TMenuItem* NewParent, int Index)
 {
     Parent = NewParent;
     NewParent->ItemList.insert(NewParent->ItemList.begin() + Index, this);
-    UpdateQtAction();
     if (Checked && RadioItem)
         TurnSiblingsOff();
+    // While a layout is read, the items make their menus once, when loaded:
+    // rebuilding them for every item read would cost the square of their count.
+    if (ComponentState & csLoading) {
+        if (!(NewParent->ComponentState & csLoading))
+            NewParent->RebuildSubMenu();
+        return;
+    }
+    UpdateQtAction();
     NewParent->RebuildSubMenu();
     NewParent->MenuChanged(true);
 }
@@ -368,9 +375,11 @@ void TMenuItem::Delete(int Index)
     item->Parent = nullptr;
     if (FSubMenu)
         FSubMenu->removeAction(item->FAction);
+    // A menu being destroyed loses its items one by one: nothing to rebuild.
+    if (ComponentState & csDestroying)
+        return;
     RebuildSubMenu();
-    if (!(ComponentState & csDestroying))
-        MenuChanged(true);
+    MenuChanged(true);
 }
 
 void TMenuItem::Remove(TMenuItem* Item)
@@ -453,6 +462,9 @@ WideString TMenuItem::MenuText() const
 
 void TMenuItem::MenuChanged(bool Rebuild)
 {
+    // Loaded brings the item's action and menu up to date.
+    if (ComponentState & csLoading)
+        return;
     UpdateQtAction();
     if (Rebuild && Parent)
         Parent->UpdateQtAction();
@@ -596,6 +608,8 @@ void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root)
 void TMenuItem::Loaded()
 {
     TComponent::Loaded();
+    if (FSubMenu)
+        RebuildSubMenu();
     UpdateQtAction();
     if (FSubMenu)
         FSubMenu->setObjectName(QString::fromStdString(Name));

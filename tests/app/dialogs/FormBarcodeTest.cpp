@@ -210,6 +210,31 @@ TEST_F(BarcodeDialogTest, AModelClassOnePrinterAlwaysUsesAPcFont)
     EXPECT_TRUE(checked);
 }
 
+// A barcode drawn with the tool comes without a font. It leaves the dialog
+// with the internal font ("Change font" unchecked) or, on a printer of model
+// class 1, the PC font that stands for it: never with an empty name, which a
+// label file could not give back.
+TEST_F(BarcodeDialogTest, ANewBarcodeLeavesWithAFont)
+{
+    for (const auto& [modelClass, font] : {std::pair{0, "INTERNAL5"}, {1, "Arial"}}) {
+        PrinterModelClass = modelClass;
+        Object = ObjectProperties();
+        Object.SetType(otBarcode);
+        Object.SetBarWidth(2);
+        Object.SetWidth(20);
+        Object.SetHeight(10);
+        Object.SetReadable(1);
+        Object.SetAlignment(1);
+        ASSERT_TRUE(Edit([&] {
+            PickItem(Dialog->_ComboBoxBarcodeType, ItemEan13);
+            Dialog->LabeledEditContent->SetText("590123412345");
+        })) << "model class " << modelClass;
+        // An internal font carries its screen font's name after an ESC.
+        EXPECT_EQ(Object.GetFont().substr(0, Object.GetFont().find(LabelFormat::Esc)), font)
+            << "model class " << modelClass;
+    }
+}
+
 TEST_F(BarcodeDialogTest, SizesThatAreNoNumbersAreRefused)
 {
     bool stayedOpen = false;
