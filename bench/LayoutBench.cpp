@@ -9,11 +9,11 @@
 // writing it through Qt's meta-object, and freeing it all again. A form of
 // plain components also pays, per component, the class library's Left and Top
 // through DefineProperties, since they are not published properties. These
-// costs are spread thin (no one above a tenth), many of them in the allocator
-// and in Qt's QObject; reading the binary form alone takes a little longer
-// than converting the text, so the text read stays a little under half the
-// speed of the conversion. Making the conversion itself faster would make
-// both faster and this ratio smaller.
+// costs are spread thin (no function takes a twentieth of the time by
+// itself), many of them in the allocator and in Qt's QObject. Reading the
+// binary form takes about a third longer than converting the text, so the
+// text read runs at about 0.45 of the conversion's speed. Making the
+// conversion itself faster would make both faster and this ratio smaller.
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/LayoutText.h"
 #include "platform/rtl/Streams.h"
