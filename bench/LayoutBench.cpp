@@ -2,12 +2,18 @@
 // reading the same layout into components (creation by class name, published
 // properties) and for reading its binary form.
 //
-// What bounds reading into components: per component, making the object (a
-// QObject with its private part, set under its owner's children), naming it
-// (the owner's index of names), finding each property by name and writing it
-// through Qt's meta-object, and freeing it all again. Telling every owned
-// component of each new one is passed over for classes that keep the plain
-// notification; a form of controls still pays it, once per sibling.
+// What bounds reading into components: the same text conversion, then per
+// component making the object (a QObject with its private part, set under its
+// owner's children), naming it (Qt's object name, the owner's index of names,
+// checked for a clash), finding each property in its class's table and
+// writing it through Qt's meta-object, and freeing it all again. A form of
+// plain components also pays, per component, the class library's Left and Top
+// through DefineProperties, since they are not published properties. These
+// costs are spread thin (no function takes a twentieth of the time by
+// itself), many of them in the allocator and in Qt's QObject. Reading the
+// binary form takes about a third longer than converting the text, so the
+// text read runs at about 0.45 of the conversion's speed. Making the
+// conversion itself faster would make both faster and this ratio smaller.
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/LayoutText.h"
 #include "platform/rtl/Streams.h"

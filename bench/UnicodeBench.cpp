@@ -6,10 +6,15 @@
 //
 // What bounds them: UTF-8 decoding is Qt's decoder plus a search of each
 // piece for U+FFFD and a copy into the result. Loading the list is bounded by
-// memory: one allocation and copy per line and first touches of fresh pages
-// (about 6000 per load, as many as the baseline's), so it depends on how the
-// allocator hands memory back between iterations; the line search itself
-// takes eight characters at a time.
+// memory, not by the search: one allocation and copy per line (about 200,000),
+// the item array sized once, and one pass over the text for the line breaks
+// and the ending 0 together (twice: once to count the lines). After each
+// load the allocator gives the freed 30 MB back to the system (the free of
+// the item array makes it gather its free blocks and trim), so the next load
+// touches fresh pages again: about 5,400 page faults a load against the
+// baseline's 1,400, whose growing item array lives in its own mapping. With
+// trimming off (GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000) the
+// load runs at about 1.1 times the baseline's speed; with it, about 0.8.
 #include "widgets/core/WideConversions.h"
 #include "widgets/core/WideStrings.h"
 

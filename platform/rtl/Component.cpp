@@ -76,6 +76,12 @@ void TComponent::Destroying()
 
 void TComponent::DestroyComponents()
 {
+    // Qt finds a child it lets go of from the front of its list of children,
+    // so letting go of them last first would take time in the square of their
+    // number; from the front each is found at once.
+    for (TComponent* c : OwnedComponents)
+        if (c->QObject::parent() == this)
+            c->setParent(nullptr);
     while (!OwnedComponents.empty()) {
         TComponent* last = OwnedComponents.back();
         Remove(last);

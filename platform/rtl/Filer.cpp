@@ -220,38 +220,60 @@ int KeyValue(const QMetaEnum& e, const AnsiString& key)
     throw EReadError(SInvalidPropertyValue);
 }
 
-// Property names compared as SameText compares them: each byte folded.
-struct FoldedNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return size_t(::FoldedHash(name)); }
+// The published properties of a class, the most derived of each name, in
+// the order of the hash of their folded names (names that SameText finds
+// equal have equal hashes).
+struct PublishedProperty {
+    uint64_t Hash;
+    QMetaProperty Property;
 };
+using PropertyTable = std::vector<PublishedProperty>;
 
-struct FoldedEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
-        return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+PropertyTable MakePropertyTable(const QMetaObject* mo)
+{
+    PropertyTable table;
+    for (int i = mo->propertyCount() - 1; i >= FirstPublishedProperty(); --i) {
+        const QMetaProperty prop = mo->property(i);
+        const uint64_t hash = FoldedHash(prop.name());
+        const bool hidden = std::any_of(table.begin(), table.end(), [&](const PublishedProperty& p) {
+            return p.Hash == hash && strcasecmp(p.Property.name(), prop.name()) == 0;
+        });
+        if (!hidden)
+            table.push_back({hash, prop});
     }
-};
-
-using PropertyIndexes = std::unordered_map<std::string, int, FoldedNameHash, FoldedEqual>;
+    std::stable_sort(table.begin(), table.end(),
+                     [](const PublishedProperty& a, const PublishedProperty& b) { return a.Hash < b.Hash; });
+    return table;
+}
 
 // The most derived published property of the object's class named Name
-// without case. Each class's names are gathered once (per thread) into a
-// table, since layouts name properties of the same few classes over and over.
-// A class may publish a property again under its base's name (a wide
-// Caption over the 8-bit one): the most derived one is the property.
-QMetaProperty FindProperty(const QObject* object, const AnsiString& name)
+// without case. Each class's table is made once (per thread), since layouts
+// name properties of the same few classes over and over, most often several
+// of one object in a row (the last table is kept at hand). A class may
+// publish a property again under its base's name (a wide Caption over the
+// 8-bit one): the most derived one is the property.
+QMetaProperty FindProperty(const QObject* object, std::string_view name)
 {
-    thread_local std::unordered_map<const QMetaObject*, PropertyIndexes> classes;
+    thread_local std::unordered_map<const QMetaObject*, PropertyTable> classes;
+    thread_local const QMetaObject* lastClass = nullptr;
+    thread_local const PropertyTable* lastTable = nullptr;
     const QMetaObject* mo = object->metaObject();
-    auto [entry, added] = classes.try_emplace(mo);
-    PropertyIndexes& byName = entry->second;
-    if (added)
-        for (int i = mo->propertyCount() - 1; i >= FirstPublishedProperty(); --i)
-            byName.try_emplace(mo->property(i).name(), i);
-    auto it = byName.find(std::string_view(name));
-    return it == byName.end() ? QMetaProperty() : mo->property(it->second);
+    if (mo != lastClass) {
+        auto [entry, added] = classes.try_emplace(mo);
+        if (added)
+            entry->second = MakePropertyTable(mo);
+        lastClass = mo;
+        lastTable = &entry->second;
+    }
+    const uint64_t hash = FoldedHash(name);
+    auto it = std::lower_bound(lastTable->begin(), lastTable->end(), hash,
+                               [](const PublishedProperty& p, uint64_t h) { return p.Hash < h; });
+    for (; it != lastTable->end() && it->Hash == hash; ++it) {
+        const char* candidate = it->Property.name();
+        if (std::strlen(candidate) == name.size() && strncasecmp(candidate, name.data(), name.size()) == 0)
+            return it->Property;
+    }
+    return QMetaProperty();
 }
 
 // Whether no more derived class publishes a property of the same name.
@@ -788,14 +810,14 @@ void TReader::ReadProperty(TPersistent* Instance)
     const AnsiString path = ReadStr();
     try {
         QObject* object = Instance;
-        AnsiString last = path;
-        for (size_t dot; (dot = last.find('.')) != AnsiString::npos;) {
+        std::string_view last = path;
+        for (size_t dot; (dot = last.find('.')) != std::string_view::npos;) {
             QMetaProperty prop = FindProperty(object, last.substr(0, dot));
             QObject* sub = prop.isValid() ? ObjectProperty(object, prop) : nullptr;
             if (!qobject_cast<TPersistent*>(sub))
                 throw EReadError("Property " + path + " does not exist");
             object = sub;
-            last = last.substr(dot + 1);
+            last.remove_prefix(dot + 1);
         }
         auto* target = static_cast<TPersistent*>(object);
         QMetaProperty prop = FindProperty(target, last);
@@ -804,7 +826,7 @@ void TReader::ReadProperty(TPersistent* Instance)
             return;
         }
         // Kept per call: a ReadData may read properties of its own.
-        const AnsiString outerName = FPropName;
+        AnsiString outerName = std::move(FPropName);
         const bool outerHandled = FHandled;
         FPropName = last;
         FHandled = false;
@@ -813,11 +835,11 @@ void TReader::ReadProperty(TPersistent* Instance)
             target->DefineProperties(this);
             handled = FHandled;
         } catch (...) {
-            FPropName = outerName;
+            FPropName = std::move(outerName);
             FHandled = outerHandled;
             throw;
         }
-        FPropName = outerName;
+        FPropName = std::move(outerName);
         FHandled = outerHandled;
         if (handled)
             return;

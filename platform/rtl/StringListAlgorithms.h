@@ -239,16 +239,24 @@ void ForEachLine(const String& Value, bool EndsAtNul, Line&& line)
 {
     using Char = typename String::value_type;
     const Char* p = Value.data();
-    const Char* end = p + Value.size();
-    if (EndsAtNul)
-        end = FindFirstOf<Char(0)>(p, end);
+    const Char* const end = p + Value.size();
     auto skip = [&](auto lineBreak) {
         if (p < end && *p == lineBreak)
             ++p;
     };
-    while (p < end) {
+    if (!EndsAtNul) {
+        while (p < end) {
+            const Char* start = p;
+            p = FindFirstOf<Breaks...>(p, end);
+            line(start, size_t(p - start));
+            (skip(Breaks), ...);
+        }
+        return;
+    }
+    // The 0 is searched for with the breaks, in the same pass over the text.
+    while (p < end && *p != Char(0)) {
         const Char* start = p;
-        p = FindFirstOf<Breaks...>(p, end);
+        p = FindFirstOf<Breaks..., Char(0)>(p, end);
         line(start, size_t(p - start));
         (skip(Breaks), ...);
     }

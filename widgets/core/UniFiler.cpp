@@ -20,6 +20,14 @@ bool IsWideCharProperty(const QMetaProperty& Prop)
     return Prop.metaType().id() == QMetaType::Char16;
 }
 
+// Only a writer asks whether a value is to be written (and what it is): a
+// reader is spared reading and converting every wide property each time it
+// meets a name that is not a published property.
+bool IsWriting(TFiler* Filer)
+{
+    return dynamic_cast<TWriter*>(Filer) != nullptr;
+}
+
 // The same property of the filer's ancestor, when it has one.
 QVariant AncestorValue(TFiler* Filer, const QMetaProperty& Prop)
 {
@@ -39,23 +47,28 @@ void DefineWideStringTwins(TFiler* Filer, TPersistent* Instance, const QMetaProp
     };
     Filer->DefineProperty(
         name + "W", [apply](TReader* r) { apply(r, ReadUTF8Value(r)); }, nullptr, false);
+    auto readUtf7 = [apply](TReader* r) { apply(r, UTF7ToWideString(r->ReadString())); };
+    if (!IsWriting(Filer)) {
+        Filer->DefineProperty(name + "_UTF7", readUtf7, nullptr, false);
+        return;
+    }
 
     const WideString value = Prop.read(Instance).value<std::u16string>();
     const QVariant ancestor = AncestorValue(Filer, Prop);
     const bool differs = !ancestor.isValid() || ancestor.value<std::u16string>() != value;
     Filer->DefineProperty(
-        name + "_UTF7", [apply](TReader* r) { apply(r, UTF7ToWideString(r->ReadString())); },
-        [value](TWriter* w) { w->WriteString(WideStringToUTF7(value)); },
+        name + "_UTF7", readUtf7, [value](TWriter* w) { w->WriteString(WideStringToUTF7(value)); },
         Prop.isStored() && differs && !value.empty() && !IsPlainText(value));
 }
 
 void DefineWideCharTwins(TFiler* Filer, TPersistent* Instance, const QMetaProperty& Prop)
 {
     const AnsiString name = Prop.name();
-    const WideChar value = Prop.read(Instance).value<char16_t>();
-    const QVariant ancestor = AncestorValue(Filer, Prop);
+    const bool writing = IsWriting(Filer);
+    const WideChar value = writing ? Prop.read(Instance).value<char16_t>() : u'\0';
+    const QVariant ancestor = writing ? AncestorValue(Filer, Prop) : QVariant();
     // Qt declares no defaults: without an ancestor every value is written.
-    const bool differs = !ancestor.isValid() || ancestor.value<char16_t>() != value;
+    const bool differs = writing && (!ancestor.isValid() || ancestor.value<char16_t>() != value);
     Filer->DefineProperty(
         name + "W",
         [Instance, Prop](TReader* r) {

@@ -594,9 +594,11 @@ void TUniStrings::DefineProperties(TFiler* Filer)
             r->ReadListEnd();
         },
         nullptr, false);
+    // Only a writer asks; a reader is spared converting every item.
     bool hasUtf7 = false;
-    for (int i = 0; i < GetCount() && !hasUtf7; ++i)
-        hasUtf7 = !IsPlainText(Get(i));
+    if (dynamic_cast<TWriter*>(Filer))
+        for (int i = 0; i < GetCount() && !hasUtf7; ++i)
+            hasUtf7 = !IsPlainText(Get(i));
     Filer->DefineProperty(
         "WideStrings_UTF7",
         [this](TReader* r) {
