@@ -74,6 +74,14 @@ TCollection::TCollection(const QMetaObject* ItemClass, TItemFactory Factory, TPe
 {
 }
 
+void TCollection::SetItemClass(const QMetaObject* ItemClass, TItemFactory Factory)
+{
+    if (!FItems.empty())
+        throw EListError("The item class of a collection with items cannot change");
+    FItemClass = ItemClass;
+    FFactory = std::move(Factory);
+}
+
 TCollection::~TCollection()
 {
     FUpdateCount = 1; // no notifications while dying
@@ -207,7 +215,7 @@ void TCollection::InsertItem(TCollectionItem* Item)
     Item->FCollection = this;
     Item->FID = FNextID++;
     if (FAdding)
-        return;  // Add tells of it when the item is whole
+        return; // Add tells of it when the item is whole
     Notify(Item, true);
     Changed();
 }
