@@ -215,7 +215,7 @@ void TCollection::InsertItem(TCollectionItem* Item)
     Item->FCollection = this;
     Item->FID = FNextID++;
     if (FAdding)
-        return; // Add tells of it when the item is whole
+        return;  // Add tells of it when the item is whole
     Notify(Item, true);
     Changed();
 }

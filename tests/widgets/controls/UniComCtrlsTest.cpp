@@ -447,3 +447,87 @@ TEST_F(UniTest, AMonthCalendarHoldsWholeDaysAndAPickerKeepsCheckedAcrossRecreate
 }
 
 } // namespace
+
+namespace {
+
+using namespace unitest;
+
+// The common controls of a layout with UTF-8 texts.
+const char* const CommonLayout = "object Form1: TUniForm\n"
+                                 "  Width = 500\n"
+                                 "  Height = 400\n"
+                                 "  object ListView1: TUniListView\n"
+                                 "    Columns = <\n"
+                                 "      item\n"
+                                 "        Caption = '\xE4\xB8\xAD\xE6\x96\x87'\n"
+                                 "        Width = 80\n"
+                                 "      end\n"
+                                 "      item\n"
+                                 "        Caption = '\xE2\x82\xAC'\n"
+                                 "      end>\n"
+                                 "    ViewStyle = vsReport\n"
+                                 "  end\n"
+                                 "  object TabControl1: TUniTabControl\n"
+                                 "    Top = 160\n"
+                                 "    Tabs.Strings = ( '\xD0\x96\xD1\x83\xD1\x80' 'b' )\n"
+                                 "    TabIndex = 1\n"
+                                 "  end\n"
+                                 "  object PageControl1: TUniPageControl\n"
+                                 "    Top = 220\n"
+                                 "    object TabSheet1: TUniTabSheet\n"
+                                 "      Caption = '\xCE\xA9 1'\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "  object ToolBar1: TUniToolBar\n"
+                                 "    ShowCaptions = True\n"
+                                 "    object ToolButton1: TUniToolButton\n"
+                                 "      Caption = '\xE6\x96\x87'\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "  object StatusBar1: TUniStatusBar\n"
+                                 "    Panels = <\n"
+                                 "      item\n"
+                                 "        Text = '\xE4\xB8\xAD 1'\n"
+                                 "        Width = 100\n"
+                                 "      end>\n"
+                                 "  end\n"
+                                 "end\n";
+
+void ExpectCommonLayoutTexts(TUniForm* Form)
+{
+    auto* list = guitest::Find<TUniListView>(Form, "ListView1");
+    auto* tabs = guitest::Find<TUniTabControl>(Form, "TabControl1");
+    auto* sheet = guitest::Find<TUniTabSheet>(Form, "TabSheet1");
+    auto* pages = guitest::Find<TUniPageControl>(Form, "PageControl1");
+    auto* bar = guitest::Find<TUniToolBar>(Form, "ToolBar1");
+    auto* status = guitest::Find<TUniStatusBar>(Form, "StatusBar1");
+    ASSERT_TRUE(list && tabs && sheet && pages && bar && status);
+    ASSERT_EQ(list->GetColumns()->Count(), 2);
+    EXPECT_EQ(list->Column(0)->GetCaption(), u"\u4E2D\u6587");
+    EXPECT_EQ(list->Column(0)->GetWidth(), 80);
+    EXPECT_EQ(list->Column(1)->GetCaption(), u"\u20AC");
+    ASSERT_EQ(tabs->GetTabs()->Count(), 2);
+    EXPECT_EQ(tabs->GetTabs()->Get(0), u"\u0416\u0443\u0440");
+    EXPECT_EQ(tabs->GetTabIndex(), 1);
+    EXPECT_EQ(sheet->GetCaption(), u"\u03A9 1");
+    EXPECT_EQ(pages->TabText(0), u"\u03A9 1");
+    ASSERT_EQ(bar->ButtonCount(), 1);
+    EXPECT_EQ(bar->ButtonText(bar->Buttons(0)), u"\u6587");
+    ASSERT_EQ(status->GetPanels()->Count(), 1);
+    EXPECT_EQ(status->Panel(0)->GetText(), u"\u4E2D 1");
+}
+
+TEST_F(UniTest, CommonControlsReadAndWriteTheirWideTextsInLayouts)
+{
+    std::unique_ptr<TUniTextLayoutForm> form(new TUniTextLayoutForm(nullptr, CommonLayout));
+    {
+        SCOPED_TRACE("read");
+        ExpectCommonLayoutTexts(form.get());
+    }
+    const std::string written = WriteComponentLayoutText(form.get());
+    std::unique_ptr<TUniTextLayoutForm> again(new TUniTextLayoutForm(nullptr, written));
+    SCOPED_TRACE("written and read again");
+    ExpectCommonLayoutTexts(again.get());
+}
+
+} // namespace

@@ -203,7 +203,7 @@ TEST_F(UniListViewTest, OwnerDataFindGetsTheWideSearchText)
         }
     }
     // A search by data has no text.
-    asked = u"x";
+    asked.assign(1, u'x');
     List->FindData(0, &asked, true, false);
     EXPECT_EQ(asked, u"");
     EXPECT_EQ(askedFind, TCustomListView::ifData);
