@@ -44,24 +44,3 @@ WideString TUniToolBar::ButtonText(TToolButton* Button)
         return button->GetCaption();
     return TToolBar::ButtonText(Button);
 }
-
-void TUniToolBar::SetMenu(TMainMenu* Value)
-{
-    if (Value == GetMenu())
-        return;
-    TToolBar::SetMenu(Value);
-    if (!Value)
-        return;
-    for (int i = ButtonCount() - 1; i >= 0; --i)
-        delete Buttons(i);
-    TMenuItem* root = Value->Items();
-    for (int i = 0; i < root->Count(); ++i) {
-        auto* button = new TUniToolButton(this);
-        button->SetAutoSize(true);
-        button->SetGrouped(true);
-        button->SetLeft(i * GetButtonWidth());
-        button->SetParent(this);
-        button->SetMenuItem(root->Items(i));
-    }
-    RepositionButtons();
-}

@@ -36,9 +36,8 @@ public:
 
     // A Unicode button's wide caption; other buttons' 8-bit ones.
     WideString ButtonText(TToolButton* Button) override;
-    // A Unicode button per top-level item of the menu; the same menu again
-    // leaves the buttons alone, no menu leaves them too.
-    void SetMenu(TMainMenu* Value) override;
+    // A menu gives the bar Unicode buttons.
+    TToolButton* CreateMenuButton() override { return new TUniToolButton(this); }
 
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;

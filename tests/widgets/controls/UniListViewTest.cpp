@@ -115,6 +115,16 @@ TEST_F(UniListViewTest, SortingComparesWideCaptionsUnlessOnCompareDecides)
     };
     List->AlphaSort();
     EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u4E2D", u"\u0416", u"\u03A9"}));
+    // A sorted list keeps its place for each wide caption set.
+    List->OnCompare = nullptr;
+    List->GetItems()->Clear();
+    List->SetSortType(stText);
+    AddItem(u"\u4E2D");
+    AddItem(u"\u0416");
+    TUniListItem* last = AddItem(u"\u03A9");
+    EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u03A9", u"\u0416", u"\u4E2D"}));
+    last->SetCaption(u"\u6587");
+    EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u0416", u"\u4E2D", u"\u6587"}));
 }
 
 TEST_F(UniListViewTest, FindCaptionSearchesWideCaptions)
