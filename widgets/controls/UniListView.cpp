@@ -144,6 +144,37 @@ void TUniListItem::SetCaption(const WideString& Value)
                         [this](const AnsiString& A) { TListItem::SetCaption(A); });
 }
 
+TWideSubItems* TUniListItem::GetSubItems() const
+{
+    TStrings* ansi = TListItem::GetSubItems();
+    TWideSubItems* wide = WideSubItems;
+    bool same = wide->Count() == ansi->Count();
+    for (int i = 0; same && i < ansi->Count(); ++i)
+        same = WideToAnsi(wide->Get(i)) == ansi->Get(i);
+    if (!same) {
+        wide->SkipAnsiMirror = true;
+        WideString kept;
+        try {
+            for (int i = 0; i < ansi->Count(); ++i) {
+                const AnsiString text = ansi->Get(i);
+                const bool keep = i < wide->Count() && WideToAnsi(kept = wide->Get(i)) == text;
+                const WideString value = keep ? kept : AnsiToWide(text);
+                if (i < wide->Count())
+                    wide->Put(i, value);
+                else
+                    wide->AddObject(value, ansi->GetObject(i));
+            }
+            while (wide->Count() > ansi->Count())
+                wide->Delete(wide->Count() - 1);
+        } catch (...) {
+            wide->SkipAnsiMirror = false;
+            throw;
+        }
+        wide->SkipAnsiMirror = false;
+    }
+    return wide;
+}
+
 void TUniListItem::SetSubItems(TWideStrings* Value)
 {
     if (Value)

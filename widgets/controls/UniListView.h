@@ -75,7 +75,9 @@ public:
     WideString GetCaption();
     void SetCaption(const WideString& Value);
     using TListItem::SetCaption;
-    TWideSubItems* GetSubItems() const { return WideSubItems; }
+    // The wide sub-items, first brought in step with the 8-bit ones where
+    // those were changed behind them.
+    TWideSubItems* GetSubItems() const;
     // Copies the texts (and objects) of Value; nullptr is ignored.
     void SetSubItems(TWideStrings* Value);
     // The text of sub-item Index: the wide one while it is in step with the

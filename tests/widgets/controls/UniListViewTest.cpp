@@ -99,6 +99,11 @@ TEST_F(UniListViewTest, WideSubItemsAreMirroredOnTheEightBitOnes)
     ansi->Put(0, "new");
     EXPECT_EQ(List->DisplayText(item, 1), u"new");
     EXPECT_EQ(List->DisplayText(item, 5), u"") << "past the sub-items: empty";
+    // Sub-items added behind the wide list join it before a wide change.
+    ansi->Add("more");
+    item->GetSubItems()->Add(Cyrillic);
+    EXPECT_EQ(item->GetSubItems()->Text(), u"new\r\nmore\r\n" + Cyrillic + u"\r\n");
+    EXPECT_EQ(ansi->Text(), "new\r\nmore\r\n??????\r\n");
 }
 
 TEST_F(UniListViewTest, SortingComparesWideCaptionsUnlessOnCompareDecides)
