@@ -74,6 +74,14 @@ TCollection::TCollection(const QMetaObject* ItemClass, TItemFactory Factory, TPe
 {
 }
 
+void TCollection::SetItemClass(const QMetaObject* ItemClass, TItemFactory Factory)
+{
+    if (!FItems.empty())
+        throw EListError("The item class of a collection with items cannot change");
+    FItemClass = ItemClass;
+    FFactory = std::move(Factory);
+}
+
 TCollection::~TCollection()
 {
     FUpdateCount = 1; // no notifications while dying

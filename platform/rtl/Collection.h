@@ -67,6 +67,9 @@ public:
     virtual void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
     const QMetaObject* ItemClass() const { return FItemClass; }
+    // Makes the new items of another class (one derived from the old); raises
+    // EListError while the collection holds items.
+    void SetItemClass(const QMetaObject* ItemClass, TItemFactory Factory);
     TPersistent* Owner() const { return FOwner; }
     // A new, empty collection of the same item class and no owner (the
     // writer makes its default items there).

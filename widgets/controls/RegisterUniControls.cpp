@@ -2,13 +2,18 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "widgets/controls/UniActnList.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniForms.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
+#include "widgets/controls/UniToolBar.h"
+#include "widgets/controls/UniTreeView.h"
 
 void RegisterUniControls()
 {
@@ -23,6 +28,9 @@ void RegisterUniControls()
                     TUniHintAction>();
     RegisterClasses<TUniSpeedButton, TUniBitBtn, TUniShape, TUniPaintBox, TUniImage, TUniBevel, TUniSplitter,
                     TUniPanel, TUniLabeledEdit, TUniRadioGroup>();
+    RegisterClasses<TUniToolButton, TUniToolBar, TUniListView, TUniTabControl, TUniTabSheet, TUniPageControl,
+                    TUniTreeView, TUniTrackBar, TUniProgressBar, TUniUpDown, TUniDateTimePicker,
+                    TUniMonthCalendar, TUniPageScroller, TUniStatusBar>();
     // The application object hooks the class library's message loop.
     UniApplication();
 }

@@ -634,7 +634,7 @@ void TToolBar::SetMenu(TMainMenu* Value)
         delete Buttons(i);
     TMenuItem* root = Value->Items();
     for (int i = 0; i < root->Count(); ++i) {
-        auto* button = new TToolButton(this);
+        TToolButton* button = CreateMenuButton();
         button->SetGrouped(true);
         button->SetAutoSize(true);
         button->SetLeft(i * ButtonWidth);

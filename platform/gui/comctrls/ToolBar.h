@@ -186,6 +186,9 @@ public:
     TMainMenu* GetMenu() const { return Menu; }
     // A button per top-level item of the menu (the bar's buttons go).
     virtual void SetMenu(TMainMenu* Value);
+    // The kind of button SetMenu makes for a menu item (the Unicode layer
+    // makes its own).
+    virtual TToolButton* CreateMenuButton() { return new TToolButton(this); }
 
     // The bar's tool buttons in their order (other controls left out).
     int ButtonCount() const;

@@ -1,0 +1,300 @@
+#include "tests/widgets/controls/UniTestSupport.h"
+
+#include "widgets/controls/UniListView.h"
+
+#include <QAbstractItemModel>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+using namespace unitest;
+
+const WideString Cyrillic = u"\u0416\u0443\u0440\u043D\u0430\u043B";
+
+class UniListViewTest : public UniTest {
+protected:
+    void SetUp() override
+    {
+        UniTest::SetUp();
+        List = Make<TUniListView>(8, 8, 300, 150);
+        List->SetViewStyle(vsReport);
+    }
+    TUniListItem* AddItem(const WideString& Caption)
+    {
+        TUniListItem* item = List->GetItems()->Add();
+        item->SetCaption(Caption);
+        return item;
+    }
+    std::vector<WideString> Captions()
+    {
+        std::vector<WideString> result;
+        for (int i = 0; i < List->GetItems()->Count(); ++i)
+            result.push_back(List->GetItems()->Item(i)->GetCaption());
+        return result;
+    }
+    TUniListView* List = nullptr;
+};
+
+TEST_F(UniListViewTest, CaptionsStayInStepWhicheverSideChanges)
+{
+    TUniListItem* item = AddItem(Mixed);
+    TUniListColumn* column = List->GetColumns()->Add();
+    column->SetCaption(Cyrillic);
+    EXPECT_EQ(item->TListItem::GetCaption(), "?\x80 x") << "the class library holds the 8-bit form";
+    EXPECT_EQ(column->TListColumn::GetCaption(), "??????");
+    item->TListItem::SetCaption("plain \x80");
+    column->TListColumn::SetCaption("col");
+    EXPECT_EQ(item->GetCaption(), u"plain \u20AC") << "a new 8-bit caption shows in the wide one";
+    EXPECT_EQ(List->DisplayText(item, 0), u"plain \u20AC");
+    EXPECT_EQ(column->GetCaption(), u"col");
+    EXPECT_EQ(List->ColumnText(0), u"col");
+    // Another wide text with the same 8-bit form still reaches the window.
+    item->SetCaption(u"\u4E2D");
+    item->SetCaption(u"\u6587");
+    EXPECT_EQ(List->DisplayText(item, 0), u"\u6587");
+}
+
+TEST_F(UniListViewTest, WideSubItemsAreMirroredOnTheEightBitOnes)
+{
+    TUniListItem* item = AddItem(u"item");
+    TWideSubItems* sub = item->GetSubItems();
+    TStrings* ansi = item->TListItem::GetSubItems();
+    TObject marker;
+    struct Row {
+        const char* Name;
+        std::function<void()> Act;
+        std::vector<WideString> Wide;
+        std::vector<AnsiString> Ansi;
+    } rows[] = {
+        {"add", [&] { sub->Add(Cyrillic); }, {Cyrillic}, {"??????"}},
+        {"add with object",
+         [&] { sub->AddObject(u"\u20AC", &marker); },
+         {Cyrillic, u"\u20AC"},
+         {"??????", "\x80"}},
+        {"insert", [&] { sub->Insert(0, u"a"); }, {u"a", Cyrillic, u"\u20AC"}, {"a", "??????", "\x80"}},
+        {"put", [&] { sub->Put(1, u"\u4E2D"); }, {u"a", u"\u4E2D", u"\u20AC"}, {"a", "?", "\x80"}},
+        {"exchange", [&] { sub->Exchange(0, 2); }, {u"\u20AC", u"\u4E2D", u"a"}, {"\x80", "?", "a"}},
+        {"delete", [&] { sub->Delete(1); }, {u"\u20AC", u"a"}, {"\x80", "a"}},
+        {"clear", [&] { sub->Clear(); }, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        row.Act();
+        ASSERT_EQ(sub->Count(), int(row.Wide.size()));
+        ASSERT_EQ(ansi->Count(), int(row.Ansi.size()));
+        for (size_t i = 0; i < row.Wide.size(); ++i) {
+            EXPECT_EQ(sub->Get(int(i)), row.Wide[i]);
+            EXPECT_EQ(ansi->Get(int(i)), row.Ansi[i]);
+            EXPECT_EQ(List->DisplayText(item, int(i) + 1), row.Wide[i]) << "the window shows the wide text";
+        }
+        if (std::string(row.Name) == "add with object") {
+            EXPECT_EQ(ansi->GetObject(1), &marker) << "the object lives in the 8-bit list";
+            EXPECT_EQ(sub->GetObject(1), &marker);
+        }
+    }
+    // An 8-bit sub-item changed behind the wide list shows as it is now.
+    sub->Add(u"\u4E2D");
+    ansi->Put(0, "new");
+    EXPECT_EQ(List->DisplayText(item, 1), u"new");
+    EXPECT_EQ(List->DisplayText(item, 5), u"") << "past the sub-items: empty";
+    // Sub-items added behind the wide list join it before a wide change.
+    ansi->Add("more");
+    item->GetSubItems()->Add(Cyrillic);
+    EXPECT_EQ(item->GetSubItems()->Text(), u"new\r\nmore\r\n" + Cyrillic + u"\r\n");
+    EXPECT_EQ(ansi->Text(), "new\r\nmore\r\n??????\r\n");
+}
+
+TEST_F(UniListViewTest, SortingComparesWideCaptionsUnlessOnCompareDecides)
+{
+    // All three are "?" in the code page: only the wide texts can order them.
+    AddItem(u"\u4E2D");
+    AddItem(u"\u0416");
+    AddItem(u"\u03A9");
+    List->AlphaSort();
+    EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u03A9", u"\u0416", u"\u4E2D"}));
+    List->OnCompare = [](TObject*, TListItem* A, TListItem* B, int, int& Compare) {
+        Compare = -QString::compare(Q(static_cast<TUniListItem*>(A)->GetCaption()),
+                                    Q(static_cast<TUniListItem*>(B)->GetCaption()));
+    };
+    List->AlphaSort();
+    EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u4E2D", u"\u0416", u"\u03A9"}));
+    // A sorted list keeps its place for each wide caption set.
+    List->OnCompare = nullptr;
+    List->GetItems()->Clear();
+    List->SetSortType(stText);
+    AddItem(u"\u4E2D");
+    AddItem(u"\u0416");
+    TUniListItem* last = AddItem(u"\u03A9");
+    EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u03A9", u"\u0416", u"\u4E2D"}));
+    last->SetCaption(u"\u6587");
+    EXPECT_EQ(Captions(), (std::vector<WideString>{u"\u0416", u"\u4E2D", u"\u6587"}));
+}
+
+TEST_F(UniListViewTest, FindCaptionSearchesWideCaptions)
+{
+    AddItem(u"\u0416\u0443\u0440");   // 0
+    AddItem(u"alpha");                // 1
+    AddItem(u"\u0436\u0443\u0440 2"); // 2
+    struct Row {
+        const char* Name;
+        int Start;
+        WideString Value;
+        bool Partial, Inclusive, Wrap;
+        int Found;
+    } rows[] = {
+        {"exact, case ignored", 0, u"\u0436\u0443\u0440", false, true, false, 0},
+        {"exact, not inclusive", 0, u"\u0416\u0443\u0440", false, false, false, -1},
+        {"partial finds the next", 0, u"\u0416\u0443", true, false, false, 2},
+        {"wraps round to the start", 2, u"\u0416\u0443", true, false, true, 0},
+        {"no wrap, nothing after", 2, u"alpha", false, false, false, -1},
+        {"the code page's \"?\" matches nothing", -1, u"???", true, true, true, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TUniListItem* found = List->FindCaption(row.Start, row.Value, row.Partial, row.Inclusive, row.Wrap);
+        EXPECT_EQ(found ? found->GetIndex() : -1, row.Found);
+    }
+}
+
+// An owner-data list holds no items: OnData fills the one item shown, and
+// searches go to OnDataFind with the wide text.
+TEST_F(UniListViewTest, OwnerDataFindGetsTheWideSearchText)
+{
+    const std::vector<WideString> data = {u"\u4E2D\u6587", u"\u0416\u0443\u0440",
+                                          u"\u0416\u0443\u0440\u043D\u0430\u043B"};
+    List->SetOwnerData(true);
+    List->OnData = [&](TObject*, TListItem* Item) {
+        auto* item = static_cast<TUniListItem*>(Item);
+        item->SetCaption(data[size_t(item->GetIndex())]);
+        item->GetSubItems()->Add(u"#" + data[size_t(item->GetIndex())]);
+    };
+    List->GetItems()->SetCount(int(data.size()));
+    EXPECT_EQ(List->DisplayText(List->GetItems()->Item(1), 0), data[1]);
+    EXPECT_EQ(List->DisplayText(List->GetItems()->Item(2), 1), u"#" + data[2]);
+
+    WideString asked;
+    TItemFind askedFind = TCustomListView::ifNearest;
+    List->OnDataFind = [&](TObject*, TItemFind Find, const WideString& FindString, const TPoint&, void*,
+                           int StartIndex, TSearchDirection, bool Wrap, int& Index) {
+        asked = FindString;
+        askedFind = Find;
+        for (int n = 0; n < int(data.size()); ++n) {
+            const int i = (StartIndex + n) % int(data.size());
+            if (!Wrap && i < StartIndex)
+                break;
+            const WideString& caption = data[size_t(i)];
+            if (Find == TCustomListView::ifExactString ? caption == FindString
+                                                       : caption.rfind(FindString, 0) == 0) {
+                Index = i;
+                return;
+            }
+        }
+    };
+    struct Row {
+        const char* Name;
+        int Start;
+        WideString Value;
+        bool Partial, Wrap;
+        TItemFind Find;
+        int Found;
+    } rows[] = {
+        {"exact", 0, data[1], false, false, TCustomListView::ifExactString, 1},
+        {"partial from the start", -1, u"\u0416\u0443", true, false, TCustomListView::ifPartialString, 1},
+        {"partial after the first match", 1, u"\u0416\u0443", true, false, TCustomListView::ifPartialString,
+         2},
+        {"none", 0, u"\u4E2D\u4E2D", false, true, TCustomListView::ifExactString, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TUniListItem* found = List->FindCaption(row.Start, row.Value, row.Partial, false, row.Wrap);
+        EXPECT_EQ(asked, row.Value) << "the whole wide text, not its 8-bit form";
+        EXPECT_EQ(askedFind, row.Find);
+        ASSERT_EQ(found != nullptr, row.Found >= 0);
+        if (found) {
+            EXPECT_EQ(found->GetIndex(), row.Found);
+            EXPECT_EQ(found->GetCaption(), data[size_t(row.Found)]);
+        }
+    }
+    // A search by data has no text.
+    asked.assign(1, u'x');
+    List->FindData(0, &asked, true, false);
+    EXPECT_EQ(asked, u"");
+    EXPECT_EQ(askedFind, TCustomListView::ifData);
+
+    // Without the wide handler the 8-bit one gets the 8-bit text.
+    List->OnDataFind = nullptr;
+    AnsiString ansiAsked;
+    List->TCustomListView::OnDataFind = [&](TObject*, TItemFind, const AnsiString& FindString, const TPoint&,
+                                            void*, int, TSearchDirection, bool, int& Index) {
+        ansiAsked = FindString;
+        Index = 0;
+    };
+    TUniListItem* found = List->FindCaption(0, u"\u20AC\u4E2D", false, true, false);
+    EXPECT_EQ(ansiAsked, "\x80?");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetIndex(), 0);
+}
+
+TEST_F(UniListViewTest, AnEditedCaptionGoesThroughTheWideOrTheEightBitHandler)
+{
+    TUniListItem* item = AddItem(u"old");
+    struct Row {
+        const char* Name;
+        bool Wide;
+        bool Ansi;
+        WideString Typed;
+        WideString Result;
+    } rows[] = {
+        {"no handler", false, false, Cyrillic, Cyrillic},
+        {"wide handler", true, true, Cyrillic, Cyrillic + u"!"},
+        {"8-bit handler only", false, true, u"\u20AC\u4E2D", u"\u20AC?!"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        List->OnEdited = nullptr;
+        List->TCustomListView::OnEdited = nullptr;
+        if (row.Wide)
+            List->OnEdited = [](TObject*, TUniListItem*, WideString& S) { S += u"!"; };
+        if (row.Ansi)
+            List->TCustomListView::OnEdited = [](TObject*, TListItem*, AnsiString& S) { S += "!"; };
+        QAbstractItemModel* model = qobject_cast<QTreeView*>(WidgetOf(List->Handle()))->model();
+        model->setData(model->index(0, 0), Q(row.Typed), Qt::EditRole);
+        EXPECT_EQ(item->GetCaption(), row.Result);
+    }
+}
+
+TEST_F(UniListViewTest, ItemsAndColumnsCopyTheirWideTexts)
+{
+    TUniListItem* item = AddItem(Cyrillic);
+    item->GetSubItems()->Add(u"\u4E2D");
+    item->SetImageIndex(3);
+    item->SetChecked(true);
+    TUniListItem* copy = List->GetItems()->AddItem(item);
+    EXPECT_EQ(copy->GetCaption(), Cyrillic);
+    EXPECT_EQ(copy->GetSubItems()->Get(0), u"\u4E2D");
+    EXPECT_EQ(copy->TListItem::GetSubItems()->Get(0), "?");
+    EXPECT_EQ(copy->GetImageIndex(), 3);
+    EXPECT_TRUE(copy->GetChecked());
+
+    TUniListColumn* wide = List->GetColumns()->Add();
+    wide->SetCaption(Cyrillic);
+    TUniListColumn* column = List->GetColumns()->Add();
+    column->Assign(wide);
+    EXPECT_EQ(column->GetCaption(), Cyrillic);
+    TListColumns plainColumns(List);
+    TListColumn* plain = plainColumns.Add();
+    plain->SetCaption("\x80 5");
+    column->Assign(plain);
+    EXPECT_EQ(column->GetCaption(), u"\u20AC 5");
+
+    // The selected items go to another Unicode list with their wide captions.
+    auto* other = Make<TUniListView>(8, 200, 100, 60);
+    item->SetSelected(true);
+    List->CopySelection(other);
+    ASSERT_EQ(other->GetItems()->Count(), 1);
+    EXPECT_EQ(other->GetItems()->Item(0)->GetCaption(), Cyrillic);
+}
+
+} // namespace

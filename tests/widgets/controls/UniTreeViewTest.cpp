@@ -1,0 +1,276 @@
+#include "tests/widgets/controls/UniTestSupport.h"
+
+#include "platform/gui/graphics/AnsiText.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "widgets/controls/UniTreeView.h"
+#include "widgets/core/WideConversions.h"
+
+#include <QAbstractItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+namespace {
+
+using namespace unitest;
+
+class UniTreeViewTest : public UniTest {
+protected:
+    void SetUp() override
+    {
+        UniTest::SetUp();
+        Tree = Make<TUniTreeView>(8, 8, 200, 200);
+    }
+    // The tree as lines of "." per level and the node's text.
+    static std::vector<WideString> Outline(TUniTreeView* View)
+    {
+        std::vector<WideString> lines;
+        for (TUniTreeNode* node = View->GetItems()->GetFirstNode(); node; node = node->GetNext())
+            lines.push_back(WideString(size_t(node->GetLevel()), u'.') + node->GetText());
+        return lines;
+    }
+    // A small tree with texts outside the code page.
+    void Fill()
+    {
+        TUniTreeNodes* nodes = Tree->GetItems();
+        TUniTreeNode* a = nodes->Add(nullptr, u"\u4E2D\u6587");
+        TUniTreeNode* b = nodes->AddChild(a, u"\u0416\u0443\u0440");
+        nodes->AddChild(b, u"\u20AC deep");
+        nodes->AddChild(a, u"plain");
+        nodes->Add(nullptr, u"\u03A9");
+    }
+    const std::vector<WideString> Filled = {u"\u4E2D\u6587", u".\u0416\u0443\u0440", u"..\u20AC deep",
+                                            u".plain", u"\u03A9"};
+    TUniTreeView* Tree = nullptr;
+};
+
+std::string Bytes(TMemoryStream& Stream)
+{
+    return std::string(static_cast<const char*>(Stream.Memory()), size_t(Stream.GetSize()));
+}
+
+void Load(TStream& Stream, const std::string& Bytes)
+{
+    Stream.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
+    Stream.SetPosition(0);
+}
+
+TEST_F(UniTreeViewTest, ATreeIsSavedAsIndentedUnicodeTextAndLoadedBack)
+{
+    Fill();
+    QTemporaryDir dir;
+    const WideString file = QStringToWide(dir.filePath(QString::fromUtf8("B\u00E4ume \u4E2D.txt")));
+    Tree->SaveToFile(file);
+    TMemoryStream saved;
+    Tree->SaveToStream(&saved);
+    const std::string bytes = Bytes(saved);
+    // UTF-16 little-endian with its mark, a TAB per level.
+    const WideString text =
+        u"\uFEFF\u4E2D\u6587\r\n\t\u0416\u0443\u0440\r\n\t\t\u20AC deep\r\n\tplain\r\n\u03A9\r\n";
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+
+    auto* other = Make<TUniTreeView>(220, 8, 100, 100);
+    other->GetItems()->Add(nullptr, u"replaced");
+    other->LoadFromFile(file);
+    EXPECT_EQ(Outline(other), Filled);
+    TMemoryStream again;
+    other->SaveToStream(&again);
+    EXPECT_EQ(Bytes(again), bytes) << "saved again, the same bytes";
+}
+
+TEST_F(UniTreeViewTest, IndentedLinesBecomeNodesByTheirLevel)
+{
+    struct Row {
+        const char* Name;
+        WideString Text;
+        std::vector<WideString> Outline;
+        const char* Error;
+    } rows[] = {
+        {"children and back to the top", u"A\r\n\tB\r\n\t\tC\r\nD\r\n", {u"A", u".B", u"..C", u"D"}, nullptr},
+        {"blanks count as levels",
+         u"A\r\n B\r\n  \u4E2D\r\n E\r\n",
+         {u"A", u".B", u"..\u4E2D", u".E"},
+         nullptr},
+        {"up two levels", u"A\r\n\tB\r\n\t\tC\r\n\tE\r\nF\r\n", {u"A", u".B", u"..C", u".E", u"F"}, nullptr},
+        {"an indented first line is a top node", u"\t\tA\r\nB\r\n", {u"A", u"B"}, nullptr},
+        {"two levels deeper",
+         u"A\r\n\tB\r\n\t\t\t\u4E2DC\r\nD\r\n",
+         {u"A", u".B"},
+         "Invalid level (3) for item \"?C\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TMemoryStream stream;
+        const WideString text = u"\uFEFF" + row.Text;
+        Load(stream, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+        if (row.Error) {
+            try {
+                Tree->LoadFromStream(&stream);
+                ADD_FAILURE() << "no error";
+            } catch (const ETreeViewError& e) {
+                EXPECT_STREQ(e.what(), row.Error);
+            }
+        } else {
+            Tree->LoadFromStream(&stream);
+        }
+        EXPECT_EQ(Outline(Tree), row.Outline);
+    }
+}
+
+TEST_F(UniTreeViewTest, StreamedNodesKeepTheirWideTexts)
+{
+    Fill();
+    Tree->GetItems()->Item(1)->SetImageIndex(4);
+    Tree->GetItems()->Item(1)->SetStateIndex(2);
+    int data = 7;
+    Tree->GetItems()->Item(2)->SetData(&data);
+    TMemoryStream stream;
+    Tree->GetItems()->WriteData(&stream);
+    const std::string bytes = Bytes(stream);
+    // Two top-level nodes; the first record: its size (25 + 3 + 6), the
+    // pictures, no data pointer, two children, the marked UTF-8 text.
+    const std::string first =
+        std::string("\x02\0\0\0", 4) + std::string("\x22\0\0\0", 4) +
+        std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16) +
+        std::string("\0\0\0\0\x02\0\0\0", 8) + "\x09\xEF\xBB\xBF\xE4\xB8\xAD\xE6\x96\x87";
+    EXPECT_EQ(bytes.substr(0, first.size()), first);
+    EXPECT_EQ(bytes.find(std::string("\x07\0\0\0", 4)), std::string::npos) << "no pointer is written";
+
+    auto* other = Make<TUniTreeView>(220, 8, 100, 100);
+    stream.SetPosition(0);
+    other->GetItems()->ReadData(&stream);
+    EXPECT_EQ(Outline(other), Filled);
+    EXPECT_EQ(other->GetItems()->Item(1)->GetImageIndex(), 4);
+    EXPECT_EQ(other->GetItems()->Item(1)->GetStateIndex(), 2);
+    TMemoryStream again;
+    other->GetItems()->WriteData(&again);
+    EXPECT_EQ(Bytes(again), bytes);
+
+    // Assigning goes the same way.
+    other->GetItems()->Clear();
+    other->SetItems(Tree->GetItems());
+    EXPECT_EQ(Outline(other), Filled);
+}
+
+// A record of the stream form with the given text bytes and child count.
+std::string Record(const std::string& Text, int Children = 0, int Size = -1)
+{
+    std::string r;
+    auto put = [&](int v) {
+        for (int i = 0; i < 4; ++i)
+            r += char((unsigned(v) >> (8 * i)) & 0xFF);
+    };
+    put(Size >= 0 ? Size : int(25 + Text.size()));
+    for (int i = 0; i < 5; ++i)
+        put(0);
+    put(Children);
+    r += char(Text.size());
+    r += Text;
+    return r;
+}
+
+TEST_F(UniTreeViewTest, NodeRecordsAreReadWithTheirTextsOrRefused)
+{
+    const std::string one = std::string("\x01\0\0\0", 4);
+    struct Row {
+        const char* Name;
+        std::string Bytes;
+        std::vector<WideString> Outline;
+        bool Refused;
+    } rows[] = {
+        {"marked UTF-8", one + Record("\xEF\xBB\xBF\xD0\x96 \xE4\xB8\xAD"), {u"\u0416 \u4E2D"}, false},
+        {"unmarked 8-bit text of the class library", one + Record("\x80 5"), {u"\u20AC 5"}, false},
+        {"a child", one + Record("a", 1) + Record("b"), {u"a", u".b"}, false},
+        {"a record larger than a node's", one + Record("a", 0, 281) + std::string(300, 'x'), {}, true},
+        {"a record smaller than a node's", one + Record("a", 0, 20), {}, true},
+        {"a size that disagrees with the text", one + Record("abc", 0, 27), {}, true},
+        {"more children than the stream holds", one + Record("a", 1000), {}, true},
+        {"a negative count", std::string("\xFF\xFF\xFF\xFF", 4), {}, true},
+        {"cut short", one + Record("abc").substr(0, 20), {}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Tree->GetItems()->Clear();
+        TMemoryStream stream;
+        Load(stream, row.Bytes);
+        if (row.Refused) {
+            EXPECT_THROW(Tree->GetItems()->ReadData(&stream), EReadError);
+        } else {
+            Tree->GetItems()->ReadData(&stream);
+            EXPECT_EQ(Outline(Tree), row.Outline);
+        }
+    }
+}
+
+TEST_F(UniTreeViewTest, ALongNodeTextIsStoredCutToWholeCharacters)
+{
+    // 3 + 84 * 3 = 255 bytes fit; one more character does not.
+    WideString faces;
+    for (int i = 0; i < 17; ++i)
+        faces += u"\U0001F600";
+    struct Row {
+        WideString Text;
+        size_t Kept;
+    } rows[] = {
+        {WideString(84, u'\u4E2D'), 84},
+        {WideString(85, u'\u4E2D'), 84},
+        {WideString(300, u'a'), 252},
+        // 3 + 63 * 3 + 15 * 4 = 252: the sixteenth face (two code units) goes whole.
+        {WideString(63, u'\u4E2D') + faces, 63 + 15 * 2},
+    };
+    for (const Row& row : rows) {
+        Tree->GetItems()->Clear();
+        Tree->GetItems()->Add(nullptr, row.Text);
+        TMemoryStream stream;
+        Tree->GetItems()->WriteData(&stream);
+        stream.SetPosition(0);
+        auto* other = Make<TUniTreeView>();
+        other->GetItems()->ReadData(&stream);
+        ASSERT_EQ(other->GetItems()->Count(), 1);
+        EXPECT_EQ(other->GetItems()->Item(0)->GetText(), row.Text.substr(0, row.Kept));
+        EXPECT_LE(stream.GetSize(), 4 + 4 + 25 + 255);
+    }
+}
+
+TEST_F(UniTreeViewTest, TreeNodesTravelThroughALayoutAsUtf8Data)
+{
+    const char* const layout = "object Form1: TUniForm\n"
+                               "  object Tree1: TUniTreeView\n"
+                               "    Left = 8\n"
+                               "    Top = 8\n"
+                               "  end\n"
+                               "end\n";
+    TUniTextLayoutForm form(nullptr, layout);
+    auto* tree = guitest::Find<TUniTreeView>(&form, "Tree1");
+    ASSERT_NE(tree, nullptr);
+    TUniTreeNode* a = tree->GetItems()->Add(nullptr, u"\u4E2D\u6587");
+    tree->GetItems()->AddChild(a, u"\u0416\u0443\u0440");
+    const std::string written = WriteComponentLayoutText(&form);
+    EXPECT_NE(written.find("Items.Utf8Data"), std::string::npos) << written;
+    TUniTextLayoutForm again(nullptr, written);
+    auto* read = guitest::Find<TUniTreeView>(&again, "Tree1");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Outline(read), (std::vector<WideString>{u"\u4E2D\u6587", u".\u0416\u0443\u0440"}));
+}
+
+TEST_F(UniTreeViewTest, SortingAndEditingUseWideTexts)
+{
+    TUniTreeNodes* nodes = Tree->GetItems();
+    nodes->Add(nullptr, u"\u4E2D");
+    nodes->Add(nullptr, u"\u0416");
+    nodes->Add(nullptr, u"\u03A9");
+    Tree->AlphaSort();
+    EXPECT_EQ(Outline(Tree), (std::vector<WideString>{u"\u03A9", u"\u0416", u"\u4E2D"}));
+
+    TUniTreeNode* node = nodes->Item(0);
+    Tree->OnEdited = [](TObject*, TUniTreeNode*, WideString& S) { S += u"\u6587"; };
+    QAbstractItemModel* model = qobject_cast<QTreeView*>(WidgetOf(Tree->Handle()))->model();
+    model->setData(model->index(0, 0), QString::fromUtf8("\u4E2D"), Qt::EditRole);
+    EXPECT_EQ(node->GetText(), u"\u4E2D\u6587");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString::fromUtf8("\u4E2D\u6587"));
+    // Changed through the class library, the 8-bit text shows.
+    node->TTreeNode::SetText("plain");
+    EXPECT_EQ(node->GetText(), u"plain");
+}
+
+} // namespace
