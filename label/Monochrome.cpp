@@ -51,8 +51,9 @@ namespace {
 
 // One row of error diffusion in direction Step (+1 left to right, -1 right
 // to left), from the row's colour sums to black (1) and white (0) flags.
-// Left to right, next[x-1] gains 3e/16 and next[x+1] e - 15e/16; right to
-// left the other way round; next[x] gains 5e/16 either way. The two entries
+// The pixel behind in the row's direction gains 3e/16 below, the pixel ahead
+// e - 15e/16, the pixel itself 5e/16; the next pixel 7e/16. An error of 0
+// spreads nothing and leaves the carried error as it was. The two entries
 // of `next` still being added to are kept in registers and each is written
 // once, when the pixel after it is done, so `next` needs no clearing.
 template <int Step>
@@ -67,18 +68,13 @@ void DiffuseRow(const int* sums, uint8_t* blacks, const int* current, int* next,
         const bool black = v < MidBrightnessSum;
         blacks[x] = black;
         const int e = black ? v : v - MaxBrightnessSum;
-        // No test for e == 0: every share is then 0 anyway, and a branch
-        // that photographs take at random costs more than the arithmetic.
-        int ahead;
-        carried = 7 * e / 16;
+        // Every share of a zero error is 0, so only the carried error needs
+        // the test; a branch that photographs take at random costs more.
+        if (e != 0)
+            carried = 7 * e / 16;
         here += 5 * e / 16;
-        if (Step > 0) {
-            behind += 3 * e / 16;
-            ahead = e - 15 * e / 16;
-        } else {
-            behind += e - 15 * e / 16;
-            ahead = 3 * e / 16;
-        }
+        behind += 3 * e / 16;
+        const int ahead = e - 15 * e / 16;
         next[x - Step] = behind;
         behind = here;
         here = ahead;
