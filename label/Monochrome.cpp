@@ -11,13 +11,6 @@ inline int Sum(const uint8_t* pixel)
     return pixel[0] + pixel[1] + pixel[2];
 }
 
-// The sums of a row of 24-bit pixels.
-void SumRow(const uint8_t* in, int16_t* sums, int width)
-{
-    for (int x = 0; x < width; ++x, in += 3)
-        sums[x] = int16_t(Sum(in));
-}
-
 // Writes a row of white (0xFF) and black (0) bytes as 24-bit pixels, four
 // pixels (twelve bytes) at a time, without a branch on the colours.
 void PutRow(const uint8_t* whites, uint8_t* out, int width)
@@ -106,7 +99,7 @@ const TShareTables& ShareTables()
 }
 
 // One row of error diffusion in direction Step (+1 left to right, -1 right
-// to left), from the row's colour sums to white and black bytes. The pixel
+// to left), from the row's 24-bit pixels to white and black bytes. The pixel
 // behind in the row's direction gains 3e/16 below, the pixel ahead
 // e - 15e/16, the pixel itself 5e/16; the next pixel 7e/16. An error of 0
 // (v of 0 or 765) spreads nothing and leaves the carried error as it was.
@@ -114,7 +107,7 @@ const TShareTables& ShareTables()
 // each is written once, when the pixel after it is done, so `next` needs no
 // clearing.
 template <int Step>
-void DiffuseRow(const int16_t* sums, uint8_t* whites, const int16_t* current, int16_t* next, int width)
+void DiffuseRow(const uint8_t* in, uint8_t* whites, const int16_t* current, int16_t* next, int width)
 {
     const TShareTables& tables = ShareTables();
     // The tables indexed by v itself.
@@ -126,9 +119,10 @@ void DiffuseRow(const int16_t* sums, uint8_t* whites, const int16_t* current, in
     const int first = Step > 0 ? 0 : width - 1;
     // What the entries at x - Step ("behind") and x ("here") have so far.
     int behind = 0, here = 0;
-    int carried = 0;
+    // Pointer-sized, so that the value indexes the tables as it is.
+    ptrdiff_t carried = 0;
     for (int i = 0, x = first; i < width; ++i, x += Step) {
-        const int v = sums[x] + current[x] + carried;
+        const ptrdiff_t v = Sum(in + 3 * x) + current[x] + carried;
         whites[x] = white[v];
         if (v != 0 && v != MaxBrightnessSum) [[likely]]
             carried = carriedShare[v];
@@ -152,17 +146,15 @@ void DiffusePicture(const TBgrPicture& source, const TBgrPicture& destination)
     // Error rows for columns -1 .. width: index column + 1. Error that falls
     // in column -1 or width is written there and never read.
     std::vector<int16_t> currentRow(size_t(width) + 2, 0), nextRow(size_t(width) + 2, 0);
-    // The pixel loop only follows the error; sums and output are done in
-    // plain passes over the row around it.
-    std::vector<int16_t> sums(static_cast<size_t>(width));
+    // The pixel loop follows the error; the output is written in a plain
+    // pass over the row after it.
     std::vector<uint8_t> whites(static_cast<size_t>(width));
     for (int y = 0; y < source.Height; ++y) {
-        SumRow(source.Row(y), sums.data(), width);
         currentRow.swap(nextRow);
         if (y % 2 == 0)
-            DiffuseRow<1>(sums.data(), whites.data(), currentRow.data() + 1, nextRow.data() + 1, width);
+            DiffuseRow<1>(source.Row(y), whites.data(), currentRow.data() + 1, nextRow.data() + 1, width);
         else
-            DiffuseRow<-1>(sums.data(), whites.data(), currentRow.data() + 1, nextRow.data() + 1, width);
+            DiffuseRow<-1>(source.Row(y), whites.data(), currentRow.data() + 1, nextRow.data() + 1, width);
         PutRow(whites.data(), destination.Row(y), width);
     }
 }
