@@ -1,7 +1,11 @@
 // The label window's hot paths, each against a baseline in the same run:
 // - error diffusion of a 2000 x 3000 photograph to black and white, against
 //   Qt's own conversion with Qt::DiffuseDither (given the 32-bit picture Qt
-//   converts fastest);
+//   converts fastest). Ours is bound by the chain from pixel to pixel: each
+//   pixel's value waits for the error carried from the one before, an add
+//   and a table load, and serpentine rows leave no two rows to overlap. The
+//   rest (reading the colour bytes, the shares below, writing 24-bit
+//   output, about an eighth of the time) runs beside that chain;
 // - redrawing a label of 100 objects (every object drawn anew, then the
 //   window painted), against drawing the same finished object pictures onto
 //   a window-sized picture with plain QPainter.

@@ -1,16 +1,15 @@
 #include "label/LabelFormBase.h"
 
 #include "platform/gui/dialogs/Dialogs.h"
-#include "platform/rtl/Conversions.h"
 
 void SetFormCaption(TLabelFormBase* form, const WideString& caption)
 {
-    form->SetCaption(WideToAnsi(caption));
+    form->SetCaption(caption);
 }
 
 WideString GetFormCaption(TLabelFormBase* form)
 {
-    return AnsiToWide(form->GetCaption());
+    return form->GetCaption();
 }
 
 void LabelShowMessage(const WideString& text)

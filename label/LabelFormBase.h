@@ -1,14 +1,14 @@
 #pragma once
-// The base of the label window and of the label code's dialogs, and the
-// calls in which a wide-string form differs from the class library's own:
-// the caption and the message boxes. Kept in this one place so that the
-// windows move onto the Unicode form class by changing only this file.
-#include "platform/gui/forms/Form.h"
+// The base of the label window and of the label code's dialogs, the Unicode
+// form class, and the wide calls the label code makes on it: the caption and
+// the message boxes.
 #include "platform/rtl/Types.h"
+#include "widgets/controls/UniForms.h"
 
-using TLabelFormBase = TForm;
+using TLabelFormBase = TUniForm;
 
-// The window caption, as a wide string.
+// The window caption, as a wide string: shown whole, also characters
+// outside the ANSI code page.
 void SetFormCaption(TLabelFormBase* form, const WideString& caption);
 WideString GetFormCaption(TLabelFormBase* form);
 

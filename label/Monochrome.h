@@ -30,5 +30,6 @@ void ThresholdPicture(const TBgrPicture& source, const TBgrPicture& destination,
 int AverageBrightnessOf(const TBgrPicture& source);
 // Floyd-Steinberg error diffusion of the source into the destination (the
 // same size; they may be the same picture). Rows alternate direction, the
-// first left to right; error that falls outside the picture is dropped.
+// first left to right, and the shares below mirror with the direction;
+// error that falls outside the picture is dropped.
 void DiffusePicture(const TBgrPicture& source, const TBgrPicture& destination);

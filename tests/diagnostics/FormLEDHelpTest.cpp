@@ -101,7 +101,7 @@ TEST_F(LEDHelpTest, SteadySequencesDrawOnceAndStopTheTimer)
 
 TEST_F(LEDHelpTest, TheWindowAnimatesTheChosenItemUntilOk)
 {
-    EXPECT_EQ(FormLEDHelp->GetCaption(), "Printer front LED help");
+    EXPECT_EQ(FormLEDHelp->GetCaption(), u"Printer front LED help");
     EXPECT_EQ(FormLEDHelp->RadioGroupTroubleShootLEDSequences->GetItems()->GetCount(), 8);
     EXPECT_EQ(FormLEDHelp->RadioGroupTroubleShootLEDSequences->GetItemIndex(), -1);
     EXPECT_FALSE(FormLEDHelp->_TimerLED->GetEnabled());

@@ -9,6 +9,7 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
+#include "platform/gui/windows/WindowObject.h"
 
 #include <memory>
 
@@ -66,7 +67,16 @@ TEST_F(FormDitherTest, GrayscaleAtTheAverageThenBySliderThenErrorDiffusion)
     EXPECT_GT(Dither->_ScrollBoxDestination->GetLeft(),
               Dither->_ScrollBoxSource->GetLeft() + Dither->_ScrollBoxSource->GetWidth());
     EXPECT_EQ(Dither->ButtonOk->GetCaption(), "&Ok");
-    EXPECT_EQ(Dither->GetCaption(), "Choose method to convert image to monochrome");
+    EXPECT_EQ(Dither->GetCaption(), u"Choose method to convert image to monochrome");
+}
+
+TEST_F(FormDitherTest, TheCaptionIsShownWholeInAnyScript)
+{
+    const WideString caption = u"Монохром · 单色 · Μονόχρωμο";
+    SetFormCaption(Dither.get(), caption);
+    Dither->HandleNeeded();
+    EXPECT_EQ(GetFormCaption(Dither.get()), caption);
+    EXPECT_EQ(WidgetOf(Dither->Handle())->windowTitle().toStdU16String(), caption);
 }
 
 } // namespace

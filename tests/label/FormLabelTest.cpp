@@ -7,6 +7,9 @@
 #include "link/PrinterSelection.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/windows/WindowObject.h"
+#include "platform/os/CodePages.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QPointer>
 
@@ -216,10 +219,36 @@ TEST_F(LabelWindowTest, TheCaptionShowsTheTitleAndTheFile)
     TFormLabel* label = NewLabel();
     label->Title = "Cheese";
     label->UpdateCaption();
-    EXPECT_EQ(label->GetCaption(), "Cheese");
+    EXPECT_EQ(label->GetCaption(), u"Cheese");
     label->FileName = "/home/op/labels/cheese.vnl";
     label->UpdateCaption();
-    EXPECT_EQ(label->GetCaption(), "Cheese  (/home/op/labels/cheese.vnl)");
+    EXPECT_EQ(label->GetCaption(), u"Cheese  (/home/op/labels/cheese.vnl)");
+}
+
+TEST_F(LabelWindowTest, TheCaptionShowsNamesInAnyScriptWhole)
+{
+    struct AnsiCodePage {
+        explicit AnsiCodePage(UINT page) { EXPECT_TRUE(SetAnsiCodePageForTesting(page)); }
+        ~AnsiCodePage() { SetAnsiCodePageForTesting(0); }
+    } cyrillic(1251);
+    TFormLabel* label = NewLabel();
+    // The window handle, under the member of the same name that holds the grab handle.
+    auto shown = [&] {
+        return WidgetOf(static_cast<TForm*>(label)->Handle())->windowTitle().toStdU16String();
+    };
+    // A label file named in Cyrillic, in the code page the program runs with.
+    label->Title = WideToAnsi(u"Сыр");
+    label->FileName = WideToAnsi(u"/home/op/метки/сыр.vnl");
+    label->UpdateCaption();
+    EXPECT_EQ(label->GetCaption(), u"Сыр  (/home/op/метки/сыр.vnl)");
+    EXPECT_EQ(shown(), u"Сыр  (/home/op/метки/сыр.vnl)");
+    // Scripts that no one ANSI code page holds together reach the window whole.
+    const WideString mixed = u"标签 Ετικέτα Метка.vnl";
+    SetFormCaption(label, mixed);
+    EXPECT_EQ(GetFormCaption(label), mixed);
+    EXPECT_EQ(shown(), mixed);
+    label->RecreateWnd();
+    EXPECT_EQ(shown(), mixed);
 }
 
 TEST_F(LabelWindowTest, SettersMarkTheLabelThatOwnsTheObject)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,104 @@ TEST(Monochrome, ErrorDiffusionFixedThresholdAndEdges)
         DiffusePicture(source.View(), source.View());
         EXPECT_EQ(source.Text(), c.expected);
         EXPECT_EQ(source.Bytes.back(), 0xEE);
+    }
+}
+
+TEST(Monochrome, ErrorDiffusionMirrorsTheSharesBelowAndKeepsTheCarriedErrorOverAZeroError)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<uint8_t> bytes; // one grey byte per pixel, row by row
+        std::string expected;
+    } cases[] = {
+        // Sums 150. The second row runs right to left: its right pixel (227,
+        // error 227) gives 15 to the left below, the left one (335) gives 62
+        // to the right below, so the third row reads 150 + 119 and then
+        // 150 + 132 + 117 = 399, which is white. Shares that did not mirror
+        // would leave the third row all black.
+        {"right-to-left row", 2, 3, {50, 50, 50, 50, 50, 50}, "##|##|#."},
+        // Sums 300, 634, 300: the first leaves 131 to carry; the second
+        // reaches 765 exactly, white with no error, and the 131 is carried
+        // on, so the third (431) is white too.
+        {"zero error", 3, 1, {100, 211, 100}, "#.."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture source(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t v = c.bytes[size_t(y * c.width + x)];
+                // 634 is 211 + 211 + 212.
+                source.SetBgr(x, y, v, v, v == 211 ? 212 : v);
+            }
+        Picture destination(c.width, c.height);
+        DiffusePicture(source.View(), destination.View());
+        EXPECT_EQ(destination.Text(), c.expected);
+    }
+}
+
+// Error diffusion written out step by step, one pixel at a time, as the
+// reference the fast conversion must match exactly.
+std::string ReferenceDiffusion(const Picture& source)
+{
+    const int w = source.Width;
+    // Error rows for columns -1 .. w.
+    std::vector<int> current(size_t(w) + 2), next(size_t(w) + 2, 0);
+    std::string text;
+    for (int y = 0; y < source.Height; ++y) {
+        current = next;
+        std::fill(next.begin(), next.end(), 0);
+        int carried = 0;
+        const bool leftToRight = y % 2 == 0;
+        std::string row(size_t(w), '?');
+        for (int i = 0; i < w; ++i) {
+            const int x = leftToRight ? i : w - 1 - i;
+            const uint8_t* p = &source.Bytes[size_t((y * w + x) * 3)];
+            const int v = p[0] + p[1] + p[2] + current[size_t(x + 1)] + carried;
+            const bool black = v < 382;
+            row[size_t(x)] = black ? '#' : '.';
+            const int e = black ? v : v - 765;
+            if (e == 0)
+                continue;
+            carried = 7 * e / 16;
+            next[size_t(x + 1)] += 5 * e / 16;
+            const int behind = leftToRight ? x : x + 2, ahead = leftToRight ? x + 2 : x;
+            next[size_t(behind)] += 3 * e / 16;
+            next[size_t(ahead)] += e - 15 * e / 16;
+        }
+        text += (y ? "|" : "") + row;
+    }
+    return text;
+}
+
+TEST(Monochrome, ErrorDiffusionMatchesTheStepByStepReference)
+{
+    std::mt19937 random(20261213);
+    // Noise, with patches of pure white and black where errors of 0 and
+    // the largest errors occur; widths around the fast loops' steps.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 7}, {9, 1}, {15, 4}, {16, 5}, {17, 6}, {203, 61}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Picture source(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned kind = random() % 8;
+                if (kind == 0)
+                    source.SetBgr(x, y, 255, 255, 255);
+                else if (kind == 1)
+                    source.SetBgr(x, y, 0, 0, 0);
+                else
+                    source.SetBgr(x, y, uint8_t(random()), uint8_t(random()), uint8_t(random()));
+            }
+        const std::string expected = ReferenceDiffusion(source);
+        Picture destination(width, height);
+        DiffusePicture(source.View(), destination.View());
+        EXPECT_EQ(destination.Text(), expected);
+        EXPECT_EQ(destination.Bytes.back(), 0xEE);
+        // In place gives the same.
+        DiffusePicture(source.View(), source.View());
+        EXPECT_EQ(source.Text(), expected);
     }
 }
 

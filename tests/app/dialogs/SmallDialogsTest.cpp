@@ -89,7 +89,7 @@ TEST_F(LabelDataTest, TheLabelTakesEveryValue)
     EXPECT_EQ(Label->Density, 70);
     EXPECT_EQ(Label->Favourite, "");
     EXPECT_EQ(Label->LabelModified, 1);
-    EXPECT_EQ(Label->GetCaption(), "Cheese 200 g");
+    EXPECT_EQ(Label->GetCaption(), u"Cheese 200 g");
 }
 
 TEST_F(LabelDataTest, TheLimitsThemselvesAreAccepted)
