@@ -17,10 +17,12 @@
 
 namespace {
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09;
+constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D,
+                   KeyEscape = 0xFF1B;
 constexpr QRgb WorkArea = 0xFFC0C0C0;
 
 // Where the layouts put the controls, in their windows' client coordinates.
+constexpr const char* MessageBoxTitle = "varnimo";
 // The main window's menu bar.
 constexpr std::pair<int, int> MenuFile{20, 8}, MenuParameters{282, 8};
 // The favourites window ("Printers").
@@ -103,6 +105,14 @@ protected:
         Pause(200);
     }
 
+    // Opens a menu of the menu bar and takes its item by its underlined letter.
+    void Menu(std::pair<int, int> menu, const char* letter)
+    {
+        Click(Window, menu);
+        Pause(300);
+        X.TypeText(0, letter);
+    }
+
     testsupport::TempHome Home;
     testsupport::PrinterSim Sim{testsupport::PrinterSimOptions::ForClass(1)};
     QProcess Program;
@@ -116,11 +126,15 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     ASSERT_GT(Sim.Port(), 0);
     const std::string port = std::to_string(Sim.Port());
 
-    // Parameters > Communications opens the favourite printers.
-    Click(Window, MenuParameters);
-    Pause(300);
-    X.TypeText(0, "c");
-    const uint32_t favourites = X.WaitForWindow("Printers", 15000);
+    // Parameters > Communications opens the favourite printers. A program
+    // still busy starting may miss the first try; Escape closes what opened.
+    uint32_t favourites = 0;
+    for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
+        Menu(MenuParameters, "c");
+        favourites = X.WaitForWindow("Printers", 10000);
+        if (!favourites)
+            X.PressKey(Window, KeyEscape);
+    }
     ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
     Shot(favourites, "print-favourites-empty.png");
 
@@ -134,7 +148,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Click(communications, CommunicationsName);
     X.TypeText(0, "Simulator");
     Click(communications, CommunicationsType);
-    X.PressKey(communications, 0xFF54); // Down: the first printer type
+    X.PressKey(communications, KeyDown); // the first printer type
     Pause(300);
     Click(communications, CommunicationsAddress);
     X.TypeText(0, "127.0.0.1");
@@ -144,7 +158,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Pause(300);
     Shot(communications, "print-communications-filled.png");
     Click(communications, CommunicationsStore);
-    ASSERT_TRUE(WaitUntil([&] { return X.WaitForWindow("Communications setup", 1) == 0; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Communications setup").empty(); }, 10000))
         << "Store setup did not close the communications window";
 
     // The stored favourite is the list's row; choosing it enables Use
@@ -155,7 +169,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Pause(300);
     Shot(favourites, "print-favourites-chosen.png");
     Click(favourites, FavouritesUseSelected);
-    ASSERT_TRUE(WaitUntil([&] { return X.WaitForWindow("Printers", 1) == 0; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Printers").empty(); }, 10000))
         << "Use Selected did not close the favourites window";
 
     // The favourite is kept in the printers file, as typed.
@@ -185,9 +199,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Shot(Window, "print-label.png");
 
     // File > Print sends it to the simulator.
-    Click(Window, MenuFile);
-    Pause(300);
-    X.TypeText(0, "p");
+    Menu(MenuFile, "p");
     std::optional<testsupport::SimRequest> label;
     ASSERT_TRUE(WaitUntil([&] { return (label = LabelRequest(Sim)).has_value(); }, 30000))
         << "no label reached the simulator; it received " << Sim.Requests().size() << " requests";
@@ -203,6 +215,25 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     EXPECT_EQ(Sim.StateValue("label.0.object.1.kind"), "DRAW_ELLIPSE");
     EXPECT_FALSE(Sim.StateValue("current_label").empty());
     EXPECT_EQ(Sim.StateValue("current_label"), Sim.StateValue("label.0.title"));
+
+    // A printer that refuses the label: the program says so in a message box
+    // and the label stays as it was.
+    auto labelArea = [&] { return X.Grab(Window).copy(area->first + 25, area->second + 25, 330, 420); };
+    const QImage before = labelArea();
+    const size_t sent = Sim.Requests().size();
+    Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
+    Menu(MenuFile, "p");
+    ASSERT_TRUE(Sim.WaitForRequests(sent + 1)) << "the second print reached no printer";
+    // The box has no caption of its own: the window system shows the
+    // program's name.
+    const uint32_t box = X.WaitForWindow(MessageBoxTitle, 15000);
+    ASSERT_NE(box, 0u) << "no message box about the refused label";
+    Shot(box, "print-refused.png");
+    X.PressKey(box, KeyReturn);
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows(MessageBoxTitle).empty(); }, 10000))
+        << "the message box stayed";
+    Pause(300);
+    EXPECT_EQ(labelArea(), before) << "the refused print changed the label";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 class QProcess;
@@ -42,6 +43,8 @@ public:
     // The first top-level window whose title equals `title`, waiting up to
     // `timeoutMs` for it to be mapped; 0 when none appears.
     uint32_t WaitForWindow(const std::string& title, int timeoutMs);
+    // Every mapped window whose title equals `title`, in stacking order.
+    std::vector<uint32_t> Windows(const std::string& title);
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);
@@ -64,6 +67,7 @@ public:
 
 private:
     uint32_t FindWindow(uint32_t parent, const std::string& title);
+    void FindWindows(uint32_t parent, const std::string& title, std::vector<uint32_t>& found);
     int KeyCode(uint32_t keysym);
     void Key(bool press, uint32_t keysym);
     uint32_t Atom(const char* name);
