@@ -21,12 +21,15 @@ constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyRe
                    KeyEscape = 0xFF1B;
 constexpr QRgb WorkArea = 0xFFC0C0C0;
 
-// Where the layouts put the controls, in their windows' client coordinates.
+// A message box without a caption: the window system shows the program's name.
 constexpr const char* MessageBoxTitle = "varnimo";
+
+// Where the layouts put the controls, in their windows' client coordinates.
 // The main window's menu bar.
 constexpr std::pair<int, int> MenuFile{20, 8}, MenuParameters{282, 8};
 // The favourites window ("Printers").
-constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesNew{48, 307}, FavouritesUseSelected{492, 307};
+constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesNew{48, 307},
+    FavouritesUseSelected{492, 307};
 // The communications window ("Communications setup"): the name box, the
 // printer type box, the network address box on the Setup page and "Store setup".
 constexpr std::pair<int, int> CommunicationsName{390, 25}, CommunicationsType{390, 59},
@@ -91,13 +94,8 @@ protected:
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
-    // Takes a screenshot of `window` into the test output and returns it.
-    QImage Shot(uint32_t window, const char* name)
-    {
-        QImage shot = X.Grab(window);
-        Save(shot, name);
-        return shot;
-    }
+    // A screenshot of `window` into the test output.
+    void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
 
     void Click(uint32_t window, std::pair<int, int> at)
     {
@@ -224,8 +222,6 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
     Menu(MenuFile, "p");
     ASSERT_TRUE(Sim.WaitForRequests(sent + 1)) << "the second print reached no printer";
-    // The box has no caption of its own: the window system shows the
-    // program's name.
     const uint32_t box = X.WaitForWindow(MessageBoxTitle, 15000);
     ASSERT_NE(box, 0u) << "no message box about the refused label";
     Shot(box, "print-refused.png");
