@@ -501,8 +501,6 @@ int32_t TSioBaseDispatcher::FlushInBuffer()
 
 void TSioBaseDispatcher::ExtractData()
 {
-    uint8_t* pieces[2] = {nullptr, nullptr};
-    int counts[2] = {0, 0};
     {
         std::lock_guard in(FInputSection);
         if (FInRing.empty() || FInFull)
@@ -515,8 +513,10 @@ void TSioBaseDispatcher::ExtractData()
             if (raw <= 0)
                 break;
             int got = FilterFlowChars(at, raw);
-            pieces[piece] = at;
-            counts[piece] = got;
+            // Logged before the bytes can be taken: a reader that has them
+            // and then closes the port finds their entry in the log.
+            if (got > 0 && FLoggingOn)
+                AddDispatchEntry(dtDispatch, 1, uint32_t(got), at, uint32_t(got));
             FInHead = (FInHead + got) % SioInRingSize;
             space -= got;
             FInFull = got > 0 && FInHead == FInTail;
@@ -524,9 +524,6 @@ void TSioBaseDispatcher::ExtractData()
                 break;
         }
     }
-    for (int piece = 0; piece < 2; ++piece)
-        if (counts[piece] > 0 && FLoggingOn)
-            AddDispatchEntry(dtDispatch, 1, uint32_t(counts[piece]), pieces[piece], uint32_t(counts[piece]));
     ApplyReceiveFlow();
 }
 

@@ -81,19 +81,31 @@ std::string X11Session::Title(uint32_t window)
 
 uint32_t X11Session::FindWindow(uint32_t parent, const std::string& title)
 {
+    std::vector<uint32_t> found;
+    FindWindows(parent, title, found);
+    return found.empty() ? 0 : found.front();
+}
+
+void X11Session::FindWindows(uint32_t parent, const std::string& title, std::vector<uint32_t>& found)
+{
     auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, parent), nullptr));
     if (!tree)
-        return 0;
+        return;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         auto attributes = Take(xcb_get_window_attributes_reply(
             Connection, xcb_get_window_attributes(Connection, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && Title(children[i]) == title)
-            return children[i];
-        if (uint32_t found = FindWindow(children[i], title))
-            return found;
+            found.push_back(children[i]);
+        FindWindows(children[i], title, found);
     }
-    return 0;
+}
+
+std::vector<uint32_t> X11Session::Windows(const std::string& title)
+{
+    std::vector<uint32_t> found;
+    FindWindows(Root, title, found);
+    return found;
 }
 
 uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)

@@ -56,6 +56,8 @@ public:
     std::vector<std::string> VisibleTitles();
     // The whole screen.
     QImage GrabScreen() { return Grab(Root); }
+    // Every mapped window whose title equals `title`, in stacking order.
+    std::vector<uint32_t> Windows(const std::string& title);
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);
@@ -78,6 +80,7 @@ public:
 
 private:
     uint32_t FindWindow(uint32_t parent, const std::string& title);
+    void FindWindows(uint32_t parent, const std::string& title, std::vector<uint32_t>& found);
     int KeyCode(uint32_t keysym);
     void Key(bool press, uint32_t keysym);
     uint32_t Atom(const char* name);

@@ -259,13 +259,19 @@ void TWinControl::UpdateWidgetColors()
     QWidget* widget = w->Widget;
     QPalette palette = widget->palette();
     const QColor text = ToQColor(Font->GetColor());
+    // The font's colour is the text of an enabled control: a disabled one
+    // keeps the system's greyed text, so that it shows it takes no input.
+    auto setText = [&palette, &text](QPalette::ColorRole role) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+    };
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
         palette.setColor(QPalette::Base, ToQColor(Color));
-        palette.setColor(QPalette::Text, text);
+        setText(QPalette::Text);
     } else if (qobject_cast<QAbstractButton*>(widget)) {
         // Buttons keep the look of the system's; only their text takes the colour.
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::WindowText, text);
+        setText(QPalette::ButtonText);
+        setText(QPalette::WindowText);
     } else {
         return;
     }

@@ -269,4 +269,31 @@ TEST_F(ControlsTest, AnEditShowsItsColourAndFontColour)
     EXPECT_EQ(line->palette().color(QPalette::Base), QColor(255, 255, 0));
 }
 
+// A control's font colour is the text of the enabled control only: a
+// disabled button or edit shows the system's greyed text, not the colour of
+// an enabled one.
+TEST_F(ControlsTest, DisabledControlsKeepTheGreyedText)
+{
+    TButton* button = Dialog->ButtonOK;
+    TEdit* edit = Dialog->EditName;
+    for (TWinControl* control : std::initializer_list<TWinControl*>{button, edit}) {
+        control->HandleNeeded();
+        control->SetEnabled(false);
+        QWidget* widget = WidgetOf(control->Handle());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->isEnabled());
+        const QPalette::ColorRole role = control == button ? QPalette::ButtonText : QPalette::Text;
+        const QColor enabled = widget->palette().color(QPalette::Active, role);
+        EXPECT_EQ(enabled, QColor(0, 0, 0));
+        EXPECT_NE(widget->palette().color(QPalette::Disabled, role), enabled)
+            << "a disabled control's text looks like an enabled one's";
+        // A font colour set while disabled still leaves the greyed text alone.
+        control->GetFont()->SetColor(clRed);
+        EXPECT_EQ(widget->palette().color(QPalette::Active, role), QColor(255, 0, 0));
+        EXPECT_NE(widget->palette().color(QPalette::Disabled, role), QColor(255, 0, 0));
+        control->SetEnabled(true);
+        EXPECT_TRUE(widget->isEnabled());
+    }
+}
+
 } // namespace

@@ -1,0 +1,235 @@
+// Printing as a user reaches a printer: the real program under the test's X
+// server adds the printer simulator as a network favourite through the
+// communications window, selects it, draws a label and prints it; the label
+// must arrive in the simulator's request log.
+#include "tests/e2e/X11Session.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D,
+                   KeyEscape = 0xFF1B;
+constexpr QRgb WorkArea = 0xFFC0C0C0;
+
+// A message box without a caption: the window system shows the program's name.
+constexpr const char* MessageBoxTitle = "varnimo";
+
+// Where the layouts put the controls, in their windows' client coordinates.
+// The main window's menu bar.
+constexpr std::pair<int, int> MenuFile{20, 8}, MenuParameters{282, 8};
+// The favourites window ("Printers").
+constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesNew{48, 307},
+    FavouritesUseSelected{492, 307};
+// The communications window ("Communications setup"): the name box, the
+// printer type box, the network address box on the Setup page and "Store setup".
+constexpr std::pair<int, int> CommunicationsName{390, 25}, CommunicationsType{390, 59},
+    CommunicationsAddress{90, 117}, CommunicationsStore{542, 413};
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Save(const QImage& shot, const char* name)
+{
+    shot.save(QString::fromStdString((testsupport::TestOutput() / name).string()));
+}
+
+// Polls `done` every 100 ms until it holds or `timeoutMs` has passed.
+template <typename Condition> bool WaitUntil(Condition done, int timeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        Pause(100);
+    }
+}
+
+// The top-left corner of the label window's grey work area: the first row
+// with a long run of its colour.
+std::optional<std::pair<int, int>> FindWorkArea(const QImage& shot)
+{
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0, run = 0; x < shot.width(); ++x) {
+            run = shot.pixel(x, y) == WorkArea ? run + 1 : 0;
+            if (run == 200)
+                return std::make_pair(x - 199, y);
+        }
+    return std::nullopt;
+}
+
+// The first request whose body is a label.
+std::optional<testsupport::SimRequest> LabelRequest(const testsupport::PrinterSim& sim)
+{
+    for (const testsupport::SimRequest& request : sim.Requests())
+        if (request.Body.rfind("LABEL_TITLE", 0) == 0)
+            return request;
+    return std::nullopt;
+}
+
+class PrintToSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // No favourites yet; the label window shows no crosshairs that
+        // would darken the pictures.
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n";
+        e2e::StartProgram(Program);
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u) << "no main window";
+    }
+
+    // A screenshot of `window` into the test output.
+    void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
+
+    void Click(uint32_t window, std::pair<int, int> at)
+    {
+        X.Click(window, at.first, at.second);
+        Pause(200);
+    }
+
+    // Opens a menu of the menu bar and takes its item by its underlined letter.
+    void Menu(std::pair<int, int> menu, const char* letter)
+    {
+        Click(Window, menu);
+        Pause(300);
+        X.TypeText(0, letter);
+    }
+
+    testsupport::TempHome Home;
+    testsupport::PrinterSim Sim{testsupport::PrinterSimOptions::ForClass(1)};
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+};
+
+TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel)
+{
+    ASSERT_GT(Sim.Port(), 0);
+    const std::string port = std::to_string(Sim.Port());
+
+    // Parameters > Communications opens the favourite printers. A program
+    // still busy starting may miss the first try; Escape closes what opened.
+    uint32_t favourites = 0;
+    for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
+        Menu(MenuParameters, "c");
+        favourites = X.WaitForWindow("Printers", 10000);
+        if (!favourites)
+            X.PressKey(Window, KeyEscape);
+    }
+    ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
+    Shot(favourites, "print-favourites-empty.png");
+
+    // New: the communications window, as a network printer of its own.
+    Click(favourites, FavouritesNew);
+    const uint32_t communications = X.WaitForWindow("Communications setup", 15000);
+    ASSERT_NE(communications, 0u) << "New opened no communications window";
+    Shot(communications, "print-communications-new.png");
+
+    // Name, printer type (the list's first, "Zelt 64e"), address and port.
+    Click(communications, CommunicationsName);
+    X.TypeText(0, "Simulator");
+    Click(communications, CommunicationsType);
+    X.PressKey(communications, KeyDown); // the first printer type
+    Pause(300);
+    Click(communications, CommunicationsAddress);
+    X.TypeText(0, "127.0.0.1");
+    // Tab to the port box; its text is selected, so typing replaces it.
+    X.PressKey(communications, KeyTab);
+    X.TypeText(0, port);
+    Pause(300);
+    Shot(communications, "print-communications-filled.png");
+    Click(communications, CommunicationsStore);
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Communications setup").empty(); }, 10000))
+        << "Store setup did not close the communications window";
+
+    // The stored favourite is the list's row; choosing it enables Use
+    // Selected, which makes it the current printer.
+    Pause(300);
+    Shot(favourites, "print-favourites-stored.png");
+    Click(favourites, FavouritesFirstRow);
+    Pause(300);
+    Shot(favourites, "print-favourites-chosen.png");
+    Click(favourites, FavouritesUseSelected);
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Printers").empty(); }, 10000))
+        << "Use Selected did not close the favourites window";
+
+    // The favourite is kept in the printers file, as typed.
+    std::ifstream portFile(Home.Home() / "Port.ini", std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(portFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("Name=Simulator"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Printer=Zelt 64e"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Address=127.0.0.1"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Settings=" + port), std::string::npos) << stored;
+
+    // A new label with a rectangle of 20 x 10 mm at (5, 5) mm and an ellipse.
+    X.PressKey(Window, 'n', {KeyControl});
+    std::optional<std::pair<int, int>> area;
+    ASSERT_TRUE(WaitUntil([&] { return (area = FindWorkArea(X.Grab(Window))).has_value(); }, 15000))
+        << "New made no label window";
+    auto px = [&](double mm) { return area->first + int((mm + 5) * 6); };
+    auto py = [&](double mm) { return area->second + int((mm + 5) * 6); };
+    auto tool = [&](int index) {
+        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        Pause(200);
+    };
+    tool(5);
+    X.Drag(Window, px(5), py(5), px(25), py(15));
+    tool(4);
+    X.Drag(Window, px(5), py(30), px(25), py(40));
+    Pause(500);
+    Shot(Window, "print-label.png");
+
+    // File > Print sends it to the simulator.
+    Menu(MenuFile, "p");
+    std::optional<testsupport::SimRequest> label;
+    ASSERT_TRUE(WaitUntil([&] { return (label = LabelRequest(Sim)).has_value(); }, 30000))
+        << "no label reached the simulator; it received " << Sim.Requests().size() << " requests";
+    Pause(500);
+    Shot(Window, "print-printed.png");
+
+    EXPECT_EQ(label->Status, "ok");
+    EXPECT_NE(label->Body.find("DRAW_RECTANGLE"), std::string::npos) << label->Body;
+    EXPECT_NE(label->Body.find("DRAW_ELLIPSE"), std::string::npos) << label->Body;
+    // The simulator took it as its current label, with both objects.
+    ASSERT_TRUE(Sim.WaitForState("label.0.objects", "2")) << label->Body;
+    EXPECT_EQ(Sim.StateValue("label.0.object.0.kind"), "DRAW_RECTANGLE");
+    EXPECT_EQ(Sim.StateValue("label.0.object.1.kind"), "DRAW_ELLIPSE");
+    EXPECT_FALSE(Sim.StateValue("current_label").empty());
+    EXPECT_EQ(Sim.StateValue("current_label"), Sim.StateValue("label.0.title"));
+
+    // A printer that refuses the label: the program says so in a message box
+    // and the label stays as it was.
+    auto labelArea = [&] { return X.Grab(Window).copy(area->first + 25, area->second + 25, 330, 420); };
+    const QImage before = labelArea();
+    const size_t sent = Sim.Requests().size();
+    Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
+    Menu(MenuFile, "p");
+    ASSERT_TRUE(Sim.WaitForRequests(sent + 1)) << "the second print reached no printer";
+    const uint32_t box = X.WaitForWindow(MessageBoxTitle, 15000);
+    ASSERT_NE(box, 0u) << "no message box about the refused label";
+    Shot(box, "print-refused.png");
+    X.PressKey(box, KeyReturn);
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows(MessageBoxTitle).empty(); }, 10000))
+        << "the message box stayed";
+    Pause(300);
+    EXPECT_EQ(labelArea(), before) << "the refused print changed the label";
+}
+
+} // namespace
