@@ -8,6 +8,7 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniRichEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 void RegisterUniControls()
@@ -23,6 +24,7 @@ void RegisterUniControls()
                     TUniHintAction>();
     RegisterClasses<TUniSpeedButton, TUniBitBtn, TUniShape, TUniPaintBox, TUniImage, TUniBevel, TUniSplitter,
                     TUniPanel, TUniLabeledEdit, TUniRadioGroup>();
+    RegisterClasses<TUniRichEdit>();
     // The application object hooks the class library's message loop.
     UniApplication();
 }
