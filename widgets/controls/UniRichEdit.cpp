@@ -14,6 +14,39 @@ TUniRichEditStrings::TUniRichEditStrings(TUniCustomRichEdit* ARichEdit) : TUniMe
     LineBreakStyle = ARichEdit->LineBreakStyle();
 }
 
+int TUniRichEditStrings::GetCount() const
+{
+    if (!RichEdit->HandleAllocated())
+        return TUniMemoStrings::GetCount();
+    const WideString text = UniControl_GetText(RichEdit);
+    if (text.empty())
+        return 0;
+    int count = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')))
+            ++count;
+    if (text.back() == u'\r' || text.back() == u'\n')
+        --count;
+    return count;
+}
+
+void TUniRichEditStrings::Delete(int Index)
+{
+    if (!RichEdit->HandleAllocated()) {
+        TUniMemoStrings::Delete(Index);
+        return;
+    }
+    if (Index < 0 || Index >= GetCount())
+        return;
+    const HWND h = RichEdit->Handle();
+    const int start = UniMemo_LineStart(h, Index);
+    int end = UniMemo_LineStart(h, Index + 1);
+    if (end < 0)
+        end = start + UniMemo_LineLength(h, Index, start);
+    SendMessageW(h, EM_SETSEL, WPARAM(start), LPARAM(end));
+    SendMessageW(h, EM_REPLACESEL, 0, LPARAM(u""));
+}
+
 void TUniRichEditStrings::AddStrings(TWideStrings* Strings)
 {
     // Adding line by line moves the selection each time: no one is told.
@@ -49,9 +82,12 @@ void TUniRichEditStrings::SetTextStr(const WideString& Value)
 
 void TUniRichEditStrings::LoadFromStream(TStream* Stream)
 {
-    if (RichEdit->PlainText)
-        TUniMemoStrings::LoadFromStream(Stream);
-    else
+    if (RichEdit->PlainText) {
+        // Read as a wide list reads (byte-order marks), written at once.
+        TUniStringList lines;
+        lines.LoadFromStream(Stream);
+        SetTextStr(lines.GetTextStr());
+    } else
         RichEdit->TCustomRichEdit::GetLines()->LoadFromStream(Stream);
 }
 
@@ -98,6 +134,8 @@ TUniCustomRichEdit::~TUniCustomRichEdit()
 void TUniCustomRichEdit::CreateParams(TCreateParams& Params)
 {
     TUniWinWide<TCustomRichEdit>::CreateParams(Params);
+    // Rich Edit 2.0: one CR per line break.
+    CreateSubClass(Params, WideToAnsi(UnicodeSubClass()));
     if (GetWordWrap())
         Params.Style &= ~DWORD(WS_HSCROLL);
 }

@@ -17,6 +17,10 @@ class TUniRichEditStrings : public TUniMemoStrings {
     Q_OBJECT
 public:
     explicit TUniRichEditStrings(TUniCustomRichEdit* ARichEdit);
+    // Counted in the window's own terms (one CR per break); a last empty
+    // line does not count, as in a memo.
+    int GetCount() const override;
+    void Delete(int Index) override;
     using TUniMemoStrings::AddStrings;
     void AddStrings(TWideStrings* Strings) override;
     void SetTextStr(const WideString& Value) override;
