@@ -265,6 +265,27 @@ void TCustomAction::SetShortCut(int Value)
     Change();
 }
 
+void TCustomAction::Assign(TPersistent* Source)
+{
+    auto* from = qobject_cast<TCustomAction*>(Source);
+    if (!from) {
+        TContainedAction::Assign(Source);
+        return;
+    }
+    SetAutoCheck(from->GetAutoCheck());
+    SetCaption(from->GetCaption());
+    SetChecked(from->GetChecked());
+    SetEnabled(from->GetEnabled());
+    SetGroupIndex(from->GetGroupIndex());
+    SetHelpContext(from->GetHelpContext());
+    SetHint(from->GetHint());
+    SetImageIndex(from->GetImageIndex());
+    SetShortCut(from->GetShortCut());
+    SetVisible(from->GetVisible());
+    OnExecute = from->OnExecute;
+    OnUpdate = from->OnUpdate;
+}
+
 bool TCustomAction::Update()
 {
     if (GetActionList() && GetActionList()->GetState() != asNormal)

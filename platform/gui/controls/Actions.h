@@ -115,6 +115,8 @@ public:
     TShortCut GetShortCut() const { return FShortCut; }
     void SetShortCut(int Value);
 
+    // From another action: its values and its OnExecute and OnUpdate.
+    void Assign(TPersistent* Source) override;
     // Updates, then (only when enabled) applies AutoCheck and executes.
     bool Execute() override;
     bool Update() override;
