@@ -280,12 +280,7 @@ int TUniCustomRichEdit::FindText(const WideString& Text, int StartPos, int Lengt
     find.chrg.cpMin = RawWin32CharPos(StartPos);
     find.chrg.cpMax = RawWin32CharPos(StartPos + Length);
     find.lpstrText = Text.c_str();
-    WPARAM flags = FR_DOWN;
-    if (Options & stWholeWord)
-        flags |= FR_WHOLEWORD;
-    if (Options & stMatchCase)
-        flags |= FR_MATCHCASE;
-    const int found = int(SendMessageW(Handle(), EM_FINDTEXTW, flags, LPARAM(&find)));
+    const int found = int(SendMessageW(Handle(), EM_FINDTEXTW, FindTextFlags(Options), LPARAM(&find)));
     return found < 0 ? -1 : EmulatedCharPos(found);
 }
 

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-TWindowAction::TWindowAction(TComponent* AOwner) : TAction(AOwner)
+TWindowAction::TWindowAction(TComponent* AOwner, void (*ACommand)(TCustomForm* Frame))
+    : TAction(AOwner), Command(ACommand)
 {
     DisableIfNoHandler = false;
 }
@@ -44,6 +45,12 @@ bool TWindowAction::HandlesTarget(TObject* Target)
     return FrameOf(Target) != nullptr;
 }
 
+void TWindowAction::ExecuteTarget(TObject* Target)
+{
+    if (TCustomForm* frame = FrameOf(Target); frame && Command)
+        Command(frame);
+}
+
 void TWindowAction::UpdateTarget(TObject* Target)
 {
     if (TCustomForm* frame = FrameOf(Target))
@@ -65,40 +72,30 @@ void TWindowClose::UpdateTarget(TObject* Target)
         SetEnabled(frame->ActiveMDIChild() != nullptr);
 }
 
-TWindowCascade::TWindowCascade(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowCascade::ExecuteTarget(TObject* Target)
+TWindowCascade::TWindowCascade(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) { Frame->Cascade(); })
 {
-    if (TCustomForm* frame = FrameOf(Target))
-        frame->Cascade();
 }
 
-TWindowTileHorizontal::TWindowTileHorizontal(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowTileHorizontal::ExecuteTarget(TObject* Target)
+TWindowTileHorizontal::TWindowTileHorizontal(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) {
+          Frame->SetTileMode(tbHorizontal);
+          Frame->Tile();
+      })
 {
-    if (TCustomForm* frame = FrameOf(Target)) {
-        frame->SetTileMode(tbHorizontal);
-        frame->Tile();
-    }
 }
 
-TWindowTileVertical::TWindowTileVertical(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowTileVertical::ExecuteTarget(TObject* Target)
+TWindowTileVertical::TWindowTileVertical(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) {
+          Frame->SetTileMode(tbVertical);
+          Frame->Tile();
+      })
 {
-    if (TCustomForm* frame = FrameOf(Target)) {
-        frame->SetTileMode(tbVertical);
-        frame->Tile();
-    }
 }
 
-TWindowArrange::TWindowArrange(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowArrange::ExecuteTarget(TObject* Target)
+TWindowArrange::TWindowArrange(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) { Frame->ArrangeIcons(); })
 {
-    if (TCustomForm* frame = FrameOf(Target))
-        frame->ArrangeIcons();
 }
 
 // ------------------------------------------------------------ minimise all
@@ -218,7 +215,7 @@ TEditDelete::TEditDelete(TComponent* AOwner)
 
 // ------------------------------------------------------------ help actions
 
-THelpAction::THelpAction(TComponent* AOwner) : TAction(AOwner)
+THelpAction::THelpAction(TComponent* AOwner, UINT ACommand) : TAction(AOwner), Command(ACommand)
 {
     DisableIfNoHandler = false;
 }
@@ -233,20 +230,17 @@ void THelpAction::UpdateTarget(TObject*)
     SetEnabled(Application != nullptr);
 }
 
-void THelpContents::ExecuteTarget(TObject*)
+void THelpAction::ExecuteTarget(TObject*)
 {
-    Application->HelpCommand(HELP_FINDER, 0);
+    if (Command && Application)
+        Application->HelpCommand(Command, 0);
 }
 
-void THelpTopicSearch::ExecuteTarget(TObject*)
-{
-    Application->HelpCommand(HELP_PARTIALKEY, 0);
-}
+THelpContents::THelpContents(TComponent* AOwner) : THelpAction(AOwner, HELP_FINDER) {}
 
-void THelpOnHelp::ExecuteTarget(TObject*)
-{
-    Application->HelpCommand(HELP_HELPONHELP, 0);
-}
+THelpTopicSearch::THelpTopicSearch(TComponent* AOwner) : THelpAction(AOwner, HELP_PARTIALKEY) {}
+
+THelpOnHelp::THelpOnHelp(TComponent* AOwner) : THelpAction(AOwner, HELP_HELPONHELP) {}
 
 namespace {
 

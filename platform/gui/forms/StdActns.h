@@ -16,12 +16,14 @@ class TWindowAction : public TAction {
     Q_OBJECT
     Q_PROPERTY(TCustomForm* Form READ GetForm WRITE SetForm)
 public:
-    explicit TWindowAction(TComponent* AOwner);
+    // Command: what the action does to the frame form (none: nothing).
+    explicit TWindowAction(TComponent* AOwner, void (*ACommand)(TCustomForm* Frame) = nullptr);
 
     TCustomForm* GetForm() const { return Form; }
     void SetForm(TCustomForm* Value);
     bool HandlesTarget(TObject* Target) override;
     void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -30,7 +32,18 @@ protected:
 
 private:
     TCustomForm* Form = nullptr;
+    void (*Command)(TCustomForm* Frame);
 };
+
+// A standard action that is its base with a command of its own: only its
+// constructor (which gives the command) is its own. Each is a class of its
+// own for layouts (moc expands the macro).
+#define STANDARD_COMMAND_ACTION(Name, Base)                                                                   \
+    class Name : public Base {                                                                                \
+        Q_OBJECT                                                                                              \
+    public:                                                                                                   \
+        explicit Name(TComponent* AOwner);                                                                    \
+    };
 
 class TWindowClose : public TWindowAction {
     Q_OBJECT
@@ -40,33 +53,13 @@ public:
     void UpdateTarget(TObject* Target) override;
 };
 
-class TWindowCascade : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowCascade(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowCascade, TWindowAction)
 
-class TWindowTileHorizontal : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowTileHorizontal(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowTileHorizontal, TWindowAction)
 
-class TWindowTileVertical : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowTileVertical(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowTileVertical, TWindowAction)
 
-class TWindowArrange : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowArrange(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowArrange, TWindowAction)
 
 // Every form of the screen minimised.
 class TWindowMinimizeAll : public TWindowAction {
@@ -108,41 +101,17 @@ private:
     TCommand Command;
 };
 
-class TEditCut : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditCut(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditCut, TEditAction)
 
-class TEditCopy : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditCopy(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditCopy, TEditAction)
 
-class TEditPaste : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditPaste(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditPaste, TEditAction)
 
-class TEditSelectAll : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditSelectAll(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditSelectAll, TEditAction)
 
-class TEditUndo : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditUndo(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditUndo, TEditAction)
 
-class TEditDelete : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditDelete(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditDelete, TEditAction)
 
 // ------------------------------------------------------------ help actions
 
@@ -151,31 +120,19 @@ public:
 class THelpAction : public TAction {
     Q_OBJECT
 public:
-    explicit THelpAction(TComponent* AOwner);
+    // Command: the help command (HELP_FINDER, ...) it gives the application.
+    explicit THelpAction(TComponent* AOwner, UINT ACommand = 0);
     bool HandlesTarget(TObject* Target) override;
     void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+private:
+    UINT Command;
 };
 
-class THelpContents : public THelpAction {
-    Q_OBJECT
-public:
-    using THelpAction::THelpAction;
-    void ExecuteTarget(TObject* Target) override;
-};
-
-class THelpTopicSearch : public THelpAction {
-    Q_OBJECT
-public:
-    using THelpAction::THelpAction;
-    void ExecuteTarget(TObject* Target) override;
-};
-
-class THelpOnHelp : public THelpAction {
-    Q_OBJECT
-public:
-    using THelpAction::THelpAction;
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(THelpContents, THelpAction)
+STANDARD_COMMAND_ACTION(THelpTopicSearch, THelpAction)
+STANDARD_COMMAND_ACTION(THelpOnHelp, THelpAction)
 
 // The help of the focused control's help context.
 class THelpContextAction : public THelpAction {

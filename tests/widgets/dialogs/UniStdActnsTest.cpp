@@ -44,12 +44,7 @@ protected:
         action->SetActionList(List);
         return action;
     }
-    void Focus(TWinControl* Control)
-    {
-        Control->SetFocus();
-        ASSERT_TRUE(
-            guitest::PumpUntil([&] { return QApplication::focusWidget() == WidgetOf(Control->Handle()); }));
-    }
+    void Focus(TWinControl* Control) { guitest::FocusAndWait(Control); }
     TUniActionList* List = nullptr;
     std::vector<WideString> Messages;
 };

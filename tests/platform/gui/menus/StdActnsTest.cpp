@@ -1,7 +1,7 @@
 // The standard actions on their targets: the edit commands follow the
 // focused edit's selection and act on it, help goes to the application's
 // help handler, and a dialog action runs its dialog and reports the answer.
-#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/platform/gui/ControlTestSupport.h"
 #include "tests/platform/gui/TestDialog.h"
 
 #include "platform/gui/controls/Actions.h"
@@ -39,12 +39,7 @@ protected:
         action->SetActionList(List);
         return action;
     }
-    void Focus(TWinControl* Control)
-    {
-        Control->SetFocus();
-        ASSERT_TRUE(
-            guitest::PumpUntil([&] { return QApplication::focusWidget() == WidgetOf(Control->Handle()); }));
-    }
+    void Focus(TWinControl* Control) { guitest::FocusAndWait(Control); }
     std::unique_ptr<TTestDialog> Dialog;
     TActionList* List = nullptr;
 };
