@@ -221,6 +221,22 @@ TEST_F(StdActnsTest, SearchActionsFindAndReplaceInTheFocusedEditThroughTheirDial
     EXPECT_FALSE(replace->ExecuteResult);
     EXPECT_EQ(edit->GetText(), "one 2 1 2");
     EXPECT_TRUE(messages.empty());
+
+    // Replace All whose only match is the one selected replaced something:
+    // no "not found".
+    edit->SetText("two x");
+    edit->SetSelStart(0);
+    edit->SetSelLength(3);
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        auto* d = dynamic_cast<TReplaceDialog*>(D);
+        d->SetFindText("two");
+        d->SetReplaceText("2");
+        d->ClickReplaceAll();
+        return false;
+    });
+    ASSERT_TRUE(replace->Execute());
+    EXPECT_EQ(edit->GetText(), "2 x");
+    EXPECT_TRUE(messages.empty());
     SetCommonDialogAnswerer({});
     SetMessageBoxAnswerer({});
 }
