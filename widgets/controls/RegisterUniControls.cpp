@@ -10,6 +10,7 @@
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniRichEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
@@ -31,6 +32,7 @@ void RegisterUniControls()
     RegisterClasses<TUniToolButton, TUniToolBar, TUniListView, TUniTabControl, TUniTabSheet, TUniPageControl,
                     TUniTreeView, TUniTrackBar, TUniProgressBar, TUniUpDown, TUniDateTimePicker,
                     TUniMonthCalendar, TUniPageScroller, TUniStatusBar>();
+    RegisterClasses<TUniRichEdit>();
     // The application object hooks the class library's message loop.
     UniApplication();
 }

@@ -248,29 +248,3 @@ void TUniMenuActionLink::SetHint(const AnsiString& Value)
     else
         Client->SetHint(WideToAnsi(text));
 }
-
-// ---------------------------------------------------------------- actions
-
-void TUniCustomAction::Assign(TPersistent* Source)
-{
-    TCustomAction::Assign(Source);
-    UniAction_AfterInherited_Assign(this, Source);
-}
-
-void TUniCustomAction::DefineProperties(TFiler* Filer)
-{
-    TCustomAction::DefineProperties(Filer);
-    UniPersistent_AfterInherited_DefineProperties(Filer, this);
-}
-
-void TUniHintAction::Assign(TPersistent* Source)
-{
-    THintAction::Assign(Source);
-    UniAction_AfterInherited_Assign(this, Source);
-}
-
-void TUniHintAction::DefineProperties(TFiler* Filer)
-{
-    THintAction::DefineProperties(Filer);
-    UniPersistent_AfterInherited_DefineProperties(Filer, this);
-}

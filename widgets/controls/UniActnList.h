@@ -9,6 +9,7 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/rtl/Types.h"
+#include "widgets/core/UniFiler.h"
 
 // Marks an action that keeps wide texts (the layer's own actions).
 class IUniAction {
@@ -112,18 +113,38 @@ public:
     explicit TUniActionList(TComponent* AOwner) : TActionList(AOwner) {}
 };
 
-class TUniCustomAction : public TCustomAction, public IUniAction {
-    Q_OBJECT
-    Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
-    Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
+// The wide caption and hint of a Unicode action, on the class library's
+// action Base. The final class declares the published wide properties:
+//     Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
+//     Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
+template <class Base> class TUniActionOf : public Base, public IUniAction {
 public:
-    explicit TUniCustomAction(TComponent* AOwner) : TCustomAction(AOwner) {}
+    using Base::Base;
     WideString GetCaption() { return UniAction_GetCaption(this); }
     void SetCaption(const WideString& Value) { UniAction_SetCaption(this, Value); }
     WideString GetHint() { return UniAction_GetHint(this); }
     void SetHint(const WideString& Value) { UniAction_SetHint(this, Value); }
-    void Assign(TPersistent* Source) override;
-    void DefineProperties(TFiler* Filer) override;
+    void Assign(TPersistent* Source) override
+    {
+        Base::Assign(Source);
+        AfterInheritedAssign(Source);
+    }
+    void DefineProperties(TFiler* Filer) override
+    {
+        Base::DefineProperties(Filer);
+        UniPersistent_AfterInherited_DefineProperties(Filer, this);
+    }
+
+protected:
+    virtual void AfterInheritedAssign(TPersistent* Source) { UniAction_AfterInherited_Assign(this, Source); }
+};
+
+class TUniCustomAction : public TUniActionOf<TCustomAction> {
+    Q_OBJECT
+    Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
+    Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
+public:
+    explicit TUniCustomAction(TComponent* AOwner) : TUniActionOf<TCustomAction>(AOwner) {}
 };
 
 class TUniAction : public TUniCustomAction {
@@ -133,16 +154,10 @@ public:
 };
 
 // The application's hint as a Unicode action (its Hint wide).
-class TUniHintAction : public THintAction, public IUniAction {
+class TUniHintAction : public TUniActionOf<THintAction> {
     Q_OBJECT
     Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
     Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
 public:
-    explicit TUniHintAction(TComponent* AOwner) : THintAction(AOwner) {}
-    WideString GetCaption() { return UniAction_GetCaption(this); }
-    void SetCaption(const WideString& Value) { UniAction_SetCaption(this, Value); }
-    WideString GetHint() { return UniAction_GetHint(this); }
-    void SetHint(const WideString& Value) { UniAction_SetHint(this, Value); }
-    void Assign(TPersistent* Source) override;
-    void DefineProperties(TFiler* Filer) override;
+    explicit TUniHintAction(TComponent* AOwner) : TUniActionOf<THintAction>(AOwner) {}
 };

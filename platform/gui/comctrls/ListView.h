@@ -13,7 +13,7 @@
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/ListControl.h"
 #include "platform/gui/graphics/ImageList.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/StringList.h"
 

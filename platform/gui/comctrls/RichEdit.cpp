@@ -303,12 +303,17 @@ int TCustomRichEdit::FindText(const AnsiString& SearchStr, int StartPos, int Len
     find.chrg.cpMin = StartPos;
     find.chrg.cpMax = StartPos + Length;
     find.lpstrText = SearchStr.c_str();
+    return int(::SendMessage(Handle(), EM_FINDTEXT, FindTextFlags(Options), LPARAM(&find)));
+}
+
+WPARAM FindTextFlags(TSearchTypes Options)
+{
     WPARAM flags = FR_DOWN;
     if (Options & stWholeWord)
         flags |= FR_WHOLEWORD;
     if (Options & stMatchCase)
         flags |= FR_MATCHCASE;
-    return int(::SendMessage(Handle(), EM_FINDTEXT, flags, LPARAM(&find)));
+    return flags;
 }
 
 void TCustomRichEdit::Print(const AnsiString& Caption)

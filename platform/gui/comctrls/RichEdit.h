@@ -79,6 +79,8 @@ private:
 
 enum TSearchType : unsigned { stWholeWord = 1, stMatchCase = 2 };
 using TSearchTypes = unsigned;
+// The EM_FINDTEXT flags of a downward search with these options.
+WPARAM FindTextFlags(TSearchTypes Options);
 
 class TCustomRichEdit : public TCustomMemo {
     Q_OBJECT

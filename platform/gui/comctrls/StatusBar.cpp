@@ -1,6 +1,6 @@
 #include "platform/gui/comctrls/StatusBar.h"
 
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 
 #include "platform/gui/graphics/Canvas.h"
 

@@ -283,7 +283,7 @@ public:
     // The topic of the program's help about this control (0: none).
     int HelpContext = 0;
 
-    // Actions (ActnList.h, where these are defined): a linked action gives
+    // Actions (Actions.h, where these are defined): a linked action gives
     // the control its caption, hint, enabled and visible state, and a click
     // without an OnClick of its own executes it.
     TComponent* GetAction() const;

@@ -2,6 +2,7 @@
 
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Picture.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
 
 #include <QFileDialog>
@@ -11,13 +12,13 @@ namespace {
 
 // A filter row as Qt wants it: the description followed by its patterns in
 // brackets (not twice when the description shows them already).
-QString QtNameFilter(const AnsiString& Description, const AnsiString& Mask)
+QString QtNameFilter(const QString& Description, const QString& Mask)
 {
-    QStringList patterns = AnsiToQString(Mask).split(';', Qt::SkipEmptyParts);
+    QStringList patterns = Mask.split(';', Qt::SkipEmptyParts);
     for (QString& p : patterns)
         p = p.trimmed();
     const QString list = patterns.join(' ');
-    const QString description = AnsiToQString(Description).trimmed();
+    const QString description = Description.trimmed();
     if (description.endsWith('(' + list + ')') || description.endsWith('(' + patterns.join(';') + ')')) {
         // Qt reads the patterns from the last brackets, separated by blanks.
         const int open = int(description.lastIndexOf('('));
@@ -47,48 +48,43 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), Files(std:
 
 TOpenDialog::~TOpenDialog() = default;
 
-std::vector<std::pair<AnsiString, AnsiString>> TOpenDialog::FilterRows(const AnsiString& Filter)
-{
-    std::vector<std::pair<AnsiString, AnsiString>> rows;
-    std::vector<AnsiString> parts;
-    size_t start = 0;
-    while (start <= Filter.size()) {
-        const size_t bar = Filter.find('|', start);
-        parts.push_back(Filter.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
-        if (bar == AnsiString::npos)
-            break;
-        start = bar + 1;
-    }
-    if (Filter.empty())
-        return rows;
-    // A description without its mask stands for itself.
-    for (size_t i = 0; i < parts.size(); i += 2)
-        rows.emplace_back(parts[i], i + 1 < parts.size() ? parts[i + 1] : parts[i]);
-    return rows;
-}
-
-AnsiString TOpenDialog::DefaultExtension() const
-{
-    size_t start = 0;
-    while (start < DefaultExt.size() && (DefaultExt[start] == '*' || DefaultExt[start] == '.'))
-        ++start;
-    return DefaultExt.substr(start);
-}
-
 void TOpenDialog::UserChose(const std::vector<AnsiString>& Paths, int ChosenFilterIndex)
 {
+    std::vector<WideString> paths;
+    for (const AnsiString& path : Paths)
+        paths.push_back(AnsiToWide(path));
+    UserChoseWide(paths, ChosenFilterIndex);
+}
+
+void TOpenDialog::UserChoseWide(const std::vector<WideString>& Paths, int ChosenFilterIndex)
+{
     Files->Clear();
-    const AnsiString extension = DefaultExtension();
-    for (AnsiString path : Paths) {
-        // A name typed without an extension gets the default one; in an open
-        // dialog only when there is no file of the bare name.
-        if (!extension.empty() && ExtractFileExt(path).empty() && (IsSaveDialog() || !FileExists(path)))
-            path += "." + extension;
-        Files->Add(path);
-    }
+    const WideString extension = AnsiToWide(DefaultExtension());
+    for (const WideString& path : Paths)
+        Files->Add(WideToAnsi(WithDefaultExtension(path, extension)));
     FileName = Files->Count() > 0 ? Files->Get(0) : AnsiString();
     if (ChosenFilterIndex > 0)
         FilterIndex = ChosenFilterIndex;
+}
+
+WideString TOpenDialog::WithDefaultExtension(const WideString& Path, const WideString& Extension) const
+{
+    const size_t mark = Path.find_last_of(u".\\/:");
+    const bool hasExtension = mark != WideString::npos && Path[mark] == u'.';
+    if (Extension.empty() || hasExtension || (!IsSaveDialog() && FileNameExists(Path)))
+        return Path;
+    return Path + u"." + Extension;
+}
+
+bool TOpenDialog::FileNameExists(const WideString& Path) const
+{
+    return FileExists(WideToAnsi(Path));
+}
+
+TOpenDialog::TWindowTexts TOpenDialog::WindowTexts() const
+{
+    return {AnsiToWide(Title), AnsiToWide(InitialDir), AnsiToWide(FileName), AnsiToWide(Filter),
+            AnsiToWide(DefaultExtension())};
 }
 
 bool TOpenDialog::DoCanClose()
@@ -106,11 +102,12 @@ bool TOpenDialog::Execute()
 
 bool TOpenDialog::ShowFileWindow()
 {
+    const TWindowTexts texts = WindowTexts();
     TFileWindow window(ModalParent());
     window.setOption(QFileDialog::DontUseNativeDialog);
     // Without a title of its own the window is called what the system calls it.
-    window.setWindowTitle(!Title.empty() ? AnsiToQString(Title)
-                                         : QString::fromLatin1(IsSaveDialog() ? "Save As" : "Open"));
+    window.setWindowTitle(!texts.Title.empty() ? WideToQString(texts.Title)
+                                               : QString::fromLatin1(IsSaveDialog() ? "Save As" : "Open"));
     window.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (IsSaveDialog())
         window.setFileMode(QFileDialog::AnyFile);
@@ -122,18 +119,22 @@ bool TOpenDialog::ShowFileWindow()
     window.setOption(QFileDialog::DontResolveSymlinks, bool(Options & ofNoDereferenceLinks));
     if (Options & ofForceShowHidden)
         window.setFilter(window.filter() | QDir::Hidden);
-    const AnsiString dir = !InitialDir.empty() ? InitialDir : ExtractFilePath(FileName);
-    window.setDirectory(AnsiToQString(dir.empty() ? GetCurrentDir() : dir));
+    // The file name's folder (as ExtractFilePath) and bare name.
+    const size_t delimiter = texts.FileName.find_last_of(u"\\/:");
+    const WideString nameFolder =
+        delimiter == WideString::npos ? WideString() : texts.FileName.substr(0, delimiter + 1);
+    const WideString dir = !texts.InitialDir.empty() ? texts.InitialDir : nameFolder;
+    window.setDirectory(dir.empty() ? AnsiToQString(GetCurrentDir()) : WideToQString(dir));
     QStringList filters;
-    for (const auto& [description, mask] : FilterRows(Filter))
-        filters << QtNameFilter(description, mask);
+    for (const auto& [description, mask] : SplitFilter(texts.Filter))
+        filters << QtNameFilter(WideToQString(description), WideToQString(mask));
     if (!filters.isEmpty()) {
         window.setNameFilters(filters);
         window.selectNameFilter(filters.value(std::clamp(FilterIndex, 1, int(filters.size())) - 1));
     }
-    window.setDefaultSuffix(AnsiToQString(DefaultExtension()));
-    if (!FileName.empty())
-        window.selectFile(AnsiToQString(ExtractFileName(FileName)));
+    window.setDefaultSuffix(WideToQString(texts.DefaultExt));
+    if (!texts.FileName.empty())
+        window.selectFile(WideToQString(texts.FileName.substr(delimiter == WideString::npos ? 0 : delimiter + 1)));
     QObject::connect(&window, &QFileDialog::directoryEntered, &window, [this] {
         if (OnFolderChange)
             OnFolderChange(this);
@@ -148,10 +149,10 @@ bool TOpenDialog::ShowFileWindow()
             OnTypeChange(this);
     });
     auto choose = [this, &window, filters] {
-        std::vector<AnsiString> paths;
+        std::vector<WideString> paths;
         for (const QString& f : window.selectedFiles())
-            paths.push_back(QStringToAnsi(QDir::toNativeSeparators(f)));
-        UserChose(paths, int(filters.indexOf(window.selectedNameFilter())) + 1);
+            paths.push_back(QStringToWide(QDir::toNativeSeparators(f)));
+        UserChoseWide(paths, int(filters.indexOf(window.selectedNameFilter())) + 1);
     };
     window.MayClose = [this, choose] {
         choose();

@@ -82,12 +82,20 @@ public:
 
     // The user confirmed these files with this filter row: FileName and
     // Files take them (with the default extension where they have none).
-    // The window calls it, and so does an answerer playing the user.
+    // The window calls it with the names as the file system has them (the
+    // 8-bit form goes through the code page), and so does an answerer
+    // playing the user.
     void UserChose(const std::vector<AnsiString>& Paths, int ChosenFilterIndex);
+    virtual void UserChoseWide(const std::vector<WideString>& Paths, int ChosenFilterIndex);
     // The filter's rows: description and mask.
-    static std::vector<std::pair<AnsiString, AnsiString>> FilterRows(const AnsiString& Filter);
+    static std::vector<std::pair<AnsiString, AnsiString>> FilterRows(const AnsiString& Filter)
+    {
+        return SplitFilter(Filter);
+    }
+    template <class S> static std::vector<std::pair<S, S>> SplitFilter(const S& Filter);
     // DefaultExt without a leading "*." or ".".
-    AnsiString DefaultExtension() const;
+    AnsiString DefaultExtension() const { return WithoutExtensionMark(DefaultExt); }
+    template <class S> static S WithoutExtensionMark(const S& Extension);
 
     // Asked when the user confirms; false keeps the dialog open.
     std::function<void(TObject* Sender, bool& CanClose)> OnCanClose;
@@ -99,6 +107,16 @@ protected:
     virtual bool IsSaveDialog() const { return false; }
     virtual bool DoCanClose();
     bool ShowFileWindow();
+    // What the window shows: the 8-bit texts through the code page; a
+    // dialog with wide texts gives them whole.
+    struct TWindowTexts {
+        WideString Title, InitialDir, FileName, Filter, DefaultExt;
+    };
+    virtual TWindowTexts WindowTexts() const;
+    virtual bool FileNameExists(const WideString& Path) const;
+    // Path with the default extension where it has none (in an open dialog
+    // only when there is no file of the bare name).
+    WideString WithDefaultExtension(const WideString& Path, const WideString& Extension) const;
 
 private:
     AnsiString DefaultExt;
@@ -111,6 +129,33 @@ private:
     AnsiString Title;
     std::unique_ptr<TStringList> Files;
 };
+
+template <class S> std::vector<std::pair<S, S>> TOpenDialog::SplitFilter(const S& Filter)
+{
+    std::vector<std::pair<S, S>> rows;
+    if (Filter.empty())
+        return rows;
+    std::vector<S> parts;
+    for (size_t start = 0;;) {
+        const size_t bar = Filter.find(typename S::value_type('|'), start);
+        parts.push_back(Filter.substr(start, bar == S::npos ? S::npos : bar - start));
+        if (bar == S::npos)
+            break;
+        start = bar + 1;
+    }
+    // A description without its mask stands for itself.
+    for (size_t i = 0; i < parts.size(); i += 2)
+        rows.emplace_back(parts[i], i + 1 < parts.size() ? parts[i + 1] : parts[i]);
+    return rows;
+}
+
+template <class S> S TOpenDialog::WithoutExtensionMark(const S& Extension)
+{
+    size_t start = 0;
+    while (start < Extension.size() && (Extension[start] == '*' || Extension[start] == '.'))
+        ++start;
+    return Extension.substr(start);
+}
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenDialog::TOpenOptions)
 using TOpenOption = TOpenDialog::TOpenOption;

@@ -6,7 +6,7 @@
 #include "platform/gui/forms/RegisterControls.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Icon.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 #include "platform/os/PostedMessages.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"

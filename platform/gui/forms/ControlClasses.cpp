@@ -42,6 +42,7 @@ void RegisterControlClasses()
     RegisterClasses<THintAction, TWindowMinimizeAll, TEditCut, TEditCopy, TEditPaste, TEditSelectAll,
                     TEditUndo, TEditDelete, THelpContents, THelpTopicSearch, THelpOnHelp, THelpContextAction,
                     TFileExit, TFilePrintSetup, TFontEdit, TColorSelect>();
+    RegisterClasses<TSearchFind, TSearchFindFirst, TSearchReplace, TSearchFindNext>();
     RegisterClasses<TListBox, TComboBox, TCheckListBox, TListView, TListColumn, TTreeView, TDrawGrid,
                     TStringGrid>();
     RegisterClasses<TStatusBar, TStatusPanel, TProgressBar, TTrackBar, TUpDown, TScrollBar,

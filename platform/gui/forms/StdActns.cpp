@@ -1,14 +1,21 @@
 #include "platform/gui/forms/StdActns.h"
 
 #include "platform/gui/controls/WatchedComponent.h"
+#include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/forms/Screen.h"
+#include "platform/gui/graphics/AnsiText.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
-TWindowAction::TWindowAction(TComponent* AOwner) : TAction(AOwner)
+#include <algorithm>
+
+TWindowAction::TWindowAction(TComponent* AOwner, void (*ACommand)(TCustomForm* Frame))
+    : TAction(AOwner), Command(ACommand)
 {
     DisableIfNoHandler = false;
 }
@@ -38,6 +45,12 @@ bool TWindowAction::HandlesTarget(TObject* Target)
     return FrameOf(Target) != nullptr;
 }
 
+void TWindowAction::ExecuteTarget(TObject* Target)
+{
+    if (TCustomForm* frame = FrameOf(Target); frame && Command)
+        Command(frame);
+}
+
 void TWindowAction::UpdateTarget(TObject* Target)
 {
     if (TCustomForm* frame = FrameOf(Target))
@@ -59,40 +72,30 @@ void TWindowClose::UpdateTarget(TObject* Target)
         SetEnabled(frame->ActiveMDIChild() != nullptr);
 }
 
-TWindowCascade::TWindowCascade(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowCascade::ExecuteTarget(TObject* Target)
+TWindowCascade::TWindowCascade(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) { Frame->Cascade(); })
 {
-    if (TCustomForm* frame = FrameOf(Target))
-        frame->Cascade();
 }
 
-TWindowTileHorizontal::TWindowTileHorizontal(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowTileHorizontal::ExecuteTarget(TObject* Target)
+TWindowTileHorizontal::TWindowTileHorizontal(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) {
+          Frame->SetTileMode(tbHorizontal);
+          Frame->Tile();
+      })
 {
-    if (TCustomForm* frame = FrameOf(Target)) {
-        frame->SetTileMode(tbHorizontal);
-        frame->Tile();
-    }
 }
 
-TWindowTileVertical::TWindowTileVertical(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowTileVertical::ExecuteTarget(TObject* Target)
+TWindowTileVertical::TWindowTileVertical(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) {
+          Frame->SetTileMode(tbVertical);
+          Frame->Tile();
+      })
 {
-    if (TCustomForm* frame = FrameOf(Target)) {
-        frame->SetTileMode(tbVertical);
-        frame->Tile();
-    }
 }
 
-TWindowArrange::TWindowArrange(TComponent* AOwner) : TWindowAction(AOwner) {}
-
-void TWindowArrange::ExecuteTarget(TObject* Target)
+TWindowArrange::TWindowArrange(TComponent* AOwner)
+    : TWindowAction(AOwner, [](TCustomForm* Frame) { Frame->ArrangeIcons(); })
 {
-    if (TCustomForm* frame = FrameOf(Target))
-        frame->ArrangeIcons();
 }
 
 // ------------------------------------------------------------ minimise all
@@ -212,7 +215,7 @@ TEditDelete::TEditDelete(TComponent* AOwner)
 
 // ------------------------------------------------------------ help actions
 
-THelpAction::THelpAction(TComponent* AOwner) : TAction(AOwner)
+THelpAction::THelpAction(TComponent* AOwner, UINT ACommand) : TAction(AOwner), Command(ACommand)
 {
     DisableIfNoHandler = false;
 }
@@ -227,20 +230,17 @@ void THelpAction::UpdateTarget(TObject*)
     SetEnabled(Application != nullptr);
 }
 
-void THelpContents::ExecuteTarget(TObject*)
+void THelpAction::ExecuteTarget(TObject*)
 {
-    Application->HelpCommand(HELP_FINDER, 0);
+    if (Command && Application)
+        Application->HelpCommand(Command, 0);
 }
 
-void THelpTopicSearch::ExecuteTarget(TObject*)
-{
-    Application->HelpCommand(HELP_PARTIALKEY, 0);
-}
+THelpContents::THelpContents(TComponent* AOwner) : THelpAction(AOwner, HELP_FINDER) {}
 
-void THelpOnHelp::ExecuteTarget(TObject*)
-{
-    Application->HelpCommand(HELP_HELPONHELP, 0);
-}
+THelpTopicSearch::THelpTopicSearch(TComponent* AOwner) : THelpAction(AOwner, HELP_PARTIALKEY) {}
+
+THelpOnHelp::THelpOnHelp(TComponent* AOwner) : THelpAction(AOwner, HELP_HELPONHELP) {}
 
 namespace {
 
@@ -277,16 +277,39 @@ void TFileExit::ExecuteTarget(TObject*)
         Application->MainForm->Close();
 }
 
-TCommonDialogAction::TCommonDialogAction(TComponent* AOwner) : TAction(AOwner)
+TCommonDialogAction::TCommonDialogAction(TComponent* AOwner, TDialogFactory AFactory)
+    : TAction(AOwner), Factory(std::move(AFactory))
 {
+    SetupDialog();
     DisableIfNoHandler = false;
     SetEnabled(true);
 }
 
-void TCommonDialogAction::SetDialog(TCommonDialog* Value)
+TCommonDialogAction::~TCommonDialogAction()
 {
-    Dialog = Value;
-    Dialog->SetName(AnsiString(Value->metaObject()->className()).substr(1));
+    if (Dialog)
+        Dialog->RemoveFreeNotification(this);
+}
+
+void TCommonDialogAction::SetupDialog()
+{
+    Dialog = Factory ? Factory(this) : nullptr;
+    if (!Dialog)
+        return;
+    Dialog->SetName(AnsiString(Dialog->metaObject()->className()).substr(1));
+    Dialog->FreeNotification(this);
+}
+
+void TCommonDialogAction::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TAction::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == Dialog) {
+        // The fresh dialog takes the name of the one going.
+        Dialog->SetName(AnsiString());
+        Dialog = nullptr;
+        if (!(ComponentState & csDestroying))
+            SetupDialog();
+    }
 }
 
 void TCommonDialogAction::ExecuteTarget(TObject*)
@@ -305,17 +328,258 @@ void TCommonDialogAction::ExecuteTarget(TObject*)
     }
 }
 
-TFilePrintSetup::TFilePrintSetup(TComponent* AOwner) : TCommonDialogAction(AOwner)
+TFilePrintSetup::TFilePrintSetup(TComponent* AOwner)
+    : TCommonDialogAction(AOwner, [](TComponent* Owner) { return new TPrintDialog(Owner); })
 {
-    SetDialog(new TPrintDialog(this));
 }
 
-TFontEdit::TFontEdit(TComponent* AOwner) : TCommonDialogAction(AOwner)
+TFontEdit::TFontEdit(TComponent* AOwner)
+    : TCommonDialogAction(AOwner, [](TComponent* Owner) { return new TFontDialog(Owner); })
 {
-    SetDialog(new TFontDialog(this));
 }
 
-TColorSelect::TColorSelect(TComponent* AOwner) : TCommonDialogAction(AOwner)
+TColorSelect::TColorSelect(TComponent* AOwner)
+    : TCommonDialogAction(AOwner, [](TComponent* Owner) { return new TColorDialog(Owner); })
 {
-    SetDialog(new TColorDialog(this));
+}
+
+// ---------------------------------------------------------- search actions
+
+TSearchAction::TSearchAction(TComponent* AOwner, TDialogFactory Factory)
+    : TCommonDialogAction(AOwner, [this, Factory](TComponent* Owner) {
+          auto* dialog = static_cast<TFindDialog*>(Factory(Owner));
+          // Set on every dialog, also one that replaces a freed dialog.
+          QPointer<TSearchAction> self(this);
+          dialog->OnFind = [self](TObject* Sender) {
+              if (self)
+                  self->Search(Sender);
+          };
+          if (auto* replace = qobject_cast<TReplaceDialog*>(dialog))
+              replace->OnReplace = [self](TObject* Sender) {
+                  if (self)
+                      self->Replace(Sender);
+              };
+          return dialog;
+      })
+{
+}
+
+void TSearchAction::SetControl(TCustomEdit* Value)
+{
+    SetWatched(this, Control, Value);
+}
+
+void TSearchAction::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCommonDialogAction::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == Control)
+        Control = nullptr;
+}
+
+bool TSearchAction::HandlesTarget(TObject* Target)
+{
+    // The focused edit (not the form around it).
+    auto* edit = dynamic_cast<TCustomEdit*>(Target);
+    const bool handles = edit && Screen && Screen->ActiveControl() == edit;
+    if (!handles)
+        SetEnabled(false);
+    return handles;
+}
+
+void TSearchAction::UpdateTarget(TObject* Target)
+{
+    auto* edit = dynamic_cast<TCustomEdit*>(Target);
+    SetEnabled(edit && !EditText(edit).empty());
+}
+
+void TSearchAction::ExecuteTarget(TObject* Target)
+{
+    SetControl(dynamic_cast<TCustomEdit*>(Target));
+    TCommonDialogAction::ExecuteTarget(Target);
+}
+
+void TSearchAction::Search(TObject*)
+{
+    TFindDialog* dialog = FindDialog();
+    const WideString text = dialog ? dialog->GetWideFindText() : WideString();
+    if (Control && !SearchEdit(Control, text, dialog->GetOptions(), FindFirst))
+        ShowNotFound(text);
+}
+
+bool TSearchAction::SearchEdit(TCustomEdit* Edit, const WideString& Text, TFindOptions Options, bool First)
+{
+    if (!Edit || Text.empty())
+        return false;
+    // The whole text, however long.
+    const WideString buffer = EditText(Edit);
+    if (buffer.empty())
+        return false;
+    // Find first searches the whole text, whatever is selected.
+    const int at = First ? FindIn(buffer, 0, 0, Text, Options)
+                         : FindIn(buffer, Edit->GetSelStart(), Edit->GetSelLength(), Text, Options);
+    if (at < 0)
+        return false;
+    Edit->SetSelStart(at);
+    Edit->SetSelLength(int(Text.size()));
+    return true;
+}
+
+WideString TSearchAction::EditText(TCustomEdit* Edit)
+{
+    return AnsiToWide(Edit->GetText());
+}
+
+WideString TSearchAction::SelectionText(TCustomEdit* Edit)
+{
+    return AnsiToWide(Edit->GetSelText());
+}
+
+void TSearchAction::ReplaceSelection(TCustomEdit* Edit, const WideString& Text)
+{
+    Edit->SetSelText(WideToAnsi(Text));
+}
+
+namespace {
+
+bool IsWordCharacter(QChar Ch)
+{
+    return Ch.unicode() > 255 || (Ch.unicode() < 128 && Ch.isLetterOrNumber());
+}
+
+} // namespace
+
+int TSearchAction::FindIn(const WideString& Buffer, int SelStart, int SelLength, const WideString& Text,
+                          TFindOptions Options)
+{
+    const QString buffer = WideToQString(Buffer);
+    const QString text = WideToQString(Text);
+    const Qt::CaseSensitivity cs = (Options & TFindDialog::frMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool down = Options & TFindDialog::frDown;
+    const qsizetype length = text.size();
+    auto wholeWord = [&](qsizetype at) {
+        return (at == 0 || !IsWordCharacter(buffer[at - 1])) &&
+               (at + length >= buffer.size() || !IsWordCharacter(buffer[at + length]));
+    };
+    SelStart = std::clamp(SelStart, 0, int(buffer.size()));
+    if (down) {
+        for (qsizetype at = buffer.indexOf(text, std::min<qsizetype>(SelStart + std::max(SelLength, 0), buffer.size()), cs);
+             at >= 0; at = buffer.indexOf(text, at + 1, cs))
+            if (!(Options & TFindDialog::frWholeWord) || wholeWord(at))
+                return int(at);
+        return -1;
+    }
+    for (qsizetype at = SelStart - length; at >= 0; --at)
+        if (QStringView(buffer).mid(at, length).compare(text, cs) == 0 &&
+            (!(Options & TFindDialog::frWholeWord) || wholeWord(at)))
+            return int(at);
+    return -1;
+}
+
+WideString TSearchAction::NotFoundText(const WideString& Text)
+{
+    return u"Search string '" + Text + u"' not found";
+}
+
+void TSearchAction::ShowNotFound(const WideString& Text)
+{
+    ShowMessage(WideToAnsi(NotFoundText(Text)));
+}
+
+TSearchFind::TSearchFind(TComponent* AOwner)
+    : TSearchAction(AOwner, [](TComponent* Owner) { return new TFindDialog(Owner); })
+{
+}
+
+TSearchFindFirst::TSearchFindFirst(TComponent* AOwner) : TSearchFind(AOwner)
+{
+    FindFirst = true;
+}
+
+TSearchReplace::TSearchReplace(TComponent* AOwner)
+    : TSearchAction(AOwner, [](TComponent* Owner) { return new TReplaceDialog(Owner); })
+{
+}
+
+void TSearchAction::Replace(TObject*)
+{
+    TReplaceDialog* dialog = ReplaceDialog();
+    TCustomEdit* edit = Control;
+    const WideString text = dialog ? dialog->GetWideFindText() : WideString();
+    const WideString by = dialog ? dialog->GetWideReplaceText() : WideString();
+    const TFindOptions options = dialog ? dialog->GetOptions() : TFindOptions();
+    const bool all = options & TFindDialog::frReplaceAll;
+    int replaced = 0;
+    bool found = false;
+    if (edit && !text.empty()) {
+        const WideString selection = SelectionText(edit);
+        const bool selectionMatches =
+            !selection.empty() && (all ? selection == text
+                                       : WideToQString(selection).compare(WideToQString(text), Qt::CaseInsensitive) == 0);
+        if (selectionMatches) {
+            ReplaceSelection(edit, by);
+            ++replaced;
+            // Replace selects the next match for the user's next press;
+            // Replace All goes on from here.
+            if (!all) {
+                SearchEdit(edit, text, options, FindFirst);
+                return;
+            }
+        }
+        // Replace All goes through the whole text: its first search starts
+        // at the top, the others after the text put in.
+        bool fromTop = all;
+        do {
+            found = SearchEdit(edit, text, options, FindFirst || fromTop);
+            fromTop = false;
+            if (found) {
+                ReplaceSelection(edit, by);
+                ++replaced;
+            }
+        } while (found && all);
+    }
+    if (!found && replaced == 0)
+        ShowNotFound(text);
+}
+
+TSearchFindNext::TSearchFindNext(TComponent* AOwner) : TAction(AOwner)
+{
+    DisableIfNoHandler = false;
+}
+
+void TSearchFindNext::SetSearchFind(TSearchAction* Value)
+{
+    SetWatched(this, SearchFind, Value);
+}
+
+void TSearchFindNext::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TAction::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == SearchFind)
+        SearchFind = nullptr;
+}
+
+bool TSearchFindNext::CanRepeat() const
+{
+    return SearchFind && SearchFind->GetEnabled() && SearchFind->FindDialog() &&
+           !SearchFind->FindDialog()->GetWideFindText().empty();
+}
+
+bool TSearchFindNext::HandlesTarget(TObject*)
+{
+    SetEnabled(CanRepeat());
+    return GetEnabled();
+}
+
+void TSearchFindNext::UpdateTarget(TObject*)
+{
+    SetEnabled(CanRepeat());
+}
+
+void TSearchFindNext::ExecuteTarget(TObject* Target)
+{
+    if (!SearchFind)
+        return;
+    if (auto* edit = dynamic_cast<TCustomEdit*>(Target))
+        SearchFind->SetControl(edit);
+    SearchFind->Search(this);
 }

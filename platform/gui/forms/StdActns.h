@@ -4,9 +4,10 @@
 // (Form, or the active or main form that is an MDI frame) and are enabled
 // while it has children.
 #include "platform/gui/dialogs/ColorDialog.h"
+#include "platform/gui/dialogs/FindDialog.h"
 #include "platform/gui/dialogs/FontDialog.h"
 #include "platform/gui/dialogs/PrintDialog.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 #include "platform/gui/stdctrls/Edit.h"
 
 class TCustomForm;
@@ -15,12 +16,14 @@ class TWindowAction : public TAction {
     Q_OBJECT
     Q_PROPERTY(TCustomForm* Form READ GetForm WRITE SetForm)
 public:
-    explicit TWindowAction(TComponent* AOwner);
+    // Command: what the action does to the frame form (none: nothing).
+    explicit TWindowAction(TComponent* AOwner, void (*ACommand)(TCustomForm* Frame) = nullptr);
 
     TCustomForm* GetForm() const { return Form; }
     void SetForm(TCustomForm* Value);
     bool HandlesTarget(TObject* Target) override;
     void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -29,7 +32,18 @@ protected:
 
 private:
     TCustomForm* Form = nullptr;
+    void (*Command)(TCustomForm* Frame);
 };
+
+// A standard action that is its base with a command of its own: only its
+// constructor (which gives the command) is its own. Each is a class of its
+// own for layouts (moc expands the macro).
+#define STANDARD_COMMAND_ACTION(Name, Base)                                                                   \
+    class Name : public Base {                                                                                \
+        Q_OBJECT                                                                                              \
+    public:                                                                                                   \
+        explicit Name(TComponent* AOwner);                                                                    \
+    };
 
 class TWindowClose : public TWindowAction {
     Q_OBJECT
@@ -39,33 +53,13 @@ public:
     void UpdateTarget(TObject* Target) override;
 };
 
-class TWindowCascade : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowCascade(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowCascade, TWindowAction)
 
-class TWindowTileHorizontal : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowTileHorizontal(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowTileHorizontal, TWindowAction)
 
-class TWindowTileVertical : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowTileVertical(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowTileVertical, TWindowAction)
 
-class TWindowArrange : public TWindowAction {
-    Q_OBJECT
-public:
-    explicit TWindowArrange(TComponent* AOwner);
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(TWindowArrange, TWindowAction)
 
 // Every form of the screen minimised.
 class TWindowMinimizeAll : public TWindowAction {
@@ -107,41 +101,17 @@ private:
     TCommand Command;
 };
 
-class TEditCut : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditCut(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditCut, TEditAction)
 
-class TEditCopy : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditCopy(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditCopy, TEditAction)
 
-class TEditPaste : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditPaste(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditPaste, TEditAction)
 
-class TEditSelectAll : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditSelectAll(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditSelectAll, TEditAction)
 
-class TEditUndo : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditUndo(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditUndo, TEditAction)
 
-class TEditDelete : public TEditAction {
-    Q_OBJECT
-public:
-    explicit TEditDelete(TComponent* AOwner);
-};
+STANDARD_COMMAND_ACTION(TEditDelete, TEditAction)
 
 // ------------------------------------------------------------ help actions
 
@@ -150,31 +120,19 @@ public:
 class THelpAction : public TAction {
     Q_OBJECT
 public:
-    explicit THelpAction(TComponent* AOwner);
+    // Command: the help command (HELP_FINDER, ...) it gives the application.
+    explicit THelpAction(TComponent* AOwner, UINT ACommand = 0);
     bool HandlesTarget(TObject* Target) override;
     void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+private:
+    UINT Command;
 };
 
-class THelpContents : public THelpAction {
-    Q_OBJECT
-public:
-    using THelpAction::THelpAction;
-    void ExecuteTarget(TObject* Target) override;
-};
-
-class THelpTopicSearch : public THelpAction {
-    Q_OBJECT
-public:
-    using THelpAction::THelpAction;
-    void ExecuteTarget(TObject* Target) override;
-};
-
-class THelpOnHelp : public THelpAction {
-    Q_OBJECT
-public:
-    using THelpAction::THelpAction;
-    void ExecuteTarget(TObject* Target) override;
-};
+STANDARD_COMMAND_ACTION(THelpContents, THelpAction)
+STANDARD_COMMAND_ACTION(THelpTopicSearch, THelpAction)
+STANDARD_COMMAND_ACTION(THelpOnHelp, THelpAction)
 
 // The help of the focused control's help context.
 class THelpContextAction : public THelpAction {
@@ -203,11 +161,15 @@ public:
 };
 
 // An action that runs a dialog of its own: BeforeExecute, the dialog, then
-// OnAccept or OnCancel by its outcome.
+// OnAccept or OnCancel by its outcome. The action owns its dialog, named
+// after the dialog's class without its first letter; a dialog freed by
+// someone else is replaced by a fresh one.
 class TCommonDialogAction : public TAction {
     Q_OBJECT
 public:
-    explicit TCommonDialogAction(TComponent* AOwner);
+    using TDialogFactory = std::function<TCommonDialog*(TComponent* AOwner)>;
+    TCommonDialogAction(TComponent* AOwner, TDialogFactory Factory);
+    ~TCommonDialogAction() override;
     bool HandlesTarget(TObject*) override { return true; }
     void ExecuteTarget(TObject* Target) override;
     TCommonDialog* GetDialog() const { return Dialog; }
@@ -217,9 +179,11 @@ public:
     TNotifyEvent OnCancel;
 
 protected:
-    void SetDialog(TCommonDialog* Value);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void SetupDialog();
+    TDialogFactory Factory;
     TCommonDialog* Dialog = nullptr;
 };
 
@@ -242,4 +206,100 @@ class TColorSelect : public TCommonDialogAction {
 public:
     explicit TColorSelect(TComponent* AOwner);
     TColorDialog* Dialog() const { return static_cast<TColorDialog*>(GetDialog()); }
+};
+
+// ---------------------------------------------------------- search actions
+
+// Searches the focused edit through a find (or replace) dialog: the action
+// opens the dialog on the edit, and each Find Next of the dialog selects the
+// next match there (from the start of the text with FindFirst), or says that
+// the text was not found. Enabled while the focused edit has text.
+class TSearchAction : public TCommonDialogAction {
+    Q_OBJECT
+public:
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+    // The dialog's Find Next.
+    virtual void Search(TObject* Sender);
+    // The replace dialog's Replace and Replace All (see TSearchReplace).
+    virtual void Replace(TObject* Sender);
+    TFindDialog* FindDialog() const { return static_cast<TFindDialog*>(GetDialog()); }
+    TReplaceDialog* ReplaceDialog() const { return qobject_cast<TReplaceDialog*>(GetDialog()); }
+    // The message of a search that found nothing.
+    static WideString NotFoundText(const WideString& Text);
+    // The edit searched (the one the dialog was opened on).
+    TCustomEdit* GetControl() const { return Control; }
+    void SetControl(TCustomEdit* Value);
+    bool FindFirst = false;
+
+protected:
+    TSearchAction(TComponent* AOwner, TDialogFactory Factory);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Selects the next match of Text in Edit; false (the selection kept)
+    // when there is none or Text is empty.
+    bool SearchEdit(TCustomEdit* Edit, const WideString& Text, TFindOptions Options, bool First);
+    // The edit's text as the search sees it: its positions are the edit's
+    // selection positions.
+    virtual WideString EditText(TCustomEdit* Edit);
+    virtual WideString SelectionText(TCustomEdit* Edit);
+    virtual void ReplaceSelection(TCustomEdit* Edit, const WideString& Text);
+    // Where Text stands in Buffer after the selection (frDown) or before
+    // it; -1 when nowhere.
+    virtual int FindIn(const WideString& Buffer, int SelStart, int SelLength, const WideString& Text,
+                       TFindOptions Options);
+    virtual void ShowNotFound(const WideString& Text);
+
+private:
+    TCustomEdit* Control = nullptr;
+};
+
+class TSearchFind : public TSearchAction {
+    Q_OBJECT
+public:
+    explicit TSearchFind(TComponent* AOwner);
+
+protected:
+    using TSearchAction::TSearchAction;
+};
+
+// Find starting at the top of the text.
+class TSearchFindFirst : public TSearchFind {
+    Q_OBJECT
+public:
+    explicit TSearchFindFirst(TComponent* AOwner);
+};
+
+// The replace dialog's Replace replaces the selection when it is the find
+// text (in any case) and selects the next match; Replace All replaces every
+// match (the selection only when it is the find text exactly). "Not found"
+// only when nothing was replaced.
+class TSearchReplace : public TSearchAction {
+    Q_OBJECT
+public:
+    explicit TSearchReplace(TComponent* AOwner);
+
+protected:
+    using TSearchAction::TSearchAction;
+};
+
+// Find Next without the dialog: repeats the search of SearchFind (a find
+// action) while it is enabled and its dialog has a text.
+class TSearchFindNext : public TAction {
+    Q_OBJECT
+    Q_PROPERTY(TSearchAction* SearchFind READ GetSearchFind WRITE SetSearchFind)
+public:
+    explicit TSearchFindNext(TComponent* AOwner);
+    TSearchAction* GetSearchFind() const { return SearchFind; }
+    void SetSearchFind(TSearchAction* Value);
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    bool CanRepeat() const;
+    TSearchAction* SearchFind = nullptr;
 };

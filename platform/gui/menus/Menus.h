@@ -7,6 +7,7 @@
 // itself: short-cuts reach the items through the form (IsShortCut), as in
 // the class library.
 #include "platform/gui/controls/Control.h"
+#include "platform/gui/controls/ShortCuts.h"
 #include "platform/gui/graphics/HotKeys.h"
 #include "platform/gui/graphics/ImageList.h"
 
@@ -22,18 +23,10 @@ class TMenu;
 class TMenuActionLink;
 class TFormBase;
 
-// A key with Shift, Ctrl and Alt: the virtual key in the low byte.
-using TShortCut = WORD;
-inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
-
-TShortCut ShortCut(WORD Key, TShiftState Shift);
-void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift);
 // "Ctrl+N", "Shift+Ctrl+Alt+F4", "Del"; empty for no short-cut.
 AnsiString ShortCutToText(TShortCut ShortCut);
 // The reverse, without case; 0 when the text names no key.
 TShortCut TextToShortCut(const AnsiString& Text);
-// The short-cut of a key message: its key and the shift keys down with it.
-TShortCut ShortCutFromMessage(const TMessage& Message);
 // The caption of a separator item.
 inline constexpr const char* cLineCaption = "-";
 

@@ -5,7 +5,7 @@
 // as a click does; radio buttons with the same parent exclude each other).
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/WinControl.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 
 class TButtonControl;
 

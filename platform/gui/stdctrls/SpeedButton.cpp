@@ -2,7 +2,7 @@
 
 #include "platform/gui/controls/WinControl.h"
 #include "platform/gui/graphics/Canvas.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 #include "platform/rtl/Conversions.h"
 
 #include <algorithm>

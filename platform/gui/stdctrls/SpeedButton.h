@@ -10,7 +10,7 @@
 #include "platform/gui/controls/GraphicControl.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/ImageList.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 
 #include <QImage>
 

@@ -7,6 +7,7 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/rtl/LayoutText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +32,13 @@ public:
         ReadFormLayout([&] { ReadComponentLayoutText(Text, this); });
     }
 };
+
+// Gives a control the focus and waits until Qt has moved it there.
+inline void FocusAndWait(TWinControl* Control)
+{
+    Control->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == WidgetOf(Control->Handle()); }));
+}
 
 // Shows a form; making its window aligns its controls.
 inline void ShowAligned(TForm* Form)

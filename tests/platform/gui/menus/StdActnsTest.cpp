@@ -1,11 +1,13 @@
 // The standard actions on their targets: the edit commands follow the
 // focused edit's selection and act on it, help goes to the application's
 // help handler, and a dialog action runs its dialog and reports the answer.
-#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/platform/gui/ControlTestSupport.h"
 #include "tests/platform/gui/TestDialog.h"
 
+#include "platform/gui/controls/Actions.h"
+#include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/StdActns.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,12 +39,7 @@ protected:
         action->SetActionList(List);
         return action;
     }
-    void Focus(TWinControl* Control)
-    {
-        Control->SetFocus();
-        ASSERT_TRUE(
-            guitest::PumpUntil([&] { return QApplication::focusWidget() == WidgetOf(Control->Handle()); }));
-    }
+    void Focus(TWinControl* Control) { guitest::FocusAndWait(Control); }
     std::unique_ptr<TTestDialog> Dialog;
     TActionList* List = nullptr;
 };
@@ -128,6 +125,134 @@ TEST_F(StdActnsTest, HelpActionsAskTheApplicationsHelpHandler)
     EXPECT_FALSE(context->GetEnabled());
     Application->OnHelp = nullptr;
     EXPECT_EQ(asked, (std::vector<std::pair<WORD, intptr_t>>{{HELP_FINDER, 0}, {HELP_CONTEXT, 120}}));
+}
+
+// The search actions open their dialog on the focused edit; the answerer
+// plays the user pressing the dialog's buttons.
+TEST_F(StdActnsTest, SearchActionsFindAndReplaceInTheFocusedEditThroughTheirDialogs)
+{
+    auto* find = Add<TSearchFind>();
+    auto* first = Add<TSearchFindFirst>();
+    auto* replace = Add<TSearchReplace>();
+    auto* next = Add<TSearchFindNext>();
+    next->SetSearchFind(find);
+    std::vector<AnsiString> messages;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& Request) {
+        messages.push_back(WideToAnsi(Request.Text));
+        return int(mrOk);
+    });
+    TEdit* edit = Dialog->EditName;
+    edit->SetMaxLength(0);
+    Focus(edit);
+    edit->SetText("");
+    List->UpdateActions();
+    EXPECT_FALSE(find->GetEnabled());
+    edit->SetText("one two One two");
+    List->UpdateActions();
+    EXPECT_TRUE(find->GetEnabled());
+    // Nothing to repeat before the dialog has a text.
+    EXPECT_FALSE(next->GetEnabled());
+    EXPECT_EQ(find->GetDialog()->GetName(), "FindDialog");
+
+    edit->SetSelStart(0);
+    edit->SetSelLength(0);
+    std::vector<std::pair<int, int>> selections;
+    auto selection = [&] { selections.emplace_back(edit->GetSelStart(), edit->GetSelLength()); };
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        auto* d = dynamic_cast<TFindDialog*>(D);
+        d->SetFindText("two");
+        d->ClickFindNext();
+        selection();
+        d->ClickFindNext();
+        selection();
+        // Past the last one: the selection stays, the user is told.
+        d->ClickFindNext();
+        selection();
+        d->SetFindText("one");
+        d->SetOptions(d->GetOptions() | TFindDialog::frMatchCase);
+        d->ClickFindNext();
+        return true;
+    });
+    ASSERT_TRUE(find->Execute());
+    selection();
+    EXPECT_EQ(find->GetControl(), edit);
+    EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{4, 3}, {12, 3}, {12, 3}, {12, 3}}));
+    EXPECT_EQ(messages, (std::vector<AnsiString>{"Search string 'two' not found", "Search string 'one' not found"}));
+
+    // Find next repeats the last search from the selection.
+    find->FindDialog()->SetFindText("one");
+    find->FindDialog()->SetOptions(TFindDialog::frDown);
+    edit->SetSelStart(0);
+    edit->SetSelLength(0);
+    List->UpdateActions();
+    EXPECT_TRUE(next->GetEnabled());
+    ASSERT_TRUE(next->Execute());
+    EXPECT_EQ(edit->GetSelStart(), 0);
+    ASSERT_TRUE(next->Execute());
+    EXPECT_EQ(edit->GetSelStart(), 8);
+
+    // Find first starts at the top whatever is selected.
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        auto* d = dynamic_cast<TFindDialog*>(D);
+        d->SetFindText("one");
+        d->ClickFindNext();
+        return true;
+    });
+    ASSERT_TRUE(first->Execute());
+    EXPECT_EQ(edit->GetSelStart(), 0);
+
+    // Replace takes the selection in any case and selects the next match;
+    // Replace All replaces every remaining one and says nothing.
+    messages.clear();
+    edit->SetSelStart(8);
+    edit->SetSelLength(3);
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        auto* d = dynamic_cast<TReplaceDialog*>(D);
+        d->SetFindText("ONE");
+        d->SetReplaceText("1");
+        d->ClickReplace();
+        EXPECT_EQ(edit->GetText(), "one two 1 two");
+        d->SetFindText("two");
+        d->SetReplaceText("2");
+        d->ClickReplaceAll();
+        return false;
+    });
+    ASSERT_TRUE(replace->Execute());
+    EXPECT_FALSE(replace->ExecuteResult);
+    EXPECT_EQ(edit->GetText(), "one 2 1 2");
+    EXPECT_TRUE(messages.empty());
+
+    // Replace All whose only match is the one selected replaced something:
+    // no "not found".
+    edit->SetText("two x");
+    edit->SetSelStart(0);
+    edit->SetSelLength(3);
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        auto* d = dynamic_cast<TReplaceDialog*>(D);
+        d->SetFindText("two");
+        d->SetReplaceText("2");
+        d->ClickReplaceAll();
+        return false;
+    });
+    ASSERT_TRUE(replace->Execute());
+    EXPECT_EQ(edit->GetText(), "2 x");
+    EXPECT_TRUE(messages.empty());
+    SetCommonDialogAnswerer({});
+    SetMessageBoxAnswerer({});
+}
+
+// A dialog freed behind the action's back is replaced by a fresh one.
+TEST_F(StdActnsTest, ADialogActionGetsAFreshDialogWhenItsDialogIsFreed)
+{
+    auto* font = Add<TFontEdit>();
+    Focus(Dialog->EditName);
+    delete font->GetDialog();
+    ASSERT_NE(font->GetDialog(), nullptr);
+    EXPECT_EQ(font->GetDialog()->GetName(), "FontDialog");
+    SetCommonDialogAnswerer([](TCommonDialog*) { return true; });
+    ASSERT_TRUE(font->Execute());
+    EXPECT_TRUE(font->ExecuteResult);
+    SetCommonDialogAnswerer({});
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/gui/comctrls/DateTimePicker.h"
 #include "platform/gui/comctrls/ToolBar.h"
-#include "platform/gui/menus/ActnList.h"
+#include "platform/gui/controls/Actions.h"
 #include "platform/gui/stdctrls/BitBtn.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ScrollBar.h"

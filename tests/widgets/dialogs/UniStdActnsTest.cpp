@@ -1,0 +1,242 @@
+// The Unicode standard actions on Unicode edits: the search actions find
+// and replace wide text through the Unicode find and replace dialogs (the
+// answerer plays the user), in an edit, a memo and a rich edit alike, with
+// positions as each control counts them; delete and the wide captions.
+#include "tests/widgets/controls/UniTestSupport.h"
+
+#include "platform/gui/dialogs/Dialogs.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniRichEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/dialogs/UniStdActns.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace unitest;
+
+class UniStdActnsTest : public UniTest {
+protected:
+    void SetUp() override
+    {
+        UniTest::SetUp();
+        RegisterUniDialogs();
+        Form->Show();
+        List = new TUniActionList(Form);
+        SetMessageBoxAnswerer([this](const TMessageBoxRequest& Request) {
+            Messages.push_back(Request.Text);
+            return int(mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer({});
+        SetCommonDialogAnswerer({});
+        UniTest::TearDown();
+    }
+    template <class T> T* Add()
+    {
+        auto* action = new T(Form);
+        action->SetActionList(List);
+        return action;
+    }
+    void Focus(TWinControl* Control) { guitest::FocusAndWait(Control); }
+    TUniActionList* List = nullptr;
+    std::vector<WideString> Messages;
+};
+
+// One kind of Unicode edit: how to make it, and its selection as its
+// callers count it.
+struct EditKind {
+    const char* Name;
+    std::function<TCustomEdit*(UniTest*, TUniForm*)> Make;
+    std::function<int(TCustomEdit*)> SelStart;
+    std::function<WideString(TCustomEdit*)> SelText;
+    std::function<WideString(TCustomEdit*)> Text;
+};
+
+std::vector<EditKind> EditKinds()
+{
+    auto place = [](TWinControl* Control, TUniForm* Form) {
+        Control->SetParent(Form);
+        Control->SetBounds(8, 8, 300, 120);
+        return static_cast<TCustomEdit*>(Control);
+    };
+    auto plainStart = [](TCustomEdit* E) { return E->GetSelStart(); };
+    auto plainSel = [](TCustomEdit* E) { return UniCustomEdit_GetSelText(E); };
+    auto plainText = [](TCustomEdit* E) { return UniControl_GetText(E); };
+    return {
+        {"memo", [=](UniTest*, TUniForm* F) { return place(new TUniMemo(F), F); }, plainStart, plainSel, plainText},
+        {"rich edit", [=](UniTest*, TUniForm* F) { return place(new TUniRichEdit(F), F); },
+         [](TCustomEdit* E) { return static_cast<TUniRichEdit*>(E)->GetSelStart(); },
+         [](TCustomEdit* E) { return static_cast<TUniRichEdit*>(E)->GetWideSelText(); },
+         [](TCustomEdit* E) { return static_cast<TUniRichEdit*>(E)->GetText(); }},
+    };
+}
+
+const WideString Sample = u"one\r\n\u4E2D\u6587\r\nTWO \u4E2D\u6587 two";
+
+TEST_F(UniStdActnsTest, FindSelectsWideTextInEachKindOfEditThroughTheDialog)
+{
+    auto* find = Add<TUniSearchFind>();
+    EXPECT_EQ(find->GetDialog()->GetName(), "UniFindDialog");
+    EXPECT_NE(qobject_cast<TUniFindDialog*>(find->GetDialog()), nullptr);
+    for (const EditKind& kind : EditKinds()) {
+        SCOPED_TRACE(kind.Name);
+        TCustomEdit* edit = kind.Make(this, Form);
+        UniControl_SetText(edit, u"");
+        Focus(edit);
+        List->UpdateActions();
+        EXPECT_FALSE(find->GetEnabled());
+        UniControl_SetText(edit, Sample);
+        edit->SetSelStart(0);
+        edit->SetSelLength(0);
+        List->UpdateActions();
+        EXPECT_TRUE(find->GetEnabled());
+        std::vector<std::pair<int, WideString>> found;
+        Messages.clear();
+        SetCommonDialogAnswerer([&](TCommonDialog* D) {
+            auto* d = dynamic_cast<TUniFindDialog*>(D);
+            EXPECT_NE(d, nullptr);
+            d->SetOptions(TFindDialog::frDown);
+            d->SetFindText(u"\u4E2D\u6587");
+            for (int i = 0; i < 3; ++i) {
+                d->ClickFindNext();
+                found.emplace_back(kind.SelStart(edit), kind.SelText(edit));
+            }
+            // From the top, matching case: not "TWO".
+            edit->SetSelStart(0);
+            edit->SetSelLength(0);
+            d->SetFindText(u"two");
+            d->SetOptions(d->GetOptions() | TFindDialog::frMatchCase);
+            d->ClickFindNext();
+            found.emplace_back(kind.SelStart(edit), kind.SelText(edit));
+            d->ClickCancel();
+            return false;
+        });
+        ASSERT_TRUE(find->Execute());
+        // Positions count CR LF; the third press finds nothing and says so
+        // with the wide text whole.
+        const WideString word = u"\u4E2D\u6587";
+        EXPECT_EQ(found, (std::vector<std::pair<int, WideString>>{{5, word}, {13, word}, {13, word}, {16, u"two"}}));
+        EXPECT_EQ(Messages, (std::vector<WideString>{u"Search string '\u4E2D\u6587' not found"}));
+        delete edit;
+    }
+}
+
+TEST_F(UniStdActnsTest, ReplaceAndReplaceAllChangeWideTextInEachKindOfEdit)
+{
+    auto* replace = Add<TUniSearchReplace>();
+    EXPECT_EQ(replace->GetDialog()->GetName(), "UniReplaceDialog");
+    for (const EditKind& kind : EditKinds()) {
+        SCOPED_TRACE(kind.Name);
+        TCustomEdit* edit = kind.Make(this, Form);
+        Focus(edit);
+        UniControl_SetText(edit, Sample);
+        Messages.clear();
+        SetCommonDialogAnswerer([&](TCommonDialog* D) {
+            auto* d = dynamic_cast<TUniReplaceDialog*>(D);
+            EXPECT_NE(d, nullptr);
+            // Replace without the text selected replaces the next match (in
+            // any case), then the one after it.
+            d->SetFindText(u"two");
+            d->SetReplaceText(u"\u20AC");
+            edit->SetSelStart(0);
+            edit->SetSelLength(0);
+            d->ClickReplace();
+            EXPECT_EQ(kind.Text(edit), u"one\r\n\u4E2D\u6587\r\n\u20AC \u4E2D\u6587 two");
+            d->ClickReplace();
+            EXPECT_EQ(kind.Text(edit), u"one\r\n\u4E2D\u6587\r\n\u20AC \u4E2D\u6587 \u20AC");
+            // Replace All, whatever is selected, from the top.
+            d->SetFindText(u"\u4E2D\u6587");
+            d->SetReplaceText(u"x");
+            d->ClickReplaceAll();
+            return false;
+        });
+        ASSERT_TRUE(replace->Execute());
+        EXPECT_EQ(kind.Text(edit), u"one\r\nx\r\n\u20AC x \u20AC");
+        EXPECT_TRUE(Messages.empty());
+        // Nothing left to replace: the user is told.
+        SetCommonDialogAnswerer([&](TCommonDialog* D) {
+            auto* d = dynamic_cast<TUniReplaceDialog*>(D);
+            d->SetFindText(u"\u4E2D\u6587");
+            d->ClickReplaceAll();
+            return false;
+        });
+        ASSERT_TRUE(replace->Execute());
+        EXPECT_EQ(Messages, (std::vector<WideString>{u"Search string '\u4E2D\u6587' not found"}));
+        delete edit;
+    }
+}
+
+TEST_F(UniStdActnsTest, FindNextRepeatsTheFindActionsSearch)
+{
+    auto* find = Add<TUniSearchFind>();
+    auto* next = Add<TUniSearchFindNext>();
+    next->SetSearchFind(find);
+    auto* edit = Make<TUniEdit>(8, 8, 300, 24);
+    Focus(edit);
+    edit->SetText(u"\u4E2D a \u4E2D");
+    List->UpdateActions();
+    EXPECT_FALSE(next->GetEnabled());
+    find->Dialog()->SetFindText(u"\u4E2D");
+    List->UpdateActions();
+    EXPECT_TRUE(next->GetEnabled());
+    edit->SetSelStart(0);
+    edit->SetSelLength(0);
+    ASSERT_TRUE(next->Execute());
+    EXPECT_EQ(edit->GetSelStart(), 0);
+    ASSERT_TRUE(next->Execute());
+    EXPECT_EQ(edit->GetSelStart(), 4);
+    EXPECT_EQ(edit->GetSelText(), u"\u4E2D");
+}
+
+TEST_F(UniStdActnsTest, DeleteIsAlwaysEnabledAndDeletesTheCharacterAfterTheCaret)
+{
+    auto* del = Add<TUniEditDelete>();
+    auto* copy = Add<TUniEditCopy>();
+    auto* edit = Make<TUniEdit>(8, 8, 300, 24);
+    Focus(edit);
+    edit->SetText(u"a\u4E2Db");
+    edit->SetSelStart(1);
+    edit->SetSelLength(0);
+    List->UpdateActions();
+    EXPECT_TRUE(del->GetEnabled());
+    EXPECT_FALSE(copy->GetEnabled());
+    ASSERT_TRUE(del->Execute());
+    EXPECT_EQ(edit->GetText(), u"ab");
+    edit->SelectAll();
+    List->UpdateActions();
+    EXPECT_TRUE(copy->GetEnabled());
+    ASSERT_TRUE(del->Execute());
+    EXPECT_EQ(edit->GetText(), u"");
+}
+
+// A standard action's wide caption reaches a Unicode button linked to it,
+// and a copy of the action takes the texts and the dialog events.
+TEST_F(UniStdActnsTest, WideCaptionsReachLinkedControlsAndAssignCopiesTheEvents)
+{
+    auto* find = Add<TUniSearchFind>();
+    auto* button = Make<TUniButton>(8, 40, 120, 24);
+    button->SetAction(find);
+    find->SetCaption(u"Find \u4E2D");
+    find->SetHint(u"Search \u6587");
+    EXPECT_EQ(button->GetCaption(), u"Find \u4E2D");
+    EXPECT_EQ(button->GetHint(), u"Search \u6587");
+
+    int accepted = 0;
+    find->OnAccept = [&](TObject*) { ++accepted; };
+    auto* other = Add<TUniSearchReplace>();
+    other->Assign(find);
+    // The copy takes the caption's 8-bit form, as actions are copied.
+    EXPECT_EQ(other->TCustomAction::GetCaption(), WideToAnsi(u"Find \u4E2D"));
+    ASSERT_TRUE(other->OnAccept);
+    other->OnAccept(other);
+    EXPECT_EQ(accepted, 1);
+}
+
+} // namespace
