@@ -2,10 +2,14 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "widgets/controls/UniActnList.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniForms.h"
+#include "widgets/controls/UniGrids.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListBox.h"
+#include "widgets/controls/UniMask.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -23,6 +27,7 @@ void RegisterUniControls()
                     TUniHintAction>();
     RegisterClasses<TUniSpeedButton, TUniBitBtn, TUniShape, TUniPaintBox, TUniImage, TUniBevel, TUniSplitter,
                     TUniPanel, TUniLabeledEdit, TUniRadioGroup>();
+    RegisterClasses<TUniComboBox, TUniListBox, TUniMaskEdit, TUniDrawGrid, TUniStringGrid>();
     // The application object hooks the class library's message loop.
     UniApplication();
 }

@@ -123,6 +123,8 @@ public:
     TEditCharCase GetCharCase() const { return CharCase; }
     void SetCharCase(TEditCharCase Value);
     bool GetDroppedDown();
+    bool GetAutoComplete() const { return AutoComplete; }
+    bool GetAutoDropDown() const { return AutoDropDown; }
     void SetDroppedDown(bool Value);
 
     // The selection of the edit line (positions in characters of the text).
