@@ -1,6 +1,7 @@
 #include "widgets/controls/UniListBox.h"
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/List.h"
 
 #include <cstring>
 
@@ -21,12 +22,21 @@ TUniListBoxStrings::TUniListBoxStrings(TUniCustomListBox* AListBox)
 {
 }
 
+WideString TUniListBoxStrings::Get(int Index) const
+{
+    // A virtual list's texts come from OnData, window or not.
+    if (!ListBox->IsVirtual())
+        return TUniListControlStrings::Get(Index);
+    WideString data;
+    if (!ListBox->VirtualItem(Index, data))
+        Error(SListIndexError, Index);
+    return data;
+}
+
 int TUniListBoxStrings::GetCount() const
 {
     // A virtual list counts what the program says, window or not.
-    if (ListBox->GetStyle() == lbVirtual || ListBox->GetStyle() == lbVirtualOwnerDraw)
-        return AnsiItems->Count();
-    return TUniListControlStrings::GetCount();
+    return ListBox->IsVirtual() ? AnsiItems->Count() : TUniListControlStrings::GetCount();
 }
 
 void TUniListBoxStrings::Put(int Index, const WideString& S)

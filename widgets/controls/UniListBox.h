@@ -17,6 +17,7 @@ public:
     explicit TUniListBoxStrings(TUniCustomListBox* AListBox);
 
     TUniCustomListBox* GetListBox() const { return ListBox; }
+    WideString Get(int Index) const override;
     int GetCount() const override;
     // Keeps the selected index and the item's object.
     void Put(int Index, const WideString& S) override;
