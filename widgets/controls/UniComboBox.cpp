@@ -7,11 +7,6 @@
 
 namespace {
 
-const TListItemMessages ComboItemMessages{
-    CB_ADDSTRING,       CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT,
-    CB_GETLBTEXT,       CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING,
-    CB_FINDSTRINGEXACT, CB_OKAY,         CB_ERR};
-
 bool HasEditLine(TCustomComboBox* Combo)
 {
     return Combo->GetStyle() == csDropDown || Combo->GetStyle() == csSimple;
@@ -273,10 +268,6 @@ void TUniCustomComboBox::DestroyWnd()
 
 void TUniCustomComboBox::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CN_COMMAND && !(ComponentState & csDestroying)) {
-        CNCommand(Message);
-        return;
-    }
     if (Message.Msg != WM_CHAR) {
         TUniWinWide<TCustomComboBox>::Dispatch(Message);
         return;

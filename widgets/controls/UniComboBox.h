@@ -95,7 +95,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void Dispatch(TMessage& Message) override;
-    void CNCommand(TMessage& Message);
+    void CNCommand(TMessage& Message) override;
     WideString ItemText(int Index) override { return Items->Get(Index); }
     // The edit line's characters: completion.
     virtual void DoEditCharMsg(TMessage& Message);

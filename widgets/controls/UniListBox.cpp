@@ -5,15 +5,6 @@
 
 #include <cstring>
 
-namespace {
-
-const TListItemMessages ListBoxItemMessages{
-    LB_ADDSTRING,       LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT,
-    LB_GETTEXT,         LB_GETTEXTLEN,   LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING,
-    LB_FINDSTRINGEXACT, LB_OKAY,         LB_ERR};
-
-} // namespace
-
 // ------------------------------------------------------- TUniListBoxStrings
 
 TUniListBoxStrings::TUniListBoxStrings(TUniCustomListBox* AListBox)
