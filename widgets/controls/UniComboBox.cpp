@@ -46,35 +46,11 @@ void TUniComboBoxStrings::Clear()
 
 // --------------------------------------------------------------- selection
 
-int UniCombo_GetSelStart(TCustomComboBox* Combo)
-{
-    return Combo->GetSelStart();
-}
-
-void UniCombo_SetSelStart(TCustomComboBox* Combo, int Value)
-{
-    Combo->SetSelStart(Value);
-}
-
-int UniCombo_GetSelLength(TCustomComboBox* Combo)
-{
-    return Combo->GetSelLength();
-}
-
-void UniCombo_SetSelLength(TCustomComboBox* Combo, int Value)
-{
-    Combo->SetSelLength(Value);
-}
-
 WideString UniCombo_GetSelText(TCustomComboBox* Combo, TUniStrings*)
 {
     if (!HasEditLine(Combo))
         return {};
-    const WideString text = UniControl_GetText(Combo);
-    const size_t start = size_t(std::max(Combo->GetSelStart(), 0));
-    if (start >= text.size())
-        return {};
-    return text.substr(start, size_t(std::max(Combo->GetSelLength(), 0)));
+    return WideSelectedText(UniControl_GetText(Combo), Combo->GetSelStart(), Combo->GetSelLength());
 }
 
 void UniCombo_SetSelText(TCustomComboBox* Combo, const WideString& Value)

@@ -38,11 +38,8 @@ extern std::function<int64_t()> UniCombo_TickCount;
 // How long typed letters count as one auto-search.
 inline constexpr int64_t UniComboAutoSearchDelay = 1250;
 
-int UniCombo_GetSelStart(TCustomComboBox* Combo);
-void UniCombo_SetSelStart(TCustomComboBox* Combo, int Value);
-int UniCombo_GetSelLength(TCustomComboBox* Combo);
-void UniCombo_SetSelLength(TCustomComboBox* Combo, int Value);
-// Empty for the list styles.
+// The selection of the edit line (the class library's SelStart and
+// SelLength count wide characters already); empty for the list styles.
 WideString UniCombo_GetSelText(TCustomComboBox* Combo, TUniStrings* Items);
 // Replaces the selection of the edit line (drop-down and simple styles).
 void UniCombo_SetSelText(TCustomComboBox* Combo, const WideString& Value);
@@ -79,10 +76,6 @@ public:
     void SetText(const WideString& Value) { UniControl_SetText(this, Value); }
     TUniStrings* GetItems() const { return Items; }
     virtual void SetItems(TUniStrings* Value) { Items->Assign(Value); }
-    int GetSelStart() { return UniCombo_GetSelStart(this); }
-    void SetSelStart(int Value) { UniCombo_SetSelStart(this, Value); }
-    int GetSelLength() { return UniCombo_GetSelLength(this); }
-    void SetSelLength(int Value) { UniCombo_SetSelLength(this, Value); }
     WideString GetSelText() { return UniCombo_GetSelText(this, Items); }
     void SetSelText(const WideString& Value) { UniCombo_SetSelText(this, Value); }
     void AddItem(const WideString& Item, TObject* AObject) override;

@@ -146,6 +146,7 @@ TEST_F(UniListsTest, ComboAutoCompletesWhatIsTypedAtTheEnd)
         EXPECT_EQ(combo->GetItemIndex(), c.ItemIndex);
         EXPECT_EQ(combo->GetSelStart(), c.SelStart);
         EXPECT_EQ(combo->GetSelLength(), c.SelLength);
+        EXPECT_EQ(combo->GetSelText(), c.Text.substr(size_t(c.SelStart), size_t(c.SelLength)));
         delete combo;
     }
 }
@@ -159,6 +160,13 @@ TEST_F(UniListsTest, TypingInTheMiddleOfTheComboTextNeverCompletes)
     TypeChars(combo, u"p");
     EXPECT_EQ(combo->GetText(), u"aple");
     EXPECT_EQ(combo->GetItemIndex(), -1);
+    // The selection is replaced by wide text; a list style has none.
+    combo->SetSelStart(1);
+    combo->SetSelLength(2);
+    combo->SetSelText(Chinese);
+    EXPECT_EQ(combo->GetText(), u"a\u4E2De");
+    combo->SetStyle(csDropDownList);
+    EXPECT_EQ(combo->GetSelText(), u"");
 }
 
 TEST_F(UniListsTest, ComboAutoSearchJoinsLettersTypedWithinItsDelay)
