@@ -94,8 +94,8 @@ bool UniCombo_SelectItem(TCustomComboBox* Combo, TUniStrings* Items, const WideS
     if (index < 0)
         return false;
     const WideString item = Items->Get(index);
-    const bool changed = Combo->GetStyle() == csDropDown ? item != UniControl_GetText(Combo)
-                                                         : index != Combo->GetItemIndex();
+    const bool changed =
+        Combo->GetStyle() == csDropDown ? item != UniControl_GetText(Combo) : index != Combo->GetItemIndex();
     Combo->SetItemIndex(index);
     if (HasEditLine(Combo)) {
         const WideString shown =

@@ -19,7 +19,8 @@ void TUniInplaceEdit::UpdateContents()
 
 // ------------------------------------------------------------- TUniGridBase
 
-template <class Base> void TUniGridBase<Base>::SetEightBitEditText(int ACol, int ARow, const WideString& Value)
+template <class Base>
+void TUniGridBase<Base>::SetEightBitEditText(int ACol, int ARow, const WideString& Value)
 {
     SettingWideEditText = true;
     try {

@@ -15,7 +15,8 @@
 class TUniListControlStrings : public TUniStrings {
     Q_OBJECT
 public:
-    TUniListControlStrings(TCustomListControl* AControl, TStrings* AAnsiItems, const TListItemMessages& AMessages);
+    TUniListControlStrings(TCustomListControl* AControl, TStrings* AAnsiItems,
+                           const TListItemMessages& AMessages);
     ~TUniListControlStrings() override;
 
     WideString Get(int Index) const override;

@@ -85,7 +85,8 @@ public:
     // window has FixedStyle or VariableStyle, each item measured with
     // VariableStyle, the items' data in Model.
     static TOwnerDrawDelegate* ForListWindow(HWND Window, UINT ControlType, QWidget* View,
-                                             QAbstractItemModel* Model, DWORD FixedStyle, DWORD VariableStyle);
+                                             QAbstractItemModel* Model, DWORD FixedStyle,
+                                             DWORD VariableStyle);
 
     std::function<bool()> OwnerDrawn;
     // True when each item is measured (else the fixed height).

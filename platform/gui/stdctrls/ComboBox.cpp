@@ -90,8 +90,8 @@ void TypeChar(HWND Wnd, QComboBox* combo, QChar ch)
     // A drop-down list picks the next item that begins with the character.
     if (ch.unicode() < 32)
         return;
-    const int found =
-        FindListItem(combo->count(), TItemModelItems(combo->model()).Texts(), combo->currentIndex(), QString(ch), false);
+    const int found = FindListItem(combo->count(), TItemModelItems(combo->model()).Texts(),
+                                   combo->currentIndex(), QString(ch), false);
     if (found >= 0 && found != combo->currentIndex())
         combo->setCurrentIndex(found);
 }
@@ -283,8 +283,8 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
         w->ReadText = [combo] { return QStringToWide(combo->currentText()); };
         w->ShowText = [h, combo](const WideString& text) {
             const QSignalBlocker block(combo);
-            const int found =
-                FindListItem(combo->count(), TItemModelItems(combo->model()).Texts(), -1, WideToQString(text), true);
+            const int found = FindListItem(combo->count(), TItemModelItems(combo->model()).Texts(), -1,
+                                           WideToQString(text), true);
             if (found >= 0 || text.empty())
                 combo->setCurrentIndex(found);
             (void)h;

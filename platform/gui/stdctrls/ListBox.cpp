@@ -53,8 +53,8 @@ void SelectOnly(QListWidget* list, int index)
 // beginning with it becomes the selected one.
 void TypeAhead(HWND Wnd, QListWidget* list, QChar ch)
 {
-    const int found =
-        FindListItem(list->count(), TItemModelItems(list->model()).Texts(), list->currentRow(), QString(ch), false);
+    const int found = FindListItem(list->count(), TItemModelItems(list->model()).Texts(), list->currentRow(),
+                                   QString(ch), false);
     if (found < 0 || found == list->currentRow())
         return;
     if (IsMultiple(StyleOf(Wnd)))

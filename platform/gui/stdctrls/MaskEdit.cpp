@@ -97,8 +97,8 @@ void TCustomMaskEdit::SetTextW(const WideString& Value)
         SetWindowEditText(Value);
         return;
     }
-    const WideString text = MaskSave ? PadInputLiteralsT(EditMask, Value, char16_t(MaskBlank))
-                                     : AddEditFormat(Value, true);
+    const WideString text =
+        MaskSave ? PadInputLiteralsT(EditMask, Value, char16_t(MaskBlank)) : AddEditFormat(Value, true);
     int pos = 0;
     if ((ComponentState & csDesigning) && !(ComponentState & csLoading) && !(MaskState & msDBSetText) &&
         !Validate(text, pos))

@@ -23,7 +23,8 @@ protected:
     }
     QWidget* Target()
     {
-        return Grid->GetEditorMode() ? WidgetOf(Grid->InplaceEditor()->Handle()) : ClientWidgetOf(Grid->Handle());
+        return Grid->GetEditorMode() ? WidgetOf(Grid->InplaceEditor()->Handle())
+                                     : ClientWidgetOf(Grid->Handle());
     }
     void Press(int Key, const WideString& Text = WideString())
     {

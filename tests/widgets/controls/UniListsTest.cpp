@@ -151,6 +151,23 @@ TEST_F(UniListsTest, ComboAutoCompletesWhatIsTypedAtTheEnd)
     }
 }
 
+TEST_F(UniListsTest, KeysTypedIntoTheComboWidgetCompleteAndEnterClosesAnOpenList)
+{
+    TUniComboBox* combo = Combo(csDropDown);
+    Form->Show();
+    combo->SetFocus();
+    auto* widget = qobject_cast<QComboBox*>(WidgetOf(combo->Handle()));
+    ASSERT_TRUE(widget && widget->lineEdit());
+    guitest::PressKey(widget->lineEdit(), Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0436)));
+    EXPECT_EQ(combo->GetText(), u"\u0436\u0443\u043A");
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    // Enter closes the open list and goes no further.
+    combo->SetDroppedDown(true);
+    TypeChars(combo, u"\r");
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(combo->GetText(), u"\u0436\u0443\u043A");
+}
+
 TEST_F(UniListsTest, TypingInTheMiddleOfTheComboTextNeverCompletes)
 {
     TUniComboBox* combo = Combo(csDropDown);
@@ -237,7 +254,8 @@ TEST_F(UniListsTest, ListBoxItemsAreWideAndSurviveANewWindowWithTopRowAndSelecti
 {
     auto* list = Make<TUniListBox>(8, 8, 160, 60);
     for (int i = 0; i < 20; ++i)
-        list->GetItems()->AddObject(Words[size_t(i % 4)] + WideString(1, char16_t(u'0' + i % 10)), Tag(i + 1));
+        list->GetItems()->AddObject(Words[size_t(i % 4)] + WideString(1, char16_t(u'0' + i % 10)),
+                                    Tag(i + 1));
     auto* widget = qobject_cast<QListWidget*>(WidgetOf(list->Handle()));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->item(0)->text(), Q(Words[0] + u"0"));
@@ -265,12 +283,26 @@ struct TListEditCase {
 TEST_F(UniListsTest, ReplacingExchangingAndMovingListItemsKeepObjectsAndSelection)
 {
     const std::vector<TListEditCase> cases = {
-        {"put", [](TUniStrings* s) { s->Put(1, u"\u20AC"); }, {Words[0], u"\u20AC", Words[2], Words[3]}, {1, 2, 3, 4}, 1},
-        {"exchange selected", [](TUniStrings* s) { s->Exchange(1, 3); },
-         {Words[0], Words[3], Words[2], Words[1]}, {1, 4, 3, 2}, 3},
-        {"exchange other", [](TUniStrings* s) { s->Exchange(0, 2); },
-         {Words[2], Words[1], Words[0], Words[3]}, {3, 2, 1, 4}, 1},
-        {"move", [](TUniStrings* s) { s->Move(0, 3); }, {Words[1], Words[2], Words[3], Words[0]}, {2, 3, 4, 1}, 0},
+        {"put",
+         [](TUniStrings* s) { s->Put(1, u"\u20AC"); },
+         {Words[0], u"\u20AC", Words[2], Words[3]},
+         {1, 2, 3, 4},
+         1},
+        {"exchange selected",
+         [](TUniStrings* s) { s->Exchange(1, 3); },
+         {Words[0], Words[3], Words[2], Words[1]},
+         {1, 4, 3, 2},
+         3},
+        {"exchange other",
+         [](TUniStrings* s) { s->Exchange(0, 2); },
+         {Words[2], Words[1], Words[0], Words[3]},
+         {3, 2, 1, 4},
+         1},
+        {"move",
+         [](TUniStrings* s) { s->Move(0, 3); },
+         {Words[1], Words[2], Words[3], Words[0]},
+         {2, 3, 4, 1},
+         0},
     };
     for (const TListEditCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -300,7 +332,9 @@ TEST_F(UniListsTest, AVirtualListTakesItsWideTextsFromOnDataAndAnswersErrOutside
 {
     auto* list = Make<TUniListBox>(8, 8, 160, 80);
     list->SetStyle(lbVirtual);
-    list->OnData = [](TWinControl*, int Index, WideString& Data) { Data = Chinese + WideString(1, u'a' + Index); };
+    list->OnData = [](TWinControl*, int Index, WideString& Data) {
+        Data = Chinese + WideString(1, u'a' + Index);
+    };
     list->SetCount(3);
     EXPECT_EQ(list->GetItems()->GetCount(), 3);
     EXPECT_EQ(list->GetItems()->Get(2), Chinese + u"c");

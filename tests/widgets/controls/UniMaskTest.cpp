@@ -59,9 +59,11 @@ TEST_F(UniMaskTest, MasksTakeWhatTheyAllowAndRefuseTheRest)
         // Blanks inside the text stay; only those at its end become spaces.
         {"date separator jumps a field", "!99/99/0000;1;_", u"3/12/2024", u"3_/12/2024", u"3_/12/2024"},
         {"letters of any script", "LLL;1;_", u"\u0416a\u00E9", u"\u0416a\u00E9", u"\u0416a\u00E9"},
-        {"upper case directive", ">LLL;1;_", u"\u0436\u0443\u043A", u"\u0416\u0423\u041A", u"\u0416\u0423\u041A"},
+        {"upper case directive", ">LLL;1;_", u"\u0436\u0443\u043A", u"\u0416\u0423\u041A",
+         u"\u0416\u0423\u041A"},
         {"lower case directive", "<LL;1;_", u"AB", u"ab", u"ab"},
-        {"digits of another script", "000;1;_", u"\u0663\u0664\u0665", u"\u0663\u0664\u0665", u"\u0663\u0664\u0665"},
+        {"digits of another script", "000;1;_", u"\u0663\u0664\u0665", u"\u0663\u0664\u0665",
+         u"\u0663\u0664\u0665"},
         {"Chinese is no digit", "000;1;_", u"\u4E2D1", u"1__", u"1  "},
         {"any character", "CCC;1;_", u"\u4E2D\u6587x", u"\u4E2D\u6587x", u"\u4E2D\u6587x"},
         {"letter or digit", "AA;1;_", u"-7", u"7_", u"7 "},
