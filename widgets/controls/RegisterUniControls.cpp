@@ -3,11 +3,15 @@
 #include "widgets/controls/UniActnList.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComCtrls.h"
+#include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniForms.h"
+#include "widgets/controls/UniGrids.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniListBox.h"
+#include "widgets/controls/UniMask.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniRichEdit.h"
@@ -33,6 +37,7 @@ void RegisterUniControls()
                     TUniTreeView, TUniTrackBar, TUniProgressBar, TUniUpDown, TUniDateTimePicker,
                     TUniMonthCalendar, TUniPageScroller, TUniStatusBar>();
     RegisterClasses<TUniRichEdit>();
+    RegisterClasses<TUniComboBox, TUniListBox, TUniMaskEdit, TUniDrawGrid, TUniStringGrid>();
     // The application object hooks the class library's message loop.
     UniApplication();
 }

@@ -367,6 +367,14 @@ void ReCreateUnicodeWnd(TWinControl* Control, const WideString&, bool)
 
 // ----------------------------------------------------------- text and hint
 
+WideString WideSelectedText(const WideString& Text, int SelStart, int SelLength)
+{
+    const size_t start = size_t(std::max(SelStart, 0));
+    if (start >= Text.size())
+        return {};
+    return Text.substr(start, size_t(std::max(SelLength, 0)));
+}
+
 WideString UniControl_GetStoredText(TControl* Control, const WideString& Default)
 {
     // The stored text counts while the class library's 8-bit text (given

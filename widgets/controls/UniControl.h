@@ -76,6 +76,9 @@ WideString WideGetHint(TControl* Control);
 WideString WideGetShortHint(const WideString& Hint);
 WideString WideGetLongHint(const WideString& Hint);
 
+// The part of Text a selection (in wide characters) covers.
+WideString WideSelectedText(const WideString& Text, int SelStart, int SelLength);
+
 // A list control that takes wide items.
 class IWideCustomListControl {
 public:

@@ -41,11 +41,7 @@ void UniCustomEdit_SetSelLength(TCustomEdit* Edit, int Value)
 
 WideString UniCustomEdit_GetSelText(TCustomEdit* Edit)
 {
-    const WideString text = UniControl_GetText(Edit);
-    const size_t start = size_t(std::max(Edit->GetSelStart(), 0));
-    if (start >= text.size())
-        return {};
-    return text.substr(start, size_t(std::max(Edit->GetSelLength(), 0)));
+    return WideSelectedText(UniControl_GetText(Edit), Edit->GetSelStart(), Edit->GetSelLength());
 }
 
 void UniCustomEdit_SetSelText(TCustomEdit* Edit, const WideString& Value)

@@ -819,7 +819,7 @@ void TCustomGrid::ShowEditor()
         return;
     Editor->Loading = true;
     Editor->UpdateContents();
-    EditStartText = Editor->GetText();
+    EditStartText = Editor->GetTextW();
     Editor->Loading = false;
     Editor->SetVisible(true);
     PlaceEditor();
@@ -836,7 +836,7 @@ void TCustomGrid::HideEditor(bool Cancel)
     const bool hadFocus = Editor->Focused();
     Editor->Loading = true;
     if (Cancel)
-        Editor->SetText(EditStartText);
+        Editor->SetTextW(EditStartText);
     const AnsiString text = Editor->GetText();
     Editor->Loading = false;
     Editor->SetVisible(false);

@@ -242,7 +242,7 @@ private:
     TGridCoord TopLeft{1, 1};
     TInplaceEdit* Editor = nullptr;
     // The cell's text when editing began (Escape brings it back).
-    AnsiString EditStartText;
+    WideString EditStartText;
     // The user drags a range of cells.
     bool Selecting = false;
     bool UpdatingScrollBars = false;

@@ -23,6 +23,10 @@ void TCustomListControl::Dispatch(TMessage& Message)
             Canvas, this, Message, DrawsFocusRect(),
             [this](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
         break;
+    case CN_COMMAND:
+        if (!(ComponentState & csDestroying))
+            CNCommand(Message);
+        break;
     case CN_MEASUREITEM:
         MeasureOwnerItem(Canvas, this, Message, ItemHeight,
                          [this](int Index, int& Height) { MeasureItem(Index, Height); });

@@ -37,6 +37,9 @@ protected:
     // code page.
     virtual WideString ItemText(int Index) = 0;
     virtual void MeasureItem(int Index, int& Height);
+    // The window's notification to its parent (CN_COMMAND, its code in the
+    // high word of WParam); not while the control goes.
+    virtual void CNCommand(TMessage&) {}
     // Whether a focused item gets its focus rectangle after drawing.
     virtual bool DrawsFocusRect() const { return false; }
 

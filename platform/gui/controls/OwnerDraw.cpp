@@ -1,6 +1,7 @@
 #include "platform/gui/controls/OwnerDraw.h"
 
 #include "platform/gui/controls/WinControl.h"
+#include "platform/gui/windows/ListWindows.h"
 
 #include <QPainter>
 
@@ -58,6 +59,23 @@ LRESULT SendOwnerDrawMessage(HWND Window, UINT ReflectedMsg, void* Struct)
 TOwnerDrawDelegate::TOwnerDrawDelegate(HWND Window, UINT ControlType, QObject* Parent)
     : QStyledItemDelegate(Parent), Window(Window), ControlType(ControlType)
 {
+}
+
+TOwnerDrawDelegate* TOwnerDrawDelegate::ForListWindow(HWND Window, UINT ControlType, QWidget* View,
+                                                      QAbstractItemModel* Model, DWORD FixedStyle,
+                                                      DWORD VariableStyle)
+{
+    auto* delegate = new TOwnerDrawDelegate(Window, ControlType, View);
+    delegate->OwnerDrawn = [Window, FixedStyle, VariableStyle] {
+        return (StyleOf(Window) & (FixedStyle | VariableStyle)) != 0;
+    };
+    delegate->VariableHeight = [Window, VariableStyle] { return (StyleOf(Window) & VariableStyle) != 0; };
+    delegate->FixedHeight = [View] { return FixedItemHeight(View); };
+    delegate->ItemData = [Model](int i) {
+        const TItemModelItems items(Model);
+        return i >= 0 && i < items.Count() ? items.Data(i) : LPARAM(0);
+    };
+    return delegate;
 }
 
 void TOwnerDrawDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,

@@ -81,6 +81,12 @@ class TOwnerDrawDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     TOwnerDrawDelegate(HWND Window, UINT ControlType, QObject* Parent);
+    // The delegate of a list or combo window's View: owner drawn while the
+    // window has FixedStyle or VariableStyle, each item measured with
+    // VariableStyle, the items' data in Model.
+    static TOwnerDrawDelegate* ForListWindow(HWND Window, UINT ControlType, QWidget* View,
+                                             QAbstractItemModel* Model, DWORD FixedStyle,
+                                             DWORD VariableStyle);
 
     std::function<bool()> OwnerDrawn;
     // True when each item is measured (else the fixed height).

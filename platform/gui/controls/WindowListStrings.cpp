@@ -39,6 +39,8 @@ LRESULT TWindowListStrings::Send(UINT Msg, WPARAM WParam, LPARAM LParam) const
 
 AnsiString TWindowListStrings::Get(int Index) const
 {
+    if (Virtual())
+        return VirtualItem(Index);
     if (Index < 0 || Index >= GetCount())
         Error(SListIndexError, Index);
     if (!Windowed())
@@ -54,6 +56,8 @@ AnsiString TWindowListStrings::Get(int Index) const
 
 int TWindowListStrings::GetCount() const
 {
+    if (Virtual())
+        return VirtualCount();
     if (!Windowed())
         return KeptItems ? KeptItems->Count() : 0;
     return int(Send(Messages.GetCount, 0, 0));
@@ -79,6 +83,8 @@ void TWindowListStrings::SetItemData(int Index, LPARAM Data)
 
 TObject* TWindowListStrings::GetObject(int Index) const
 {
+    if (Virtual())
+        return nullptr;
     if (Index < 0 || Index >= GetCount())
         Error(SListIndexError, Index);
     return reinterpret_cast<TObject*>(ItemData(Index));
@@ -86,6 +92,8 @@ TObject* TWindowListStrings::GetObject(int Index) const
 
 void TWindowListStrings::PutObject(int Index, TObject* AObject)
 {
+    if (Virtual())
+        return;
     if (Index < 0 || Index >= GetCount())
         Error(SListIndexError, Index);
     SetItemData(Index, LPARAM(AObject));
@@ -93,6 +101,8 @@ void TWindowListStrings::PutObject(int Index, TObject* AObject)
 
 void TWindowListStrings::Put(int Index, const AnsiString& S)
 {
+    if (Virtual())
+        return;
     const int selected = Control->GetItemIndex();
     const LPARAM data = ItemData(Index);
     SetItemData(Index, 0);
@@ -104,6 +114,8 @@ void TWindowListStrings::Put(int Index, const AnsiString& S)
 
 int TWindowListStrings::Add(const AnsiString& S)
 {
+    if (Virtual())
+        return -1;
     if (!Windowed()) {
         TStringList& kept = Kept();
         const int index =
@@ -122,6 +134,8 @@ int TWindowListStrings::Add(const AnsiString& S)
 
 void TWindowListStrings::Insert(int Index, const AnsiString& S)
 {
+    if (Virtual())
+        return;
     if (!Windowed()) {
         if (Index < 0 || Index > GetCount())
             Error(SListIndexError, Index);
@@ -134,6 +148,8 @@ void TWindowListStrings::Insert(int Index, const AnsiString& S)
 
 void TWindowListStrings::Delete(int Index)
 {
+    if (Virtual())
+        return;
     if (Index < 0 || Index >= GetCount())
         Error(SListIndexError, Index);
     if (!Windowed())
@@ -144,6 +160,8 @@ void TWindowListStrings::Delete(int Index)
 
 void TWindowListStrings::Clear()
 {
+    if (Virtual())
+        return;
     if (!Windowed()) {
         if (KeptItems)
             KeptItems->Clear();
@@ -154,6 +172,8 @@ void TWindowListStrings::Clear()
 
 int TWindowListStrings::IndexOf(const AnsiString& S) const
 {
+    if (Virtual())
+        return -1;
     if (!Windowed())
         return KeptItems ? KeptItems->IndexOf(S) : -1;
     return int(Send(Messages.FindStringExact, WPARAM(-1), LPARAM(S.c_str())));

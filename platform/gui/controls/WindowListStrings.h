@@ -3,7 +3,8 @@
 // window exists they live in the window and every call is one of its
 // messages (LB_ or CB_); before the window is made, and while it is made
 // anew, the items (with their objects) are kept here and handed to the
-// next window.
+// next window. A virtual list (a list box whose texts the program gives)
+// takes its count and texts from the control, and has no items to change.
 #include "platform/gui/controls/ListControl.h"
 #include "platform/gui/windows/ListWindows.h"
 #include "platform/rtl/StringList.h"
@@ -38,6 +39,9 @@ public:
 
 protected:
     void SetUpdateState(bool Updating) override;
+    virtual bool Virtual() const { return false; }
+    virtual int VirtualCount() const { return 0; }
+    virtual AnsiString VirtualItem(int) const { return AnsiString(); }
     bool Windowed() const { return Control->HandleAllocated(); }
     LRESULT Send(UINT Msg, WPARAM WParam, LPARAM LParam) const;
 

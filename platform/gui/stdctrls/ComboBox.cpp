@@ -38,43 +38,6 @@ private:
     HWND Window;
 };
 
-QComboBox* ComboOf(HWND Wnd)
-{
-    TWindowObject* w = WindowFromHandle(Wnd);
-    return w ? qobject_cast<QComboBox*>(w->Widget.data()) : nullptr;
-}
-
-// The items of a combo window's widget.
-class TComboItems : public TListWindowItems {
-public:
-    explicit TComboItems(QComboBox* Combo) : Combo(Combo) {}
-    int Count() const override { return Combo->count(); }
-    QString Text(int Index) const override { return Combo->itemText(Index); }
-    void Insert(int Index, const QString& Text) override
-    {
-        Combo->insertItem(Index, Text);
-        Combo->setItemData(Index, qlonglong(0), ItemDataRole);
-    }
-    void Remove(int Index) override { Combo->removeItem(Index); }
-    void Clear() override { Combo->clear(); }
-    LPARAM Data(int Index) const override
-    {
-        return LPARAM(Combo->itemData(Index, ItemDataRole).toLongLong());
-    }
-    void SetData(int Index, LPARAM Value) override
-    {
-        Combo->setItemData(Index, qlonglong(Value), ItemDataRole);
-    }
-
-private:
-    QComboBox* Combo;
-};
-
-const TListItemMessages ComboItemMessages{
-    CB_ADDSTRING,       CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT,
-    CB_GETLBTEXT,       CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING,
-    CB_FINDSTRINGEXACT, CB_OKAY,         CB_ERR};
-
 // Selects an item (-1: none) and shows it, as CB_SETCURSEL does.
 void SetCurrent(QComboBox* combo, int index)
 {
@@ -127,22 +90,22 @@ void TypeChar(HWND Wnd, QComboBox* combo, QChar ch)
     // A drop-down list picks the next item that begins with the character.
     if (ch.unicode() < 32)
         return;
-    const int found =
-        FindListItem(combo->count(), TComboItems(combo).Texts(), combo->currentIndex(), QString(ch), false);
+    const int found = FindListItem(combo->count(), TItemModelItems(combo->model()).Texts(),
+                                   combo->currentIndex(), QString(ch), false);
     if (found >= 0 && found != combo->currentIndex())
         combo->setCurrentIndex(found);
 }
 
 LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    QComboBox* combo = ComboOf(Wnd);
+    auto* combo = ListWidgetOf<QComboBox>(Wnd);
     if (!combo)
         return DefWindowProcA(Wnd, Msg, wParam, lParam);
     const DWORD style = StyleOf(Wnd);
     QLineEdit* edit = combo->lineEdit();
     // What the program does makes no notifications; what the user does, does.
     const QSignalBlocker block(combo);
-    TComboItems items(combo);
+    TItemModelItems items(combo->model());
     const bool adding = Msg == CB_ADDSTRING || Msg == CB_INSERTSTRING;
     const QString shown = edit && adding ? edit->text() : QString();
     if (LRESULT result = 0;
@@ -263,10 +226,8 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case CB_SETITEMHEIGHT:
         combo->setProperty("ItemHeight", int(lParam));
         return CB_OKAY;
-    case CB_GETITEMHEIGHT: {
-        const QVariant fixed = combo->property("ItemHeight");
-        return fixed.isValid() ? fixed.toInt() : combo->fontMetrics().height() + 2;
-    }
+    case CB_GETITEMHEIGHT:
+        return FixedItemHeight(combo);
     case CB_GETTOPINDEX:
         return 0;
     case CB_SETTOPINDEX:
@@ -292,18 +253,8 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
     if (combo->isEditable())
         combo->setCompleter(nullptr);
     combo->setDuplicatesEnabled(true);
-    auto* delegate = new TOwnerDrawDelegate(h, ODT_COMBOBOX, combo);
-    delegate->OwnerDrawn = [h] { return (StyleOf(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; };
-    delegate->VariableHeight = [h] { return (StyleOf(h) & CBS_OWNERDRAWVARIABLE) != 0; };
-    delegate->FixedHeight = [combo] {
-        const QVariant fixed = combo->property("ItemHeight");
-        return fixed.isValid() ? fixed.toInt() : combo->fontMetrics().height() + 2;
-    };
-    delegate->ItemData = [combo](int i) {
-        return i >= 0 && i < combo->count() ? LPARAM(combo->itemData(i, ItemDataRole).toLongLong())
-                                            : LPARAM(0);
-    };
-    combo->setItemDelegate(delegate);
+    combo->setItemDelegate(TOwnerDrawDelegate::ForListWindow(h, ODT_COMBOBOX, combo, combo->model(),
+                                                             CBS_OWNERDRAWFIXED, CBS_OWNERDRAWVARIABLE));
     QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [h] {
         NotifyParent(h, CBN_SELCHANGE);
         NotifyParent(h, CBN_SELENDOK);
@@ -332,8 +283,8 @@ QWidget* CreateComboBoxWidget(TWindowObject* w, QWidget* parent)
         w->ReadText = [combo] { return QStringToWide(combo->currentText()); };
         w->ShowText = [h, combo](const WideString& text) {
             const QSignalBlocker block(combo);
-            const int found =
-                FindListItem(combo->count(), TComboItems(combo).Texts(), -1, WideToQString(text), true);
+            const int found = FindListItem(combo->count(), TItemModelItems(combo->model()).Texts(), -1,
+                                           WideToQString(text), true);
             if (found >= 0 || text.empty())
                 combo->setCurrentIndex(found);
             (void)h;
@@ -385,7 +336,7 @@ TCustomComboBox::~TCustomComboBox()
 
 QComboBox* TCustomComboBox::ComboWidget() const
 {
-    return HandleAllocated() ? ComboOf(WindowHandle()) : nullptr;
+    return HandleAllocated() ? ListWidgetOf<QComboBox>(WindowHandle()) : nullptr;
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value)
@@ -603,9 +554,6 @@ void TCustomComboBox::Loaded()
 void TCustomComboBox::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
-    case CN_COMMAND:
-        CNCommand(Message);
-        break;
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
     case WM_SETTEXT:
@@ -613,12 +561,11 @@ void TCustomComboBox::Dispatch(TMessage& Message)
         // item, and a text chooses the item, as its window will show.
         if (!HandleAllocated() && !HasEdit())
             ListTextWithoutWindow(Message);
-        TCustomListControl::Dispatch(Message);
         break;
     default:
-        TCustomListControl::Dispatch(Message);
         break;
     }
+    TCustomListControl::Dispatch(Message);
 }
 
 void TCustomComboBox::ListTextWithoutWindow(const TMessage& Message)
@@ -636,8 +583,6 @@ void TCustomComboBox::ListTextWithoutWindow(const TMessage& Message)
 
 void TCustomComboBox::CNCommand(TMessage& Message)
 {
-    if (ComponentState & csDestroying)
-        return;
     switch (Message.WParamHi()) {
     case CBN_DBLCLK:
         DblClick();

@@ -9,60 +9,9 @@
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/ListControl.h"
 #include "platform/gui/controls/WindowListStrings.h"
+#include "platform/gui/windows/ListMessages.h"
 
 class QComboBox;
-
-// Messages.
-constexpr UINT CB_GETEDITSEL = 0x0140;
-constexpr UINT CB_LIMITTEXT = 0x0141;
-constexpr UINT CB_SETEDITSEL = 0x0142;
-constexpr UINT CB_ADDSTRING = 0x0143;
-constexpr UINT CB_DELETESTRING = 0x0144;
-constexpr UINT CB_GETCOUNT = 0x0146;
-constexpr UINT CB_GETCURSEL = 0x0147;
-constexpr UINT CB_GETLBTEXT = 0x0148;
-constexpr UINT CB_GETLBTEXTLEN = 0x0149;
-constexpr UINT CB_INSERTSTRING = 0x014A;
-constexpr UINT CB_RESETCONTENT = 0x014B;
-constexpr UINT CB_FINDSTRING = 0x014C;
-constexpr UINT CB_SELECTSTRING = 0x014D;
-constexpr UINT CB_SETCURSEL = 0x014E;
-constexpr UINT CB_SHOWDROPDOWN = 0x014F;
-constexpr UINT CB_GETITEMDATA = 0x0150;
-constexpr UINT CB_SETITEMDATA = 0x0151;
-constexpr UINT CB_SETITEMHEIGHT = 0x0153;
-constexpr UINT CB_GETITEMHEIGHT = 0x0154;
-constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
-constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
-constexpr UINT CB_GETTOPINDEX = 0x015B;
-constexpr UINT CB_SETTOPINDEX = 0x015C;
-constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
-constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
-constexpr LRESULT CB_OKAY = 0;
-constexpr LRESULT CB_ERR = -1;
-// Notifications.
-constexpr WORD CBN_SELCHANGE = 1;
-constexpr WORD CBN_DBLCLK = 2;
-constexpr WORD CBN_SETFOCUS = 3;
-constexpr WORD CBN_KILLFOCUS = 4;
-constexpr WORD CBN_EDITCHANGE = 5;
-constexpr WORD CBN_EDITUPDATE = 6;
-constexpr WORD CBN_DROPDOWN = 7;
-constexpr WORD CBN_CLOSEUP = 8;
-constexpr WORD CBN_SELENDOK = 9;
-constexpr WORD CBN_SELENDCANCEL = 10;
-// Styles.
-constexpr DWORD CBS_SIMPLE = 0x0001;
-constexpr DWORD CBS_DROPDOWN = 0x0002;
-constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
-constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
-constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
-constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
-constexpr DWORD CBS_SORT = 0x0100;
-constexpr DWORD CBS_HASSTRINGS = 0x0200;
-constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
-constexpr DWORD CBS_UPPERCASE = 0x2000;
-constexpr DWORD CBS_LOWERCASE = 0x4000;
 
 // Registers "COMBOBOX" once.
 void RegisterComboBoxClass();
@@ -123,6 +72,8 @@ public:
     TEditCharCase GetCharCase() const { return CharCase; }
     void SetCharCase(TEditCharCase Value);
     bool GetDroppedDown();
+    bool GetAutoComplete() const { return AutoComplete; }
+    bool GetAutoDropDown() const { return AutoDropDown; }
     void SetDroppedDown(bool Value);
 
     // The selection of the edit line (positions in characters of the text).
@@ -149,7 +100,6 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
-    void Dispatch(TMessage& Message) override;
     virtual void Change();
     // A pick from the list: OnSelect, else Change.
     virtual void Select();
@@ -157,7 +107,8 @@ protected:
     virtual void CloseUp();
     WideString ItemText(int Index) override;
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
-    void CNCommand(TMessage& Message);
+    void Dispatch(TMessage& Message) override;
+    void CNCommand(TMessage& Message) override;
     // WM_GETTEXT, WM_GETTEXTLENGTH and WM_SETTEXT of a drop-down list before
     // its window exists: the text follows the chosen item.
     void ListTextWithoutWindow(const TMessage& Message);

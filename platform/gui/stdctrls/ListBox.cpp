@@ -17,12 +17,6 @@ namespace {
 
 // ------------------------------------------------------ the LISTBOX window
 
-QListWidget* ListOf(HWND Wnd)
-{
-    TWindowObject* w = WindowFromHandle(Wnd);
-    return w ? qobject_cast<QListWidget*>(w->Widget.data()) : nullptr;
-}
-
 bool IsMultiple(DWORD style)
 {
     return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
@@ -43,38 +37,6 @@ QList<int> SelectedRows(QListWidget* list)
     return rows;
 }
 
-// The items of a list window's widget.
-class TListBoxItems : public TListWindowItems {
-public:
-    explicit TListBoxItems(QListWidget* List) : List(List) {}
-    int Count() const override { return List->count(); }
-    QString Text(int Index) const override { return List->item(Index)->text(); }
-    void Insert(int Index, const QString& Text) override
-    {
-        auto* item = new QListWidgetItem(Text);
-        item->setData(ItemDataRole, qlonglong(0));
-        List->insertItem(Index, item);
-    }
-    void Remove(int Index) override { delete List->takeItem(Index); }
-    void Clear() override { List->clear(); }
-    LPARAM Data(int Index) const override
-    {
-        return LPARAM(List->item(Index)->data(ItemDataRole).toLongLong());
-    }
-    void SetData(int Index, LPARAM Value) override
-    {
-        List->item(Index)->setData(ItemDataRole, qlonglong(Value));
-    }
-
-private:
-    QListWidget* List;
-};
-
-const TListItemMessages ListBoxItemMessages{
-    LB_ADDSTRING,       LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT,
-    LB_GETTEXT,         LB_GETTEXTLEN,   LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING,
-    LB_FINDSTRINGEXACT, LB_OKAY,         LB_ERR};
-
 // Makes Index the one selected (and current) item; -1 selects none.
 void SelectOnly(QListWidget* list, int index)
 {
@@ -91,8 +53,8 @@ void SelectOnly(QListWidget* list, int index)
 // beginning with it becomes the selected one.
 void TypeAhead(HWND Wnd, QListWidget* list, QChar ch)
 {
-    const int found =
-        FindListItem(list->count(), TListBoxItems(list).Texts(), list->currentRow(), QString(ch), false);
+    const int found = FindListItem(list->count(), TItemModelItems(list->model()).Texts(), list->currentRow(),
+                                   QString(ch), false);
     if (found < 0 || found == list->currentRow())
         return;
     if (IsMultiple(StyleOf(Wnd)))
@@ -104,12 +66,12 @@ void TypeAhead(HWND Wnd, QListWidget* list, QChar ch)
 
 LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    QListWidget* list = ListOf(Wnd);
+    auto* list = ListWidgetOf<QListWidget>(Wnd);
     if (!list)
         return DefWindowProcA(Wnd, Msg, wParam, lParam);
     const DWORD style = StyleOf(Wnd);
     const QSignalBlocker block(list);
-    TListBoxItems items(list);
+    TItemModelItems items(list->model());
     // A list without data has no texts to give.
     const bool noText = (style & LBS_NODATA) && (Msg == LB_GETTEXT || Msg == LB_GETTEXTLEN);
     if (LRESULT result = 0; !noText && AnswerListItemMessage(Wnd, items, ListBoxItemMessages,
@@ -314,18 +276,8 @@ QWidget* CreateListBoxWidget(TWindowObject* w, QWidget* parent)
                                                                                : QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(false);
-    auto* delegate = new TOwnerDrawDelegate(h, ODT_LISTBOX, list);
-    delegate->OwnerDrawn = [h] { return (StyleOf(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; };
-    delegate->VariableHeight = [h] { return (StyleOf(h) & LBS_OWNERDRAWVARIABLE) != 0; };
-    delegate->FixedHeight = [list] {
-        const QVariant fixed = list->property("ItemHeight");
-        return fixed.isValid() ? fixed.toInt() : list->fontMetrics().height() + 2;
-    };
-    delegate->ItemData = [list](int i) {
-        return i >= 0 && i < list->count() ? LPARAM(list->item(i)->data(ItemDataRole).toLongLong())
-                                           : LPARAM(0);
-    };
-    list->setItemDelegate(delegate);
+    list->setItemDelegate(TOwnerDrawDelegate::ForListWindow(h, ODT_LISTBOX, list, list->model(),
+                                                            LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE));
     return list;
 }
 
@@ -346,59 +298,19 @@ TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
 {
 }
 
-AnsiString TListBoxStrings::Get(int Index) const
+bool TListBoxStrings::Virtual() const
 {
-    return ListBox->IsVirtual() ? ListBox->DoGetData(Index) : TWindowListStrings::Get(Index);
+    return ListBox->IsVirtual();
 }
 
-int TListBoxStrings::GetCount() const
+int TListBoxStrings::VirtualCount() const
 {
-    return ListBox->IsVirtual() ? ListBox->VirtualCount : TWindowListStrings::GetCount();
+    return ListBox->VirtualCount;
 }
 
-TObject* TListBoxStrings::GetObject(int Index) const
+AnsiString TListBoxStrings::VirtualItem(int Index) const
 {
-    return ListBox->IsVirtual() ? nullptr : TWindowListStrings::GetObject(Index);
-}
-
-void TListBoxStrings::PutObject(int Index, TObject* AObject)
-{
-    if (!ListBox->IsVirtual())
-        TWindowListStrings::PutObject(Index, AObject);
-}
-
-void TListBoxStrings::Put(int Index, const AnsiString& S)
-{
-    if (!ListBox->IsVirtual())
-        TWindowListStrings::Put(Index, S);
-}
-
-int TListBoxStrings::Add(const AnsiString& S)
-{
-    return ListBox->IsVirtual() ? -1 : TWindowListStrings::Add(S);
-}
-
-void TListBoxStrings::Insert(int Index, const AnsiString& S)
-{
-    if (!ListBox->IsVirtual())
-        TWindowListStrings::Insert(Index, S);
-}
-
-void TListBoxStrings::Delete(int Index)
-{
-    if (!ListBox->IsVirtual())
-        TWindowListStrings::Delete(Index);
-}
-
-void TListBoxStrings::Clear()
-{
-    if (!ListBox->IsVirtual())
-        TWindowListStrings::Clear();
-}
-
-int TListBoxStrings::IndexOf(const AnsiString& S) const
-{
-    return ListBox->IsVirtual() ? -1 : TWindowListStrings::IndexOf(S);
+    return ListBox->DoGetData(Index);
 }
 
 // ----------------------------------------------------------- TCustomListBox
@@ -419,7 +331,7 @@ TCustomListBox::~TCustomListBox()
 
 QListWidget* TCustomListBox::ListWidget() const
 {
-    return HandleAllocated() ? ListOf(WindowHandle()) : nullptr;
+    return HandleAllocated() ? ListWidgetOf<QListWidget>(WindowHandle()) : nullptr;
 }
 
 void TCustomListBox::SetItems(TStrings* Value)
@@ -728,22 +640,8 @@ void TCustomListBox::Loaded()
         SetItemIndex(SaveItemIndex);
 }
 
-void TCustomListBox::Dispatch(TMessage& Message)
-{
-    switch (Message.Msg) {
-    case CN_COMMAND:
-        CNCommand(Message);
-        break;
-    default:
-        TCustomListControl::Dispatch(Message);
-        break;
-    }
-}
-
 void TCustomListBox::CNCommand(TMessage& Message)
 {
-    if (ComponentState & csDestroying)
-        return;
     switch (Message.WParamHi()) {
     case LBN_SELCHANGE:
         Changed();

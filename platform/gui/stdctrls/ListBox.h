@@ -9,74 +9,13 @@
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/ListControl.h"
 #include "platform/gui/controls/WindowListStrings.h"
+#include "platform/gui/windows/ListMessages.h"
 
 class QListWidget;
-
-// Messages.
-constexpr UINT LB_ADDSTRING = 0x0180;
-constexpr UINT LB_INSERTSTRING = 0x0181;
-constexpr UINT LB_DELETESTRING = 0x0182;
-constexpr UINT LB_SELITEMRANGEEX = 0x0183;
-constexpr UINT LB_RESETCONTENT = 0x0184;
-constexpr UINT LB_SETSEL = 0x0185;
-constexpr UINT LB_SETCURSEL = 0x0186;
-constexpr UINT LB_GETSEL = 0x0187;
-constexpr UINT LB_GETCURSEL = 0x0188;
-constexpr UINT LB_GETTEXT = 0x0189;
-constexpr UINT LB_GETTEXTLEN = 0x018A;
-constexpr UINT LB_GETCOUNT = 0x018B;
-constexpr UINT LB_SELECTSTRING = 0x018C;
-constexpr UINT LB_GETTOPINDEX = 0x018E;
-constexpr UINT LB_FINDSTRING = 0x018F;
-constexpr UINT LB_GETSELCOUNT = 0x0190;
-constexpr UINT LB_GETSELITEMS = 0x0191;
-constexpr UINT LB_SETTABSTOPS = 0x0192;
-constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
-constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
-constexpr UINT LB_SETTOPINDEX = 0x0197;
-constexpr UINT LB_GETITEMRECT = 0x0198;
-constexpr UINT LB_GETITEMDATA = 0x0199;
-constexpr UINT LB_SETITEMDATA = 0x019A;
-constexpr UINT LB_SELITEMRANGE = 0x019B;
-constexpr UINT LB_SETCARETINDEX = 0x019E;
-constexpr UINT LB_GETCARETINDEX = 0x019F;
-constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
-constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
-constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
-constexpr UINT LB_SETCOUNT = 0x01A7;
-constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
-constexpr LRESULT LB_OKAY = 0;
-constexpr LRESULT LB_ERR = -1;
-constexpr LRESULT LB_ERRSPACE = -2;
-// Notifications.
-constexpr WORD LBN_SELCHANGE = 1;
-constexpr WORD LBN_DBLCLK = 2;
-constexpr WORD LBN_SELCANCEL = 3;
-constexpr WORD LBN_SETFOCUS = 4;
-constexpr WORD LBN_KILLFOCUS = 5;
-// Styles.
-constexpr DWORD LBS_NOTIFY = 0x0001;
-constexpr DWORD LBS_SORT = 0x0002;
-constexpr DWORD LBS_NOREDRAW = 0x0004;
-constexpr DWORD LBS_MULTIPLESEL = 0x0008;
-constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
-constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
-constexpr DWORD LBS_HASSTRINGS = 0x0040;
-constexpr DWORD LBS_USETABSTOPS = 0x0080;
-constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
-constexpr DWORD LBS_MULTICOLUMN = 0x0200;
-constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
-constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
-constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
-constexpr DWORD LBS_NODATA = 0x2000;
-constexpr DWORD LBS_NOSEL = 0x4000;
 
 // Registers "LISTBOX" once (controls call it before making their window).
 void RegisterListBoxClass();
 
-using TDrawItemEvent =
-    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
-using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 using TLBGetDataEvent = std::function<void(TWinControl* Control, int Index, AnsiString& Data)>;
 
 class TCustomListBox;
@@ -87,16 +26,10 @@ class TListBoxStrings : public TWindowListStrings {
 public:
     explicit TListBoxStrings(TCustomListBox* ListBox);
 
-    AnsiString Get(int Index) const override;
-    int GetCount() const override;
-    TObject* GetObject(int Index) const override;
-    void PutObject(int Index, TObject* AObject) override;
-    void Put(int Index, const AnsiString& S) override;
-    int Add(const AnsiString& S) override;
-    void Insert(int Index, const AnsiString& S) override;
-    void Delete(int Index) override;
-    void Clear() override;
-    int IndexOf(const AnsiString& S) const override;
+protected:
+    bool Virtual() const override;
+    int VirtualCount() const override;
+    AnsiString VirtualItem(int Index) const override;
 
 private:
     TCustomListBox* ListBox;
@@ -183,11 +116,10 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
-    void Dispatch(TMessage& Message) override;
     // Draws one item: OnDrawItem, else its text.
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     bool DrawsFocusRect() const override { return true; }
-    void CNCommand(TMessage& Message);
+    void CNCommand(TMessage& Message) override;
     bool IsVirtual() const { return Style == lbVirtual || Style == lbVirtualOwnerDraw; }
     // The window's Qt view (nullptr while there is none).
     QListWidget* ListWidget() const;

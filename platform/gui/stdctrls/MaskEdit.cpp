@@ -37,72 +37,83 @@ void TCustomMaskEdit::SetEditMask(const AnsiString& Value)
 
 void TCustomMaskEdit::ReformatText(const AnsiString& NewMask)
 {
-    const AnsiString old = RemoveEditFormat(GetEditText());
+    const WideString old = RemoveEditFormat(GetEditTextW());
     EditMask = NewMask;
     MaxChars = MaskOffsetToOffset(EditMask, int(EditMask.size()));
     MaskSave = MaskGetMaskSave(EditMask);
     MaskBlank = MaskGetMaskBlank(EditMask);
     // The window takes the whole formatted text, whatever limit it had.
     TCustomEdit::SetMaxLength(0);
-    SetEditText(EditMask.empty() ? old : AddEditFormat(old, true));
+    SetEditTextW(EditMask.empty() ? old : AddEditFormat(old, true));
 }
 
-AnsiString TCustomMaskEdit::AddEditFormat(const AnsiString& Value, bool Blanks)
+WideString TCustomMaskEdit::AddEditFormat(const WideString& Value, bool Blanks)
 {
-    return MaskDoFormatText(EditMask, Value, Blanks ? MaskBlank : ' ');
+    return MaskDoFormatTextT(EditMask, Value, char16_t(Blanks ? MaskBlank : ' '));
 }
 
-AnsiString TCustomMaskEdit::RemoveEditFormat(const AnsiString& Value)
+WideString TCustomMaskEdit::RemoveEditFormat(const WideString& Value)
 {
-    return EditMask.empty() ? Value : MaskRemoveFormatT(EditMask, Value, MaskBlank);
+    return EditMask.empty() ? Value : MaskRemoveFormatT(EditMask, Value, char16_t(MaskBlank));
 }
 
-AnsiString TCustomMaskEdit::GetEditText()
+WideString TCustomMaskEdit::WindowEditText()
 {
-    return TControl::GetText();
+    return AnsiToWide(TControl::GetText());
 }
 
-void TCustomMaskEdit::SetEditText(const AnsiString& Value)
+void TCustomMaskEdit::SetWindowEditText(const WideString& Value)
 {
-    if (GetEditText() == Value)
+    TControl::SetText(WideToAnsi(Value));
+}
+
+void TCustomMaskEdit::ReplaceSel(const WideString& Value)
+{
+    const AnsiString text = WideToAnsi(Value);
+    ::SendMessage(FHandle, EM_REPLACESEL, 0, LPARAM(text.c_str()));
+}
+
+void TCustomMaskEdit::SetEditTextW(const WideString& Value)
+{
+    if (GetEditTextW() == Value)
         return;
-    TControl::SetText(Value);
+    SetWindowEditText(Value);
     CheckCursor();
 }
 
-AnsiString TCustomMaskEdit::GetText()
+WideString TCustomMaskEdit::GetTextW()
 {
     if (!IsMasked())
-        return TControl::GetText();
-    AnsiString text = RemoveEditFormat(GetEditText());
+        return WindowEditText();
+    WideString text = RemoveEditFormat(GetEditTextW());
     if (MaskSave)
         text = AddEditFormat(text, false);
     return text;
 }
 
-void TCustomMaskEdit::SetText(const AnsiString& Value)
+void TCustomMaskEdit::SetTextW(const WideString& Value)
 {
     if (!IsMasked()) {
-        TControl::SetText(Value);
+        SetWindowEditText(Value);
         return;
     }
-    const AnsiString text =
-        MaskSave ? PadInputLiterals(EditMask, Value, MaskBlank) : AddEditFormat(Value, true);
+    const WideString text =
+        MaskSave ? PadInputLiteralsT(EditMask, Value, char16_t(MaskBlank)) : AddEditFormat(Value, true);
     int pos = 0;
     if ((ComponentState & csDesigning) && !(ComponentState & csLoading) && !(MaskState & msDBSetText) &&
         !Validate(text, pos))
         throw EDBEditError(SMaskErr);
-    SetEditText(text);
+    SetEditTextW(text);
 }
 
 int TCustomMaskEdit::GetTextLen()
 {
-    return int(GetText().size());
+    return int(GetTextW().size());
 }
 
 int TCustomMaskEdit::GetMaxChars()
 {
-    return IsMasked() ? MaxChars : TControl::GetTextLen();
+    return IsMasked() ? MaxChars : int(WindowEditText().size());
 }
 
 void TCustomMaskEdit::SetMaxLength(int Value)
@@ -112,19 +123,19 @@ void TCustomMaskEdit::SetMaxLength(int Value)
 
 void TCustomMaskEdit::Clear()
 {
-    SetText("");
+    SetTextW(WideString());
 }
 
-bool TCustomMaskEdit::Validate(const AnsiString& Value, int& Pos)
+bool TCustomMaskEdit::Validate(const WideString& Value, int& Pos)
 {
-    Pos = MaskValidateT(EditMask, Value, MaskBlank);
+    Pos = MaskValidateT(EditMask, Value, char16_t(MaskBlank));
     return Pos < 0;
 }
 
 void TCustomMaskEdit::ValidateEdit()
 {
     int pos = 0;
-    if (!IsMasked() || !GetModified() || Validate(GetEditText(), pos))
+    if (!IsMasked() || !GetModified() || Validate(GetEditTextW(), pos))
         return;
     if (!(ComponentState & csDesigning)) {
         MaskState |= msReEnter;
@@ -145,7 +156,7 @@ void TCustomMaskEdit::Reset()
 {
     if (!GetModified())
         return;
-    SetEditText(OldValue);
+    SetEditTextW(OldValue);
     SetModified(false);
 }
 
@@ -164,7 +175,7 @@ void TCustomMaskEdit::SetCursor(int Pos)
     if (!HandleAllocated())
         return;
     if (!IsMasked()) {
-        Pos = std::clamp(Pos, 0, TControl::GetTextLen());
+        Pos = std::clamp(Pos, 0, int(WindowEditText().size()));
         ::SendMessage(FHandle, EM_SETSEL, WPARAM(Pos), LPARAM(Pos));
         return;
     }
@@ -213,7 +224,7 @@ int TCustomMaskEdit::GetFirstEditChar()
 
 int TCustomMaskEdit::GetLastEditChar()
 {
-    return IsMasked() ? GetPriorEditChar(MaxChars - 1) : TControl::GetTextLen();
+    return IsMasked() ? GetPriorEditChar(MaxChars - 1) : int(WindowEditText().size());
 }
 
 void TCustomMaskEdit::CursorInc(int CursorPos, int Incr)
@@ -231,12 +242,12 @@ void TCustomMaskEdit::CursorDec(int CursorPos)
 
 // --------------------------------------------------------------------- input
 
-bool TCustomMaskEdit::DoInputChar(char& NewChar, int MaskOffset)
+bool TCustomMaskEdit::DoInputChar(char16_t& NewChar, int MaskOffset)
 {
     return MaskInputChar(EditMask, MaskOffset, NewChar);
 }
 
-int TCustomMaskEdit::FindLiteralChar(int MaskOffset, char Ch)
+int TCustomMaskEdit::FindLiteralChar(int MaskOffset, char16_t Ch)
 {
     const int separator = MaskGetFldSeparator(EditMask);
     const int end = separator < 0 ? int(EditMask.size()) : separator;
@@ -246,12 +257,12 @@ int TCustomMaskEdit::FindLiteralChar(int MaskOffset, char Ch)
             continue;
         const char literal =
             type == mcIntlLiteral ? MaskIntlLiteralToChar(EditMask[size_t(i)]) : EditMask[size_t(i)];
-        return literal == Ch ? i : -1;
+        return AnsiToWide(AnsiString(1, literal)) == WideString(1, Ch) ? i : -1;
     }
     return -1;
 }
 
-bool TCustomMaskEdit::InputChar(char& NewChar, int Offset)
+bool TCustomMaskEdit::InputChar(char16_t& NewChar, int Offset)
 {
     if (!IsMasked())
         return true;
@@ -273,24 +284,24 @@ bool TCustomMaskEdit::InputChar(char& NewChar, int Offset)
     return false;
 }
 
-void TCustomMaskEdit::DeleteSelection(AnsiString& Value, int Start, int Length)
+void TCustomMaskEdit::DeleteSelection(WideString& Value, int Start, int Length)
 {
     for (int i = std::max(Start, 0); i < Start + Length && i < int(Value.size()); ++i)
         if (!IsLiteralChar(EditMask, i))
             Value[size_t(i)] = MaskBlank;
 }
 
-int TCustomMaskEdit::InputString(AnsiString& Value, const AnsiString& NewText, int Start)
+int TCustomMaskEdit::InputString(WideString& Value, const WideString& NewText, int Start)
 {
     int offset = Start;
-    for (const char typed : NewText) {
+    for (const char16_t typed : NewText) {
         offset = GetNextEditChar(offset);
         if (offset >= MaxChars)
             break;
-        char ch = typed;
+        char16_t ch = typed;
         const int maskOffset = OffsetToMaskOffset(EditMask, offset);
         if (!DoInputChar(ch, maskOffset))
-            ch = MaskBlank;
+            ch = char16_t(MaskBlank);
         if (offset < int(Value.size()))
             Value[size_t(offset)] = ch;
         ++offset;
@@ -349,7 +360,9 @@ void TCustomMaskEdit::KeyPress(char& Key)
     TCustomEdit::KeyPress(Key);
     // Copy, paste and cut keep their work; the rest is the mask's.
     if (IsMasked() && Key != 0 && Key != 3 && Key != 22 && Key != 24) {
-        CharKeys(Key);
+        const WideString wide = AnsiToWide(AnsiString(1, Key));
+        char16_t ch = wide.empty() ? char16_t(static_cast<unsigned char>(Key)) : wide[0];
+        CharKeys(ch);
         Key = 0;
     }
 }
@@ -424,14 +437,13 @@ void TCustomMaskEdit::DeleteKeys(WORD CharCode)
     }
     if (stop - start < 1)
         return;
-    AnsiString text = GetEditText();
+    WideString text = GetEditTextW();
     DeleteSelection(text, start, stop - start);
-    const AnsiString blanks = text.substr(size_t(std::min(start, int(text.size()))), size_t(stop - start));
-    ::SendMessage(FHandle, EM_REPLACESEL, 0, LPARAM(blanks.c_str()));
+    ReplaceSel(text.substr(size_t(std::min(start, int(text.size()))), size_t(stop - start)));
     SetCursor(stop - start == 1 ? start : GetNextEditChar(start));
 }
 
-void TCustomMaskEdit::CharKeys(char& CharCode)
+void TCustomMaskEdit::CharKeys(char16_t& CharCode)
 {
     switch (CharCode) {
     case 27:
@@ -446,7 +458,7 @@ void TCustomMaskEdit::CharKeys(char& CharCode)
     default:
         break;
     }
-    if (!EditCanModify() || ReadOnly || static_cast<unsigned char>(CharCode) < 32)
+    if (!EditCanModify() || ReadOnly || CharCode < 32)
         return;
     int start = 0, stop = 0;
     GetSel(start, stop);
@@ -458,30 +470,27 @@ void TCustomMaskEdit::CharKeys(char& CharCode)
     // On a literal the character goes to the next position that takes it,
     // unless it is that literal.
     if (IsLiteralChar(EditMask, start)) {
-        char literal = CharCode;
+        char16_t literal = CharCode;
         if (!(DoInputChar(literal, OffsetToMaskOffset(EditMask, start)) && literal == CharCode)) {
             start = GetNextEditChar(start);
             SetCursor(start);
         }
     }
-    char ch = CharCode;
+    char16_t ch = CharCode;
     if (!InputChar(ch, start))
         return;
-    const AnsiString typed(1, ch);
-    ::SendMessage(FHandle, EM_REPLACESEL, 0, LPARAM(typed.c_str()));
+    ReplaceSel(WideString(1, ch));
     CursorInc(start, 1);
 }
 
-void TCustomMaskEdit::Paste()
+void TCustomMaskEdit::PasteText(const WideString& Text)
 {
-    if (!Clipboard()->HasFormat(CF_TEXT) && !Clipboard()->HasFormat(CF_UNICODETEXT))
-        return;
     int start = 0, stop = 0;
     GetSel(start, stop);
-    AnsiString text = GetEditText();
+    WideString text = GetEditTextW();
     DeleteSelection(text, start, stop - start);
-    const int next = InputString(text, Clipboard()->GetAsText(), start);
-    SetEditText(text);
+    const int next = InputString(text, Text, start);
+    SetEditTextW(text);
     SetCursor(next);
 }
 
@@ -504,7 +513,7 @@ void TCustomMaskEdit::Dispatch(TMessage& Message)
             return;
         }
         if (!(MaskState & msReEnter)) {
-            OldValue = GetEditText();
+            OldValue = GetEditTextW();
             TCustomEdit::Dispatch(Message);
         }
         MaskState &= ~TMaskedState(msReEnter);
@@ -519,7 +528,7 @@ void TCustomMaskEdit::Dispatch(TMessage& Message)
         return;
     case CM_TEXTCHANGED: {
         TCustomEdit::Dispatch(Message);
-        OldValue = GetEditText();
+        OldValue = GetEditTextW();
         if (HandleAllocated() && IsMasked()) {
             int start = 0, stop = 0;
             GetSel(start, stop);
@@ -529,8 +538,11 @@ void TCustomMaskEdit::Dispatch(TMessage& Message)
         return;
     }
     case WM_PASTE:
-        if (IsMasked() && !ReadOnly)
-            Paste();
+        // Wide text when the clipboard has it, else the 8-bit text widened.
+        if (IsMasked() && !ReadOnly && Clipboard()->HasFormat(CF_UNICODETEXT))
+            PasteText(Clipboard()->GetUnicodeText());
+        else if (IsMasked() && !ReadOnly && Clipboard()->HasFormat(CF_TEXT))
+            PasteText(AnsiToWide(Clipboard()->GetAsText()));
         else if (!IsMasked())
             TCustomEdit::Dispatch(Message);
         return;

@@ -10,8 +10,14 @@
 // filled; when one is not, the caret goes there and EDBEditError is raised.
 // Escape brings back the text the edit had when it got the focus. Without a
 // mask it is a plain edit.
+//
+// The edit keeps its texts as UTF-16 and reaches its window through one pair
+// of members (WindowEditText, SetWindowEditText): the 8-bit window here, a
+// Unicode window in a descendant that overrides them; the 8-bit members
+// convert through the ANSI code page.
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/MaskUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 VARNIMO_EXCEPTION(EDBEditError, Exception)
@@ -35,11 +41,15 @@ public:
     virtual void SetEditMask(const AnsiString& Value);
     bool IsMasked() const { return MaskState & msMasked; }
     // The formatted text, as the window holds it.
-    AnsiString GetEditText();
-    void SetEditText(const AnsiString& Value);
+    AnsiString GetEditText() { return WideToAnsi(GetEditTextW()); }
+    void SetEditText(const AnsiString& Value) { SetEditTextW(AnsiToWide(Value)); }
+    WideString GetEditTextW() { return WindowEditText(); }
+    void SetEditTextW(const WideString& Value);
     // Without the format (see above); setting it formats it.
-    AnsiString GetText();
-    void SetText(const AnsiString& Value);
+    AnsiString GetText() { return WideToAnsi(GetTextW()); }
+    void SetText(const AnsiString& Value) { SetTextW(AnsiToWide(Value)); }
+    WideString GetTextW();
+    void SetTextW(const WideString& Value);
     int GetTextLen();
     // The length of the formatted text (the text's, without a mask).
     int GetMaxChars();
@@ -68,35 +78,42 @@ protected:
     void KeyPress(char& Key) override;
     void CreateWnd() override;
 
+    // The window's text and the replacement of its selection.
+    virtual WideString WindowEditText();
+    virtual void SetWindowEditText(const WideString& Value);
+    virtual void ReplaceSel(const WideString& Value);
+
     virtual bool EditCanModify() { return true; }
     // Escape: the text the edit had when it got the focus.
     virtual void Reset();
     // Beeps and raises EDBEditError with the mask error message.
     virtual void ValidateError();
     // Where Value breaks the mask (Pos), or true when it keeps it.
-    virtual bool Validate(const AnsiString& Value, int& Pos);
+    virtual bool Validate(const WideString& Value, int& Pos);
     virtual void ReformatText(const AnsiString& NewMask);
 
-    AnsiString AddEditFormat(const AnsiString& Value, bool Blanks);
-    AnsiString RemoveEditFormat(const AnsiString& Value);
+    WideString AddEditFormat(const WideString& Value, bool Blanks);
+    WideString RemoveEditFormat(const WideString& Value);
     // Whether the character may stand at the text offset (it may change to
     // the case the mask asks or to the literal there).
-    bool InputChar(char& NewChar, int Offset);
-    virtual bool DoInputChar(char& NewChar, int MaskOffset);
+    bool InputChar(char16_t& NewChar, int Offset);
+    virtual bool DoInputChar(char16_t& NewChar, int MaskOffset);
     // The next mask offset after MaskOffset that is a literal showing Ch, or -1.
-    int FindLiteralChar(int MaskOffset, char Ch);
+    int FindLiteralChar(int MaskOffset, char16_t Ch);
     // Blanks the mask positions of Value[Start, Start + Length).
-    void DeleteSelection(AnsiString& Value, int Start, int Length);
+    void DeleteSelection(WideString& Value, int Start, int Length);
     // Puts NewText into Value from Start on, skipping literals; a character
     // the mask refuses becomes a blank. Returns the offset after the last.
-    int InputString(AnsiString& Value, const AnsiString& NewText, int Start);
+    int InputString(WideString& Value, const WideString& NewText, int Start);
     void CursorInc(int CursorPos, int Incr);
     void CursorDec(int CursorPos);
     void GetSel(int& SelStart, int& SelStop);
     void ArrowKeys(WORD CharCode, TShiftState Shift);
     void HomeEndKeys(WORD CharCode, TShiftState Shift);
     void DeleteKeys(WORD CharCode);
-    void CharKeys(char& CharCode);
+    void CharKeys(char16_t& CharCode);
+    // Pastes the clipboard's text into the mask from the selection on.
+    void PasteText(const WideString& Text);
     // The refusal sound.
     static void Refuse();
 
@@ -108,10 +125,7 @@ protected:
     int CaretPos = 0;
     int BtnDownX = 0;
     bool SettingCursor = false;
-    AnsiString OldValue;
-
-private:
-    void Paste();
+    WideString OldValue;
 };
 
 class TMaskEdit : public TCustomMaskEdit {

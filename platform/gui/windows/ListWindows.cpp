@@ -4,9 +4,59 @@
 #include "platform/gui/graphics/Color.h"
 #include "platform/gui/windows/SystemClasses.h"
 
+#include <QAbstractItemModel>
+#include <QWidget>
+
+#include <algorithm>
+
 DWORD StyleOf(HWND Wnd)
 {
     return DWORD(GetWindowLongPtr(Wnd, GWL_STYLE));
+}
+
+int TItemModelItems::Count() const
+{
+    return Model->rowCount();
+}
+
+QString TItemModelItems::Text(int Index) const
+{
+    return Model->index(Index, 0).data(Qt::DisplayRole).toString();
+}
+
+void TItemModelItems::Insert(int Index, const QString& Text)
+{
+    Index = std::clamp(Index, 0, Count());
+    Model->insertRow(Index);
+    const QModelIndex item = Model->index(Index, 0);
+    Model->setData(item, Text, Qt::DisplayRole);
+    Model->setData(item, qlonglong(0), ItemDataRole);
+}
+
+void TItemModelItems::Remove(int Index)
+{
+    Model->removeRow(Index);
+}
+
+void TItemModelItems::Clear()
+{
+    Model->removeRows(0, Count());
+}
+
+LPARAM TItemModelItems::Data(int Index) const
+{
+    return LPARAM(Model->index(Index, 0).data(ItemDataRole).toLongLong());
+}
+
+void TItemModelItems::SetData(int Index, LPARAM Value)
+{
+    Model->setData(Model->index(Index, 0), qlonglong(Value), ItemDataRole);
+}
+
+int FixedItemHeight(const QWidget* Widget)
+{
+    const QVariant fixed = Widget->property("ItemHeight");
+    return fixed.isValid() ? fixed.toInt() : Widget->fontMetrics().height() + 2;
 }
 
 int FindListItem(int Count, const TItemTextOf& ItemText, int Start, const QString& Text, bool Exact)

@@ -9,6 +9,9 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractItemModel;
+class QWidget;
+
 using TItemTextOf = std::function<QString(int Index)>;
 
 // The role in which list and combo widgets keep each item's data.
@@ -37,6 +40,34 @@ public:
         return [this](int Index) { return Text(Index); };
     }
 };
+
+// The items kept in a list or combo widget's item model (column 0), each
+// item's data in ItemDataRole.
+class TItemModelItems : public TListWindowItems {
+public:
+    explicit TItemModelItems(QAbstractItemModel* Model) : Model(Model) {}
+    int Count() const override;
+    QString Text(int Index) const override;
+    void Insert(int Index, const QString& Text) override;
+    void Remove(int Index) override;
+    void Clear() override;
+    LPARAM Data(int Index) const override;
+    void SetData(int Index, LPARAM Value) override;
+
+private:
+    QAbstractItemModel* Model;
+};
+
+// The Qt widget of a list or combo window (nullptr for none or another kind).
+template <class W> W* ListWidgetOf(HWND Wnd)
+{
+    TWindowObject* w = WindowFromHandle(Wnd);
+    return w ? qobject_cast<W*>(w->Widget.data()) : nullptr;
+}
+// The height of an item that is not measured on its own: the one set with
+// LB_SETITEMHEIGHT or CB_SETITEMHEIGHT (kept in the widget's "ItemHeight"
+// property), else the widget's font's and 2.
+int FixedItemHeight(const QWidget* Widget);
 
 // The numbers of the item messages both windows answer alike (the LB_ and
 // CB_ messages to add, insert, delete, clear, count, get text and data,
