@@ -574,11 +574,16 @@ void TCustomComboBox::ListTextWithoutWindow(const TMessage& Message)
     if (Message.Msg == WM_SETTEXT) {
         const AnsiString text = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
         const int found = FindListItem(Items->Count(), item, -1, WideToQString(AnsiToWide(text)), true);
-        if (found >= 0 || text.empty())
+        // Only a text that is an item chooses; the window keeps its choice
+        // for any other, and so does a control between two windows.
+        if (found >= 0)
             SaveItemIndex = found;
     }
-    const bool chosen = SaveItemIndex >= 0 && SaveItemIndex < Items->Count();
-    Text = chosen ? Items->Get(SaveItemIndex) : AnsiString();
+    // Items kept elsewhere while there is no window (a Unicode list keeps
+    // them wide) leave the text as the control keeps it.
+    if (SaveItemIndex >= Items->Count())
+        return;
+    Text = SaveItemIndex >= 0 ? Items->Get(SaveItemIndex) : AnsiString();
 }
 
 void TCustomComboBox::CNCommand(TMessage& Message)
