@@ -1,5 +1,6 @@
 // The label editor as a user drives it: the real program under the test's X
 // server, keys and mouse through XTest, screenshots into the test output.
+#include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
@@ -15,51 +16,27 @@
 
 namespace {
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
-constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
-constexpr QRgb WorkArea = 0xFFC0C0C0;
-// Drop-down buttons of the arrange tool bar, where the layout puts them.
-constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
+using e2e::Bytes;
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+using e2e::WorkArea;
 
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// Polls `done` every 100 ms for up to `timeoutMs`.
-template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        Pause(100);
-    }
-    return true;
-}
-
-void Save(const QImage& shot, const char* name)
-{
-    shot.save(QString::fromStdString((testsupport::TestOutput() / name).string()));
-}
-
-// The top-left corner of the label window's grey work area: the first row
-// with a long run of its colour.
+// The work area's corner into `x0`, `y0`; false when the shot shows none.
 bool FindWorkArea(const QImage& shot, int& x0, int& y0)
 {
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x < shot.width(); ++x) {
-            run = shot.pixel(x, y) == WorkArea ? run + 1 : 0;
-            if (run == 200) {
-                x0 = x - 199;
-                y0 = y;
-                return true;
-            }
-        }
+    const std::optional<QPoint> corner = e2e::FindWorkArea(shot);
+    if (corner) {
+        x0 = corner->x();
+        y0 = corner->y();
     }
-    return false;
+    return corner.has_value();
 }
+
+constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
+constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
+// Drop-down buttons of the arrange tool bar, where the layout puts them.
+constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
 
 // Black pixels inside a rectangle of the screenshot.
 int Ink(const QImage& shot, int left, int top, int right, int bottom)
@@ -236,13 +213,6 @@ int DifferingPixels(const QImage& a, const QImage& b, std::string* where = nullp
         *where = std::to_string(count) + " pixels differ in (" + std::to_string(left) + ", " +
                  std::to_string(top) + ") - (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
     return count;
-}
-
-
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A file the program writes, complete: there, not empty, and no longer growing.

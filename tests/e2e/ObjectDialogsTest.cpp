@@ -2,6 +2,7 @@
 // command line, a double click on one of its objects, the object's dialog
 // changed with mouse and keys, OK, and the label drawn again and saved with
 // the change. Every wait polls, bounded, for what it waits for.
+#include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
@@ -19,8 +20,14 @@
 
 namespace {
 
+using e2e::Bytes;
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+using e2e::WorkArea;
+
 constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
-constexpr QRgb LabelPaper = 0xFFFFFFFF, WorkArea = 0xFFC0C0C0;
+constexpr QRgb LabelPaper = 0xFFFFFFFF;
 // Window pixels per millimetre of a label opened at the program's first zoom.
 constexpr int PixelsPerMm = 6;
 
@@ -29,29 +36,6 @@ constexpr QPoint TextMemo{480, 120}, ExternalFontKind{34, 98}, FontPage{118, 21}
     TextOk{720, 377};
 constexpr QPoint SymbologyBox{170, 62}, BarcodeOk{660, 453};
 constexpr QRect BarcodeExample{8, 316, 560, 160};
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// Asks `done` every tenth of a second until it holds or `timeoutMs` has passed.
-bool Eventually(const std::function<bool()>& done, int timeoutMs)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        Pause(100);
-    }
-}
-
-void Keep(const QImage& shot, const std::string& name)
-{
-    shot.save(QString::fromStdString((testsupport::TestOutput() / name).string()));
-}
 
 // Pixels that differ between two screenshots inside a rectangle.
 int Differences(const QImage& a, const QImage& b, const QRect& area)
@@ -107,12 +91,6 @@ bool FindLabel(const QImage& shot, QPoint& corner)
             return true;
         }
     return false;
-}
-
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The value of "  KEY=value" in the block of a label file that follows "FIELD n".
@@ -177,7 +155,7 @@ protected:
         Window = X.WaitForWindow("Varnimo", 20000);
         ASSERT_NE(Window, 0u);
         // The label is there once both of its objects show.
-        ASSERT_TRUE(Eventually(
+        ASSERT_TRUE(WaitUntil(
             [this] {
                 QPoint ink;
                 const QImage shot = X.Grab(Window);
@@ -209,7 +187,7 @@ protected:
     // Waits until two screenshots a moment apart agree inside `area`.
     bool Steady(const QRect& area, int timeoutMs)
     {
-        return Eventually(
+        return WaitUntil(
             [&] {
                 const QImage first = X.Grab(Window);
                 Pause(300);
@@ -225,7 +203,7 @@ protected:
     uint32_t OpenDialog(const QRect& area, const std::string& title, const std::string& name)
     {
         Before = X.Grab(Window);
-        Keep(Before.copy(LabelArea()), name + "-label-before.png");
+        Save(Before.copy(LabelArea()), name + "-label-before.png");
         QPoint ink;
         if (!InkIn(Before, area, ink))
             return 0;
@@ -252,7 +230,7 @@ protected:
         X.Click(dialog, ok.x(), ok.y());
         if (!X.WaitForWindowGone(title, 10000))
             return false;
-        if (!Eventually([&] { return Differences(X.Grab(Window), Selected, changed) > 0; }, 15000))
+        if (!WaitUntil([&] { return Differences(X.Grab(Window), Selected, changed) > 0; }, 15000))
             return false;
         const QRect blank = Mm(40, 70, 41, 71);
         X.Click(Window, blank.x(), blank.y());
@@ -263,7 +241,7 @@ protected:
     {
         X.PressKey(Window, 's', {KeyControl});
         std::string saved;
-        Eventually(
+        WaitUntil(
             [&] {
                 saved = Bytes(File);
                 return saved.find(expected) != std::string::npos;
@@ -285,7 +263,7 @@ TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
 {
     const uint32_t dialog = OpenDialog(TextArea(), "Text field", "text");
     ASSERT_NE(dialog, 0u) << "a double click on the text did not open the text field editor";
-    Keep(X.Grab(dialog), "text-field-editor.png");
+    Save(X.Grab(dialog), "text-field-editor.png");
 
     // New text in place of the old, typed into the field text box.
     X.Click(dialog, TextMemo.x(), TextMemo.y());
@@ -299,12 +277,12 @@ TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
     X.PressKey(dialog, KeyHome);
     X.TypeText(0, "L");
     Pause(500);
-    Keep(X.Grab(dialog), "text-field-editor-font.png");
+    Save(X.Grab(dialog), "text-field-editor-font.png");
 
     ASSERT_TRUE(OkAndRepaint(dialog, "Text field", TextOk, TextArea()))
         << "the label was not drawn again after OK";
     const QImage after = X.Grab(Window);
-    Keep(after.copy(LabelArea()), "text-label-after.png");
+    Save(after.copy(LabelArea()), "text-label-after.png");
     EXPECT_GT(Differences(Before, after, TextArea()), 100) << "the text looks as before";
     EXPECT_EQ(Differences(Before, after, BarcodeArea()), 0) << "the barcode changed with the text";
     QPoint ink;
@@ -323,7 +301,7 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
     ASSERT_NE(dialog, 0u) << "a double click on the barcode did not open the barcode dialog";
     // The dialog draws its example of the barcode as it is when it opens.
     QImage shown;
-    ASSERT_TRUE(Eventually(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             QPoint ink;
             shown = X.Grab(dialog);
@@ -331,7 +309,7 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
         },
         10000))
         << "no example in the barcode dialog";
-    Keep(shown, "barcode-dialog.png");
+    Save(shown, "barcode-dialog.png");
 
     // Code 93, three below Code 128 in the symbology list, chosen in the
     // opened list with the keys; the example follows.
@@ -340,19 +318,19 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
         X.PressKey(dialog, KeyDown);
     X.PressKey(dialog, KeyReturn);
     QImage chosen;
-    EXPECT_TRUE(Eventually(
+    EXPECT_TRUE(WaitUntil(
         [&] {
             chosen = X.Grab(dialog);
             return Differences(shown, chosen, BarcodeExample) > 0;
         },
         10000))
         << "the example did not follow the symbology";
-    Keep(chosen, "barcode-dialog-code93.png");
+    Save(chosen, "barcode-dialog-code93.png");
 
     ASSERT_TRUE(OkAndRepaint(dialog, "Barcode", BarcodeOk, BarcodeArea()))
         << "the label was not drawn again after OK";
     const QImage after = X.Grab(Window);
-    Keep(after.copy(LabelArea()), "barcode-label-after.png");
+    Save(after.copy(LabelArea()), "barcode-label-after.png");
     EXPECT_GT(Differences(Before, after, BarcodeArea()), 100) << "the barcode looks as before";
     EXPECT_EQ(Differences(Before, after, TextArea()), 0) << "the text changed with the barcode";
 

@@ -2,6 +2,7 @@
 // server adds the printer simulator as a network favourite through the
 // communications window, selects it, draws a label and prints it; the label
 // must arrive in the simulator's request log.
+#include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
@@ -17,9 +18,12 @@
 
 namespace {
 
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+
 constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D,
                    KeyEscape = 0xFF1B;
-constexpr QRgb WorkArea = 0xFFC0C0C0;
 
 // A message box without a caption: the window system shows the program's name.
 constexpr const char* MessageBoxTitle = "varnimo";
@@ -34,42 +38,6 @@ constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesNew{48, 307}
 // printer type box, the network address box on the Setup page and "Store setup".
 constexpr std::pair<int, int> CommunicationsName{390, 25}, CommunicationsType{390, 59},
     CommunicationsAddress{90, 117}, CommunicationsStore{542, 413};
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void Save(const QImage& shot, const char* name)
-{
-    shot.save(QString::fromStdString((testsupport::TestOutput() / name).string()));
-}
-
-// Polls `done` every 100 ms until it holds or `timeoutMs` has passed.
-template <typename Condition> bool WaitUntil(Condition done, int timeoutMs)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        Pause(100);
-    }
-}
-
-// The top-left corner of the label window's grey work area: the first row
-// with a long run of its colour.
-std::optional<std::pair<int, int>> FindWorkArea(const QImage& shot)
-{
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0, run = 0; x < shot.width(); ++x) {
-            run = shot.pixel(x, y) == WorkArea ? run + 1 : 0;
-            if (run == 200)
-                return std::make_pair(x - 199, y);
-        }
-    return std::nullopt;
-}
 
 // The first request whose body is a label.
 std::optional<testsupport::SimRequest> LabelRequest(const testsupport::PrinterSim& sim)
@@ -180,11 +148,11 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
 
     // A new label with a rectangle of 20 x 10 mm at (5, 5) mm and an ellipse.
     X.PressKey(Window, 'n', {KeyControl});
-    std::optional<std::pair<int, int>> area;
-    ASSERT_TRUE(WaitUntil([&] { return (area = FindWorkArea(X.Grab(Window))).has_value(); }, 15000))
+    std::optional<QPoint> area;
+    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(X.Grab(Window))).has_value(); }, 15000))
         << "New made no label window";
-    auto px = [&](double mm) { return area->first + int((mm + 5) * 6); };
-    auto py = [&](double mm) { return area->second + int((mm + 5) * 6); };
+    auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
+    auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
     auto tool = [&](int index) {
         X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
         Pause(200);
@@ -216,7 +184,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
 
     // A printer that refuses the label: the program says so in a message box
     // and the label stays as it was.
-    auto labelArea = [&] { return X.Grab(Window).copy(area->first + 25, area->second + 25, 330, 420); };
+    auto labelArea = [&] { return X.Grab(Window).copy(area->x() + 25, area->y() + 25, 330, 420); };
     const QImage before = labelArea();
     const size_t sent = Sim.Requests().size();
     Sim.Misbehave("times=1 * error LABEL MEMORY FULL");

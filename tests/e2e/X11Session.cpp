@@ -1,4 +1,5 @@
 #include "tests/e2e/X11Session.h"
+#include "tests/e2e/ScreenSteps.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -122,25 +123,9 @@ uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
     return 0;
 }
 
-namespace {
-
-// Asks `done` every 50 ms until it says yes or `timeoutMs` has passed.
-template <typename Done> bool PollUntil(Done done, int timeoutMs)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-} // namespace
-
 bool X11Session::WaitForWindowGone(const std::string& title, int timeoutMs)
 {
-    return PollUntil([&] { return FindWindow(Root, title) == 0; }, timeoutMs);
+    return e2e::WaitUntil([&] { return FindWindow(Root, title) == 0; }, timeoutMs);
 }
 
 bool X11Session::Viewable(uint32_t window)
@@ -152,7 +137,7 @@ bool X11Session::Viewable(uint32_t window)
 
 bool X11Session::WaitUntilGone(uint32_t window, int timeoutMs)
 {
-    return PollUntil([&] { return !Viewable(window); }, timeoutMs);
+    return e2e::WaitUntil([&] { return !Viewable(window); }, timeoutMs);
 }
 
 std::vector<std::string> X11Session::VisibleTitles()
