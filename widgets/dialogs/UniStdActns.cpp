@@ -95,11 +95,6 @@ TUniSearchReplace::TUniSearchReplace(TComponent* AOwner)
 {
 }
 
-TUniFileOpen::TUniFileOpen(TComponent* AOwner)
-    : TUniStdActionOf<TFileOpen>(AOwner, [](TComponent* Owner) { return new TUniOpenDialog(Owner); })
-{
-}
-
 TUniFileOpenWith::TUniFileOpenWith(TComponent* AOwner)
     : TUniStdActionOf<TFileOpenWith>(AOwner, [](TComponent* Owner) { return new TUniOpenDialog(Owner); })
 {
@@ -113,11 +108,6 @@ WideString TUniFileOpenWith::ChosenFileName() const
 void TUniFileOpenWith::ShowCannotOpen(const WideString& File)
 {
     WideShowMessage(CannotOpenText(File));
-}
-
-TUniFileSaveAs::TUniFileSaveAs(TComponent* AOwner)
-    : TUniStdActionOf<TFileSaveAs>(AOwner, [](TComponent* Owner) { return new TUniSaveDialog(Owner); })
-{
 }
 
 void RegisterUniDialogs()

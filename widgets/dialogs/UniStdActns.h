@@ -62,14 +62,23 @@ UNI_STD_ACTION(TUniPrintDlg, TPrintDlg)
 // The file actions on the layer's open and save dialogs: the chosen name
 // reaches OnAccept whole (Dialog()->GetFileName()), also outside the code
 // page.
-class TUniFileOpen : public TUniStdActionOf<TFileOpen> {
-    Q_OBJECT
-    Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
-    Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
-public:
-    explicit TUniFileOpen(TComponent* AOwner);
-    TUniOpenDialog* Dialog() const { return static_cast<TUniOpenDialog*>(GetDialog()); }
-};
+// A file action of the class library's Base on a dialog of class DialogClass
+// (moc expands the macro).
+#define UNI_FILE_DIALOG_ACTION(Name, Base, DialogClass)                                                       \
+    class Name : public TUniStdActionOf<Base> {                                                               \
+        Q_OBJECT                                                                                              \
+        Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)                                   \
+        Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)                                            \
+    public:                                                                                                   \
+        explicit Name(TComponent* AOwner)                                                                     \
+            : TUniStdActionOf<Base>(AOwner, [](TComponent* Owner) { return new DialogClass(Owner); })         \
+        {                                                                                                     \
+        }                                                                                                     \
+        DialogClass* Dialog() const { return static_cast<DialogClass*>(GetDialog()); }                        \
+    };
+
+UNI_FILE_DIALOG_ACTION(TUniFileOpen, TFileOpen, TUniOpenDialog)
+UNI_FILE_DIALOG_ACTION(TUniFileSaveAs, TFileSaveAs, TUniSaveDialog)
 
 class TUniFileOpenWith : public TUniStdActionOf<TFileOpenWith> {
     Q_OBJECT
@@ -86,14 +95,6 @@ protected:
     void ShowCannotOpen(const WideString& File) override;
 };
 
-class TUniFileSaveAs : public TUniStdActionOf<TFileSaveAs> {
-    Q_OBJECT
-    Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
-    Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
-public:
-    explicit TUniFileSaveAs(TComponent* AOwner);
-    TUniSaveDialog* Dialog() const { return static_cast<TUniSaveDialog*>(GetDialog()); }
-};
 
 // Delete: always enabled; with nothing selected it deletes the character
 // after the caret.
