@@ -385,6 +385,10 @@ TEST_F(UniStdActnsTest, OpenWithHandsTheChosenFileToTheProgramAsOneArgument)
     EXPECT_EQ(Messages[0], u"Cannot open \"" + missing + u"\".");
     QThread::msleep(200);
     EXPECT_FALSE(QFile::exists(argsFile));
+    // A copy of the action names the same file, whole.
+    auto* copy = Add<TUniFileOpenWith>();
+    copy->Assign(openWith);
+    EXPECT_EQ(copy->GetWideFileName(), missing);
     QDir::setCurrent(cwd);
 }
 
