@@ -39,9 +39,6 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
-#include "widgets/dialogs/UniDialogs.h"
-#include "widgets/dialogs/UniOpenDialog.h"
-#include "widgets/dialogs/UniStdActns.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/DropFiles.h"
@@ -50,6 +47,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "widgets/controls/UniMenus.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+#include "widgets/dialogs/UniStdActns.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -11,10 +11,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QUrl>
 
 #include <algorithm>
 
