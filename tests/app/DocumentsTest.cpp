@@ -407,7 +407,9 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsOutsideTheCodePageAreRefused)
         answers.erase(answers.begin());
         return true;
     });
-    auto path = [&](const char16_t* name) { return (folder + "/" + QString::fromStdU16String(name)).toStdU16String(); };
+    auto path = [&](const char16_t* name) {
+        return (folder + "/" + QString::fromStdU16String(name)).toStdU16String();
+    };
     const WideString held = path(u"\u00C9tiquette \u20AC.VNL");
     const WideString chinese = path(u"\u6807\u7B7E.VNL");
 
@@ -447,8 +449,9 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsOutsideTheCodePageAreRefused)
     Boxes.clear();
     EXPECT_FALSE(FormMain->OpenLabelFile("", FormMain));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, u"The file name \"" + chinese +
-                                 u"\" has characters that label file names cannot hold. Please choose another name.");
+    EXPECT_EQ(Boxes[0].Text,
+              u"The file name \"" + chinese +
+                  u"\" has characters that label file names cannot hold. Please choose another name.");
     EXPECT_EQ(OpenLabelCount, 0);
     EXPECT_TRUE(answers.empty());
 }

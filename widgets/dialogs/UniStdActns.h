@@ -61,25 +61,26 @@ UNI_STD_ACTION(TUniPrintDlg, TPrintDlg)
 
 // The file actions on the layer's open and save dialogs: the chosen name
 // reaches OnAccept whole (Dialog()->GetFileName()), also outside the code
-// page.
-// A file action of the class library's Base on a dialog of class DialogClass
-// (moc expands the macro).
-#define UNI_FILE_DIALOG_ACTION(Name, Base, DialogClass)                                                       \
-    class Name : public TUniStdActionOf<Base> {                                                               \
-        Q_OBJECT                                                                                              \
-        Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)                                   \
-        Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)                                            \
-    public:                                                                                                   \
-        explicit Name(TComponent* AOwner)                                                                     \
-            : TUniStdActionOf<Base>(AOwner, [](TComponent* Owner) { return new DialogClass(Owner); })         \
-        {                                                                                                     \
-        }                                                                                                     \
-        DialogClass* Dialog() const { return static_cast<DialogClass*>(GetDialog()); }                        \
+// page. Each is the class library's action Base on a dialog of class
+// DialogClass (moc expands the macro).
+#define UNI_FILE_DIALOG_ACTION(Name, Base, DialogClass)                                                      \
+    class Name : public TUniStdActionOf<Base> {                                                              \
+        Q_OBJECT                                                                                             \
+        Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)                                  \
+        Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)                                           \
+    public:                                                                                                  \
+        explicit Name(TComponent* AOwner)                                                                    \
+            : TUniStdActionOf<Base>(AOwner, [](TComponent* Owner) { return new DialogClass(Owner); })        \
+        {                                                                                                    \
+        }                                                                                                    \
+        DialogClass* Dialog() const { return static_cast<DialogClass*>(GetDialog()); }                       \
     };
 
 UNI_FILE_DIALOG_ACTION(TUniFileOpen, TFileOpen, TUniOpenDialog)
 UNI_FILE_DIALOG_ACTION(TUniFileSaveAs, TFileSaveAs, TUniSaveDialog)
 
+// Open With hands the chosen name on whole, and says in a wide message
+// when it cannot.
 class TUniFileOpenWith : public TUniStdActionOf<TFileOpenWith> {
     Q_OBJECT
     Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
@@ -94,7 +95,6 @@ protected:
     WideString ChosenFileName() const override;
     void ShowCannotOpen(const WideString& File) override;
 };
-
 
 // Delete: always enabled; with nothing selected it deletes the character
 // after the caret.

@@ -347,7 +347,8 @@ TFileOpen::TFileOpen(TComponent* AOwner)
 {
 }
 
-TFileOpen::TFileOpen(TComponent* AOwner, TDialogFactory Factory) : TCommonDialogAction(AOwner, std::move(Factory))
+TFileOpen::TFileOpen(TComponent* AOwner, TDialogFactory Factory)
+    : TCommonDialogAction(AOwner, std::move(Factory))
 {
     SetCaption("&Open...");
     SetHint("Open|Opens an existing file");
@@ -359,7 +360,8 @@ TFileOpenWith::TFileOpenWith(TComponent* AOwner)
 {
 }
 
-TFileOpenWith::TFileOpenWith(TComponent* AOwner, TDialogFactory Factory) : TFileOpen(AOwner, std::move(Factory))
+TFileOpenWith::TFileOpenWith(TComponent* AOwner, TDialogFactory Factory)
+    : TFileOpen(AOwner, std::move(Factory))
 {
     SetCaption("Open with...");
     SetHint("Open with|Opens an existing file with a program");

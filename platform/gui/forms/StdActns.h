@@ -3,12 +3,12 @@
 // active child. Without handlers of their own they act on the frame form
 // (Form, or the active or main form that is an MDI frame) and are enabled
 // while it has children.
+#include "platform/gui/controls/Actions.h"
 #include "platform/gui/dialogs/ColorDialog.h"
 #include "platform/gui/dialogs/FindDialog.h"
 #include "platform/gui/dialogs/FontDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/dialogs/PrintDialog.h"
-#include "platform/gui/controls/Actions.h"
 #include "platform/gui/stdctrls/Edit.h"
 
 class TCustomForm;

@@ -251,7 +251,8 @@ TEST_F(UniStdActnsTest, DialogActionsRunTheirDialogsAndReportTheOutcome)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const WideString chosen = (dir.path() + QString::fromStdU16String(u"/\u4E2D\u6587 label.vnl")).toStdU16String();
+    const WideString chosen =
+        (dir.path() + QString::fromStdU16String(u"/\u4E2D\u6587 label.vnl")).toStdU16String();
     QFile file(QString::fromStdU16String(chosen));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -334,12 +335,13 @@ TEST_F(UniStdActnsTest, OpenWithHandsTheChosenFileToTheProgramAsOneArgument)
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" + argsFile.toUtf8() +
-                     "\"\n");
+        script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                     argsFile.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
-    const QString name = dir.path() + QString::fromStdU16String(u"/-x '; touch pwned $(touch pwned2) \u4E2D.vnl");
+    const QString name =
+        dir.path() + QString::fromStdU16String(u"/-x '; touch pwned $(touch pwned2) \u4E2D.vnl");
     {
         QFile label(name);
         ASSERT_TRUE(label.open(QIODevice::WriteOnly));

@@ -11,8 +11,8 @@
 
 #include <QClipboard>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
