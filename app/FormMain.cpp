@@ -47,6 +47,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "widgets/controls/UniMenus.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+#include "widgets/dialogs/UniStdActns.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -74,9 +76,29 @@ bool IsPictureExtension(const AnsiString& extension)
     return upper == ".JPG" || upper == ".BMP" || upper == ".JPEG";
 }
 
+// The owner, once the classes the main window's layout names are known.
+TComponent* WithProgramClasses(TComponent* owner)
+{
+    RegisterUniDialogs();
+    return owner;
+}
+
+// A label file name is kept in the code page: a name chosen in a file
+// dialog that the code page cannot hold whole is refused with a message
+// (with "?" in its place it would name another file, or none).
+bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
+{
+    fileName = WideToAnsi(chosen);
+    if (AnsiToWide(fileName) == chosen)
+        return true;
+    LabelShowMessage(u"The file name \"" + chosen +
+                     u"\" has characters that label file names cannot hold. Please choose another name.");
+    return false;
+}
+
 } // namespace
 
-TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(AOwner, "FormMain")
+TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwner), "FormMain")
 {
     Bind(_CoolBarTop, "_CoolBarTop");
     Bind(_CoolBarLeft, "_CoolBarLeft");
@@ -643,10 +665,9 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
         } else {
             if (!Preferences.DefaultLabelDirectory.empty() &&
                 DirectoryExists(Preferences.DefaultLabelDirectory))
-                _OpenDialog1->SetInitialDir(Preferences.DefaultLabelDirectory);
-            if (!_OpenDialog1->Execute())
+                _OpenDialog1->SetInitialDir(AnsiToWide(Preferences.DefaultLabelDirectory));
+            if (!_OpenDialog1->Execute() || !LabelFileNameOf(_OpenDialog1->GetFileName(), fileName))
                 return false;
-            fileName = _OpenDialog1->GetFileName();
         }
     }
     if (fileName.empty())
@@ -715,12 +736,12 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         return;
     Saving = true;
     if (!label->HasFile) {
-        if (!_SaveDialog1->Execute()) {
+        AnsiString chosen;
+        if (!_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen)) {
             Saving = false;
             ClosingFlag = 0;
             return;
         }
-        const AnsiString chosen = _SaveDialog1->GetFileName();
         if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes) {
             Saving = false;
             ClosingFlag = 0;
@@ -744,9 +765,9 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
 {
     TTraceScope trace("Save label as");
     TFormLabel* label = ActiveLabel;
-    if (!label || !_SaveDialog1->Execute())
+    AnsiString chosen;
+    if (!label || !_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen))
         return;
-    const AnsiString chosen = _SaveDialog1->GetFileName();
     if (AnsiLowerCase(chosen) != AnsiLowerCase(label->FileName)) {
         // A name that another label window shows is not taken: two windows
         // would then save over each other.

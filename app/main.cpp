@@ -7,13 +7,17 @@
 #include "link/admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
+#include "widgets/dialogs/UniStdActns.h"
 
 int main(int argc, char* argv[])
 {
     Application->Initialize(argc, argv);
     try {
         Application->SetTitle("Varnimo");
+        // The classes the layouts name beyond the controls: gauges, the
+        // Unicode dialogs and standard actions.
         RegisterGaugeClasses();
+        RegisterUniDialogs();
         // The long-lived windows, in their order; the first is the main window.
         Application->CreateForm(FormMain);
         // The text field editor, barcode, label data, preferences, size and variable-text dialogs.

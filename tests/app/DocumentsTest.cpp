@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <filesystem>
 #include <fstream>
 
@@ -386,6 +388,72 @@ TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
     EXPECT_EQ(reopened->Title, "Again");
     const std::string again = ReadFile(second);
     EXPECT_EQ(again.substr(again.find("LABEL_AUTHOR")), saved.substr(saved.find("LABEL_AUTHOR")));
+}
+
+// The file dialogs give names whole; a label file name is kept in the code
+// page. A name the code page holds (accents, the euro sign) is saved and
+// opened through the dialogs; one it cannot hold (Chinese) is refused with
+// a message naming it, and nothing is opened or written under a "?" name.
+TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsOutsideTheCodePageAreRefused)
+{
+    testsupport::TempHome home;
+    const QString folder = QString::fromStdString(home.Home().string());
+    std::vector<WideString> answers;
+    SetCommonDialogAnswerer([&](TCommonDialog* dialog) {
+        auto* open = dynamic_cast<TOpenDialog*>(dialog);
+        if (!open || answers.empty())
+            return false;
+        open->UserChoseWide({answers.front()}, 1);
+        answers.erase(answers.begin());
+        return true;
+    });
+    auto path = [&](const char16_t* name) {
+        return (folder + "/" + QString::fromStdU16String(name)).toStdU16String();
+    };
+    const WideString held = path(u"\u00C9tiquette \u20AC.VNL");
+    const WideString chinese = path(u"\u6807\u7B7E.VNL");
+
+    TFormLabel* label = NewLabel();
+    AddRectangle(label, 1, 1);
+    // Save as under a name outside the code page: refused, nothing written.
+    answers = {chinese};
+    Boxes.clear();
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(chinese), WideString::npos);
+    EXPECT_EQ(label->HasFile, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Home()), {}), 0);
+    // Saved under a name the code page holds, closed, and opened again
+    // through the dialog.
+    answers = {held};
+    Boxes.clear();
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_TRUE(Boxes.empty());
+    ASSERT_TRUE(QFile::exists(QString::fromStdU16String(held)));
+    EXPECT_EQ(label->LabelModified, 0);
+    label->Close();
+    guitest::Settle();
+    ASSERT_EQ(OpenLabelCount, 0);
+    answers = {held};
+    ASSERT_TRUE(FormMain->OpenLabelFile("", FormMain));
+    ASSERT_NE(ActiveLabel, nullptr);
+    EXPECT_EQ(AnsiToWide(ActiveLabel->FileName), held);
+    EXPECT_EQ(ActiveLabel->ObjectCount, 1);
+    ActiveLabel->Close();
+    guitest::Settle();
+
+    // A label file under a name outside the code page: opening it through
+    // the dialog says so and opens nothing.
+    ASSERT_TRUE(QFile::copy(QString::fromStdU16String(held), QString::fromStdU16String(chinese)));
+    answers = {chinese};
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile("", FormMain));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text,
+              u"The file name \"" + chinese +
+                  u"\" has characters that label file names cannot hold. Please choose another name.");
+    EXPECT_EQ(OpenLabelCount, 0);
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(MainWindowTest, CopyAndPasteUseTheProgramsOwnBuffer)

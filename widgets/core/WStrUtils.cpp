@@ -303,7 +303,10 @@ const WideChar* SearchBuf(const WideChar* Buf, int BufLen, int SelStart, int Sel
     // Moves pos to the next word start in the search direction, each step
     // using up one candidate; false when none is left.
     auto nextWordStart = [&](int& pos) {
-        while (count > 0 && (down != delimiterAt(pos))) {
+        // Going down, a word right after a delimiter is already at its start
+        // (a word one character after where the search began).
+        const bool atWordStart = down && delimiterAt(pos - 1);
+        while (!atWordStart && count > 0 && (down != delimiterAt(pos))) {
             pos += direction;
             --count;
         }
@@ -311,12 +314,13 @@ const WideChar* SearchBuf(const WideChar* Buf, int BufLen, int SelStart, int Sel
             pos += direction;
             --count;
         }
-        const bool found = count > 0;
-        if (!down) {
-            pos -= direction;
-            ++count;
-        }
-        return found;
+        if (down)
+            return count > 0;
+        // Going up, the word start is one after the delimiter reached; the
+        // start of the buffer counts as one (a word at the very start).
+        pos -= direction;
+        ++count;
+        return count > 0 && !delimiterAt(pos);
     };
 
     const bool wholeWord = Options & soWholeWord;

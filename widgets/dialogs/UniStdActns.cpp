@@ -19,6 +19,9 @@ void UniStdActn_AfterInherited_Assign(TCustomAction* Action, TPersistent* Source
         dialogAction->OnAccept = from->OnAccept;
         dialogAction->OnCancel = from->OnCancel;
     }
+    auto* openWith = qobject_cast<TFileOpenWith*>(Action);
+    if (auto* from = qobject_cast<TFileOpenWith*>(Source); openWith && from)
+        openWith->SetWideFileName(from->GetWideFileName());
     auto* findNext = qobject_cast<TSearchFindNext*>(Action);
     if (auto* from = qobject_cast<TSearchFindNext*>(Source); findNext && from)
         findNext->SetSearchFind(from->GetSearchFind());
@@ -92,6 +95,21 @@ TUniSearchReplace::TUniSearchReplace(TComponent* AOwner)
 {
 }
 
+TUniFileOpenWith::TUniFileOpenWith(TComponent* AOwner)
+    : TUniStdActionOf<TFileOpenWith>(AOwner, [](TComponent* Owner) { return new TUniOpenDialog(Owner); })
+{
+}
+
+WideString TUniFileOpenWith::ChosenFileName() const
+{
+    return Dialog() ? Dialog()->GetFileName() : WideString();
+}
+
+void TUniFileOpenWith::ShowCannotOpen(const WideString& File)
+{
+    WideShowMessage(CannotOpenText(File));
+}
+
 void RegisterUniDialogs()
 {
     static bool done = false;
@@ -106,4 +124,5 @@ void RegisterUniDialogs()
     RegisterClasses<TUniHelpContents, TUniHelpTopicSearch, TUniHelpOnHelp, TUniHelpContextAction, TUniFileExit,
                     TUniFilePrintSetup, TUniFontEdit, TUniColorSelect, TUniSearchFind, TUniSearchFindFirst,
                     TUniSearchReplace, TUniSearchFindNext>();
+    RegisterClasses<TUniEditAction, TUniFileOpen, TUniFileOpenWith, TUniFileSaveAs, TUniPrintDlg>();
 }

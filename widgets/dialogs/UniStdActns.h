@@ -7,6 +7,7 @@
 #include "platform/gui/forms/StdActns.h"
 #include "widgets/controls/UniActnList.h"
 #include "widgets/dialogs/UniCommonDialog.h"
+#include "widgets/dialogs/UniOpenDialog.h"
 
 // After the class library's Assign: the wide texts, then the dialog
 // action's events and the find-next action's find action.
@@ -32,6 +33,7 @@ protected:
         explicit Name(TComponent* AOwner) : TUniStdActionOf<Base>(AOwner) {}                                  \
     };
 
+UNI_STD_ACTION(TUniEditAction, TEditAction)
 UNI_STD_ACTION(TUniEditCut, TEditCut)
 UNI_STD_ACTION(TUniEditCopy, TEditCopy)
 UNI_STD_ACTION(TUniEditPaste, TEditPaste)
@@ -55,6 +57,44 @@ UNI_STD_ACTION(TUniFilePrintSetup, TFilePrintSetup)
 UNI_STD_ACTION(TUniFontEdit, TFontEdit)
 UNI_STD_ACTION(TUniColorSelect, TColorSelect)
 UNI_STD_ACTION(TUniSearchFindNext, TSearchFindNext)
+UNI_STD_ACTION(TUniPrintDlg, TPrintDlg)
+
+// The file actions on the layer's open and save dialogs: the chosen name
+// reaches OnAccept whole (Dialog()->GetFileName()), also outside the code
+// page. Each is the class library's action Base on a dialog of class
+// DialogClass (moc expands the macro).
+#define UNI_FILE_DIALOG_ACTION(Name, Base, DialogClass)                                                      \
+    class Name : public TUniStdActionOf<Base> {                                                              \
+        Q_OBJECT                                                                                             \
+        Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)                                  \
+        Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)                                           \
+    public:                                                                                                  \
+        explicit Name(TComponent* AOwner)                                                                    \
+            : TUniStdActionOf<Base>(AOwner, [](TComponent* Owner) { return new DialogClass(Owner); })        \
+        {                                                                                                    \
+        }                                                                                                    \
+        DialogClass* Dialog() const { return static_cast<DialogClass*>(GetDialog()); }                       \
+    };
+
+UNI_FILE_DIALOG_ACTION(TUniFileOpen, TFileOpen, TUniOpenDialog)
+UNI_FILE_DIALOG_ACTION(TUniFileSaveAs, TFileSaveAs, TUniSaveDialog)
+
+// Open With hands the chosen name on whole, and says in a wide message
+// when it cannot.
+class TUniFileOpenWith : public TUniStdActionOf<TFileOpenWith> {
+    Q_OBJECT
+    Q_PROPERTY(std::u16string Caption READ GetCaption WRITE SetCaption)
+    Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
+    Q_PROPERTY(std::u16string FileName READ GetWideFileName WRITE SetWideFileName)
+    Q_PROPERTY(std::u16string Program READ GetWideProgram WRITE SetWideProgram)
+public:
+    explicit TUniFileOpenWith(TComponent* AOwner);
+    TUniOpenDialog* Dialog() const { return static_cast<TUniOpenDialog*>(GetDialog()); }
+
+protected:
+    WideString ChosenFileName() const override;
+    void ShowCannotOpen(const WideString& File) override;
+};
 
 // Delete: always enabled; with nothing selected it deletes the character
 // after the caret.

@@ -41,7 +41,8 @@ void RegisterControlClasses()
                     TWindowTileHorizontal, TWindowTileVertical, TWindowArrange, TImageList>();
     RegisterClasses<THintAction, TWindowMinimizeAll, TEditCut, TEditCopy, TEditPaste, TEditSelectAll,
                     TEditUndo, TEditDelete, THelpContents, THelpTopicSearch, THelpOnHelp, THelpContextAction,
-                    TFileExit, TFilePrintSetup, TFontEdit, TColorSelect>();
+                    TFileExit, TFilePrintSetup, TFontEdit, TColorSelect, TFileOpen, TFileOpenWith,
+                    TFileSaveAs, TPrintDlg>();
     RegisterClasses<TSearchFind, TSearchFindFirst, TSearchReplace, TSearchFindNext>();
     RegisterClasses<TListBox, TComboBox, TCheckListBox, TListView, TListColumn, TTreeView, TDrawGrid,
                     TStringGrid>();

@@ -9,8 +9,12 @@
 #include "platform/rtl/Conversions.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -156,12 +160,12 @@ bool TEditAction::HandlesTarget(TObject* Target)
 void TEditAction::UpdateTarget(TObject* Target)
 {
     TCustomEdit* edit = EditOf(Target);
-    SetEnabled(edit && Command.CanAct(edit));
+    SetEnabled(edit && (!Command.CanAct || Command.CanAct(edit)));
 }
 
 void TEditAction::ExecuteTarget(TObject* Target)
 {
-    if (TCustomEdit* edit = EditOf(Target))
+    if (TCustomEdit* edit = EditOf(Target); edit && Command.Act)
         Command.Act(edit);
 }
 
@@ -320,12 +324,142 @@ void TCommonDialogAction::ExecuteTarget(TObject*)
     if (BeforeExecute)
         BeforeExecute(this);
     ExecuteResult = Dialog->Execute();
-    if (ExecuteResult) {
-        if (OnAccept)
-            OnAccept(this);
-    } else if (OnCancel) {
+    if (ExecuteResult)
+        DoAccept();
+    else
+        DoCancel();
+}
+
+void TCommonDialogAction::DoAccept()
+{
+    if (OnAccept)
+        OnAccept(this);
+}
+
+void TCommonDialogAction::DoCancel()
+{
+    if (OnCancel)
         OnCancel(this);
+}
+
+TFileOpen::TFileOpen(TComponent* AOwner)
+    : TFileOpen(AOwner, [](TComponent* Owner) { return new TOpenDialog(Owner); })
+{
+}
+
+TFileOpen::TFileOpen(TComponent* AOwner, TDialogFactory Factory)
+    : TCommonDialogAction(AOwner, std::move(Factory))
+{
+    SetCaption("&Open...");
+    SetHint("Open|Opens an existing file");
+    SetShortCut(scCtrl | 'O');
+}
+
+TFileOpenWith::TFileOpenWith(TComponent* AOwner)
+    : TFileOpenWith(AOwner, [](TComponent* Owner) { return new TOpenDialog(Owner); })
+{
+}
+
+TFileOpenWith::TFileOpenWith(TComponent* AOwner, TDialogFactory Factory)
+    : TFileOpen(AOwner, std::move(Factory))
+{
+    SetCaption("Open with...");
+    SetHint("Open with|Opens an existing file with a program");
+    SetShortCut(0);
+}
+
+AnsiString TFileOpenWith::GetFileName() const
+{
+    return WideToAnsi(FileName);
+}
+
+void TFileOpenWith::SetFileName(const AnsiString& Value)
+{
+    FileName = AnsiToWide(Value);
+}
+
+AnsiString TFileOpenWith::GetProgram() const
+{
+    return WideToAnsi(Program);
+}
+
+void TFileOpenWith::SetProgram(const AnsiString& Value)
+{
+    Program = AnsiToWide(Value);
+}
+
+void TFileOpenWith::ExecuteTarget(TObject* Target)
+{
+    if (FileName.empty()) {
+        TFileOpen::ExecuteTarget(Target);
+        return;
     }
+    ExecuteResult = Open(FileName);
+    if (ExecuteResult)
+        TFileOpen::DoAccept();
+}
+
+void TFileOpenWith::DoAccept()
+{
+    ExecuteResult = Open(ChosenFileName());
+    if (ExecuteResult)
+        TFileOpen::DoAccept();
+}
+
+WideString TFileOpenWith::ChosenFileName() const
+{
+    return Dialog() ? AnsiToWide(Dialog()->GetFileName()) : WideString();
+}
+
+bool TFileOpenWith::Open(const WideString& File)
+{
+    // A name the dialog could not hold whole (or one gone meanwhile) is no
+    // file: nothing is started on it.
+    const QFileInfo info(QString::fromStdU16String(File));
+    if (File.empty() || !info.isFile() || !OpenWith(info.absoluteFilePath().toStdU16String(), Program)) {
+        ShowCannotOpen(File);
+        return false;
+    }
+    return true;
+}
+
+bool TFileOpenWith::OpenWith(const WideString& File, const WideString& AProgram)
+{
+    // The full path cannot pass for an option of the program.
+    const QString path = QString::fromStdU16String(File);
+    if (AProgram.empty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QProcess::startDetached(QString::fromStdU16String(AProgram), {path});
+}
+
+WideString TFileOpenWith::CannotOpenText(const WideString& File)
+{
+    return u"Cannot open \"" + File + u"\".";
+}
+
+void TFileOpenWith::ShowCannotOpen(const WideString& File)
+{
+    ShowMessage(WideToAnsi(CannotOpenText(File)));
+}
+
+TFileSaveAs::TFileSaveAs(TComponent* AOwner)
+    : TFileSaveAs(AOwner, [](TComponent* Owner) { return new TSaveDialog(Owner); })
+{
+}
+
+TFileSaveAs::TFileSaveAs(TComponent* AOwner, TDialogFactory Factory)
+    : TCommonDialogAction(AOwner, std::move(Factory))
+{
+    SetCaption("Save &As...");
+    SetHint("Save As|Saves the active file with a new name");
+}
+
+TPrintDlg::TPrintDlg(TComponent* AOwner)
+    : TCommonDialogAction(AOwner, [](TComponent* Owner) { return new TPrintDialog(Owner); })
+{
+    SetCaption("&Print...");
+    SetHint("Print|Prints the active file");
+    SetShortCut(scCtrl | 'P');
 }
 
 TFilePrintSetup::TFilePrintSetup(TComponent* AOwner)

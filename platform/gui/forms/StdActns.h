@@ -3,11 +3,12 @@
 // active child. Without handlers of their own they act on the frame form
 // (Form, or the active or main form that is an MDI frame) and are enabled
 // while it has children.
+#include "platform/gui/controls/Actions.h"
 #include "platform/gui/dialogs/ColorDialog.h"
 #include "platform/gui/dialogs/FindDialog.h"
 #include "platform/gui/dialogs/FontDialog.h"
+#include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/dialogs/PrintDialog.h"
-#include "platform/gui/controls/Actions.h"
 #include "platform/gui/stdctrls/Edit.h"
 
 class TCustomForm;
@@ -75,7 +76,9 @@ public:
 
 // The clipboard and editing commands of an edit: on Control when it is set,
 // else on the focused edit the action is offered to. Each is enabled while
-// its command can do something there.
+// its command can do something there. Without a command (the base of
+// others, or one with handlers of its own) it is enabled on an edit and
+// does nothing itself.
 class TEditAction : public TAction {
     Q_OBJECT
     Q_PROPERTY(TCustomEdit* Control READ GetControl WRITE SetControl)
@@ -85,7 +88,7 @@ public:
         bool (*CanAct)(TCustomEdit* Edit);
         void (*Act)(TCustomEdit* Edit);
     };
-    TEditAction(TComponent* AOwner, TCommand ACommand);
+    explicit TEditAction(TComponent* AOwner, TCommand ACommand = {});
     TCustomEdit* GetControl() const { return Control; }
     void SetControl(TCustomEdit* Value);
     bool HandlesTarget(TObject* Target) override;
@@ -180,6 +183,9 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // After the dialog: OnAccept when the user confirmed it, else OnCancel.
+    virtual void DoAccept();
+    virtual void DoCancel();
 
 private:
     void SetupDialog();
@@ -206,6 +212,83 @@ class TColorSelect : public TCommonDialogAction {
 public:
     explicit TColorSelect(TComponent* AOwner);
     TColorDialog* Dialog() const { return static_cast<TColorDialog*>(GetDialog()); }
+};
+
+// Opens a file the user chooses in an open dialog ("&Open...", Ctrl+O): the
+// handler of OnAccept reads the chosen name from Dialog().
+class TFileOpen : public TCommonDialogAction {
+    Q_OBJECT
+public:
+    explicit TFileOpen(TComponent* AOwner);
+    TOpenDialog* Dialog() const { return static_cast<TOpenDialog*>(GetDialog()); }
+
+protected:
+    // The same action on another open dialog.
+    TFileOpen(TComponent* AOwner, TDialogFactory Factory);
+};
+
+// Opens a file with a program: the file FileName names, without a dialog,
+// or else the one the user chooses in the dialog (FileName stays as it is).
+// Program is the program (a path, or a name found on the search path) the
+// file is handed to as its one argument, as a full path, never through a
+// shell; without a Program the desktop opens the file with the program of
+// its type. A file that does not exist, or a program that cannot be
+// started, is said in a message and nothing runs. OnAccept follows a file
+// handed on.
+class TFileOpenWith : public TFileOpen {
+    Q_OBJECT
+    Q_PROPERTY(std::string FileName READ GetFileName WRITE SetFileName)
+    Q_PROPERTY(std::string Program READ GetProgram WRITE SetProgram)
+public:
+    explicit TFileOpenWith(TComponent* AOwner);
+    AnsiString GetFileName() const;
+    void SetFileName(const AnsiString& Value);
+    WideString GetWideFileName() const { return FileName; }
+    void SetWideFileName(const WideString& Value) { FileName = Value; }
+    AnsiString GetProgram() const;
+    void SetProgram(const AnsiString& Value);
+    WideString GetWideProgram() const { return Program; }
+    void SetWideProgram(const WideString& Value) { Program = Value; }
+    void ExecuteTarget(TObject* Target) override;
+    // The message when File cannot be opened (it is missing, or the
+    // program did not start).
+    static WideString CannotOpenText(const WideString& File);
+
+protected:
+    TFileOpenWith(TComponent* AOwner, TDialogFactory Factory);
+    void DoAccept() override;
+    // The name the user chose in the dialog.
+    virtual WideString ChosenFileName() const;
+    // Hands File (a full path) to Program or the desktop; false when
+    // nothing could be started.
+    virtual bool OpenWith(const WideString& File, const WideString& Program);
+    virtual void ShowCannotOpen(const WideString& File);
+
+private:
+    // Opens File; false (with the message said) when it cannot.
+    bool Open(const WideString& File);
+    WideString FileName;
+    WideString Program;
+};
+
+// Saves under a name the user chooses in a save dialog ("Save &As...").
+class TFileSaveAs : public TCommonDialogAction {
+    Q_OBJECT
+public:
+    explicit TFileSaveAs(TComponent* AOwner);
+    TSaveDialog* Dialog() const { return static_cast<TSaveDialog*>(GetDialog()); }
+
+protected:
+    TFileSaveAs(TComponent* AOwner, TDialogFactory Factory);
+};
+
+// Prints after the print dialog ("&Print...", Ctrl+P): the handler of
+// OnAccept prints with the dialog's choice.
+class TPrintDlg : public TCommonDialogAction {
+    Q_OBJECT
+public:
+    explicit TPrintDlg(TComponent* AOwner);
+    TPrintDialog* Dialog() const { return static_cast<TPrintDialog*>(GetDialog()); }
 };
 
 // ---------------------------------------------------------- search actions

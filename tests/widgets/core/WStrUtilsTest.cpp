@@ -177,7 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{u"", 0, 0, u"a", soDown, -1},
                     SearchCase{u"\u00E9t\u00C9", 0, 0, u"\u00C9T\u00C9", soDown, 0},
                     SearchCase{u"a\u4E2Db \u4E2D", 0, 0, u"\u4E2D", soDown | soWholeWord, 4},
-                    SearchCase{u"end cat", 0, 0, u"cat", soDown | soWholeWord, 4}));
+                    SearchCase{u"end cat", 0, 0, u"cat", soDown | soWholeWord, 4},
+                    // A whole word one character after the start of the search.
+                    SearchCase{u"\u4E2D\u6587 two", 2, 0, u"two", soDown | soWholeWord, 3},
+                    SearchCase{u"one two", 3, 0, u"two", soDown | soWholeWord, 4},
+                    SearchCase{u"one two", 2, 1, u"two", soDown | soWholeWord, 4},
+                    SearchCase{u"one, two", 3, 0, u"two", soDown | soWholeWord, 5},
+                    SearchCase{u"one twos two", 3, 0, u"two", soDown | soWholeWord, 9},
+                    SearchCase{u"one xtwo", 3, 0, u"two", soDown | soWholeWord, -1},
+                    // Up, the same gap before the search's start, and a whole
+                    // word at the start of the buffer.
+                    SearchCase{u"two \u4E2D", 4, 0, u"two", soWholeWord, 0},
+                    SearchCase{u"one two x", 8, 0, u"two", soWholeWord, 4},
+                    SearchCase{u"one two xx", 8, 0, u"one", soWholeWord, 0},
+                    SearchCase{u"xone two", 8, 0, u"one", soWholeWord, -1},
+                    SearchCase{u"one two", 7, 0, u"one", soWholeWord, 0}));
 
 struct FakeEdit {
     unsigned Message = 0;

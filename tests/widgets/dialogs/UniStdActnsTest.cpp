@@ -11,6 +11,11 @@
 #include "widgets/dialogs/UniStdActns.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <vector>
@@ -237,6 +242,156 @@ TEST_F(UniStdActnsTest, WideCaptionsReachLinkedControlsAndAssignCopiesTheEvents)
     ASSERT_TRUE(other->OnAccept);
     other->OnAccept(other);
     EXPECT_EQ(accepted, 1);
+}
+
+// The dialog actions on the layer's dialogs, each run through the answerer:
+// the dialog is the layer's, the chosen wide name reaches OnAccept whole,
+// Cancel reaches OnCancel, and a dialog freed by someone else is replaced.
+TEST_F(UniStdActnsTest, DialogActionsRunTheirDialogsAndReportTheOutcome)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const WideString chosen =
+        (dir.path() + QString::fromStdU16String(u"/\u4E2D\u6587 label.vnl")).toStdU16String();
+    QFile file(QString::fromStdU16String(chosen));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // The actions are offered to the focused control.
+    Focus(Make<TUniEdit>());
+
+    struct Case {
+        const char* Name;
+        std::function<TCommonDialogAction*()> Make;
+        const char* DialogClass;
+        const char* DialogName;
+        // What OnAccept reads back (empty: nothing to read).
+        std::function<WideString(TCommonDialogAction*)> Chosen;
+    };
+    auto fileName = [](TCommonDialogAction* A) {
+        return static_cast<TUniOpenDialog*>(A->GetDialog())->GetFileName();
+    };
+    const std::vector<Case> cases = {
+        {"open", [&] { return Add<TUniFileOpen>(); }, "TUniOpenDialog", "UniOpenDialog", fileName},
+        {"save as", [&] { return Add<TUniFileSaveAs>(); }, "TUniSaveDialog", "UniSaveDialog", fileName},
+        {"print", [&] { return Add<TUniPrintDlg>(); }, "TPrintDialog", "PrintDialog", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCommonDialogAction* action = c.Make();
+        ASSERT_NE(action->GetDialog(), nullptr);
+        EXPECT_STREQ(action->GetDialog()->metaObject()->className(), c.DialogClass);
+        EXPECT_EQ(action->GetDialog()->GetName(), c.DialogName);
+        std::vector<std::string> events;
+        WideString accepted;
+        action->BeforeExecute = [&](TObject*) { events.push_back("before"); };
+        action->OnAccept = [&](TObject* Sender) {
+            events.push_back("accept");
+            if (c.Chosen)
+                accepted = c.Chosen(static_cast<TCommonDialogAction*>(Sender));
+        };
+        action->OnCancel = [&](TObject*) { events.push_back("cancel"); };
+
+        bool confirm = true;
+        int asked = 0;
+        SetCommonDialogAnswerer([&](TCommonDialog* D) {
+            ++asked;
+            EXPECT_EQ(D, action->GetDialog());
+            if (auto* open = dynamic_cast<TOpenDialog*>(D); open && confirm)
+                open->UserChoseWide({chosen}, 1);
+            return confirm;
+        });
+        EXPECT_TRUE(action->Execute());
+        EXPECT_TRUE(action->ExecuteResult);
+        if (c.Chosen)
+            EXPECT_EQ(accepted, chosen);
+        confirm = false;
+        EXPECT_TRUE(action->Execute());
+        EXPECT_FALSE(action->ExecuteResult);
+        EXPECT_EQ(events, (std::vector<std::string>{"before", "accept", "before", "cancel"}));
+
+        // Freed by someone else: a fresh dialog of the same kind runs.
+        delete action->GetDialog();
+        ASSERT_NE(action->GetDialog(), nullptr);
+        EXPECT_STREQ(action->GetDialog()->metaObject()->className(), c.DialogClass);
+        EXPECT_EQ(action->GetDialog()->GetName(), c.DialogName);
+        confirm = true;
+        EXPECT_TRUE(action->Execute());
+        EXPECT_EQ(asked, 3);
+        EXPECT_TRUE(action->ExecuteResult);
+        SetCommonDialogAnswerer({});
+    }
+}
+
+// Open With hands the chosen file to the program as one argument, its full
+// path, never through a shell: a name with a quote, a semicolon and a
+// command substitution stays a name. A missing file starts nothing and is
+// said in a message.
+TEST_F(UniStdActnsTest, OpenWithHandsTheChosenFileToTheProgramAsOneArgument)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString argsFile = dir.path() + "/args.txt";
+    const QString program = dir.path() + "/show-args";
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                     argsFile.toUtf8() + "\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const QString name =
+        dir.path() + QString::fromStdU16String(u"/-x '; touch pwned $(touch pwned2) \u4E2D.vnl");
+    {
+        QFile label(name);
+        ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    }
+    Focus(Make<TUniEdit>());
+    auto* openWith = Add<TUniFileOpenWith>();
+    EXPECT_EQ(openWith->GetCaption(), u"Open with...");
+    openWith->SetWideProgram(program.toStdU16String());
+    int accepted = 0;
+    openWith->OnAccept = [&](TObject*) { ++accepted; };
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        static_cast<TOpenDialog*>(D)->UserChoseWide({name.toStdU16String()}, 1);
+        return true;
+    });
+    // A shell would run the name's commands here.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    EXPECT_TRUE(openWith->Execute());
+    EXPECT_TRUE(openWith->ExecuteResult);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_TRUE(Messages.empty());
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(argsFile) && !deadline.hasExpired())
+        QThread::msleep(20);
+    QFile args(argsFile);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), "1|" + name + "|");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/pwned"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/pwned2"));
+
+    // A named file goes without the dialog; a missing one starts nothing.
+    SetCommonDialogAnswerer([](TCommonDialog*) {
+        ADD_FAILURE() << "no dialog for a named file";
+        return false;
+    });
+    const WideString missing = (dir.path() + QString::fromStdU16String(u"/\u6587 gone.vnl")).toStdU16String();
+    openWith->SetWideFileName(missing);
+    QFile::remove(argsFile);
+    EXPECT_TRUE(openWith->Execute());
+    EXPECT_FALSE(openWith->ExecuteResult);
+    EXPECT_EQ(accepted, 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], u"Cannot open \"" + missing + u"\".");
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(argsFile));
+    // A copy of the action names the same file, whole.
+    auto* copy = Add<TUniFileOpenWith>();
+    copy->Assign(openWith);
+    EXPECT_EQ(copy->GetWideFileName(), missing);
+    QDir::setCurrent(cwd);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "platform/rtl/Conversions.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -253,6 +255,45 @@ TEST_F(StdActnsTest, ADialogActionGetsAFreshDialogWhenItsDialogIsFreed)
     ASSERT_TRUE(font->Execute());
     EXPECT_TRUE(font->ExecuteResult);
     SetCommonDialogAnswerer({});
+}
+
+// The 8-bit open dialog holds a name outside the code page only with "?"
+// in it: Open With says it cannot open that file and starts nothing,
+// rather than handing a program a different name.
+TEST_F(StdActnsTest, OpenWithRefusesANameTheEightBitDialogCouldNotHold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.path() + QString::fromStdU16String(u"/\u4E2D.vnl");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto* openWith = Add<TFileOpenWith>();
+    EXPECT_EQ(openWith->GetCaption(), "Open with...");
+    // A program that would leave a mark if it ran.
+    openWith->SetProgram("/bin/touch");
+    const QString mark = dir.path() + "/?.vnl";
+    int accepted = 0;
+    openWith->OnAccept = [&](TObject*) { ++accepted; };
+    std::vector<AnsiString> messages;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& Request) {
+        messages.push_back(WideToAnsi(Request.Text));
+        return int(mrOk);
+    });
+    SetCommonDialogAnswerer([&](TCommonDialog* D) {
+        static_cast<TOpenDialog*>(D)->UserChoseWide({name.toStdU16String()}, 1);
+        return true;
+    });
+    Focus(Dialog->EditName);
+    ASSERT_TRUE(openWith->Execute());
+    SetCommonDialogAnswerer({});
+    SetMessageBoxAnswerer({});
+    EXPECT_FALSE(openWith->ExecuteResult);
+    EXPECT_EQ(accepted, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Cannot open \"" + openWith->Dialog()->GetFileName() + "\".");
+    EXPECT_NE(openWith->Dialog()->GetFileName().find('?'), AnsiString::npos);
+    EXPECT_FALSE(QFile::exists(mark));
 }
 
 } // namespace
