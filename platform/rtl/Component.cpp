@@ -41,11 +41,13 @@ bool IsValidIdent(const AnsiString& name)
     });
 }
 
-thread_local bool TComponent::PlainNext = false;
+thread_local unsigned TComponent::PlainNext = 0;
 
 TComponent::TComponent(TComponent* AOwner)
-    : TPersistent(nullptr), PlainNotification(std::exchange(PlainNext, false))
+    : TPersistent(nullptr), PlainNotification(PlainNext & PlainNotifications),
+      PlainDefineProperties(PlainNext & PlainDefinitions)
 {
+    PlainNext = 0;
     if (AOwner)
         AOwner->InsertComponent(this);
 }

@@ -30,9 +30,9 @@ namespace {
 // Layouts are small; a deeper nesting than this is a damaged or hostile file.
 constexpr int MaxNesting = 200;
 
-bool SameText(const AnsiString& a, const AnsiString& b)
+bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // ------------------------------------------------- 80-bit extended floats
@@ -182,9 +182,10 @@ int64_t RawInteger(const QVariant& v)
     }
 }
 
-QVariant FromRawInteger(QMetaType t, int64_t value)
+// The value of an integral, enum or flags type of Qt's type t, in its own
+// bytes (the low ones of Value) in Bits.
+void FromRawInteger(QMetaType t, int64_t value, void* bits)
 {
-    QVariant v(t, nullptr);
     const int size = int(t.sizeOf());
     bool fits = size >= 8 || (IsUnsigned(t) ? value >= 0 && value < (int64_t(1) << (8 * size))
                                             : value >= -(int64_t(1) << (8 * size - 1)) &&
@@ -194,8 +195,19 @@ QVariant FromRawInteger(QMetaType t, int64_t value)
         fits = true;
     if (!fits || size <= 0 || size > 8)
         throw EReadError(SInvalidPropertyValue);
-    std::memcpy(v.data(), &value, size_t(size)); // little-endian: the low bytes
-    return v;
+    std::memcpy(bits, &value, size_t(size)); // little-endian: the low bytes
+}
+
+// Hands Value, an object of the property's own type, to the class's setter
+// through its meta-call, as QMetaProperty::write does once its QVariant
+// holds that type (it then cannot fail), without making the QVariant.
+void WriteExact(QObject* object, const QMetaProperty& prop, void* value)
+{
+    int status = -1;
+    int flags = 0;
+    QVariant none;
+    void* argv[] = {value, &none, &status, &flags};
+    QMetaObject::metacall(object, QMetaObject::WriteProperty, prop.propertyIndex(), argv);
 }
 
 bool IsEnumValue(const QMetaEnum& e, int64_t raw)
@@ -825,6 +837,19 @@ void TReader::ReadProperty(TPersistent* Instance)
             ReadPropValue(target, prop, path);
             return;
         }
+        // A component's Left and Top, when its class leaves them to
+        // TComponent, are read as its DefineProperties would read them.
+        if (target == Instance && (last.size() == 3 || last.size() == 4)) {
+            int* design = nullptr;
+            if (auto* component = qobject_cast<TComponent*>(target); component && component->KeepsBaseDefinitions())
+                design = SameText(last, "Left")  ? &component->DesignLeft
+                         : SameText(last, "Top") ? &component->DesignTop
+                                                 : nullptr;
+            if (design) {
+                *design = ReadInteger();
+                return;
+            }
+        }
         // Kept per call: a ReadData may read properties of its own.
         AnsiString outerName = std::move(FPropName);
         const bool outerHandled = FHandled;
@@ -870,7 +895,9 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         SkipValue();
         throw EReadError("Property is read-only");
     }
-    QVariant value;
+    // Each value is made in the property's own type (the QVariant that
+    // QMetaProperty::write would take needs no conversion) and set at once.
+    auto set = [&](auto value) { WriteExact(Instance, Prop, &value); };
     if (IsEnumLike(Prop)) {
         QMetaEnum e = EnumOf(Prop);
         TValueType v = NextValue();
@@ -891,9 +918,11 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         // anything else stored into it is undefined.
         if (e.isValid() && !IsEnumValue(e, raw))
             throw EReadError(SInvalidPropertyValue);
-        value = FromRawInteger(type, raw);
+        alignas(8) unsigned char bits[8];
+        FromRawInteger(type, raw, bits);
+        WriteExact(Instance, Prop, bits);
     } else if (type.id() == QMetaType::Bool) {
-        value = ReadBoolean();
+        set(ReadBoolean());
     } else if (IsIntegral(type)) {
         int64_t raw;
         if (NextValue() == vaIdent) {
@@ -902,25 +931,25 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         } else {
             raw = ReadInt64();
         }
-        value = FromRawInteger(type, raw);
+        alignas(8) unsigned char bits[8];
+        FromRawInteger(type, raw, bits);
+        WriteExact(Instance, Prop, bits);
     } else if (type.id() == QMetaType::Double) {
-        value = ReadFloat();
+        set(ReadFloat());
     } else if (type.id() == QMetaType::Float) {
-        value = ReadSingle();
+        set(ReadSingle());
     } else if (IsStdString(type)) {
-        value = QVariant::fromValue(ReadString());
+        set(ReadString());
     } else if (IsWideString(type)) {
-        value = QVariant::fromValue(ReadWideString());
+        set(ReadWideString());
     } else if (type.id() == QMetaType::Char) {
-        value = QVariant::fromValue(ReadChar());
+        set(ReadChar());
     } else if (type.id() == QMetaType::Char16) {
-        value = QVariant::fromValue(ReadWideChar());
+        set(ReadWideChar());
     } else {
         SkipValue();
         throw EReadError(AnsiString("Properties of type ") + type.name() + " cannot be read");
     }
-    if (!Prop.write(Instance, value))
-        throw EReadError(SInvalidPropertyValue);
     (void)Path;
 }
 
