@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <strings.h>
+#include <typeinfo>
 #include <unordered_map>
 
 std::function<TComponent*(const AnsiString& Name)> FindGlobalComponent;
@@ -404,15 +405,27 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
+TReader::TReader(TStream* AStream) : TFiler(AStream)
+{
+    if (AStream && typeid(*AStream) == typeid(TStringStream))
+        FStringStream = static_cast<TStringStream*>(AStream);
+}
+
 void TReader::Read(void* Buffer, int64_t Count)
 {
+    // As ReadBuffer: what there is is taken, then a short read raises.
+    if (FStringStream && Count > 0 && Count <= (1 << 30)) {
+        if (FStringStream->TStringStream::Read(Buffer, int(Count)) != Count)
+            throw EReadError(SReadError);
+        return;
+    }
     FStream->ReadBuffer(Buffer, Count);
 }
 
 uint8_t TReader::ReadByte()
 {
     uint8_t b;
-    if (!FStream->ReadByte(b))
+    if (!(FStringStream ? FStringStream->TStringStream::ReadByte(b) : FStream->ReadByte(b)))
         throw EReadError(SReadError);
     return b;
 }
@@ -420,9 +433,14 @@ uint8_t TReader::ReadByte()
 uint8_t TReader::PeekByte()
 {
     uint8_t b;
-    if (!FStream->PeekByte(b))
+    if (!(FStringStream ? FStringStream->TStringStream::PeekByte(b) : FStream->PeekByte(b)))
         throw EReadError(SReadError);
     return b;
+}
+
+int64_t TReader::Position()
+{
+    return FStringStream ? FStringStream->Position() : FStream->GetPosition();
 }
 
 // A 32-bit count of units that must all be in the stream.
@@ -818,7 +836,7 @@ void TReader::ReadCollection(TCollection* Collection)
 
 void TReader::ReadProperty(TPersistent* Instance)
 {
-    ErrorPosition = FStream->GetPosition();
+    ErrorPosition = Position();
     const AnsiString path = ReadStr();
     try {
         QObject* object = Instance;
@@ -1056,7 +1074,7 @@ void TReader::ReadData(TComponent* Instance)
 TComponent* TReader::ReadComponent(TComponent* Component)
 {
     DepthGuard guard(this);
-    ErrorPosition = FStream->GetPosition();
+    ErrorPosition = Position();
     unsigned flags;
     int position;
     ReadPrefix(flags, position);
@@ -1118,7 +1136,7 @@ TComponent* TReader::ReadComponent(TComponent* Component)
 TComponent* TReader::ReadRootComponent(TComponent* ARoot)
 {
     ReadSignature();
-    ErrorPosition = FStream->GetPosition();
+    ErrorPosition = Position();
     unsigned flags;
     int position;
     ReadPrefix(flags, position);
