@@ -916,7 +916,10 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
     // Each value is made in the property's own type (the QVariant that
     // QMetaProperty::write would take needs no conversion) and set at once.
     auto set = [&](auto value) { WriteExact(Instance, Prop, &value); };
-    if (IsEnumLike(Prop)) {
+    // Qt's own types (int, bool, ...) are never enumerations: the names of
+    // the others need not be looked at for them.
+    const int id = type.id();
+    if ((id >= QMetaType::User || Prop.isEnumType()) && IsEnumLike(Prop)) {
         QMetaEnum e = EnumOf(Prop);
         TValueType v = NextValue();
         int64_t raw = 0;
@@ -939,7 +942,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         alignas(8) unsigned char bits[8];
         FromRawInteger(type, raw, bits);
         WriteExact(Instance, Prop, bits);
-    } else if (type.id() == QMetaType::Bool) {
+    } else if (id == QMetaType::Bool) {
         set(ReadBoolean());
     } else if (IsIntegral(type)) {
         int64_t raw;
@@ -952,17 +955,17 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         alignas(8) unsigned char bits[8];
         FromRawInteger(type, raw, bits);
         WriteExact(Instance, Prop, bits);
-    } else if (type.id() == QMetaType::Double) {
+    } else if (id == QMetaType::Double) {
         set(ReadFloat());
-    } else if (type.id() == QMetaType::Float) {
+    } else if (id == QMetaType::Float) {
         set(ReadSingle());
     } else if (IsStdString(type)) {
         set(ReadString());
     } else if (IsWideString(type)) {
         set(ReadWideString());
-    } else if (type.id() == QMetaType::Char) {
+    } else if (id == QMetaType::Char) {
         set(ReadChar());
-    } else if (type.id() == QMetaType::Char16) {
+    } else if (id == QMetaType::Char16) {
         set(ReadWideChar());
     } else {
         SkipValue();
