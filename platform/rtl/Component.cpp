@@ -37,7 +37,7 @@ bool IsValidIdent(const AnsiString& name)
     if (!alpha(static_cast<unsigned char>(name[0])))
         return false;
     return std::all_of(name.begin() + 1, name.end(), [&](char c) {
-        return alpha(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+        return alpha(static_cast<unsigned char>(c)) || unsigned(c - '0') < 10u;
     });
 }
 
