@@ -2,17 +2,20 @@
 // reading the same layout into components (creation by class name, published
 // properties) and for reading its binary form.
 //
-// What bounds reading into components: the same text conversion, then per
-// component making the object (a QObject with its private part, set under its
-// owner's children), naming it (Qt's object name, the owner's index of names,
-// checked for a clash), finding each property in its class's table and
-// writing it through Qt's meta-object, and freeing it all again. A form of
-// plain components also pays, per component, the class library's Left and Top
-// through DefineProperties, since they are not published properties. These
-// costs are spread thin (no function takes a twentieth of the time by
-// itself), many of them in the allocator and in Qt's QObject. Reading the
-// binary form takes about a third longer than converting the text, so the
-// text read runs at about 0.45 of the conversion's speed. Making the
+// What bounds reading into components: the same text conversion, then the
+// binary read, which now takes about as long as the conversion, so the text
+// read runs at about half the conversion's speed (0.47 to 0.51 from run to
+// run on a loaded machine). The binary read pays per component for making
+// the object (a QObject with its private part, set under its owner's
+// children, which tells the owner of each), naming it (Qt's object name,
+// the owner's index of names, checked for a clash, the name hashed three
+// times: the reader's look-up, the clash check, the index), finding each
+// property in its class's table and handing the value to its setter
+// through the meta-call, and freeing it all again. The bytes come straight
+// from the string stream, the class from the registry's last hit, and a
+// plain component's Left and Top go into it without DefineProperties. What
+// is left is spread thin (apart from malloc, no function takes a fifteenth
+// of the time by itself), most of it in the allocator and in Qt's QObject. Making the
 // conversion itself faster would make both faster and this ratio smaller.
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/LayoutText.h"

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <strings.h>
@@ -18,6 +19,9 @@ struct NoCase {
 struct Registry {
     std::mutex Lock;
     std::map<AnsiString, TClassInfo, NoCase> Classes;
+    // Counts the classes taken out, so that a pointer to an entry kept from
+    // before is known to be stale.
+    std::atomic<uint64_t> Removals{0};
 };
 
 Registry& TheRegistry()
@@ -44,16 +48,29 @@ void UnRegisterClass(const AnsiString& ClassName)
 {
     auto& r = TheRegistry();
     std::lock_guard lock(r.Lock);
-    r.Classes.erase(ClassName);
+    if (r.Classes.erase(ClassName))
+        r.Removals.fetch_add(1, std::memory_order_release);
 }
 
 TPersistentClass GetClass(const AnsiString& ClassName)
 {
     auto& r = TheRegistry();
+    // A layout names the same class over and over: the last one found (by
+    // this thread) is kept at hand while no class was taken out since.
+    thread_local AnsiString lastName;
+    thread_local TPersistentClass lastInfo = nullptr;
+    thread_local uint64_t lastRemovals = 0;
+    if (lastInfo && ClassName == lastName && r.Removals.load(std::memory_order_acquire) == lastRemovals)
+        return lastInfo;
     std::lock_guard lock(r.Lock);
     auto it = r.Classes.find(ClassName);
+    if (it == r.Classes.end())
+        return nullptr;
     // Entries are never moved by later insertions into a std::map.
-    return it == r.Classes.end() ? nullptr : &it->second;
+    lastName = ClassName;
+    lastInfo = &it->second;
+    lastRemovals = r.Removals.load(std::memory_order_relaxed);
+    return lastInfo;
 }
 
 TPersistentClass FindClass(const AnsiString& ClassName)

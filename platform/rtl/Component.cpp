@@ -37,15 +37,17 @@ bool IsValidIdent(const AnsiString& name)
     if (!alpha(static_cast<unsigned char>(name[0])))
         return false;
     return std::all_of(name.begin() + 1, name.end(), [&](char c) {
-        return alpha(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+        return alpha(static_cast<unsigned char>(c)) || unsigned(c - '0') < 10u;
     });
 }
 
-thread_local bool TComponent::PlainNext = false;
+thread_local unsigned TComponent::PlainNext = 0;
 
 TComponent::TComponent(TComponent* AOwner)
-    : TPersistent(nullptr), PlainNotification(std::exchange(PlainNext, false))
+    : TPersistent(nullptr), PlainNotification(PlainNext & PlainNotifications),
+      PlainDefineProperties(PlainNext & PlainDefinitions)
 {
+    PlainNext = 0;
     if (AOwner)
         AOwner->InsertComponent(this);
 }

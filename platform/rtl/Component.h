@@ -70,14 +70,20 @@ public:
     // read tells each of its components of every new one).
     template <class T> static T* Make(TComponent* AOwner)
     {
-        PlainNext = KeepsBaseNotification<T>();
+        PlainNext = (KeepsBaseNotification<T>() ? PlainNotifications : 0u) |
+                    (KeepsBaseDefineProperties<T>() ? PlainDefinitions : 0u);
         try {
             return new T(AOwner);
         } catch (...) {
-            PlainNext = false;
+            PlainNext = 0;
             throw;
         }
     }
+
+    // Whether the class's values that are not published properties are
+    // TComponent's own (Left and Top), so that a reader may store them
+    // without asking DefineProperties. Known of components made by Make.
+    bool KeepsBaseDefinitions() const { return PlainDefineProperties; }
 
     // Called once after the component and its owned components were read
     // from a layout resource; clears csLoading.
@@ -152,6 +158,14 @@ private:
         else
             return false;
     }
+    template <class T> static constexpr bool KeepsBaseDefineProperties()
+    {
+        if constexpr (requires { &T::DefineProperties; })
+            return std::is_same_v<decltype(&T::DefineProperties), decltype(&TComponent::DefineProperties)>;
+        else
+            return false;
+    }
+    enum : unsigned { PlainNotifications = 1, PlainDefinitions = 2 };
 
     std::vector<TComponent*> OwnedComponents;
     std::vector<TComponent*> FreeNotifies;
@@ -161,8 +175,9 @@ private:
     QHash<quint64, TComponent*> NameIndex;
     bool NamesUnique = true;
     // Taken by the next component constructed (Make).
-    static thread_local bool PlainNext;
+    static thread_local unsigned PlainNext;
     bool PlainNotification = false;
+    bool PlainDefineProperties = false;
     int BusyOwned = 0;
     // The hash of Name (0 for none).
     quint64 NameHash = 0;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <strings.h>
+#include <typeinfo>
 #include <unordered_map>
 
 std::function<TComponent*(const AnsiString& Name)> FindGlobalComponent;
@@ -30,9 +31,9 @@ namespace {
 // Layouts are small; a deeper nesting than this is a damaged or hostile file.
 constexpr int MaxNesting = 200;
 
-bool SameText(const AnsiString& a, const AnsiString& b)
+bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // ------------------------------------------------- 80-bit extended floats
@@ -182,9 +183,10 @@ int64_t RawInteger(const QVariant& v)
     }
 }
 
-QVariant FromRawInteger(QMetaType t, int64_t value)
+// The value of an integral, enum or flags type of Qt's type t, in its own
+// bytes (the low ones of Value) in Bits.
+void FromRawInteger(QMetaType t, int64_t value, void* bits)
 {
-    QVariant v(t, nullptr);
     const int size = int(t.sizeOf());
     bool fits = size >= 8 || (IsUnsigned(t) ? value >= 0 && value < (int64_t(1) << (8 * size))
                                             : value >= -(int64_t(1) << (8 * size - 1)) &&
@@ -194,8 +196,19 @@ QVariant FromRawInteger(QMetaType t, int64_t value)
         fits = true;
     if (!fits || size <= 0 || size > 8)
         throw EReadError(SInvalidPropertyValue);
-    std::memcpy(v.data(), &value, size_t(size)); // little-endian: the low bytes
-    return v;
+    std::memcpy(bits, &value, size_t(size)); // little-endian: the low bytes
+}
+
+// Hands Value, an object of the property's own type, to the class's setter
+// through its meta-call, as QMetaProperty::write does once its QVariant
+// holds that type (it then cannot fail), without making the QVariant.
+void WriteExact(QObject* object, const QMetaProperty& prop, void* value)
+{
+    int status = -1;
+    int flags = 0;
+    QVariant none;
+    void* argv[] = {value, &none, &status, &flags};
+    QMetaObject::metacall(object, QMetaObject::WriteProperty, prop.propertyIndex(), argv);
 }
 
 bool IsEnumValue(const QMetaEnum& e, int64_t raw)
@@ -392,15 +405,27 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
+TReader::TReader(TStream* AStream) : TFiler(AStream)
+{
+    if (AStream && typeid(*AStream) == typeid(TStringStream))
+        FStringStream = static_cast<TStringStream*>(AStream);
+}
+
 void TReader::Read(void* Buffer, int64_t Count)
 {
+    // As ReadBuffer: what there is is taken, then a short read raises.
+    if (FStringStream && Count > 0 && Count <= (1 << 30)) {
+        if (FStringStream->TStringStream::Read(Buffer, int(Count)) != Count)
+            throw EReadError(SReadError);
+        return;
+    }
     FStream->ReadBuffer(Buffer, Count);
 }
 
 uint8_t TReader::ReadByte()
 {
     uint8_t b;
-    if (!FStream->ReadByte(b))
+    if (!(FStringStream ? FStringStream->TStringStream::ReadByte(b) : FStream->ReadByte(b)))
         throw EReadError(SReadError);
     return b;
 }
@@ -408,9 +433,14 @@ uint8_t TReader::ReadByte()
 uint8_t TReader::PeekByte()
 {
     uint8_t b;
-    if (!FStream->PeekByte(b))
+    if (!(FStringStream ? FStringStream->TStringStream::PeekByte(b) : FStream->PeekByte(b)))
         throw EReadError(SReadError);
     return b;
+}
+
+int64_t TReader::Position()
+{
+    return FStringStream ? FStringStream->Position() : FStream->GetPosition();
 }
 
 // A 32-bit count of units that must all be in the stream.
@@ -806,7 +836,7 @@ void TReader::ReadCollection(TCollection* Collection)
 
 void TReader::ReadProperty(TPersistent* Instance)
 {
-    ErrorPosition = FStream->GetPosition();
+    ErrorPosition = Position();
     const AnsiString path = ReadStr();
     try {
         QObject* object = Instance;
@@ -824,6 +854,19 @@ void TReader::ReadProperty(TPersistent* Instance)
         if (prop.isValid()) {
             ReadPropValue(target, prop, path);
             return;
+        }
+        // A component's Left and Top, when its class leaves them to
+        // TComponent, are read as its DefineProperties would read them.
+        if (target == Instance && (last.size() == 3 || last.size() == 4)) {
+            int* design = nullptr;
+            if (auto* component = qobject_cast<TComponent*>(target); component && component->KeepsBaseDefinitions())
+                design = SameText(last, "Left")  ? &component->DesignLeft
+                         : SameText(last, "Top") ? &component->DesignTop
+                                                 : nullptr;
+            if (design) {
+                *design = ReadInteger();
+                return;
+            }
         }
         // Kept per call: a ReadData may read properties of its own.
         AnsiString outerName = std::move(FPropName);
@@ -870,8 +913,13 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         SkipValue();
         throw EReadError("Property is read-only");
     }
-    QVariant value;
-    if (IsEnumLike(Prop)) {
+    // Each value is made in the property's own type (the QVariant that
+    // QMetaProperty::write would take needs no conversion) and set at once.
+    auto set = [&](auto value) { WriteExact(Instance, Prop, &value); };
+    // Qt's own types (int, bool, ...) are never enumerations: the names of
+    // the others need not be looked at for them.
+    const int id = type.id();
+    if ((id >= QMetaType::User || Prop.isEnumType()) && IsEnumLike(Prop)) {
         QMetaEnum e = EnumOf(Prop);
         TValueType v = NextValue();
         int64_t raw = 0;
@@ -891,9 +939,11 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         // anything else stored into it is undefined.
         if (e.isValid() && !IsEnumValue(e, raw))
             throw EReadError(SInvalidPropertyValue);
-        value = FromRawInteger(type, raw);
-    } else if (type.id() == QMetaType::Bool) {
-        value = ReadBoolean();
+        alignas(8) unsigned char bits[8];
+        FromRawInteger(type, raw, bits);
+        WriteExact(Instance, Prop, bits);
+    } else if (id == QMetaType::Bool) {
+        set(ReadBoolean());
     } else if (IsIntegral(type)) {
         int64_t raw;
         if (NextValue() == vaIdent) {
@@ -902,25 +952,25 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         } else {
             raw = ReadInt64();
         }
-        value = FromRawInteger(type, raw);
-    } else if (type.id() == QMetaType::Double) {
-        value = ReadFloat();
-    } else if (type.id() == QMetaType::Float) {
-        value = ReadSingle();
+        alignas(8) unsigned char bits[8];
+        FromRawInteger(type, raw, bits);
+        WriteExact(Instance, Prop, bits);
+    } else if (id == QMetaType::Double) {
+        set(ReadFloat());
+    } else if (id == QMetaType::Float) {
+        set(ReadSingle());
     } else if (IsStdString(type)) {
-        value = QVariant::fromValue(ReadString());
+        set(ReadString());
     } else if (IsWideString(type)) {
-        value = QVariant::fromValue(ReadWideString());
-    } else if (type.id() == QMetaType::Char) {
-        value = QVariant::fromValue(ReadChar());
-    } else if (type.id() == QMetaType::Char16) {
-        value = QVariant::fromValue(ReadWideChar());
+        set(ReadWideString());
+    } else if (id == QMetaType::Char) {
+        set(ReadChar());
+    } else if (id == QMetaType::Char16) {
+        set(ReadWideChar());
     } else {
         SkipValue();
         throw EReadError(AnsiString("Properties of type ") + type.name() + " cannot be read");
     }
-    if (!Prop.write(Instance, value))
-        throw EReadError(SInvalidPropertyValue);
     (void)Path;
 }
 
@@ -1027,7 +1077,7 @@ void TReader::ReadData(TComponent* Instance)
 TComponent* TReader::ReadComponent(TComponent* Component)
 {
     DepthGuard guard(this);
-    ErrorPosition = FStream->GetPosition();
+    ErrorPosition = Position();
     unsigned flags;
     int position;
     ReadPrefix(flags, position);
@@ -1089,7 +1139,7 @@ TComponent* TReader::ReadComponent(TComponent* Component)
 TComponent* TReader::ReadRootComponent(TComponent* ARoot)
 {
     ReadSignature();
-    ErrorPosition = FStream->GetPosition();
+    ErrorPosition = Position();
     unsigned flags;
     int position;
     ReadPrefix(flags, position);

@@ -45,6 +45,7 @@
 #include <vector>
 
 class TStream;
+class TStringStream;
 class TCollection;
 class TStrings;
 
@@ -114,7 +115,7 @@ void RegisterIntegerConsts(const AnsiString& TypeName, TIdentToInt IdentToInt, T
 
 class TReader : public TFiler {
 public:
-    explicit TReader(TStream* AStream) : TFiler(AStream) {}
+    explicit TReader(TStream* AStream);
 
     void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
                         bool HasData) override;
@@ -186,6 +187,11 @@ private:
     void ResolveFixups();
     void Enter();
 
+    // Where the position is asked for, to name the place of an error.
+    int64_t Position();
+    // The stream when it is exactly a TStringStream (the layouts' own), read
+    // without virtual calls; else nullptr.
+    TStringStream* FStringStream = nullptr;
     // DefineProperty matching while a property is looked up.
     AnsiString FPropName;
     bool FCanHandleExcepts = false;

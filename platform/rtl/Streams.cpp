@@ -345,19 +345,6 @@ int TStringStream::Read(void* Buffer, int Count)
     return ReadBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Buffer, Count);
 }
 
-bool TStringStream::ReadByte(uint8_t& Byte)
-{
-    if (!ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte))
-        return false;
-    ++FPosition;
-    return true;
-}
-
-bool TStringStream::PeekByte(uint8_t& Byte)
-{
-    return ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte);
-}
-
 int TStringStream::Write(const void* Buffer, int Count)
 {
     if (Count <= 0)

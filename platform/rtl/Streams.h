@@ -167,8 +167,20 @@ class TStringStream : public TStream {
 public:
     explicit TStringStream(AnsiString AString = AnsiString()) : FDataString(std::move(AString)) {}
     int Read(void* Buffer, int Count) override;
-    bool ReadByte(uint8_t& Byte) override;
-    bool PeekByte(uint8_t& Byte) override;
+    // Here, so that a reader that knows its stream is one of these may call
+    // them without the virtual call (a layout is read a byte at a time).
+    bool ReadByte(uint8_t& Byte) override
+    {
+        if (!ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte))
+            return false;
+        ++FPosition;
+        return true;
+    }
+    bool PeekByte(uint8_t& Byte) override
+    {
+        return ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte);
+    }
+    int64_t Position() const { return FPosition; }
     int Write(const void* Buffer, int Count) override;
     int64_t Seek(int64_t Offset, int Origin) override;
     void SetSize(int64_t NewSize) override;

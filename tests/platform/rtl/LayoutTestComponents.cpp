@@ -87,10 +87,18 @@ void TTestWidget::DefineProperties(TFiler* Filer)
         [this](TStream* s) { s->WriteBuffer(Data.data(), int64_t(Data.size())); }, !Data.empty());
 }
 
+void TTestMarker::DefineProperties(TFiler* Filer)
+{
+    Filer->DefineProperty(
+        "Left", [this](TReader* r) { TenthsLeft = r->ReadInteger() * 10; },
+        [this](TWriter* w) { w->WriteInteger(TenthsLeft / 10); }, TenthsLeft != 0);
+    TComponent::DefineProperties(Filer);
+}
+
 void layouttest::RegisterLayoutTestClasses()
 {
     static bool done = [] {
-        RegisterClasses<TTestWidget, TTestForm, TTestFont, TComponent>();
+        RegisterClasses<TTestWidget, TTestForm, TTestFont, TTestMarker, TComponent>();
         static const std::map<std::string, int64_t> colours = {
             {"clBlack", 0}, {"clRed", 0xFF}, {"clWhite", 0xFFFFFF}};
         RegisterIntegerConsts(

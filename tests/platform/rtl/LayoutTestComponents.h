@@ -185,6 +185,18 @@ private:
     std::string FCaption;
 };
 
+// A component that keeps its design position itself: "Left" in a layout is
+// its own, counted in tenths.
+class TTestMarker : public TComponent {
+    Q_OBJECT
+public:
+    using TComponent::TComponent;
+    int TenthsLeft = 0;
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+};
+
 namespace layouttest {
 // Registers the classes above and the colour names once.
 void RegisterLayoutTestClasses();

@@ -187,6 +187,53 @@ TEST_F(LayoutText, ValueSyntax)
     }
 }
 
+TEST_F(LayoutText, DesignPositionsOfComponentsWithoutParent)
+{
+    auto root = Read("object F: TTestForm\n"
+                     "  object C: TComponent\n"
+                     "    Left = 8\n"
+                     "    top = -16\n"
+                     "  end\n"
+                     "  object W: TTestWidget\n"
+                     "    Left = 3\n"
+                     "    Top = 5\n"
+                     "  end\n"
+                     "  object M: TTestMarker\n"
+                     "    Left = 2\n"
+                     "    Top = 7\n"
+                     "  end\n"
+                     "end\n");
+    auto* c = root->FindComponent("C");
+    auto* w = qobject_cast<TTestWidget*>(root->FindComponent("W"));
+    auto* m = qobject_cast<TTestMarker*>(root->FindComponent("M"));
+    ASSERT_TRUE(c && w && m);
+    EXPECT_EQ(c->DesignLeft, 8);
+    EXPECT_EQ(c->DesignTop, -16);
+    EXPECT_EQ(w->GetLeft(), 3) << "a published Left comes first";
+    EXPECT_EQ(w->DesignLeft, 0);
+    EXPECT_EQ(w->DesignTop, 5);
+    EXPECT_EQ(m->TenthsLeft, 20) << "a class's own DefineProperties decides";
+    EXPECT_EQ(m->DesignLeft, 0);
+    EXPECT_EQ(m->DesignTop, 7);
+
+    struct Case {
+        const char* Class;
+        const char* Line;
+        const char* Message;
+    } cases[] = {
+        {"TComponent", "Left = 'x'", "Error reading C.Left: Invalid property value on line 3"},
+        {"TComponent", "Top = 1.5", "Error reading C.Top: Invalid property value on line 3"},
+        {"TTestWidget", "Top = 'x'", "Error reading C.Top: Invalid property value on line 3"},
+        {"TTestMarker", "Left = 'x'", "Error reading C.Left: Invalid property value on line 3"},
+        {"TComponent", "Leftt = 1", "Error reading C.Leftt: Property Leftt does not exist on line 3"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(ErrorOf<EReadError>(std::string("object F: TTestForm\n  object C: ") + k.Class + "\n    " +
+                                      k.Line + "\n  end\nend\n"),
+                  k.Message)
+            << k.Class << " " << k.Line;
+}
+
 TEST_F(LayoutText, NumbersReadIntoEnumerationsThatHoldThem)
 {
     auto root = Read("object W: TTestWidget\n  Align = 5\n  Anchors = 3\n  Color = 12345\nend\n");
