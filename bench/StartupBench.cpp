@@ -20,7 +20,12 @@
 // top of Qt (layout reading, components, messages, texts, settings), while
 // same-tree / bare is what the number of widgets itself costs in Qt. Widgets a
 // stock Qt class makes for itself (a combo box's list, a scroll area's bars)
-// are not walked: the stock class makes them again.
+// are not walked: the stock class makes them again. Our controls make their
+// widgets when first needed, as windows get their handles, so a hidden window
+// holds little more than its top widget: the same tree stays close to the bare
+// window, and what lies above it is the cost of our own objects (reading the
+// layouts, components telling one another, measuring labels, painting through
+// the window messages). The counts of the tree go to the error output.
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/dialogs/FormBarcode.h"
