@@ -6,6 +6,26 @@
 // Qt main window with a menu bar, a tool bar and a status bar shown and
 // painted the same way. The ratio is what the program's own start costs over
 // the toolkit's.
+//
+// A second baseline tells the program's own overhead apart from Qt's: the
+// same widget tree the start creates, made in plain Qt. The tree is learnt
+// once, before the runs, by walking the QObject trees of the windows the start
+// creates: every widget becomes the nearest stock Qt class (QLabel, QLineEdit,
+// QPushButton, QComboBox, QCheckBox, QMenu, ... else a bare QWidget) with the
+// same parent, geometry, visibility and text, every action a QAction in the
+// same widgets' action lists; the main window is then shown and painted once
+// and the hidden windows stay hidden, as in the program. That is the floor of
+// the program's start as long as it creates all its long-lived windows with
+// these widgets: ours / same-tree is what our class library and forms add on
+// top of Qt (layout reading, components, messages, texts, settings), while
+// same-tree / bare is what the number of widgets itself costs in Qt. Widgets a
+// stock Qt class makes for itself (a combo box's list, a scroll area's bars)
+// are not walked: the stock class makes them again. Our controls make their
+// widgets when first needed, as windows get their handles, so a hidden window
+// holds little more than its top widget: the same tree stays close to the bare
+// window, and what lies above it is the cost of our own objects (reading the
+// layouts, components telling one another, measuring labels, painting through
+// the window messages). The counts of the tree go to the error output.
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/dialogs/FormBarcode.h"
@@ -27,16 +47,41 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,9 +105,39 @@ public:
 
 TPaintWatch* Watch = nullptr;
 
+// Wall time per iteration of the last run of each baseline, for the ratios
+// the program's run reports.
+double BareSeconds = 0;
+double SameTreeSeconds = 0;
+
+// Times the iterations of a run by the wall clock.
+class TWallTime {
+public:
+    explicit TWallTime(double& Result) : Result(Result) {}
+    void Start() { Started = std::chrono::steady_clock::now(); }
+    void Stop()
+    {
+        Total += std::chrono::steady_clock::now() - Started;
+        ++Count;
+    }
+    ~TWallTime()
+    {
+        if (Count)
+            Result = std::chrono::duration<double>(Total).count() / Count;
+    }
+
+private:
+    double& Result;
+    std::chrono::steady_clock::time_point Started;
+    std::chrono::steady_clock::duration Total{};
+    long Count = 0;
+};
+
 void BareQtMainWindow(benchmark::State& state)
 {
+    TWallTime time(BareSeconds);
     for (auto _ : state) {
+        time.Start();
         auto* window = new QMainWindow;
         window->menuBar()->addMenu("&File")->addAction("E&xit");
         window->addToolBar("Main")->addAction("New");
@@ -73,6 +148,7 @@ void BareQtMainWindow(benchmark::State& state)
         Watch->WaitForPaint();
         delete window;
         QCoreApplication::processEvents();
+        time.Stop();
     }
 }
 
@@ -83,36 +159,337 @@ template <class T> void Free(T*& form)
     form = nullptr;
 }
 
+// The program's entry: the main window and the long-lived windows in its
+// order.
+void CreateStart()
+{
+    Application->CreateForm(FormMain);
+    CreateObjectDialogs(Application);
+    Application->CreateForm(FormAbout);
+    InstallPrinterCommands(Application, FormMain, FormMain);
+    Application->CreateForm(FormLEDHelp);
+    Application->CreateForm(FormDither);
+}
+
+void ShowAndPaintMain()
+{
+    Watch->Painted = false;
+    FormMain->Show();
+    Watch->WaitForPaint();
+}
+
+void FreeStart()
+{
+    Free(FormDither);
+    Free(FormLEDHelp);
+    PrinterLink.Controls = nullptr;
+    Free(FormSecurity);
+    Free(FormFavourites);
+    Free(FormCommunications);
+    Free(FormAbout);
+    Free(FormVariableText);
+    Free(FormSizeShape);
+    Free(FormPreferences);
+    Free(FormLabelData);
+    Free(FormBarcode);
+    Free(FormTextPreview);
+    delete FormMain;
+    Application->MainForm = nullptr;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void VarnimoMainWindow(benchmark::State& state)
 {
+    double seconds = 0;
+    {
+        TWallTime time(seconds);
+        for (auto _ : state) {
+            time.Start();
+            CreateStart();
+            ShowAndPaintMain();
+            FreeStart();
+            time.Stop();
+        }
+    }
+    if (BareSeconds > 0)
+        state.counters["x_bare"] = seconds / BareSeconds;
+    if (SameTreeSeconds > 0)
+        state.counters["x_same_tree"] = seconds / SameTreeSeconds;
+}
+
+// --- The same widget tree in plain Qt ---
+
+enum class TKind {
+    Widget, Label, LineEdit, PlainTextEdit, PushButton, CheckBox, RadioButton, ToolButton, ComboBox,
+    ListWidget, ScrollBar, Slider, ProgressBar, TabBar, GroupBox, MdiArea, DateTimeEdit, Calendar,
+    MenuBar, Menu, Action
+};
+
+const char* KindName(TKind kind)
+{
+    static const char* const names[] = {"QWidget", "QLabel", "QLineEdit", "QPlainTextEdit", "QPushButton",
+        "QCheckBox", "QRadioButton", "QToolButton", "QComboBox", "QListWidget", "QScrollBar", "QSlider",
+        "QProgressBar", "QTabBar", "QGroupBox", "QMdiArea", "QDateTimeEdit", "QCalendarWidget", "QMenuBar",
+        "QMenu", "QAction"};
+    return names[static_cast<int>(kind)];
+}
+
+// The nearest stock class of one of our widgets (most derived first).
+TKind KindOf(const QObject* object)
+{
+    if (qobject_cast<const QAction*>(object)) return TKind::Action;
+    if (qobject_cast<const QMenu*>(object)) return TKind::Menu;
+    if (qobject_cast<const QMenuBar*>(object)) return TKind::MenuBar;
+    if (qobject_cast<const QCalendarWidget*>(object)) return TKind::Calendar;
+    if (qobject_cast<const QDateTimeEdit*>(object)) return TKind::DateTimeEdit;
+    if (qobject_cast<const QComboBox*>(object)) return TKind::ComboBox;
+    if (qobject_cast<const QPlainTextEdit*>(object)) return TKind::PlainTextEdit;
+    if (qobject_cast<const QLineEdit*>(object)) return TKind::LineEdit;
+    if (qobject_cast<const QListWidget*>(object)) return TKind::ListWidget;
+    if (qobject_cast<const QMdiArea*>(object)) return TKind::MdiArea;
+    if (qobject_cast<const QCheckBox*>(object)) return TKind::CheckBox;
+    if (qobject_cast<const QRadioButton*>(object)) return TKind::RadioButton;
+    if (qobject_cast<const QToolButton*>(object)) return TKind::ToolButton;
+    if (qobject_cast<const QPushButton*>(object)) return TKind::PushButton;
+    if (qobject_cast<const QLabel*>(object)) return TKind::Label;
+    if (qobject_cast<const QScrollBar*>(object)) return TKind::ScrollBar;
+    if (qobject_cast<const QSlider*>(object)) return TKind::Slider;
+    if (qobject_cast<const QProgressBar*>(object)) return TKind::ProgressBar;
+    if (qobject_cast<const QTabBar*>(object)) return TKind::TabBar;
+    if (qobject_cast<const QGroupBox*>(object)) return TKind::GroupBox;
+    return TKind::Widget;
+}
+
+// Whether the children of a widget of this kind are ours to walk (a bare
+// widget, a group box, menus) or made by the stock class itself.
+bool WalksChildren(TKind kind)
+{
+    return kind == TKind::Widget || kind == TKind::GroupBox || kind == TKind::Menu || kind == TKind::MenuBar;
+}
+
+// One widget or action of a window, in creation order.
+struct TNode {
+    TKind Kind;
+    int Parent; // the node of the nearest widget above, -1 for the window
+    QRect Geometry;
+    bool Hidden;
+    QString Text;
+    QStringList Items;
+    struct TActionRef {
+        int Node;
+        bool OfMenu; // the menu action of a menu node
+    };
+    std::vector<TActionRef> Actions;
+};
+
+struct TWindowTree {
+    std::vector<TNode> Nodes;
+    bool Main = false;
+};
+
+class TTreeWalk {
+public:
+    TWindowTree Tree;
+
+    void WalkWindow(QWidget* window)
+    {
+        Add(window, TKind::Widget, -1);
+        Walk(window, 0);
+        // Then the action lists, every action known by now or added as the
+        // widget's own.
+        for (std::size_t i = 0; i < Widgets.size(); ++i) {
+            for (QAction* action : Widgets[i].second->actions()) {
+                TNode::TActionRef ref{};
+                if (auto menu = MenuOf.find(action); menu != MenuOf.end())
+                    ref = {menu->second, true};
+                else if (auto known = Seen.find(action); known != Seen.end())
+                    ref = {known->second, false};
+                else
+                    ref = {Add(action, TKind::Action, Widgets[i].first), false};
+                Tree.Nodes[Widgets[i].first].Actions.push_back(ref);
+            }
+        }
+    }
+
+private:
+    std::map<const QObject*, int> Seen;
+    std::map<const QAction*, int> MenuOf;
+    std::vector<std::pair<int, QWidget*>> Widgets;
+
+    int Add(QObject* object, TKind kind, int parent)
+    {
+        TNode node{kind, parent, {}, false, {}, {}, {}};
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            node.Geometry = widget->geometry();
+            node.Hidden = widget->isHidden();
+            node.Text = widget->windowTitle();
+            Widgets.emplace_back(static_cast<int>(Tree.Nodes.size()), widget);
+        }
+        if (auto* action = qobject_cast<QAction*>(object))
+            node.Text = action->text();
+        else if (auto* label = qobject_cast<QLabel*>(object))
+            node.Text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(object))
+            node.Text = button->text();
+        else if (auto* line = qobject_cast<QLineEdit*>(object))
+            node.Text = line->text();
+        else if (auto* menu = qobject_cast<QMenu*>(object)) {
+            node.Text = menu->title();
+            MenuOf[menu->menuAction()] = static_cast<int>(Tree.Nodes.size());
+        } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            for (int i = 0; i < combo->count(); ++i)
+                node.Items << combo->itemText(i);
+        } else if (auto* list = qobject_cast<QListWidget*>(object)) {
+            for (int i = 0; i < list->count(); ++i)
+                node.Items << list->item(i)->text();
+        }
+        Seen[object] = static_cast<int>(Tree.Nodes.size());
+        Tree.Nodes.push_back(node);
+        return static_cast<int>(Tree.Nodes.size()) - 1;
+    }
+
+    void Walk(QObject* object, int node)
+    {
+        for (QObject* child : object->children()) {
+            const TKind kind = KindOf(child);
+            if (kind == TKind::Action) {
+                auto* parentMenu = qobject_cast<QMenu*>(object);
+                if (!(parentMenu && parentMenu->menuAction() == child))
+                    Add(child, kind, node);
+            } else if (child->isWidgetType()) {
+                const int added = Add(child, kind, node);
+                if (WalksChildren(kind))
+                    Walk(child, added);
+            } else {
+                Walk(child, node); // a component: its actions belong to the widget above
+            }
+        }
+    }
+};
+
+std::vector<TWindowTree> SameTree;
+
+QWidget* MakeWidget(const TNode& node, QWidget* parent)
+{
+    switch (node.Kind) {
+    case TKind::Label: return new QLabel(node.Text, parent);
+    case TKind::LineEdit: return new QLineEdit(node.Text, parent);
+    case TKind::PlainTextEdit: return new QPlainTextEdit(parent);
+    case TKind::PushButton: return new QPushButton(node.Text, parent);
+    case TKind::CheckBox: return new QCheckBox(node.Text, parent);
+    case TKind::RadioButton: return new QRadioButton(node.Text, parent);
+    case TKind::ToolButton: {
+        auto* button = new QToolButton(parent);
+        button->setText(node.Text);
+        return button;
+    }
+    case TKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(node.Items);
+        return combo;
+    }
+    case TKind::ListWidget: {
+        auto* list = new QListWidget(parent);
+        list->addItems(node.Items);
+        return list;
+    }
+    case TKind::ScrollBar: return new QScrollBar(parent);
+    case TKind::Slider: return new QSlider(parent);
+    case TKind::ProgressBar: return new QProgressBar(parent);
+    case TKind::TabBar: return new QTabBar(parent);
+    case TKind::GroupBox: return new QGroupBox(node.Text, parent);
+    case TKind::MdiArea: return new QMdiArea(parent);
+    case TKind::DateTimeEdit: return new QDateTimeEdit(parent);
+    case TKind::Calendar: return new QCalendarWidget(parent);
+    case TKind::MenuBar: return new QMenuBar(parent);
+    case TKind::Menu: return new QMenu(node.Text, parent);
+    case TKind::Widget:
+    case TKind::Action: break;
+    }
+    auto* widget = new QWidget(parent);
+    if (!parent)
+        widget->setWindowTitle(node.Text);
+    return widget;
+}
+
+// Makes one window's tree again; returns its top.
+QWidget* MakeWindow(const TWindowTree& tree)
+{
+    std::vector<QObject*> made(tree.Nodes.size());
+    for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
+        const TNode& node = tree.Nodes[i];
+        QWidget* parent = node.Parent < 0 ? nullptr : static_cast<QWidget*>(made[node.Parent]);
+        if (node.Kind == TKind::Action) {
+            made[i] = new QAction(node.Text, parent);
+            continue;
+        }
+        QWidget* widget = MakeWidget(node, parent);
+        if (parent && !widget->isWindow()) {
+            widget->setGeometry(node.Geometry);
+            if (node.Hidden)
+                widget->hide();
+        } else {
+            widget->resize(node.Geometry.size());
+        }
+        made[i] = widget;
+    }
+    for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
+        for (const TNode::TActionRef& ref : tree.Nodes[i].Actions) {
+            QAction* action = ref.OfMenu ? static_cast<QMenu*>(made[ref.Node])->menuAction()
+                                         : static_cast<QAction*>(made[ref.Node]);
+            static_cast<QWidget*>(made[i])->addAction(action);
+        }
+    }
+    return static_cast<QWidget*>(made[0]);
+}
+
+// Learns the trees of the windows the start creates (once, before the runs).
+void LearnSameTree()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    CreateStart();
+    ShowAndPaintMain();
+    std::map<std::string, int> counts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->parentWidget() || before.contains(window))
+            continue;
+        TTreeWalk walk;
+        walk.WalkWindow(window);
+        walk.Tree.Main = window->isVisible();
+        for (const TNode& node : walk.Tree.Nodes)
+            ++counts[KindName(node.Kind)];
+        SameTree.push_back(std::move(walk.Tree));
+    }
+    FreeStart();
+    std::string summary;
+    for (const auto& [name, count] : counts)
+        summary += " " + name + " " + std::to_string(count);
+    std::fprintf(stderr, "Same tree: %zu windows;%s\n", SameTree.size(), summary.c_str());
+}
+
+void SameTreeInPlainQt(benchmark::State& state)
+{
+    TWallTime time(SameTreeSeconds);
     for (auto _ : state) {
-        // As the program's entry makes them.
-        Application->CreateForm(FormMain);
-        CreateObjectDialogs(Application);
-        Application->CreateForm(FormAbout);
-        InstallPrinterCommands(Application, FormMain, FormMain);
-        Application->CreateForm(FormLEDHelp);
-        Application->CreateForm(FormDither);
-        Watch->Painted = false;
-        FormMain->Show();
-        Watch->WaitForPaint();
-        Free(FormDither);
-        Free(FormLEDHelp);
-        PrinterLink.Controls = nullptr;
-        Free(FormSecurity);
-        Free(FormFavourites);
-        Free(FormCommunications);
-        Free(FormAbout);
-        Free(FormVariableText);
-        Free(FormSizeShape);
-        Free(FormPreferences);
-        Free(FormLabelData);
-        Free(FormBarcode);
-        Free(FormTextPreview);
-        delete FormMain;
-        Application->MainForm = nullptr;
+        time.Start();
+        std::vector<QWidget*> windows;
+        QWidget* main = nullptr;
+        for (const TWindowTree& tree : SameTree) {
+            windows.push_back(MakeWindow(tree));
+            if (tree.Main)
+                main = windows.back();
+        }
+        if (main) {
+            Watch->Painted = false;
+            main->show();
+            Watch->WaitForPaint();
+        }
+        for (QWidget* window : windows)
+            delete window;
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        time.Stop();
     }
 }
 
@@ -125,15 +502,19 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root);
     for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         setenv(name, (root / name).c_str(), 1);
+    // The benchmark's own options first, so the program does not take them for
+    // labels to open.
+    benchmark::Initialize(&argc, argv);
     Application->Initialize(argc, argv);
     RegisterGaugeClasses();
     TPaintWatch watch;
     Watch = &watch;
     qApp->installEventFilter(&watch);
     benchmark::RegisterBenchmark("Startup/BareQtMainWindow", BareQtMainWindow)->Unit(benchmark::kMillisecond);
+    LearnSameTree();
+    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoMainWindow", VarnimoMainWindow)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     qApp->removeEventFilter(&watch);

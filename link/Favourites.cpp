@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 #include <strings.h>
 
 TFavouriteList FavouriteList;
@@ -19,14 +23,23 @@ AnsiString SlotName(int slot)
     return "Slot" + std::to_string(slot);
 }
 
-// The highest n of the "Slotn" sections of the file (0 when none).
-int HighestSlot(const char* fileName)
+// The section names of the file.
+std::vector<std::string> SectionNames(const char* fileName)
 {
     std::vector<char> names(65536);
     DWORD length = GetPrivateProfileSectionNamesA(names.data(), DWORD(names.size()), fileName);
+    std::vector<std::string> result;
+    for (const char* name = names.data(); name < names.data() + length && *name; name += std::strlen(name) + 1)
+        result.emplace_back(name);
+    return result;
+}
+
+// The highest n of the "Slotn" sections (0 when none).
+int HighestSlot(const std::vector<std::string>& sections)
+{
     int highest = 0;
-    for (const char* name = names.data(); name < names.data() + length && *name;
-         name += std::strlen(name) + 1) {
+    for (const std::string& section : sections) {
+        const char* name = section.c_str();
         if (strncasecmp(name, "Slot", 4) != 0 || !name[4])
             continue;
         const char* digits = name + 4;
@@ -36,6 +49,25 @@ int HighestSlot(const char* fileName)
             highest = std::max(highest, std::atoi(digits));
     }
     return highest;
+}
+
+int HighestSlot(const char* fileName)
+{
+    return HighestSlot(SectionNames(fileName));
+}
+
+// The slots whose section is in the file, by their names in lower case; none
+// when a name is not plain ASCII (its case folding could still match).
+std::optional<std::set<std::string>> PresentSlots(const std::vector<std::string>& sections)
+{
+    std::set<std::string> present;
+    for (std::string name : sections) {
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
+            return std::nullopt;
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return std::tolower(c); });
+        present.insert(std::move(name));
+    }
+    return present;
 }
 
 AnsiString ReadValue(const AnsiString& section, const char* key, const char* fileName)
@@ -51,9 +83,15 @@ void TFavouriteList::LoadFavourites()
 {
     Items.clear();
     const char* file = FileName.c_str();
-    int slotCount = std::max(FileSlots, HighestSlot(file));
+    // The file is read for its sections once: a slot without one has no name
+    // and is passed over without asking the file for it.
+    const std::vector<std::string> sections = SectionNames(file);
+    const std::optional<std::set<std::string>> present = PresentSlots(sections);
+    int slotCount = std::max(FileSlots, HighestSlot(sections));
     for (int slot = 1; slot <= slotCount; ++slot) {
         AnsiString section = SlotName(slot);
+        if (present && !present->count("slot" + std::to_string(slot)))
+            continue;
         TFavourite favourite;
         favourite.Name = ReadValue(section, "Name", file);
         if (favourite.Name.empty())

@@ -99,6 +99,15 @@ TEST_F(Favourites, NoFavouriteIsLostBeyondFiftyOrAfterAGap)
     EXPECT_EQ(loaded.Items[1].Name, "C");
     EXPECT_EQ(loaded.Items[1].Address, "COM3");
     EXPECT_EQ(loaded.Items[2].Name, "Far");
+
+    // Section names match in any case; a slot number written with a leading
+    // zero is another section, as when each slot is asked for by its name.
+    std::ofstream(Path(), std::ios::binary)
+        << "[SLOT2]\r\nName=Upper\r\n[slot4]\r\nName=Lower\r\n[Slot05]\r\nName=Zero\r\n[\xC3\x84]\r\nName=X\r\n";
+    loaded.LoadFavourites();
+    ASSERT_EQ(loaded.Items.size(), 2u);
+    EXPECT_EQ(loaded.Items[0].Name, "Upper");
+    EXPECT_EQ(loaded.Items[1].Name, "Lower");
 }
 
 TEST_F(Favourites, LongValuesAreReadWith499CharacterBuffers)
