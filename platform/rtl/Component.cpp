@@ -249,19 +249,21 @@ void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
     // Those owned when it starts hear of it, whatever changes meanwhile. The
     // list of them is taken from a few kept for reuse (notifications nest),
     // since a form being read is told of every new component.
-    thread_local std::vector<std::vector<TComponent*>> spare;
+    // The keeper is never destroyed: components that live in static objects
+    // are freed at exit, after the thread's own objects are gone.
+    thread_local auto* spare = new std::vector<std::vector<TComponent*>>;
     std::vector<TComponent*> owned;
-    if (!spare.empty()) {
-        owned = std::move(spare.back());
-        spare.pop_back();
+    if (!spare->empty()) {
+        owned = std::move(spare->back());
+        spare->pop_back();
     }
     owned.assign(OwnedComponents.begin(), OwnedComponents.end());
     for (TComponent* c : owned)
         if (!c->PlainNotification || c->HasNotificationWork(AComponent, Operation))
             c->Notification(AComponent, Operation);
-    if (spare.size() < 8) {
+    if (spare->size() < 8) {
         owned.clear();
-        spare.push_back(std::move(owned));
+        spare->push_back(std::move(owned));
     }
 }
 
