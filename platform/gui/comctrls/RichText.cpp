@@ -474,6 +474,8 @@ private:
         if (FontIndex < 0 && FontNameText.empty())
             return;
         WideString name = FontNameText;
+        // A font name holds no tab (the text's one control character).
+        name.erase(std::remove(name.begin(), name.end(), u'\t'), name.end());
         while (!name.empty() && (name.back() == u';' || name.back() == u' '))
             name.pop_back();
         if (FontIndex >= 0 && !Fonts.count(FontIndex))

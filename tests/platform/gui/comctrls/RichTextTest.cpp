@@ -110,6 +110,19 @@ TEST(RichText, FormatsFollowGroupsAndTables)
     EXPECT_EQ(runs[3].Format, TRichCharFormat());
 }
 
+TEST(RichText, AFontNameWithATabReadsBackAsWritten)
+{
+    // Seen from outside: a tab inside a font table entry. The name keeps no
+    // tab, so what is written reads back to the same document.
+    TRichDocument d;
+    ASSERT_TRUE(ReadRichText("{\\rtf1{\\fonttbl{\\f0\\fnil MS\tGothic;}}\\f0 a}", d));
+    ASSERT_EQ(d.Paragraphs[0].Runs.size(), 1u);
+    EXPECT_EQ(d.Paragraphs[0].Runs[0].Format.FontName, "MSGothic");
+    TRichDocument reread;
+    ASSERT_TRUE(ReadRichText(WriteRichText(d), reread));
+    EXPECT_EQ(reread, d);
+}
+
 TEST(RichText, DeepNestingIsReadFlat)
 {
     std::string rtf = "{\\rtf1 ";
