@@ -389,6 +389,9 @@ void TSioCustomTerminal::ReceiveTrigger(uint32_t Msg, uint32_t Count)
             FComPort->Dispatcher()->GetBlock(sink.data(), uint16_t(Count));
             FQueue.Put(sink.data(), Count);
         }
+        if (FPortStuffPosted)
+            return;
+        FPortStuffPosted = true;
     }
     PostMessage(WindowHandle(), SIO_TERM_STUFF, csPort, 0);
 }
@@ -398,6 +401,7 @@ void TSioCustomTerminal::ProcessQueued(TSioCharSource Source)
     std::string bytes;
     {
         std::lock_guard lock(FQueueLock);
+        FPortStuffPosted = false;
         size_t n = FQueue.Count();
         if (n == 0)
             return;
@@ -544,6 +548,11 @@ void TSioCustomTerminal::CreateWnd()
         FComPort->RegisterUserEx(WindowHandle());
     Buffer()->RegisterTerminalHandle(WindowHandle());
     MeasureFont();
+    {
+        // A message posted to the old window went with it.
+        std::lock_guard lock(FQueueLock);
+        FPortStuffPosted = false;
+    }
     if (FActive && FComPort)
         AttachToComPort();
     FHeartbeat->SetEnabled(true);

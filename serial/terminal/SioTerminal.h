@@ -174,6 +174,10 @@ private:
     // The receive queue: appended on the port's thread, emptied here.
     std::mutex FQueueLock;
     TSioByteQueue FQueue;
+    // Whether a message for the port's bytes waits in the window's queue: a
+    // port faster than the window then posts one message, not one a block,
+    // and the window's message loop keeps its other work going.
+    bool FPortStuffPosted = false;
     std::ofstream FCaptureStream;
     bool FActive = true;
     bool FAttached = false;
