@@ -182,39 +182,15 @@ void X11Session::Close(uint32_t window)
     xcb_flush(Connection);
 }
 
-} // namespace e2e
-
-namespace e2e {
-
 void X11Session::TypeText(uint32_t window, const std::string& text)
 {
     if (window)
         xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    const xcb_setup_t* setup = xcb_get_setup(Connection);
-    const int first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto mapping = Take(xcb_get_keyboard_mapping_reply(
-        Connection, xcb_get_keyboard_mapping(Connection, xcb_keycode_t(first), uint8_t(count)), nullptr));
-    if (!mapping)
-        return;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    const int perCode = mapping->keysyms_per_keycode;
-    // The key of a keysym and whether it needs Shift (its second level).
-    auto codeOf = [&](xcb_keysym_t sym, bool& shifted) -> int {
-        for (int level = 0; level < std::min(perCode, 2); ++level)
-            for (int k = 0; k < count; ++k)
-                if (syms[k * perCode + level] == sym) {
-                    shifted = level == 1;
-                    return first + k;
-                }
-        return 0;
-    };
-    bool unused = false;
-    const int shiftCode = codeOf(0xFFE1, unused);
+    const int shiftCode = KeyCode(0xFFE1);
     for (char c : text) {
         xcb_keysym_t sym = c == '\r' ? 0xFF0D : xcb_keysym_t(static_cast<unsigned char>(c));
         bool shifted = false;
-        int code = codeOf(sym, shifted);
+        const int code = KeyCode(sym, &shifted);
         if (!code)
             continue;
         if (shifted)
@@ -238,11 +214,7 @@ StopOnExit::~StopOnExit()
     }
 }
 
-} // namespace e2e
-
-namespace e2e {
-
-int X11Session::KeyCode(uint32_t keysym)
+int X11Session::KeyCode(uint32_t keysym, bool* shifted)
 {
     const xcb_setup_t* setup = xcb_get_setup(Connection);
     const int first = setup->min_keycode;
@@ -253,10 +225,13 @@ int X11Session::KeyCode(uint32_t keysym)
         return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int perCode = mapping->keysyms_per_keycode;
-    for (int k = 0; k < count; ++k)
-        for (int level = 0; level < std::min(perCode, 2); ++level)
-            if (syms[k * perCode + level] == keysym)
+    for (int level = 0; level < std::min(perCode, 2); ++level)
+        for (int k = 0; k < count; ++k)
+            if (syms[k * perCode + level] == keysym) {
+                if (shifted)
+                    *shifted = level == 1;
                 return first + k;
+            }
     return 0;
 }
 

@@ -81,7 +81,9 @@ public:
 private:
     uint32_t FindWindow(uint32_t parent, const std::string& title);
     void FindWindows(uint32_t parent, const std::string& title, std::vector<uint32_t>& found);
-    int KeyCode(uint32_t keysym);
+    // The key code of a keysym (0 when the keyboard has none), and in
+    // `shifted` whether it needs Shift (its second level).
+    int KeyCode(uint32_t keysym, bool* shifted = nullptr);
     void Key(bool press, uint32_t keysym);
     uint32_t Atom(const char* name);
     xcb_connection_t* Connection = nullptr;
