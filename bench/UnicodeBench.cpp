@@ -6,15 +6,15 @@
 //
 // What bounds them: UTF-8 decoding is Qt's decoder plus a search of each
 // piece for U+FFFD and a copy into the result. Loading the list is bounded by
-// memory, not by the search: one allocation and copy per line (about 200,000),
-// the item array sized once, and one pass over the text for the line breaks
-// and the ending 0 together (twice: once to count the lines). After each
-// load the allocator gives the freed 30 MB back to the system (the free of
-// the item array makes it gather its free blocks and trim), so the next load
-// touches fresh pages again: about 5,400 page faults a load against the
-// baseline's 1,400, whose growing item array lives in its own mapping. With
-// trimming off (GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000) the
-// load runs at about 1.1 times the baseline's speed; with it, about 0.8.
+// memory, not by the search: one allocation and one copy per line (about
+// 200,000) and the item array made once. The text is never held whole: it is
+// read 64 KB at a time, twice (the first time to count the lines), so what a
+// load touches is the lines and the item array, about 24 MB. Whether that
+// memory is given back to the system when the list is freed (and touched
+// fresh, about 6,000 page faults, by the next load) depends on what else the
+// allocator holds: run alone it is kept (about 0.6 times the baseline's
+// time), after the other benchmarks it is not (about 0.9 times); the
+// baseline's share of it differs from run to run too.
 #include "widgets/core/WideConversions.h"
 #include "widgets/core/WideStrings.h"
 

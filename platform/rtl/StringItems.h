@@ -9,6 +9,7 @@
 #include "platform/rtl/StringListAlgorithms.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -125,11 +126,33 @@ public:
     {
         Change([&] {
             if (FGrowth == TItemGrowth::ClassLibrary && Count() == FCapacity) {
-                FCapacity += FCapacity > 64 ? FCapacity / 4 : FCapacity > 8 ? 16 : 4;
+                FCapacity = NextCapacity(FCapacity);
                 FList.reserve(size_t(FCapacity));
             }
             FList.insert(FList.begin() + Index, Item{S, AObject});
         });
+    }
+
+    // What Clear and then InsertItem(Count, S, nullptr) for each string of
+    // an unsorted list do, telling the owner nothing: for an owner that
+    // announces the whole change itself, so that its Changing and Changed
+    // are quiet meanwhile. Fill(Append) calls Append(String&&) for each
+    // string, which the item takes over. The storage is made for Reserve
+    // items at once; the capacity reported grows by the same steps. Should
+    // Fill throw, the items stay as they were.
+    template <class Fill> void ReplaceUnannounced(int Reserve, Fill&& FillItems)
+    {
+        std::vector<Item> items;
+        // Clearing keeps the storage of an empty list.
+        items.reserve(std::max(size_t(std::max(Reserve, 0)), FList.empty() ? FList.capacity() : 0));
+        int capacity = FList.empty() ? FCapacity : 0;
+        FillItems([&](String&& S) {
+            if (FGrowth == TItemGrowth::ClassLibrary && int(items.size()) == capacity)
+                capacity = NextCapacity(capacity);
+            items.push_back(Item{std::move(S), nullptr});
+        });
+        FList.swap(items);
+        FCapacity = capacity;
     }
 
     // Nothing to clear is no change.
@@ -249,6 +272,12 @@ private:
         String Text;
         TObject* Object = nullptr;
     };
+
+    // The class library's next capacity when the items fill Capacity.
+    static int NextCapacity(int Capacity)
+    {
+        return Capacity + (Capacity > 64 ? Capacity / 4 : Capacity > 8 ? 16 : 4);
+    }
 
     // One change, announced to the owner before and after.
     template <class Edit> void Change(Edit&& edit)

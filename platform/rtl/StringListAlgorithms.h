@@ -229,44 +229,68 @@ template <class List> StringOf<List> Text(const List& L)
     return result;
 }
 
-// Calls Line(start, length) for each line of Value. A line runs up to any of
-// Breaks; after it each of Breaks is skipped once when present, in their
-// order. So with CR, LF the breaks CR LF, LF and CR each end one line, and a
-// text that ends with a break gives no empty last line. EndsAtNul: a 0 ends
-// the text, as in a C string.
-template <auto... Breaks, class String, class Line>
-void ForEachLine(const String& Value, bool EndsAtNul, Line&& line)
+// Calls Line(start, length) for each line of the text [p, end). A line runs
+// up to any of Breaks; after it each of Breaks is skipped once when present,
+// in their order. So with CR, LF the breaks CR LF, LF and CR each end one
+// line, and a text that ends with a break gives no empty last line.
+// EndsAtNul: a 0 ends the text, as in a C string.
+//
+// More: the text goes on after end (it is read a piece at a time). Then a
+// line is only reported when what follows its break is there too, so that
+// the break is known whole. Returns where the lines not reported begin
+// (end when all were), or the 0 that ended the text.
+template <auto... Breaks, class Char, class Line>
+const Char* ForEachLine(const Char* p, const Char* const end, bool EndsAtNul, bool More, Line&& line)
 {
-    using Char = typename String::value_type;
-    const Char* p = Value.data();
-    const Char* const end = p + Value.size();
-    auto skip = [&](auto lineBreak) {
-        if (p < end && *p == lineBreak)
-            ++p;
-    };
     if (!EndsAtNul) {
         while (p < end) {
             const Char* start = p;
             p = FindFirstOf<Breaks...>(p, end);
+            const Char* next = p;
+            ((next = next < end && *next == Breaks ? next + 1 : next), ...);
+            if (More && next == end)
+                return start;
             line(start, size_t(p - start));
-            (skip(Breaks), ...);
+            p = next;
         }
-        return;
+        return p;
     }
     // The 0 is searched for with the breaks, in the same pass over the text.
     while (p < end && *p != Char(0)) {
         const Char* start = p;
         p = FindFirstOf<Breaks..., Char(0)>(p, end);
+        const Char* next = p;
+        ((next = next < end && *next == Breaks ? next + 1 : next), ...);
+        if (More && next == end)
+            return start;
         line(start, size_t(p - start));
-        (skip(Breaks), ...);
+        p = next;
     }
+    return p;
+}
+
+template <auto... Breaks, class Char, class Line>
+void ForEachLine(const Char* p, const Char* const end, bool EndsAtNul, Line&& line)
+{
+    ForEachLine<Breaks...>(p, end, EndsAtNul, false, line);
+}
+
+template <auto... Breaks, class String, class Line>
+void ForEachLine(const String& Value, bool EndsAtNul, Line&& line)
+{
+    ForEachLine<Breaks...>(Value.data(), Value.data() + Value.size(), EndsAtNul, line);
+}
+
+template <auto... Breaks, class Char> int LineCount(const Char* p, const Char* end, bool EndsAtNul = false)
+{
+    int count = 0;
+    ForEachLine<Breaks...>(p, end, EndsAtNul, [&](const Char*, size_t) { ++count; });
+    return count;
 }
 
 template <auto... Breaks, class String> int LineCount(const String& Value, bool EndsAtNul = false)
 {
-    int count = 0;
-    ForEachLine<Breaks...>(Value, EndsAtNul, [&](const auto*, size_t) { ++count; });
-    return count;
+    return LineCount<Breaks...>(Value.data(), Value.data() + Value.size(), EndsAtNul);
 }
 
 // Replaces the items by the lines of Value (ForEachLine).

@@ -11,6 +11,9 @@
 #include "widgets/core/WStrUtils.h"
 #include "widgets/core/WideConversions.h"
 
+#include <cstring>
+#include <typeinfo>
+
 namespace {
 
 using UpdateScope = StringLists::UpdateScope<TWideStrings>;
@@ -26,6 +29,12 @@ struct WideLines {
     static int Count(const WideString& Text)
     {
         return StringLists::LineCount<u'\r', u'\n', u'\x2028'>(Text, true);
+    }
+    // With More, the text goes on after End (StringLists::ForEachLine).
+    template <class Line>
+    static const WideChar* ForEach(const WideChar* Text, const WideChar* End, bool More, Line&& line)
+    {
+        return StringLists::ForEachLine<u'\r', u'\n', u'\x2028'>(Text, End, true, More, line);
     }
 };
 
@@ -49,6 +58,67 @@ WideString ReadUnits(TStream* Stream)
     if (!text.empty())
         Stream->ReadBuffer(text.data(), int64_t(text.size()) * 2);
     return text;
+}
+
+void SwapBytes(WideChar* p, WideChar* end)
+{
+    for (; p != end; ++p)
+        *p = WideChar((*p >> 8) | (*p << 8));
+}
+
+// The rest of the stream in CharSet, as wide text.
+WideString ReadText(TStream* Stream, TUniStreamCharSet CharSet)
+{
+    WideString text;
+    switch (CharSet) {
+    case csUnicode:
+        text = ReadUnits(Stream);
+        break;
+    case csUnicodeSwapped:
+        text = ReadUnits(Stream);
+        SwapBytes(text.data(), text.data() + text.size());
+        break;
+    case csUtf8:
+        text = UTF8ToWideString(Stream->ReadRest());
+        break;
+    case csAnsi:
+        text = StringToWideStringEx(Stream->ReadRest(), DefaultSystemCodePage());
+        break;
+    }
+    return text;
+}
+
+// Calls Line(start, length) for each line of the rest of the stream, read
+// as whole UTF-16 code units (byte-swapped with Swapped) a piece at a time:
+// the lines WideLines::ForEach finds in ReadUnits(Stream). A line longer
+// than a piece is gathered whole first.
+template <class Line> void ForEachLineOfUnits(TStream* Stream, bool Swapped, Line&& line)
+{
+    constexpr size_t PieceUnits = 32 * 1024;
+    size_t left = size_t(std::max<int64_t>(0, Stream->GetSize() - Stream->GetPosition()) / 2);
+    size_t capacity = std::min(left, PieceUnits);
+    auto buffer = std::make_unique_for_overwrite<WideChar[]>(capacity);
+    size_t kept = 0; // the start of a line that goes on in the next piece
+    while (left > 0) {
+        const size_t piece = std::min(left, PieceUnits);
+        if (kept + piece > capacity) {
+            capacity = std::max(capacity * 2, kept + piece);
+            auto larger = std::make_unique_for_overwrite<WideChar[]>(capacity);
+            std::copy_n(buffer.get(), kept, larger.get());
+            buffer = std::move(larger);
+        }
+        WideChar* const read = buffer.get() + kept;
+        Stream->ReadBuffer(read, int64_t(piece) * 2);
+        if (Swapped)
+            SwapBytes(read, read + piece);
+        left -= piece;
+        WideChar* const end = read + piece;
+        const WideChar* rest = WideLines::ForEach(buffer.get(), end, left > 0, line);
+        if (rest != end && *rest == 0)
+            return;
+        kept = size_t(end - rest);
+        std::memmove(buffer.get(), rest, kept * sizeof(WideChar));
+    }
 }
 
 void WriteUnits(TStream* Stream, const WideString& Text)
@@ -545,24 +615,7 @@ void TUniStrings::LoadFromStream_BOM(TStream* Stream, bool WithBOM)
 {
     UpdateScope update(*this);
     const TUniStreamCharSet charSet = WithBOM ? AutoDetectCharacterSet(Stream) : csUnicode;
-    WideString text;
-    switch (charSet) {
-    case csUnicode:
-        text = ReadUnits(Stream);
-        break;
-    case csUnicodeSwapped:
-        text = ReadUnits(Stream);
-        for (WideChar& c : text)
-            c = WideChar((c >> 8) | (c << 8));
-        break;
-    case csUtf8:
-        text = UTF8ToWideString(Stream->ReadRest());
-        break;
-    case csAnsi:
-        text = StringToWideStringEx(Stream->ReadRest(), DefaultSystemCodePage());
-        break;
-    }
-    SetTextStr(text);
+    SetTextStr(ReadText(Stream, charSet));
 }
 
 void TUniStrings::SaveToStream_BOM(TStream* Stream, bool WithBOM)
@@ -683,6 +736,36 @@ void TUniStringList::SetTextStr(const WideString& Value)
     if (!GetSorted())
         FItems.ReserveStorage(WideLines::Count(Value));
     TUniStrings::SetTextStr(Value);
+}
+
+void TUniStringList::LoadFromStream_BOM(TStream* Stream, bool WithBOM)
+{
+    // A class of its own may add, insert or set the text its own way: it
+    // reads through SetTextStr. A sorted list may drop equal lines.
+    if (typeid(*this) != typeid(TUniStringList) || GetSorted()) {
+        TUniStrings::LoadFromStream_BOM(Stream, WithBOM);
+        return;
+    }
+    UpdateScope update(*this);
+    const TUniStreamCharSet charSet = WithBOM ? AutoDetectCharacterSet(Stream) : csUnicode;
+    if (charSet != csUnicode && charSet != csUnicodeSwapped) {
+        SetTextStr(ReadText(Stream, charSet));
+        return;
+    }
+    // What SetTextStr does, item by item, in this class while the update is
+    // open (no notification), with less memory: the text is read a piece at
+    // a time (twice, the first time to count the lines), never whole, and
+    // each line is copied once, into the string its item takes over.
+    const int64_t start = Stream->GetPosition();
+    const bool swapped = charSet == csUnicodeSwapped;
+    int count = 0;
+    ForEachLineOfUnits(Stream, swapped, [&count](const WideChar*, size_t) { ++count; });
+    Stream->SetPosition(start);
+    FItems.ReplaceUnannounced(count, [&](auto&& Append) {
+        ForEachLineOfUnits(Stream, swapped, [&Append](const WideChar* Line, size_t Length) {
+            Append(WideString(Line, Length));
+        });
+    });
 }
 
 int TUniStringList::CompareStrings(const WideString& S1, const WideString& S2) const

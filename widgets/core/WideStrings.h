@@ -255,6 +255,8 @@ public:
     int CompareStrings(const WideString& S1, const WideString& S2) const override;
     // As the inherited one; the item array is made big enough for all the lines first.
     void SetTextStr(const WideString& Value) override;
+    // Reads the list as SetTextStr would be given the text.
+    void LoadFromStream_BOM(TStream* Stream, bool WithBOM) override;
 
     bool GetSorted() const { return FItems.Sorted; }
     void SetSorted(bool Value) { FItems.SetSorted(Value); }

@@ -606,4 +606,94 @@ TEST(BomStreams, ByteOrderMarks)
     EXPECT_EQ(bare.DataString(), std::string("A\0\r\0\n\0", 6));
 }
 
+// A long text whose breaks fall on and around every multiple of 16,384
+// units, where a reader that takes the text a piece at a time may cut it: a
+// break cut in two (CR | LF, LF | U+2028), a line ending right at the cut,
+// lines longer than a piece, and, with Nul, a 0 somewhere after the start.
+WideString LongText(unsigned Seed, bool Nul)
+{
+    const WideString breaks[] = {u"\r\n", u"\r", u"\n", u"\x2028", u"\r\n\x2028", u"\n\r", u"\r\r\n"};
+    std::mt19937 random(Seed);
+    WideString text;
+    for (size_t cut = 16384; cut <= 6 * 16384; cut += 16384) {
+        const size_t at = cut - 3 + random() % 6;
+        while (text.size() < at)
+            text += text.size() % 23 == 0 ? u'\x4E2D' : u'x';
+        text += breaks[random() % std::size(breaks)];
+    }
+    text.append(100000, u'y'); // a line several pieces long
+    text += u"\r\nlast";
+    if (Nul)
+        text.insert(text.size() / 2 + random() % 1000, 1, u'\0');
+    return text;
+}
+
+// The text as UTF-16 bytes after its mark, big-endian with Swapped.
+std::string Utf16Bytes(const WideString& text, bool Swapped)
+{
+    std::string bytes(Swapped ? "\xFE\xFF" : "\xFF\xFE");
+    for (char16_t c : text) {
+        const char low = char(c & 0xFF), high = char(c >> 8);
+        bytes += Swapped ? high : low;
+        bytes += Swapped ? low : high;
+    }
+    return bytes;
+}
+
+TEST(UniStringList, LoadingALongStreamGivesTheLinesOfTheWholeText)
+{
+    // A class of its own reads through SetTextStr, the whole text at once.
+    struct Counting : TUniStringList {
+        int Texts = 0;
+        void SetTextStr(const WideString& Value) override
+        {
+            ++Texts;
+            TUniStringList::SetTextStr(Value);
+        }
+    };
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const bool nul = seed % 3 == 0, swapped = seed % 2 == 0;
+        const WideString text = LongText(seed, nul);
+        const std::string bytes = Utf16Bytes(text, swapped);
+        TStringStream stream(bytes), again(bytes);
+        TUniStringList list;
+        list.Add(u"old");
+        int changes = 0;
+        list.OnChange = [&](TObject*) { ++changes; };
+        list.LoadFromStream(&stream);
+        EXPECT_EQ(changes, 1);
+        ASSERT_EQ(Items(list), ReferenceLines(text)) << "seed " << seed;
+        Counting counting;
+        counting.LoadFromStream(&again);
+        EXPECT_EQ(counting.Texts, 1);
+        EXPECT_EQ(Items(counting), Items(list));
+        EXPECT_EQ(list.GetCapacity(), counting.GetCapacity());
+    }
+}
+
+TEST(UniStringList, AFailedLoadKeepsTheItems)
+{
+    // A stream that fails after its first megabyte read.
+    struct Failing : TStringStream {
+        using TStringStream::TStringStream;
+        int64_t Given = 0;
+        int Read(void* Buffer, int Count) override
+        {
+            if (Given > 1 << 20)
+                return 0;
+            const int n = TStringStream::Read(Buffer, Count);
+            Given += n;
+            return n;
+        }
+    };
+    WideString text;
+    while (text.size() < 800000)
+        text += u"a line\r\n";
+    Failing stream(Utf16Bytes(text, false));
+    TUniStringList list;
+    list.SetText(u"kept\r\nas well");
+    EXPECT_THROW(list.LoadFromStream(&stream), EReadError);
+    EXPECT_EQ(Items(list), (Texts{u"kept", u"as well"}));
+}
+
 } // namespace
