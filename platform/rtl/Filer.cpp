@@ -267,26 +267,51 @@ PropertyTable MakePropertyTable(const QMetaObject* mo)
 // 8-bit one): the most derived one is the property.
 QMetaProperty FindProperty(const QObject* object, std::string_view name)
 {
-    thread_local std::unordered_map<const QMetaObject*, PropertyTable> classes;
-    thread_local const QMetaObject* lastClass = nullptr;
-    thread_local const PropertyTable* lastTable = nullptr;
+    // One thread-local object, found once a call.
+    struct Tables {
+        std::unordered_map<const QMetaObject*, PropertyTable> Classes;
+        const QMetaObject* LastClass = nullptr;
+        const PropertyTable* LastTable = nullptr;
+        struct Answer {
+            const QMetaObject* Class = nullptr;
+            std::string Name;
+            QMetaProperty Property;
+        } Recent[64];
+    };
+    thread_local Tables tables;
+    Tables& t = tables;
     const QMetaObject* mo = object->metaObject();
-    if (mo != lastClass) {
-        auto [entry, added] = classes.try_emplace(mo);
+    // The same few names of the same classes come again and again, spelt
+    // the same way: the answers for them are kept, by class and exact name.
+    const size_t slot = (reinterpret_cast<uintptr_t>(mo) / 16 + name.size() * 31 +
+                         (name.empty() ? 0 : uint8_t(name.front()) * 7 + uint8_t(name.back()))) %
+                        std::size(t.Recent);
+    Tables::Answer& recent = t.Recent[slot];
+    if (recent.Class == mo && recent.Name == name)
+        return recent.Property;
+    if (mo != t.LastClass) {
+        auto [entry, added] = t.Classes.try_emplace(mo);
         if (added)
             entry->second = MakePropertyTable(mo);
-        lastClass = mo;
-        lastTable = &entry->second;
+        t.LastClass = mo;
+        t.LastTable = &entry->second;
     }
+    const PropertyTable* lastTable = t.LastTable;
     const uint64_t hash = FoldedHash(name);
     auto it = std::lower_bound(lastTable->begin(), lastTable->end(), hash,
                                [](const PublishedProperty& p, uint64_t h) { return p.Hash < h; });
+    QMetaProperty found;
     for (; it != lastTable->end() && it->Hash == hash; ++it) {
         const char* candidate = it->Property.name();
-        if (std::strlen(candidate) == name.size() && strncasecmp(candidate, name.data(), name.size()) == 0)
-            return it->Property;
+        if (std::strlen(candidate) == name.size() && strncasecmp(candidate, name.data(), name.size()) == 0) {
+            found = it->Property;
+            break;
+        }
     }
-    return QMetaProperty();
+    recent.Class = mo;
+    recent.Name = name;
+    recent.Property = found;
+    return found;
 }
 
 // Whether no more derived class publishes a property of the same name.
@@ -413,6 +438,12 @@ TReader::TReader(TStream* AStream) : TFiler(AStream)
 
 void TReader::Read(void* Buffer, int64_t Count)
 {
+    if (FStringStream) {
+        if (const char* bytes = FStringStream->Take(Count)) {
+            std::memcpy(Buffer, bytes, size_t(Count));
+            return;
+        }
+    }
     // As ReadBuffer: what there is is taken, then a short read raises.
     if (FStringStream && Count > 0 && Count <= (1 << 30)) {
         if (FStringStream->TStringStream::Read(Buffer, int(Count)) != Count)
@@ -744,9 +775,22 @@ WideChar TReader::ReadWideChar()
 
 AnsiString TReader::ReadStr()
 {
-    AnsiString s(ReadByte(), '\0');
-    Read(s.data(), int64_t(s.size()));
-    return s;
+    AnsiString store;
+    const std::string_view text = ReadStrView(store);
+    if (text.data() != store.data())
+        store.assign(text);
+    return store;
+}
+
+std::string_view TReader::ReadStrView(AnsiString& Store)
+{
+    const uint8_t size = ReadByte();
+    if (FStringStream)
+        if (const char* text = FStringStream->Take(size))
+            return std::string_view(text, size);
+    Store.assign(size, '\0');
+    Read(Store.data(), size);
+    return Store;
 }
 
 void TReader::ReadSignature()
@@ -837,7 +881,8 @@ void TReader::ReadCollection(TCollection* Collection)
 void TReader::ReadProperty(TPersistent* Instance)
 {
     ErrorPosition = Position();
-    const AnsiString path = ReadStr();
+    AnsiString pathStore;
+    const std::string_view path = ReadStrView(pathStore);
     try {
         QObject* object = Instance;
         std::string_view last = path;
@@ -845,21 +890,22 @@ void TReader::ReadProperty(TPersistent* Instance)
             QMetaProperty prop = FindProperty(object, last.substr(0, dot));
             QObject* sub = prop.isValid() ? ObjectProperty(object, prop) : nullptr;
             if (!qobject_cast<TPersistent*>(sub))
-                throw EReadError("Property " + path + " does not exist");
+                throw EReadError("Property " + AnsiString(path) + " does not exist");
             object = sub;
             last.remove_prefix(dot + 1);
         }
         auto* target = static_cast<TPersistent*>(object);
         QMetaProperty prop = FindProperty(target, last);
         if (prop.isValid()) {
-            ReadPropValue(target, prop, path);
+            ReadPropValue(target, prop);
             return;
         }
         // A component's Left and Top, when its class leaves them to
         // TComponent, are read as its DefineProperties would read them.
         if (target == Instance && (last.size() == 3 || last.size() == 4)) {
             int* design = nullptr;
-            if (auto* component = qobject_cast<TComponent*>(target); component && component->KeepsBaseDefinitions())
+            if (auto* component = qobject_cast<TComponent*>(target);
+                component && component->KeepsBaseDefinitions())
                 design = SameText(last, "Left")  ? &component->DesignLeft
                          : SameText(last, "Top") ? &component->DesignTop
                                                  : nullptr;
@@ -894,19 +940,20 @@ void TReader::ReadProperty(TPersistent* Instance)
             SkipValue();
             return;
         }
-        throw EReadError("Property " + path + " does not exist");
+        throw EReadError("Property " + AnsiString(path) + " does not exist");
     } catch (Exception& e) {
         if (e.Message.rfind("Error reading ", 0) != 0)
-            e.Message = "Error reading " + Instance->GetNamePath() + "." + path + ": " + e.Message;
+            e.Message =
+                "Error reading " + Instance->GetNamePath() + "." + AnsiString(path) + ": " + e.Message;
         throw;
     }
 }
 
-void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, const AnsiString& Path)
+void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop)
 {
     const QMetaType type = Prop.metaType();
     if (IsObjectPointer(type)) {
-        ReadObjectValue(Instance, Prop, ObjectProperty(Instance, Prop), Path);
+        ReadObjectValue(Instance, Prop, ObjectProperty(Instance, Prop));
         return;
     }
     if (!Prop.isWritable()) {
@@ -971,11 +1018,9 @@ void TReader::ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, co
         SkipValue();
         throw EReadError(AnsiString("Properties of type ") + type.name() + " cannot be read");
     }
-    (void)Path;
 }
 
-void TReader::ReadObjectValue(TPersistent* Instance, const QMetaProperty& Prop, QObject* Current,
-                              const AnsiString& Path)
+void TReader::ReadObjectValue(TPersistent* Instance, const QMetaProperty& Prop, QObject* Current)
 {
     const QMetaObject* propClass = Prop.metaType().metaObject();
     const bool isReference = propClass && propClass->inherits(&TComponent::staticMetaObject);
@@ -1015,7 +1060,6 @@ void TReader::ReadObjectValue(TPersistent* Instance, const QMetaProperty& Prop, 
     }
     SkipValue();
     throw EReadError(SInvalidPropertyValue);
-    (void)Path;
 }
 
 void TReader::ResolveFixups()

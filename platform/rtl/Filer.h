@@ -42,6 +42,7 @@
 #include <QMetaProperty>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class TStream;
@@ -181,9 +182,11 @@ private:
     uint8_t PeekByte();
     void Read(void* Buffer, int64_t Count);
     int64_t ReadCount(int UnitSize);
-    void ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop, const AnsiString& Path);
-    void ReadObjectValue(TPersistent* Instance, const QMetaProperty& Prop, QObject* Current,
-                         const AnsiString& Path);
+    void ReadPropValue(TPersistent* Instance, const QMetaProperty& Prop);
+    void ReadObjectValue(TPersistent* Instance, const QMetaProperty& Prop, QObject* Current);
+    // ReadStr without a copy where the stream's data can be seen (a string
+    // stream's, which reading leaves alone); else read into Store.
+    std::string_view ReadStrView(AnsiString& Store);
     void ResolveFixups();
     void Enter();
 

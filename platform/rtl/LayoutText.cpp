@@ -715,15 +715,15 @@ struct TParsedLayout {
     std::vector<TLayoutLine> Lines;
 };
 
-TComponent* ReadParsedLayout(const TParsedLayout& layout, TComponent* Instance)
+TComponent* ReadParsedLayout(TStringStream& binary, const std::vector<TLayoutLine>& lines,
+                             TComponent* Instance)
 {
-    TStringStream binary(layout.Binary);
     TReader reader(&binary);
     try {
         return reader.ReadRootComponent(Instance);
     } catch (Exception& e) {
         // Whatever went wrong (a property setter may raise too), say where.
-        if (int line = LineAt(layout.Lines, reader.ErrorPosition))
+        if (int line = LineAt(lines, reader.ErrorPosition))
             e.Message += " on line " + std::to_string(line);
         throw;
     }
@@ -733,9 +733,9 @@ TComponent* ReadParsedLayout(const TParsedLayout& layout, TComponent* Instance)
 
 TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instance)
 {
-    TParsedLayout layout;
-    layout.Binary = LayoutTextToBinary(Text, &layout.Lines);
-    return ReadParsedLayout(layout, Instance);
+    std::vector<TLayoutLine> lines;
+    TStringStream binary(LayoutTextToBinary(Text, &lines));
+    return ReadParsedLayout(binary, lines, Instance);
 }
 
 std::string WriteComponentLayoutText(TComponent* Instance)
@@ -770,7 +770,8 @@ TComponent* ReadComponentLayout(const AnsiString& LayoutName, TComponent* Instan
             std::lock_guard<std::mutex> lock(cacheLock);
             cache.emplace(LayoutName, layout);
         }
-        return ReadParsedLayout(*layout, Instance);
+        TStringStream binary(layout->Binary);
+        return ReadParsedLayout(binary, layout->Lines, Instance);
     } catch (Exception& e) {
         e.Message = LayoutName + ".form: " + e.Message;
         throw;

@@ -181,6 +181,16 @@ public:
         return ByteOfBlock(FDataString.data(), int64_t(FDataString.size()), FPosition, Byte);
     }
     int64_t Position() const { return FPosition; }
+    // The Count bytes at the position, passed over, when the data holds them
+    // all; else nullptr, and the position stays.
+    const char* Take(int64_t Count)
+    {
+        if (Count < 0 || FPosition < 0 || Count > int64_t(FDataString.size()) - FPosition)
+            return nullptr;
+        const char* bytes = FDataString.data() + FPosition;
+        FPosition += Count;
+        return bytes;
+    }
     int Write(const void* Buffer, int Count) override;
     int64_t Seek(int64_t Offset, int Origin) override;
     void SetSize(int64_t NewSize) override;

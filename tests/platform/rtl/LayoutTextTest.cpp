@@ -234,6 +234,50 @@ TEST_F(LayoutText, DesignPositionsOfComponentsWithoutParent)
             << k.Class << " " << k.Line;
 }
 
+TEST_F(LayoutText, EachClassFindsItsOwnPropertyOfANameInAnyCaseEveryTime)
+{
+    // The same names, spelt in several ways, for classes that publish them
+    // or not, one after the other and in several readings, so that what
+    // was found for one class or spelling never stands for another.
+    const std::string text = "object F: TTestForm\n"
+                             "  Caption = 'form'\n"
+                             "  object W: TTestWidget\n"
+                             "    caption = 'widget'\n"
+                             "    Left = 3\n"
+                             "  end\n"
+                             "  object C: TComponent\n"
+                             "    LEFT = 8\n"
+                             "  end\n"
+                             "  object M: TTestMarker\n"
+                             "    left = 2\n"
+                             "  end\n"
+                             "  object V: TTestWidget\n"
+                             "    CAPTION = 'other'\n"
+                             "    lEfT = 4\n"
+                             "  end\n"
+                             "end\n";
+    for (int reading = 0; reading < 3; ++reading) {
+        auto root = Read(text);
+        auto* form = qobject_cast<TTestForm*>(root.get());
+        auto* w = qobject_cast<TTestWidget*>(root->FindComponent("W"));
+        auto* v = qobject_cast<TTestWidget*>(root->FindComponent("V"));
+        auto* c = root->FindComponent("C");
+        auto* m = qobject_cast<TTestMarker*>(root->FindComponent("M"));
+        ASSERT_TRUE(form && w && v && c && m);
+        EXPECT_EQ(form->GetCaption(), "form");
+        EXPECT_EQ(w->GetCaption(), "widget");
+        EXPECT_EQ(v->GetCaption(), "other");
+        EXPECT_EQ(w->GetLeft(), 3);
+        EXPECT_EQ(v->GetLeft(), 4);
+        EXPECT_EQ(w->DesignLeft, 0);
+        EXPECT_EQ(c->DesignLeft, 8);
+        EXPECT_EQ(m->TenthsLeft, 20);
+        EXPECT_EQ(m->DesignLeft, 0);
+    }
+    EXPECT_EQ(ErrorOf<EReadError>("object F: TTestForm\n  Left = 1\n  Caption = 1\nend\n"),
+              "Error reading F.Caption: Invalid property value on line 3");
+}
+
 TEST_F(LayoutText, NumbersReadIntoEnumerationsThatHoldThem)
 {
     auto root = Read("object W: TTestWidget\n  Align = 5\n  Anchors = 3\n  Color = 12345\nend\n");
