@@ -453,7 +453,7 @@ void TReader::Read(void* Buffer, int64_t Count)
     FStream->ReadBuffer(Buffer, Count);
 }
 
-uint8_t TReader::ReadByte()
+inline uint8_t TReader::ReadByte()
 {
     uint8_t b;
     if (!(FStringStream ? FStringStream->TStringStream::ReadByte(b) : FStream->ReadByte(b)))
@@ -461,7 +461,7 @@ uint8_t TReader::ReadByte()
     return b;
 }
 
-uint8_t TReader::PeekByte()
+inline uint8_t TReader::PeekByte()
 {
     uint8_t b;
     if (!(FStringStream ? FStringStream->TStringStream::PeekByte(b) : FStream->PeekByte(b)))

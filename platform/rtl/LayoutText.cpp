@@ -678,11 +678,20 @@ int LineAt(const std::vector<TLayoutLine>& lines, int64_t offset)
 
 } // namespace
 
+namespace {
+
+void ConvertLayoutText(const std::string& Text, TStream* Output, std::vector<TLayoutLine>* Lines)
+{
+    TWriter writer(Output);
+    TextToBinary(Text, writer, Lines).Convert();
+}
+
+} // namespace
+
 std::string LayoutTextToBinary(const std::string& Text, std::vector<TLayoutLine>* Lines)
 {
     TMemoryStream output;
-    TWriter writer(&output);
-    TextToBinary(Text, writer, Lines).Convert();
+    ConvertLayoutText(Text, &output, Lines);
     return std::string(static_cast<const char*>(output.Memory()), size_t(output.GetSize()));
 }
 
@@ -733,8 +742,11 @@ TComponent* ReadParsedLayout(TStringStream& binary, const std::vector<TLayoutLin
 
 TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instance)
 {
+    // Converted into the stream it is read from, never copied.
     std::vector<TLayoutLine> lines;
-    TStringStream binary(LayoutTextToBinary(Text, &lines));
+    TStringStream binary;
+    ConvertLayoutText(Text, &binary, &lines);
+    binary.SetPosition(0);
     return ReadParsedLayout(binary, lines, Instance);
 }
 
