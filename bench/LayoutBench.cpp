@@ -2,21 +2,24 @@
 // reading the same layout into components (creation by class name, published
 // properties) and for reading its binary form.
 //
-// What bounds reading into components: the same text conversion, then the
-// binary read, which now takes about as long as the conversion, so the text
-// read runs at about half the conversion's speed (0.47 to 0.51 from run to
-// run on a loaded machine). The binary read pays per component for making
-// the object (a QObject with its private part, set under its owner's
-// children, which tells the owner of each), naming it (Qt's object name,
-// the owner's index of names, checked for a clash, the name hashed three
-// times: the reader's look-up, the clash check, the index), finding each
-// property in its class's table and handing the value to its setter
-// through the meta-call, and freeing it all again. The bytes come straight
-// from the string stream, the class from the registry's last hit, and a
-// plain component's Left and Top go into it without DefineProperties. What
-// is left is spread thin (apart from malloc, no function takes a fifteenth
-// of the time by itself), most of it in the allocator and in Qt's QObject. Making the
-// conversion itself faster would make both faster and this ratio smaller.
+// What bounds reading into components: the same text conversion (written
+// straight into the stream the reader then reads, with no copy), then the
+// binary read, which now takes about nine tenths of the conversion's time,
+// so the text read runs at about 0.53 of the conversion's speed (0.50 before;
+// it moves by a few hundredths from run to run on a loaded machine). Making
+// the conversion itself faster would make both faster and this ratio
+// smaller. The binary read pays per component for making the object (a
+// QObject with its private part, set under its owner's children, which
+// tells the owner of each), naming it (Qt's object name, the owner's index
+// of names, checked for a clash, the name hashed three times: the reader's
+// look-up, the clash check, the index), handing each value to its setter
+// through the meta-call, and freeing it all again: about three quarters of
+// the read, most of it in the allocator and in Qt's QObject. The reader's
+// own part is small: names are read in place from the string stream, a
+// property found for a class and name is kept for the next component of
+// that class, and a plain component's Left and Top go into it without
+// DefineProperties. Apart from malloc, no function takes a tenth of the
+// time by itself.
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/LayoutText.h"
 #include "platform/rtl/Streams.h"

@@ -7,14 +7,15 @@
 // What bounds them: UTF-8 decoding is Qt's decoder plus a search of each
 // piece for U+FFFD and a copy into the result. Loading the list is bounded by
 // memory, not by the search: one allocation and one copy per line (about
-// 200,000) and the item array made once. The text is never held whole: it is
-// read 64 KB at a time, twice (the first time to count the lines), so what a
-// load touches is the lines and the item array, about 24 MB. Whether that
-// memory is given back to the system when the list is freed (and touched
-// fresh, about 6,000 page faults, by the next load) depends on what else the
-// allocator holds: run alone it is kept (about 0.6 times the baseline's
-// time), after the other benchmarks it is not (about 0.9 times); the
-// baseline's share of it differs from run to run too.
+// 200,000, each moved into its item) and the item array made once. The text
+// is never held whole: it is read 64 KB at a time, twice (the first time to
+// count the lines), so a load touches only the lines and the item array,
+// about 24 MB. Whether the allocator gives that back to the system when the
+// list is freed, so that the next load touches fresh pages again (about
+// 5,000 page faults a load), depends on what else it holds, which differs
+// from run to run: run alone the load takes about 0.65 of the baseline's
+// time, run with the baseline or within the whole set about 0.7 to 0.9
+// (before, about 1.05 alone and up to 1.25 with the baseline).
 #include "widgets/core/WideConversions.h"
 #include "widgets/core/WideStrings.h"
 
