@@ -114,8 +114,11 @@ template <class Line> void ForEachLineOfUnits(TStream* Stream, bool Swapped, Lin
         left -= piece;
         WideChar* const end = read + piece;
         const WideChar* rest = WideLines::ForEach(buffer.get(), end, left > 0, line);
-        if (rest != end && *rest == 0)
+        if (rest != end && *rest == 0) {
+            // The 0 ends the text; the stream is left at its end all the same.
+            Stream->Seek(int64_t(left) * 2, soFromCurrent);
             return;
+        }
         kept = size_t(end - rest);
         std::memmove(buffer.get(), rest, kept * sizeof(WideChar));
     }

@@ -663,6 +663,7 @@ TEST(UniStringList, LoadingALongStreamGivesTheLinesOfTheWholeText)
         list.LoadFromStream(&stream);
         EXPECT_EQ(changes, 1);
         ASSERT_EQ(Items(list), ReferenceLines(text)) << "seed " << seed;
+        EXPECT_EQ(stream.GetPosition(), int64_t(bytes.size())) << "read to its end past a 0 too";
         Counting counting;
         counting.LoadFromStream(&again);
         EXPECT_EQ(counting.Texts, 1);
