@@ -5,6 +5,7 @@
 #include "platform/gui/graphics/Graphic.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -771,6 +772,7 @@ struct TCanvasFontCache {
     int lineWidth = 1;
     int underlinePos = 1;
     int strikeOutPos = 0;
+    int lineHeight = 0; // QFontMetrics::height, the line Qt's own widgets give the font
     QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
 
     TCanvasFontCache(const TFont& font, unsigned generation) : key(font), generation(generation)
@@ -787,6 +789,7 @@ struct TCanvasFontCache {
         lineWidth = std::max(1, int(std::lround(fm.lineWidth())));
         underlinePos = std::max(1, int(std::lround(fm.underlinePos())));
         strikeOutPos = int(std::lround(fm.strikeOutPos()));
+        lineHeight = QFontMetrics(qfont).height();
     }
 };
 
@@ -848,20 +851,34 @@ TFontFaces& FontFaces()
 
 } // namespace
 
+namespace {
+
+std::shared_ptr<TCanvasFontCache> SharedFontMetrics(const TFont& font, unsigned generation)
+{
+    WatchFontDatabase();
+    TFontFaces& faces = FontFaces();
+    const TFontFaceKey key(font);
+    std::shared_ptr<TCanvasFontCache> face = faces.Find(key, generation);
+    if (!face) {
+        face = std::make_shared<TCanvasFontCache>(font, generation);
+        faces.Add(face);
+    }
+    return face;
+}
+
+} // namespace
+
 TCanvasFontCache& TCanvas::Metrics()
 {
     const unsigned generation = FontsGeneration.load(std::memory_order_relaxed);
-    if (Cache && Cache->generation == generation && Cache->key.Matches(*Font))
-        return *Cache;
-    WatchFontDatabase();
-    TFontFaces& faces = FontFaces();
-    const TFontFaceKey key(*Font);
-    Cache = faces.Find(key, generation);
-    if (!Cache) {
-        Cache = std::make_shared<TCanvasFontCache>(*Font, generation);
-        faces.Add(Cache);
-    }
+    if (!Cache || Cache->generation != generation || !Cache->key.Matches(*Font))
+        Cache = SharedFontMetrics(*Font, generation);
     return *Cache;
+}
+
+int FontLineHeight(const TFont& Font)
+{
+    return SharedFontMetrics(Font, FontsGeneration.load(std::memory_order_relaxed))->lineHeight;
 }
 
 int TCanvas::GlyphAdvance(TCanvasFontCache& m, char16_t ch, quint32 glyph)

@@ -272,6 +272,10 @@ private:
     std::vector<TPoint> ClipPolygon;
 };
 
+// The height Qt gives a line of Font (QFontMetrics::height), from the font
+// metrics the canvases share.
+int FontLineHeight(const TFont& Font);
+
 // The class library's 3-D frame: Width rings of TopColor on the top and left
 // and BottomColor on the bottom and right; Rect ends inside them.
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
