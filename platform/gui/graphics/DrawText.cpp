@@ -49,6 +49,8 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
             text.remove(QLatin1Char('\r'));
             text.remove(QLatin1Char('\n'));
             parts << text;
+        } else if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+            parts << text; // one paragraph, the usual caption
         } else {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
