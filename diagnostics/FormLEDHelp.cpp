@@ -51,9 +51,13 @@ TFormLEDHelp::TFormLEDHelp(TComponent* AOwner) : TLabelFormBase(AOwner, "FormLED
     Bind(ButtonLEDHelpOK, "ButtonLEDHelpOK");
     Bind(_ImageListLEDs, "_ImageListLEDs");
     Bind(_TimerLED, "_TimerLED");
-    _ImageListLEDs->AddImage(LedPicture(QColor(0, 170, 0)));
-    _ImageListLEDs->AddImage(LedPicture(QColor(255, 150, 0)));
-    _ImageListLEDs->AddImage(LedPicture(QColor(110, 110, 110)));
+    // The pictures never change: drawn once, for every window made.
+    static const QImage pictures[] = {
+        LedPicture(QColor(0, 170, 0)).convertToFormat(QImage::Format_ARGB32),
+        LedPicture(QColor(255, 150, 0)).convertToFormat(QImage::Format_ARGB32),
+        LedPicture(QColor(110, 110, 110)).convertToFormat(QImage::Format_ARGB32)};
+    for (const QImage& picture : pictures)
+        _ImageListLEDs->AddImage(picture);
     TBitmap* bitmap = _ImageLEDSimulation->GetPicture()->GetBitmap();
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(LedWidth, LedHeight);

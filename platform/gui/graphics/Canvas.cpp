@@ -5,6 +5,7 @@
 #include "platform/gui/graphics/Graphic.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -12,8 +13,13 @@
 #include <QPolygon>
 #include <QRegion>
 
+#include <QGuiApplication>
+#include <QThread>
+
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -163,7 +169,8 @@ TCanvas::~TCanvas()
 
 void TCanvas::FontChanged()
 {
-    Cache.valid = false;
+    // The metrics stay while only the colour changed; Metrics() looks again
+    // when the face, size or style differ.
     DcTextColor = ColorToRGB(Font->GetColor());
 }
 
@@ -392,11 +399,32 @@ void TCanvas::DrawLinePixels(QPainter& p, const std::vector<TPoint>& points, boo
         return;
     }
     std::vector<QPoint> pixels;
+    const std::vector<int> dashes = DashPattern(Pen->GetStyle());
+    if (dashes.empty() && p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        // A solid pen that covers what is below: level and upright lines
+        // (frames, bevels, separators) are filled as one-pixel-wide
+        // rectangles, the same pixels in one go; slanted ones pixel by pixel.
+        const QColor color = ToQColor(Pen->GetColor());
+        const size_t count = points.size() + (closed ? 1 : 0);
+        for (size_t i = 1; i < count; ++i) {
+            const TPoint a = points[i - 1], b = points[i % points.size()];
+            if (a.Y == b.Y && a.X != b.X)
+                p.fillRect(a.X < b.X ? QRect(a.X, a.Y, b.X - a.X, 1) : QRect(b.X + 1, a.Y, a.X - b.X, 1), color);
+            else if (a.X == b.X && a.Y != b.Y)
+                p.fillRect(a.Y < b.Y ? QRect(a.X, a.Y, 1, b.Y - a.Y) : QRect(a.X, b.Y + 1, 1, a.Y - b.Y), color);
+            else
+                LinePixels(a, b, pixels);
+        }
+        if (!pixels.empty()) {
+            p.setPen(QPen(color, 1));
+            p.drawPoints(pixels.data(), int(pixels.size()));
+        }
+        return;
+    }
     for (size_t i = 1; i < points.size(); ++i)
         LinePixels(points[i - 1], points[i], pixels);
     if (closed)
         LinePixels(points.back(), points.front(), pixels);
-    const std::vector<int> dashes = DashPattern(Pen->GetStyle());
     if (dashes.empty()) {
         p.setPen(QPen(ToQColor(Pen->GetColor()), 1));
         p.drawPoints(pixels.data(), int(pixels.size()));
@@ -694,24 +722,167 @@ void TCanvas::SetPixels(int X, int Y, TColor color)
 
 // Text ----------------------------------------------------------------------
 
-TCanvas::FontCache& TCanvas::Metrics()
-{
-    if (!Cache.valid) {
-        Cache.qfont = Font->ToQFont();
-        Cache.raw = QRawFont::fromFont(Cache.qfont);
-        const QFontMetricsF fm(Cache.qfont);
-        Cache.ascent = int(std::ceil(fm.ascent() - 1e-3));
-        Cache.descent = int(std::ceil(fm.descent() - 1e-3));
-        Cache.emSize = Cache.qfont.pixelSize();
-        Cache.advances.clear();
-        Cache.valid = true;
+// What makes one Qt font of a TFont: everything but its colour, character
+// set and orientation, which are applied when drawing.
+struct TFontFaceKey {
+    AnsiString Name;
+    int Height = 0;
+    int Style = 0;
+    int Pitch = 0;
+    bool Antialiased = true;
+
+    explicit TFontFaceKey(const TFont& font)
+        : Name(font.GetName()), Height(font.GetHeight()), Style(int(font.GetStyle())),
+          Pitch(int(font.GetPitch())), Antialiased(font.GetAntialiased())
+    {
     }
-    return Cache;
+    bool Matches(const TFont& font) const
+    {
+        return Height == font.GetHeight() && Style == int(font.GetStyle()) && Pitch == int(font.GetPitch()) &&
+               Antialiased == font.GetAntialiased() && Name == font.GetName();
+    }
+    bool operator==(const TFontFaceKey& other) const
+    {
+        return Height == other.Height && Style == other.Style && Pitch == other.Pitch &&
+               Antialiased == other.Antialiased && Name == other.Name;
+    }
+};
+
+struct TFontFaceKeyHash {
+    size_t operator()(const TFontFaceKey& key) const
+    {
+        size_t h = std::hash<AnsiString>()(key.Name);
+        for (int part : {key.Height, key.Style, key.Pitch, int(key.Antialiased)})
+            h = h * 31 + size_t(part);
+        return h;
+    }
+};
+
+struct TCanvasFontCache {
+    TFontFaceKey key;
+    unsigned generation = 0;
+    QFont qfont;
+    QRawFont raw;
+    int ascent = 0;
+    int descent = 0;
+    int emSize = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int lineWidth = 1;
+    int underlinePos = 1;
+    int strikeOutPos = 0;
+    int lineHeight = 0; // QFontMetrics::height, the line Qt's own widgets give the font
+    QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
+
+    TCanvasFontCache(const TFont& font, unsigned generation) : key(font), generation(generation)
+    {
+        qfont = font.ToQFont();
+        raw = QRawFont::fromFont(qfont);
+        const QFontMetricsF fm(qfont);
+        ascent = int(std::ceil(fm.ascent() - 1e-3));
+        descent = int(std::ceil(fm.descent() - 1e-3));
+        emSize = qfont.pixelSize();
+        externalLeading = std::max(0, int(std::lround(fm.leading())));
+        aveCharWidth = int(std::lround(fm.horizontalAdvance(QLatin1Char('x'))));
+        maxCharWidth = int(std::lround(fm.maxWidth()));
+        lineWidth = std::max(1, int(std::lround(fm.lineWidth())));
+        underlinePos = std::max(1, int(std::lround(fm.underlinePos())));
+        strikeOutPos = int(std::lround(fm.strikeOutPos()));
+        lineHeight = QFontMetrics(qfont).height();
+    }
+};
+
+namespace {
+
+// Counts the changes of the installed fonts (an application font added or
+// removed): a face looked up before then may resolve differently now.
+std::atomic<unsigned> FontsGeneration{0};
+
+void WatchFontDatabase()
+{
+    static std::atomic<QGuiApplication*> watched{nullptr};
+    QGuiApplication* app = qGuiApp;
+    if (!app || watched.exchange(app) == app)
+        return;
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ++FontsGeneration; });
 }
 
-int TCanvas::GlyphAdvance(char16_t ch, quint32 glyph)
+// The fonts this thread has measured with (Qt's raw fonts belong to the
+// thread that made them). Only a program with very many faces fills it; it
+// then starts again, while the canvases keep the faces they hold.
+class TFontFaces {
+public:
+    std::shared_ptr<TCanvasFontCache> Find(const TFontFaceKey& key, unsigned generation)
+    {
+        if (generation != Generation) {
+            Faces.clear();
+            Generation = generation;
+        }
+        auto it = Faces.find(key);
+        return it == Faces.end() ? nullptr : it->second;
+    }
+    void Add(const std::shared_ptr<TCanvasFontCache>& face)
+    {
+        if (Faces.size() >= MaxFaces)
+            Faces.clear();
+        Faces.emplace(face->key, face);
+    }
+    // Let go of the faces while Qt's font engines are still there.
+    void Clear() { Faces.clear(); }
+
+private:
+    static constexpr size_t MaxFaces = 256;
+    std::unordered_map<TFontFaceKey, std::shared_ptr<TCanvasFontCache>, TFontFaceKeyHash> Faces;
+    unsigned Generation = 0;
+};
+
+TFontFaces& FontFaces()
 {
-    FontCache& m = Metrics();
+    thread_local TFontFaces faces;
+    // The application's thread lets go of its faces when the application goes.
+    thread_local QCoreApplication* cleanupFor = nullptr;
+    if (qGuiApp && cleanupFor != qGuiApp && QThread::currentThread() == qGuiApp->thread()) {
+        cleanupFor = qGuiApp;
+        qAddPostRoutine([] { FontFaces().Clear(); });
+    }
+    return faces;
+}
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<TCanvasFontCache> SharedFontMetrics(const TFont& font, unsigned generation)
+{
+    WatchFontDatabase();
+    TFontFaces& faces = FontFaces();
+    const TFontFaceKey key(font);
+    std::shared_ptr<TCanvasFontCache> face = faces.Find(key, generation);
+    if (!face) {
+        face = std::make_shared<TCanvasFontCache>(font, generation);
+        faces.Add(face);
+    }
+    return face;
+}
+
+} // namespace
+
+TCanvasFontCache& TCanvas::Metrics()
+{
+    const unsigned generation = FontsGeneration.load(std::memory_order_relaxed);
+    if (!Cache || Cache->generation != generation || !Cache->key.Matches(*Font))
+        Cache = SharedFontMetrics(*Font, generation);
+    return *Cache;
+}
+
+int FontLineHeight(const TFont& Font)
+{
+    return SharedFontMetrics(Font, FontsGeneration.load(std::memory_order_relaxed))->lineHeight;
+}
+
+int TCanvas::GlyphAdvance(TCanvasFontCache& m, char16_t ch, quint32 glyph)
+{
     const quint32 key = glyph != 0 && m.raw.isValid() ? glyph : ~quint32(ch);
     if (auto it = m.advances.constFind(key); it != m.advances.constEnd())
         return *it;
@@ -728,19 +899,19 @@ int TCanvas::GlyphAdvance(char16_t ch, quint32 glyph)
 
 TSize TCanvas::TextExtentOf(const QString& Text)
 {
-    const FontCache& m = Metrics();
+    TCanvasFontCache& m = Metrics();
     int width = 0;
     if (!Text.isEmpty()) {
         const QList<quint32> glyphs = m.raw.isValid() ? m.raw.glyphIndexesForString(Text) : QList<quint32>();
         for (qsizetype i = 0; i < Text.size(); ++i)
-            width += GlyphAdvance(Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
+            width += GlyphAdvance(m, Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
     }
     return TSize(width, m.ascent + m.descent);
 }
 
 bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
 {
-    const FontCache& m = Metrics();
+    TCanvasFontCache& m = Metrics();
     if (!m.raw.isValid() || Last < First)
         return false;
     for (char32_t c = First; c <= Last; ++c) {
@@ -748,7 +919,7 @@ bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
         const QList<quint32> glyphs = m.raw.glyphIndexesForString(s);
         if (glyphs.isEmpty() || glyphs[0] == 0)
             return false;
-        const int adv = GlyphAdvance(s[0].unicode(), glyphs[0]);
+        const int adv = GlyphAdvance(m, s[0].unicode(), glyphs[0]);
         const QRectF box = m.raw.boundingRect(glyphs[0]);
         ABC abc;
         if (box.isEmpty()) {
@@ -767,16 +938,15 @@ bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
 
 TEXTMETRIC TCanvas::TextMetrics()
 {
-    const FontCache& m = Metrics();
-    const QFontMetricsF fm(m.qfont);
+    const TCanvasFontCache& m = Metrics();
     TEXTMETRIC tm;
     tm.tmAscent = m.ascent;
     tm.tmDescent = m.descent;
     tm.tmHeight = m.ascent + m.descent;
     tm.tmInternalLeading = std::max(0, tm.tmHeight - m.emSize);
-    tm.tmExternalLeading = std::max(0, int(std::lround(fm.leading())));
-    tm.tmAveCharWidth = int(std::lround(fm.horizontalAdvance(QLatin1Char('x'))));
-    tm.tmMaxCharWidth = int(std::lround(fm.maxWidth()));
+    tm.tmExternalLeading = m.externalLeading;
+    tm.tmAveCharWidth = m.aveCharWidth;
+    tm.tmMaxCharWidth = m.maxCharWidth;
     tm.tmWeight = Font->GetStyle().testFlag(fsBold) ? 700 : 400;
     tm.tmItalic = Font->GetStyle().testFlag(fsItalic);
     tm.tmUnderlined = Font->GetStyle().testFlag(fsUnderline);
@@ -791,12 +961,12 @@ bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const Q
     QPainter* p = Begin(false);
     if (!p)
         return false;
-    const FontCache& m = Metrics();
+    TCanvasFontCache& m = Metrics();
     const QList<quint32> glyphs =
         m.raw.isValid() && !Text.isEmpty() ? m.raw.glyphIndexesForString(Text) : QList<quint32>();
     std::vector<int> offsets(size_t(Text.size()) + 1, 0);
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        const int adv = Dx ? Dx[i] : GlyphAdvance(Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
+        const int adv = Dx ? Dx[i] : GlyphAdvance(m, Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
         offsets[size_t(i) + 1] = offsets[size_t(i)] + adv;
     }
     const int width = offsets.back();
@@ -838,13 +1008,11 @@ bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const Q
     }
     const TFontStyles style = Font->GetStyle();
     if (style & (fsUnderline | fsStrikeOut)) {
-        const QFontMetricsF fm(m.qfont);
-        const int thick = std::max(1, int(std::lround(fm.lineWidth())));
+        const int thick = m.lineWidth;
         if (style.testFlag(fsUnderline))
-            p->fillRect(QRect(0, m.ascent + std::max(1, int(std::lround(fm.underlinePos()))), width, thick),
-                        color);
+            p->fillRect(QRect(0, m.ascent + m.underlinePos, width, thick), color);
         if (style.testFlag(fsStrikeOut))
-            p->fillRect(QRect(0, m.ascent - int(std::lround(fm.strikeOutPos())), width, thick), color);
+            p->fillRect(QRect(0, m.ascent - m.strikeOutPos, width, thick), color);
     }
     p->restore();
     End();

@@ -27,6 +27,9 @@ class QPaintDevice;
 class TGraphic;
 class TBitmap;
 class TCanvas;
+// The metrics and glyph advances of one font, shared by every canvas of the
+// thread that draws with the same face, size and style.
+struct TCanvasFontCache;
 
 // A device context is its canvas.
 using HDC = TCanvas*;
@@ -246,38 +249,32 @@ protected:
     QPainter* ActivePainter = nullptr;
 
 private:
-    struct FontCache {
-        QFont qfont;
-        QRawFont raw;
-        int ascent = 0;
-        int descent = 0;
-        int emSize = 0;
-        bool valid = false;
-        QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
-    };
-
     // The open painter, set up for drawing: shapes with the pen's raster
     // mode, everything else blended over; or with the given mode.
     QPainter* Begin(bool forShape);
     QPainter* Begin(QPainter::CompositionMode mode);
     void End();
-    FontCache& Metrics();
+    TCanvasFontCache& Metrics();
     void FontChanged();
     void BrushChanged();
     void ApplyClip(QPainter& p);
     void DrawLinePixels(QPainter& p, const std::vector<TPoint>& points, bool closed);
     void DrawShape(const std::function<void(QPainter&)>& draw, bool fill);
     void ShapePath(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
-    int GlyphAdvance(char16_t ch, quint32 glyph);
+    int GlyphAdvance(TCanvasFontCache& Face, char16_t ch, quint32 glyph);
     bool PixelExists(int X, int Y);
 
     QImage* AttachedImage = nullptr;
     TCanvas* Redirect = nullptr;
     int LockCount = 0;
-    FontCache Cache;
+    std::shared_ptr<TCanvasFontCache> Cache;
     std::optional<TRect> ClipRectValue;
     std::vector<TPoint> ClipPolygon;
 };
+
+// The height Qt gives a line of Font (QFontMetrics::height), from the font
+// metrics the canvases share.
+int FontLineHeight(const TFont& Font);
 
 // The class library's 3-D frame: Width rings of TopColor on the top and left
 // and BottomColor on the bottom and right; Rect ends inside them.

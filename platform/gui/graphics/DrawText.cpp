@@ -49,6 +49,8 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
             text.remove(QLatin1Char('\r'));
             text.remove(QLatin1Char('\n'));
             parts << text;
+        } else if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+            parts << text; // one paragraph, the usual caption
         } else {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -121,9 +123,14 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
         }
     }
 
+    // Each line measured once, for the box and for its place.
+    std::vector<int> widths;
+    widths.reserve(lines.size());
     int maxWidth = 0;
-    for (const Line& line : lines)
-        maxWidth = std::max(maxWidth, measure(line.text));
+    for (const Line& line : lines) {
+        widths.push_back(measure(line.text));
+        maxWidth = std::max(maxWidth, widths.back());
+    }
     const int totalHeight = lineHeight * int(lines.size());
 
     if (Format & DT_CALCRECT) {
@@ -142,8 +149,9 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
     std::optional<TRect> savedClip = ClipRectValue;
     if (clip)
         IntersectClipRect(r);
-    for (const Line& line : lines) {
-        const int w = measure(line.text);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        const int w = widths[n];
         int x = r.Left;
         if (Format & DT_CENTER)
             x = r.Left + (r.Width() - w) / 2;

@@ -1,8 +1,8 @@
 #include "platform/gui/stdctrls/Edit.h"
 
+#include "platform/gui/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
-#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -125,9 +125,8 @@ void TCustomEdit::AdjustHeight()
         return;
     // The height the class library gives an edit: a line of the font plus
     // the border (8 border units with a 3-D edge, else 6).
-    const QFontMetrics metrics(Font->ToQFont());
     const int border = BorderStyle == bsNone ? 0 : (Ctl3D ? 8 : 6) * GetSystemMetrics(SM_CYBORDER);
-    SetHeight(metrics.height() + border);
+    SetHeight(FontLineHeight(*Font) + border);
 }
 
 int TCustomEdit::GetSelStart()

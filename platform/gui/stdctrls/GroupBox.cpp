@@ -4,7 +4,6 @@
 #include "platform/gui/graphics/HotKeys.h"
 #include "platform/rtl/Conversions.h"
 
-#include <QFontMetrics>
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 {
@@ -22,7 +21,7 @@ void TCustomGroupBox::CreateParams(TCreateParams& Params)
 
 int TCustomGroupBox::CaptionHeight()
 {
-    return QFontMetrics(Font->ToQFont()).height();
+    return FontLineHeight(*Font);
 }
 
 void TCustomGroupBox::AdjustClientRect(TRect& Rect)

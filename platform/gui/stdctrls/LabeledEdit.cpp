@@ -7,9 +7,13 @@ TBoundLabel::TBoundLabel(TCustomLabeledEdit* Edit) : TCustomLabel(Edit), Edit(Ed
 
 void TBoundLabel::AdjustBounds()
 {
+    // While its edit is read from a layout, the label's parent, font and
+    // caption still change: it is measured once, when the edit is loaded.
+    if (Edit && (Edit->ComponentState & csLoading))
+        return;
     TCustomLabel::AdjustBounds();
     // A new size (a new caption) moves the label beside its edit again.
-    if (Edit && !(Edit->ComponentState & (csLoading | csDestroying)))
+    if (Edit && !(Edit->ComponentState & csDestroying))
         Edit->PlaceLabel();
 }
 
@@ -68,6 +72,8 @@ void TCustomLabeledEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void TCustomLabeledEdit::Loaded()
 {
     TCustomEdit::Loaded();
+    if (EditLabel)
+        EditLabel->AdjustBounds();
     PlaceLabel();
 }
 

@@ -24,6 +24,7 @@ protected:
     void AdjustBounds() override;
 
 private:
+    friend class TCustomLabeledEdit;
     TCustomLabeledEdit* Edit;
 };
 

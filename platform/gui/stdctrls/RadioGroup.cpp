@@ -1,6 +1,6 @@
 #include "platform/gui/stdctrls/RadioGroup.h"
 
-#include <QFontMetrics>
+#include "platform/gui/graphics/Canvas.h"
 
 #include <algorithm>
 
@@ -157,7 +157,7 @@ void TCustomRadioGroup::ArrangeButtons()
 {
     if (Buttons.empty() || Reading)
         return;
-    const int textHeight = QFontMetrics(Font->ToQFont()).height();
+    const int textHeight = FontLineHeight(*Font);
     const int count = int(Buttons.size());
     const int perColumn = (count + Columns - 1) / Columns;
     const int buttonWidth = (Width - 10) / Columns;

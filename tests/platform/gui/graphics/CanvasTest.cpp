@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
 
 namespace {
 
@@ -65,6 +68,23 @@ TEST_F(CanvasTest, LineLeavesOutItsLastPixel)
     canvas.MoveTo(10, 10);
     canvas.LineTo(14, 14);
     EXPECT_EQ(Row(13, 10, 15) + Row(14, 10, 15), "...#......");
+}
+
+TEST_F(CanvasTest, LinesDrawnBackwardsLeaveOutTheirLastPixelToo)
+{
+    canvas.MoveTo(7, 1);
+    canvas.LineTo(2, 1);
+    EXPECT_EQ(Row(1, 0, 10), "...#####..");
+    canvas.MoveTo(3, 8);
+    canvas.LineTo(3, 5);
+    EXPECT_EQ(Row(5, 0, 5) + Row(6, 0, 5) + Row(8, 0, 5), "........#....#.");
+    // A closed figure with level, upright and slanted sides, clipped.
+    canvas.SetClipRect(Rect(0, 10, 40, 30));
+    canvas.Polygon({{20, 8}, {30, 8}, {30, 14}, {24, 20}, {20, 14}});
+    canvas.RemoveClip();
+    EXPECT_EQ(Row(8, 18, 32), "..............");
+    EXPECT_EQ(Row(10, 18, 32), "..#.........#.");
+    EXPECT_EQ(Row(14, 18, 32), "..#.........#.");
 }
 
 TEST_F(CanvasTest, PolylineDrawsEveryCornerButTheLastPoint)
@@ -268,6 +288,81 @@ TEST_F(CanvasTest, FontSizeAndHeightFollowEachOtherAt96Dpi)
     EXPECT_TRUE(font.ToQFont().bold());
     EXPECT_TRUE(font.ToQFont().italic());
     EXPECT_EQ(font.ToQFont().pixelSize(), 16);
+}
+
+// What a canvas measures with a font, from a canvas that has only ever had
+// that font.
+struct TFontMeasure {
+    TSize Extent;
+    TEXTMETRIC Metrics;
+    bool operator==(const TFontMeasure& o) const
+    {
+        return Extent == o.Extent && Metrics.tmHeight == o.Metrics.tmHeight &&
+               Metrics.tmAscent == o.Metrics.tmAscent && Metrics.tmAveCharWidth == o.Metrics.tmAveCharWidth &&
+               Metrics.tmMaxCharWidth == o.Metrics.tmMaxCharWidth && Metrics.tmWeight == o.Metrics.tmWeight &&
+               Metrics.tmItalic == o.Metrics.tmItalic;
+    }
+};
+
+TFontMeasure Measure(TCanvas& canvas)
+{
+    return {canvas.TextExtent("Wide glyphs, 0-9"), canvas.TextMetrics()};
+}
+
+TFontMeasure MeasureFresh(TFont* font)
+{
+    TCanvas fresh;
+    fresh.Font->Assign(font);
+    return Measure(fresh);
+}
+
+TEST_F(CanvasTest, MeasuringFollowsEveryChangeOfTheFont)
+{
+    // Canvases share what they learnt of a font; each change must still be
+    // seen by the canvas that had measured with the font before.
+    const TFontMeasure first = Measure(canvas);
+    const struct {
+        const char* Change;
+        std::function<void(TFont*)> Apply;
+    } changes[] = {
+        {"height", [](TFont* f) { f->SetHeight(-24); }},
+        {"cell height", [](TFont* f) { f->SetHeight(20); }},
+        {"bold", [](TFont* f) { f->SetStyle(fsBold); }},
+        {"italic", [](TFont* f) { f->SetStyle(fsItalic); }},
+        {"name", [](TFont* f) { f->SetName("DejaVu Sans Mono"); }},
+        {"assigned", [](TFont* f) {
+             TFont other;
+             other.SetName("DejaVu Serif");
+             other.SetHeight(-9);
+             f->Assign(&other);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.Change);
+        canvas.Font->SetName("DejaVu Sans");
+        canvas.Font->SetHeight(-16);
+        canvas.Font->SetStyle({});
+        EXPECT_TRUE(Measure(canvas) == first);
+        change.Apply(canvas.Font);
+        const TFontMeasure changed = Measure(canvas);
+        EXPECT_TRUE(changed == MeasureFresh(canvas.Font));
+        EXPECT_FALSE(changed == first);
+        EXPECT_EQ(FontLineHeight(*canvas.Font), QFontMetrics(canvas.Font->ToQFont()).height());
+    }
+    // The colour alone changes nothing measured; two canvases with
+    // different fonts keep their own.
+    canvas.Font->SetName("DejaVu Sans");
+    canvas.Font->SetHeight(-16);
+    canvas.Font->SetStyle({});
+    canvas.Font->SetColor(clRed);
+    EXPECT_TRUE(Measure(canvas) == first);
+    TCanvas other;
+    other.Font->SetName("DejaVu Sans");
+    other.Font->SetHeight(-30);
+    const TFontMeasure big = Measure(other);
+    EXPECT_TRUE(Measure(canvas) == first);
+    EXPECT_GT(big.Extent.cx, first.Extent.cx);
+    EXPECT_TRUE(Measure(other) == big);
 }
 
 TEST_F(CanvasTest, ColoursAreBgrValuesAndSystemColoursResolve)

@@ -236,6 +236,12 @@ TEST_F(ButtonsAndEditsTest, TheEditsLabelStaysBesideIt)
     EXPECT_EQ(label->GetCaption(), "Network IP");
     EXPECT_EQ(label->GetParent(), Form);
     EXPECT_EQ(label->GetFocusControl(), IpEdit);
+    // Sized to its caption once the edit was read, as a label made in code is.
+    auto* probe = new TLabel(Form);
+    probe->SetParent(Form);
+    probe->SetCaption("Network IP");
+    EXPECT_EQ(label->GetWidth(), probe->GetWidth());
+    EXPECT_EQ(label->GetHeight(), probe->GetHeight());
     EXPECT_EQ(label->GetLeft(), 8);
     EXPECT_EQ(label->GetTop(), 60 - label->GetHeight() - 3);
     IpEdit->SetLeft(100);
