@@ -351,6 +351,7 @@ protected:
     TPoint OriginalParentSize;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TControl);
 
     // Message handlers.
     void WMLButtonDown(TMessage& Message);
