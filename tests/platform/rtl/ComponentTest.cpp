@@ -74,20 +74,21 @@ TEST(Component, FreeNotificationTellsTheWatcherOnce)
     EXPECT_EQ(watcher.Removed[0], "Watched");
 }
 
-// Notes every component it is told was inserted.
-class InsertRecorder : public TComponent {
+// Notes every component it is told was inserted, besides what Base does.
+template <class Base> class InsertRecording : public Base {
 public:
-    using TComponent::TComponent;
+    using Base::Base;
     std::vector<TComponent*> Inserted;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override
     {
-        TComponent::Notification(AComponent, Operation);
+        Base::Notification(AComponent, Operation);
         if (Operation == opInsert)
             Inserted.push_back(AComponent);
     }
 };
+using InsertRecorder = InsertRecording<TComponent>;
 // Listens through the class it derives from.
 class DerivedRecorder : public InsertRecorder {
 public:
@@ -145,19 +146,7 @@ protected:
 };
 // Derives from one that acts on removals only but listens to new siblings too,
 // without saying otherwise: it is told of every one.
-class InsertsAfterAll : public RemovalListener {
-public:
-    using RemovalListener::RemovalListener;
-    std::vector<TComponent*> Inserted;
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        RemovalListener::Notification(AComponent, Operation);
-        if (Operation == opInsert)
-            Inserted.push_back(AComponent);
-    }
-};
+using InsertsAfterAll = InsertRecording<RemovalListener>;
 // Derives without overriding: acts on removals only like its parent.
 class QuietChild : public RemovalListener {
 public:
