@@ -272,6 +272,7 @@ public:
     // Asks the parent to align its controls again because of this one.
     virtual void RequestAlign();
 
+    // True for TWinControl (and only there: its parent sorts its controls by it).
     virtual bool IsWindowed() const { return false; }
     // Texts read left to right here; the class library's right-to-left
     // helpers answer accordingly.
