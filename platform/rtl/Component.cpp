@@ -41,11 +41,33 @@ bool IsValidIdent(const AnsiString& name)
     });
 }
 
+// A round of NotifyOwned under way: it goes through the owner's own list
+// until that changes, and through a copy of the list as it was before from
+// then on.
+struct TComponent::TNotifyRound {
+    TNotifyRound(TComponent* Owner) : Owner(Owner), Outer(Owner->Rounds), List(&Owner->OwnedComponents)
+    {
+        Owner->Rounds = this;
+    }
+    ~TNotifyRound()
+    {
+        if (Owner)
+            Owner->Rounds = Outer;
+    }
+    TNotifyRound(const TNotifyRound&) = delete;
+    TNotifyRound& operator=(const TNotifyRound&) = delete;
+
+    TComponent* Owner; // nullptr once the owner is gone
+    TNotifyRound* Outer;
+    const std::vector<TComponent*>* List;
+    std::vector<TComponent*> Copy;
+};
+
 thread_local unsigned TComponent::PlainNext = 0;
 
 TComponent::TComponent(TComponent* AOwner)
     : TPersistent(nullptr), PlainNotification(PlainNext & PlainNotifications),
-      PlainDefineProperties(PlainNext & PlainDefinitions)
+      PlainDefineProperties(PlainNext & PlainDefinitions), QuietInsertion(PlainNext & QuietInsertions)
 {
     PlainNext = 0;
     if (AOwner)
@@ -54,6 +76,12 @@ TComponent::TComponent(TComponent* AOwner)
 
 TComponent::~TComponent()
 {
+    // A round of notifications going through this one's components keeps
+    // its list and leaves this one alone when it ends.
+    KeepRounds();
+    for (TNotifyRound* round = Rounds; round; round = round->Outer)
+        round->Owner = nullptr;
+    Rounds = nullptr;
     Destroying();
     // Tell everybody who asked that this component goes away.
     while (!FreeNotifies.empty()) {
@@ -160,12 +188,25 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 
 void TComponent::Insert(TComponent* AComponent)
 {
+    KeepRounds();
     ChangeWork([&] { OwnedComponents.push_back(AComponent); });
     if (AComponent->MayHaveNotificationWork())
         ++BusyOwned;
+    if (AComponent->MayActOnInsertion())
+        CountInsertionWork(1);
     IndexName(AComponent);
     AComponent->Owner = this;
     AComponent->setParent(this);
+}
+
+void TComponent::CountInsertionWork(int Change)
+{
+    // Whether this one acts on a new sibling depends on its own components:
+    // its owner hears of the change.
+    const bool before = MayActOnInsertion();
+    BusyOnInsert += Change;
+    if (Owner && before != MayActOnInsertion())
+        Owner->CountInsertionWork(before ? -1 : 1);
 }
 
 void TComponent::Remove(TComponent* AComponent)
@@ -173,9 +214,12 @@ void TComponent::Remove(TComponent* AComponent)
     // From the end: components mostly go last first (DestroyComponents).
     auto it = std::find(OwnedComponents.rbegin(), OwnedComponents.rend(), AComponent);
     if (it != OwnedComponents.rend()) {
+        KeepRounds();
         ChangeWork([&] { OwnedComponents.erase(std::next(it).base()); });
         if (AComponent->MayHaveNotificationWork())
             --BusyOwned;
+        if (AComponent->MayActOnInsertion())
+            CountInsertionWork(-1);
         UnindexName(AComponent);
     }
     AComponent->Owner = nullptr;
@@ -231,39 +275,44 @@ void TComponent::RemoveNotification(TComponent* AComponent)
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    // Free-notification links go both ways, so without any of our own there
-    // is none to undo. (Every owned component hears of every insertion into
-    // its owner: this runs once per sibling, and most have nothing to do.)
-    if (Operation == opRemove && AComponent && !FreeNotifies.empty())
+    // Free-notification links go both ways, so without any on either side
+    // there is none to undo (a component being freed has undone its own
+    // before its owner lets go of it). Every owned component hears of every
+    // removal from its owner: this runs once per sibling, and most have
+    // nothing to do.
+    if (HasLinkWith(AComponent, Operation))
         RemoveFreeNotification(AComponent);
     if (!OwnedComponents.empty())
         NotifyOwned(AComponent, Operation);
+}
+
+void TComponent::KeepRounds()
+{
+    // Rounds that still read the list have seen no change yet: they take it
+    // as it is.
+    for (TNotifyRound* round = Rounds; round && round->List == &OwnedComponents; round = round->Outer) {
+        round->Copy = OwnedComponents;
+        round->List = &round->Copy;
+    }
 }
 
 void TComponent::NotifyOwned(TComponent* AComponent, TOperation Operation)
 {
     // None of them would do anything: a form's plain components are told of
     // no one else.
-    if (BusyOwned == 0)
+    const bool insertion = Operation == opInsert;
+    if ((insertion ? BusyOnInsert : BusyOwned) == 0)
         return;
     // Those owned when it starts hear of it, whatever changes meanwhile. The
-    // list of them is taken from a few kept for reuse (notifications nest),
-    // since a form being read is told of every new component.
-    // The keeper is never destroyed: components that live in static objects
-    // are freed at exit, after the thread's own objects are gone.
-    thread_local auto* spare = new std::vector<std::vector<TComponent*>>;
-    std::vector<TComponent*> owned;
-    if (!spare->empty()) {
-        owned = std::move(spare->back());
-        spare->pop_back();
-    }
-    owned.assign(OwnedComponents.begin(), OwnedComponents.end());
-    for (TComponent* c : owned)
-        if (!c->PlainNotification || c->HasNotificationWork(AComponent, Operation))
+    // list is copied only when it changes during the round (KeepRounds):
+    // most rounds change nothing, and a form being read or freed has one
+    // round for each of its components.
+    TNotifyRound round(this);
+    for (size_t i = 0; i < round.List->size(); ++i) {
+        TComponent* c = (*round.List)[i];
+        if (insertion ? c->MayActOnInsertion()
+                      : !c->PlainNotification || c->HasNotificationWork(AComponent, Operation))
             c->Notification(AComponent, Operation);
-    if (spare->size() < 8) {
-        owned.clear();
-        spare->push_back(std::move(owned));
     }
 }
 

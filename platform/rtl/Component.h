@@ -32,6 +32,16 @@ enum TOperation { opInsert, opRemove };
 
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
+// Said in a class beside its Notification override when that override, with
+// every base class's Notification it passes the call to, acts on removals
+// only: an owner then need not tell components of the class (made by
+// TComponent::Make) of a new sibling where TComponent's part of them has
+// nothing to do. A class deriving from it that overrides Notification again
+// says so again, or is told of every new sibling.
+#define NOTIFIED_OF_REMOVALS_ONLY(Class) \
+    friend class TComponent;             \
+    using RemovalsOnlyNotification = Class
+
 class TComponent : public TPersistent {
     Q_OBJECT
     // The name goes into a layout's component header, not among its properties.
@@ -71,7 +81,8 @@ public:
     template <class T> static T* Make(TComponent* AOwner)
     {
         PlainNext = (KeepsBaseNotification<T>() ? PlainNotifications : 0u) |
-                    (KeepsBaseDefineProperties<T>() ? PlainDefinitions : 0u);
+                    (KeepsBaseDefineProperties<T>() ? PlainDefinitions : 0u) |
+                    (IgnoresInsertions<T>() ? QuietInsertions : 0u);
         try {
             return new T(AOwner);
         } catch (...) {
@@ -134,7 +145,13 @@ private:
     // anything.
     bool HasNotificationWork(TComponent* AComponent, TOperation Operation) const
     {
-        return !OwnedComponents.empty() || (Operation == opRemove && AComponent && !FreeNotifies.empty());
+        return !OwnedComponents.empty() || HasLinkWith(AComponent, Operation);
+    }
+    // Whether a removal of AComponent may have a free-notification link to
+    // undo (links go both ways).
+    bool HasLinkWith(TComponent* AComponent, TOperation Operation) const
+    {
+        return Operation == opRemove && AComponent && !FreeNotifies.empty() && !AComponent->FreeNotifies.empty();
     }
     // Whether a notification may make this one do anything; the owner counts
     // those of its components that may (BusyOwned).
@@ -142,6 +159,11 @@ private:
     {
         return !PlainNotification || !OwnedComponents.empty() || !FreeNotifies.empty();
     }
+    // The same for the news of a new sibling: the owner counts those that
+    // may act on it (BusyOnInsert), the count of each passed up through the
+    // owners.
+    bool MayActOnInsertion() const { return !QuietInsertion || BusyOnInsert != 0; }
+    void CountInsertionWork(int Change);
     template <class Edit> void ChangeWork(Edit&& edit)
     {
         const bool before = MayHaveNotificationWork();
@@ -149,6 +171,10 @@ private:
         if (Owner && before != MayHaveNotificationWork())
             Owner->BusyOwned += before ? -1 : 1;
     }
+    // Before OwnedComponents changes: the rounds of NotifyOwned under way
+    // keep the list they started with.
+    struct TNotifyRound;
+    void KeepRounds();
     // Checked here, where TComponent's protected members may be named: an
     // override out of reach is an override all the same.
     template <class T> static constexpr bool KeepsBaseNotification()
@@ -158,6 +184,26 @@ private:
         else
             return false;
     }
+    template <class M> struct DeclaringClass;
+    template <class C, class R, class... A> struct DeclaringClass<R (C::*)(A...)> {
+        using Type = C;
+    };
+    // Whether T's Notification, the one of the class that overrides it last,
+    // is TComponent's or says it acts on removals only.
+    template <class T> static constexpr bool IgnoresInsertions()
+    {
+        if constexpr (requires { &T::Notification; }) {
+            using Declaring = typename DeclaringClass<decltype(&T::Notification)>::Type;
+            if constexpr (std::is_same_v<Declaring, TComponent>)
+                return true;
+            else if constexpr (requires { typename Declaring::RemovalsOnlyNotification; })
+                return std::is_same_v<typename Declaring::RemovalsOnlyNotification, Declaring>;
+            else
+                return false;
+        } else {
+            return false;
+        }
+    }
     template <class T> static constexpr bool KeepsBaseDefineProperties()
     {
         if constexpr (requires { &T::DefineProperties; })
@@ -165,7 +211,7 @@ private:
         else
             return false;
     }
-    enum : unsigned { PlainNotifications = 1, PlainDefinitions = 2 };
+    enum : unsigned { PlainNotifications = 1, PlainDefinitions = 2, QuietInsertions = 4 };
 
     std::vector<TComponent*> OwnedComponents;
     std::vector<TComponent*> FreeNotifies;
@@ -178,7 +224,13 @@ private:
     static thread_local unsigned PlainNext;
     bool PlainNotification = false;
     bool PlainDefineProperties = false;
+    // Whether the component's Notification acts on removals only.
+    bool QuietInsertion = false;
     int BusyOwned = 0;
+    // The owned components that may act on the news of a new sibling.
+    int BusyOnInsert = 0;
+    // The innermost round of NotifyOwned under way on this one's components.
+    TNotifyRound* Rounds = nullptr;
     // The hash of Name (0 for none).
     quint64 NameHash = 0;
 };

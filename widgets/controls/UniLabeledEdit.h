@@ -48,6 +48,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TUniCustomLabeledEdit);
     void Dispatch(TMessage& Message) override;
     void SetupInternalLabel();
 

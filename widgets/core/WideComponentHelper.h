@@ -19,6 +19,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TWideComponentHelper);
 
 private:
     TComponent* FComponent = nullptr;

@@ -389,6 +389,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomListView);
     // Items and columns are made on first use, so that a derived list view
     // can make its own kinds.
     virtual TListItems* CreateListItems();

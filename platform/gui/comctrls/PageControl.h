@@ -81,6 +81,7 @@ protected:
     void PageChanged(TTabSheet* Page);
     int GetImageIndex(int TabIndex) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TPageControl);
 
 private:
     void ShowActivePage();

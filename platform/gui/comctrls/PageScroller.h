@@ -61,6 +61,7 @@ protected:
     void CreateWnd() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TPageScroller);
     virtual void DoScroll(TShiftState Shift, int X, int Y, int& Delta);
 
 private:

@@ -78,6 +78,7 @@ protected:
     void Dispatch(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomTabControl);
     virtual bool CanChange();
     virtual void Change();
     // Whether a tab may be chosen (a page control's hidden pages may not).

@@ -87,6 +87,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Dispatch(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TToolButton);
     // An action's check puts the button down, its picture is the button's.
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
     TControlActionLink* CreateActionLink() override;
@@ -220,6 +221,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TToolBar);
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void InsertButton(TControl* Control);
     void RemoveButton(TControl* Control);

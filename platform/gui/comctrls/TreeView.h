@@ -279,6 +279,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomTreeView);
     // The nodes are made on first use, so that a derived tree view can
     // make its own kinds.
     virtual TTreeNodes* CreateNodes();

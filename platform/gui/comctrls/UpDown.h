@@ -61,6 +61,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomUpDown);
     virtual bool CanChange();
     // Puts the up-down at its associate's side and shows the position there.
     void PlaceBesideAssociate();

@@ -191,6 +191,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomActionList);
 
 private:
     std::vector<TContainedAction*> ActionsList;

@@ -272,6 +272,7 @@ public:
     // Asks the parent to align its controls again because of this one.
     virtual void RequestAlign();
 
+    // True for TWinControl (and only there: its parent sorts its controls by it).
     virtual bool IsWindowed() const { return false; }
     // Texts read left to right here; the class library's right-to-left
     // helpers answer accordingly.
@@ -351,6 +352,7 @@ protected:
     TPoint OriginalParentSize;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TControl);
 
     // Message handlers.
     void WMLButtonDown(TMessage& Message);

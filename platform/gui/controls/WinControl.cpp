@@ -440,7 +440,10 @@ TControl* TWinControl::Controls(int Index) const
 void TWinControl::InsertControl(TControl* AControl)
 {
     Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 1);
-    if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+    // Windowed controls are TWinControls (and they are for good): no need to
+    // walk the class tree for each control a layout puts here.
+    auto* win = AControl->IsWindowed() ? static_cast<TWinControl*>(AControl) : nullptr;
+    if (win) {
         WinControlsList.push_back(win);
         TabList.push_back(win);
     } else {
@@ -451,7 +454,7 @@ void TWinControl::InsertControl(TControl* AControl)
         AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
         AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
         AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
-        if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+        if (win) {
             win->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
             win->UpdateControlState();
         } else if (FHandle) {

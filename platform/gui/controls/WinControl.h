@@ -103,7 +103,8 @@ public:
     void Repaint() override;
     void SetZOrder(bool TopMost) override;
     bool GetShowing() const override { return FShowing; }
-    bool IsWindowed() const override { return true; }
+    // Final: whatever is windowed is a TWinControl and the other way round.
+    bool IsWindowed() const final { return true; }
     void SetParent(TWinControl* AParent) override;
     void ScrollBy(int DeltaX, int DeltaY);
     // Paints the children that are graphic controls onto DC (their parent's surface).

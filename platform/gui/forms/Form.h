@@ -219,6 +219,7 @@ protected:
     QWidget* MenuBar = nullptr;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomForm);
 
 private:
     void SetActive(bool Value);

@@ -28,6 +28,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TWindowAction);
     // The frame form of a target.
     TCustomForm* FrameOf(TObject* Target) const;
 
@@ -96,6 +97,7 @@ public:
     void ExecuteTarget(TObject* Target) override;
 
 protected:
+NOTIFIED_OF_REMOVALS_ONLY(TEditAction);
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TCustomEdit* EditOf(TObject* Target) const;
 
@@ -181,6 +183,7 @@ public:
     TNotifyEvent OnAccept;
     TNotifyEvent OnCancel;
 
+NOTIFIED_OF_REMOVALS_ONLY(TCommonDialogAction);
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // After the dialog: OnAccept when the user confirmed it, else OnCancel.
@@ -316,6 +319,7 @@ public:
     void SetControl(TCustomEdit* Value);
     bool FindFirst = false;
 
+NOTIFIED_OF_REMOVALS_ONLY(TSearchAction);
 protected:
     TSearchAction(TComponent* AOwner, TDialogFactory Factory);
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -377,6 +381,7 @@ public:
     void SetSearchFind(TSearchAction* Value);
     bool HandlesTarget(TObject* Target) override;
     void UpdateTarget(TObject* Target) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TSearchFindNext);
     void ExecuteTarget(TObject* Target) override;
 
 protected:

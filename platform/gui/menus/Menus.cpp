@@ -586,7 +586,7 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation Operation)
 
 // -------------------------------------------------------------------- TMenu
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this))
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(TComponent::Make<TMenuItem>(this))
 {
     InstallMenuHooks();
     FItems->Menu = this;

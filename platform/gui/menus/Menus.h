@@ -150,6 +150,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TMenuItem);
     // The item's own action and its place in the parent's Qt menu.
     void UpdateQtAction();
     void RebuildSubMenu();
@@ -228,6 +229,7 @@ protected:
     virtual void MenuChanged(TMenuItem* Source, bool Rebuild);
     // The root item's sub-items changed: the bar or pop-up shows them anew.
     virtual void RootChanged() {}
+    NOTIFIED_OF_REMOVALS_ONLY(TMenu);
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TMenuItem* FItems;

@@ -45,6 +45,7 @@ protected:
     void Loaded() override;
     void Dispatch(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomLabel);
 
     TAlignment Alignment = taLeftJustify;
     TTextLayout Layout = tlTop;

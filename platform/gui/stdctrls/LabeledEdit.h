@@ -60,6 +60,7 @@ public:
 protected:
     void Dispatch(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomLabeledEdit);
 
 private:
     TPersistent* GetEditLabelPart() const { return EditLabel; }

@@ -31,6 +31,7 @@ protected:
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    NOTIFIED_OF_REMOVALS_ONLY(TCustomStaticText);
     // With AutoSize, makes the control as large as its text and border.
     virtual void AdjustBounds();
 

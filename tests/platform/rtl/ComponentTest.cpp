@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,20 +74,21 @@ TEST(Component, FreeNotificationTellsTheWatcherOnce)
     EXPECT_EQ(watcher.Removed[0], "Watched");
 }
 
-// Notes every component it is told was inserted.
-class InsertRecorder : public TComponent {
+// Notes every component it is told was inserted, besides what Base does.
+template <class Base> class InsertRecording : public Base {
 public:
-    using TComponent::TComponent;
+    using Base::Base;
     std::vector<TComponent*> Inserted;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override
     {
-        TComponent::Notification(AComponent, Operation);
+        Base::Notification(AComponent, Operation);
         if (Operation == opInsert)
             Inserted.push_back(AComponent);
     }
 };
+using InsertRecorder = InsertRecording<TComponent>;
 // Listens through the class it derives from.
 class DerivedRecorder : public InsertRecorder {
 public:
@@ -126,6 +128,105 @@ TEST(Component, NewComponentsReachEveryoneWhoListens)
     TComponent::Make<TComponent>(form.get());
     EXPECT_EQ(box->ComponentCount(), 0);
     EXPECT_EQ(nested->Inserted.back(), form->Components(form->ComponentCount() - 1));
+}
+
+// Acts on removals only, and says so: passed over when a sibling comes.
+class RemovalListener : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Calls = 0;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        ++Calls;
+    }
+    NOTIFIED_OF_REMOVALS_ONLY(RemovalListener);
+};
+// Derives from one that acts on removals only but listens to new siblings too,
+// without saying otherwise: it is told of every one.
+using InsertsAfterAll = InsertRecording<RemovalListener>;
+// Derives without overriding: acts on removals only like its parent.
+class QuietChild : public RemovalListener {
+public:
+    using RemovalListener::RemovalListener;
+};
+
+TEST(Component, ClassesActingOnRemovalsOnlyHearOfRemovalsButNotOfNewSiblings)
+{
+    std::unique_ptr<TComponent> form(TComponent::Make<TComponent>(nullptr));
+    auto* quiet = TComponent::Make<RemovalListener>(form.get());
+    auto* child = TComponent::Make<QuietChild>(form.get());
+    auto* listening = TComponent::Make<InsertsAfterAll>(form.get());
+    auto* holder = TComponent::Make<RemovalListener>(form.get());
+    auto* inHolder = new InsertRecorder(holder);
+    const int quietBefore = quiet->Calls, childBefore = child->Calls;
+    TComponent* late = TComponent::Make<TComponent>(form.get());
+    EXPECT_EQ(quiet->Calls, quietBefore);
+    EXPECT_EQ(child->Calls, childBefore);
+    EXPECT_EQ(listening->Inserted, (std::vector<TComponent*>{holder, late}));
+    // One that owns a listener passes the news on all the same.
+    EXPECT_EQ(inHolder->Inserted, std::vector<TComponent*>{late});
+    // Removals reach them all.
+    const int listeningBefore = listening->Calls;
+    delete late;
+    EXPECT_EQ(quiet->Calls, quietBefore + 1);
+    EXPECT_EQ(child->Calls, childBefore + 1);
+    EXPECT_EQ(listening->Calls, listeningBefore + 1);
+}
+
+// Told of a removal, takes another component away from its owner and gives
+// the owner a new one, once.
+class Reshuffler : public TComponent {
+public:
+    using TComponent::TComponent;
+    TComponent* Leaving = nullptr;
+    Watcher* Added = nullptr;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && Leaving) {
+            TComponent* leaving = std::exchange(Leaving, nullptr);
+            Owner->RemoveComponent(leaving);
+            Added = new Watcher(Owner);
+            Added->SetName("Added");
+        }
+    }
+};
+
+// Those owned when a notification starts hear of it, in their order, whatever
+// the notification itself changes in the owner's list meanwhile.
+TEST(Component, NotificationReachesThoseOwnedWhenItStartedWhileTheListChanges)
+{
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto named = [&](auto* c, const char* name) {
+        c->SetName(name);
+        return c;
+    };
+    Watcher* a = named(new Watcher(owner.get()), "A");
+    auto* shuffler = named(new Reshuffler(owner.get()), "Shuffler");
+    Watcher* c = named(new Watcher(owner.get()), "C");
+    Watcher* d = named(new Watcher(owner.get()), "D");
+    TComponent* gone = named(new TComponent(owner.get()), "Gone");
+    shuffler->Leaving = c;
+    delete gone;
+    using Names = std::vector<AnsiString>;
+    EXPECT_EQ(a->Removed, (Names{"Gone", "C"}));
+    EXPECT_EQ(c->Removed, (Names{"C", "Gone"}));
+    EXPECT_EQ(d->Removed, (Names{"C", "Gone"}));
+    ASSERT_NE(shuffler->Added, nullptr);
+    EXPECT_TRUE(shuffler->Added->Removed.empty());
+    EXPECT_EQ(c->Owner, nullptr);
+    EXPECT_EQ(owner->ComponentCount(), 4);
+    EXPECT_EQ(owner->Components(3), shuffler->Added);
+    delete c;
+    // The next removal goes through the changed list.
+    delete d;
+    EXPECT_EQ(shuffler->Added->Removed, (Names{"D"}));
+    EXPECT_EQ(a->Removed.back(), "D");
 }
 
 // Finds by looking at every owned component in turn, first match wins: what
