@@ -118,14 +118,30 @@ int GridStep(int zoom, int gridSizeIndex)
     return step > 3 ? step : 0;
 }
 
+namespace {
+
+// The pixel a position falls in. A label file keeps positions to the
+// thousandth of a millimetre, so a place on a pixel's edge comes back from
+// the file a little under it (61 pixels at zoom 6 are 5.1666... mm, written
+// "5.167", while 62 are 5.333... mm, written "5.333"), and a place worked
+// out from the mouse in single precision may too: within that thousandth it
+// is the pixel's own place.
+int PositionPixels(float mm, int zoom)
+{
+    constexpr double FileResolutionMm = 0.001;
+    return Pixels((double(mm) + LabelOriginMm + FileResolutionMm) * zoom);
+}
+
+} // namespace
+
 int ObjectImageLeft(float xMm, int zoom, int labelAreaLeft)
 {
-    return Pixels((xMm + LabelOriginMm) * zoom - ObjectImageMargin + labelAreaLeft);
+    return PositionPixels(xMm, zoom) - ObjectImageMargin + labelAreaLeft;
 }
 
 int ObjectImageTop(float yMm, int zoom, int labelAreaTop)
 {
-    return Pixels((yMm + LabelOriginMm) * zoom - ObjectImageMargin + labelAreaTop);
+    return PositionPixels(yMm, zoom) - ObjectImageMargin + labelAreaTop;
 }
 
 void DrawLabelBackground(TFormLabel* label, QImage& image)

@@ -383,21 +383,19 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     X.PressKey(Window, 'o', {KeyControl});
     ASSERT_NE(Dialog("Open"), 0u);
     ChooseFile(file);
-    // A label drawn from its file matches the one drawn as it was made, to
-    // within a glyph: the counter's digit may sit a pixel apart.
-    constexpr int Glyph = 64;
+    // A label drawn from its file matches the one drawn as it was made.
     std::string where;
     QImage after;
     WaitUntil([&] {
         const QImage previous = after;
         shot = X.Grab(Window);
         after = FindWorkArea(shot, AreaX, AreaY) ? LabelArea(shot, AreaX, AreaY) : QImage();
-        return !after.isNull() && after == previous && DifferingPixels(after, before) <= Glyph;
+        return !after.isNull() && after == previous && after == before;
     });
     Save(shot, "editor-reopened.png");
     ASSERT_FALSE(after.isNull()) << "the label did not open again";
     Save(after, "editor-after-reopen.png");
-    EXPECT_LE(DifferingPixels(after, before, &where), Glyph) << "the reopened label looks different: " << where;
+    EXPECT_EQ(DifferingPixels(after, before, &where), 0) << "the reopened label looks different: " << where;
 
     // Saving again writes the same bytes.
     std::filesystem::remove(file);

@@ -6,6 +6,7 @@
 #include "tests/label/LabelWindowTestSupport.h"
 
 #include "label/LabelDrawing.h"
+#include "label/LabelFormat.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -74,6 +75,22 @@ TEST(LabelGeometry, SizesStepsAndPlaces)
     EXPECT_EQ(ObjectImageLeft(0, 6, 32), 32 + 30 - 4);
     EXPECT_EQ(ObjectImageLeft(-5, 6, 32), 28);
     EXPECT_EQ(ObjectImageTop(1.25f, 6, 32), 32 + 37 - 4);
+}
+
+// An object put on a pixel with the mouse is drawn on that pixel, both as
+// it was placed and as its label file gives it back (three decimals).
+TEST(LabelGeometry, PlacedObjectsStayOnTheirPixelThroughTheFile)
+{
+    for (int zoom : {2, 3, 6, 7, 18}) {
+        for (int pixel = 0; pixel < 100 * zoom; ++pixel) {
+            const float placed = float(double(pixel) / zoom - LabelOriginMm);
+            const float fromFile = std::stof(LabelFormat::FormatMm(placed));
+            ASSERT_EQ(ObjectImageLeft(placed, zoom, 32), 32 + pixel - 4) << "zoom " << zoom << ", pixel " << pixel;
+            ASSERT_EQ(ObjectImageLeft(fromFile, zoom, 32), 32 + pixel - 4)
+                << "zoom " << zoom << ", pixel " << pixel << ", file " << LabelFormat::FormatMm(placed);
+            ASSERT_EQ(ObjectImageTop(fromFile, zoom, 0), pixel - 4);
+        }
+    }
 }
 
 TEST_F(LabelWindowTest, RulersAndGridAtTwoZoomLevels)
