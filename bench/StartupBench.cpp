@@ -28,20 +28,18 @@
 // the window messages). The counts of the tree go to the error output.
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "app/ProgramStart.h"
 #include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormLabelData.h"
 #include "app/dialogs/FormPreferences.h"
 #include "app/dialogs/FormSizeShape.h"
 #include "app/dialogs/FormTextPreview.h"
 #include "app/dialogs/FormVariableText.h"
-#include "app/dialogs/ObjectDialogs.h"
 #include "link/PrinterLink.h"
 #include "link/admin/FormCommunications.h"
 #include "link/admin/FormFavourites.h"
 #include "link/admin/FormSecurity.h"
-#include "link/admin/PrinterCommands.h"
 #include "diagnostics/FormLEDHelp.h"
-#include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
 #include "platform/gui/forms/Application.h"
 
@@ -159,17 +157,6 @@ template <class T> void Free(T*& form)
     form = nullptr;
 }
 
-// The program's entry: the main window and the long-lived windows in its
-// order.
-void CreateStart()
-{
-    Application->CreateForm(FormMain);
-    CreateObjectDialogs(Application);
-    Application->CreateForm(FormAbout);
-    InstallPrinterCommands(Application, FormMain, FormMain);
-    Application->CreateForm(FormLEDHelp);
-    Application->CreateForm(FormDither);
-}
 
 void ShowAndPaintMain()
 {
@@ -206,7 +193,7 @@ void VarnimoMainWindow(benchmark::State& state)
         TWallTime time(seconds);
         for (auto _ : state) {
             time.Start();
-            CreateStart();
+            CreateLongLivedWindows();
             ShowAndPaintMain();
             FreeStart();
             time.Stop();
@@ -448,7 +435,7 @@ QWidget* MakeWindow(const TWindowTree& tree)
 void LearnSameTree()
 {
     const QWidgetList before = QApplication::topLevelWidgets();
-    CreateStart();
+    CreateLongLivedWindows();
     ShowAndPaintMain();
     std::map<std::string, int> counts;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -506,7 +493,7 @@ int main(int argc, char** argv)
     // labels to open.
     benchmark::Initialize(&argc, argv);
     Application->Initialize(argc, argv);
-    RegisterGaugeClasses();
+    RegisterLayoutClasses();
     TPaintWatch watch;
     Watch = &watch;
     qApp->installEventFilter(&watch);

@@ -242,10 +242,10 @@ template <class List> StringOf<List> Text(const List& L)
 template <auto... Breaks, class Char, class Line>
 const Char* ForEachLine(const Char* p, const Char* const end, bool EndsAtNul, bool More, Line&& line)
 {
-    if (!EndsAtNul) {
-        while (p < end) {
+    auto lines = [&](auto find) {
+        while (p < end && !(EndsAtNul && *p == Char(0))) {
             const Char* start = p;
-            p = FindFirstOf<Breaks...>(p, end);
+            p = find(p, end);
             const Char* next = p;
             ((next = next < end && *next == Breaks ? next + 1 : next), ...);
             if (More && next == end)
@@ -254,43 +254,24 @@ const Char* ForEachLine(const Char* p, const Char* const end, bool EndsAtNul, bo
             p = next;
         }
         return p;
-    }
+    };
     // The 0 is searched for with the breaks, in the same pass over the text.
-    while (p < end && *p != Char(0)) {
-        const Char* start = p;
-        p = FindFirstOf<Breaks..., Char(0)>(p, end);
-        const Char* next = p;
-        ((next = next < end && *next == Breaks ? next + 1 : next), ...);
-        if (More && next == end)
-            return start;
-        line(start, size_t(p - start));
-        p = next;
-    }
-    return p;
-}
-
-template <auto... Breaks, class Char, class Line>
-void ForEachLine(const Char* p, const Char* const end, bool EndsAtNul, Line&& line)
-{
-    ForEachLine<Breaks...>(p, end, EndsAtNul, false, line);
+    if (EndsAtNul)
+        return lines([](const Char* from, const Char* to) { return FindFirstOf<Breaks..., Char(0)>(from, to); });
+    return lines([](const Char* from, const Char* to) { return FindFirstOf<Breaks...>(from, to); });
 }
 
 template <auto... Breaks, class String, class Line>
 void ForEachLine(const String& Value, bool EndsAtNul, Line&& line)
 {
-    ForEachLine<Breaks...>(Value.data(), Value.data() + Value.size(), EndsAtNul, line);
-}
-
-template <auto... Breaks, class Char> int LineCount(const Char* p, const Char* end, bool EndsAtNul = false)
-{
-    int count = 0;
-    ForEachLine<Breaks...>(p, end, EndsAtNul, [&](const Char*, size_t) { ++count; });
-    return count;
+    ForEachLine<Breaks...>(Value.data(), Value.data() + Value.size(), EndsAtNul, false, line);
 }
 
 template <auto... Breaks, class String> int LineCount(const String& Value, bool EndsAtNul = false)
 {
-    return LineCount<Breaks...>(Value.data(), Value.data() + Value.size(), EndsAtNul);
+    int count = 0;
+    ForEachLine<Breaks...>(Value, EndsAtNul, [&](const auto*, size_t) { ++count; });
+    return count;
 }
 
 // Replaces the items by the lines of Value (ForEachLine).

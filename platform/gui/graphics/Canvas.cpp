@@ -8,12 +8,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
-
-#include <QGuiApplication>
 #include <QThread>
 
 #include <atomic>
@@ -848,10 +847,6 @@ TFontFaces& FontFaces()
     }
     return faces;
 }
-
-} // namespace
-
-namespace {
 
 std::shared_ptr<TCanvasFontCache> SharedFontMetrics(const TFont& font, unsigned generation)
 {

@@ -302,8 +302,9 @@ TEST_F(UniStdActnsTest, DialogActionsRunTheirDialogsAndReportTheOutcome)
         });
         EXPECT_TRUE(action->Execute());
         EXPECT_TRUE(action->ExecuteResult);
-        if (c.Chosen)
+        if (c.Chosen) {
             EXPECT_EQ(accepted, chosen);
+        }
         confirm = false;
         EXPECT_TRUE(action->Execute());
         EXPECT_FALSE(action->ExecuteResult);

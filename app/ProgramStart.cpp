@@ -1,0 +1,30 @@
+#include "app/ProgramStart.h"
+
+#include "app/FormAbout.h"
+#include "app/FormMain.h"
+#include "app/dialogs/ObjectDialogs.h"
+#include "diagnostics/FormLEDHelp.h"
+#include "gauges/RegisterGauges.h"
+#include "label/FormDither.h"
+#include "link/admin/PrinterCommands.h"
+#include "platform/gui/forms/Application.h"
+#include "widgets/dialogs/UniStdActns.h"
+
+void RegisterLayoutClasses()
+{
+    RegisterGaugeClasses();
+    RegisterUniDialogs();
+}
+
+void CreateLongLivedWindows()
+{
+    Application->CreateForm(FormMain);
+    // The text field editor, barcode, label data, preferences, size and variable-text dialogs.
+    CreateObjectDialogs(Application);
+    Application->CreateForm(FormAbout);
+    // The communications, login and favourites windows, and the printer
+    // link's messages, count-down and host.
+    InstallPrinterCommands(Application, FormMain, FormMain);
+    Application->CreateForm(FormLEDHelp);
+    Application->CreateForm(FormDither);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// What the program does before its message loop runs, in one place for the
+// program's entry and whatever measures or drives its start.
+
+// Registers the classes the layouts name beyond the controls: the gauges,
+// the Unicode dialogs and standard actions.
+void RegisterLayoutClasses();
+
+// Creates the long-lived windows in their order; the first is the main
+// window.
+void CreateLongLivedWindows();
