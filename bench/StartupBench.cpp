@@ -26,6 +26,14 @@
 // window, and what lies above it is the cost of our own objects (reading the
 // layouts, components telling one another, measuring labels, painting through
 // the window messages). The counts of the tree go to the error output.
+//
+// Then the start as a user waits for it: the program started as a process
+// until its first window is painted, against a bare Qt program with the same
+// main window as the first baseline started the same way. Both carry the
+// library that ends the process at its first paint (LD_PRELOAD), so neither
+// has a hook of its own and neither pays for its shutdown; what lies between
+// the two is the program's loading, its settings and fonts, and the start
+// measured above.
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"
@@ -73,13 +81,23 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char** environ;
 
 namespace {
 
@@ -480,6 +498,95 @@ void SameTreeInPlainQt(benchmark::State& state)
     }
 }
 
+// --- The start as a user waits for it ---
+
+double BareProgramSeconds = 0;
+
+// Starts a program with the first-paint exit loaded and waits until it ends,
+// at most a minute. Returns what went wrong, empty when it ended by itself
+// with 0.
+std::string StartToFirstPaint(const char* program)
+{
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0)
+            settings.emplace_back(*entry);
+    settings.push_back(std::string("LD_PRELOAD=") + EXIT_AT_FIRST_PAINT);
+    std::vector<char*> envp;
+    for (std::string& setting : settings)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+
+    // Qt's remarks on the offscreen platform are not the benchmark's output.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::string("cannot start ") + program + ": " + std::strerror(spawned);
+
+    // Looked at every tenth of a millisecond: the same for both programs,
+    // and small against a start.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const timespec pause{0, 100'000};
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return std::string(program) + " painted no window within a minute";
+        }
+        nanosleep(&pause, nullptr);
+    }
+    if (ended < 0)
+        return std::string("lost ") + program + ": " + std::strerror(errno);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string(program) + " ended with status " + std::to_string(status);
+    return {};
+}
+
+// Times starts of a program; the first start (the program's first in this
+// run's folders, where it installs its file type) is not timed.
+double TimeStarts(benchmark::State& state, const char* program)
+{
+    double seconds = 0;
+    if (std::string error = StartToFirstPaint(program); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return 0;
+    }
+    {
+        TWallTime time(seconds);
+        for (auto _ : state) {
+            time.Start();
+            const std::string error = StartToFirstPaint(program);
+            time.Stop();
+            if (!error.empty()) {
+                state.SkipWithError(error.c_str());
+                return 0;
+            }
+        }
+    }
+    return seconds;
+}
+
+void BareQtProgram(benchmark::State& state)
+{
+    BareProgramSeconds = TimeStarts(state, BARE_QT_PROGRAM);
+}
+
+void VarnimoProgram(benchmark::State& state)
+{
+    const double seconds = TimeStarts(state, VARNIMO_PROGRAM);
+    if (seconds > 0 && BareProgramSeconds > 0)
+        state.counters["x_bare_program"] = seconds / BareProgramSeconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -502,6 +609,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoMainWindow", VarnimoMainWindow)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/BareQtProgram", BareQtProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     qApp->removeEventFilter(&watch);
