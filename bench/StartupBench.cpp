@@ -33,7 +33,12 @@
 // library that ends the process at its first paint (LD_PRELOAD), so neither
 // has a hook of its own and neither pays for its shutdown; what lies between
 // the two is the program's loading, its settings and fonts, and the start
-// measured above.
+// measured above done once, cold. Both pay Qt's own start (libraries, the
+// platform, the font database) and the first paint of a main window; the
+// program's layouts come compiled by the build, so it reads them without
+// parsing their text. About 1.7 times the bare program on this machine, while
+// the start itself, warm, stays at several times the bare window's: that
+// much is the cost of our component layer against plain widgets.
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"

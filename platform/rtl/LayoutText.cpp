@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -718,24 +719,48 @@ void ObjectBinaryToText(TStream* Input, TStream* Output)
 
 namespace {
 
-// A layout in the reader's binary form, with where each text line went.
+// A layout in the reader's binary form, with where each text line went. A
+// layout compiled while building has no lines: they come from its text when
+// an error needs them.
 struct TParsedLayout {
     std::string Binary;
     std::vector<TLayoutLine> Lines;
 };
 
-TComponent* ReadParsedLayout(TStringStream& binary, const std::vector<TLayoutLine>& lines,
-                             TComponent* Instance)
+using TLinesOf = std::function<std::vector<TLayoutLine>()>;
+
+TComponent* ReadParsedLayout(TStringStream& binary, const TLinesOf& lines, TComponent* Instance)
 {
     TReader reader(&binary);
     try {
         return reader.ReadRootComponent(Instance);
     } catch (Exception& e) {
         // Whatever went wrong (a property setter may raise too), say where.
-        if (int line = LineAt(lines, reader.ErrorPosition))
+        if (int line = LineAt(lines(), reader.ErrorPosition))
             e.Message += " on line " + std::to_string(line);
         throw;
     }
+}
+
+std::string LayoutText(const AnsiString& LayoutName)
+{
+    TResourceStream resource(0, LayoutName + ".form", "forms");
+    return resource.ReadRest();
+}
+
+// The layout as the build compiled it (":/layouts/<name>.form"), else
+// parsed from its text.
+std::shared_ptr<const TParsedLayout> ParseLayout(const AnsiString& LayoutName)
+{
+    auto parsed = std::make_shared<TParsedLayout>();
+    const AnsiString compiled = TResourceStream::FindResourcePath(LayoutName + ".form", "layouts");
+    if (!compiled.empty()) {
+        const std::vector<char> bytes = TResourceStream::ReadResource(compiled, LayoutName);
+        parsed->Binary.assign(bytes.begin(), bytes.end());
+    } else {
+        parsed->Binary = LayoutTextToBinary(LayoutText(LayoutName), &parsed->Lines);
+    }
+    return parsed;
 }
 
 } // namespace
@@ -747,7 +772,7 @@ TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instanc
     TStringStream binary;
     ConvertLayoutText(Text, &binary, &lines);
     binary.SetPosition(0);
-    return ReadParsedLayout(binary, lines, Instance);
+    return ReadParsedLayout(binary, [&] { return lines; }, Instance);
 }
 
 std::string WriteComponentLayoutText(TComponent* Instance)
@@ -760,7 +785,7 @@ std::string WriteComponentLayoutText(TComponent* Instance)
 
 TComponent* ReadComponentLayout(const AnsiString& LayoutName, TComponent* Instance)
 {
-    // The program's layouts never change while it runs: each is parsed once.
+    // The program's layouts never change while it runs: each is read once.
     static std::mutex cacheLock;
     static std::map<std::string, std::shared_ptr<const TParsedLayout>> cache;
     std::shared_ptr<const TParsedLayout> layout;
@@ -769,21 +794,29 @@ TComponent* ReadComponentLayout(const AnsiString& LayoutName, TComponent* Instan
         if (auto found = cache.find(LayoutName); found != cache.end())
             layout = found->second;
     }
-    std::string text;
-    if (!layout) {
-        TResourceStream resource(0, LayoutName + ".form", "forms");
-        text = resource.ReadRest();
-    }
     try {
         if (!layout) {
-            auto parsed = std::make_shared<TParsedLayout>();
-            parsed->Binary = LayoutTextToBinary(text, &parsed->Lines);
-            layout = parsed;
+            layout = ParseLayout(LayoutName);
             std::lock_guard<std::mutex> lock(cacheLock);
             cache.emplace(LayoutName, layout);
         }
         TStringStream binary(layout->Binary);
-        return ReadParsedLayout(binary, layout->Lines, Instance);
+        return ReadParsedLayout(
+            binary,
+            [&] {
+                if (!layout->Lines.empty())
+                    return layout->Lines;
+                std::vector<TLayoutLine> lines;
+                try {
+                    LayoutTextToBinary(LayoutText(LayoutName), &lines);
+                } catch (Exception&) {
+                    // No text to tell the line by: the message goes without it.
+                }
+                return lines;
+            },
+            Instance);
+    } catch (EResNotFound&) {
+        throw; // names the layout already
     } catch (Exception& e) {
         e.Message = LayoutName + ".form: " + e.Message;
         throw;

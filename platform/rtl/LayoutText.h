@@ -45,6 +45,8 @@ std::string LayoutBinaryToText(const std::string& Binary);
 TComponent* ReadComponentLayoutText(const std::string& Text, TComponent* Instance);
 std::string WriteComponentLayoutText(TComponent* Instance);
 
-// Reads the compiled-in layout ":/forms/<LayoutName>.form" into Instance.
-// A missing layout raises EResNotFound "Resource <LayoutName> not found".
+// Reads the compiled-in layout ":/forms/<LayoutName>.form" into Instance:
+// the binary form the build made of it (":/layouts/<LayoutName>.form") where
+// there is one, else its text; errors tell the line of the text either way.
+// A missing layout raises EResNotFound "Resource <LayoutName>.form not found".
 TComponent* ReadComponentLayout(const AnsiString& LayoutName, TComponent* Instance);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     static TSioVT100Emulator* emulator = new TSioVT100Emulator(nullptr);
     emulator->ProcessBlock(data, size, csPort);
-    if (mode == 1) {
+    if (mode == 1 && size > 0) { // the new size comes from the stream's own bytes
         emulator->Buffer()->SetColCount(2 + data[size / 2] % 200);
         emulator->Buffer()->SetRowCount(2 + data[size / 3] % 40);
         emulator->ProcessBlock(data, size, csPort);

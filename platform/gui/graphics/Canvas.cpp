@@ -761,7 +761,6 @@ struct TCanvasFontCache {
     TFontFaceKey key;
     unsigned generation = 0;
     QFont qfont;
-    QRawFont raw;
     int ascent = 0;
     int descent = 0;
     int emSize = 0;
@@ -774,10 +773,20 @@ struct TCanvasFontCache {
     int lineHeight = 0; // QFontMetrics::height, the line Qt's own widgets give the font
     QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
 
+    // The face's glyphs, looked up when text is first drawn or measured by
+    // glyph: many faces are only asked for their line height.
+    const QRawFont& Raw()
+    {
+        if (!rawMade) {
+            raw = QRawFont::fromFont(qfont);
+            rawMade = true;
+        }
+        return raw;
+    }
+
     TCanvasFontCache(const TFont& font, unsigned generation) : key(font), generation(generation)
     {
         qfont = font.ToQFont();
-        raw = QRawFont::fromFont(qfont);
         const QFontMetricsF fm(qfont);
         ascent = int(std::ceil(fm.ascent() - 1e-3));
         descent = int(std::ceil(fm.descent() - 1e-3));
@@ -790,6 +799,10 @@ struct TCanvasFontCache {
         strikeOutPos = int(std::lround(fm.strikeOutPos()));
         lineHeight = QFontMetrics(qfont).height();
     }
+
+private:
+    QRawFont raw;
+    bool rawMade = false;
 };
 
 namespace {
@@ -878,12 +891,12 @@ int FontLineHeight(const TFont& Font)
 
 int TCanvas::GlyphAdvance(TCanvasFontCache& m, char16_t ch, quint32 glyph)
 {
-    const quint32 key = glyph != 0 && m.raw.isValid() ? glyph : ~quint32(ch);
+    const quint32 key = glyph != 0 && m.Raw().isValid() ? glyph : ~quint32(ch);
     if (auto it = m.advances.constFind(key); it != m.advances.constEnd())
         return *it;
     int advance;
-    if (glyph != 0 && m.raw.isValid()) {
-        const QList<QPointF> adv = m.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+    if (glyph != 0 && m.Raw().isValid()) {
+        const QList<QPointF> adv = m.Raw().advancesForGlyphIndexes(QList<quint32>{glyph});
         advance = adv.isEmpty() ? 0 : int(std::lround(adv[0].x()));
     } else {
         advance = int(std::lround(QFontMetricsF(m.qfont).horizontalAdvance(QChar(ch))));
@@ -897,7 +910,7 @@ TSize TCanvas::TextExtentOf(const QString& Text)
     TCanvasFontCache& m = Metrics();
     int width = 0;
     if (!Text.isEmpty()) {
-        const QList<quint32> glyphs = m.raw.isValid() ? m.raw.glyphIndexesForString(Text) : QList<quint32>();
+        const QList<quint32> glyphs = m.Raw().isValid() ? m.Raw().glyphIndexesForString(Text) : QList<quint32>();
         for (qsizetype i = 0; i < Text.size(); ++i)
             width += GlyphAdvance(m, Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
     }
@@ -907,15 +920,15 @@ TSize TCanvas::TextExtentOf(const QString& Text)
 bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
 {
     TCanvasFontCache& m = Metrics();
-    if (!m.raw.isValid() || Last < First)
+    if (!m.Raw().isValid() || Last < First)
         return false;
     for (char32_t c = First; c <= Last; ++c) {
         const QString s = QString::fromUcs4(&c, 1);
-        const QList<quint32> glyphs = m.raw.glyphIndexesForString(s);
+        const QList<quint32> glyphs = m.Raw().glyphIndexesForString(s);
         if (glyphs.isEmpty() || glyphs[0] == 0)
             return false;
         const int adv = GlyphAdvance(m, s[0].unicode(), glyphs[0]);
-        const QRectF box = m.raw.boundingRect(glyphs[0]);
+        const QRectF box = m.Raw().boundingRect(glyphs[0]);
         ABC abc;
         if (box.isEmpty()) {
             abc.abcA = 0;
@@ -958,7 +971,7 @@ bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const Q
         return false;
     TCanvasFontCache& m = Metrics();
     const QList<quint32> glyphs =
-        m.raw.isValid() && !Text.isEmpty() ? m.raw.glyphIndexesForString(Text) : QList<quint32>();
+        m.Raw().isValid() && !Text.isEmpty() ? m.Raw().glyphIndexesForString(Text) : QList<quint32>();
     std::vector<int> offsets(size_t(Text.size()) + 1, 0);
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const int adv = Dx ? Dx[i] : GlyphAdvance(m, Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
@@ -996,7 +1009,7 @@ bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const Q
     }
     if (!runGlyphs.isEmpty()) {
         QGlyphRun run;
-        run.setRawFont(m.raw);
+        run.setRawFont(m.Raw());
         run.setGlyphIndexes(runGlyphs);
         run.setPositions(runPositions);
         p->drawGlyphRun(QPointF(0, m.ascent), run);

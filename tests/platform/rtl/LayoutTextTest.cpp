@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 #include <memory>
 
 using namespace layouttest;
@@ -487,6 +491,37 @@ TEST_F(LayoutText, ReadsACompiledInLayoutByName)
         FAIL();
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message, "Resource NoSuchLayout.form not found");
+    }
+}
+
+TEST_F(LayoutText, TheProgramsLayoutsAreReadAsTheBuildCompiledThemAndStillTellTheLineOfAnError)
+{
+    // Every layout of the program is compiled, to what its text converts to.
+    int compiled = 0;
+    for (QDirIterator it(":/forms", {"*.form"}, QDir::Files); it.hasNext();) {
+        const QFileInfo text(it.next());
+        QFile textFile(text.filePath());
+        QFile binaryFile(":/layouts/" + text.fileName());
+        if (text.completeBaseName() == "TestLayoutForm")
+            continue; // this test's own, not the program's
+        ASSERT_TRUE(binaryFile.open(QIODevice::ReadOnly)) << text.fileName().toStdString();
+        ASSERT_TRUE(textFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(binaryFile.readAll().toStdString(), LayoutTextToBinary(textFile.readAll().toStdString()))
+            << text.fileName().toStdString();
+        ++compiled;
+    }
+    EXPECT_GT(compiled, 10);
+
+    // Read into a root that has none of the window's properties: the fourth
+    // line, "BorderStyle = bsDialog", is the first it cannot take.
+    TTestForm root(nullptr);
+    try {
+        ReadComponentLayout("FormAbout", &root);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message.rfind("FormAbout.form: ", 0), 0u) << e.Message;
+        EXPECT_NE(e.Message.find("BorderStyle"), std::string::npos) << e.Message;
+        EXPECT_TRUE(e.Message.ends_with(" on line 4")) << e.Message;
     }
 }
 
