@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ifstream input(argv[1], std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(input), {});
-    if (!input.good() && !input.eof()) {
+    const std::string text(std::istreambuf_iterator<char>(input), {});
+    if (!input.is_open() || input.bad()) {
         std::fprintf(stderr, "varnimo-layout-compile: cannot read %s\n", argv[1]);
         return 1;
     }
