@@ -22,7 +22,7 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
-#include "link/admin/FormSecurity.h"
+#include "admin/FormSecurity.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"

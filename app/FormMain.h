@@ -7,7 +7,7 @@
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
 #include "link/LinkInterfaces.h"
-#include "link/admin/PrinterCommands.h"
+#include "admin/PrinterCommands.h"
 #include "widgets/controls/UniForms.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
-#include "link/admin/PrinterCommands.h"
+#include "admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "widgets/dialogs/UniStdActns.h"
 

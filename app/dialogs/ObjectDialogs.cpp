@@ -9,7 +9,7 @@
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
 #include "label/VariableText.h"
-#include "link/admin/FormFavourites.h"
+#include "admin/FormFavourites.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 

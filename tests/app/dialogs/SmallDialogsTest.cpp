@@ -10,7 +10,7 @@
 #include "app/dialogs/FormVariableText.h"
 #include "label/FormLabel.h"
 #include "label/VariableText.h"
-#include "link/admin/FormFavourites.h"
+#include "admin/FormFavourites.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"

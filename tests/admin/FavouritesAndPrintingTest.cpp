@@ -1,7 +1,7 @@
 // The favourites window, choosing the current printer, printing the active
 // label, and logging in and out, against the printer simulator over TCP and
 // over a pseudo-terminal.
-#include "tests/link/admin/PrinterWindowsTestSupport.h"
+#include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "link/CommsLog.h"
 #include "link/KeywordCrc.h"

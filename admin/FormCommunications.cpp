@@ -1,4 +1,4 @@
-#include "link/admin/FormCommunications.h"
+#include "admin/FormCommunications.h"
 
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"

@@ -1,8 +1,8 @@
-#include "link/admin/FormFavourites.h"
+#include "admin/FormFavourites.h"
 
 #include "label/LabelFormBase.h"
 #include "link/Favourites.h"
-#include "link/admin/FormCommunications.h"
+#include "admin/FormCommunications.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniStdCtrls.h"

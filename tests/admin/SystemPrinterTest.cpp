@@ -1,6 +1,6 @@
 // Printing the active label's picture on a system printer: the print dialog
 // answered by the test, the printer writing a PDF file.
-#include "tests/link/admin/PrinterWindowsTestSupport.h"
+#include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "label/FormLabel.h"
 #include "platform/gui/dialogs/CommonDialog.h"

@@ -1,4 +1,4 @@
-#include "link/admin/FormSecurity.h"
+#include "admin/FormSecurity.h"
 
 #include "label/LabelFormBase.h"
 #include "link/Login.h"

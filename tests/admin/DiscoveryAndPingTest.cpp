@@ -3,7 +3,7 @@
 // never runs on the machine's own network. The outer test runs this program
 // again under `unshare -n` (root only), and the inner tests drive the window
 // there against printer simulators.
-#include "tests/link/admin/PrinterWindowsTestSupport.h"
+#include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "net/AsyncSocket.h"
 #include "platform/gui/comctrls/ListView.h"

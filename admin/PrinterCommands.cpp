@@ -1,4 +1,4 @@
-#include "link/admin/PrinterCommands.h"
+#include "admin/PrinterCommands.h"
 
 #include "label/FormLabel.h"
 #include "label/LabelWriter.h"
@@ -9,9 +9,9 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
-#include "link/admin/FormCommunications.h"
-#include "link/admin/FormFavourites.h"
-#include "link/admin/FormSecurity.h"
+#include "admin/FormCommunications.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormSecurity.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/PrintDialog.h"
 #include "platform/gui/forms/Application.h"

@@ -1,7 +1,7 @@
 // The communications window: its defaults, filling it from a favourite, the
 // store button, the serial port list, and the version check and serial
 // auto-detect against the printer simulator.
-#include "tests/link/admin/PrinterWindowsTestSupport.h"
+#include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "net/AsyncSocket.h"
 #include "net/Ping.h"
