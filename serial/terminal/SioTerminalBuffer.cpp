@@ -41,16 +41,6 @@ void TSioTerminalBuffer::ResizeTabStops()
     FVertTabStops.resize(size_t(std::max(FRowCount, 0)), false);
 }
 
-int TSioTerminalBuffer::InternalRow(int aRow) const
-{
-    return aRow - 1 + (UseAbsAddress ? ScreenTop() : FDisplayOriginRow);
-}
-
-int TSioTerminalBuffer::InternalCol(int aCol) const
-{
-    return aCol - 1 + (UseAbsAddress ? 0 : FDisplayOriginCol);
-}
-
 int TSioTerminalBuffer::GetRow() const
 {
     return FCursorRow - (UseAbsAddress ? ScreenTop() : FDisplayOriginRow) + 1;
@@ -176,8 +166,9 @@ void TSioTerminalBuffer::SetCol(int aValue)
     FPendingWrap = false;
     if (aValue == GetCol())
         return;
-    int col = std::clamp(InternalCol(aValue), 0, std::max(FColCount - 1, 0));
-    MoveCursor(FCursorRow, col, false);
+    // In 64 bits: any int column, however far off, lands on the nearest one.
+    int64_t col = int64_t(aValue) - 1 + (UseAbsAddress ? 0 : FDisplayOriginCol);
+    MoveCursor(FCursorRow, int(std::clamp<int64_t>(col, 0, std::max(FColCount - 1, 0))), false);
 }
 
 void TSioTerminalBuffer::SetRow(int aValue)
@@ -185,10 +176,9 @@ void TSioTerminalBuffer::SetRow(int aValue)
     FPendingWrap = false;
     if (aValue == GetRow())
         return;
-    // Relative addressing keeps the cursor inside the region it is relative to.
-    int row = UseAbsAddress ? std::clamp(InternalRow(aValue), 0, std::max(FSVRowCount - 1, 0))
-                            : std::clamp(InternalRow(aValue), FDisplayOriginRow, RegionBottom());
-    MoveCursor(row, FCursorCol, false);
+    // The whole array in either addressing, the scroll-back included.
+    int64_t row = int64_t(aValue) - 1 + (UseAbsAddress ? ScreenTop() : FDisplayOriginRow);
+    MoveCursor(int(std::clamp<int64_t>(row, 0, std::max(FSVRowCount - 1, 0))), FCursorCol, false);
 }
 
 void TSioTerminalBuffer::MoveCursorRight(bool aWrap, bool aScroll)
@@ -403,10 +393,12 @@ void TSioTerminalBuffer::DeleteLines(int aCount)
 void TSioTerminalBuffer::EraseChars(int aCount)
 {
     FPendingWrap = false;
+    // The cursor's row, then on at the origin column up to the region's end.
+    const int lastRow = std::max(FCursorRow, RegionBottom());
     int row = FCursorRow;
     int col = FCursorCol;
-    while (aCount > 0 && row <= RegionBottom()) {
-        int last = std::min(RightMargin(), col + aCount - 1);
+    while (aCount > 0 && row <= lastRow) {
+        int last = aCount > RightMargin() - col ? RightMargin() : col + aCount - 1;
         ForEachArray([&](TSioTerminalArray& a) { a.ClearItems(row, col, last); });
         Invalidate(row, row, col, last);
         aCount -= last - col + 1;
@@ -481,12 +473,12 @@ void TSioTerminalBuffer::SetScrollRegion(int aTopRow, int aBottomRow)
     FPendingWrap = false;
     if (aTopRow > aBottomRow)
         std::swap(aTopRow, aBottomRow);
-    if (aBottomRow - aTopRow < 1)
+    if (int64_t(aBottomRow) - aTopRow < 1)
         return;
+    // Clamped after the size test: a region reaching below the screen may
+    // become a single row.
     aTopRow = std::clamp(aTopRow, 1, FRowCount);
     aBottomRow = std::clamp(aBottomRow, 1, FRowCount);
-    if (aBottomRow <= aTopRow)
-        return;
     FSRStartRow = AbsInternalRow(aTopRow);
     FSREndRow = AbsInternalRow(aBottomRow);
     if (FUseScrollRegion)

@@ -7,6 +7,7 @@
 
 #include "platform/os/MessageWindow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,9 +181,11 @@ private:
     int ScreenTop() const { return FSVRowCount - FRowCount; }
     int RightMargin() const { return FDisplayOriginCol + FDisplayColCount - 1; }
     int RegionBottom() const { return FDisplayOriginRow + FDisplayRowCount - 1; }
-    int InternalRow(int aRow) const;
-    int InternalCol(int aCol) const;
-    int AbsInternalRow(int aRow) const { return aRow - 1 + ScreenTop(); }
+    // Rows far outside the array stay outside it (-1 or SVRowCount).
+    int AbsInternalRow(int aRow) const
+    {
+        return int(std::clamp<int64_t>(int64_t(aRow) - 1 + ScreenTop(), -1, FSVRowCount));
+    }
     void RecalcDisplayRegion();
     void MoveCursor(int aRow, int aCol, bool aOnlyIfChanged);
     void Invalidate(int aFromRow, int aToRow, int aFromCol, int aToCol);
