@@ -26,15 +26,6 @@ TSioTerminalBuffer::TSioTerminalBuffer(bool aUseWideChars)
     MoveCursor(FCursorRow, FCursorCol, false);
 }
 
-void TSioTerminalBuffer::ForEachArray(const std::function<void(TSioTerminalArray&)>& f)
-{
-    f(*FChars);
-    f(*FCharSets);
-    f(*FAttrs);
-    f(*FForeColors);
-    f(*FBackColors);
-}
-
 void TSioTerminalBuffer::ResizeTabStops()
 {
     FHorzTabStops.resize(size_t(std::max(FColCount, 0)), false);
@@ -130,11 +121,7 @@ void TSioTerminalBuffer::WriteChar(char c)
     }
     if (UseInsertMode)
         ForEachArray([this](TSioTerminalArray& a) { a.InsertItems(1, FCursorRow, FCursorCol); });
-    FChars->SetItem(FCursorRow, FCursorCol, uint8_t(c));
-    FCharSets->SetItem(FCursorRow, FCursorCol, FCharSet);
-    FAttrs->SetItem(FCursorRow, FCursorCol, FCharAttrs);
-    FForeColors->SetItem(FCursorRow, FCursorCol, FForeColor);
-    FBackColors->SetItem(FCursorRow, FCursorCol, FBackColor);
+    StoreCells(reinterpret_cast<const uint8_t*>(&c), 1);
     if (UseInsertMode)
         Invalidate(FCursorRow, FCursorRow, FCursorCol, RightMargin());
     else
@@ -146,10 +133,50 @@ void TSioTerminalBuffer::WriteChar(char c)
     MoveCursorRight(UseAutoWrap, true);
 }
 
+void TSioTerminalBuffer::StoreCells(const uint8_t* aChars, int aCount)
+{
+    FChars->WriteBytes(FCursorRow, FCursorCol, aChars, aCount);
+    FCharSets->FillItems(FCursorRow, FCursorCol, aCount, FCharSet);
+    FAttrs->FillItems(FCursorRow, FCursorCol, aCount, FCharAttrs);
+    FForeColors->FillItems(FCursorRow, FCursorCol, aCount, FForeColor);
+    FBackColors->FillItems(FCursorRow, FCursorCol, aCount, FBackColor);
+}
+
+void TSioTerminalBuffer::WriteChars(const char* aChars, size_t aCount)
+{
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(aChars);
+    const uint8_t* end = at + aCount;
+    while (at < end) {
+        // A pending wrap, insert mode or a cursor past the margin take the
+        // character-by-character way.
+        if (FPendingWrap || UseInsertMode || FCursorCol > RightMargin()) {
+            WriteChar(char(*at++));
+            continue;
+        }
+        // The characters that fit on the cursor's row, written as one run
+        // with one changed rectangle and one cursor move: the same cells,
+        // cursor and wrap as writing them one by one.
+        const int room = RightMargin() - FCursorCol + 1;
+        const int n = int(std::min<ptrdiff_t>(end - at, room));
+        StoreCells(at, n);
+        Invalidate(FCursorRow, FCursorRow, FCursorCol, FCursorCol + n - 1);
+        at += n;
+        if (n < room) {
+            MoveCursor(FCursorRow, FCursorCol + n, false);
+            continue;
+        }
+        if (n > 1)
+            MoveCursor(FCursorRow, RightMargin(), false);
+        if (UseAutoWrapDelay)
+            FPendingWrap = true;
+        else
+            MoveCursorRight(UseAutoWrap, true);
+    }
+}
+
 void TSioTerminalBuffer::WriteString(const std::string& s)
 {
-    for (char c : s)
-        WriteChar(c);
+    WriteChars(s.data(), s.size());
 }
 
 // Cursor.

@@ -59,6 +59,8 @@ public:
 
     // Writing.
     void WriteChar(char c);
+    // The same as WriteChar for each, in order.
+    void WriteChars(const char* aChars, size_t aCount);
     void WriteString(const std::string& s);
 
     // Cursor (external coordinates).
@@ -190,7 +192,16 @@ private:
     void MoveCursor(int aRow, int aCol, bool aOnlyIfChanged);
     void Invalidate(int aFromRow, int aToRow, int aFromCol, int aToCol);
     void ScrollRows(int aCount, int aTop, int aBottom);
-    void ForEachArray(const std::function<void(TSioTerminalArray&)>& f);
+    template <class F> void ForEachArray(F f)
+    {
+        f(*FChars);
+        f(*FCharSets);
+        f(*FAttrs);
+        f(*FForeColors);
+        f(*FBackColors);
+    }
+    // Characters and the current rendition into cells from the cursor on.
+    void StoreCells(const uint8_t* aChars, int aCount);
     void ResizeTabStops();
     uint32_t CellItem(const TSioTerminalArray& aArray, int aRow, int aCol, uint32_t aOutside) const;
     void SetCellItem(TSioTerminalArray& aArray, int aRow, int aCol, uint32_t aValue);

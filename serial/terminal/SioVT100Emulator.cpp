@@ -130,6 +130,14 @@ void TSioVT100Emulator::ProcessBlock(const uint8_t* aData, size_t aLen, TSioChar
 {
     std::string replace;
     for (size_t i = 0; i < aLen; ++i) {
+        if (!OnProcessChar) {
+            // A run of plain characters goes to the buffer in one call.
+            if (size_t run = FParser.TakeText(aData + i, aLen - i)) {
+                FBuffer->WriteChars(reinterpret_cast<const char*>(aData + i), run);
+                i += run - 1;
+                continue;
+            }
+        }
         char c = char(aData[i]);
         const char* bytes = &c;
         size_t count = 1;

@@ -6,19 +6,19 @@
 TSioVT100Parser::TSioVT100Parser(bool aUseWideChars) : TSioTerminalParser(aUseWideChars)
 {
     FArgs.reserve(16);
-    FSeq.reserve(64);
+    FSeq.resize(64);
 }
 
 std::string TSioVT100Parser::tpGetSequence() const
 {
     if (FCommand == 0)
         return {};
-    return FState == psGotInterCommand ? std::string(1, FInterControl) : FSeq;
+    return FState == psGotInterCommand ? std::string(1, FInterControl) : std::string(FSeq.data(), FSeqLen);
 }
 
 void TSioVT100Parser::Clear()
 {
-    FSeq.clear();
+    FSeqLen = 0;
     FCommand = 0;
     FArgs.clear();
 }
@@ -37,9 +37,12 @@ void TSioVT100Parser::AppendToSequence(char c)
 {
     // Half as much again, in whole steps of 64: a long sequence costs no
     // more than a few copies of itself.
-    if (FSeq.size() == FSeq.capacity())
-        FSeq.reserve((FSeq.capacity() + FSeq.capacity() / 2 + 64) / 64 * 64);
-    FSeq.push_back(c);
+    if (FSeqLen == FSeq.size()) {
+        const size_t size = std::min((FSeq.size() + FSeq.size() / 2 + 64) / 64 * 64, MaxSequence);
+        FSeq.reserve(size);
+        FSeq.resize(size);
+    }
+    FSeq[FSeqLen++] = c;
 }
 
 TSioParserCmdType TSioVT100Parser::Complete(uint8_t aCommand)
@@ -80,7 +83,8 @@ size_t TSioVT100Parser::TakeText(const uint8_t* aData, size_t aLen)
         ++n;
     if (n > 0) {
         FArgs.clear();
-        FSeq.assign(1, char(aData[n - 1]));
+        FSeq[0] = char(aData[n - 1]);
+        FSeqLen = 1;
         FCommand = vtChar;
         FState = psGotCommand;
     }
@@ -90,6 +94,15 @@ size_t TSioVT100Parser::TakeText(const uint8_t* aData, size_t aLen)
 TSioParserCmdType TSioVT100Parser::ProcessChar(char ch)
 {
     const uint8_t c = uint8_t(ch);
+    if ((FState == psGotCommand || FState == psIdle) && c >= 32 && c < 127) {
+        // The common case, a plain character after anything complete.
+        FArgs.clear();
+        FSeq[0] = char(c);
+        FSeqLen = 1;
+        FCommand = vtChar;
+        FState = psGotCommand;
+        return pctChar;
+    }
     if (FState == psGotCommand) {
         Clear();
         FState = psIdle;
@@ -108,7 +121,7 @@ TSioParserCmdType TSioVT100Parser::ProcessChar(char ch)
         return final ? Drop() : pctPending;
     }
     const size_t limit = FState == psParsingANSI ? MaxSequence : MaxShortSequence;
-    if (FSeq.size() >= limit) {
+    if (FSeqLen >= limit) {
         const bool pending = FState == psParsingANSI || FState == psParsingLeftParen ||
                              FState == psParsingRightParen || FState == psParsingCharSet;
         if (!pending)
@@ -152,7 +165,7 @@ TSioParserCmdType TSioVT100Parser::ProcessChar(char ch)
         static const char finals[] = "012AB";
         static const int32_t sets[] = {0, 1, 2, 65, 66};
         const char* at = std::strchr(finals, c);
-        if (FSeq.size() == 3 && at && *at)
+        if (FSeqLen == 3 && at && *at)
             return Complete(vtDesignate, FState == psParsingLeftParen ? 0 : 1, sets[at - finals]);
         return Drop();
     }
@@ -177,7 +190,8 @@ TSioParserCmdType TSioVT100Parser::Control(uint8_t c)
 {
     if (c == 27) {
         FDiscard = false;
-        FSeq.assign(1, char(27));
+        FSeq[0] = char(27);
+        FSeqLen = 1;
         FArgs.clear();
         FCommand = 0;
         FState = psGotEscape;
@@ -331,14 +345,14 @@ bool TSioVT100Parser::GetArguments()
 {
     size_t i = 2; // after ESC [
     FArgs.clear();
-    if (i < FSeq.size() && FSeq[i] == '?') {
+    if (i < FSeqLen && FSeq[i] == '?') {
         FArgs.push_back(-2);
         ++i;
     }
     int64_t value = 0;
     bool digits = false;
     for (;; ++i) {
-        uint8_t c = i < FSeq.size() ? uint8_t(FSeq[i]) : uint8_t('@');
+        uint8_t c = i < FSeqLen ? uint8_t(FSeq[i]) : uint8_t('@');
         if (c >= '0' && c <= '9') {
             value = value * 10 + (c - '0');
             if (value > 0x7FFFFFFF)
@@ -374,7 +388,7 @@ bool TSioVT100Parser::Validate(int aMin, int aMax, int32_t aDefault)
 
 TSioParserCmdType TSioVT100Parser::ParseANSI(uint8_t final)
 {
-    if (FSeq == "\x1b[61\"p")
+    if (FSeqLen == 6 && std::memcmp(FSeq.data(), "\x1b[61\"p", 6) == 0)
         return Complete(vtRIS);
     if (!GetArguments())
         return Drop();

@@ -141,8 +141,9 @@ private:
 
     // Grown by half each time it is full, up to MaxArguments.
     std::vector<int32_t> FArgs;
-    // Grown in steps of 64 bytes, up to MaxSequence.
-    std::string FSeq;
+    // Grown in steps of 64 bytes, up to MaxSequence; the first FSeqLen count.
+    std::vector<char> FSeq;
+    size_t FSeqLen = 0;
     // The control reported inside a pending sequence (which stays in FSeq).
     char FInterControl = 0;
     TSioVTParserState FState = psIdle;

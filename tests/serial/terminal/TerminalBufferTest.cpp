@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -293,6 +294,73 @@ TEST(TerminalBuffer, TabsAndInsertMode)
     b.UseInsertMode = true;
     b.WriteChar('b');
     EXPECT_EQ(Trimmed(b.GetLineText(1)), "abce");
+}
+
+// Everything a write leaves behind, to compare two ways of writing.
+std::string State(TSioTerminalBuffer& b)
+{
+    std::string s = std::to_string(b.GetRow()) + "," + std::to_string(b.GetCol()) +
+                    (b.GetPendingWrap() ? "+" : "") + "\n";
+    for (int r = -2; r <= b.GetRowCount(); ++r) {
+        s += b.GetLineText(r) + "|";
+        for (int c = 1; c <= b.GetColCount(); ++c)
+            s += std::to_string(b.GetCellAttrs(r, c)) + std::to_string(b.GetCellForeColor(r, c)) + " ";
+        s += "\n";
+    }
+    TSioRect rect;
+    if (b.GetInvalidRect(rect))
+        s += std::to_string(rect.Left) + " " + std::to_string(rect.Top) + " " + std::to_string(rect.Right) +
+             " " + std::to_string(rect.Bottom);
+    return s;
+}
+
+TEST(TerminalBuffer, WritingARunEqualsWritingEachCharacter)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TSioTerminalBuffer&)> Setup;
+    };
+    const Case cases[] = {
+        {"defaults", [](TSioTerminalBuffer&) {}},
+        {"wrap at once", [](TSioTerminalBuffer& b) { b.UseAutoWrapDelay = false; }},
+        {"no wrap",
+         [](TSioTerminalBuffer& b) {
+             b.UseAutoWrapDelay = false;
+             b.UseAutoWrap = false;
+         }},
+        {"no wrap, delayed", [](TSioTerminalBuffer& b) { b.UseAutoWrap = false; }},
+        {"insert mode", [](TSioTerminalBuffer& b) { b.UseInsertMode = true; }},
+        {"region at the bottom",
+         [](TSioTerminalBuffer& b) {
+             b.SetScrollRegion(20, 23);
+             b.SetCursorPosition(23, 70);
+         }},
+        {"in the scroll-back", [](TSioTerminalBuffer& b) { b.SetCursorPosition(-1, 75); }},
+        {"pending wrap first",
+         [](TSioTerminalBuffer& b) {
+             b.SetCursorPosition(24, 80);
+             b.WriteChar('p');
+         }},
+    };
+    const std::string text = "The quick brown fox jumps over the lazy dog, " + std::string(200, '#') + " end";
+    for (bool wide : {false, true})
+        for (const Case& c : cases)
+            for (size_t length : {size_t(1), size_t(35), size_t(79), size_t(80), size_t(81), text.size()}) {
+                TSioTerminalBuffer run(wide), single(wide);
+                for (TSioTerminalBuffer* b : {&run, &single}) {
+                    b->SetCursorPosition(3, 10);
+                    b->WriteString("previous line contents");
+                    b->SetForeColor(0x123456);
+                    b->SetCharAttrs(CharAttr(tcaBold));
+                    c.Setup(*b);
+                    TSioRect r;
+                    b->GetInvalidRect(r);
+                }
+                run.WriteChars(text.data(), length);
+                for (size_t i = 0; i < length; ++i)
+                    single.WriteChar(text[i]);
+                EXPECT_EQ(State(run), State(single)) << c.Name << ", " << length << (wide ? ", wide" : "");
+            }
 }
 
 } // namespace

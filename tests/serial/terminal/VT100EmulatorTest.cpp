@@ -494,4 +494,65 @@ TEST(VT100Emulator, ProcessCharHandlerReplacesBytes)
     EXPECT_EQ(s.Line(1), "a[ex]bc");
 }
 
+TEST(VT100Emulator, TextRunsGiveTheSameScreenAsByteByByte)
+{
+    // Fragments of every kind, in an order drawn from a fixed seed: plain
+    // text (short, to the margin, wrapping), controls, controls inside
+    // sequences, high bytes, modes that change how text is written.
+    const std::vector<std::string> fragments = {"hello",
+                                                std::string(79, 'w'),
+                                                std::string(80, 'x'),
+                                                std::string(170, 'y'),
+                                                "\r\n",
+                                                "\n",
+                                                "\b",
+                                                "\t",
+                                                "\x1b[1;31m",
+                                                "\x1b[0m",
+                                                "\x1b[5;70H",
+                                                "\x1b[24;75H",
+                                                "\x1b[4h",
+                                                "\x1b[4l",
+                                                "\x1b[?7l",
+                                                "\x1b[?7h",
+                                                "\x1b[3;20r",
+                                                "\x1b[r",
+                                                "\x1b[2\r0C",
+                                                "\xC4\xB3\xDA",
+                                                "\x1b(0lqk\x1b(B",
+                                                "\x1b[K",
+                                                "\x1b[2@",
+                                                "\x1bM",
+                                                "\x1b[?6h",
+                                                "\x1b[?6l",
+                                                "\x1b[20h",
+                                                "\x1b[20l",
+                                                "\x0e\x1b)0ab\x0f"};
+    std::string script;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        script += fragments[(seed >> 16) % fragments.size()];
+    }
+    Screen fast, slow;
+    slow.Emulator.OnProcessChar = [](TSioTerminalEmulator*, char, std::string&, TSioEmuCommandList&,
+                                     TSioCharSource) {};
+    for (size_t at = 0; at < script.size(); at += 1000) {
+        fast.Feed(script.substr(at, 1000));
+        slow.Feed(script.substr(at, 1000));
+        ASSERT_EQ(fast.B().GetRow(), slow.B().GetRow()) << at;
+        ASSERT_EQ(fast.B().GetCol(), slow.B().GetCol()) << at;
+        ASSERT_EQ(fast.B().GetPendingWrap(), slow.B().GetPendingWrap()) << at;
+        for (int r = -5; r <= 24; ++r) {
+            ASSERT_EQ(fast.B().GetLineText(r), slow.B().GetLineText(r)) << at << ", row " << r;
+            for (int c = 1; c <= 80; ++c) {
+                ASSERT_EQ(fast.B().GetCellAttrs(r, c), slow.B().GetCellAttrs(r, c))
+                    << at << ", " << r << "," << c;
+                ASSERT_EQ(fast.B().GetCellForeColor(r, c), slow.B().GetCellForeColor(r, c)) << at;
+                ASSERT_EQ(fast.B().GetCellCharSet(r, c), slow.B().GetCellCharSet(r, c)) << at;
+            }
+        }
+    }
+}
+
 } // namespace
