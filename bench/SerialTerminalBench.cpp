@@ -463,7 +463,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (run.error_occurred)
+                Failed = true;
+            else if (run.run_type == Run::RT_Iteration)
                 FTimes[run.benchmark_name()] = {run.GetAdjustedRealTime(),
                                                 benchmark::GetTimeUnitString(run.time_unit)};
     }
@@ -476,6 +478,9 @@ public:
                     base->second.first, base->second.second, ours->second.first, ours->second.second,
                     base->second.first / ours->second.first);
     }
+
+    // A check before timing failed.
+    bool Failed = false;
 
 private:
     std::map<std::string, std::pair<double, const char*>> FTimes;
@@ -491,5 +496,5 @@ int main(int argc, char** argv)
     reporter.PrintRatio("VT100 emulation, 10 MB of mixed output on 80 x 24", "LibvtermScreen", "SioEmulator");
     reporter.PrintRatio("VT100 parsing, recorded session", "LibvtermParser", "SioParser");
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed ? 1 : 0;
 }
