@@ -41,8 +41,7 @@ void TSioTerminalArray::taGrowArray(int aRowCount, int aColCount, int aActColCou
     }
     std::vector<uint8_t> block(size_t(aRowCount) * size_t(aActColCount) * size_t(FItemSize));
     uint8_t* base = block.data();
-    for (int i = 0; i < aRowCount * aActColCount; ++i)
-        std::memcpy(base + size_t(i) * FItemSize, &FDefaultItem, size_t(FItemSize));
+    Fill(base, aRowCount * aActColCount, FDefaultItem);
     if (!FItems.empty()) {
         int rows = std::min(FRowCount, aRowCount);
         int cols = std::min(FColCount, aColCount);
@@ -62,10 +61,26 @@ void TSioTerminalArray::taGrowArray(int aRowCount, int aColCount, int aActColCou
     FActColCount = aActColCount;
 }
 
-void TSioTerminalArray::FillDefault(uint8_t* at, int count)
+// One branch on the item size per run of cells, not one sized copy per cell.
+void TSioTerminalArray::Fill(uint8_t* at, int count, uint32_t aValue)
 {
-    for (int i = 0; i < count; ++i)
-        std::memcpy(at + size_t(i) * FItemSize, &FDefaultItem, size_t(FItemSize));
+    if (count <= 0)
+        return;
+    switch (FItemSize) {
+    case 1:
+        std::memset(at, int(uint8_t(aValue)), size_t(count));
+        break;
+    case 2: {
+        const uint16_t v = uint16_t(aValue);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(at + 2 * size_t(i), &v, 2);
+        break;
+    }
+    default:
+        for (int i = 0; i < count; ++i)
+            std::memcpy(at + 4 * size_t(i), &aValue, 4);
+        break;
+    }
 }
 
 bool TSioTerminalArray::ValidCell(int aRow, int aCol) const
@@ -130,12 +145,38 @@ void TSioTerminalArray::WriteItems(const void* aItems, int aCount, int aRow, int
 
 void TSioTerminalArray::WriteDupItems(const void* aItem, int aCount, int aRow, int aCol)
 {
+    uint32_t item = 0;
+    std::memcpy(&item, aItem, size_t(FItemSize));
+    FillItems(aRow, aCol, aCount, item);
+}
+
+void TSioTerminalArray::FillItems(int aRow, int aCol, int aCount, uint32_t aValue)
+{
+    if (!ValidCell(aRow, aCol))
+        return;
+    Fill(RowStart(aRow) + size_t(aCol) * FItemSize, std::min(aCount, FColCount - aCol), aValue);
+}
+
+void TSioTerminalArray::WriteBytes(int aRow, int aCol, const uint8_t* aBytes, int aCount)
+{
     if (!ValidCell(aRow, aCol))
         return;
     aCount = std::min(aCount, FColCount - aCol);
-    uint8_t* at = static_cast<uint8_t*>(GetItemPtr(aRow, aCol));
-    for (int i = 0; i < aCount; ++i)
-        std::memcpy(at + size_t(i) * FItemSize, aItem, size_t(FItemSize));
+    uint8_t* at = RowStart(aRow) + size_t(aCol) * FItemSize;
+    if (FItemSize == 1) {
+        if (aCount > 0)
+            std::memcpy(at, aBytes, size_t(aCount));
+        return;
+    }
+    for (int i = 0; i < aCount; ++i) {
+        const uint32_t v = aBytes[i];
+        if (FItemSize == 2) {
+            const uint16_t w = uint16_t(v);
+            std::memcpy(at + 2 * size_t(i), &w, 2);
+        } else {
+            std::memcpy(at + 4 * size_t(i), &v, 4);
+        }
+    }
 }
 
 void TSioTerminalArray::ReplaceItems(const void* aOldItem, const void* aNewItem)
@@ -186,7 +227,7 @@ void* TSioTerminalArray::GetItemPtr(int aRow, int aCol)
 {
     if (FItems.empty() || aRow < 0 || aRow >= FRowCount || aCol < 0 || aCol >= FActColCount)
         return nullptr;
-    return FItems.data() + (size_t(FRowMap[size_t(aRow)]) * size_t(FActColCount) + size_t(aCol)) * FItemSize;
+    return RowStart(aRow) + size_t(aCol) * FItemSize;
 }
 
 const void* TSioTerminalArray::GetItemPtr(int aRow, int aCol) const
@@ -204,6 +245,5 @@ uint32_t TSioTerminalArray::GetItem(int aRow, int aCol) const
 
 void TSioTerminalArray::SetItem(int aRow, int aCol, uint32_t aValue)
 {
-    if (void* at = GetItemPtr(aRow, aCol))
-        std::memcpy(at, &aValue, size_t(FItemSize));
+    FillItems(aRow, aCol, 1, aValue);
 }

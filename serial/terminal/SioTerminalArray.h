@@ -1,6 +1,7 @@
 #pragma once
 // A row-major grid of fixed-size items (1, 2 or 4 bytes): one property of
 // every cell of a terminal screen and its scroll-back.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,9 +41,19 @@ public:
     // A cell's value (0 outside the array).
     uint32_t GetItem(int aRow, int aCol) const;
     void SetItem(int aRow, int aCol, uint32_t aValue);
+    // aCount cells of a row from aCol set to one value, or to the bytes of
+    // aBytes each widened to an item; limited to the row like WriteItems.
+    void FillItems(int aRow, int aCol, int aCount, uint32_t aValue);
+    void WriteBytes(int aRow, int aCol, const uint8_t* aBytes, int aCount);
 
 private:
-    void FillDefault(uint8_t* at, int count);
+    void FillDefault(uint8_t* at, int count) { Fill(at, count, FDefaultItem); }
+    void Fill(uint8_t* at, int count, uint32_t aValue);
+    // The first cell of a row; the row must be inside the block.
+    uint8_t* RowStart(int aRow)
+    {
+        return FItems.data() + size_t(FRowMap[size_t(aRow)]) * size_t(FActColCount) * size_t(FItemSize);
+    }
     void ShiftItems(int aCount, int aRow, int aCol, bool aDelete);
     bool ValidCell(int aRow, int aCol) const;
 

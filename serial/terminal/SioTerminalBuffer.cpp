@@ -26,29 +26,10 @@ TSioTerminalBuffer::TSioTerminalBuffer(bool aUseWideChars)
     MoveCursor(FCursorRow, FCursorCol, false);
 }
 
-void TSioTerminalBuffer::ForEachArray(const std::function<void(TSioTerminalArray&)>& f)
-{
-    f(*FChars);
-    f(*FCharSets);
-    f(*FAttrs);
-    f(*FForeColors);
-    f(*FBackColors);
-}
-
 void TSioTerminalBuffer::ResizeTabStops()
 {
     FHorzTabStops.resize(size_t(std::max(FColCount, 0)), false);
     FVertTabStops.resize(size_t(std::max(FRowCount, 0)), false);
-}
-
-int TSioTerminalBuffer::InternalRow(int aRow) const
-{
-    return aRow - 1 + (UseAbsAddress ? ScreenTop() : FDisplayOriginRow);
-}
-
-int TSioTerminalBuffer::InternalCol(int aCol) const
-{
-    return aCol - 1 + (UseAbsAddress ? 0 : FDisplayOriginCol);
 }
 
 int TSioTerminalBuffer::GetRow() const
@@ -140,11 +121,7 @@ void TSioTerminalBuffer::WriteChar(char c)
     }
     if (UseInsertMode)
         ForEachArray([this](TSioTerminalArray& a) { a.InsertItems(1, FCursorRow, FCursorCol); });
-    FChars->SetItem(FCursorRow, FCursorCol, uint8_t(c));
-    FCharSets->SetItem(FCursorRow, FCursorCol, FCharSet);
-    FAttrs->SetItem(FCursorRow, FCursorCol, FCharAttrs);
-    FForeColors->SetItem(FCursorRow, FCursorCol, FForeColor);
-    FBackColors->SetItem(FCursorRow, FCursorCol, FBackColor);
+    StoreCells(reinterpret_cast<const uint8_t*>(&c), 1);
     if (UseInsertMode)
         Invalidate(FCursorRow, FCursorRow, FCursorCol, RightMargin());
     else
@@ -156,10 +133,50 @@ void TSioTerminalBuffer::WriteChar(char c)
     MoveCursorRight(UseAutoWrap, true);
 }
 
+void TSioTerminalBuffer::StoreCells(const uint8_t* aChars, int aCount)
+{
+    FChars->WriteBytes(FCursorRow, FCursorCol, aChars, aCount);
+    FCharSets->FillItems(FCursorRow, FCursorCol, aCount, FCharSet);
+    FAttrs->FillItems(FCursorRow, FCursorCol, aCount, FCharAttrs);
+    FForeColors->FillItems(FCursorRow, FCursorCol, aCount, FForeColor);
+    FBackColors->FillItems(FCursorRow, FCursorCol, aCount, FBackColor);
+}
+
+void TSioTerminalBuffer::WriteChars(const char* aChars, size_t aCount)
+{
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(aChars);
+    const uint8_t* end = at + aCount;
+    while (at < end) {
+        // A pending wrap, insert mode or a cursor past the margin take the
+        // character-by-character way.
+        if (FPendingWrap || UseInsertMode || FCursorCol > RightMargin()) {
+            WriteChar(char(*at++));
+            continue;
+        }
+        // The characters that fit on the cursor's row, written as one run
+        // with one changed rectangle and one cursor move: the same cells,
+        // cursor and wrap as writing them one by one.
+        const int room = RightMargin() - FCursorCol + 1;
+        const int n = int(std::min<ptrdiff_t>(end - at, room));
+        StoreCells(at, n);
+        Invalidate(FCursorRow, FCursorRow, FCursorCol, FCursorCol + n - 1);
+        at += n;
+        if (n < room) {
+            MoveCursor(FCursorRow, FCursorCol + n, false);
+            continue;
+        }
+        if (n > 1)
+            MoveCursor(FCursorRow, RightMargin(), false);
+        if (UseAutoWrapDelay)
+            FPendingWrap = true;
+        else
+            MoveCursorRight(UseAutoWrap, true);
+    }
+}
+
 void TSioTerminalBuffer::WriteString(const std::string& s)
 {
-    for (char c : s)
-        WriteChar(c);
+    WriteChars(s.data(), s.size());
 }
 
 // Cursor.
@@ -176,8 +193,9 @@ void TSioTerminalBuffer::SetCol(int aValue)
     FPendingWrap = false;
     if (aValue == GetCol())
         return;
-    int col = std::clamp(InternalCol(aValue), 0, std::max(FColCount - 1, 0));
-    MoveCursor(FCursorRow, col, false);
+    // In 64 bits: any int column, however far off, lands on the nearest one.
+    int64_t col = int64_t(aValue) - 1 + (UseAbsAddress ? 0 : FDisplayOriginCol);
+    MoveCursor(FCursorRow, int(std::clamp<int64_t>(col, 0, std::max(FColCount - 1, 0))), false);
 }
 
 void TSioTerminalBuffer::SetRow(int aValue)
@@ -185,10 +203,9 @@ void TSioTerminalBuffer::SetRow(int aValue)
     FPendingWrap = false;
     if (aValue == GetRow())
         return;
-    // Relative addressing keeps the cursor inside the region it is relative to.
-    int row = UseAbsAddress ? std::clamp(InternalRow(aValue), 0, std::max(FSVRowCount - 1, 0))
-                            : std::clamp(InternalRow(aValue), FDisplayOriginRow, RegionBottom());
-    MoveCursor(row, FCursorCol, false);
+    // The whole array in either addressing, the scroll-back included.
+    int64_t row = int64_t(aValue) - 1 + (UseAbsAddress ? ScreenTop() : FDisplayOriginRow);
+    MoveCursor(int(std::clamp<int64_t>(row, 0, std::max(FSVRowCount - 1, 0))), FCursorCol, false);
 }
 
 void TSioTerminalBuffer::MoveCursorRight(bool aWrap, bool aScroll)
@@ -403,10 +420,12 @@ void TSioTerminalBuffer::DeleteLines(int aCount)
 void TSioTerminalBuffer::EraseChars(int aCount)
 {
     FPendingWrap = false;
+    // The cursor's row, then on at the origin column up to the region's end.
+    const int lastRow = std::max(FCursorRow, RegionBottom());
     int row = FCursorRow;
     int col = FCursorCol;
-    while (aCount > 0 && row <= RegionBottom()) {
-        int last = std::min(RightMargin(), col + aCount - 1);
+    while (aCount > 0 && row <= lastRow) {
+        int last = aCount > RightMargin() - col ? RightMargin() : col + aCount - 1;
         ForEachArray([&](TSioTerminalArray& a) { a.ClearItems(row, col, last); });
         Invalidate(row, row, col, last);
         aCount -= last - col + 1;
@@ -481,12 +500,12 @@ void TSioTerminalBuffer::SetScrollRegion(int aTopRow, int aBottomRow)
     FPendingWrap = false;
     if (aTopRow > aBottomRow)
         std::swap(aTopRow, aBottomRow);
-    if (aBottomRow - aTopRow < 1)
+    if (int64_t(aBottomRow) - aTopRow < 1)
         return;
+    // Clamped after the size test: a region reaching below the screen may
+    // become a single row.
     aTopRow = std::clamp(aTopRow, 1, FRowCount);
     aBottomRow = std::clamp(aBottomRow, 1, FRowCount);
-    if (aBottomRow <= aTopRow)
-        return;
     FSRStartRow = AbsInternalRow(aTopRow);
     FSREndRow = AbsInternalRow(aBottomRow);
     if (FUseScrollRegion)

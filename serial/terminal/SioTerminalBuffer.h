@@ -7,6 +7,7 @@
 
 #include "platform/os/MessageWindow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ public:
 
     // Writing.
     void WriteChar(char c);
+    // The same as WriteChar for each, in order.
+    void WriteChars(const char* aChars, size_t aCount);
     void WriteString(const std::string& s);
 
     // Cursor (external coordinates).
@@ -180,14 +183,25 @@ private:
     int ScreenTop() const { return FSVRowCount - FRowCount; }
     int RightMargin() const { return FDisplayOriginCol + FDisplayColCount - 1; }
     int RegionBottom() const { return FDisplayOriginRow + FDisplayRowCount - 1; }
-    int InternalRow(int aRow) const;
-    int InternalCol(int aCol) const;
-    int AbsInternalRow(int aRow) const { return aRow - 1 + ScreenTop(); }
+    // Rows far outside the array stay outside it (-1 or SVRowCount).
+    int AbsInternalRow(int aRow) const
+    {
+        return int(std::clamp<int64_t>(int64_t(aRow) - 1 + ScreenTop(), -1, FSVRowCount));
+    }
     void RecalcDisplayRegion();
     void MoveCursor(int aRow, int aCol, bool aOnlyIfChanged);
     void Invalidate(int aFromRow, int aToRow, int aFromCol, int aToCol);
     void ScrollRows(int aCount, int aTop, int aBottom);
-    void ForEachArray(const std::function<void(TSioTerminalArray&)>& f);
+    template <class F> void ForEachArray(F f)
+    {
+        f(*FChars);
+        f(*FCharSets);
+        f(*FAttrs);
+        f(*FForeColors);
+        f(*FBackColors);
+    }
+    // Characters and the current rendition into cells from the cursor on.
+    void StoreCells(const uint8_t* aChars, int aCount);
     void ResizeTabStops();
     uint32_t CellItem(const TSioTerminalArray& aArray, int aRow, int aCol, uint32_t aOutside) const;
     void SetCellItem(TSioTerminalArray& aArray, int aRow, int aCol, uint32_t aValue);

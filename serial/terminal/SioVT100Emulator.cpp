@@ -94,9 +94,14 @@ void TSioVT100Emulator::teClearAll()
 
 int TSioVT100Emulator::Count(int aIndex) const
 {
-    // 0 counts as 1, as on the terminal; a count never exceeds the screen.
-    int n = FParser.tpGetArgument(aIndex);
-    return std::clamp(n, 1, std::max(FBuffer->GetColCount(), FBuffer->GetSVRowCount()));
+    // Only a missing count took the default: one given as 0 moves nothing.
+    return std::max(FParser.tpGetArgument(aIndex), 0);
+}
+
+int TSioVT100Emulator::MoveCount(int aIndex) const
+{
+    // A move stops at the edge of the array, so no more steps are needed.
+    return std::min(Count(aIndex), std::max(FBuffer->GetColCount(), FBuffer->GetSVRowCount()));
 }
 
 void TSioVT100Emulator::ApplyCharSet()
@@ -125,6 +130,14 @@ void TSioVT100Emulator::ProcessBlock(const uint8_t* aData, size_t aLen, TSioChar
 {
     std::string replace;
     for (size_t i = 0; i < aLen; ++i) {
+        if (!OnProcessChar) {
+            // A run of plain characters goes to the buffer in one call.
+            if (size_t run = FParser.TakeText(aData + i, aLen - i)) {
+                FBuffer->WriteChars(reinterpret_cast<const char*>(aData + i), run);
+                i += run - 1;
+                continue;
+            }
+        }
         char c = char(aData[i]);
         const char* bytes = &c;
         size_t count = 1;
@@ -290,23 +303,25 @@ void TSioVT100Emulator::ExecuteCommand()
     auto arg = [this](int i) { return FParser.tpGetArgument(i); };
     switch (FParser.Command()) {
     case vtCUP:
+        // Never above the screen or its region (row 0 would be scroll-back);
+        // the buffer clamps the far side.
         if (args == 2)
             b->SetCursorPosition(std::max(arg(0), 1), std::max(arg(1), 1));
         break;
     case vtCUU:
-        for (int i = Count(0); i > 0; --i)
+        for (int i = MoveCount(0); i > 0; --i)
             b->MoveCursorUp(false);
         break;
     case vtCUD:
-        for (int i = Count(0); i > 0; --i)
+        for (int i = MoveCount(0); i > 0; --i)
             b->MoveCursorDown(false);
         break;
     case vtCUF:
-        for (int i = Count(0); i > 0; --i)
+        for (int i = MoveCount(0); i > 0; --i)
             b->MoveCursorRight(false, false);
         break;
     case vtCUB:
-        for (int i = Count(0); i > 0; --i)
+        for (int i = MoveCount(0); i > 0; --i)
             b->MoveCursorLeft(false, false);
         break;
     case vtSM:
@@ -336,11 +351,11 @@ void TSioVT100Emulator::ExecuteCommand()
         }
         break;
     case vtHT:
-        for (int i = Count(0); i > 0; --i)
+        for (int i = MoveCount(0); i > 0; --i)
             b->DoHorzTab();
         break;
     case vtVT:
-        for (int i = Count(0); i > 0; --i)
+        for (int i = MoveCount(0); i > 0; --i)
             b->DoVertTab();
         break;
     case vtDA:
@@ -414,7 +429,6 @@ void TSioVT100Emulator::ExecuteCommand()
         int top = args >= 1 && arg(0) > 0 ? arg(0) : 1;
         int bottom = args >= 2 && arg(1) > 0 ? arg(1) : b->GetRowCount();
         b->SetScrollRegion(top, bottom);
-        b->SetCursorPosition(1, 1);
         break;
     }
     case vtENQ:
@@ -450,8 +464,9 @@ void TSioVT100Emulator::ExecuteCommand()
                                  : FParser.Command() == vtDECDWL ? ltDblWidth
                                  : arg(0) == 0                   ? ltDblHeightTop
                                                                  : ltDblHeightBottom;
-        int row =
-            b->GetUseScrollRegion() || !b->UseAbsAddress ? b->GetOriginRow() + b->GetRow() - 1 : b->GetRow();
+        // The cursor's absolute row (its row counts from the region's top
+        // only in relative origin mode).
+        int row = b->UseAbsAddress ? b->GetRow() : b->GetOriginRow() + b->GetRow() - 1;
         FLineAttrs.Set(row, attr);
         b->InvalidateCells(row, 1, row, b->GetColCount());
         break;

@@ -69,6 +69,7 @@ private:
                  int aToCol, bool aBlinkOff);
     void DrawRows(TSioTerminalPainter& aPainter, int aTop, int aBottom, int aLeft, int aRight);
     int Count(int aIndex) const;
+    int MoveCount(int aIndex) const;
 
     TSioVT100Parser FParser;
     TSioKeyboardMapping FKeyMap;

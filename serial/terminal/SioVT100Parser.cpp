@@ -1,17 +1,48 @@
 #include "serial/terminal/SioVT100Parser.h"
 
+#include <algorithm>
 #include <cstring>
+
+TSioVT100Parser::TSioVT100Parser(bool aUseWideChars) : TSioTerminalParser(aUseWideChars)
+{
+    FArgs.reserve(16);
+    FSeq.resize(64);
+}
 
 std::string TSioVT100Parser::tpGetSequence() const
 {
-    return FCommand == 0 ? std::string() : std::string(FSeq, size_t(FSeqLen));
+    if (FCommand == 0)
+        return {};
+    return FState == psGotInterCommand ? std::string(1, FInterControl) : std::string(FSeq.data(), FSeqLen);
 }
 
 void TSioVT100Parser::Clear()
 {
     FSeqLen = 0;
     FCommand = 0;
-    FArgCount = 0;
+    FArgs.clear();
+}
+
+bool TSioVT100Parser::AddArgument(int32_t aValue)
+{
+    if (FArgs.size() >= size_t(MaxArguments))
+        return false;
+    if (FArgs.size() == FArgs.capacity())
+        FArgs.reserve(std::min(FArgs.capacity() + FArgs.capacity() / 2 + 1, size_t(MaxArguments)));
+    FArgs.push_back(aValue);
+    return true;
+}
+
+void TSioVT100Parser::AppendToSequence(char c)
+{
+    // Half as much again, in whole steps of 64: a long sequence costs no
+    // more than a few copies of itself.
+    if (FSeqLen == FSeq.size()) {
+        const size_t size = std::min((FSeq.size() + FSeq.size() / 2 + 64) / 64 * 64, MaxSequence);
+        FSeq.reserve(size);
+        FSeq.resize(size);
+    }
+    FSeq[FSeqLen++] = c;
 }
 
 TSioParserCmdType TSioVT100Parser::Complete(uint8_t aCommand)
@@ -23,16 +54,13 @@ TSioParserCmdType TSioVT100Parser::Complete(uint8_t aCommand)
 
 TSioParserCmdType TSioVT100Parser::Complete(uint8_t aCommand, int32_t a1)
 {
-    FArgs[0] = a1;
-    FArgCount = 1;
+    FArgs.assign(1, a1);
     return Complete(aCommand);
 }
 
 TSioParserCmdType TSioVT100Parser::Complete(uint8_t aCommand, int32_t a1, int32_t a2)
 {
-    FArgs[0] = a1;
-    FArgs[1] = a2;
-    FArgCount = 2;
+    FArgs.assign({a1, a2});
     return Complete(aCommand);
 }
 
@@ -44,35 +72,64 @@ TSioParserCmdType TSioVT100Parser::Drop()
     return pctNone;
 }
 
+size_t TSioVT100Parser::TakeText(const uint8_t* aData, size_t aLen)
+{
+    const bool idle =
+        FState == psIdle || FState == psGotCommand || (FState == psGotInterCommand && FSavedState == psIdle);
+    if (!idle)
+        return 0;
+    size_t n = 0;
+    while (n < aLen && aData[n] >= 32 && aData[n] < 127)
+        ++n;
+    if (n > 0) {
+        FArgs.clear();
+        FSeq[0] = char(aData[n - 1]);
+        FSeqLen = 1;
+        FCommand = vtChar;
+        FState = psGotCommand;
+    }
+    return n;
+}
+
 TSioParserCmdType TSioVT100Parser::ProcessChar(char ch)
 {
     const uint8_t c = uint8_t(ch);
+    if ((FState == psGotCommand || FState == psIdle) && c >= 32 && c < 127) {
+        // The common case, a plain character after anything complete.
+        FArgs.clear();
+        FSeq[0] = char(c);
+        FSeqLen = 1;
+        FCommand = vtChar;
+        FState = psGotCommand;
+        return pctChar;
+    }
     if (FState == psGotCommand) {
         Clear();
         FState = psIdle;
     } else if (FState == psGotInterCommand) {
-        FArgCount = 0;
+        // The interrupted sequence is still in FSeq; its arguments are read
+        // from there when it ends.
+        FArgs.clear();
         FCommand = 0;
-        std::memcpy(FSeq, FSavedSeq, size_t(FSavedSeqLen));
-        FSeqLen = FSavedSeqLen;
         FState = FSavedState;
     }
     if (c < 32)
         return Control(c);
-    const bool pending = FState == psParsingANSI || FState == psParsingLeftParen ||
-                         FState == psParsingRightParen || FState == psParsingCharSet;
     if (FDiscard) {
         // An over-long sequence is swallowed whole, up to its final byte.
         bool final = FState == psParsingANSI ? c >= 64 && c <= 126 : c >= 48 && c <= 126;
-        return final ? Drop() : pctNone;
+        return final ? Drop() : pctPending;
     }
-    if (FSeqLen >= MaxSequence) {
+    const size_t limit = FState == psParsingANSI ? MaxSequence : MaxShortSequence;
+    if (FSeqLen >= limit) {
+        const bool pending = FState == psParsingANSI || FState == psParsingLeftParen ||
+                             FState == psParsingRightParen || FState == psParsingCharSet;
         if (!pending)
             return Drop();
         FDiscard = true;
-        return pctNone;
+        return pctPending;
     }
-    FSeq[FSeqLen++] = char(c);
+    AppendToSequence(char(c));
     switch (FState) {
     case psIdle:
         FCommand = vtChar;
@@ -117,13 +174,12 @@ TSioParserCmdType TSioVT100Parser::ProcessChar(char ch)
             return pctPending;
         return Drop();
     case psParsingCUP52:
-        if (FArgCount == 0) {
-            FArgs[0] = int32_t(c) - 31;
-            FArgCount = 1;
+        if (FArgs.empty()) {
+            FArgs.push_back(int32_t(c) - 31);
             return pctPending;
         }
-        FArgs[1] = int32_t(c) - 31;
-        FArgCount = 2;
+        FArgs.resize(1);
+        FArgs.push_back(int32_t(c) - 31);
         return Complete(vtCUP);
     default:
         return Drop();
@@ -136,19 +192,17 @@ TSioParserCmdType TSioVT100Parser::Control(uint8_t c)
         FDiscard = false;
         FSeq[0] = char(27);
         FSeqLen = 1;
-        FArgCount = 0;
+        FArgs.clear();
         FCommand = 0;
         FState = psGotEscape;
         return pctPending;
     }
-    // A control inside a sequence runs (or is ignored) without breaking it.
-    std::memcpy(FSavedSeq, FSeq, size_t(FSeqLen));
-    FSavedSeqLen = FSeqLen;
+    // A control inside a sequence runs (or is ignored) without breaking it:
+    // the sequence stays where it is and its state resumes with the next byte.
     FSavedState = FState;
     FState = psGotInterCommand;
-    FSeq[0] = char(c);
-    FSeqLen = 1;
-    FArgCount = 0;
+    FInterControl = char(c);
+    FArgs.clear();
     switch (c) {
     case 5:
         FCommand = vtENQ;
@@ -161,21 +215,18 @@ TSioParserCmdType TSioVT100Parser::Control(uint8_t c)
         return pctComplete;
     case 9:
         FCommand = vtHT;
-        FArgs[0] = 1;
-        FArgCount = 1;
+        FArgs.push_back(1);
         return pctComplete;
     case 10:
         FCommand = vtLF;
         return pctComplete;
     case 11:
         FCommand = vtVT;
-        FArgs[0] = 1;
-        FArgCount = 1;
+        FArgs.push_back(1);
         return pctComplete;
     case 12:
         FCommand = vtED;
-        FArgs[0] = 2;
-        FArgCount = 1;
+        FArgs.push_back(2);
         return pctComplete;
     case 13:
         FCommand = vtCR;
@@ -281,7 +332,7 @@ TSioParserCmdType TSioVT100Parser::EscapeVT52(uint8_t c)
     case 'Y':
         FState = psParsingCUP52;
         FCommand = vtCUP;
-        FArgCount = 0;
+        FArgs.clear();
         return pctPending;
     case 'Z':
         return Complete(vtDA, 52);
@@ -292,10 +343,10 @@ TSioParserCmdType TSioVT100Parser::EscapeVT52(uint8_t c)
 
 bool TSioVT100Parser::GetArguments()
 {
-    int i = 2; // after ESC [
-    FArgCount = 0;
+    size_t i = 2; // after ESC [
+    FArgs.clear();
     if (i < FSeqLen && FSeq[i] == '?') {
-        FArgs[FArgCount++] = -2;
+        FArgs.push_back(-2);
         ++i;
     }
     int64_t value = 0;
@@ -311,9 +362,8 @@ bool TSioVT100Parser::GetArguments()
         }
         bool end = c != ';';
         if (!end || (c >= 32 && c <= 47) || (c >= 64 && c <= 126)) {
-            if (FArgCount >= MaxArguments)
+            if (!AddArgument(digits ? int32_t(value) : -1))
                 return false;
-            FArgs[FArgCount++] = digits ? int32_t(value) : -1;
             value = 0;
             digits = false;
             if (end)
@@ -326,19 +376,19 @@ bool TSioVT100Parser::GetArguments()
 
 bool TSioVT100Parser::Validate(int aMin, int aMax, int32_t aDefault)
 {
-    if (FArgCount > aMax)
+    if (FArgs.size() > size_t(aMax))
         return false;
-    while (FArgCount < aMin && FArgCount < MaxArguments)
-        FArgs[FArgCount++] = aDefault;
-    for (int i = 0; i < FArgCount; ++i)
-        if (FArgs[i] == -1)
-            FArgs[i] = aDefault;
+    while (FArgs.size() < size_t(aMin))
+        FArgs.push_back(aDefault);
+    for (int32_t& a : FArgs)
+        if (a == -1)
+            a = aDefault;
     return true;
 }
 
 TSioParserCmdType TSioVT100Parser::ParseANSI(uint8_t final)
 {
-    if (FSeqLen == 6 && std::memcmp(FSeq, "\x1b[61\"p", 6) == 0)
+    if (FSeqLen == 6 && std::memcmp(FSeq.data(), "\x1b[61\"p", 6) == 0)
         return Complete(vtRIS);
     if (!GetArguments())
         return Drop();
@@ -383,7 +433,7 @@ TSioParserCmdType TSioVT100Parser::ParseANSI(uint8_t final)
     case 'h':
         return Complete(vtSM);
     case 'l':
-        if (FArgCount == 2 && FArgs[0] == -2 && FArgs[1] == 2)
+        if (FArgs.size() == 2 && FArgs[0] == -2 && FArgs[1] == 2)
             FVT52Mode = true;
         return Complete(vtRM);
     case 'm':

@@ -3,8 +3,10 @@
 // TSioVT100Parser knows the VT100 (ANSI) escape and control sequences and the
 // VT52 ones; it knows nothing of the screen. A pending sequence is bounded
 // (arguments and bytes): one that grows past the bounds is dropped.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum TSioParserCmdType { pctNone, pctChar, pct8bitChar, pctPending, pctComplete };
 
@@ -95,24 +97,33 @@ protected:
 
 class TSioVT100Parser : public TSioTerminalParser {
 public:
-    // Bounds of a pending sequence.
-    static constexpr int MaxArguments = 32;
-    static constexpr int MaxSequence = 256;
+    // Bounds of a pending sequence: the most arguments any command takes (a
+    // rendition or LED list), each of at most ten digits and a separator.
+    static constexpr int MaxArguments = 30000;
+    static constexpr size_t MaxSequence = 16 + size_t(MaxArguments) * 11;
+    // Other sequences end within a few bytes.
+    static constexpr size_t MaxShortSequence = 64;
 
-    explicit TSioVT100Parser(bool aUseWideChars = false) : TSioTerminalParser(aUseWideChars) {}
+    explicit TSioVT100Parser(bool aUseWideChars = false);
 
     int32_t tpGetArgument(int index) const override
     {
-        return index >= 0 && index < FArgCount ? FArgs[index] : 0;
+        return index >= 0 && size_t(index) < FArgs.size() ? FArgs[size_t(index)] : 0;
     }
-    int ArgumentCount() const override { return FArgCount; }
+    int ArgumentCount() const override { return int(FArgs.size()); }
     std::string tpGetSequence() const override;
     TSioParserCmdType ProcessChar(char c) override;
     void Clear() override;
+    // How many of the leading bytes are plain characters (32 .. 126) that
+    // can be displayed as they stand, none when a sequence is pending. The
+    // parser is left as if each of them had gone through ProcessChar.
+    size_t TakeText(const uint8_t* aData, size_t aLen);
 
     bool VT52Mode() const { return FVT52Mode; }
     void SetVT52Mode(bool on) { FVT52Mode = on; }
     TSioVTParserState State() const { return FState; }
+    // The memory the pending sequence holds, for the bound's tests.
+    size_t Capacity() const { return FArgs.capacity() * sizeof(int32_t) + FSeq.capacity(); }
 
 private:
     TSioParserCmdType Complete(uint8_t aCommand);
@@ -123,15 +134,18 @@ private:
     TSioParserCmdType Escape(uint8_t c);
     TSioParserCmdType EscapeVT52(uint8_t c);
     TSioParserCmdType ParseANSI(uint8_t final);
+    bool AddArgument(int32_t aValue);
+    void AppendToSequence(char c);
     bool GetArguments();
     bool Validate(int aMin, int aMax, int32_t aDefault);
 
-    int32_t FArgs[MaxArguments] = {};
-    int FArgCount = 0;
-    char FSeq[MaxSequence] = {};
-    int FSeqLen = 0;
-    char FSavedSeq[MaxSequence] = {};
-    int FSavedSeqLen = 0;
+    // Grown by half each time it is full, up to MaxArguments.
+    std::vector<int32_t> FArgs;
+    // Grown in steps of 64 bytes, up to MaxSequence; the first FSeqLen count.
+    std::vector<char> FSeq;
+    size_t FSeqLen = 0;
+    // The control reported inside a pending sequence (which stays in FSeq).
+    char FInterControl = 0;
     TSioVTParserState FState = psIdle;
     TSioVTParserState FSavedState = psIdle;
     bool FVT52Mode = false;

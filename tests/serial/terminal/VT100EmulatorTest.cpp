@@ -56,6 +56,33 @@ struct ScriptCase {
     int Col;
 };
 
+void ExpectScripts(const std::vector<ScriptCase>& cases)
+{
+    for (const ScriptCase& c : cases) {
+        Screen s(c.Bytes);
+        EXPECT_EQ(s.Lines(), c.Lines) << c.Name;
+        EXPECT_EQ(s.B().GetRow(), c.Row) << c.Name;
+        EXPECT_EQ(s.B().GetCol(), c.Col) << c.Name;
+    }
+}
+
+// Rows of 80 letters, 'A' on row 1, 'B' on row 2 ...
+std::string Letters(int aRows)
+{
+    std::string bytes;
+    for (int r = 0; r < aRows; ++r)
+        bytes += "\x1b[" + std::to_string(r + 1) + ";1H" + std::string(80, char('A' + r));
+    return bytes;
+}
+
+std::vector<std::string> LetterLines(int aRows)
+{
+    std::vector<std::string> lines;
+    for (int r = 0; r < aRows; ++r)
+        lines.push_back(std::string(80, char('A' + r)));
+    return lines;
+}
+
 TEST(VT100Emulator, ByteScriptsGiveTheExpectedScreen)
 {
     const ScriptCase cases[] = {
@@ -127,12 +154,142 @@ TEST(VT100Emulator, ByteScriptsGiveTheExpectedScreen)
         {"huge parameter is clamped", "\x1b[2147483647B\x1b[2147483647CX",
          Rows({{24, std::string(79, ' ') + "X"}}), 24, 80},
     };
-    for (const ScriptCase& c : cases) {
+    ExpectScripts(std::vector<ScriptCase>(std::begin(cases), std::end(cases)));
+}
+
+TEST(VT100Emulator, SettingTheScrollRegionPlacesTheCursorOnlyWhenItSwitches)
+{
+    ExpectScripts({
+        {"the region's top-left", "\x1b[10;20HX\x1b[5;10r", Rows({{10, std::string(19, ' ') + "X"}}), 5, 1},
+        {"relative origin: row 1 of the region", "\x1b[?6h\x1b[5;10rX", Rows({{5, "X"}}), 1, 2},
+        {"a new region moves to its top", "\x1b[5;10r\x1b[7;7H\x1b[12;20r", {}, 12, 1},
+        {"one row changes nothing", "\x1b[3;7HX\x1b[5;5r", Rows({{3, "      X"}}), 3, 8},
+        {"one row leaves a region as it was", "\x1b[5;10r\x1b[7;7H\x1b[8;8r", {}, 7, 7},
+        {"the whole screen without a region changes nothing", "\x1b[3;7HX\x1b[1;24r", Rows({{3, "      X"}}),
+         3, 8},
+        {"missing and 0 mean the whole screen", "\x1b[3;7HX\x1b[r\x1b[0;0r", Rows({{3, "      X"}}), 3, 8},
+        {"the whole screen switches a region off and homes", "\x1b[5;10r\x1b[7;3H\x1b[r", {}, 1, 1},
+        // Ordered, then sized (30 to 40 is ten rows), then clamped: one row
+        // at the bottom, so a line feed there clears only that row.
+        {"below the screen: a one-row region at the bottom", "TOP\x1b[30;40rA\nB",
+         Rows({{1, "TOP"}, {24, " B"}}), 24, 3},
+        {"reversed the same", "TOP\x1b[40;30rA\nB", Rows({{1, "TOP"}, {24, " B"}}), 24, 3},
+        {"line feeds stay inside", "\x1b[20;99r\x1b[20;1HTOP\x1b[24;1H\n\n\n\n\nX", Rows({{24, "X"}}), 24, 2},
+    });
+}
+
+TEST(VT100Emulator, ACountGivenAsZeroIsZero)
+{
+    const std::string abcd = "ABCD\r\nEFGH\r\nIJKL\x1b[2;2H";
+    const std::vector<std::string> same = {"ABCD", "EFGH", "IJKL"};
+    ExpectScripts({
+        {"up 0", abcd + "\x1b[0A", same, 2, 2},
+        {"down 0", abcd + "\x1b[0B", same, 2, 2},
+        {"right 0", abcd + "\x1b[0C", same, 2, 2},
+        {"left 0", abcd + "\x1b[0D", same, 2, 2},
+        {"insert 0 characters", abcd + "\x1b[0@", same, 2, 2},
+        {"delete 0 characters", abcd + "\x1b[0P", same, 2, 2},
+        {"erase 0 characters", abcd + "\x1b[0X", same, 2, 2},
+        {"insert 0 lines", abcd + "\x1b[0L", same, 2, 2},
+        {"delete 0 lines", abcd + "\x1b[0M", same, 2, 2},
+        // A missing count still takes the default, 1.
+        {"up, missing", abcd + "\x1b[A", same, 1, 2},
+        {"left, two empty arguments: refused", abcd + "\x1b[;D", same, 2, 2},
+        {"delete characters, missing", abcd + "\x1b[P", {"ABCD", "EGH", "IJKL"}, 2, 2},
+        {"erase characters, missing", abcd + "\x1b[X", {"ABCD", "E GH", "IJKL"}, 2, 2},
+        {"delete lines, missing", abcd + "\x1b[M", {"ABCD", "IJKL"}, 2, 2},
+    });
+}
+
+TEST(VT100Emulator, HugeParametersAreClampedWithoutOverflow)
+{
+    const std::string big = "2147483647";
+    const std::string abc = "ABCDEF\r\nGHIJKL\r\nMNOPQR\x1b[2;3H";
+    ExpectScripts({
+        {"cursor address far off", "\x1b[" + big + ";" + big + "HX", Rows({{24, std::string(79, ' ') + "X"}}),
+         24, 80},
+        {"moves far off", "\x1b[12;40H\x1b[" + big + "A\x1b[" + big + "DX", {"X"}, 1, 2},
+        {"insert characters", abc + "\x1b[" + big + "@", {"ABCDEF", "GH", "MNOPQR"}, 2, 3},
+        {"delete characters", abc + "\x1b[" + big + "P", {"ABCDEF", "GH", "MNOPQR"}, 2, 3},
+        {"erase characters", abc + "\x1b[" + big + "X", {"ABCDEF", "GH"}, 2, 3},
+        {"insert lines", abc + "\x1b[" + big + "L", {"ABCDEF"}, 2, 3},
+        {"delete lines", abc + "\x1b[" + big + "M", {"ABCDEF"}, 2, 3},
+        {"region of one huge row", "\x1b[3;3H\x1b[" + big + ";" + big + "r", {}, 3, 3},
+        {"region to a huge row", "\x1b[3;3H\x1b[2;" + big + "r", {}, 2, 1},
+        {"beyond the parser's range: refused", "\x1b[3;3H\x1b[2147483648A", {}, 3, 3},
+        // Relative origin counts from the region's top.
+        {"relative, far off", "\x1b[5;10r\x1b[?6h\x1b[" + big + ";" + big + "HX",
+         Rows({{24, std::string(79, ' ') + "X"}}), 20, 80},
+    });
+}
+
+TEST(VT100Emulator, RelativeOriginRowsClampToTheScreenNotTheRegion)
+{
+    ExpectScripts({
+        {"inside the region", "\x1b[5;10r\x1b[?6h\x1b[1;1HA\x1b[6;2HB", Rows({{5, "A"}, {10, " B"}}), 6, 3},
+        {"below the region, on the screen", "\x1b[5;10r\x1b[?6h\x1b[7;1HC", Rows({{11, "C"}}), 7, 2},
+        {"beyond the screen", "\x1b[5;10r\x1b[?6h\x1b[99;1HD", Rows({{24, "D"}}), 20, 2},
+        {"row 0 is row 1", "\x1b[5;10r\x1b[?6h\x1b[0;0HE", Rows({{5, "E"}}), 1, 2},
+    });
+}
+
+TEST(VT100Emulator, EraseCharactersClearsAsManyAsAskedUpToTheRegionEnd)
+{
+    std::vector<std::string> spanning = LetterLines(8);
+    spanning[1] = std::string(74, 'B');
+    spanning[2] = spanning[3] = spanning[4] = "";
+    spanning[5] = std::string(54, ' ') + std::string(26, 'F');
+    std::vector<std::string> inRegion = LetterLines(8);
+    inRegion[3] = std::string(9, 'D');
+    inRegion[4] = "";
+    ExpectScripts({
+        // 6 + 80 + 80 + 80 + 54 cells: more than 200, so over four rows.
+        {"over several rows", Letters(8) + "\x1b[2;75H\x1b[300X", spanning, 2, 75},
+        {"to the region's end", Letters(8) + "\x1b[3;5r\x1b[4;10H\x1b[1000X", inRegion, 4, 10},
+        {"to the screen's end", Letters(3) + "\x1b[2;1H\x1b[99999X", {std::string(80, 'A')}, 2, 1},
+    });
+}
+
+TEST(VT100Emulator, DoubleSizeMarksTheCursorRowWithARegionSet)
+{
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        int Row; // absolute
+        TSioVT100LineAttr Attr;
+    };
+    const Case cases[] = {
+        {"no region", "\x1b[7;1H\x1b#6", 7, ltDblWidth},
+        {"region, absolute", "\x1b[5;10r\x1b[7;1H\x1b#6", 7, ltDblWidth},
+        {"region, top half", "\x1b[5;10r\x1b[9;1H\x1b#3", 9, ltDblHeightTop},
+        {"region, bottom half", "\x1b[5;10r\x1b[20;1H\x1b#4", 20, ltDblHeightBottom},
+        {"region, relative", "\x1b[5;10r\x1b[?6h\x1b[3;1H\x1b#6", 7, ltDblWidth},
+        {"relative, no region", "\x1b[?6h\x1b[3;1H\x1b#3", 3, ltDblHeightTop},
+    };
+    for (const Case& c : cases) {
         Screen s(c.Bytes);
-        EXPECT_EQ(s.Lines(), c.Lines) << c.Name;
-        EXPECT_EQ(s.B().GetRow(), c.Row) << c.Name;
-        EXPECT_EQ(s.B().GetCol(), c.Col) << c.Name;
+        for (int r = 1; r <= 24; ++r)
+            EXPECT_EQ(s.Emulator.LineAttr(r), r == c.Row ? c.Attr : ltNormal) << c.Name << ", row " << r;
     }
+}
+
+TEST(VT100Emulator, LongRenditionListsAreApplied)
+{
+    // 30000 arguments, the most a rendition takes: the last ones win.
+    std::string list;
+    for (int i = 0; i < 29997; ++i)
+        list += i % 2 ? "27;" : "7;";
+    Screen s("\x1b[" + list + "1;31;44mA");
+    EXPECT_EQ(s.B().GetCellAttrs(1, 1), CharAttr(tcaBold) | CharAttr(tcaReverse));
+    EXPECT_EQ(s.B().GetCellForeColor(1, 1), 0x000080u);
+    EXPECT_EQ(s.B().GetCellBackColor(1, 1), 0x800000u);
+    EXPECT_EQ(s.B().GetCol(), 2);
+
+    // One more is refused whole, and what follows is written plainly.
+    Screen over("\x1b[" + list + "1;1;31;44mA");
+    EXPECT_EQ(over.B().GetCellAttrs(1, 1), 0);
+    EXPECT_EQ(over.B().GetCellForeColor(1, 1), SioSilver);
+    EXPECT_EQ(over.Line(1), "A");
 }
 
 TEST(VT100Emulator, AttributesAndColoursReachTheCells)
@@ -205,13 +362,6 @@ TEST(VT100Emulator, ModesFollowSetAndReset)
     EXPECT_FALSE(s.Emulator.ANSIMode());
     s.Feed("\x1b<");
     EXPECT_TRUE(s.Emulator.ANSIMode());
-}
-
-TEST(VT100Emulator, OriginModeAddressesInsideTheRegion)
-{
-    Screen s("\x1b[5;10r\x1b[?6h\x1b[1;1HA\x1b[99;1HB");
-    EXPECT_EQ(s.Line(5), "A");
-    EXPECT_EQ(s.Line(10), "B");
 }
 
 TEST(VT100Emulator, DoubleWidthAndHeightMarkTheRow)
@@ -342,6 +492,67 @@ TEST(VT100Emulator, ProcessCharHandlerReplacesBytes)
     };
     s.Feed("axbyc");
     EXPECT_EQ(s.Line(1), "a[ex]bc");
+}
+
+TEST(VT100Emulator, TextRunsGiveTheSameScreenAsByteByByte)
+{
+    // Fragments of every kind, in an order drawn from a fixed seed: plain
+    // text (short, to the margin, wrapping), controls, controls inside
+    // sequences, high bytes, modes that change how text is written.
+    const std::vector<std::string> fragments = {"hello",
+                                                std::string(79, 'w'),
+                                                std::string(80, 'x'),
+                                                std::string(170, 'y'),
+                                                "\r\n",
+                                                "\n",
+                                                "\b",
+                                                "\t",
+                                                "\x1b[1;31m",
+                                                "\x1b[0m",
+                                                "\x1b[5;70H",
+                                                "\x1b[24;75H",
+                                                "\x1b[4h",
+                                                "\x1b[4l",
+                                                "\x1b[?7l",
+                                                "\x1b[?7h",
+                                                "\x1b[3;20r",
+                                                "\x1b[r",
+                                                "\x1b[2\r0C",
+                                                "\xC4\xB3\xDA",
+                                                "\x1b(0lqk\x1b(B",
+                                                "\x1b[K",
+                                                "\x1b[2@",
+                                                "\x1bM",
+                                                "\x1b[?6h",
+                                                "\x1b[?6l",
+                                                "\x1b[20h",
+                                                "\x1b[20l",
+                                                "\x0e\x1b)0ab\x0f"};
+    std::string script;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        script += fragments[(seed >> 16) % fragments.size()];
+    }
+    Screen fast, slow;
+    slow.Emulator.OnProcessChar = [](TSioTerminalEmulator*, char, std::string&, TSioEmuCommandList&,
+                                     TSioCharSource) {};
+    for (size_t at = 0; at < script.size(); at += 1000) {
+        fast.Feed(script.substr(at, 1000));
+        slow.Feed(script.substr(at, 1000));
+        ASSERT_EQ(fast.B().GetRow(), slow.B().GetRow()) << at;
+        ASSERT_EQ(fast.B().GetCol(), slow.B().GetCol()) << at;
+        ASSERT_EQ(fast.B().GetPendingWrap(), slow.B().GetPendingWrap()) << at;
+        for (int r = -5; r <= 24; ++r) {
+            ASSERT_EQ(fast.B().GetLineText(r), slow.B().GetLineText(r)) << at << ", row " << r;
+            for (int c = 1; c <= 80; ++c) {
+                ASSERT_EQ(fast.B().GetCellAttrs(r, c), slow.B().GetCellAttrs(r, c))
+                    << at << ", " << r << "," << c;
+                ASSERT_EQ(fast.B().GetCellForeColor(r, c), slow.B().GetCellForeColor(r, c)) << at;
+                ASSERT_EQ(fast.B().GetCellCharSet(r, c), slow.B().GetCellCharSet(r, c)) << at;
+            }
+        }
+    }
 }
 
 } // namespace

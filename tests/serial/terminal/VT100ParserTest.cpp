@@ -133,17 +133,71 @@ TEST(VT100Parser, OverLongSequencesAreDroppedWholeAndParsingGoesOn)
     EXPECT_EQ(chars, 0);
     EXPECT_EQ(Commands(p, "\x1b[2J"), (std::vector<Event>{{pctComplete, vtED, {2}}}));
 
-    // More arguments than the bound.
+    // A rendition takes up to 30000 arguments; one more is refused.
     std::string many = "\x1b[";
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 29999; ++i)
         many += "1;";
-    many += "m";
-    EXPECT_TRUE(Commands(p, many).empty());
+    std::vector<Event> applied = Commands(p, many + "4m");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].Command, vtSGR);
+    EXPECT_EQ(applied[0].Args.size(), 30000u);
+    EXPECT_EQ(applied[0].Args.back(), 4);
+    EXPECT_TRUE(Commands(p, many + "4;m").empty());
+    // So do the LEDs; a command of one argument refuses two.
+    EXPECT_EQ(Commands(p, many + "4q").size(), 1u);
+    EXPECT_TRUE(Commands(p, "\x1b[1;1A").empty());
 
     // Intermediate bytes after ESC ( without end, then a normal letter.
     std::string paren = "\x1b(" + std::string(10000, '!') + "B";
     EXPECT_TRUE(Commands(p, paren).empty());
     EXPECT_EQ(p.ProcessChar('x'), pctChar);
+}
+
+TEST(VT100Parser, APendingSequenceHoldsBoundedMemory)
+{
+    // Separators, digits and intermediate bytes without end: the sequence
+    // is dropped once past its bound, and its memory stays bounded by it.
+    const size_t bound =
+        TSioVT100Parser::MaxSequence * 2 + TSioVT100Parser::MaxArguments * sizeof(int32_t) * 2;
+    for (char filler : {';', '9', ' '}) {
+        TSioVT100Parser p;
+        std::string flood = "\x1b[" + std::string(TSioVT100Parser::MaxSequence * 3, filler);
+        for (char c : flood)
+            p.ProcessChar(c);
+        EXPECT_LE(p.Capacity(), bound) << filler;
+        EXPECT_EQ(Commands(p, "mA\x1b[4;2H"), (std::vector<Event>{{pctComplete, vtCUP, {4, 2}}})) << filler;
+    }
+    // Just under the bound, 30000 empty arguments are still one rendition.
+    TSioVT100Parser p;
+    std::vector<Event> events = Commands(p, "\x1b[" + std::string(29999, ';') + "m");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Args, std::vector<int32_t>(30000, 0));
+}
+
+TEST(VT100Parser, TextRunsLeaveTheParserAsSingleCharactersWould)
+{
+    const std::string text = "plain text";
+    for (const std::string& before :
+         {std::string(), std::string("\x1b[1m"), std::string("\r\n"), std::string("x")}) {
+        TSioVT100Parser bulk, single;
+        Commands(bulk, before);
+        Commands(single, before);
+        size_t taken = bulk.TakeText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        for (char c : text)
+            EXPECT_EQ(single.ProcessChar(c), pctChar);
+        EXPECT_EQ(taken, text.size());
+        EXPECT_EQ(bulk.Command(), single.Command());
+        EXPECT_EQ(bulk.tpGetSequence(), single.tpGetSequence());
+        EXPECT_EQ(bulk.State(), single.State());
+        EXPECT_EQ(Commands(bulk, "\x1b[2J"), Commands(single, "\x1b[2J"));
+    }
+    // Not inside a sequence, and not past a control or a high byte.
+    TSioVT100Parser p;
+    Commands(p, "\x1b[1");
+    EXPECT_EQ(p.TakeText(reinterpret_cast<const uint8_t*>("23"), 2), 0u);
+    TSioVT100Parser q;
+    EXPECT_EQ(q.TakeText(reinterpret_cast<const uint8_t*>("ab\rcd"), 5), 2u);
+    EXPECT_EQ(q.TakeText(reinterpret_cast<const uint8_t*>("a\xB3"), 2), 1u);
 }
 
 } // namespace
