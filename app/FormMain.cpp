@@ -1,5 +1,6 @@
 #include "app/FormMain.h"
 
+#include "admin/FormSecurity.h"
 #include "app/ArrangeCommands.h"
 #include "app/DialogBridge.h"
 #include "app/EditCommands.h"
@@ -22,7 +23,6 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
-#include "admin/FormSecurity.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"
@@ -309,6 +309,8 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     // Printer commands.
     for (const char* name : {"ToolButtonCommunication", "Communications1"})
         OnClick(name, [](TObject*) { FavouritesDialog(); });
+    for (const char* name : {"ToolButtonParameters", "PrinterParameters1"})
+        OnClick(name, [](TObject*) { PrinterParametersDialog(); });
     for (const char* name : {"ToolButtonPrint", "Print1"})
         OnClick(name, [](TObject*) { PrintActiveLabel(); });
     OnClick("PrinttoWindowsprinter1", [](TObject*) { PrintActiveLabelToSystemPrinter(); });
