@@ -297,7 +297,8 @@ void TFormParameters::BindTrackBar(TTrackBar* bar, TUniLabeledEdit* edit)
 
 void TFormParameters::BindHelp()
 {
-    QImage picture = HelpPicture();
+    // Drawn once: the sign is the same for every panel and every window.
+    static const QImage picture = HelpPicture();
     // Every control of a setting's panel explains the setting.
     std::function<void(TControl*, int)> explain = [&](TControl* control, int entry) {
         auto show = [this, entry] { ShowHelp(MessageTexts[size_t(entry)]); };
@@ -610,6 +611,9 @@ void TFormParameters::ButtonSettingsClick(TObject*)
         ParametersBaseCaption = WideToAnsi(GetCaption());
         BaseCaptionKept = true;
     }
+    // Until the printer says its type the caption names none (not the type
+    // of the printer read before).
+    SetCaption(AnsiToWide(ParametersBaseCaption));
     Loaded = false;
     try {
         AnsiString reply;

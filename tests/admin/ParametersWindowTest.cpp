@@ -656,6 +656,7 @@ TEST_F(ParametersWindow, APrinterThatStopsAnsweringLeavesTheWindowUsable)
     Open([&] {
         EXPECT_FALSE(PagesShown());
         EXPECT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(W->GetCaption(), u"Parameters");
         W->FormDeactivate(W);
         W->FormActivate(W);
         EXPECT_EQ(Sent(), before + 1);
