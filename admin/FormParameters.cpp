@@ -69,6 +69,14 @@ QImage HelpPicture()
     return image;
 }
 
+// Numbers take digits and the editing keys; a pasted text is checked when
+// it is sent.
+void KeepDigitsOnly(char& key)
+{
+    if (static_cast<unsigned char>(key) >= ' ' && (key < '0' || key > '9'))
+        key = 0;
+}
+
 bool IsNumberForm(TSettingForm form)
 {
     return form == TSettingForm::Number || form == TSettingForm::Time || form == TSettingForm::Date;
@@ -261,13 +269,8 @@ void TFormParameters::BindSettings()
         };
         for (TUniLabeledEdit* edit : controls.Edits) {
             edit->OnChange = mark;
-            // Numbers take digits and the editing keys; a pasted text is
-            // checked when it is sent.
             if (IsNumberForm(info.Form))
-                edit->OnKeyPress = [](TObject*, char& key) {
-                    if (static_cast<unsigned char>(key) >= ' ' && (key < '0' || key > '9'))
-                        key = 0;
-                };
+                edit->OnKeyPress = [](TObject*, char& key) { KeepDigitsOnly(key); };
         }
         for (TRadioButton* button : controls.Buttons)
             button->OnClick = mark;
@@ -289,8 +292,8 @@ void TFormParameters::BindTrackBar(TTrackBar* bar, TUniLabeledEdit* edit)
                 bar->SetPosition(*position);
             else
                 LabelShowMessage(u"\"" + edit->GetText() + u"\" " + MessageTexts[TextNotAnInteger]);
-        } else if (static_cast<unsigned char>(key) >= ' ' && (key < '0' || key > '9')) {
-            key = 0;
+        } else {
+            KeepDigitsOnly(key);
         }
     };
 }

@@ -1,6 +1,5 @@
 #include "app/FormMain.h"
 
-#include "admin/FormSecurity.h"
 #include "app/ArrangeCommands.h"
 #include "app/DialogBridge.h"
 #include "app/EditCommands.h"
@@ -23,6 +22,7 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "admin/FormSecurity.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"

@@ -1,13 +1,13 @@
 #include "app/ProgramStart.h"
 
-#include "admin/FormParameters.h"
-#include "admin/PrinterCommands.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
+#include "admin/FormParameters.h"
+#include "admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "widgets/dialogs/UniStdActns.h"
 

@@ -39,10 +39,6 @@
 // parsing their text. About 1.7 times the bare program on this machine, while
 // the start itself, warm, stays at several times the bare window's: that
 // much is the cost of our component layer against plain widgets.
-#include "admin/FormCommunications.h"
-#include "admin/FormFavourites.h"
-#include "admin/FormParameters.h"
-#include "admin/FormSecurity.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"
@@ -52,9 +48,13 @@
 #include "app/dialogs/FormSizeShape.h"
 #include "app/dialogs/FormTextPreview.h"
 #include "app/dialogs/FormVariableText.h"
+#include "link/PrinterLink.h"
+#include "admin/FormCommunications.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormParameters.h"
+#include "admin/FormSecurity.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "label/FormDither.h"
-#include "link/PrinterLink.h"
 #include "platform/gui/forms/Application.h"
 
 #include <benchmark/benchmark.h>
@@ -181,6 +181,7 @@ template <class T> void Free(T*& form)
     form = nullptr;
 }
 
+
 void ShowAndPaintMain()
 {
     Watch->Painted = false;
@@ -232,82 +233,43 @@ void VarnimoMainWindow(benchmark::State& state)
 // --- The same widget tree in plain Qt ---
 
 enum class TKind {
-    Widget,
-    Label,
-    LineEdit,
-    PlainTextEdit,
-    PushButton,
-    CheckBox,
-    RadioButton,
-    ToolButton,
-    ComboBox,
-    ListWidget,
-    ScrollBar,
-    Slider,
-    ProgressBar,
-    TabBar,
-    GroupBox,
-    MdiArea,
-    DateTimeEdit,
-    Calendar,
-    MenuBar,
-    Menu,
-    Action
+    Widget, Label, LineEdit, PlainTextEdit, PushButton, CheckBox, RadioButton, ToolButton, ComboBox,
+    ListWidget, ScrollBar, Slider, ProgressBar, TabBar, GroupBox, MdiArea, DateTimeEdit, Calendar,
+    MenuBar, Menu, Action
 };
 
 const char* KindName(TKind kind)
 {
-    static const char* const names[] = {
-        "QWidget",      "QLabel",      "QLineEdit", "QPlainTextEdit", "QPushButton",   "QCheckBox",
-        "QRadioButton", "QToolButton", "QComboBox", "QListWidget",    "QScrollBar",    "QSlider",
-        "QProgressBar", "QTabBar",     "QGroupBox", "QMdiArea",       "QDateTimeEdit", "QCalendarWidget",
-        "QMenuBar",     "QMenu",       "QAction"};
+    static const char* const names[] = {"QWidget", "QLabel", "QLineEdit", "QPlainTextEdit", "QPushButton",
+        "QCheckBox", "QRadioButton", "QToolButton", "QComboBox", "QListWidget", "QScrollBar", "QSlider",
+        "QProgressBar", "QTabBar", "QGroupBox", "QMdiArea", "QDateTimeEdit", "QCalendarWidget", "QMenuBar",
+        "QMenu", "QAction"};
     return names[static_cast<int>(kind)];
 }
 
 // The nearest stock class of one of our widgets (most derived first).
 TKind KindOf(const QObject* object)
 {
-    if (qobject_cast<const QAction*>(object))
-        return TKind::Action;
-    if (qobject_cast<const QMenu*>(object))
-        return TKind::Menu;
-    if (qobject_cast<const QMenuBar*>(object))
-        return TKind::MenuBar;
-    if (qobject_cast<const QCalendarWidget*>(object))
-        return TKind::Calendar;
-    if (qobject_cast<const QDateTimeEdit*>(object))
-        return TKind::DateTimeEdit;
-    if (qobject_cast<const QComboBox*>(object))
-        return TKind::ComboBox;
-    if (qobject_cast<const QPlainTextEdit*>(object))
-        return TKind::PlainTextEdit;
-    if (qobject_cast<const QLineEdit*>(object))
-        return TKind::LineEdit;
-    if (qobject_cast<const QListWidget*>(object))
-        return TKind::ListWidget;
-    if (qobject_cast<const QMdiArea*>(object))
-        return TKind::MdiArea;
-    if (qobject_cast<const QCheckBox*>(object))
-        return TKind::CheckBox;
-    if (qobject_cast<const QRadioButton*>(object))
-        return TKind::RadioButton;
-    if (qobject_cast<const QToolButton*>(object))
-        return TKind::ToolButton;
-    if (qobject_cast<const QPushButton*>(object))
-        return TKind::PushButton;
-    if (qobject_cast<const QLabel*>(object))
-        return TKind::Label;
-    if (qobject_cast<const QScrollBar*>(object))
-        return TKind::ScrollBar;
-    if (qobject_cast<const QSlider*>(object))
-        return TKind::Slider;
-    if (qobject_cast<const QProgressBar*>(object))
-        return TKind::ProgressBar;
-    if (qobject_cast<const QTabBar*>(object))
-        return TKind::TabBar;
-    if (qobject_cast<const QGroupBox*>(object))
-        return TKind::GroupBox;
+    if (qobject_cast<const QAction*>(object)) return TKind::Action;
+    if (qobject_cast<const QMenu*>(object)) return TKind::Menu;
+    if (qobject_cast<const QMenuBar*>(object)) return TKind::MenuBar;
+    if (qobject_cast<const QCalendarWidget*>(object)) return TKind::Calendar;
+    if (qobject_cast<const QDateTimeEdit*>(object)) return TKind::DateTimeEdit;
+    if (qobject_cast<const QComboBox*>(object)) return TKind::ComboBox;
+    if (qobject_cast<const QPlainTextEdit*>(object)) return TKind::PlainTextEdit;
+    if (qobject_cast<const QLineEdit*>(object)) return TKind::LineEdit;
+    if (qobject_cast<const QListWidget*>(object)) return TKind::ListWidget;
+    if (qobject_cast<const QMdiArea*>(object)) return TKind::MdiArea;
+    if (qobject_cast<const QCheckBox*>(object)) return TKind::CheckBox;
+    if (qobject_cast<const QRadioButton*>(object)) return TKind::RadioButton;
+    if (qobject_cast<const QToolButton*>(object)) return TKind::ToolButton;
+    if (qobject_cast<const QPushButton*>(object)) return TKind::PushButton;
+    if (qobject_cast<const QLabel*>(object)) return TKind::Label;
+    if (qobject_cast<const QScrollBar*>(object)) return TKind::ScrollBar;
+    if (qobject_cast<const QSlider*>(object)) return TKind::Slider;
+    if (qobject_cast<const QProgressBar*>(object)) return TKind::ProgressBar;
+    if (qobject_cast<const QTabBar*>(object)) return TKind::TabBar;
+    if (qobject_cast<const QGroupBox*>(object)) return TKind::GroupBox;
     return TKind::Widget;
 }
 
@@ -423,18 +385,12 @@ std::vector<TWindowTree> SameTree;
 QWidget* MakeWidget(const TNode& node, QWidget* parent)
 {
     switch (node.Kind) {
-    case TKind::Label:
-        return new QLabel(node.Text, parent);
-    case TKind::LineEdit:
-        return new QLineEdit(node.Text, parent);
-    case TKind::PlainTextEdit:
-        return new QPlainTextEdit(parent);
-    case TKind::PushButton:
-        return new QPushButton(node.Text, parent);
-    case TKind::CheckBox:
-        return new QCheckBox(node.Text, parent);
-    case TKind::RadioButton:
-        return new QRadioButton(node.Text, parent);
+    case TKind::Label: return new QLabel(node.Text, parent);
+    case TKind::LineEdit: return new QLineEdit(node.Text, parent);
+    case TKind::PlainTextEdit: return new QPlainTextEdit(parent);
+    case TKind::PushButton: return new QPushButton(node.Text, parent);
+    case TKind::CheckBox: return new QCheckBox(node.Text, parent);
+    case TKind::RadioButton: return new QRadioButton(node.Text, parent);
     case TKind::ToolButton: {
         auto* button = new QToolButton(parent);
         button->setText(node.Text);
@@ -450,29 +406,18 @@ QWidget* MakeWidget(const TNode& node, QWidget* parent)
         list->addItems(node.Items);
         return list;
     }
-    case TKind::ScrollBar:
-        return new QScrollBar(parent);
-    case TKind::Slider:
-        return new QSlider(parent);
-    case TKind::ProgressBar:
-        return new QProgressBar(parent);
-    case TKind::TabBar:
-        return new QTabBar(parent);
-    case TKind::GroupBox:
-        return new QGroupBox(node.Text, parent);
-    case TKind::MdiArea:
-        return new QMdiArea(parent);
-    case TKind::DateTimeEdit:
-        return new QDateTimeEdit(parent);
-    case TKind::Calendar:
-        return new QCalendarWidget(parent);
-    case TKind::MenuBar:
-        return new QMenuBar(parent);
-    case TKind::Menu:
-        return new QMenu(node.Text, parent);
+    case TKind::ScrollBar: return new QScrollBar(parent);
+    case TKind::Slider: return new QSlider(parent);
+    case TKind::ProgressBar: return new QProgressBar(parent);
+    case TKind::TabBar: return new QTabBar(parent);
+    case TKind::GroupBox: return new QGroupBox(node.Text, parent);
+    case TKind::MdiArea: return new QMdiArea(parent);
+    case TKind::DateTimeEdit: return new QDateTimeEdit(parent);
+    case TKind::Calendar: return new QCalendarWidget(parent);
+    case TKind::MenuBar: return new QMenuBar(parent);
+    case TKind::Menu: return new QMenu(node.Text, parent);
     case TKind::Widget:
-    case TKind::Action:
-        break;
+    case TKind::Action: break;
     }
     auto* widget = new QWidget(parent);
     if (!parent)
@@ -668,16 +613,11 @@ int main(int argc, char** argv)
     qApp->installEventFilter(&watch);
     benchmark::RegisterBenchmark("Startup/BareQtMainWindow", BareQtMainWindow)->Unit(benchmark::kMillisecond);
     LearnSameTree();
-    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoMainWindow", VarnimoMainWindow)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Startup/BareQtProgram", BareQtProgram)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    benchmark::RegisterBenchmark("Startup/BareQtProgram", BareQtProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     qApp->removeEventFilter(&watch);

@@ -3,15 +3,15 @@
 // test and wired as the program wires them, message boxes answered and
 // recorded, a host that writes a label for printing, and a way to act inside
 // a modal window.
+#include "link/Favourites.h"
+#include "link/Login.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterCommands.h"
-#include "link/Favourites.h"
-#include "link/Login.h"
-#include "link/PrinterLink.h"
-#include "link/PrinterSelection.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/os/SerialPorts.h"
