@@ -11,6 +11,7 @@
 #include "link/PrinterSelection.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
+#include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/PrintDialog.h"
@@ -242,6 +243,23 @@ void SecurityLoginLogout()
     Host->RepaintActiveLabel();
 }
 
+void PrinterParametersDialog()
+{
+    TTraceScope trace("Security");
+    Host->RepaintActiveLabel();
+    if (FormParameters)
+        FormParameters->ShowParameters();
+    Host->RepaintActiveLabel();
+}
+
+void OpenPrinterParameters(const AnsiString& name)
+{
+    if (name.empty())
+        return;
+    SelectPrinter(name);
+    PrinterParametersDialog();
+}
+
 void TWindowLinkMessages::ShowMessage(const WideString& text)
 {
     LabelShowMessage(text);
@@ -264,6 +282,8 @@ void TWindowLinkMessages::OpenFavourites()
 
 void CreatePrinterWindows(TComponent* owner)
 {
+    if (!FormParameters)
+        FormParameters = NewForm<TFormParameters>(owner);
     if (!FormCommunications)
         FormCommunications = new TFormCommunications(owner);
     if (!FormFavourites)

@@ -76,6 +76,15 @@ bool PrintActiveLabelToSystemPrinter();
 // for printers of the Zelt family.
 void SecurityLoginLogout();
 
+// "Printer parameters" (tool button "Parameters", menu "Printer parameters"):
+// the parameters window of the current printer, shown modally; the active
+// label is repainted before and after.
+void PrinterParametersDialog();
+// The parameters window of the favourite `name`: it becomes the current
+// printer (SelectPrinter) and the window opens as "Printer parameters" opens
+// it. An empty name does nothing. For the network monitor's printer tiles.
+void OpenPrinterParameters(const AnsiString& name);
+
 // Message boxes and the favourites dialog for the printer link, on the
 // windows of the program; the main window installs it into the link.
 class TWindowLinkMessages : public TLinkMessages {
@@ -86,8 +95,8 @@ public:
     void OpenFavourites() override;
 };
 
-// Creates the communications, favourites and login windows (once) and points
-// the printer link at the communications window's controls.
+// Creates the parameters, communications, favourites and login windows (once)
+// and points the printer link at the communications window's controls.
 void CreatePrinterWindows(TComponent* owner);
 
 // What the main window calls once at start-up: the printer windows made with

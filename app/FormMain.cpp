@@ -309,6 +309,8 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     // Printer commands.
     for (const char* name : {"ToolButtonCommunication", "Communications1"})
         OnClick(name, [](TObject*) { FavouritesDialog(); });
+    for (const char* name : {"ToolButtonParameters", "PrinterParameters1"})
+        OnClick(name, [](TObject*) { PrinterParametersDialog(); });
     for (const char* name : {"ToolButtonPrint", "Print1"})
         OnClick(name, [](TObject*) { PrintActiveLabel(); });
     OnClick("PrinttoWindowsprinter1", [](TObject*) { PrintActiveLabelToSystemPrinter(); });

@@ -6,6 +6,7 @@
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
+#include "admin/FormParameters.h"
 #include "admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "widgets/dialogs/UniStdActns.h"
@@ -22,9 +23,14 @@ void CreateLongLivedWindows()
     // The text field editor, barcode, label data, preferences, size and variable-text dialogs.
     CreateObjectDialogs(Application);
     Application->CreateForm(FormAbout);
-    // The communications, login and favourites windows, and the printer
-    // link's messages, count-down and host.
+    // The parameters, communications, login and favourites windows, and the
+    // printer link's messages, count-down and host.
     InstallPrinterCommands(Application, FormMain, FormMain);
     Application->CreateForm(FormLEDHelp);
+    // The parameters window mirrors the printer's LED as the LED help window draws it.
+    FormParameters->ShowLEDSequence = [](int sequence, TImage* image, TTimer* timer) {
+        if (FormLEDHelp)
+            FormLEDHelp->ShowLEDSequence(sequence, image, timer);
+    };
     Application->CreateForm(FormDither);
 }

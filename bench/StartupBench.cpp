@@ -51,6 +51,7 @@
 #include "link/PrinterLink.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
+#include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "label/FormDither.h"
@@ -193,6 +194,7 @@ void FreeStart()
     Free(FormDither);
     Free(FormLEDHelp);
     PrinterLink.Controls = nullptr;
+    Free(FormParameters);
     Free(FormSecurity);
     Free(FormFavourites);
     Free(FormCommunications);

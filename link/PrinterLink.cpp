@@ -10,6 +10,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/Restore.h"
 
 #include <algorithm>
 #include <string_view>
@@ -17,19 +18,6 @@
 TPrinterLink PrinterLink;
 
 namespace {
-
-// Puts a value back when the scope ends, also when an exception passes.
-template <typename T> class TRestore {
-public:
-    TRestore(T& variable, T value) : Variable(variable), Saved(variable) { Variable = value; }
-    ~TRestore() { Variable = Saved; }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& Variable;
-    T Saved;
-};
 
 // Milliseconds from a GetTickCount value until now.
 int32_t Since(uint32_t start)

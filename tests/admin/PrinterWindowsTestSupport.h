@@ -1,5 +1,5 @@
 #pragma once
-// What the printer window tests share: the three windows made fresh for each
+// What the printer window tests share: the printer windows made fresh for each
 // test and wired as the program wires them, message boxes answered and
 // recorded, a host that writes a label for printing, and a way to act inside
 // a modal window.
@@ -9,6 +9,7 @@
 #include "link/PrinterSelection.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
+#include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterCommands.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -110,6 +111,7 @@ protected:
         PrinterLink.Controls = SavedControls;
         PrinterLink.Messages = SavedMessages;
         PrinterLink.SerialTimeout = PrinterLink.NetworkTimeout = 10000;
+        delete FormParameters;
         delete FormSecurity;
         delete FormFavourites;
         delete FormCommunications;

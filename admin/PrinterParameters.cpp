@@ -1,0 +1,438 @@
+#include "admin/PrinterParameters.h"
+
+#include "localisation/MessageTexts.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr int TextPasswordsDiffer = 51;
+constexpr int TextPasswordWrong = 52;
+// The longest number a field may hold: what an int surely takes.
+constexpr size_t MaxDigits = 9;
+
+using F = TSettingForm;
+
+const std::array<TSettingInfo, PrinterSettingCount> Infos = {{
+    {"Density", "_PanelDensity", "DENSITY", F::Number, 3, 0},
+    {"Print Quantity", "_PanelQuantity", "PRINT_QUANTITY", F::Number, 5, 2},
+    {"Resistance", "_PanelResistance", "PRINTHEAD_RESISTANCE", F::Number, 4, 4},
+    {"Print debounce", "_PanelPrintDebounce", "PRINT_DEBOUNCE", F::Number, 5, 139},
+    {"Print Delay", "_PanelDelay", "PRINT_DELAY", F::Number, 4, 5},
+    {"Foil length", "_PanelFoilLength", "FOIL_LENGTH", F::Number, 4, 6},
+    {"Warning length", "_PanelWarningLength", "LOW_FOIL_LENGTH", F::Number, 2, 7},
+    {"Print Level", "_PanelPrintLevel", "PRINT_LEVEL", F::TwoState, 0, 8},
+    {"Relay Level", "_PanelRelayLevel", "RELAY_LEVEL", F::TwoState, 0, 9},
+    {"Inhibit Level", "_PanelInhibitLevel", "INHIBIT_LEVEL", F::TwoState, 0, 10},
+    {"Foil/Ink warning level", "_PanelLowInkLevel", "LOW_INK_LEVEL", F::TwoState, 0, 151},
+    {"Ink out Level", "_PanelInkOutLevel", "INK_OUT_LEVEL", F::TwoState, 0, 150},
+    {"Print Buffer", "_PanelPrintBuffer", "PRINT_BUFFER", F::TwoState, 0, 11},
+    {"Label Orientation", "_PanelImageOrientation", "LABEL_ORIENTATION", F::Orientation, 0, 12},
+    {"Time", "_PanelTime", "TIME", F::Time, 2, 14},
+    {"Date", "_PanelDate", "DATE", F::Date, 2, 15},
+    {"Network", "_PanelNetwork", "IP_ADDRESS", F::Network, 15, 112},
+    {"Password", "_PanelPassword", "PASSWORD", F::Password, 10, 20},
+    {"Current print count", "_PanelPrintCount", "PRINT_COUNT", F::Number, 5, 21},
+    {"Serial Number", "_PanelSerialNumber", "PRINTHEAD_SERIAL", F::Text, 4, 22},
+    {"Continuous rewind", "_PanelContinuousRewind", "REWIND", F::TwoState, 0, 23},
+    {"Indexing", "_PanelIndexing", "FOIL_INDEX", F::Number, 3, 155},
+    {"Spit Delay", "_PanelSpitDelay", "SPIT_DELAY", F::Number, 5, 118},
+    {"Spit Interval", "_PanelSpitInterval", "SPIT_INTERVAL", F::Number, 5, 119},
+    {"Printhead Closing", "_PanelPrintheadClosing", "PRINTHEAD_CLOSING", F::Number, 5, 121},
+    {"Print Stretch", "_PanelStretch", "PRINT_STRETCH", F::Number, 5, 120},
+    // The table has a text of its own for this setting.
+    {"Prints after ink low", "_PanelInkLowPrint", "INK_LOW_PRINTS", F::Number, 4, 122},
+    {"Speed", "_PanelSpeed", "SPEED", F::Number, 3, 1},
+    {"Encoder", "_PanelEncoder", "ENCODER", F::TwoState, 0, 123},
+    {"Print Continuously", "_PanelContinuously", "CONTINUOUSLY_PRINT", F::TwoState, 0, 124},
+    {"Date Language", "_PanelDateLanguage", "DATE_LANGUAGE", F::DateLanguage, 0, 129},
+    {"X-Offset", "_PanelXOffset", "X_OFFSET", F::Number, 4, 148},
+    {"Y-Offset", "_PanelYOffset", "Y_OFFSET", F::Number, 4, 149},
+    {"Side Step", "_PanelTraverseFoil", "TRAVERSE_FOIL", F::TwoState, 0, 13},
+    {"FoilSave", "_PanelFoilSave", "FOILSAVE", F::Number, 3, 17},
+}};
+
+const std::array<std::vector<const char*>, 4> BatchCommands = {{
+    {"READ_LED_STATUS",
+     "READ_LABEL_TITLE",
+     "READ_PRINTER_VERSION",
+     "READ_PRINT_QUANTITY",
+     "READ_PRINT_COUNT",
+     "READ_LABEL_ORIENTATION",
+     "READ_DATE",
+     "READ_TIME",
+     "READ_DATE_LANGUAGE",
+     "READ_PRINTHEAD_SERIAL",
+     "READ_PIC_VERSION",
+     "READ_PRINTER_TYPE",
+     "READ_PRINT_DELAY",
+     "READ_PRINT_LEVEL",
+     "READ_RELAY_LEVEL",
+     "READ_INHIBIT_LEVEL",
+     "READ_PRINT_BUFFER",
+     "READ_PRINT_DEBOUNCE",
+     "READ_X_OFFSET",
+     "READ_Y_OFFSET"},
+    {"READ_ON_TIME", "READ_ERROR_SLOT_0", "READ_ERROR_SLOT_1", "READ_ERROR_SLOT_2", "READ_ERROR_SLOT_3",
+     "READ_ERROR_SLOT_4", "READ_ERROR_SLOT_5", "READ_ERROR_SLOT_6", "READ_ERROR_SLOT_7", "READ_ERROR_SLOT_8",
+     "READ_ERROR_SLOT_9", "READ_IP_ADDRESS", "READ_SUBNET_MASK", "READ_GATEWAY", "READ_PRINTHEAD_TYPE",
+     "READ_LOW_INK_LEVEL", "READ_INK_OUT_LEVEL"},
+    {"READ_SPEED", "READ_POROUS", "READ_PRINTHEAD_CLOSING", "READ_SPIT_DELAY", "READ_SPIT_INTERVAL",
+     "READ_PRINT_STRETCH", "READ_INK_LOW_PRINTS", "READ_ENCODER", "READ_CONTINUOUSLY_PRINT"},
+    {"READ_MOTION", "READ_REWIND", "READ_TRAVERSE_FOIL", "READ_FOILSAVE", "READ_FOIL_LEFT",
+     "READ_PRINTHEAD_RESISTANCE", "READ_DENSITY", "READ_FOIL_LENGTH", "READ_LOW_FOIL_LENGTH",
+     "READ_FOIL_INDEX"},
+}};
+
+bool IsDigits(const AnsiString& text, size_t from, size_t count)
+{
+    if (count == 0 || from + count > text.size())
+        return false;
+    return std::all_of(text.begin() + std::ptrdiff_t(from), text.begin() + std::ptrdiff_t(from + count),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool HasControlCharacter(const AnsiString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+std::optional<TClockFields> ClockValue(const AnsiString& value, size_t thirdLength)
+{
+    if (!IsDigits(value, 0, 2) || !IsDigits(value, 3, 2) || !IsDigits(value, 6, thirdLength))
+        return std::nullopt;
+    return TClockFields{value.substr(0, 2), value.substr(3, 2), value.substr(6, thirdLength)};
+}
+
+WideString Quoted(const char* caption)
+{
+    return u"\"" + AnsiToWide(caption) + u"\"";
+}
+
+AnsiString SetCommand(const TSettingInfo& info, const AnsiString& value)
+{
+    return AnsiString("SET_") + info.Keyword + " " + value;
+}
+
+// Checks the fields of one change and makes its commands.
+std::optional<TFieldRefusal> PlanStep(const TSettingChange& change, TUpdateStep& step)
+{
+    step.Setting = change.Setting;
+    const TSettingInfo& info = SettingInfo(change.Setting);
+    const std::vector<const char*> captions = FieldCaptions(change.Setting);
+    auto refuse = [&](int field, WideString message) {
+        return std::optional<TFieldRefusal>(TFieldRefusal{change.Setting, field, std::move(message)});
+    };
+    auto field = [&](size_t index) {
+        return index < change.Fields.size() ? change.Fields[index] : AnsiString();
+    };
+    const size_t fieldCount = std::max(captions.size(), change.Fields.size());
+    for (size_t i = 0; i < fieldCount; ++i)
+        if (HasControlCharacter(field(i)))
+            return refuse(int(i), ControlCharacterText(captions[std::min(i, captions.size() - 1)]));
+
+    std::vector<int> numbers;
+    auto numbersOf = [&](size_t count) -> std::optional<TFieldRefusal> {
+        for (size_t i = 0; i < count; ++i) {
+            std::optional<int> number = NumberValue(field(i));
+            if (!number)
+                return refuse(int(i), NotANumberText(captions[i]));
+            numbers.push_back(*number);
+        }
+        return std::nullopt;
+    };
+    switch (info.Form) {
+    case F::Number:
+        if (auto refusal = numbersOf(1))
+            return refusal;
+        step.Commands = {SetCommand(info, field(0))};
+        if (change.Setting == TPrinterSetting::FoilLength)
+            step.Commands.push_back("READ_FOIL_LEFT");
+        break;
+    case F::Text:
+        step.Commands = {SetCommand(info, field(0))};
+        break;
+    case F::TwoState:
+        step.Commands = {SetCommand(info, field(0) == "1" ? "1" : "0")};
+        break;
+    case F::Orientation:
+    case F::DateLanguage: {
+        // The list's index goes to the printer counted from 1.
+        const std::optional<int> value =
+            info.Form == F::Orientation ? OrientationValue(field(0)) : DateLanguageIndex(field(0));
+        if (!value)
+            return refuse(0, NotANumberText(captions[0]));
+        step.Commands = {SetCommand(info, std::to_string(*value + (info.Form == F::DateLanguage ? 1 : 0)))};
+        break;
+    }
+    case F::Time:
+    case F::Date:
+        if (auto refusal = numbersOf(3))
+            return refusal;
+        step.Commands = {info.Form == F::Time ? SetTimeCommand(numbers[0], numbers[1], numbers[2])
+                                              : SetDateCommand(numbers[0], numbers[1], numbers[2])};
+        break;
+    case F::Network: {
+        static const char* const keywords[] = {"SET_IP_ADDRESS ", "SET_SUBNET_MASK ", "SET_GATEWAY "};
+        for (size_t i = 0; i < 3; ++i) {
+            if (!IsIpAddress(field(i)))
+                return refuse(int(i), NotAnAddressText(captions[i]));
+            step.Commands.push_back(keywords[i] + PadIpAddress(field(i)));
+        }
+        break;
+    }
+    case F::Password:
+        if (field(1).empty())
+            return refuse(1, EmptyPasswordText());
+        if (field(1) != field(2))
+            return refuse(2, PasswordsDifferText());
+        step.Commands = {"READ_PASSWORD", "SET_PASSWORD " + field(1)};
+        step.OldPassword = field(0);
+        break;
+    }
+    return std::nullopt;
+}
+
+// Passwords leave no copy behind in the commands made.
+void WipeStep(TUpdateStep& step)
+{
+    if (step.Setting != TPrinterSetting::Password)
+        return;
+    WipeSecret(step.OldPassword);
+    for (AnsiString& command : step.Commands)
+        WipeSecret(command);
+}
+
+} // namespace
+
+const TSettingInfo& SettingInfo(TPrinterSetting setting)
+{
+    return Infos[size_t(setting)];
+}
+
+bool SettingIsWritten(TPrinterSetting setting)
+{
+    return setting != TPrinterSetting::TraverseFoil && setting != TPrinterSetting::FoilSave;
+}
+
+std::vector<const char*> FieldCaptions(TPrinterSetting setting)
+{
+    switch (setting) {
+    case TPrinterSetting::Time:
+        return {"Hours", "Minutes", "Seconds"};
+    case TPrinterSetting::Date:
+        return {"Day", "Month", "Year"};
+    case TPrinterSetting::Network:
+        return {"IP Address", "Subnet Mask", "Gateway"};
+    case TPrinterSetting::Password:
+        return {"Old Password", "New Password", "Confirm Password"};
+    default:
+        return {SettingInfo(setting).Caption};
+    }
+}
+
+AnsiString ReadBatchCommand(TReadBatch batch)
+{
+    AnsiString command;
+    for (const char* read : BatchCommands[size_t(batch)])
+        command += AnsiString(read) + "\r\n";
+    return command;
+}
+
+std::optional<int> NumberValue(const AnsiString& value)
+{
+    if (value.size() > MaxDigits || !IsDigits(value, 0, value.size()))
+        return std::nullopt;
+    return std::stoi(value);
+}
+
+std::optional<bool> TwoStateValue(const AnsiString& value)
+{
+    if (value == "1")
+        return true;
+    if (value == "0")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<int> OrientationValue(const AnsiString& value)
+{
+    if (value.size() == 1 && value[0] >= '0' && value[0] <= '3')
+        return value[0] - '0';
+    return std::nullopt;
+}
+
+std::optional<int> DateLanguageIndex(const AnsiString& value)
+{
+    if (value.size() == 1 && value[0] >= '1' && value[0] <= '6')
+        return value[0] - '1';
+    return std::nullopt;
+}
+
+std::optional<uint32_t> LedStatusValue(const AnsiString& value)
+{
+    if (std::optional<int> number = NumberValue(value))
+        return uint32_t(*number);
+    return std::nullopt;
+}
+
+std::optional<TClockFields> TimeValue(const AnsiString& value)
+{
+    return ClockValue(value, 2);
+}
+
+std::optional<TClockFields> DateValue(const AnsiString& value)
+{
+    return ClockValue(value, 4);
+}
+
+int LedSequenceOfStatus(uint32_t status)
+{
+    if (status & 8)
+        return 0;
+    if (status & 2)
+        return 1;
+    if (status & 4)
+        return 4;
+    if (status & 1)
+        return 5;
+    return 6;
+}
+
+AnsiString SetTimeCommand(int hours, int minutes, int seconds)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "SET_TIME\r\nHOUR=%02d\r\nMINUTE=%02d\r\nSECOND=%02d", hours, minutes,
+                  seconds);
+    return text;
+}
+
+AnsiString SetDateCommand(int day, int month, int year)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "SET_DATE\r\nDAY=%02d\r\nMONTH=%02d\r\nYEAR=%04d", day, month, year);
+    return text;
+}
+
+bool IsIpAddress(const AnsiString& text)
+{
+    int parts = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t end = std::min(text.find('.', start), text.size());
+        const size_t length = end - start;
+        if (length < 1 || length > 3 || !IsDigits(text, start, length) ||
+            std::stoi(text.substr(start, length)) > 255)
+            return false;
+        ++parts;
+        if (end == text.size())
+            return parts == 4;
+        start = end + 1;
+    }
+}
+
+AnsiString PadIpAddress(const AnsiString& text)
+{
+    AnsiString result;
+    size_t position = 0;
+    int parts = 0;
+    while (position < text.size() && parts < 4) {
+        const size_t end = std::min(text.find('.', position), text.size());
+        AnsiString part = text.substr(position, end - position);
+        if (part.size() < 3)
+            part.insert(0, 3 - part.size(), '0');
+        result += part;
+        position = end + 1;
+        ++parts;
+        if (parts < 4)
+            result += '.';
+    }
+    return result;
+}
+
+bool OldPasswordMatches(const AnsiString& printerReply, const AnsiString& typed)
+{
+    return LowerCase(Trim(printerReply)) == LowerCase(Trim(typed));
+}
+
+TUpdatePlan::~TUpdatePlan()
+{
+    Clear();
+}
+
+void TUpdatePlan::Clear()
+{
+    for (TUpdateStep& step : Steps)
+        WipeStep(step);
+    Steps.clear();
+}
+
+const TUpdateStep* TUpdatePlan::Find(TPrinterSetting setting) const
+{
+    for (const TUpdateStep& step : Steps)
+        if (step.Setting == setting)
+            return &step;
+    return nullptr;
+}
+
+std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& changes, TUpdatePlan& plan)
+{
+    std::vector<const TSettingChange*> ordered;
+    for (const TSettingChange& change : changes)
+        if (SettingIsWritten(change.Setting))
+            ordered.push_back(&change);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TSettingChange* a, const TSettingChange* b) {
+        return a->Setting < b->Setting;
+    });
+    plan.Clear();
+    for (const TSettingChange* change : ordered) {
+        if (plan.Find(change->Setting))
+            continue;
+        TUpdateStep step;
+        if (std::optional<TFieldRefusal> refusal = PlanStep(*change, step)) {
+            WipeStep(step);
+            plan.Clear();
+            return refusal;
+        }
+        plan.Steps.push_back(std::move(step));
+    }
+    return std::nullopt;
+}
+
+WideString ControlCharacterText(const char* caption)
+{
+    return Quoted(caption) + u" holds a line break or another control character, which would cut the command "
+                             u"to the printer in two. Remove it and press Update again.";
+}
+
+WideString NotANumberText(const char* caption)
+{
+    return Quoted(caption) + u" takes a whole number: digits only.";
+}
+
+WideString NotAnAddressText(const char* caption)
+{
+    return Quoted(caption) + u" must be four numbers from 0 to 255 separated by dots, such as 192.168.1.100.";
+}
+
+WideString EmptyPasswordText()
+{
+    return u"The new password is empty. A printer is not left without a password.";
+}
+
+WideString PasswordsDifferText()
+{
+    return MessageTexts[TextPasswordsDiffer];
+}
+
+WideString PasswordWrongText()
+{
+    return MessageTexts[TextPasswordWrong];
+}

@@ -1,0 +1,179 @@
+// Setting a printer's parameters as a user does: the real program under the
+// test's X server chooses the printer simulator from the favourite printers,
+// opens "Printer parameters" from the printer tool bar, changes three settings
+// with the keyboard and the mouse, sends them with Update, and finds them again
+// when it opens the window once more; the simulator must hold them.
+#include "tests/e2e/ScreenSteps.h"
+#include "tests/e2e/X11Session.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+
+constexpr uint32_t KeyControl = 0xFFE3, KeyReturn = 0xFF0D, KeyEscape = 0xFF1B, KeyEnd = 0xFF57,
+                   KeyBackSpace = 0xFF08;
+
+// Where the layouts put the controls, in their windows' client coordinates.
+// The main window: its Parameters menu, and "Par" on the printer tool bar.
+constexpr std::pair<int, int> MenuParameters{282, 8}, ToolButtonParameters{576, 42};
+// The favourites window ("Printers").
+constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesUseSelected{492, 307};
+// The parameters window: on "Basic", the density and print quantity edits and
+// the High button of the print level; the tabs; the buttons.
+constexpr std::pair<int, int> DensityEdit{28, 37}, QuantityEdit{240, 37}, PrintLevelHigh{16, 148},
+    AdvancedTab{100, 348}, BasicTab{29, 348}, UpdateButton{583, 406}, CloseButton{487, 406};
+// Areas that show the three settings: the density's track bar, the quantity's
+// edit, the print level's buttons.
+const QRect DensityBar(54, 22, 124, 24), QuantityBox(209, 27, 66, 22), PrintLevelButtons(6, 138, 120, 22);
+
+constexpr const char* ParametersTitle = "Parameters.   Printer - Zelt 64e";
+
+class Parameters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(Sim.Port(), 0);
+        // The simulator is a favourite printer; the printer tool bar shows.
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[General]\r\nCrosshairs=FALSE\r\n[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
+        std::ofstream(Home.Home() / "Port.ini") << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\n"
+                                                   "Address=127.0.0.1\r\nSettings="
+                                                << Sim.Port() << "\r\nTimeout=5\r\n";
+        e2e::StartProgram(Program);
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u) << "no main window";
+    }
+
+    void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
+    void Click(uint32_t window, std::pair<int, int> at)
+    {
+        X.Click(window, at.first, at.second);
+        Pause(200);
+    }
+    // The parameters window, opened from the tool bar once its read is over.
+    uint32_t OpenParameters()
+    {
+        uint32_t parameters = 0;
+        for (int attempt = 0; attempt < 3 && !parameters; ++attempt) {
+            Click(Window, ToolButtonParameters);
+            parameters = X.WaitForWindow(ParametersTitle, 15000);
+        }
+        // The pages and the progress bar settle once the last batch is in.
+        Pause(500);
+        return parameters;
+    }
+    QImage Area(uint32_t window, const QRect& area) { return X.Grab(window).copy(area); }
+
+    testsupport::TempHome Home;
+    testsupport::PrinterSim Sim{testsupport::PrinterSimOptions::ForClass(1)};
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+};
+
+TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
+{
+    // Parameters > Communications: the favourite printers; the simulator
+    // becomes the current printer.
+    uint32_t favourites = 0;
+    for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
+        Click(Window, MenuParameters);
+        Pause(300);
+        X.TypeText(0, "c");
+        favourites = X.WaitForWindow("Printers", 10000);
+        if (!favourites)
+            X.PressKey(Window, KeyEscape);
+    }
+    ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
+    Pause(300);
+    Click(favourites, FavouritesFirstRow);
+    Click(favourites, FavouritesUseSelected);
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Printers").empty(); }, 10000))
+        << "Use Selected did not close the favourites window";
+    Pause(300);
+    Shot(Window, "parameters-main-window.png");
+
+    // "Par" on the printer tool bar reads the printer and shows its settings.
+    uint32_t parameters = OpenParameters();
+    ASSERT_NE(parameters, 0u) << "the tool bar opened no parameters window; on the screen: "
+                              << ::testing::PrintToString(X.VisibleTitles());
+    ASSERT_TRUE(Sim.WaitForRequests(3)) << "the window did not read the printer";
+    EXPECT_EQ(Sim.Requests()[0].Body.rfind("READ_LED_STATUS\r\n", 0), 0u);
+    Shot(parameters, "parameters-basic.png");
+    const QImage densityBefore = Area(parameters, DensityBar), quantityBefore = Area(parameters, QuantityBox),
+                 levelBefore = Area(parameters, PrintLevelButtons);
+
+    // Density 50 becomes 70 with the keyboard; Enter moves its bar.
+    Click(parameters, DensityEdit);
+    X.PressKey(parameters, KeyEnd);
+    X.PressKey(parameters, KeyBackSpace);
+    X.PressKey(parameters, KeyBackSpace);
+    X.TypeText(0, "70");
+    X.PressKey(parameters, KeyReturn);
+    // The print quantity, typed over.
+    Click(parameters, QuantityEdit);
+    X.PressKey(parameters, 'a', {KeyControl});
+    X.TypeText(0, "25");
+    // The print level goes High with the mouse.
+    Click(parameters, PrintLevelHigh);
+    Pause(300);
+    Shot(parameters, "parameters-changed.png");
+
+    // The Advanced page.
+    Click(parameters, AdvancedTab);
+    Pause(300);
+    Shot(parameters, "parameters-advanced.png");
+    Click(parameters, BasicTab);
+    Pause(300);
+
+    const size_t beforeUpdate = Sim.Requests().size();
+    Click(parameters, UpdateButton);
+    ASSERT_TRUE(Sim.WaitForRequests(beforeUpdate + 3))
+        << "Update sent " << Sim.Requests().size() - beforeUpdate;
+    std::vector<std::string> sent;
+    for (size_t i = beforeUpdate; i < Sim.Requests().size(); ++i)
+        sent.push_back(Sim.Requests()[i].Body);
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"SET_DENSITY 70", "SET_PRINT_QUANTITY 25", "SET_PRINT_LEVEL 1"}));
+    EXPECT_TRUE(Sim.WaitForState("value.DENSITY", "70"));
+    EXPECT_TRUE(Sim.WaitForState("value.PRINT_QUANTITY", "25"));
+    EXPECT_TRUE(Sim.WaitForState("value.PRINT_LEVEL", "1"));
+    Pause(300);
+    Shot(parameters, "parameters-updated.png");
+    const QImage densityAfter = Area(parameters, DensityBar), quantityAfter = Area(parameters, QuantityBox),
+                 levelAfter = Area(parameters, PrintLevelButtons);
+    EXPECT_NE(densityAfter, densityBefore);
+    EXPECT_NE(quantityAfter, quantityBefore);
+    EXPECT_NE(levelAfter, levelBefore);
+
+    // Close; open again: the window reads the printer anew and shows the
+    // values it now holds, as they stood after the update.
+    Click(parameters, CloseButton);
+    ASSERT_TRUE(X.WaitUntilGone(parameters, 10000)) << "Close left the parameters window open";
+    const size_t beforeReopen = Sim.Requests().size();
+    parameters = OpenParameters();
+    ASSERT_NE(parameters, 0u) << "the parameters window did not open again";
+    ASSERT_TRUE(Sim.WaitForRequests(beforeReopen + 3)) << "the second opening read nothing";
+    Shot(parameters, "parameters-reopened.png");
+    EXPECT_EQ(Area(parameters, DensityBar), densityAfter);
+    EXPECT_EQ(Area(parameters, QuantityBox), quantityAfter);
+    EXPECT_EQ(Area(parameters, PrintLevelButtons), levelAfter);
+
+    // Escape closes it as Close does.
+    X.PressKey(parameters, KeyEscape);
+    EXPECT_TRUE(X.WaitUntilGone(parameters, 10000)) << "Escape left the parameters window open";
+}
+
+} // namespace
