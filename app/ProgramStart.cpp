@@ -1,12 +1,13 @@
 #include "app/ProgramStart.h"
 
+#include "admin/PrinterCommands.h"
+#include "admin/PrinterTools.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
-#include "admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "widgets/dialogs/UniStdActns.h"
 
@@ -27,4 +28,6 @@ void CreateLongLivedWindows()
     InstallPrinterCommands(Application, FormMain, FormMain);
     Application->CreateForm(FormLEDHelp);
     Application->CreateForm(FormDither);
+    // Post-view, font management, users, send files and multi-label.
+    CreatePrinterToolWindows(Application);
 }
