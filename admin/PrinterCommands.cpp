@@ -1,5 +1,10 @@
 #include "admin/PrinterCommands.h"
 
+#include "admin/FormCommunications.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormParameters.h"
+#include "admin/FormSecurity.h"
+#include "admin/WholeFiles.h"
 #include "label/FormLabel.h"
 #include "label/LabelWriter.h"
 #include "label/MainWindowServices.h"
@@ -9,10 +14,6 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
-#include "admin/FormCommunications.h"
-#include "admin/FormFavourites.h"
-#include "admin/FormParameters.h"
-#include "admin/FormSecurity.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/PrintDialog.h"
 #include "platform/gui/forms/Application.h"
@@ -25,8 +26,6 @@
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -51,15 +50,6 @@ void WarnUnknownPrinterType(const AnsiString& name, const AnsiString& printer)
     LabelShowMessage(AnsiToWide("The printer type \"" + printer + "\" of the favourite \"" + name +
                                 "\" is not a known printer model. It is treated as a Zelt printer; edit the "
                                 "favourite to choose its printer type."));
-}
-
-// The whole file as bytes; empty when it does not exist.
-AnsiString ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return {};
-    return AnsiString(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // Passes the link's reports on and notes whether the user was told anything.
@@ -172,8 +162,8 @@ TPrintOutcome PrintActiveLabel()
         return TPrintOutcome::NotLabelPrinter;
     }
     Host->WriteActiveLabelForPrint(path);
-    const AnsiString text = ReadWholeFile(path);
-    if (text.empty())
+    AnsiString text;
+    if (!ReadWholeFile(path, text) || text.empty())
         return TPrintOutcome::NothingWritten;
     AnsiString reply;
     TNotingMessages noting(PrinterLink.Messages);

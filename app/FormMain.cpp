@@ -1,5 +1,7 @@
 #include "app/FormMain.h"
 
+#include "admin/FormSecurity.h"
+#include "admin/PrinterTools.h"
 #include "app/ArrangeCommands.h"
 #include "app/DialogBridge.h"
 #include "app/EditCommands.h"
@@ -22,7 +24,6 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
-#include "admin/FormSecurity.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"
@@ -315,6 +316,13 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         OnClick(name, [](TObject*) { PrintActiveLabel(); });
     OnClick("PrinttoWindowsprinter1", [](TObject*) { PrintActiveLabelToSystemPrinter(); });
     OnClick("ToolButtonSecurity", [](TObject*) { SecurityLoginLogout(); });
+    for (const char* name : {"ToolButtonPostview", "Postview1"})
+        OnClick(name, [](TObject*) { ShowPostview(); });
+    OnClick("FontManagement1", [](TObject*) { ShowFontManagement(); });
+    for (const char* name : {"ToolButtonUser", "UserManager1"})
+        OnClick(name, [](TObject*) { ShowUserManager(); });
+    OnClick("ToolButtonSendFiles", [](TObject*) { ShowSendFiles(); });
+    OnClick("MultiLabel1", [](TObject*) { ShowMultiLabel(); });
 
     // Windows that only show.
     for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})
@@ -1380,6 +1388,8 @@ void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFun
     Item("Postview1")->SetEnabled(postviewAndDiagnostics);
     for (const char* name : {"ToolButtonUser", "ToolButtonSecurity"})
         Button(name)->SetEnabled(zeltFunctions);
+    Item("FontManagement1")->SetVisible(zeltFunctions);
+    Item("UserManager1")->SetEnabled(zeltFunctions);
 }
 
 int TFormMain::SetActiveLabelScale(int pixelsPerMm)

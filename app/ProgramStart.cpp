@@ -1,13 +1,14 @@
 #include "app/ProgramStart.h"
 
+#include "admin/FormParameters.h"
+#include "admin/PrinterCommands.h"
+#include "admin/PrinterTools.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
-#include "admin/FormParameters.h"
-#include "admin/PrinterCommands.h"
 #include "platform/gui/forms/Application.h"
 #include "widgets/dialogs/UniStdActns.h"
 
@@ -33,4 +34,6 @@ void CreateLongLivedWindows()
             FormLEDHelp->ShowLEDSequence(sequence, image, timer);
     };
     Application->CreateForm(FormDither);
+    // Post-view, font management, users, send files and multi-label.
+    CreatePrinterToolWindows(Application);
 }

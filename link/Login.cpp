@@ -2,14 +2,23 @@
 
 #include "link/KeywordCrc.h"
 #include "link/ReplyHelpers.h"
+#include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/IntConv.h"
 
 int8_t AccessLevel = 0;
 
+uint32_t UserCheckValue(const AnsiString& text)
+{
+    AnsiString lower = AnsiLowerCase(text);
+    const uint32_t value = KeywordCrc(lower);
+    WipeSecret(lower);
+    return value;
+}
+
 AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password)
 {
-    return "LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc(userName)) +
-           "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc(password));
+    return "LOGIN\r\nNAME_CRC=" + std::to_string(UserCheckValue(userName)) +
+           "\r\nPASSWORD_CRC=" + std::to_string(UserCheckValue(password));
 }
 
 AnsiString BuildLogoutCommand(int level)

@@ -11,8 +11,14 @@
 // nobody is (1 operator, 2 manager).
 extern int8_t AccessLevel;
 
-// "LOGIN", "NAME_CRC=<n>" and "PASSWORD_CRC=<n>" joined by CR LF, the check
-// values of the texts as typed, in decimal.
+// The check value a user name or password stands for at the printer: that of
+// its lower-case form, so that names and passwords are compared without
+// regard to case wherever they are sent (login, the user list, "Users.INI")
+// and a user with capitals can log in.
+uint32_t UserCheckValue(const AnsiString& text);
+
+// "LOGIN", "NAME_CRC=<n>" and "PASSWORD_CRC=<n>" joined by CR LF, the user
+// check values of the texts, in decimal.
 AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password);
 // "LOGOUT <level>".
 AnsiString BuildLogoutCommand(int level);

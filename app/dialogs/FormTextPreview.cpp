@@ -1,5 +1,6 @@
 #include "app/dialogs/FormTextPreview.h"
 
+#include "admin/FontSlots.h"
 #include "app/dialogs/DialogSupport.h"
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
@@ -38,37 +39,17 @@ constexpr int CounterExampleRows = 99;
 constexpr int ExampleAreaExtra = 25;
 constexpr const char* UnicodeFontName = "Arial Unicode MS";
 constexpr const char* DefaultVariableWidth = "15";
-// Font names this short are not worth a "not found" message ("-").
-constexpr size_t QuietFontNameLength = 2;
 
 // Message table entries the editor shows.
 constexpr int MsgNoTextEntered = 33;
 constexpr int MsgContentTooLong = 100;
 constexpr int MsgWrongCharacterCount = 111;
-constexpr int MsgFontNotFound = 117;
 constexpr int MsgCannotWrite = 154;
 constexpr int MsgCounterHeaders = 83;
 
 bool IsPlainKind(int kind)
 {
     return kind == TFormTextPreview::fkInternalFont || kind == TFormTextPreview::fkPcFont;
-}
-
-// Selects a name (without case) among a slot box's entries other than the
-// first; otherwise the first entry ("-"), and a name worth it is reported.
-bool SelectSlotFont(const AnsiString& name, TComboBox* box, int slotNumber, bool report = true)
-{
-    TStrings* items = box->GetItems();
-    for (int i = 1; i < items->GetCount(); ++i)
-        if (AnsiCompareText(items->Get(i), name) == 0) {
-            box->SetItemIndex(i);
-            return true;
-        }
-    box->SetItemIndex(0);
-    if (report && name.size() > QuietFontNameLength)
-        LabelShowMessage(AnsiToWide(name) + u" : " + MessageTexts[MsgFontNotFound] + u" " +
-                         AnsiToWide(IntToStr(slotNumber)));
-    return false;
 }
 
 std::vector<AnsiString> ItemsOf(TStrings* strings)
@@ -91,11 +72,8 @@ TFormTextPreview::TFormTextPreview(TComponent* AOwner) : TUniForm(AOwner, "FormT
     MakeFontSampleList(_ListBox1);
     FillTrueTypeFontList(_ListBox1->GetItems());
     FillTrueTypeFontList(_ListBox2->GetItems());
-    for (TComboBox* box : _ComboBoxInternalFont) {
-        FillTrueTypeFontList(box->GetItems());
-        box->GetItems()->Add("-");
-        box->SetItemIndex(0);
-    }
+    for (TComboBox* box : _ComboBoxInternalFont)
+        FillSlotFontBox(box);
     _ListBox1->SetItemIndex(0);
     ShowInternalFontNames();
     _MemoMultiLine->SetMaxLength(MemoMaxLength);

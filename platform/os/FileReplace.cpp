@@ -27,9 +27,8 @@ bool WriteAll(int fd, const char* bytes, size_t size)
     return true;
 }
 
-} // namespace
-
-BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
+// Keeps the old file's permissions when `permissions` is negative.
+BOOL Replace(const std::string& path, const void* data, size_t size, long permissions)
 {
     std::error_code error;
     fs::path target = path;
@@ -50,7 +49,8 @@ BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
                                std::to_string(counter++) + ".tmp"))
                         .string();
         // New files get 0666 less the umask, as any file the user creates.
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  permissions < 0 ? 0666 : mode_t(permissions));
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -58,8 +58,10 @@ BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
         SetLastErrorFromErrno();
         return FALSE;
     }
-    bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) &&
-              WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    const bool setMode = permissions >= 0 || existed;
+    const mode_t mode = permissions >= 0 ? mode_t(permissions) : old.st_mode & 07777;
+    bool ok = (!setMode || fchmod(fd, mode) == 0) && WriteAll(fd, static_cast<const char*>(data), size) &&
+              fsync(fd) == 0;
     int savedErrno = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -74,4 +76,16 @@ BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
         SetLastError(Win32ErrorFromErrno(savedErrno));
     }
     return ok ? TRUE : FALSE;
+}
+
+} // namespace
+
+BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
+{
+    return Replace(path, data, size, -1);
+}
+
+BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size, unsigned permissions)
+{
+    return Replace(path, data, size, long(permissions & 07777));
 }

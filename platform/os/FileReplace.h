@@ -13,6 +13,9 @@
 // get 0666 less the umask; a symbolic link is followed and its target replaced.
 // FALSE with the last error set on failure.
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size);
+// The same, the new file with exactly `permissions` (0600 for a file of
+// secrets), set before a byte is written.
+BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size, unsigned permissions);
 
 inline BOOL ReplaceFileContents(const std::string& path, const std::string& bytes)
 {

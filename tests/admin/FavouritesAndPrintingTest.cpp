@@ -297,8 +297,8 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     EXPECT_EQ(sim.Requests().back().Body, "LOGOUT 1");
     EXPECT_TRUE(BoxSaid("Logged out"));
 
-    // Names and passwords go as typed.
-    login("Boss", "Pw2", true);
+    // Names and passwords count without regard to case.
+    login("BOSS", "pW2", true);
     EXPECT_EQ(AccessLevel, 2);
     EXPECT_EQ(sim.StateValue("access_level"), "2");
     // The level is cleared even when the printer does not answer the logout.
@@ -322,7 +322,7 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     // Neither passwords nor their check values reach the communications log.
     std::string log = ReadAll(CommsLogPath());
     EXPECT_NE(log.find("[READ]"), std::string::npos);
-    for (const char* secret : {"pw1", "Pw2", "wrong"}) {
+    for (const char* secret : {"pw1", "pw2", "pW2", "wrong"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
         EXPECT_EQ(log.find("=" + std::to_string(KeywordCrc(secret))), std::string::npos) << secret;
     }

@@ -278,7 +278,7 @@ TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
 
 TEST_F(LinkSimulatorTcp, SecretsStayOutOfTheLog)
 {
-    Start(1, true, PrinterSimOptions().WithArguments({"--password", "Kestrel7", "--user", "anna:Osprey9:2"}));
+    Start(1, true, PrinterSimOptions().WithArguments({"--password", "Kestrel7", "--user", "anna:osprey9:2"}));
     Settings.Log = true;
     std::filesystem::remove(CommsLogPath());
     AnsiString reply;
@@ -286,7 +286,7 @@ TEST_F(LinkSimulatorTcp, SecretsStayOutOfTheLog)
     ASSERT_TRUE(Send("READ_PASSWORD", reply));
     EXPECT_EQ(reply, "Kestrel7\r\n");
     ASSERT_TRUE(Send("LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc("anna")) +
-                         "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("Osprey9")),
+                         "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("osprey9")),
                      reply));
     EXPECT_EQ(ReplyValue(reply), "2");
     ASSERT_TRUE(Send("SET_PASSWORD Heron3", reply));
@@ -294,7 +294,7 @@ TEST_F(LinkSimulatorTcp, SecretsStayOutOfTheLog)
     EXPECT_EQ(reply, "Heron3\r\n");
     std::string log = ReadFileBytes(CommsLogPath());
     for (const std::string& secret :
-         {std::string("Kestrel7"), std::string("Heron3"), std::to_string(KeywordCrc("Osprey9"))})
+         {std::string("Kestrel7"), std::string("Heron3"), std::to_string(KeywordCrc("osprey9"))})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
     EXPECT_NE(log.find("\r\n[READ] = ********\r\n"), std::string::npos) << log;
 }

@@ -56,12 +56,28 @@ TEST(PrinterSelection, ConnectionTexts)
 
 TEST(Login, CommandsCarryCheckValuesOnly)
 {
-    AnsiString command = BuildLoginCommand("A", "secret");
-    EXPECT_EQ(command, "LOGIN\r\nNAME_CRC=57393\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("secret")));
+    AnsiString command = BuildLoginCommand("a", "secret");
+    EXPECT_EQ(command, "LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc("a")) +
+                           "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("secret")));
     EXPECT_EQ(command.find("secret"), AnsiString::npos);
-    // As typed: capitals change the value.
-    EXPECT_NE(BuildLoginCommand("Anna", "x"), BuildLoginCommand("anna", "x"));
     EXPECT_EQ(BuildLogoutCommand(2), "LOGOUT 2");
+}
+
+TEST(Login, NamesAndPasswordsWithoutRegardToCase)
+{
+    // The user list sends the values of the lower-case texts; a login must
+    // send the same for a user who types capitals.
+    const struct {
+        const char* Typed;
+        const char* Lower;
+    } cases[] = {
+        {"A", "a"}, {"Anna", "anna"}, {"SeCrEt", "secret"}, {"\xC4RGER", "\xE4rger"}, {"abc", "abc"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserCheckValue(c.Typed), KeywordCrc(c.Lower)) << c.Typed;
+        EXPECT_EQ(BuildLoginCommand(c.Typed, c.Typed), BuildLoginCommand(c.Lower, c.Lower)) << c.Typed;
+    }
+    EXPECT_EQ(UserCheckValue("abc"), 8767u);
+    EXPECT_NE(UserCheckValue("anna"), UserCheckValue("anne"));
 }
 
 TEST(Login, AccessLevelOfTheReply)

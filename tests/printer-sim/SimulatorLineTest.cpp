@@ -308,7 +308,7 @@ TEST(SimulatorControl, StartsWithUsersAndValuesFromTheCommandLine)
                                                       "--printhead", "ink", "--password", "s3cret"}));
     EXPECT_EQ(sim.StateValue("users"), "1");
     EXPECT_EQ(sim.StateValue("user.0"),
-              std::to_string(KeywordCrc("Anna")) + "," + std::to_string(KeywordCrc("pass:word")) + ",2");
+              std::to_string(KeywordCrc("anna")) + "," + std::to_string(KeywordCrc("pass:word")) + ",2");
     EXPECT_EQ(sim.StateValue("value.PRINT_COUNT"), "17");
     EXPECT_EQ(sim.StateValue("value.PRINTHEAD_TYPE"), "1");
     EXPECT_EQ(sim.StateValue("value.PASSWORD"), "s3cret");

@@ -41,3 +41,6 @@ varnimo_fuzz_target(vt100 SOURCES tools/fuzz/VT100Fuzz.cpp serial/SioBase.cpp se
                     serial/terminal/SioCharSetMapping.cpp LAYERS os rtl)
 # The label script reader on a label window, and the writer on what it read.
 varnimo_fuzz_target(label_script SOURCES tools/fuzz/LabelScriptFuzz.cpp LIBS varnimo_label varnimo_resources)
+# The printer tool windows' readers of printer replies and font files.
+varnimo_fuzz_target(postview SOURCES tools/fuzz/PostviewFuzz.cpp admin/PostviewPicture.cpp LAYERS gui rtl os)
+varnimo_fuzz_target(truetype_name SOURCES tools/fuzz/TrueTypeNameFuzz.cpp admin/TrueTypeName.cpp LAYERS rtl)

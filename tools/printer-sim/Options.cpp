@@ -43,7 +43,8 @@ std::string Usage()
   --printer-type TEXT    what READ_PRINTER_TYPE answers
   --printhead foil|ink   the printhead fitted (default foil)
   --password TEXT        the printer's password (default zelt)
-  --user NAME:PASSWORD:LEVEL  a user of the user list (LEVEL 1 operator, 2 manager); may be repeated
+  --user NAME:PASSWORD:LEVEL  a user of the user list (LEVEL 1 operator, 2 manager), without regard
+                              to case, as the program sends users; may be repeated
   --set NAME=VALUE       the value READ_NAME answers; may be repeated
   --dots-per-mm X        printer resolution (default 12)
 
@@ -130,8 +131,17 @@ bool TakeValue(const std::string& name, const std::string& v, TOptions& options,
         size_t first = v.find(':'), last = v.rfind(':');
         if (first == std::string::npos || first == last || first == 0 || !Number(v.substr(last + 1), 1, 2, n))
             return false;
-        options.Printer.Users.push_back(
-            TUser{KeywordCrc(v.substr(0, first)), KeywordCrc(v.substr(first + 1, last - first - 1)), int(n)});
+        // Kept as the program's user list sends a user: the check values of
+        // the lower-case name and password.
+        auto lower = [](std::string text) {
+            for (char& c : text)
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            return text;
+        };
+        options.Printer.Users.push_back(TUser{KeywordCrc(lower(v.substr(0, first))),
+                                              KeywordCrc(lower(v.substr(first + 1, last - first - 1))),
+                                              int(n)});
     } else if (name == "--set") {
         size_t equals = v.find('=');
         if (equals == std::string::npos || equals == 0)

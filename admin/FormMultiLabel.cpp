@@ -1,0 +1,166 @@
+#include "admin/FormMultiLabel.h"
+
+#include "admin/FileDialogs.h"
+#include "admin/LabelLists.h"
+#include "label/LabelFormBase.h"
+#include "link/PrinterLink.h"
+#include "localisation/MessageTexts.h"
+#include "widgets/controls/UniListBox.h"
+#include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+
+TFormMultiLabel* FormMultiLabel = nullptr;
+
+namespace {
+
+constexpr int TextFileNotFound = 41;
+constexpr int TextMultiLabelLimit = 140;
+
+} // namespace
+
+TFormMultiLabel::TFormMultiLabel(TComponent* AOwner)
+    : TUniForm(WithDialogClasses(AOwner), "FormMultiLabel"), Link(&PrinterLink)
+{
+    Bind(_UniListBoxMultiLabels, "_UniListBoxMultiLabels");
+    Bind(ToolButtonClearMultiList, "ToolButtonClearMultiList");
+    Bind(ToolButtonAddFilesToMultiLabel, "ToolButtonAddFilesToMultiLabel");
+    Bind(UniToolButtonOpenLabelList, "UniToolButtonOpenLabelList");
+    Bind(UniToolButtonSaveLabelList, "UniToolButtonSaveLabelList");
+    Bind(ToolButtonSendMultiLabel, "ToolButtonSendMultiLabel");
+    Bind(ToolButtonDeleteSelectedLabel, "ToolButtonDeleteSelectedLabel");
+    Bind(UniToolButtonMultiLabelUp, "UniToolButtonMultiLabelUp");
+    Bind(UniToolButtonMultiLabelDown, "UniToolButtonMultiLabelDown");
+    Bind(ToolButtonSaveVNM, "ToolButtonSaveVNM");
+    Bind(_OpenDialog1, "_OpenDialog1");
+    Bind(_SaveDialog1, "_SaveDialog1");
+    Bind(_OpenDialog2, "_OpenDialog2");
+    Bind(_SaveDialog2, "_SaveDialog2");
+    ToolButtonAddFilesToMultiLabel->OnClick = [this](TObject* s) { ToolButtonAddFilesToMultiLabelClick(s); };
+    ToolButtonClearMultiList->OnClick = [this](TObject* s) { ToolButtonClearMultiListClick(s); };
+    ToolButtonDeleteSelectedLabel->OnClick = [this](TObject* s) { ToolButtonDeleteSelectedLabelClick(s); };
+    UniToolButtonMultiLabelUp->OnClick = [this](TObject* s) { UniToolButtonMultiLabelUpClick(s); };
+    UniToolButtonMultiLabelDown->OnClick = [this](TObject* s) { UniToolButtonMultiLabelDownClick(s); };
+    UniToolButtonSaveLabelList->OnClick = [this](TObject* s) { UniToolButtonSaveLabelListClick(s); };
+    UniToolButtonOpenLabelList->OnClick = [this](TObject* s) { UniToolButtonOpenLabelListClick(s); };
+    for (TUniToolButton* button : {ToolButtonSendMultiLabel, ToolButtonSaveVNM})
+        button->OnClick = [this](TObject* s) { ToolButtonSendMultiLabelClick(s); };
+}
+
+TFormMultiLabel::~TFormMultiLabel()
+{
+    if (FormMultiLabel == this)
+        FormMultiLabel = nullptr;
+}
+
+std::vector<WideString> TFormMultiLabel::LabelFiles() const
+{
+    std::vector<WideString> files;
+    TUniStrings* items = _UniListBoxMultiLabels->GetItems();
+    for (int i = 0; i < items->GetCount(); ++i)
+        files.push_back(items->Get(i));
+    return files;
+}
+
+void TFormMultiLabel::AddLabelFiles(const std::vector<WideString>& files)
+{
+    TUniStrings* items = _UniListBoxMultiLabels->GetItems();
+    for (const WideString& file : files) {
+        if (items->GetCount() >= MultiLabelLimit)
+            LabelShowMessage(MessageTexts[TextMultiLabelLimit]);
+        else
+            items->Add(file);
+    }
+}
+
+void TFormMultiLabel::ToolButtonAddFilesToMultiLabelClick(TObject*)
+{
+    if (_OpenDialog1->Execute())
+        AddLabelFiles(ChosenFiles(_OpenDialog1));
+}
+
+void TFormMultiLabel::ToolButtonClearMultiListClick(TObject*)
+{
+    _UniListBoxMultiLabels->GetItems()->Clear();
+}
+
+void TFormMultiLabel::ToolButtonDeleteSelectedLabelClick(TObject*)
+{
+    _UniListBoxMultiLabels->DeleteSelected();
+}
+
+void TFormMultiLabel::MoveSelected(int step)
+{
+    TUniListBox* list = _UniListBoxMultiLabels;
+    const int index = list->GetItemIndex();
+    const int target = index + step;
+    // With several entries selectable, the entry with the focus must also be selected.
+    if (index < 0 || target < 0 || target >= list->GetItems()->GetCount() ||
+        (list->GetMultiSelect() && !list->Selected(index)))
+        return;
+    list->GetItems()->Exchange(index, target);
+    if (list->GetMultiSelect())
+        list->ClearSelection();
+    list->SetItemIndex(target);
+    if (list->GetMultiSelect())
+        list->SetSelected(target, true);
+}
+
+void TFormMultiLabel::UniToolButtonMultiLabelUpClick(TObject*)
+{
+    MoveSelected(-1);
+}
+
+void TFormMultiLabel::UniToolButtonMultiLabelDownClick(TObject*)
+{
+    MoveSelected(1);
+}
+
+void TFormMultiLabel::UniToolButtonSaveLabelListClick(TObject*)
+{
+    if (_UniListBoxMultiLabels->GetItems()->GetCount() == 0 || !_SaveDialog1->Execute())
+        return;
+    const WideString name = _SaveDialog1->GetFileName();
+    if (!WriteLabelList(name, LabelFiles()))
+        LabelShowMessage(u"The label list cannot be written to \"" + name + u"\".");
+}
+
+void TFormMultiLabel::UniToolButtonOpenLabelListClick(TObject*)
+{
+    // The list in the window stays until a list file was chosen.
+    if (!_OpenDialog2->Execute())
+        return;
+    _UniListBoxMultiLabels->GetItems()->Clear();
+    AddLabelFiles(ReadLabelList(_OpenDialog2->GetFileName()));
+}
+
+void TFormMultiLabel::ToolButtonSendMultiLabelClick(TObject* Sender)
+{
+    auto* button = dynamic_cast<TComponent*>(Sender);
+    SendOrSave(button ? button->GetTag() : SendToPrinter);
+}
+
+bool TFormMultiLabel::SendOrSave(int tag)
+{
+    std::string stream;
+    WideString missing;
+    if (!BuildMultiLabel(LabelFiles(), stream, missing)) {
+        LabelShowMessage(MessageTexts[TextFileNotFound] + u" " + missing);
+        return false;
+    }
+    if (stream.size() <= SmallestMultiLabel)
+        return false;
+    if (tag == SendToPrinter) {
+        AnsiString reply;
+        return Link->SendAndLookForReply(stream, reply);
+    }
+    if (!_SaveDialog2->Execute())
+        return false;
+    const WideString name = _SaveDialog2->GetFileName();
+    if (!WriteMultiLabelFile(name, stream)) {
+        LabelShowMessage(u"The multi-label cannot be written to \"" + name +
+                         u"\"; an old file of that name is left "
+                         u"as it was.");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,219 @@
+#include "admin/FormPostview.h"
+
+#include "admin/FileDialogs.h"
+#include "admin/PostviewPicture.h"
+#include "admin/WholeFiles.h"
+#include "label/LabelFormBase.h"
+#include "label/MainWindowServices.h"
+#include "label/Preferences.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Clipboard.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/windows/Input.h"
+#include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+
+#include <filesystem>
+
+TFormPostview* FormPostview = nullptr;
+
+namespace {
+
+constexpr const char* TempPictureName = "PostTemp.bmp";
+constexpr const char16_t* BitmapExtension = u".bmp";
+constexpr WORD KeyF = 'F';
+
+// The extension of a wide file name, lower-cased, with its dot.
+WideString LowerExtension(const WideString& fileName)
+{
+    const std::filesystem::path path(NativePathFromWide(fileName));
+    return AnsiToWide(AnsiLowerCase(Utf8ToAnsi(path.extension().string())));
+}
+
+} // namespace
+
+std::string PostviewTempPath()
+{
+    return NativePath(TempPictureName);
+}
+
+TFormPostview::TFormPostview(TComponent* AOwner)
+    : TUniForm(WithDialogClasses(AOwner), "FormPostview"), Link(&PrinterLink)
+{
+    Bind(ToolButtonOpenPicture, "ToolButtonOpenPicture");
+    Bind(ToolButtonSavePicture, "ToolButtonSavePicture");
+    Bind(ToolButtonForcePrint, "ToolButtonForcePrint");
+    Bind(ToolButtonCopyBitmapToClipboard, "ToolButtonCopyBitmapToClipboard");
+    Bind(ToolButtonRatio11, "ToolButtonRatio11");
+    Bind(ToolButtonRatio12, "ToolButtonRatio12");
+    Bind(ToolButtonRatio14, "ToolButtonRatio14");
+    Bind(ToolButtonRatio116, "ToolButtonRatio116");
+    Bind(CheckBoxStretch, "CheckBoxStretch");
+    Bind(_ScrollBoxPostview, "_ScrollBoxPostview");
+    Bind(_ImagePicture, "_ImagePicture");
+    Bind(_SavePictureDialogSaveBitmap, "_SavePictureDialogSaveBitmap");
+    Bind(_OpenPictureDialogLoadBitmap, "_OpenPictureDialogLoadBitmap");
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    for (TUniToolButton* button :
+         {ToolButtonRatio11, ToolButtonRatio12, ToolButtonRatio14, ToolButtonRatio116})
+        button->OnClick = [this](TObject* s) { ToolButtonRatio11Click(s); };
+    ToolButtonForcePrint->OnClick = [this](TObject* s) { ToolButtonForcePrintClick(s); };
+    ToolButtonOpenPicture->OnClick = [this](TObject* s) { ToolButtonOpenPictureClick(s); };
+    ToolButtonSavePicture->OnClick = [this](TObject* s) { ToolButtonSavePictureClick(s); };
+    ToolButtonCopyBitmapToClipboard->OnClick = [this](TObject* s) {
+        ToolButtonCopyBitmapToClipboardClick(s);
+    };
+    CheckBoxStretch->OnClick = [this](TObject* s) { CheckBoxStretchClick(s); };
+}
+
+TFormPostview::~TFormPostview()
+{
+    if (FormPostview == this)
+        FormPostview = nullptr;
+}
+
+void TFormPostview::FormShow(TObject*)
+{
+    if (Preferences.ClearPostview) {
+        // An empty sheet of the window's colour, the size the picture had.
+        TBitmap blank;
+        blank.SetSize(std::max(1, _ImagePicture->GetWidth()), std::max(1, _ImagePicture->GetHeight()));
+        blank.Canvas->Brush->SetColor(GetColor());
+        blank.Canvas->FillRect(TRect(0, 0, blank.GetWidth(), blank.GetHeight()));
+        _ImagePicture->GetPicture()->SetGraphic(&blank);
+    }
+    if (PrinterModelClass == 1)
+        ToolButtonRatio12->SetVisible(true);
+}
+
+void TFormPostview::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)
+{
+    if (Key == KeyF && (Shift & ssCtrl))
+        ToolButtonForcePrintClick(this);
+}
+
+void TFormPostview::ToolButtonRatio11Click(TObject* Sender)
+{
+    if (PrinterModelClass != 1)
+        return;
+    auto* button = dynamic_cast<TComponent*>(Sender);
+    const int tag = button ? button->GetTag() : 0;
+    if (!IsPostviewTag(tag))
+        return;
+    AnsiString reply;
+    if (!Link->SendAndLookForReply(PostviewCommand(tag), reply) || reply.empty())
+        return;
+    ShowReadBack(reply, tag);
+}
+
+bool TFormPostview::ShowReadBack(const AnsiString& reply, int tag)
+{
+    TPostviewPicture picture;
+    WideString problem;
+    if (!DecodePostview(reply, tag, picture, problem)) {
+        LabelShowMessage(problem);
+        return false;
+    }
+    TBitmap bitmap;
+    PostviewToBitmap(picture, &bitmap, false);
+    const QByteArray file = bitmap.SaveToMemory();
+    if (!ReplaceFileContents(PostviewTempPath(), file.constData(), size_t(file.size())))
+        LabelShowMessage(u"The post-view picture could not be kept in \"" +
+                         AnsiToWide(Utf8ToAnsi(PostviewTempPath())) + u"\"; it is shown all the same.");
+    PostviewToBitmap(picture, &bitmap, true);
+    _ImagePicture->GetPicture()->SetGraphic(&bitmap);
+    FitPicture();
+    return true;
+}
+
+void TFormPostview::FitPicture()
+{
+    if (CheckBoxStretch->IsChecked())
+        return;
+    TPicture* picture = _ImagePicture->GetPicture();
+    _ImagePicture->SetBounds(_ImagePicture->GetLeft(), _ImagePicture->GetTop(), picture->GetWidth() + 1,
+                             picture->GetHeight() + 1);
+}
+
+void TFormPostview::ToolButtonForcePrintClick(TObject*)
+{
+    AnsiString reply;
+    Link->SendAndLookForReply(ChooseCommand("\x1bX12", "REQUEST_PRINT", ""), reply);
+}
+
+void TFormPostview::CheckBoxStretchClick(TObject*)
+{
+    const bool stretch = CheckBoxStretch->IsChecked();
+    _ImagePicture->SetStretch(stretch);
+    _ImagePicture->SetAlign(stretch ? alClient : alNone);
+    if (!stretch)
+        FitPicture();
+}
+
+void TFormPostview::ToolButtonOpenPictureClick(TObject*)
+{
+    if (_OpenPictureDialogLoadBitmap->Execute())
+        OpenPicture(_OpenPictureDialogLoadBitmap->GetFileName());
+}
+
+bool TFormPostview::OpenPicture(const WideString& fileName)
+{
+    const WideString extension = LowerExtension(fileName);
+    std::string bytes;
+    try {
+        if (!ReadWholeFile(NativePathFromWide(fileName), bytes))
+            throw Exception("The file cannot be read.");
+        std::unique_ptr<TGraphic> graphic =
+            TPicture::GraphicForExtension(WideToAnsi(extension.empty() ? extension : extension.substr(1)));
+        graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (graphic->Empty())
+            throw Exception("It holds no picture.");
+        _ImagePicture->GetPicture()->SetGraphic(graphic.get());
+    } catch (const Exception& error) {
+        LabelShowMessage(u"The picture \"" + fileName + u"\" cannot be opened: " + AnsiToWide(error.Message));
+        return false;
+    }
+    FitPicture();
+    return true;
+}
+
+void TFormPostview::ToolButtonSavePictureClick(TObject*)
+{
+    if (_SavePictureDialogSaveBitmap->Execute())
+        SavePicture(_SavePictureDialogSaveBitmap->GetFileName());
+}
+
+bool TFormPostview::SavePicture(const WideString& fileName)
+{
+    TGraphic* graphic = _ImagePicture->GetPicture()->GetGraphic();
+    if (!graphic || graphic->Empty()) {
+        LabelShowMessage(u"There is no picture to save.");
+        return false;
+    }
+    // Whatever the picture came from, it is saved as a bitmap under a name
+    // that says so.
+    const WideString name =
+        LowerExtension(fileName) == BitmapExtension ? fileName : fileName + BitmapExtension;
+    TBitmap bitmap;
+    bitmap.SetImage(graphic->ToQImage());
+    const QByteArray file = bitmap.SaveToMemory();
+    if (!ReplaceFileContents(NativePathFromWide(name), file.constData(), size_t(file.size()))) {
+        LabelShowMessage(u"The picture cannot be saved as \"" + name + u"\".");
+        return false;
+    }
+    return true;
+}
+
+void TFormPostview::ToolButtonCopyBitmapToClipboardClick(TObject*)
+{
+    Clipboard()->Assign(_ImagePicture->GetPicture());
+}

@@ -1,0 +1,113 @@
+#include "admin/FormSendFiles.h"
+
+#include "admin/FileDialogs.h"
+#include "admin/SendFiles.h"
+#include "admin/WholeFiles.h"
+#include "label/LabelFormBase.h"
+#include "label/Preferences.h"
+#include "link/PrinterLink.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/stdctrls/CheckLst.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileRoutines.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+
+#include <filesystem>
+
+TFormSendFiles* FormSendFiles = nullptr;
+
+namespace {
+
+constexpr int TextFileExists = 57;
+
+} // namespace
+
+TFormSendFiles::TFormSendFiles(TComponent* AOwner)
+    : TUniForm(WithDialogClasses(AOwner), "FormSendFiles"), Link(&PrinterLink)
+{
+    Bind(_CheckListBox1, "_CheckListBox1");
+    Bind(ButtonSendFiles, "ButtonSendFiles");
+    Bind(ButtonClose, "ButtonClose");
+    Bind(_ProgressBarSending, "_ProgressBarSending");
+    Bind(RadioGroupDestination, "RadioGroupDestination");
+    Bind(_OpenDialog1, "_OpenDialog1");
+    ButtonSendFiles->OnClick = [this](TObject* s) { ButtonSendFilesClick(s); };
+    ButtonClose->OnClick = [this](TObject* s) { ButtonCloseClick(s); };
+}
+
+TFormSendFiles::~TFormSendFiles()
+{
+    if (FormSendFiles == this)
+        FormSendFiles = nullptr;
+}
+
+void TFormSendFiles::ButtonSendFilesClick(TObject*)
+{
+    const AnsiString labels = Preferences.DefaultLabelDirectory;
+    if (!labels.empty() && DirectoryExists(labels))
+        _OpenDialog1->SetInitialDir(AnsiToWide(labels));
+    if (!_OpenDialog1->Execute())
+        return;
+    SendFiles(ChosenFiles(_OpenDialog1));
+}
+
+void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
+{
+    const bool toPrinter = RadioGroupDestination->GetItemIndex() == ToCurrentFavourite;
+    const AnsiString folder = Preferences.DefaultUsbDirectory;
+    _ProgressBarSending->SetPosition(0);
+    _CheckListBox1->GetItems()->Clear();
+    for (const WideString& file : files) {
+        // Said outright: a list without its window keeps ticks by place.
+        const int index = _CheckListBox1->GetItems()->Add(WideToAnsi(file));
+        _CheckListBox1->SetChecked(index, false);
+    }
+    if (!toPrinter) {
+        const WideString problem = CopyFolderProblem(folder);
+        if (!problem.empty()) {
+            LabelShowMessage(problem);
+            return;
+        }
+    }
+    const size_t count = files.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string path = NativePathFromWide(files[i]);
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
+            continue;
+        Repaint();
+        std::string bytes;
+        if (!ReadWholeFile(path, bytes)) {
+            LabelShowMessage(u"The file \"" + files[i] + u"\" cannot be read; it is passed over.");
+            continue;
+        }
+        if (bytes.empty())
+            continue;
+        if (toPrinter) {
+            AnsiString reply;
+            if (!Link->SendAndLookForReply(bytes, reply))
+                return;
+        } else {
+            const std::string target = CopyTargetPath(folder, path);
+            if (std::filesystem::exists(target, error) &&
+                LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
+                continue;
+            if (!WriteCopy(target, bytes)) {
+                LabelShowMessage(u"The file cannot be copied to \"" + AnsiToWide(Utf8ToAnsi(target)) +
+                                 u"\"; the files after it are not copied either.");
+                return;
+            }
+        }
+        _ProgressBarSending->SetPosition(int((i + 1) * 100 / count));
+        _CheckListBox1->SetChecked(int(i), true);
+    }
+}
+
+void TFormSendFiles::ButtonCloseClick(TObject*)
+{
+    Close();
+}

@@ -1,0 +1,230 @@
+#include "admin/FormUser.h"
+
+#include "admin/FrameUser.h"
+#include "label/LabelFormBase.h"
+#include "link/PrinterLink.h"
+#include "platform/gui/forms/Timer.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniToolBar.h"
+
+TFormUser* FormUser = nullptr;
+
+namespace {
+
+constexpr int PictureSize = 28;
+
+// The level pictures: a person, and for a manager a person with a gold key.
+void DrawUserPicture(TBitmap* picture, bool manager)
+{
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(PictureSize, PictureSize);
+    TCanvas* canvas = picture->Canvas;
+    canvas->Brush->SetColor(clBtnFace);
+    canvas->FillRect(TRect(0, 0, PictureSize, PictureSize));
+    canvas->Pen->SetColor(TColor(0x404040));
+    // Colours are 0x00BBGGRR: a navy coat for a manager, steel blue otherwise.
+    canvas->Brush->SetColor(manager ? TColor(0x8B4513) : TColor(0xB48246));
+    canvas->Ellipse(4, 15, 24, 34);
+    canvas->Brush->SetColor(TColor(0xA0C8F0));
+    canvas->Ellipse(8, 3, 20, 15);
+    if (manager) {
+        canvas->Brush->SetColor(TColor(0x00C0FF));
+        canvas->Ellipse(17, 16, 25, 24);
+        canvas->Rectangle(20, 23, 23, 28);
+    }
+}
+
+} // namespace
+
+TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&PrinterLink)
+{
+    Bind(_PanelUser, "_PanelUser");
+    Bind(ImageOperator, "ImageOperator");
+    Bind(ImageManager, "ImageManager");
+    Bind(ToolButtonClearUsers, "ToolButtonClearUsers");
+    Bind(ToolButtonReadSettings, "ToolButtonReadSettings");
+    Bind(ToolButtonWriteSettings, "ToolButtonWriteSettings");
+    Bind(ToolButtonAddUser, "ToolButtonAddUser");
+    Bind(ToolButtonSendToPrinter, "ToolButtonSendToPrinter");
+    Bind(ToolButtonSecurityOn, "ToolButtonSecurityOn");
+    Bind(ToolButtonSecurityOff, "ToolButtonSecurityOff");
+    Bind(_TimerDelete, "_TimerDelete");
+    DrawUserPicture(ImageOperator->GetPicture()->GetBitmap(), false);
+    DrawUserPicture(ImageManager->GetPicture()->GetBitmap(), true);
+    OnShow = [this](TObject* s) { FormShow(s); };
+    ToolButtonClearUsers->OnClick = [this](TObject* s) { ToolButtonClearUsersClick(s); };
+    ToolButtonReadSettings->OnClick = [this](TObject* s) { ToolButtonReadSettingsClick(s); };
+    ToolButtonWriteSettings->OnClick = [this](TObject* s) { ToolButtonWriteSettingsClick(s); };
+    ToolButtonAddUser->OnClick = [this](TObject* s) { ToolButtonAddUserClick(s); };
+    ToolButtonSendToPrinter->OnClick = [this](TObject* s) { ToolButtonSendToPrinterClick(s); };
+    ToolButtonSecurityOn->OnClick = [this](TObject* s) { ToolButtonSecurityOnClick(s); };
+    ToolButtonSecurityOff->OnClick = [this](TObject* s) { ToolButtonSecurityOffClick(s); };
+    _TimerDelete->OnTimer = [this](TObject* s) { _TimerDeleteTimer(s); };
+}
+
+TFormUser::~TFormUser()
+{
+    if (FormUser == this)
+        FormUser = nullptr;
+}
+
+int TFormUser::AddUserRow()
+{
+    const int before = UserRowCount;
+    return NewRow() ? before : -1;
+}
+
+TFrameUser* TFormUser::NewRow()
+{
+    if (UserRowCount >= MaxUsers)
+        return nullptr;
+    size_t slot = 0;
+    while (UserRows[slot])
+        ++slot;
+    auto* row = new TFrameUser(this);
+    row->SetName("Frames" + std::to_string(++RowNumber));
+    row->SetTag(int(slot));
+    row->OperatorPicture = ImageOperator->GetPicture()->GetBitmap();
+    row->ManagerPicture = ImageManager->GetPicture()->GetBitmap();
+    row->OnDelete = [this](TFrameUser* r) { DeleteRowSoon(r); };
+    // Rows stand in slot order from the top.
+    row->SetBounds(0, int(slot) * TFrameUser::RowHeight, _PanelUser->GetClientWidth(), TFrameUser::RowHeight);
+    row->SetParent(_PanelUser);
+    row->SetAlign(alTop);
+    row->SetManager(false);
+    UserRows[slot] = row;
+    ++UserRowCount;
+    ToolButtonAddUser->SetEnabled(UserRowCount < MaxUsers);
+    return row;
+}
+
+void TFormUser::ClearUserRows()
+{
+    for (TFrameUser*& row : UserRows) {
+        delete row;
+        row = nullptr;
+    }
+    UserRowCount = 0;
+    ToolButtonAddUser->SetEnabled(true);
+}
+
+void TFormUser::DeleteRowSoon(TFrameUser* row)
+{
+    // The row is freed from the timer, not inside its own button's click.
+    UserRowToDelete = int16_t(row->GetTag());
+    _TimerDelete->SetEnabled(true);
+}
+
+void TFormUser::_TimerDeleteTimer(TObject*)
+{
+    _TimerDelete->SetEnabled(false);
+    if (UserRowToDelete < 0 || UserRowToDelete >= MaxUsers || !UserRows[size_t(UserRowToDelete)])
+        return;
+    delete UserRows[size_t(UserRowToDelete)];
+    UserRows[size_t(UserRowToDelete)] = nullptr;
+    --UserRowCount;
+    ToolButtonAddUser->SetEnabled(UserRowCount < MaxUsers);
+}
+
+std::vector<TUserEntry> TFormUser::Users() const
+{
+    std::vector<TUserEntry> users;
+    for (TFrameUser* row : UserRows)
+        if (row)
+            users.push_back(row->Entry());
+    return users;
+}
+
+bool TFormUser::CheckUsers()
+{
+    const WideString problem = UsersProblem(Users());
+    if (problem.empty())
+        return true;
+    LabelShowMessage(problem);
+    return false;
+}
+
+void TFormUser::ReadUsersFile()
+{
+    _PanelUser->SetVisible(false);
+    for (const TUserEntry& user : ::ReadUsersFile(UsersFile)) {
+        TFrameUser* row = NewRow();
+        if (!row)
+            break;
+        row->Load(user);
+    }
+    _PanelUser->SetVisible(true);
+}
+
+bool TFormUser::WriteUsersFile()
+{
+    if (!CheckUsers())
+        return false;
+    if (!::WriteUsersFile(UsersFile, Users())) {
+        LabelShowMessage(
+            u"The user list cannot be written to \"Users.INI\" in the data folder; the file is left as "
+            u"it was.");
+        return false;
+    }
+    return true;
+}
+
+void TFormUser::FormShow(TObject*)
+{
+    ClearUserRows();
+    ReadUsersFile();
+}
+
+void TFormUser::ToolButtonReadSettingsClick(TObject* Sender)
+{
+    FormShow(Sender);
+}
+
+void TFormUser::ToolButtonWriteSettingsClick(TObject*)
+{
+    WriteUsersFile();
+}
+
+void TFormUser::ToolButtonAddUserClick(TObject*)
+{
+    AddUserRow();
+}
+
+void TFormUser::ToolButtonClearUsersClick(TObject*)
+{
+    // One click would leave the printer without users.
+    if (LabelAskYesNo(u"Clear the user list here and the printer's list of users?") != mrYes)
+        return;
+    ClearUserRows();
+    AnsiString reply;
+    Link->SendAndLookForReply(ClearUserListCommand, reply);
+}
+
+void TFormUser::ToolButtonSendToPrinterClick(TObject*)
+{
+    if (!CheckUsers())
+        return;
+    AnsiString reply;
+    if (!Link->SendAndLookForReply(ClearUserListCommand, reply))
+        return;
+    Link->SendAndLookForReply(BuildSetUsersMessage(Users()), reply);
+}
+
+void TFormUser::ToolButtonSecurityOnClick(TObject*)
+{
+    // Without a manager nobody could change the printer's settings again.
+    if (!HasManager(Users()) &&
+        LabelAskYesNo(u"No user in the list is a manager. Enable security all the same? Only a manager can "
+                      u"change the printer's settings or switch security off again.") != mrYes)
+        return;
+    AnsiString reply;
+    Link->SendAndLookForReply(SecurityCommand(true), reply);
+}
+
+void TFormUser::ToolButtonSecurityOffClick(TObject*)
+{
+    AnsiString reply;
+    Link->SendAndLookForReply(SecurityCommand(false), reply);
+}

@@ -1,0 +1,96 @@
+#include "admin/FrameUser.h"
+
+#include "localisation/MessageTexts.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComboBox.h"
+#include "widgets/controls/UniEdit.h"
+
+namespace {
+
+constexpr int OperatorItem = 0;
+constexpr int ManagerItem = 1;
+
+} // namespace
+
+TFrameUser::TFrameUser(TComponent* AOwner) : TUniFrame(AOwner, "FrameUser")
+{
+    Bind(SpeedButtonUser, "SpeedButtonUser");
+    Bind(EditName, "EditName");
+    Bind(EditPassword, "EditPassword");
+    Bind(EditPasswordNext, "EditPasswordNext");
+    Bind(ComboBoxUserType, "ComboBoxUserType");
+    Bind(SpeedButtonDelete, "SpeedButtonDelete");
+    for (int entry : {MessageUserTypes, MessageUserTypes + 1})
+        ComboBoxUserType->GetItems()->Add(MessageTexts[size_t(entry)]);
+    ComboBoxUserType->SetItemIndex(OperatorItem);
+    SpeedButtonUser->OnClick = [this](TObject* s) { SpeedButtonUserClick(s); };
+    ComboBoxUserType->OnChange = [this](TObject* s) { ComboBoxUserTypeChange(s); };
+    SpeedButtonDelete->OnClick = [this](TObject* s) { SpeedButtonDeleteClick(s); };
+    EditPassword->OnChange = [this](TObject*) { PasswordChanged(); };
+    EditPasswordNext->OnChange = [this](TObject*) { PasswordChanged(); };
+}
+
+bool TFrameUser::IsManager() const
+{
+    return ComboBoxUserType->GetItemIndex() == ManagerItem;
+}
+
+void TFrameUser::SetManager(bool manager)
+{
+    ComboBoxUserType->SetItemIndex(manager ? ManagerItem : OperatorItem);
+    ShowLevelPicture();
+}
+
+void TFrameUser::ShowLevelPicture()
+{
+    if (TBitmap* picture = IsManager() ? ManagerPicture : OperatorPicture)
+        SpeedButtonUser->SetGlyph(picture);
+}
+
+void TFrameUser::SpeedButtonUserClick(TObject*)
+{
+    SetManager(!IsManager());
+}
+
+void TFrameUser::ComboBoxUserTypeChange(TObject*)
+{
+    ShowLevelPicture();
+}
+
+void TFrameUser::SpeedButtonDeleteClick(TObject*)
+{
+    if (OnDelete)
+        OnDelete(this);
+}
+
+void TFrameUser::PasswordChanged()
+{
+    if (Stored && (EditPassword->GetText() != StoredText || EditPasswordNext->GetText() != StoredText))
+        Stored = false;
+}
+
+TUserEntry TFrameUser::Entry()
+{
+    TUserEntry user;
+    user.Name = WideToAnsi(EditName->GetText());
+    user.Password = WideToAnsi(EditPassword->GetText());
+    user.PasswordAgain = WideToAnsi(EditPasswordNext->GetText());
+    user.Manager = IsManager();
+    user.Stored = Stored;
+    user.StoredCheckValue = StoredCheckValue;
+    return user;
+}
+
+void TFrameUser::Load(const TUserEntry& user)
+{
+    Stored = false;
+    EditName->SetText(AnsiToWide(user.Name));
+    EditPassword->SetText(AnsiToWide(user.Password));
+    EditPasswordNext->SetText(AnsiToWide(user.PasswordAgain));
+    Stored = user.Stored;
+    StoredCheckValue = user.StoredCheckValue;
+    StoredText = AnsiToWide(user.Password);
+    SetManager(user.Manager);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// TFrameUser: one row of the user manager: the level picture (a click
+// changes the level), the name, the password twice, the level chosen from
+// "Operator" and "Manager", and a delete button. A row loaded from the users
+// file holds the stored check value of its password until a password edit is
+// changed.
+#include "admin/UserList.h"
+#include "widgets/controls/UniForms.h"
+
+#include <functional>
+
+class TUniSpeedButton;
+class TUniEdit;
+class TUniComboBox;
+class TBitmap;
+
+class TFrameUser : public TUniFrame {
+    Q_OBJECT
+public:
+    explicit TFrameUser(TComponent* AOwner);
+
+    // Rows are this tall.
+    static constexpr int RowHeight = 38;
+
+    TUniSpeedButton* SpeedButtonUser = nullptr;
+    TUniEdit* EditName = nullptr;
+    TUniEdit* EditPassword = nullptr;
+    TUniEdit* EditPasswordNext = nullptr;
+    TUniComboBox* ComboBoxUserType = nullptr;
+    TUniSpeedButton* SpeedButtonDelete = nullptr;
+
+    // The pictures of the two levels (the user window's hidden images).
+    TBitmap* OperatorPicture = nullptr;
+    TBitmap* ManagerPicture = nullptr;
+    // The row's delete button was pressed.
+    std::function<void(TFrameUser* Row)> OnDelete;
+
+    void SpeedButtonUserClick(TObject* Sender);
+    void ComboBoxUserTypeChange(TObject* Sender);
+    void SpeedButtonDeleteClick(TObject* Sender);
+
+    // The user the row shows, and filling the row from one.
+    TUserEntry Entry();
+    void Load(const TUserEntry& user);
+    bool IsManager() const;
+    void SetManager(bool manager);
+
+private:
+    void ShowLevelPicture();
+    void PasswordChanged();
+
+    // The stored check value loaded from the file and the text its edits
+    // showed; cleared as soon as either edit says something else.
+    bool Stored = false;
+    uint32_t StoredCheckValue = 0;
+    WideString StoredText;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The printer tool windows behind the main window's commands: post-view,
+// font management, the user manager, sending files and multi-labels. Each is
+// made once at start and shown modally from its command, and the active
+// label is repainted once the window has gone.
+class TComponent;
+
+// Creates the five windows (once) with `owner`.
+void CreatePrinterToolWindows(TComponent* owner);
+
+// "Postview" (button and menu, F6).
+void ShowPostview();
+// "Font Management" (menu).
+void ShowFontManagement();
+// "User Manager" (button and menu).
+void ShowUserManager();
+// "Send Files" (button).
+void ShowSendFiles();
+// "Multi Label" (File menu).
+void ShowMultiLabel();

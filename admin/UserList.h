@@ -1,0 +1,60 @@
+#pragma once
+// The list of a printer's users as the user manager keeps it: up to ten
+// users with a name, a password and a level, the file "Users.INI" that holds
+// them between runs, the checks before they are stored or sent, and the
+// message that gives them to the printer. Names and passwords leave the
+// program only as their user check values (UserCheckValue), so a name or
+// password is matched without regard to case, as the login matches it.
+#include "platform/rtl/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+inline constexpr int MaxUsers = 10;
+// The prefix of a password check value in "Users.INI".
+inline constexpr const char* StoredPasswordPrefix = "_CRC_";
+
+struct TUserEntry {
+    AnsiString Name;
+    // The two password edits as typed.
+    AnsiString Password;
+    AnsiString PasswordAgain;
+    bool Manager = false;
+    // The password is a check value read from "Users.INI": no password was
+    // typed, and the value stands for it. Only the file sets this; a typed
+    // text that looks like a stored value is a password like any other.
+    bool Stored = false;
+    uint32_t StoredCheckValue = 0;
+
+    // The check value of the password the printer is to know.
+    uint32_t PasswordCheckValue() const;
+    // The password as "Users.INI" stores it: "_CRC_" and its check value.
+    AnsiString StoredPassword() const;
+};
+
+// The users of "Users.INI": sections "1", "2", ... until the first without a
+// name, at most MaxUsers. A "Password" of "_CRC_" and a number up to 65535 is
+// a stored check value; any other text is taken as a password typed. An
+// "Access" other than "Operator" is a manager.
+std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName);
+// Writes the users as sections "1", "2", ... with "Name", "Password" (always
+// the stored form) and "Access". The file is replaced whole, readable by its
+// owner only (0600); false when it cannot be written, the old file then
+// stays as it was.
+bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& users);
+
+// The first problem that keeps the list from being stored or sent, or an
+// empty text: no users, a user without a name or a password, passwords that
+// differ, and (checked first) no manager.
+WideString UsersProblem(const std::vector<TUserEntry>& users);
+// True when some user is a manager.
+bool HasManager(const std::vector<TUserEntry>& users);
+
+// One "SET_USER" block per user, in order, joined into one message:
+// "SET_USER", "NAME_CRC=n", "PASSWORD_CRC=p", "ACCESS_LEVEL=a" (1 operator,
+// 2 manager), each line ending in CR LF.
+AnsiString BuildSetUsersMessage(const std::vector<TUserEntry>& users);
+
+inline constexpr const char* ClearUserListCommand = "CLEAR_USER_LIST";
+// "SET_SECURITY_LEVEL 1" or "SET_SECURITY_LEVEL 0".
+AnsiString SecurityCommand(bool on);

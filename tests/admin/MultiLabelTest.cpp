@@ -1,0 +1,192 @@
+// Multi-labels and label lists: the ".VNS" list written and read back, the
+// "MULTIPLE_LABELS" stream sent to the simulator (which takes its labels in
+// turn) or saved as ".VNM", and the list's limit and order.
+#include "tests/admin/PrinterToolsTestSupport.h"
+
+#include "admin/LabelLists.h"
+#include "widgets/controls/UniListBox.h"
+#include "widgets/controls/UniToolBar.h"
+
+using namespace admintest;
+
+namespace {
+
+const std::string LabelA = "LABEL_TITLE Apples\r\nLABEL_WIDTH 100\r\nLABEL_HEIGHT 50\r\nFIELD 0\r\n"
+                           "DRAW_FILL_RECTANGLE\r\n  X=0\r\n  Y=0\r\n  WIDTH=5\r\n  HEIGHT=5\r\n";
+const std::string LabelB = "LABEL_TITLE Pears\r\nLABEL_WIDTH 200\r\nLABEL_HEIGHT 50\r\n";
+
+TEST(LabelLists, ListsRoundTripAndStopAtTheFirstGap)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path folder = home.Root;
+    const std::vector<WideString> three = {u"/labels/one.vnl", u"/labels/Gr\u00FCn two.vnl",
+                                           u"/labels/three.vnl"};
+    const WideString list = AnsiToWide((folder / "list.vns").string());
+    ASSERT_TRUE(WriteLabelList(list, three));
+    EXPECT_EQ(
+        FileBytes(folder / "list.vns"),
+        "[List]\r\nFile 0=/labels/one.vnl\r\nFile 1=/labels/Gr\xFCn two.vnl\r\nFile 2=/labels/three.vnl\r\n");
+    EXPECT_EQ(ReadLabelList(list), three);
+
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::vector<WideString> Files;
+    } cases[] = {
+        {"Gap", "[List]\r\nFile 0=/a.vnl\r\nFile 2=/c.vnl\r\n", {u"/a.vnl"}},
+        {"EmptyValue", "[List]\r\nFile 0=/a.vnl\r\nFile 1=\r\nFile 2=/c.vnl\r\n", {u"/a.vnl"}},
+        {"NoSection", "[Other]\r\nFile 0=/a.vnl\r\n", {}},
+        {"Binary", std::string("\0\1\2\xFF", 4), {}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(folder / "case.vns", c.Text);
+        EXPECT_EQ(ReadLabelList(AnsiToWide((folder / "case.vns").string())), c.Files) << c.Name;
+    }
+    // Twenty at most are read.
+    std::string many = "[List]\r\n";
+    for (int i = 0; i < 25; ++i)
+        many += "File " + std::to_string(i) + "=/l" + std::to_string(i) + ".vnl\r\n";
+    WriteBytes(folder / "many.vns", many);
+    EXPECT_EQ(ReadLabelList(AnsiToWide((folder / "many.vns").string())).size(), size_t(MultiLabelLimit));
+
+    // A name with a line break, or a folder that is not there, writes nothing.
+    EXPECT_FALSE(WriteLabelList(list, {u"/a\nFile 1=/evil.vnl"}));
+    EXPECT_FALSE(WriteLabelList(AnsiToWide((folder / "none" / "l.vns").string()), three));
+    EXPECT_EQ(ReadLabelList(list), three);
+}
+
+TEST(LabelLists, TheStreamIsTheHeadAndTheFilesByteForByte)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path a = home.Root / "a.vnl", b = home.Root / "b.vnl";
+    WriteBytes(a, std::string(100, 'a'));
+    WriteBytes(b, std::string(200, '\0'));
+    std::string stream;
+    WideString missing;
+    ASSERT_TRUE(BuildMultiLabel({AnsiToWide(a.string()), AnsiToWide(b.string())}, stream, missing));
+    EXPECT_EQ(stream.size(), 317u);
+    EXPECT_EQ(stream, "MULTIPLE_LABELS\r\n" + std::string(100, 'a') + std::string(200, '\0'));
+    const WideString gone = AnsiToWide((home.Root / "gone.vnl").string());
+    EXPECT_FALSE(BuildMultiLabel({AnsiToWide(a.string()), gone}, stream, missing));
+    EXPECT_EQ(missing, gone);
+}
+
+using MultiLabelWindow = PrinterToolsTest;
+
+TEST_F(MultiLabelWindow, TwoLabelsReachTheSimulatorAsOneMultiLabel)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormMultiLabel* w = FormMultiLabel;
+    EXPECT_EQ(w->GetCaption(), u"Multi Label Selection");
+    const std::string a = MakeFile("a.vnl", LabelA), b = MakeFile("b.vnl", LabelB);
+    FileAnswers.push_back({a, b});
+    w->ToolButtonAddFilesToMultiLabel->Click();
+    ASSERT_EQ(w->LabelFiles(), (std::vector<WideString>{AnsiToWide(a), AnsiToWide(b)}));
+
+    w->ToolButtonSendMultiLabel->Click();
+    ASSERT_TRUE(sim.WaitForRequests(1));
+    EXPECT_EQ(sim.Requests()[0].Body, "MULTIPLE_LABELS\r\n" + LabelA + LabelB);
+    EXPECT_EQ(sim.Requests()[0].Status, "ok"); // framed as labels
+    EXPECT_EQ(sim.StateValue("multilabel"), "Apples|Pears");
+    EXPECT_EQ(sim.StateValue("labels"), "2");
+    EXPECT_EQ(sim.StateValue("current_label"), "Apples");
+    EXPECT_EQ(sim.StateValue("label.0.objects"), "1");
+    EXPECT_TRUE(Boxes.empty());
+
+    // Saved as a multi-label file: the same bytes.
+    const std::string vnm = (Home->Root / "both.vnm").string();
+    FileAnswers.push_back({vnm});
+    ASSERT_TRUE(w->SendOrSave(TFormMultiLabel::SaveAsFile));
+    EXPECT_EQ(FileBytes(vnm), sim.Requests()[0].Body);
+    FileAnswers.push_back({(Home->Root / "no-folder" / "x.vnm").string()});
+    EXPECT_FALSE(w->SendOrSave(TFormMultiLabel::SaveAsFile));
+    EXPECT_TRUE(BoxSaid("cannot be written"));
+    EXPECT_EQ(FileBytes(vnm), sim.Requests()[0].Body);
+
+    // A missing label stops everything, naming it.
+    std::filesystem::remove(b);
+    Boxes.clear();
+    w->ToolButtonSendMultiLabel->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"File not found " + b});
+    EXPECT_EQ(sim.Requests().size(), 1u);
+
+    // A list whose stream has 20 bytes or fewer sends nothing, silently.
+    w->ToolButtonClearMultiList->Click();
+    w->AddLabelFiles({AnsiToWide(MakeFile("tiny.vnl", "abc"))});
+    Boxes.clear();
+    EXPECT_FALSE(w->SendOrSave(TFormMultiLabel::SendToPrinter));
+    w->ToolButtonClearMultiList->Click();
+    EXPECT_FALSE(w->SendOrSave(TFormMultiLabel::SendToPrinter));
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(sim.Requests().size(), 1u);
+}
+
+TEST_F(MultiLabelWindow, ListsAreLimitedOrderedSavedAndOpened)
+{
+    TFormMultiLabel* w = FormMultiLabel;
+    std::vector<std::string> many;
+    for (int i = 0; i < 22; ++i)
+        many.push_back("/labels/l" + std::to_string(i) + ".vnl");
+    FileAnswers.push_back(many);
+    w->ToolButtonAddFilesToMultiLabel->Click();
+    EXPECT_EQ(w->LabelFiles().size(), size_t(MultiLabelLimit));
+    EXPECT_EQ(Boxes, (std::vector<std::string>(2, "Multi label limit reached")));
+
+    // Moving: the first cannot go up nor the last down.
+    w->ToolButtonClearMultiList->Click();
+    w->AddLabelFiles({u"/1.vnl", u"/2.vnl", u"/3.vnl"});
+    TUniListBox* list = w->_UniListBoxMultiLabels;
+    constexpr int NotChecked = -2;
+    const struct {
+        const char* Name;
+        int Selected;
+        TUniToolButton* Button;
+        std::vector<WideString> Order;
+        int SelectedAfter;
+    } moves[] = {
+        {"FirstUp", 0, w->UniToolButtonMultiLabelUp, {u"/1.vnl", u"/2.vnl", u"/3.vnl"}, 0},
+        {"LastDown", 2, w->UniToolButtonMultiLabelDown, {u"/1.vnl", u"/2.vnl", u"/3.vnl"}, 2},
+        {"FirstDown", 0, w->UniToolButtonMultiLabelDown, {u"/2.vnl", u"/1.vnl", u"/3.vnl"}, 1},
+        {"LastUp", 2, w->UniToolButtonMultiLabelUp, {u"/2.vnl", u"/3.vnl", u"/1.vnl"}, 1},
+        {"NoneSelected", -1, w->UniToolButtonMultiLabelUp, {u"/2.vnl", u"/3.vnl", u"/1.vnl"}, NotChecked},
+    };
+    for (const auto& m : moves) {
+        list->ClearSelection();
+        list->SetItemIndex(m.Selected);
+        if (m.Selected >= 0)
+            list->SetSelected(m.Selected, true);
+        m.Button->Click();
+        EXPECT_EQ(w->LabelFiles(), m.Order) << m.Name;
+        if (m.SelectedAfter != NotChecked) {
+            EXPECT_EQ(list->GetItemIndex(), m.SelectedAfter) << m.Name;
+        }
+    }
+
+    // Saved and opened again: the same paths in the same order.
+    const std::string vns = (Home->Root / "three.vns").string();
+    FileAnswers.push_back({vns});
+    w->UniToolButtonSaveLabelList->Click();
+    const std::vector<WideString> saved = w->LabelFiles();
+    w->ToolButtonClearMultiList->Click();
+    FileAnswers.push_back({vns});
+    w->UniToolButtonOpenLabelList->Click();
+    EXPECT_EQ(w->LabelFiles(), saved);
+    // Cancelling the open keeps the list.
+    FileAnswers.push_back({});
+    w->UniToolButtonOpenLabelList->Click();
+    EXPECT_EQ(w->LabelFiles(), saved);
+    // An empty list is not saved.
+    w->ToolButtonClearMultiList->Click();
+    FileAnswers.push_back({(Home->Root / "empty.vns").string()});
+    w->UniToolButtonSaveLabelList->Click();
+    EXPECT_FALSE(std::filesystem::exists(Home->Root / "empty.vns"));
+
+    // Deleting takes the selected entries.
+    w->AddLabelFiles({u"/1.vnl", u"/2.vnl", u"/3.vnl"});
+    list->SetSelected(1, true);
+    w->ToolButtonDeleteSelectedLabel->Click();
+    EXPECT_EQ(w->LabelFiles(), (std::vector<WideString>{u"/1.vnl", u"/3.vnl"}));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Sending files: label files copied into the USB / SD folder (asking before
+// an old file is replaced, never into the root when no folder is set) or
+// sent to the simulator one message each, ticked as they go.
+#include "tests/admin/PrinterToolsTestSupport.h"
+
+#include "admin/SendFiles.h"
+#include "label/Preferences.h"
+#include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/stdctrls/CheckLst.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+
+using namespace admintest;
+
+namespace {
+
+const char* const LabelA = "LABEL_TITLE A\r\nLABEL_WIDTH 100\r\nLABEL_HEIGHT 50\r\n";
+const char* const LabelC = "LABEL_TITLE C\r\nLABEL_WIDTH 200\r\nLABEL_HEIGHT 50\r\n";
+
+std::vector<bool> Ticks(TFormSendFiles* w)
+{
+    std::vector<bool> ticks;
+    for (int i = 0; i < w->_CheckListBox1->GetItems()->GetCount(); ++i)
+        ticks.push_back(w->_CheckListBox1->Checked(i));
+    return ticks;
+}
+
+using SendFilesWindow = PrinterToolsTest;
+
+struct PreferencesRestore {
+    TPreferences Saved = Preferences;
+    ~PreferencesRestore() { Preferences = Saved; }
+};
+
+TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
+{
+    PreferencesRestore restore;
+    TFormSendFiles* w = FormSendFiles;
+    EXPECT_EQ(w->GetCaption(), u"Download files");
+    EXPECT_EQ(w->RadioGroupDestination->GetItemIndex(), TFormSendFiles::ToUsbFolder);
+    const std::filesystem::path usb = Home->Root / "usb";
+    std::filesystem::create_directories(usb);
+    Preferences.DefaultUsbDirectory = usb.string();
+    Preferences.DefaultLabelDirectory = (Home->Root / "labels").string();
+    const std::vector<std::string> files = {MakeFile("labels/a.vnl", LabelA),
+                                            MakeFile("labels/b.vnl", "new B"),
+                                            MakeFile("labels/c.vnl", LabelC)};
+    WriteBytes(usb / "b.vnl", "old B");
+
+    const struct {
+        const char* Name;
+        int Answer;
+        std::vector<bool> Ticks;
+        const char* B;
+    } cases[] = {
+        {"No", IDNO, {true, false, true}, "old B"},
+        {"Yes", IDYES, {true, true, true}, "new B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(usb / "a.vnl");
+        std::filesystem::remove(usb / "c.vnl");
+        FileAnswers.push_back(files);
+        Answers = {c.Answer};
+        const int questions = Questions;
+        w->ButtonSendFiles->Click();
+        // The dialog started in the label folder.
+        EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), AnsiToWide(Preferences.DefaultLabelDirectory));
+        EXPECT_EQ(Questions, questions + 1) << "only the file that is there is asked about";
+        EXPECT_EQ(Ticks(w), c.Ticks);
+        EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 100);
+        EXPECT_EQ(FileBytes(usb / "a.vnl"), LabelA);
+        EXPECT_EQ(FileBytes(usb / "b.vnl"), c.B);
+        EXPECT_EQ(FileBytes(usb / "c.vnl"), LabelC);
+        EXPECT_EQ(Boxes.back(), "File exists overwrite?");
+    }
+    // Nothing is left beside the copies.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(usb), std::filesystem::directory_iterator()),
+              3);
+
+    // A cancelled dialog changes nothing.
+    FileAnswers.push_back({});
+    w->ButtonSendFiles->Click();
+    EXPECT_EQ(Ticks(w).size(), 3u);
+}
+
+TEST_F(SendFilesWindow, NoUsbFolderIsRefusedAndNothingIsCopied)
+{
+    PreferencesRestore restore;
+    TFormSendFiles* w = FormSendFiles;
+    const std::string file = MakeFile("a.vnl", LabelA);
+    const struct {
+        const char* Name;
+        std::string Folder;
+        const char* Said;
+    } cases[] = {
+        {"NotSet", "", "No default USB / SD directory is set"},
+        {"Missing", (Home->Root / "no-card").string(), "does not exist"},
+        {"AFile", file, "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boxes.clear();
+        Preferences.DefaultUsbDirectory = c.Folder;
+        w->SendFiles({AnsiToWide(file)});
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find(c.Said), std::string::npos) << Boxes[0];
+        EXPECT_EQ(Ticks(w), std::vector<bool>{false});
+        EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists("/a.vnl"));
+    EXPECT_EQ(CopyTargetPath("/media/card", "/home/u/labels/x.vnl"), "/media/card/x.vnl");
+}
+
+TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormSendFiles* w = FormSendFiles;
+    w->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToCurrentFavourite);
+    // An empty file and one that has gone are passed over.
+    const std::vector<std::string> files = {MakeFile("a.vnl", LabelA), MakeFile("empty.vnl", ""),
+                                            (Home->Root / "gone.vnl").string(), MakeFile("c.vnl", LabelC)};
+    FileAnswers.push_back(files);
+    w->ButtonSendFiles->Click();
+    EXPECT_EQ(Ticks(w), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 100);
+    ASSERT_EQ(sim.Requests().size(), 2u);
+    EXPECT_EQ(sim.Requests()[0].Body, LabelA);
+    EXPECT_EQ(sim.Requests()[1].Body, LabelC);
+    EXPECT_EQ(sim.StateValue("labels"), "2");
+    EXPECT_TRUE(Boxes.empty());
+
+    // A printer that does not answer ends the run at the first file.
+    sim.Misbehave("* noreply");
+    FileAnswers.push_back(files);
+    w->ButtonSendFiles->Click();
+    EXPECT_EQ(Ticks(w), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 0);
+    EXPECT_EQ(sim.Requests().size(), 3u);
+    EXPECT_TRUE(BoxSaid("Printer did not respond"));
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+// The user manager: the users file (check values only, mode 0600, a flag
+// for stored values), the checks before storing or sending, the SET_USER
+// message, and the window against the simulator: the list sent after
+// CLEAR_USER_LIST, security on and off, and a manager with capitals who then
+// logs in.
+#include "tests/admin/PrinterToolsTestSupport.h"
+
+#include "admin/FrameUser.h"
+#include "admin/UserList.h"
+#include "link/KeywordCrc.h"
+#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComboBox.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniToolBar.h"
+
+#include <sys/stat.h>
+
+using namespace admintest;
+
+namespace {
+
+std::string Crc(const char* text)
+{
+    return std::to_string(KeywordCrc(text));
+}
+
+TUserEntry Typed(const char* name, const char* password, bool manager)
+{
+    TUserEntry user;
+    user.Name = name;
+    user.Password = user.PasswordAgain = password;
+    user.Manager = manager;
+    return user;
+}
+
+TEST(UserList, MessagesCarryCheckValuesOfTheLowerCaseTexts)
+{
+    TUserEntry stored = Typed("Anna", "_CRC_4711", false);
+    stored.Stored = true;
+    stored.StoredCheckValue = 4711;
+    const struct {
+        const char* Name;
+        TUserEntry User;
+        std::string Block;
+        std::string FilePassword;
+    } cases[] = {
+        {"Operator", Typed("abc", "abc", false),
+         "SET_USER\r\nNAME_CRC=" + Crc("abc") + "\r\nPASSWORD_CRC=8767\r\nACCESS_LEVEL=1\r\n", "_CRC_8767"},
+        {"ManagerWithCapitals", Typed("Boss", "SeCret", true),
+         "SET_USER\r\nNAME_CRC=" + Crc("boss") + "\r\nPASSWORD_CRC=" + Crc("secret") +
+             "\r\nACCESS_LEVEL=2\r\n",
+         "_CRC_" + Crc("secret")},
+        {"StoredValue", stored,
+         "SET_USER\r\nNAME_CRC=" + Crc("anna") + "\r\nPASSWORD_CRC=4711\r\nACCESS_LEVEL=1\r\n", "_CRC_4711"},
+        // A typed text that looks like a stored value is a password like any other.
+        {"TypedLikeAStoredValue", Typed("x", "_CRC_4711", false),
+         "SET_USER\r\nNAME_CRC=" + Crc("x") + "\r\nPASSWORD_CRC=" + Crc("_crc_4711") +
+             "\r\nACCESS_LEVEL=1\r\n",
+         "_CRC_" + Crc("_crc_4711")},
+    };
+    std::vector<TUserEntry> all;
+    std::string joined;
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuildSetUsersMessage({c.User}), c.Block) << c.Name;
+        EXPECT_EQ(c.User.StoredPassword(), c.FilePassword) << c.Name;
+        all.push_back(c.User);
+        joined += c.Block;
+    }
+    EXPECT_EQ(BuildSetUsersMessage(all), joined);
+    EXPECT_EQ(BuildSetUsersMessage({}), "");
+    EXPECT_EQ(SecurityCommand(true), "SET_SECURITY_LEVEL 1");
+    EXPECT_EQ(SecurityCommand(false), "SET_SECURITY_LEVEL 0");
+}
+
+TEST(UserList, ListsAreCheckedBeforeTheyAreStoredOrSent)
+{
+    TUserEntry differing = Typed("b", "one", false);
+    differing.PasswordAgain = "two";
+    TUserEntry storedEmpty = Typed("c", "", false);
+    storedEmpty.Stored = true;
+    const struct {
+        const char* Name;
+        std::vector<TUserEntry> Users;
+        const char* Problem;
+    } cases[] = {
+        {"Fine", {Typed("a", "pw", true), Typed("b", "pw", false)}, ""},
+        {"Empty", {}, "At least one user MUST be a manager"},
+        {"NoManager", {Typed("a", "pw", false)}, "At least one user MUST be a manager"},
+        {"NoName", {Typed("a", "pw", true), Typed("", "pw", false)}, "All users must have names"},
+        {"NoPassword", {Typed("a", "pw", true), Typed("b", "", false)}, "All users must have passwords"},
+        {"PasswordsDiffer", {Typed("a", "pw", true), differing}, "All passwords must be entered twice"},
+        {"ControlInName", {Typed("a\r\nb", "pw", true)}, "User names cannot hold control characters"},
+        {"StoredValueStandsForThePassword", {Typed("a", "pw", true), storedEmpty}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WideToAnsi(UsersProblem(c.Users)), c.Problem) << c.Name;
+        EXPECT_EQ(HasManager(c.Users), std::string(c.Problem) != "At least one user MUST be a manager")
+            << c.Name;
+    }
+}
+
+TEST(UserList, TheFileKeepsCheckValuesForItsOwnerOnly)
+{
+    testsupport::TempHome home;
+    const AnsiString file = ".\\Users.INI";
+    const std::string path = (home.Home() / "Users.INI").string();
+    std::vector<TUserEntry> users = {Typed("abc", "abc", false), Typed("Boss", "SeCret", true)};
+    ASSERT_TRUE(WriteUsersFile(file, users));
+    const std::string text = FileBytes(path);
+    EXPECT_EQ(text, "[1]\r\nName=abc\r\nPassword=_CRC_8767\r\nAccess=Operator\r\n"
+                    "[2]\r\nName=Boss\r\nPassword=_CRC_" +
+                        Crc("secret") + "\r\nAccess=Manager\r\n");
+    EXPECT_EQ(text.find("SeCret"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Read back, the passwords are stored values that send the same numbers.
+    const std::vector<TUserEntry> read = ReadUsersFile(file);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(read[0].Stored);
+    EXPECT_EQ(read[0].Password, "_CRC_8767");
+    EXPECT_EQ(read[0].PasswordAgain, "_CRC_8767");
+    EXPECT_FALSE(read[0].Manager);
+    EXPECT_TRUE(read[1].Manager);
+    EXPECT_EQ(BuildSetUsersMessage(read), BuildSetUsersMessage(users));
+    EXPECT_TRUE(UsersProblem(read).empty());
+
+    // An old file readable by others becomes its owner's alone when rewritten.
+    chmod(path.c_str(), 0644);
+    ASSERT_TRUE(WriteUsersFile(file, read));
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileBytes(path), text);
+
+    // The first section without a name ends the list; hand-written
+    // passwords and values out of range are passwords, not stored values.
+    WriteBytes(path, "[1]\r\nName=Hand\r\nPassword=plain\r\nAccess=Manager\r\n"
+                     "[2]\r\nPassword=_CRC_1\r\n"
+                     "[3]\r\nName=Lost\r\nPassword=_CRC_2\r\n");
+    std::vector<TUserEntry> hand = ReadUsersFile(file);
+    ASSERT_EQ(hand.size(), 1u);
+    EXPECT_FALSE(hand[0].Stored);
+    EXPECT_EQ(hand[0].PasswordCheckValue(), KeywordCrc("plain"));
+    WriteBytes(
+        path,
+        "[1]\r\nName=Big\r\nPassword=_CRC_65536\r\nAccess=Oper\r\n[2]\r\nName=Odd\r\nPassword=_CRC_1x\r\n");
+    hand = ReadUsersFile(file);
+    ASSERT_EQ(hand.size(), 2u);
+    EXPECT_FALSE(hand[0].Stored);
+    EXPECT_TRUE(hand[0].Manager); // anything other than "Operator"
+    EXPECT_FALSE(hand[1].Stored);
+
+    // A folder that cannot take the file leaves nothing behind.
+    EXPECT_FALSE(WriteUsersFile(".\\no-folder\\Users.INI", users));
+    EXPECT_FALSE(std::filesystem::exists(home.Home() / "no-folder"));
+}
+
+using UserManagerWindow = PrinterToolsTest;
+
+TFrameUser* AddRow(TFormUser* w, const char* name, const char* password, bool manager)
+{
+    EXPECT_GE(w->AddUserRow(), 0);
+    TFrameUser* row = nullptr;
+    for (TFrameUser* r : w->UserRows)
+        if (r && r->EditName->GetText().empty())
+            row = r;
+    row->EditName->SetText(AnsiToWide(name));
+    row->EditPassword->SetText(AnsiToWide(password));
+    row->EditPasswordNext->SetText(AnsiToWide(password));
+    row->SetManager(manager);
+    return row;
+}
+
+TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    EXPECT_EQ(w->GetCaption(), u"User Manager");
+    w->FormShow(w);
+    EXPECT_EQ(w->UserRowCount, 0);
+    AddRow(w, "abc", "abc", false);
+    AddRow(w, "Boss", "SeCret", true);
+
+    // Written to the file: check values only, for the owner only.
+    w->ToolButtonWriteSettings->Click();
+    const std::string path = (Home->Home() / "Users.INI").string();
+    EXPECT_NE(FileBytes(path).find("Password=_CRC_8767\r\n"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Sent: CLEAR_USER_LIST, then one message of SET_USER blocks.
+    w->ToolButtonSendToPrinter->Click();
+    ASSERT_TRUE(sim.WaitForRequests(2));
+    EXPECT_EQ(sim.Requests()[0].Body, "CLEAR_USER_LIST");
+    EXPECT_EQ(sim.Requests()[1].Body,
+              BuildSetUsersMessage({Typed("abc", "abc", false), Typed("boss", "secret", true)}));
+    EXPECT_EQ(sim.StateValue("users"), "2");
+    EXPECT_EQ(sim.StateValue("user.0"), Crc("abc") + ",8767,1");
+    EXPECT_EQ(sim.StateValue("user.1"), Crc("boss") + "," + Crc("secret") + ",2");
+
+    // With security on, the manager logs in typing capitals differently.
+    w->ToolButtonSecurityOn->Click();
+    EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "1");
+    EXPECT_EQ(Questions, 0);
+    WhenShown(Security, [this] {
+        Security->LabeledEditUsername->SetText("BOSS");
+        Security->LabeledEditPassword->SetText("Secret");
+        Security->ButtonLogin->Click();
+    });
+    SecurityLoginLogout();
+    EXPECT_EQ(AccessLevel, 2);
+    EXPECT_EQ(sim.StateValue("access_level"), "2");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // Read back from the file, the list sends the same values.
+    const std::string sent = sim.Requests()[1].Body;
+    w->ToolButtonReadSettings->Click();
+    ASSERT_EQ(w->UserRowCount, 2);
+    EXPECT_EQ(w->UserRows[0]->EditPassword->GetText(), u"_CRC_8767");
+    EXPECT_EQ(w->UserRows[0]->EditPasswordNext->GetText(), u"_CRC_8767");
+    EXPECT_TRUE(w->UserRows[1]->IsManager());
+    w->ToolButtonSendToPrinter->Click();
+    EXPECT_EQ(sim.Requests().back().Body, sent);
+    // Typing over a stored password makes the typed text the password.
+    w->UserRows[0]->EditPassword->SetText(u"new");
+    w->UserRows[0]->EditPasswordNext->SetText(u"new");
+    w->ToolButtonSendToPrinter->Click();
+    EXPECT_NE(sim.Requests().back().Body.find("PASSWORD_CRC=" + Crc("new") + "\r\n"), std::string::npos);
+
+    w->ToolButtonSecurityOff->Click();
+    EXPECT_EQ(sim.Requests().back().Body, "SET_SECURITY_LEVEL 0");
+    EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "0");
+}
+
+TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    WriteBytes(path, "[1]\r\nName=old\r\nPassword=_CRC_1\r\nAccess=Manager\r\n");
+    const struct {
+        const char* Name;
+        std::function<void()> Fill;
+        const char* Message;
+    } cases[] = {
+        {"NoUsers", [] {}, "At least one user MUST be a manager"},
+        {"NoManager", [w] { AddRow(w, "a", "pw", false); }, "At least one user MUST be a manager"},
+        {"NoPassword",
+         [w] {
+             AddRow(w, "a", "pw", true);
+             AddRow(w, "b", "", false);
+         },
+         "All users must have passwords"},
+        {"Unconfirmed", [w] { AddRow(w, "a", "pw", true)->EditPasswordNext->SetText(u"PW"); },
+         "All passwords must be entered twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        w->ClearUserRows();
+        c.Fill();
+        Boxes.clear();
+        w->ToolButtonWriteSettings->Click();
+        w->ToolButtonSendToPrinter->Click();
+        EXPECT_EQ(Boxes, (std::vector<std::string>{c.Message, c.Message}));
+        EXPECT_TRUE(sim.Requests().empty());
+        EXPECT_EQ(FileBytes(path), "[1]\r\nName=old\r\nPassword=_CRC_1\r\nAccess=Manager\r\n");
+    }
+
+    // A printer that refuses the clear gets no users.
+    w->ClearUserRows();
+    AddRow(w, "a", "pw", true);
+    sim.Misbehave("times=1 CLEAR_USER_LIST error DENIED");
+    w->ToolButtonSendToPrinter->Click();
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.StateValue("users"), "0");
+}
+
+TEST_F(UserManagerWindow, ClearingAndSecurityWithoutAManagerAskFirst)
+{
+    testsupport::PrinterSim sim(
+        testsupport::PrinterSimOptions::ForClass(1).WithArguments({"--user", "keep:pw:2"}));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    AddRow(w, "op", "pw", false);
+
+    const struct {
+        const char* Name;
+        TUniToolButton* Button;
+        int Answer;
+        const char* Sent; // nullptr: nothing
+    } cases[] = {
+        {"ClearRefused", w->ToolButtonClearUsers, IDNO, nullptr},
+        {"ClearConfirmed", w->ToolButtonClearUsers, IDYES, "CLEAR_USER_LIST"},
+        {"SecurityOnRefused", w->ToolButtonSecurityOn, IDNO, nullptr},
+        {"SecurityOnConfirmed", w->ToolButtonSecurityOn, IDYES, "SET_SECURITY_LEVEL 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t before = sim.Requests().size();
+        const int questions = Questions;
+        Answers = {c.Answer};
+        c.Button->Click();
+        EXPECT_EQ(Questions, questions + 1);
+        if (!c.Sent) {
+            EXPECT_EQ(sim.Requests().size(), before);
+            continue;
+        }
+        ASSERT_EQ(sim.Requests().size(), before + 1);
+        EXPECT_EQ(sim.Requests().back().Body, c.Sent);
+    }
+    // Clearing empties the window and the printer's list, not the file.
+    EXPECT_EQ(w->UserRowCount, 0);
+    EXPECT_EQ(sim.StateValue("users"), "0");
+    EXPECT_FALSE(std::filesystem::exists(Home->Home() / "Users.INI"));
+    // With a manager in the list security goes on without a question.
+    AddRow(w, "boss", "pw", true);
+    const int questions = Questions;
+    w->ToolButtonSecurityOn->Click();
+    EXPECT_EQ(Questions, questions);
+}
+
+TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
+{
+    TFormUser* w = FormUser;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w->AddUserRow(), i);
+    // Deleting rows 1, 2, 4, 5 and 6 leaves slots 0, 3 and 7.
+    for (int slot : {1, 2, 4, 5, 6}) {
+        w->UserRows[size_t(slot)]->SpeedButtonDelete->Click();
+        EXPECT_NE(w->UserRows[size_t(slot)], nullptr) << "freed inside its own click";
+        w->_TimerDeleteTimer(w);
+        EXPECT_EQ(w->UserRows[size_t(slot)], nullptr);
+    }
+    EXPECT_EQ(w->UserRowCount, 3);
+    const char* names[] = {"zero", "three", "seven"};
+    int n = 0;
+    for (TFrameUser* row : w->UserRows)
+        if (row) {
+            row->EditName->SetText(AnsiToWide(names[n++]));
+            row->EditPassword->SetText(u"pw");
+            row->EditPasswordNext->SetText(u"pw");
+        }
+    w->UserRows[3]->SpeedButtonUser->Click(); // the button toggles the level
+    EXPECT_TRUE(w->UserRows[3]->IsManager());
+    EXPECT_EQ(w->UserRows[3]->ComboBoxUserType->GetItemIndex(), 1);
+    ASSERT_TRUE(w->WriteUsersFile());
+    const std::string text = FileBytes(Home->Home() / "Users.INI");
+    EXPECT_EQ(text, "[1]\r\nName=zero\r\nPassword=_CRC_" + Crc("pw") +
+                        "\r\nAccess=Operator\r\n[2]\r\nName=three\r\nPassword=_CRC_" + Crc("pw") +
+                        "\r\nAccess=Manager\r\n[3]\r\nName=seven\r\nPassword=_CRC_" + Crc("pw") +
+                        "\r\nAccess=Operator\r\n");
+
+    // New rows fill the gaps first; the eleventh is refused.
+    EXPECT_EQ(w->AddUserRow(), 3);
+    EXPECT_NE(w->UserRows[1], nullptr);
+    while (w->UserRowCount < MaxUsers)
+        EXPECT_GE(w->AddUserRow(), 0);
+    EXPECT_FALSE(w->ToolButtonAddUser->GetEnabled());
+    EXPECT_EQ(w->AddUserRow(), -1);
+    w->UserRows[9]->SpeedButtonDelete->Click();
+    w->_TimerDeleteTimer(w);
+    EXPECT_TRUE(w->ToolButtonAddUser->GetEnabled());
+
+    // Each row has its own name; the level choices come from the messages.
+    EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItems()->Get(0), u"Operator");
+    EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItems()->Get(1), u"Manager");
+    EXPECT_NE(w->UserRows[0]->GetName(), w->UserRows[1]->GetName());
+    EXPECT_EQ(w->UserRows[0]->GetName().rfind("Frames", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// Post-view as a user sees it: the real program under the test's X server,
+// with the printer simulator as its stored favourite, draws a label, prints
+// it, opens Post-view with F6 and reads the picture back; the window must
+// show the label's picture as the simulator rendered it, grey for grey. The
+// other printer tool windows open from their menus.
+#include "tests/e2e/ScreenSteps.h"
+#include "tests/e2e/X11Session.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+
+constexpr uint32_t KeyControl = 0xFFE3, KeyF6 = 0xFFC3, KeyEscape = 0xFF1B;
+
+// The main window's menu bar.
+constexpr std::pair<int, int> MenuFile{20, 8}, MenuParameters{282, 8};
+// The post-view window's "Get 1:4 postview" button, in its client coordinates.
+constexpr std::pair<int, int> GetQuarterPostview{684, 15};
+
+// The read-back at 1:4: its width, height and grey pixel values as the
+// window shows them (palette entry n x 16 is the grey 255 - 16n).
+struct TQuarterPicture {
+    int Width = 0, Height = 0;
+    std::vector<int> Grey;
+    int At(int x, int y) const { return Grey[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+
+std::optional<TQuarterPicture> DecodeQuarter(const std::string& reply)
+{
+    if (reply.size() < 8)
+        return std::nullopt;
+    TQuarterPicture picture;
+    picture.Width = std::stoi(reply.substr(0, 4));
+    picture.Height = std::stoi(reply.substr(4, 4));
+    const size_t pixels = size_t(picture.Width) * size_t(picture.Height);
+    if (reply.size() < 8 + pixels / 2)
+        return std::nullopt;
+    for (size_t p = 0; p < pixels; ++p) {
+        const auto byte = uint8_t(reply[8 + p / 2]);
+        const int n = p % 2 ? byte & 15 : byte >> 4;
+        picture.Grey.push_back(255 - 16 * n);
+    }
+    return picture;
+}
+
+// Where the picture's first pixel stands in a screenshot: the place where
+// every pixel of the picture's first `rows` rows that fits matches.
+std::optional<QPoint> FindPicture(const QImage& shot, const TQuarterPicture& picture, int rows)
+{
+    for (int oy = 0; oy + rows <= shot.height(); ++oy)
+        for (int ox = 0; ox + picture.Width <= shot.width(); ++ox) {
+            bool same = true;
+            for (int y = 0; y < rows && same; ++y)
+                for (int x = 0; x < picture.Width && same; ++x)
+                    same = qGray(shot.pixel(ox + x, oy + y)) == picture.At(x, y);
+            if (same)
+                return QPoint(ox, oy);
+        }
+    return std::nullopt;
+}
+
+class PostviewOnSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(Sim.Port(), 0);
+        // The simulator is the stored favourite, selected at start.
+        std::ofstream(Home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << Sim.Port()
+            << "\r\nTimeout=5\r\n";
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[General]\r\nCrosshairs=FALSE\r\nGrid=FALSE\r\nProperties=TRUE\r\n"
+               "[Communications]\r\nFavourite=Simulator\r\n";
+        e2e::StartProgram(Program);
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u) << "no main window";
+    }
+
+    void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
+
+    void Click(uint32_t window, std::pair<int, int> at)
+    {
+        X.Click(window, at.first, at.second);
+        Pause(200);
+    }
+
+    // Opens a menu of the menu bar, takes its item by its underlined letter,
+    // and returns the window titled `title` that comes up (0 when none).
+    uint32_t MenuWindow(std::pair<int, int> menu, const char* letter, const char* title)
+    {
+        uint32_t window = 0;
+        for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+            Click(Window, menu);
+            Pause(300);
+            X.TypeText(0, letter);
+            window = X.WaitForWindow(title, 10000);
+            if (!window)
+                X.PressKey(Window, KeyEscape);
+        }
+        return window;
+    }
+
+    void CloseWindow(uint32_t window, const char* title)
+    {
+        X.Close(window);
+        EXPECT_TRUE(WaitUntil([&] { return X.Windows(title).empty(); }, 10000)) << title << " stayed open";
+        Pause(300);
+    }
+
+    testsupport::TempHome Home;
+    testsupport::PrinterSim Sim{testsupport::PrinterSimOptions::ForClass(1)};
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+};
+
+TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
+{
+    // A new label with a rectangle and a circle.
+    X.PressKey(Window, 'n', {KeyControl});
+    std::optional<QPoint> area;
+    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(X.Grab(Window))).has_value(); }, 15000))
+        << "New made no label window";
+    auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
+    auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
+    auto tool = [&](int index) {
+        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        Pause(200);
+    };
+    tool(5);
+    X.Drag(Window, px(5), py(5), px(35), py(20));
+    tool(4);
+    X.Drag(Window, px(10), py(30), px(40), py(60));
+    Pause(500);
+    Shot(Window, "postview-label.png");
+
+    // File > Print sends it to the simulator, which takes it as its current label.
+    Click(Window, MenuFile);
+    Pause(300);
+    X.TypeText(0, "p");
+    ASSERT_TRUE(Sim.WaitForState("label.0.objects", "2", std::chrono::milliseconds(30000)))
+        << "the label did not reach the simulator; it received " << Sim.Requests().size() << " requests";
+
+    // F6 opens Post-view; "Get 1:4 postview" reads the picture back.
+    uint32_t postview = 0;
+    for (int attempt = 0; attempt < 3 && !postview; ++attempt) {
+        X.PressKey(Window, KeyF6);
+        postview = X.WaitForWindow("Postview", 10000);
+    }
+    ASSERT_NE(postview, 0u) << "F6 opened no post-view window";
+    Pause(500);
+    Shot(postview, "postview-opened.png");
+    const size_t before = Sim.Requests().size();
+    Click(postview, GetQuarterPostview);
+    ASSERT_TRUE(Sim.WaitForRequests(before + 1)) << "Get 1:4 postview asked the printer nothing";
+    EXPECT_EQ(Sim.Requests().back().Body, "READ_POSTVIEW_4TO1");
+    std::optional<TQuarterPicture> picture;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto replies = Sim.Replies();
+            return !replies.empty() && (picture = DecodeQuarter(replies.back().Body)).has_value();
+        },
+        10000))
+        << "no read-back reply";
+    ASSERT_EQ(picture->Width, 160);
+    ASSERT_EQ(picture->Height, 270);
+    Pause(800);
+    const QImage shot = X.Grab(postview);
+    Save(shot, "postview-simulator.png");
+
+    // The window shows the simulator's picture, grey for grey. Past the
+    // width it is cut to (a few pixels after the last ink) the scroll box
+    // is as white as the picture's blank pixels.
+    std::optional<QPoint> at = FindPicture(shot, *picture, 80);
+    ASSERT_TRUE(at.has_value()) << "the read-back picture is not in the window";
+    int compared = 0, mismatched = 0, inked = 0;
+    for (int y = 0; y < picture->Height && at->y() + y < shot.height(); ++y)
+        for (int x = 0; x < picture->Width && at->x() + x < shot.width(); ++x) {
+            ++compared;
+            inked += picture->At(x, y) != 255;
+            mismatched += qGray(shot.pixel(at->x() + x, at->y() + y)) != picture->At(x, y);
+        }
+    EXPECT_EQ(compared, 160 * 270);
+    EXPECT_GT(inked, 200) << "the simulator rendered next to nothing";
+    EXPECT_EQ(mismatched, 0) << "of " << compared << " pixels";
+    CloseWindow(postview, "Postview");
+
+    // The other tool windows open from the menus.
+    const struct {
+        std::pair<int, int> Menu;
+        const char* Letter;
+        const char* Title;
+        const char* Shot;
+    } windows[] = {
+        {MenuParameters, "f", "Font Management", "tools-e2e-font-management.png"},
+        {MenuParameters, "u", "User Manager", "tools-e2e-user-manager.png"},
+        {MenuFile, "l", "Multi Label Selection", "tools-e2e-multi-label.png"},
+    };
+    for (const auto& w : windows) {
+        const uint32_t window = MenuWindow(w.Menu, w.Letter, w.Title);
+        ASSERT_NE(window, 0u) << w.Title << " did not open";
+        Pause(500);
+        Shot(window, w.Shot);
+        CloseWindow(window, w.Title);
+    }
+}
+
+} // namespace
