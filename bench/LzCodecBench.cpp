@@ -181,8 +181,8 @@ void BM_LzCompressEveryPlaceBaseline(benchmark::State& state)
     std::vector<uint32_t> work(LZ_WorkWords(uint32_t(p.size())));
     uint32_t packed = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(packed = LZ_CompressChained(p.data(), out.data(), uint32_t(p.size()),
-                                                             work.data(), 0xFFFFFFFFu, 0xFFFFFFFFu));
+        benchmark::DoNotOptimize(
+            packed = LZ_CompressFastSteps(p.data(), out.data(), uint32_t(p.size()), work.data(), 0));
     Describe(state, packed);
 }
 BENCHMARK(BM_LzCompressEveryPlaceBaseline)->DenseRange(0, kKinds - 1)->Iterations(1);
