@@ -1,5 +1,6 @@
 #include "platform/gui/graphics/Bitmap.h"
 
+#include "platform/gui/graphics/MonoRows.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -48,9 +49,31 @@ int NearestIndex(const QList<QRgb>& table, QRgb colour)
     return index;
 }
 
+// One bit per pixel from a two-colour table, a row at a time: the same
+// choice as the search below, without a look-up per pixel.
+QImage ToMono(const QImage& source, const QList<QRgb>& table)
+{
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_BGR888;
+    const QImage rgb = direct ? source : source.convertToFormat(QImage::Format_RGB32);
+    QImage out(rgb.size(), QImage::Format_Mono);
+    out.setColorTable(table);
+    const TMonoRowRule rule(table);
+    for (int y = 0; y < rgb.height(); ++y) {
+        uchar* line = out.scanLine(y);
+        std::memset(line, 0, size_t(out.bytesPerLine()));
+        if (rgb.format() == QImage::Format_BGR888)
+            rule.FromBgr24(rgb.constScanLine(y), line, rgb.width());
+        else
+            rule.FromRgb32(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)), line, rgb.width());
+    }
+    return out;
+}
+
 // Each pixel takes the nearest entry of the table.
 QImage ToIndexed(const QImage& source, QImage::Format format, const QList<QRgb>& table)
 {
+    if (format == QImage::Format_Mono && table.size() == 2)
+        return ToMono(source, table);
     QImage rgb = source.convertToFormat(QImage::Format_RGB32);
     QImage out(rgb.size(), format);
     out.setColorTable(table);
