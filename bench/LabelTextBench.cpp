@@ -8,6 +8,7 @@
 //   split of what they write.
 #include "label/BitmapScanLines.h"
 #include "label/FormLabel.h"
+#include "label/GraphicData.h"
 #include "label/LabelScriptReader.h"
 #include "label/LabelWriter.h"
 #include "label/VariableText.h"
@@ -21,6 +22,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -96,7 +98,7 @@ TFormLabel* BenchLabel()
 
 std::string Written(int32_t mode)
 {
-    TVariableTextAnswers answers(false);
+    TVariableTextAnswers answers(mode == wmPrint);
     TLabelTextString text;
     WriteLabelText(*BenchLabel(), text, mode, answers);
     return text.Text;
@@ -112,6 +114,56 @@ const std::string& CopyText()
 {
     static const std::string text = Written(wmCopy);
     return text;
+}
+
+const std::string& PrintText()
+{
+    static const std::string text = Written(wmPrint);
+    return text;
+}
+
+// The print text cut into what a writer must produce from pictures whose
+// 1-bit rows are ready: the text between the pictures, and each picture's rows.
+struct TReadyPrint {
+    std::vector<std::string> Texts; // one more than Rows
+    std::vector<std::vector<unsigned char>> Rows;
+};
+
+const TReadyPrint& ReadyPrint()
+{
+    static const TReadyPrint ready = [] {
+        TReadyPrint made;
+        const std::string& text = PrintText();
+        const std::string size = "  DATA_SIZE=", data = "\r\n  DATA=";
+        size_t from = 0;
+        for (size_t at = text.find(size); at != std::string::npos; at = text.find(size, from)) {
+            made.Texts.push_back(text.substr(from, at - from));
+            const size_t digits = at + size.size(), end = text.find(data, digits);
+            const size_t packed = std::stoul(text.substr(digits, end - digits));
+            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + end + data.size());
+            std::vector<unsigned char> rows(1 << 24);
+            rows.resize(size_t(LZ_Uncompress(bytes, rows.data(), uint32_t(packed), uint32_t(rows.size()))));
+            made.Rows.push_back(std::move(rows));
+            from = end + data.size() + packed;
+        }
+        made.Texts.push_back(text.substr(from));
+        return made;
+    }();
+    return ready;
+}
+
+// The floor of writing the print text: the same bytes from ready 1-bit rows,
+// each packed and put between the texts.
+std::string PrintTextFromReadyRows()
+{
+    const TReadyPrint& ready = ReadyPrint();
+    TLabelTextString text;
+    for (size_t i = 0; i < ready.Rows.size(); ++i) {
+        text.WriteLabelText(ready.Texts[i]);
+        WriteGraphicDataPacked(text, ready.Rows[i].data(), uint32_t(ready.Rows[i].size()));
+    }
+    text.WriteLabelText(ready.Texts.back());
+    return text.Text;
 }
 
 size_t SplitLines(std::string_view text)
@@ -180,8 +232,31 @@ void WriteCopy(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CopyText().size()));
 }
 
+// Warm: the label's pictures, fonts and barcodes have been drawn before, as
+// when a label that is on screen is printed.
+void WritePrintText(benchmark::State& state)
+{
+    if (Written(wmPrint) != PrintTextFromReadyRows()) {
+        state.SkipWithError("the floor does not write the same print text");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Written(wmPrint));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PrintText().size()));
+    state.SetLabel(std::to_string(ReadyPrint().Rows.size()) + " pictures, " +
+                   std::to_string(PrintText().size() / 1024) + " KB");
+}
+void PrintTextFromReadyRowsFloor(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrintTextFromReadyRows());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PrintText().size()));
+}
+
 } // namespace
 
+BENCHMARK(WritePrintText)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintTextFromReadyRowsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(SplitLabelFile);
 BENCHMARK(ReadLabelFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteLabelFile)->Unit(benchmark::kMillisecond);

@@ -231,15 +231,18 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // equal bytes, but for its last three, are all stood for by the run's
     // start: which of them matches best follows from the run's length and what
     // comes after it.
+    // A small block needs a small table: clearing the whole one would cost
+    // more than packing a small picture.
+    const int tableBits = std::clamp(int(std::bit_width(insize)), 8, 16);
     uint32_t* heads = work;
     uint32_t* chain = work + LZ_PairTableSize;
-    std::fill(heads, heads + LZ_PairTableSize, None);
+    std::fill(heads, heads + (size_t(1) << tableBits), None);
     auto key = [in](uint32_t i) {
         uint32_t k;
         std::memcpy(&k, in + i, sizeof k);
         return k;
     };
-    auto hash = [](uint32_t k) { return (k * 2654435761u) >> 16; };
+    auto hash = [tableBits](uint32_t k) { return (k * 2654435761u) >> (32 - tableBits); };
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
     uint32_t nextPlace = 0;
     size_t nextRun = 0; // the first long run whose places may not all be chained yet
@@ -407,11 +410,22 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
 
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
 {
+    // The scratch is kept per thread: a label's pictures are packed one after
+    // another, and fresh blocks of this size cost more than the packing.
+    thread_local std::vector<unsigned char> out;
+    thread_local std::vector<uint32_t> work;
     const uint32_t size = uint32_t(data.size());
-    std::vector<unsigned char> out(LZ_OutputBound(size));
-    std::vector<uint32_t> work(LZ_WorkWords(size));
-    out.resize(LZ_CompressFast(data.data(), out.data(), size, work.data()));
-    return out;
+    if (out.size() < LZ_OutputBound(size))
+        out.resize(LZ_OutputBound(size));
+    if (work.size() < LZ_WorkWords(size))
+        work.resize(LZ_WorkWords(size));
+    std::vector<unsigned char> packed(
+        out.begin(), out.begin() + LZ_CompressFast(data.data(), out.data(), size, work.data()));
+    if (work.size() > LargeScratch) {
+        out = {};
+        work = {};
+    }
+    return packed;
 }
 
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data)

@@ -104,6 +104,33 @@ QImage ToIndexed(const QImage& source, QImage::Format format, const QList<QRgb>&
     return out;
 }
 
+// A 24- or 32-bit copy of 1-, 24- or 32-bit pixels, a row at a time; 1-bit
+// pixels are spread through their palette a half byte at a time. Other
+// layouts go through Qt.
+QImage ToColour(const QImage& source, QImage::Format format)
+{
+    const QImage::Format from = source.format();
+    const bool colour = format == QImage::Format_RGB32 || format == QImage::Format_BGR888;
+    if (!colour || from == format ||
+        (from != QImage::Format_Mono && from != QImage::Format_RGB32 && from != QImage::Format_BGR888))
+        return source.convertToFormat(format);
+    QImage out(source.size(), format);
+    const TMonoRowColours colours(from == QImage::Format_Mono ? source.colorTable() : QList<QRgb>());
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        uchar* line = out.scanLine(y);
+        if (from == QImage::Format_Mono && format == QImage::Format_RGB32)
+            colours.ToRgb32(in, reinterpret_cast<QRgb*>(line), source.width());
+        else if (from == QImage::Format_Mono)
+            colours.ToBgr24(in, line, source.width());
+        else if (from == QImage::Format_BGR888)
+            Bgr24ToRgb32(in, reinterpret_cast<QRgb*>(line), source.width());
+        else
+            Rgb32ToBgr24(reinterpret_cast<const QRgb*>(in), line, source.width());
+    }
+    return out;
+}
+
 QImage ConvertStorage(const QImage& source, TPixelFormat pf, const QList<QRgb>& table)
 {
     const QImage::Format format = StorageFormat(pf);
@@ -113,7 +140,7 @@ QImage ConvertStorage(const QImage& source, TPixelFormat pf, const QList<QRgb>& 
         return source;
     if (format == QImage::Format_Mono || format == QImage::Format_Indexed8)
         return ToIndexed(source, format, table);
-    return source.convertToFormat(format);
+    return ToColour(source, format);
 }
 
 void Put16(QByteArray& b, int at, uint16_t v)
@@ -246,7 +273,7 @@ QImage* TBitmap::CanvasImage()
     if (f == QImage::Format_RGB32 || f == QImage::Format_BGR888)
         return &Bits;
     if (Work.isNull())
-        Work = Bits.convertToFormat(QImage::Format_RGB32);
+        Work = ToColour(Bits, QImage::Format_RGB32);
     return &Work;
 }
 
@@ -260,7 +287,7 @@ QImage TBitmap::ToImage() const
 {
     if (!Work.isNull())
         return Work.copy();
-    return Bits.convertToFormat(QImage::Format_RGB32);
+    return ToColour(Bits, QImage::Format_RGB32);
 }
 
 void TBitmap::SetSize(int width, int height)

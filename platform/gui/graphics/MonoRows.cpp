@@ -1,6 +1,7 @@
 #include "platform/gui/graphics/MonoRows.h"
 
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -107,5 +108,56 @@ void TMonoRowRule::FromBgr24(const uint8_t* in, uint8_t* out, int width) const
         if (BySum)
             byte = uint8_t((byte ^ flip) & (count == 8 ? 0xFF : 0xFF << (8 - count)));
         out[x / 8] = byte;
+    }
+}
+
+TMonoRowColours::TMonoRowColours(const QList<QRgb>& palette)
+{
+    const QRgb colours[2] = {palette.value(0) | 0xFF000000u,
+                             (palette.size() > 1 ? palette[1] : palette.value(0)) | 0xFF000000u};
+    for (int nibble = 0; nibble < 16; ++nibble)
+        for (int i = 0; i < 4; ++i) {
+            const QRgb c = colours[(nibble >> (3 - i)) & 1];
+            Rgb32[nibble][i] = c;
+            Bgr24[nibble][3 * i] = uint8_t(qBlue(c));
+            Bgr24[nibble][3 * i + 1] = uint8_t(qGreen(c));
+            Bgr24[nibble][3 * i + 2] = uint8_t(qRed(c));
+        }
+}
+
+void TMonoRowColours::ToRgb32(const uint8_t* in, QRgb* out, int width) const
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8, ++in) {
+        std::memcpy(out + x, Rgb32[*in >> 4], sizeof Rgb32[0]);
+        std::memcpy(out + x + 4, Rgb32[*in & 15], sizeof Rgb32[0]);
+    }
+    for (int i = 0; x < width; ++x, ++i)
+        out[x] = Rgb32[(*in >> (7 - i)) & 1 ? 15 : 0][0];
+}
+
+void TMonoRowColours::ToBgr24(const uint8_t* in, uint8_t* out, int width) const
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8, ++in, out += 24) {
+        std::memcpy(out, Bgr24[*in >> 4], sizeof Bgr24[0]);
+        std::memcpy(out + 12, Bgr24[*in & 15], sizeof Bgr24[0]);
+    }
+    for (int i = 0; x < width; ++x, ++i, out += 3)
+        std::memcpy(out, Bgr24[(*in >> (7 - i)) & 1 ? 15 : 0], 3);
+}
+
+void Bgr24ToRgb32(const uint8_t* in, QRgb* out, int width)
+{
+    for (int x = 0; x < width; ++x, in += 3)
+        out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+}
+
+void Rgb32ToBgr24(const QRgb* in, uint8_t* out, int width)
+{
+    for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = uint8_t(in[x]);
+        out[1] = uint8_t(in[x] >> 8);
+        out[2] = uint8_t(in[x] >> 16);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Rows of colour pixels to rows of one bit per pixel (most significant bit
+// Conversions between rows of pixels of different layouts. Rows of colour
+// pixels to rows of one bit per pixel (most significant bit
 // leftmost), for a two-colour palette: each pixel takes the colour of the
 // palette nearest to it, the first on a tie, exactly as a search of the
 // palette would choose.
@@ -7,6 +8,23 @@
 #include <QRgb>
 
 #include <cstdint>
+
+// 24-bit rows (blue, green, red bytes) to 32-bit ones and back.
+void Bgr24ToRgb32(const uint8_t* in, QRgb* out, int width);
+void Rgb32ToBgr24(const QRgb* in, uint8_t* out, int width);
+
+// The other way: 1-bit rows to colour rows, bit 0 the palette's first colour.
+class TMonoRowColours {
+public:
+    explicit TMonoRowColours(const QList<QRgb>& palette);
+    void ToRgb32(const uint8_t* in, QRgb* out, int width) const;
+    void ToBgr24(const uint8_t* in, uint8_t* out, int width) const;
+
+private:
+    // The pixels of every half byte, leftmost first.
+    QRgb Rgb32[16][4];
+    uint8_t Bgr24[16][12];
+};
 
 class TMonoRowRule {
 public:

@@ -152,6 +152,37 @@ TEST_F(BitmapTest, OneBitConversionTakesTheNearestPaletteColourOfEveryPixel)
     }
 }
 
+// One-bit pixels back to colour take their palette colours, as Qt's own
+// conversion gives them, on rows that end inside a byte and a half byte.
+TEST_F(BitmapTest, OneBitPixelsSpreadToTheirPaletteColours)
+{
+    QImage mono(43, 5, QImage::Format_Mono);
+    mono.setColorTable({qRgb(10, 20, 30), qRgb(250, 240, 230)});
+    std::mt19937 random(9);
+    for (int y = 0; y < mono.height(); ++y)
+        for (int i = 0; i < mono.bytesPerLine(); ++i)
+            mono.scanLine(y)[i] = uint8_t(random());
+    for (const TPixelFormat format : {pf24bit, pf32bit}) {
+        TBitmap bmp;
+        bmp.SetImage(mono);
+        EXPECT_EQ(bmp.ToImage(), mono.convertToFormat(QImage::Format_RGB32)) << format;
+        bmp.SetPixelFormat(format);
+        EXPECT_EQ(bmp.ToImage(), mono.convertToFormat(QImage::Format_RGB32)) << format;
+    }
+}
+
+// 32-bit pixels to 24 bits and back keep every colour, as Qt's own
+// conversions do.
+TEST_F(BitmapTest, ColourLayoutsConvertAsQtConvertsThem)
+{
+    const QImage picture = MixedColours(29, 6);
+    TBitmap bmp;
+    bmp.SetImage(picture);
+    bmp.SetPixelFormat(pf24bit);
+    EXPECT_EQ(bmp.Image(), picture.convertToFormat(QImage::Format_BGR888));
+    EXPECT_EQ(bmp.ToImage(), picture);
+}
+
 TEST_F(BitmapTest, SizeChangesKeepThePixelsThatFit)
 {
     TBitmap bmp;
