@@ -43,6 +43,20 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
     return RarestValue(count);
 }
 
+// Places are chained by their first four bytes and by their first LongKey.
+constexpr uint32_t LongKey = 16;
+// Runs are chained by what follows them: no bytes to four.
+constexpr size_t FollowBytes = 5;
+
+// A hash of a run's byte and the `follow` bytes after it, `bits` wide.
+uint32_t FollowHash(unsigned char byte, const unsigned char* after, int follow, int bits)
+{
+    uint64_t value = byte;
+    for (int i = 0; i < follow; ++i)
+        value = value << 8 | after[i];
+    return uint32_t(((value + uint64_t(follow) * 0x100000001ull) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 // A match pays only when its token is shorter than the bytes it replaces.
 bool MatchWorthTaking(uint32_t length, uint32_t offset)
 {
@@ -210,6 +224,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // data changes at almost every byte: a byte unlike the next is a run of
     // its own without a search for the run's end.
     std::array<uint32_t, 256> count{};
+    uint32_t inRuns = 0; // places stood for by the start of their run
     for (uint32_t start = 0, end; start < insize; start = end) {
         if (start + 1 < insize && in[start + 1] != in[start]) {
             ++count[in[start]];
@@ -222,6 +237,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         if (end - start >= 4) {
             run[start] = end - start;
             longRuns.push_back(start);
+            inRuns += end - start - 4;
         }
     }
 
@@ -231,9 +247,9 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // equal bytes, but for its last three, are all stood for by the run's
     // start: which of them matches best follows from the run's length and what
     // comes after it.
-    // A small block needs a small table: clearing the whole one would cost
-    // more than packing a small picture.
-    const int tableBits = std::clamp(int(std::bit_width(insize)), 8, 16);
+    // Few places need a small table: clearing the whole one would cost more
+    // than packing a small or blank picture.
+    const int tableBits = std::clamp(int(std::bit_width(insize - inRuns)), 8, 16);
     uint32_t* heads = work;
     uint32_t* chain = work + LZ_PairTableSize;
     std::fill(heads, heads + (size_t(1) << tableBits), None);
@@ -244,6 +260,19 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     };
     auto hash = [tableBits](uint32_t k) { return (k * 2654435761u) >> (32 - tableBits); };
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
+    // The same places chained by their first LongKey bytes too: once a match
+    // that long is found, only places that start with as many equal bytes
+    // can be longer, and there are far fewer of them.
+    thread_local std::vector<uint32_t> longChain, longHeads;
+    if (longChain.size() < insize)
+        longChain.resize(insize);
+    longHeads.assign(size_t(1) << tableBits, None);
+    auto longHash = [in, tableBits](uint32_t i) {
+        uint64_t a, b;
+        std::memcpy(&a, in + i, 8);
+        std::memcpy(&b, in + i + 8, 8);
+        return uint32_t(((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) >> (64 - tableBits));
+    };
     uint32_t nextPlace = 0;
     size_t nextRun = 0; // the first long run whose places may not all be chained yet
     auto chainBefore = [&](uint32_t p) {
@@ -260,6 +289,11 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 uint32_t& head = heads[hash(key(nextPlace))];
                 chain[nextPlace] = head;
                 head = nextPlace;
+                if (nextPlace + LongKey <= insize) {
+                    uint32_t& longHead = longHeads[longHash(nextPlace)];
+                    longChain[nextPlace] = longHead;
+                    longHead = nextPlace;
+                }
             }
         }
     };
@@ -272,6 +306,36 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     uint64_t steps = 0;
     std::unique_ptr<TLzSuffixSearch> suffixes;
     size_t current = 0; // the long run p stands in or before: positions only grow
+
+    // The long runs by what follows them, chained as the coder passes their
+    // end, nearest first: by their byte, and by their byte with the next one
+    // to four bytes; and the longest run of each byte so far (the nearest of
+    // equals).
+    thread_local std::vector<uint32_t> runLinks, runHeads;
+    const int runBits = std::clamp(int(std::bit_width(longRuns.size())) + 1, 4, 16);
+    const size_t runTable = size_t(1) << runBits;
+    runLinks.resize(longRuns.size() * FollowBytes);
+    runHeads.assign(FollowBytes * runTable, None);
+    std::array<uint32_t, 256> longestLength{}, longestRun{};
+    size_t runsIndexed = 0;
+    auto indexRunsBefore = [&](uint32_t p) {
+        for (; runsIndexed < longRuns.size(); ++runsIndexed) {
+            const uint32_t s = longRuns[runsIndexed], e = s + run[s];
+            if (e > p)
+                return;
+            const unsigned char byte = in[s];
+            if (run[s] >= longestLength[byte]) {
+                longestLength[byte] = run[s];
+                longestRun[byte] = s;
+            }
+            for (int follow = 0; follow < int(FollowBytes) && e + uint32_t(follow) <= insize; ++follow) {
+                uint32_t& head =
+                    runHeads[size_t(follow) * runTable + FollowHash(byte, in + e, follow, runBits)];
+                runLinks[runsIndexed * FollowBytes + size_t(follow)] = head;
+                head = uint32_t(runsIndexed);
+            }
+        }
+    };
 
     const uint32_t written = Compress(in, out, insize, RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
@@ -301,7 +365,8 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         if (runOfP < 4) {
-            for (uint32_t q = heads[hash(wanted)]; q != None && best.Length < left; q = chain[q]) {
+            uint32_t q = heads[hash(wanted)];
+            for (; q != None && best.Length < left && best.Length < LongKey - 1; q = chain[q]) {
                 ++steps;
                 if (key(q) != wanted || q + 4 > p)
                     continue;
@@ -312,6 +377,21 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 steps += length / 16;
                 offer(q, length);
             }
+            if (q == None || best.Length >= left)
+                return best;
+            // On among the places that start with LongKey equal bytes, from q.
+            uint32_t r = longHeads[longHash(p)];
+            for (; r != None && r > q; r = longChain[r])
+                ++steps;
+            for (; r != None && best.Length < left; r = longChain[r]) {
+                ++steps;
+                const uint32_t limit = std::min(left, p - r);
+                if (limit <= best.Length || in[r + best.Length] != in[p + best.Length])
+                    continue;
+                const uint32_t length = CommonPrefix(in + r, in + p, 0, limit);
+                steps += length / 16;
+                offer(r, length);
+            }
             return best;
         }
         // p's own run: the place far enough back to copy all of p's run, or
@@ -320,32 +400,73 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             const uint32_t length = std::min(runOfP, p - start);
             offer(p - length, length);
         }
-        for (uint32_t q = heads[hash(wanted)]; q != None && best.Length < left; q = chain[q]) {
-            ++steps;
-            if (q >= start || key(q) != wanted)
-                continue;
-            // q starts an earlier run of the same byte. Shorter than p's run,
-            // it matches all of its length from its start; otherwise the best
-            // of its places ends as p's run does, and may match on after it.
-            const uint32_t length = run[q];
-            if (length < runOfP) {
-                offer(q, length);
-                continue;
-            }
-            const uint32_t from = q + length - runOfP;
-            const uint32_t limit = std::min(left, p - from);
-            if (limit <= best.Length || in[from + best.Length] != in[p + best.Length])
-                continue;
-            const uint32_t matched = CommonPrefix(in + from, in + p, runOfP, limit);
-            steps += (matched - runOfP) / 16;
-            offer(from, matched);
+        // Earlier runs of the same byte: one shorter than p's run matches all
+        // of its length from its start, so the longest of them is the best of
+        // them. A run at least as long matches from where it has as many
+        // bytes left as p's run, and then as far as the bytes after it match
+        // those after p's run (but not past p): the nearest of those matching
+        // longest wins, whoever else matches.
+        indexRunsBefore(p);
+        const unsigned char byte = in[p];
+        if (longestLength[byte] < runOfP) {
+            if (longestLength[byte] > 0)
+                offer(longestRun[byte], longestLength[byte]);
+            return best;
         }
+        const uint32_t after = end, most = insize - after;
+        // Walks the runs of p's byte, at least as long as p's, followed by the
+        // same `follow` bytes as p's run, nearest first, while `visit` says so.
+        auto runsFollowedAlike = [&](int follow, auto&& visit) {
+            const uint32_t* links = runLinks.data() + follow;
+            for (uint32_t r =
+                     runHeads[size_t(follow) * runTable + FollowHash(byte, in + after, follow, runBits)];
+                 r != None; r = links[size_t(r) * FollowBytes]) {
+                ++steps;
+                const uint32_t s = longRuns[r], e = s + run[s];
+                if (run[s] >= runOfP && in[s] == byte &&
+                    std::memcmp(in + e, in + after, size_t(follow)) == 0 && !visit(e))
+                    return;
+            }
+        };
+        // The most bytes after a run that match, and the nearest run's end.
+        uint32_t bestAfter = 0, bestEnd = None;
+        if (most >= 4)
+            runsFollowedAlike(4, [&](uint32_t e) {
+                const uint32_t limit = std::min(p - e, most);
+                const uint32_t matched = limit <= 4 ? limit : CommonPrefix(in + e, in + after, 4, limit);
+                steps += matched / 16;
+                if (bestEnd == None || matched > bestAfter) {
+                    bestAfter = matched;
+                    bestEnd = e;
+                }
+                return bestAfter < most;
+            });
+        // Fewer than four: the nearest run after which as many match.
+        for (int follow = 3; follow >= 0 && (bestEnd == None || bestAfter <= uint32_t(follow)); --follow) {
+            if (uint32_t(follow) > most)
+                continue;
+            uint32_t hit = None;
+            runsFollowedAlike(follow, [&](uint32_t e) {
+                if (p - e < uint32_t(follow))
+                    return true;
+                hit = e;
+                return false;
+            });
+            if (hit != None) {
+                bestAfter = uint32_t(follow);
+                bestEnd = hit;
+                break;
+            }
+        }
+        offer(bestEnd - runOfP, runOfP + bestAfter);
         return best;
     });
     // A rare huge picture does not keep its scratch for the thread's life.
     if (runs.size() > LargeScratch) {
         runs = {};
         longRuns = {};
+        runLinks = {};
+        longChain = {};
     }
     return written;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,6 +23,9 @@ std::vector<TRatioRow>& Rows()
 // The console's report, with each benchmark's time per iteration noted.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Coloured on a terminal only, as the library's own console.
+    TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& reports) override
     {
         ConsoleReporter::ReportRuns(reports);
