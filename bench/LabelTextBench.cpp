@@ -6,6 +6,7 @@
 // - writing it as a label file (pictures drawn at printer resolution and
 //   packed) and as a copy (raw pictures, no drawing), against the same line
 //   split of what they write.
+#include "bench/support/BenchRatios.h"
 #include "label/BitmapScanLines.h"
 #include "label/FormLabel.h"
 #include "label/GraphicData.h"
@@ -254,6 +255,17 @@ void PrintTextFromReadyRowsFloor(benchmark::State& state)
 }
 
 } // namespace
+
+const int Ratios = [] {
+    AddBenchRatio("print text of a label with pictures and PC-font texts / its floor", "WritePrintText",
+                  "PrintTextFromReadyRowsFloor",
+                  "a floor: the same bytes from ready 1-bit rows; ours draws each text and barcode "
+                  "at printer resolution and turns it to 1 bit");
+    AddBenchRatio("reading a label file / splitting it into lines", "ReadLabelFile", "SplitLabelFile",
+                  "a floor: the least any reader does");
+    AddBenchRatio("reading a copy / splitting it into lines", "ReadCopy", "SplitCopy", "a floor");
+    return 0;
+}();
 
 BENCHMARK(WritePrintText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintTextFromReadyRowsFloor)->Unit(benchmark::kMillisecond);
