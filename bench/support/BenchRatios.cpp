@@ -35,7 +35,9 @@ public:
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            const bool wall = run.benchmark_name().find("/real_time") != std::string::npos;
+            const std::string full = run.benchmark_name();
+            const bool wall = full.find("/real_time") != std::string::npos ||
+                              full.find("/manual_time") != std::string::npos;
             Seconds[name].push_back((wall ? run.real_accumulated_time : run.cpu_accumulated_time) /
                                     double(run.iterations));
         }
