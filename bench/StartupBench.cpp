@@ -98,6 +98,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -524,36 +525,10 @@ class TXvfb {
 public:
     TXvfb()
     {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        const int spawned = posix_spawnp(&Pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        if (spawned != 0) {
-            Pid = 0;
-            close(pipeEnds[0]);
-            return;
-        }
-        // The server writes its display number once it takes connections.
-        char number[16] = {};
-        const ssize_t got = read(pipeEnds[0], number, sizeof number - 1);
-        close(pipeEnds[0]);
-        if (got <= 0)
-            return;
-        Display = ":" + std::to_string(std::atoi(number));
-        Saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-        SavedPlatform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
-        setenv("DISPLAY", Display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        Display = "Xvfb " + Display;
+        // A display number of its own, far from the ones test runs and desktops
+        // take first; the next one when it is taken.
+        for (int attempt = 0; attempt < 5 && Pid <= 0; ++attempt)
+            Start(":" + std::to_string(200 + (getpid() + attempt * 37) % 700));
     }
     ~TXvfb()
     {
@@ -563,6 +538,41 @@ public:
         waitpid(Pid, nullptr, 0);
         setenv("DISPLAY", Saved.c_str(), 1);
         setenv("QT_QPA_PLATFORM", SavedPlatform.c_str(), 1);
+    }
+
+    // Starts the server and waits until it takes connections; true when it does.
+    bool Start(const std::string& display)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return false;
+        const std::string fd = std::to_string(pipeEnds[1]);
+        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        const int spawned = posix_spawnp(&Pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        // The server writes its display number once it takes connections, and
+        // nothing when it cannot start.
+        char number[16] = {};
+        const ssize_t got = spawned == 0 ? read(pipeEnds[0], number, sizeof number - 1) : 0;
+        close(pipeEnds[0]);
+        if (got <= 0) {
+            if (spawned == 0)
+                waitpid(Pid, nullptr, 0);
+            Pid = 0;
+            return false;
+        }
+        Saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        SavedPlatform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        Display = "Xvfb " + display;
+        return true;
     }
 
 private:
@@ -591,7 +601,9 @@ std::string StartToFirstPaint(const char* program)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The error output is kept for a start that fails.
+    const std::string errors = (std::filesystem::temp_directory_path() / "varnimo-startup-bench-errors").string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -614,8 +626,14 @@ std::string StartToFirstPaint(const char* program)
     }
     if (ended < 0)
         return std::string("lost ") + program + ": " + std::strerror(errno);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::string(program) + " ended with status " + std::to_string(status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::ifstream in(errors);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (line.find("XDG_RUNTIME_DIR") == std::string::npos && !line.empty())
+                last = line;
+        return std::string(program) + " ended with status " + std::to_string(status) + ": " + last;
+    }
     return {};
 }
 
