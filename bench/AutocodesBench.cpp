@@ -61,8 +61,8 @@ BENCHMARK(BM_CopyTextBaseline)->DenseRange(0, 4);
 const int Ratios = [] {
     for (int kind = 0; kind < 5; ++kind)
         AddBenchRatio(std::string("placeholder expansion / a copy of the text, ") + Names[kind],
-                      "BM_ExpandAutocodes/" + std::to_string(kind), "BM_CopyTextBaseline/" + std::to_string(kind),
-                      "a floor: the least any expansion does");
+                      "BM_ExpandAutocodes/" + std::to_string(kind),
+                      "BM_CopyTextBaseline/" + std::to_string(kind), "a floor: the least any expansion does");
     return 0;
 }();
 

@@ -249,7 +249,8 @@ const int Ratios = [] {
                   "BM_LinkShortExchangeOverTcp", "BM_BareConnectAndRoundTrip",
                   "a floor; bound by the link's fixed 50 ms pause");
     AddBenchRatio("100 KB over a pseudo-terminal byte by byte / one write", "BM_Link100KOverPtyByteByByte",
-                  "BM_OneWriteOf100KOverPty", "a floor: the link writes a byte at a time as the printers need");
+                  "BM_OneWriteOf100KOverPty",
+                  "a floor: the link writes a byte at a time as the printers need");
     return 0;
 }();
 

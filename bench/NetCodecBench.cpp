@@ -75,8 +75,9 @@ BENCHMARK(BM_Md5OpenSsl);
 void BM_Base64Encode(benchmark::State& state)
 {
     std::string openSsl(Encoded().size() + 1, '\0');
-    openSsl.resize(size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(openSsl.data()),
-                                          reinterpret_cast<const unsigned char*>(Data().data()), int(Data().size()))));
+    openSsl.resize(
+        size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(openSsl.data()),
+                               reinterpret_cast<const unsigned char*>(Data().data()), int(Data().size()))));
     if (Base64Encode(Data()) != openSsl) {
         state.SkipWithError("the text is not OpenSSL's");
         return;

@@ -119,7 +119,8 @@ void PortComponent(benchmark::State& state)
 }
 BENCHMARK(PortComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const int Ratios = AddBenchRatio("1 MB through the port component / plain write and read", "PortComponent",
-                                 "PlainWriteRead", "a floor: the same pseudo-terminal pair without the component");
+const int Ratios =
+    AddBenchRatio("1 MB through the port component / plain write and read", "PortComponent", "PlainWriteRead",
+                  "a floor: the same pseudo-terminal pair without the component");
 
 } // namespace

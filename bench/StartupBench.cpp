@@ -547,8 +547,8 @@ public:
         if (pipe(pipeEnds) != 0)
             return false;
         const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen",
+                              "0",    "1280x1024x24",  "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -713,7 +713,8 @@ int main(int argc, char** argv)
     qApp->installEventFilter(&watch);
     benchmark::RegisterBenchmark("Startup/BareQtMainWindow", BareQtMainWindow)->Unit(benchmark::kMillisecond);
     LearnSameTree();
-    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoMainWindow", VarnimoMainWindow)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)

@@ -186,8 +186,10 @@ void BM_LoadFile_Baseline_QFileSplit(benchmark::State& state)
 BENCHMARK(BM_LoadFile_Baseline_QFileSplit)->Unit(benchmark::kMillisecond);
 
 const int Ratios = [] {
-    AddBenchRatio("UTF-8 to UTF-16 / Qt's decoder", "BM_Utf8ToUtf16_Layer", "BM_Utf8ToUtf16_Baseline_QString");
-    AddBenchRatio("ANSI code page to UTF-16 / iconv", "BM_AnsiToUtf16_Layer", "BM_AnsiToUtf16_Baseline_Iconv");
+    AddBenchRatio("UTF-8 to UTF-16 / Qt's decoder", "BM_Utf8ToUtf16_Layer",
+                  "BM_Utf8ToUtf16_Baseline_QString");
+    AddBenchRatio("ANSI code page to UTF-16 / iconv", "BM_AnsiToUtf16_Layer",
+                  "BM_AnsiToUtf16_Baseline_Iconv");
     AddBenchRatio("UTF-7 encoding / UTF-8 encoding of the same text", "BM_Utf7Encode",
                   "BM_Utf7_Baseline_Utf8Encode", "another encoding of the same text");
     AddBenchRatio("loading a 10 MB UTF-16 file into a wide list / QFile and a line split",
