@@ -86,7 +86,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RunBenchmarksWithRatios();
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

@@ -131,8 +131,8 @@ int main(int argc, char** argv)
                       "a floor: the cheapest paint of the rectangle");
     }
     benchmark::Initialize(&argc, argv);
-    RunBenchmarksWithRatios();
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
     form.reset();
-    return 0;
+    return result;
 }

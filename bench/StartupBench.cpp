@@ -730,9 +730,9 @@ int main(int argc, char** argv)
     AddBenchRatio("the start, warm and in process / a bare Qt main window", "Startup/VarnimoMainWindow",
                   "Startup/BareQtMainWindow");
     TXvfb xvfb;
-    RunBenchmarksWithRatios();
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
     qApp->removeEventFilter(&watch);
     std::filesystem::remove_all(root);
-    return 0;
+    return result;
 }

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RunBenchmarksWithRatios();
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

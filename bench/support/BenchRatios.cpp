@@ -30,6 +30,7 @@ public:
     {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
+            Failed = Failed || run.error_occurred;
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
                 continue;
             std::string name = run.run_name.function_name;
@@ -54,6 +55,9 @@ public:
         return times[times.size() / 2];
     }
 
+    // A benchmark failed, or its check before timing did.
+    bool Failed = false;
+
 private:
     std::map<std::string, std::vector<double>> Seconds;
 };
@@ -77,7 +81,7 @@ int AddBenchRatio(const std::string& row, const std::string& ours, const std::st
     return 0;
 }
 
-void RunBenchmarksWithRatios()
+int RunBenchmarksWithRatios()
 {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -96,4 +100,5 @@ void RunBenchmarksWithRatios()
             std::printf("  %-58s aim: %s\n", "", row.Aim.c_str());
     }
     std::fflush(stdout);
+    return reporter.Failed ? 1 : 0;
 }

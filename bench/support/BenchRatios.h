@@ -16,5 +16,7 @@ int AddBenchRatio(const std::string& row, const std::string& ours, const std::st
                   const std::string& aim = {});
 
 // Runs the benchmarks selected by the command line (after
-// benchmark::Initialize) on the console, then prints the rows.
-void RunBenchmarksWithRatios();
+// benchmark::Initialize) on the console, then prints the rows. Returns the
+// program's exit code: 1 when a benchmark failed (a check before timing
+// included), so that its CTest run fails too; else 0.
+int RunBenchmarksWithRatios();
