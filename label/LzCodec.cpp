@@ -484,7 +484,8 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
             (found ? uint32_t(static_cast<const unsigned char*>(found) - in) : insize) - inpos;
         if (literals > outsize - outpos)
             return LZ_BadStream;
-        std::memcpy(out + outpos, in + inpos, literals);
+        if (literals > 0)
+            std::memcpy(out + outpos, in + inpos, literals);
         outpos += literals;
         inpos += literals;
         if (!found)
@@ -512,6 +513,8 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
             return LZ_BadStream;
         unsigned char* to = out + outpos;
         const unsigned char* from = to - offset;
+        if (length == 0)
+            continue;
         if (offset >= length) {
             std::memcpy(to, from, length);
         } else {

@@ -214,6 +214,15 @@ TEST(LzUncompress, ExactFitIsAccepted)
     EXPECT_TRUE(ok);
 }
 
+// A caller without room gives no block at all: nothing is written through it.
+TEST(LzUncompress, NoBlockTakesOnlyAnEmptyStream)
+{
+    const unsigned char markerOnly[] = {0x00}, cutOff[] = {0x00, 0x00}, literal[] = {0x00, 0x41};
+    EXPECT_EQ(LZ_Uncompress(markerOnly, nullptr, 1, 0), 0);
+    EXPECT_EQ(LZ_Uncompress(cutOff, nullptr, 2, 0), LZ_BadStream);
+    EXPECT_EQ(LZ_Uncompress(literal, nullptr, 2, 0), LZ_BadStream);
+}
+
 TEST(LzUncompress, OverlappingCopyRepeatsTheOutput)
 {
     // Our coders never write one, but the format allows a copy longer than its offset.
@@ -405,7 +414,7 @@ Bytes TextPicture(uint32_t rowBytes, uint32_t rows)
                         if (y + 3 >= top + 20)
                             dot(x + 3 * i + 3, y);
                     } else if (letter == 2) // O
-                        dot(x + 6 + uint32_t(6 * std::cos((y - top) / 3.2)) + i, y);
+                        dot(uint32_t(int(x + 6 + i) + int(6 * std::cos((y - top) / 3.2))), y);
                 }
         }
     return picture;
