@@ -44,7 +44,7 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
 }
 
 // Places are chained by their first four bytes and by their first LongKey.
-constexpr uint32_t LongKey = 16;
+constexpr uint32_t LongKey = 8;
 // Runs are chained by what follows them: no bytes to four.
 constexpr size_t FollowBytes = 5;
 
@@ -268,10 +268,9 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         longChain.resize(insize);
     longHeads.assign(size_t(1) << tableBits, None);
     auto longHash = [in, tableBits](uint32_t i) {
-        uint64_t a, b;
-        std::memcpy(&a, in + i, 8);
-        std::memcpy(&b, in + i + 8, 8);
-        return uint32_t(((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) >> (64 - tableBits));
+        uint64_t a;
+        std::memcpy(&a, in + i, LongKey);
+        return uint32_t((a * 0x9E3779B97F4A7C15ull) >> (64 - tableBits));
     };
     uint32_t nextPlace = 0;
     size_t nextRun = 0; // the first long run whose places may not all be chained yet
