@@ -445,10 +445,10 @@ void TBitmap::Draw(TCanvas* target, const TRect& Rect)
     if (Empty() || !target)
         return;
     if (!GetTransparent()) {
-        // 32-bit pixels are drawn as they are stored, without a copy, unless
-        // the target draws on these very pixels.
+        // 24- and 32-bit pixels are drawn as they are stored, without a copy,
+        // unless the target draws on these very pixels.
         const QImage& pixels = Work.isNull() ? Bits : Work;
-        if (pixels.format() == QImage::Format_RGB32) {
+        if (pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_BGR888) {
             const QImage* surface = target->Image();
             if (!surface || surface->constBits() != pixels.constBits()) {
                 target->StretchBltImage(Rect, pixels, TRect(0, 0, GetWidth(), GetHeight()), target->CopyMode);

@@ -183,6 +183,27 @@ TEST_F(BitmapTest, ColourLayoutsConvertAsQtConvertsThem)
     EXPECT_EQ(bmp.ToImage(), picture);
 }
 
+// A 24-bit picture drawn at its size and stretched lands as its 32-bit copy does.
+TEST_F(BitmapTest, TwentyFourBitPicturesDrawAsTheirColourCopy)
+{
+    const QImage picture = MixedColours(21, 11);
+    TBitmap deep, shallow;
+    deep.SetImage(picture);
+    shallow.SetImage(picture.convertToFormat(QImage::Format_BGR888));
+    ASSERT_EQ(shallow.GetPixelFormat(), pf24bit);
+    for (const TRect& place : {TRect(3, 2, 24, 13), TRect(0, 0, 50, 31)}) {
+        TBitmap fromDeep, fromShallow;
+        for (TBitmap* target : {&fromDeep, &fromShallow}) {
+            target->SetSize(60, 40);
+            target->Canvas->Brush->SetColor(clWhite);
+            target->Canvas->FillRect(TRect(0, 0, 60, 40));
+        }
+        fromDeep.Canvas->StretchDraw(place, &deep);
+        fromShallow.Canvas->StretchDraw(place, &shallow);
+        EXPECT_EQ(fromShallow.ToImage(), fromDeep.ToImage()) << place.Right;
+    }
+}
+
 TEST_F(BitmapTest, SizeChangesKeepThePixelsThatFit)
 {
     TBitmap bmp;
