@@ -4,8 +4,24 @@
 // - reading the label file into a label window, against splitting the same
 //   bytes into lines at CR LF (the least any reader of label text does);
 // - writing it as a label file (pictures drawn at printer resolution and
-//   packed) and as a copy (raw pictures, no drawing), against the same line
-//   split of what they write.
+//   packed) and as a copy (raw pictures, no drawing);
+// - writing its print text (the writer's print mode, about 147 KB with 70
+//   pictures), against the floor of the same bytes from the pictures' 1-bit
+//   rows made ready beforehand: the header and object lines and each
+//   picture packed, nothing drawn. Before timing, the floor's bytes are
+//   checked to be the print text's. Warm: the label, its fonts and its
+//   barcodes' settings were used before, as when a label on screen is printed.
+//
+// What bounds the print text: drawing the 30 texts and 10 barcodes at
+// printer resolution, a fresh picture of each (its pages are new to the
+// process each time: about a fifth of the time is the kernel handing them
+// out), the barcode's own steps (a 24-bit working picture, its average
+// brightness, the threshold into the barcode's picture, that picture drawn
+// into the object's), and packing all 70 pictures (about a quarter, the
+// floor's own work). Turning pictures to one bit, six tenths of the time
+// before, is now a few hundredths: at 16 pixels a step (MonochromeBench). On
+// this machine the print text took 18 to 26 ms before and takes 10.6 to
+// 11.4 ms now, in runs of the two side by side.
 #include "bench/support/BenchRatios.h"
 #include "label/BitmapScanLines.h"
 #include "label/FormLabel.h"

@@ -12,14 +12,20 @@
 //
 // What bounds the packer: it gives exactly the stream of the chained search
 // of every earlier place with the same two bytes (nearest first, the longest
-// match that does not overlap), so it cannot stop early as zlib does. Runs are
-// weighed whole and a long run costs one step; busy pictures (dithered,
-// noise) cost a hash look-up and a walk through earlier places that start
-// alike, each a load from the picture that misses the cache, as zlib's hash
-// chain does. On text the runs of white between strokes are many and alike,
-// and every one of them is an earlier place to weigh; past 16 steps per byte
-// the rest goes through the suffix array, which is O(n log n) but about a
-// microsecond per position.
+// match that does not overlap), so it cannot stop early as zlib does, nor
+// leave the places inside a match out of its chains as zlib level 1 does.
+// Every place outside a run is chained twice (by its first four and its
+// first eight bytes), a look-up each in tables that miss the first-level
+// cache: on barcodes, whose rows repeat, that is nearly all the time (about
+// 0.2 of zlib's speed). On text the places where strokes and runs of white
+// start alike are many, and each is weighed until a match of eight bytes
+// narrows the search (about 0.15). A long run costs one step, so blank
+// labels pack several times faster than zlib; busy pictures (dithered,
+// noise) cost what zlib's hash chain costs (0.8 to 0.9). Past 16 steps per
+// byte the rest of a picture goes through its suffix array, which keeps the
+// worst case at O(n log n) (1 MB of 00 FF 00 FF in about 0.1 s; a 1 MB
+// dithered photo's repeats in about 0.25 s) at about a microsecond per
+// position.
 #include "bench/support/BenchRatios.h"
 #include "label/LzCodec.h"
 
