@@ -101,6 +101,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -525,17 +526,40 @@ class TXvfb {
 public:
     TXvfb()
     {
-        // A display number of its own, far from the ones test runs and desktops
-        // take first; the next one when it is taken.
-        for (int attempt = 0; attempt < 5 && Pid <= 0; ++attempt)
-            Start(":" + std::to_string(200 + (getpid() + attempt * 37) % 700));
+        Server = this;
+        StartAnywhere();
+    }
+    // A server that a program could not reach is left for one on another
+    // display: a display number may be taken where its lock file does not show.
+    void Restart()
+    {
+        if (Pid <= 0)
+            return;
+        Stop();
+        StartAnywhere();
     }
     ~TXvfb()
+    {
+        Server = nullptr;
+        Stop();
+    }
+    static inline TXvfb* Server = nullptr;
+
+private:
+    // A display number of its own, far from the ones test runs and desktops
+    // take first; the next one when it is taken.
+    void StartAnywhere()
+    {
+        for (int attempt = 0; attempt < 5 && Pid <= 0; ++attempt)
+            Start(":" + std::to_string(200 + (getpid() + Tries++ * 37) % 700));
+    }
+    void Stop()
     {
         if (Pid <= 0)
             return;
         kill(Pid, SIGTERM);
         waitpid(Pid, nullptr, 0);
+        Pid = 0;
         setenv("DISPLAY", Saved.c_str(), 1);
         setenv("QT_QPA_PLATFORM", SavedPlatform.c_str(), 1);
     }
@@ -547,7 +571,9 @@ public:
         if (pipe(pipeEnds) != 0)
             return false;
         const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen",
+        // No reset when the last program leaves: the next one must never meet
+        // a server that is starting over.
+        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-noreset", "-screen",
                               "0",    "1280x1024x24",  "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -575,8 +601,8 @@ public:
         return true;
     }
 
-private:
     pid_t Pid = 0;
+    int Tries = 0;
     std::string Saved, SavedPlatform;
 };
 
@@ -638,11 +664,15 @@ std::string StartToFirstPaint(const char* program)
 }
 
 // Seconds of one start; negative when it failed (`error` says why). A start
-// that fails is tried again, twice at most: an X server shared with other
-// programs may drop a connection now and then.
+// that fails is tried again a moment later, twice at most.
 double TimeOneStart(const char* program, std::string& error)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (TXvfb::Server)
+                TXvfb::Server->Restart();
+        }
         const auto started = std::chrono::steady_clock::now();
         error = StartToFirstPaint(program);
         if (error.empty())
