@@ -1,5 +1,6 @@
 // Placeholder expansion runs for every text field and barcode each time the
 // label is drawn: ExpandAutocodes per call against copying the same text.
+#include "bench/support/BenchRatios.h"
 #include "label/Autocodes.h"
 
 #include <benchmark/benchmark.h>
@@ -56,5 +57,13 @@ void BM_CopyTextBaseline(benchmark::State& state)
     state.SetLabel(Names[state.range(0)]);
 }
 BENCHMARK(BM_CopyTextBaseline)->DenseRange(0, 4);
+
+const int Ratios = [] {
+    for (int kind = 0; kind < 5; ++kind)
+        AddBenchRatio(std::string("placeholder expansion / a copy of the text, ") + Names[kind],
+                      "BM_ExpandAutocodes/" + std::to_string(kind),
+                      "BM_CopyTextBaseline/" + std::to_string(kind), "a floor: the least any expansion does");
+    return 0;
+}();
 
 } // namespace

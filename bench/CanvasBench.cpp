@@ -3,6 +3,7 @@
 // two is the cost of the canvas layer. Both are bounded by Qt's raster
 // engine setting up each copy of a tile's 32 rows; the canvas adds a look at
 // the painter's state per call and draws the bitmap's pixels in place.
+#include "bench/support/BenchRatios.h"
 #include "platform/gui/graphics/Bitmap.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,9 @@ void QPainterDirect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
+const int Ratios = AddBenchRatio("TCanvas::Draw of 100 bitmaps / the same QPainter calls", "CanvasDraw",
+                                 "QPainterDirect", "a floor: the canvas layer calls the same painter");
+
 } // namespace
 
 BENCHMARK(QPainterDirect);
@@ -82,7 +86,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

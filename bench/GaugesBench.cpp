@@ -2,6 +2,7 @@
 // in one transfer) against 1,000 plain QPainter fills of the same area. The
 // ratio of the two is what a gauge's face costs over the cheapest paint of
 // its rectangle.
+#include "bench/support/BenchRatios.h"
 #include "gauges/GaugeAngularMeter.h"
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeDigit.h"
@@ -126,10 +127,12 @@ int main(int argc, char** argv)
         const QSize size(gauge->GetWidth(), gauge->GetHeight());
         benchmark::RegisterBenchmark((name + "/QPainterFill").c_str(), FillArea, size)->Iterations(Paints);
         benchmark::RegisterBenchmark((name + "/Paint").c_str(), PaintGauge, gauge)->Iterations(Paints);
+        AddBenchRatio(name + " paint / a plain fill of its area", name + "/Paint", name + "/QPainterFill",
+                      "a floor: the cheapest paint of the rectangle");
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
     form.reset();
-    return 0;
+    return result;
 }

@@ -2,7 +2,9 @@
 // every send): the table form against the bit-by-bit definition and against
 // zlib's crc32 on the same bytes. Both table forms are bounded by their
 // lookups, one per byte, sixteen bytes a step; the bit-by-bit form by its
-// sixteen dependent rounds per byte.
+// sixteen dependent rounds per byte. Warm: the text is made once; the table
+// form is checked against the definition before timing.
+#include "bench/support/BenchRatios.h"
 #include "link/KeywordCrc.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,10 @@ void SetBytes(benchmark::State& state)
 void BM_KeywordCrcTable(benchmark::State& state)
 {
     const std::string& text = LabelText();
+    if (KeywordCrc(text) != KeywordCrcBitwise(text)) {
+        state.SkipWithError("the table form differs from the bit-by-bit definition");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(KeywordCrc(text));
     SetBytes(state);
@@ -68,5 +74,13 @@ void BM_ZlibCrc32Baseline(benchmark::State& state)
     SetBytes(state);
 }
 BENCHMARK(BM_ZlibCrc32Baseline);
+
+const int Ratios = [] {
+    AddBenchRatio("keyword check value / its bit-by-bit definition", "BM_KeywordCrcTable",
+                  "BM_KeywordCrcBitwiseBaseline");
+    AddBenchRatio("keyword check value / zlib's crc32 of the same bytes", "BM_KeywordCrcTable",
+                  "BM_ZlibCrc32Baseline", "another check value: the same bytes, a table each");
+    return 0;
+}();
 
 } // namespace

@@ -1,17 +1,10 @@
-// The label window's hot paths, each against a baseline in the same run:
-// - error diffusion of a 2000 x 3000 photograph to black and white, against
-//   Qt's own conversion with Qt::DiffuseDither (given the 32-bit picture Qt
-//   converts fastest). Ours is bound by the chain from pixel to pixel: each
-//   pixel's value waits for the error carried from the one before, an add
-//   and a table load, and serpentine rows leave no two rows to overlap. The
-//   rest (reading the colour bytes, the shares below, writing 24-bit
-//   output, about an eighth of the time) runs beside that chain;
-// - redrawing a label of 100 objects (every object drawn anew, then the
-//   window painted), against drawing the same finished object pictures onto
-//   a window-sized picture with plain QPainter.
+// Redrawing a label of 100 objects (every object drawn anew, then the window
+// painted), against drawing the same finished object pictures onto a
+// window-sized picture with plain QPainter. Turning pictures to black and
+// white is measured in MonochromeBench.
+#include "bench/support/BenchRatios.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
-#include "label/Monochrome.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -21,63 +14,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cmath>
 #include <vector>
 
 namespace {
-
-constexpr int PhotoWidth = 2000, PhotoHeight = 3000;
-
-// A photograph-like picture: smooth shading, edges and fine grain.
-QImage Photo()
-{
-    QImage photo(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
-    uint32_t seed = 12345;
-    for (int y = 0; y < PhotoHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < PhotoWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const double shade = 0.5 + 0.35 * std::sin(x / 150.0) * std::cos(y / 220.0);
-            const int grain = int(seed >> 27) - 16;
-            const int base = int(shade * 255) + grain + ((x / 400 + y / 500) % 2) * 30;
-            const int v = std::clamp(base, 0, 255);
-            row[x] = qRgb(v, std::clamp(v + 10, 0, 255), std::clamp(v - 10, 0, 255));
-        }
-    }
-    return photo;
-}
-
-const QImage& PhotoRgb32()
-{
-    static const QImage photo = Photo();
-    return photo;
-}
-
-void DiffusionOurs(benchmark::State& state)
-{
-    QImage source = PhotoRgb32().convertToFormat(QImage::Format_BGR888);
-    QImage destination(source.size(), QImage::Format_BGR888);
-    const TBgrPicture from{source.width(), source.height(), source.bits(), source.bytesPerLine()};
-    const TBgrPicture to{destination.width(), destination.height(), destination.bits(),
-                         destination.bytesPerLine()};
-    for (auto _ : state) {
-        DiffusePicture(from, to);
-        benchmark::DoNotOptimize(destination.bits());
-    }
-    state.SetItemsProcessed(state.iterations() * PhotoWidth * PhotoHeight);
-}
-BENCHMARK(DiffusionOurs)->Unit(benchmark::kMillisecond);
-
-void DiffusionQt(benchmark::State& state)
-{
-    const QImage& source = PhotoRgb32();
-    for (auto _ : state) {
-        QImage mono = source.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither);
-        benchmark::DoNotOptimize(mono.bits());
-    }
-    state.SetItemsProcessed(state.iterations() * PhotoWidth * PhotoHeight);
-}
-BENCHMARK(DiffusionQt)->Unit(benchmark::kMillisecond);
 
 // A label window of 100 objects: texts, shapes, lines and barcodes.
 struct LabelOf100 {
@@ -176,5 +115,9 @@ void PlainQPainterOf100Images(benchmark::State& state)
     }
 }
 BENCHMARK(PlainQPainterOf100Images)->Unit(benchmark::kMillisecond);
+
+const int Ratios =
+    AddBenchRatio("label redraw of 100 objects / plain QPainter of their pictures", "RedrawLabelOf100Objects",
+                  "PlainQPainterOf100Images", "a floor: the plain painter draws pictures already made");
 
 } // namespace

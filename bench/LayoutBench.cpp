@@ -20,6 +20,7 @@
 // that class, and a plain component's Left and Top go into it without
 // DefineProperties. Apart from malloc, no function takes a tenth of the
 // time by itself.
+#include "bench/support/BenchRatios.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/LayoutText.h"
 #include "platform/rtl/Streams.h"
@@ -73,5 +74,13 @@ void ReadBinaryIntoComponents(benchmark::State& state)
     }
 }
 BENCHMARK(ReadBinaryIntoComponents);
+
+const int Ratios = [] {
+    AddBenchRatio("reading a layout's text into components / converting its text", "ReadTextIntoComponents",
+                  "BaselineTextToBinary", "a floor: the conversion is the first half of the read");
+    AddBenchRatio("reading a layout's binary form / converting its text", "ReadBinaryIntoComponents",
+                  "BaselineTextToBinary");
+    return 0;
+}();
 
 } // namespace

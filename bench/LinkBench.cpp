@@ -8,6 +8,7 @@
 //    against one write of the whole buffer.
 // Every link exchange includes the link's fixed 50 ms pause between sending
 // and reading, so its figures are dominated by it for short transfers.
+#include "bench/support/BenchRatios.h"
 #include "link/KeywordCrc.h"
 #include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
@@ -240,5 +241,17 @@ void BM_OneWriteOf100KOverPty(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
 }
 BENCHMARK(BM_OneWriteOf100KOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const int Ratios = [] {
+    AddBenchRatio("300 KB label over TCP through the link / raw send and receive", "BM_LinkLabel300KOverTcp",
+                  "BM_RawLabel300KOverTcp", "a floor; the link pauses 50 ms between sending and reading");
+    AddBenchRatio("short exchange through the link / bare connect and round trip",
+                  "BM_LinkShortExchangeOverTcp", "BM_BareConnectAndRoundTrip",
+                  "a floor; bound by the link's fixed 50 ms pause");
+    AddBenchRatio("100 KB over a pseudo-terminal byte by byte / one write", "BM_Link100KOverPtyByteByByte",
+                  "BM_OneWriteOf100KOverPty",
+                  "a floor: the link writes a byte at a time as the printers need");
+    return 0;
+}();
 
 } // namespace

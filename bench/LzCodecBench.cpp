@@ -1,16 +1,32 @@
 // The picture packer on 1-bit label pictures (1200 x 600 dots, a 100 x 50 mm
 // label at 12 dots per mm): LZ_CompressFast against zlib level 1 on the same
-// bytes and against the same search trying every earlier place (the size to
-// keep within 5% of); LZ_Uncompress against zlib's inflate. "ratio" is
-// packed / unpacked size. The last kind is a dithered photo of about 1 MB, a
-// full-size picture as a user saves it.
+// bytes, LZ_Uncompress against zlib's inflate. All run warm: our scratch and
+// zlib's stream state are made once and reused (deflateReset, inflateReset),
+// as the label writer reuses its scratch from picture to picture. Before
+// timing, each packed stream is unpacked and compared with the picture, ours
+// and zlib's alike. "ratio" is packed / unpacked size.
 //
-// What bounds the fast packer: on busy pictures (dithered, noise) the chain
-// walk, one hash lookup and up to 12 earlier places per position, each a
-// load from the picture, as zlib's hash of every position bounds it; on text
-// the walk through the many places where strokes and runs of white start
-// alike, rows apart; on barcodes and blank labels one pass over the bytes to
-// count them and find the runs.
+// The last kinds are a dithered photo of about 1 MB, a full-size picture as
+// a user saves it, and the two inputs that cost a chained search the most:
+// 1 MB of alternating 0x00 and 0xFF, and 16 MB of one byte.
+//
+// What bounds the packer: it gives exactly the stream of the chained search
+// of every earlier place with the same two bytes (nearest first, the longest
+// match that does not overlap), so it cannot stop early as zlib does, nor
+// leave the places inside a match out of its chains as zlib level 1 does.
+// Every place outside a run is chained twice (by its first four and its
+// first eight bytes), a look-up each in tables that miss the first-level
+// cache: on barcodes, whose rows repeat, that is nearly all the time (about
+// 0.2 of zlib's speed). On text the places where strokes and runs of white
+// start alike are many, and each is weighed until a match of eight bytes
+// narrows the search (about 0.15). A long run costs one step, so blank
+// labels pack several times faster than zlib; busy pictures (dithered,
+// noise) cost what zlib's hash chain costs (0.8 to 0.9). Past 16 steps per
+// byte the rest of a picture goes through its suffix array, which keeps the
+// worst case at O(n log n) (1 MB of 00 FF 00 FF in about 0.1 s; a 1 MB
+// dithered photo's repeats in about 0.25 s) at about a microsecond per
+// position.
+#include "bench/support/BenchRatios.h"
 #include "label/LzCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -140,23 +157,99 @@ Picture LargeDitheredPhoto()
     return p;
 }
 
-enum Kind { kEmpty, kText, kBarcodes, kDithered, kNoise, kLargeDithered, kKinds };
-const char* const KindNames[] = {"empty label",    "text",         "barcodes",
-                                 "dithered photo", "random noise", "1 MB dithered photo"};
+// 1 MB of alternating 0x00 and 0xFF: every earlier place with the same two
+// bytes matches to the end.
+Picture Alternating()
+{
+    Picture p(1 << 20);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = i % 2 ? 0xFF : 0x00;
+    return p;
+}
+
+enum Kind { kEmpty, kText, kBarcodes, kDithered, kNoise, kLargeDithered, kAlternating, kOneByte, kKinds };
+const char* const KindNames[] = {"empty label",
+                                 "text",
+                                 "barcodes",
+                                 "dithered photo",
+                                 "random noise",
+                                 "1 MB dithered photo",
+                                 "1 MB of 00 FF 00 FF",
+                                 "16 MB of one byte"};
 
 const Picture& PictureOf(int kind)
 {
-    static const Picture pictures[] = {EmptyLabel(),    TextLabel(),   BarcodeLabel(),
-                                       DitheredPhoto(), RandomNoise(), LargeDitheredPhoto()};
+    static const Picture pictures[] = {
+        EmptyLabel(),  TextLabel(),          BarcodeLabel(), DitheredPhoto(),
+        RandomNoise(), LargeDitheredPhoto(), Alternating(),  Picture(16 << 20, 0x5A)};
     return pictures[kind];
 }
 
 void Describe(benchmark::State& state, size_t packed)
 {
     const Picture& p = PictureOf(int(state.range(0)));
-    state.SetLabel(KindNames[state.range(0)]);
+    state.SetLabel(std::string(KindNames[state.range(0)]) + ", warm");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.size()));
     state.counters["ratio"] = double(packed) / double(p.size());
+}
+
+// zlib's stream state made once, as our scratch is.
+class TZlib {
+public:
+    TZlib()
+    {
+        deflateInit(&Pack, 1);
+        inflateInit(&Unpack);
+    }
+    ~TZlib()
+    {
+        deflateEnd(&Pack);
+        inflateEnd(&Unpack);
+    }
+    size_t Compress(const Picture& in, std::vector<unsigned char>& out)
+    {
+        deflateReset(&Pack);
+        Pack.next_in = const_cast<unsigned char*>(in.data());
+        Pack.avail_in = uInt(in.size());
+        Pack.next_out = out.data();
+        Pack.avail_out = uInt(out.size());
+        return deflate(&Pack, Z_FINISH) == Z_STREAM_END ? Pack.total_out : 0;
+    }
+    size_t Uncompress(const unsigned char* in, size_t size, std::vector<unsigned char>& out)
+    {
+        inflateReset(&Unpack);
+        Unpack.next_in = const_cast<unsigned char*>(in);
+        Unpack.avail_in = uInt(size);
+        Unpack.next_out = out.data();
+        Unpack.avail_out = uInt(out.size());
+        return inflate(&Unpack, Z_FINISH) == Z_STREAM_END ? Unpack.total_out : 0;
+    }
+
+private:
+    z_stream Pack{}, Unpack{};
+};
+
+TZlib& Zlib()
+{
+    static TZlib zlib;
+    return zlib;
+}
+
+std::vector<unsigned char> ZlibPacked(const Picture& p)
+{
+    std::vector<unsigned char> out(deflateBound(nullptr, uLong(p.size())));
+    out.resize(Zlib().Compress(p, out));
+    return out;
+}
+
+// True when `packed` unpacks to the picture, through ours or through zlib.
+bool RoundTrips(const Picture& p, const std::vector<unsigned char>& packed, bool zlib)
+{
+    std::vector<unsigned char> back(p.size() + 1);
+    const int64_t size =
+        zlib ? int64_t(Zlib().Uncompress(packed.data(), packed.size(), back))
+             : LZ_Uncompress(packed.data(), back.data(), uint32_t(packed.size()), uint32_t(back.size()));
+    return size == int64_t(p.size()) && std::equal(p.begin(), p.end(), back.begin());
 }
 
 void BM_LzCompressFast(benchmark::State& state)
@@ -164,67 +257,75 @@ void BM_LzCompressFast(benchmark::State& state)
     const Picture& p = PictureOf(int(state.range(0)));
     std::vector<unsigned char> out(LZ_OutputBound(uint32_t(p.size())));
     std::vector<uint32_t> work(LZ_WorkWords(uint32_t(p.size())));
-    uint32_t packed = 0;
+    uint32_t packed = LZ_CompressFast(p.data(), out.data(), uint32_t(p.size()), work.data());
+    if (!RoundTrips(p, std::vector<unsigned char>(out.begin(), out.begin() + packed), false)) {
+        state.SkipWithError("the packed picture does not unpack to the picture");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(packed =
                                      LZ_CompressFast(p.data(), out.data(), uint32_t(p.size()), work.data()));
     Describe(state, packed);
 }
-BENCHMARK(BM_LzCompressFast)->DenseRange(0, kKinds - 1);
-
-// Baseline: the same search following every earlier place that could match,
-// which gives the stream the packer wrote before its search was bounded.
-void BM_LzCompressEveryPlaceBaseline(benchmark::State& state)
-{
-    const Picture& p = PictureOf(int(state.range(0)));
-    std::vector<unsigned char> out(LZ_OutputBound(uint32_t(p.size())));
-    std::vector<uint32_t> work(LZ_WorkWords(uint32_t(p.size())));
-    uint32_t packed = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(packed = LZ_CompressChained(p.data(), out.data(), uint32_t(p.size()),
-                                                             work.data(), 0xFFFFFFFFu, 0xFFFFFFFFu));
-    Describe(state, packed);
-}
-BENCHMARK(BM_LzCompressEveryPlaceBaseline)->DenseRange(0, kKinds - 1)->Iterations(1);
+BENCHMARK(BM_LzCompressFast)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_ZlibLevel1Baseline(benchmark::State& state)
 {
     const Picture& p = PictureOf(int(state.range(0)));
-    std::vector<unsigned char> out(compressBound(uLong(p.size())));
-    uLongf packed = 0;
-    for (auto _ : state) {
-        packed = uLongf(out.size());
-        benchmark::DoNotOptimize(compress2(out.data(), &packed, p.data(), uLong(p.size()), 1));
+    std::vector<unsigned char> out(deflateBound(nullptr, uLong(p.size())));
+    size_t packed = Zlib().Compress(p, out);
+    if (!RoundTrips(p, std::vector<unsigned char>(out.begin(), out.begin() + long(packed)), true)) {
+        state.SkipWithError("zlib's stream does not unpack to the picture");
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packed = Zlib().Compress(p, out));
     Describe(state, packed);
 }
-BENCHMARK(BM_ZlibLevel1Baseline)->DenseRange(0, kKinds - 1);
+BENCHMARK(BM_ZlibLevel1Baseline)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_LzUncompress(benchmark::State& state)
 {
     const Picture& p = PictureOf(int(state.range(0)));
     const std::vector<unsigned char> packed = LZ_PackFast(p);
     std::vector<unsigned char> out(p.size());
+    if (!RoundTrips(p, packed, false)) {
+        state.SkipWithError("the packed picture does not unpack to the picture");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(
             LZ_Uncompress(packed.data(), out.data(), uint32_t(packed.size()), uint32_t(out.size())));
     Describe(state, packed.size());
 }
-BENCHMARK(BM_LzUncompress)->DenseRange(0, kKinds - 1);
+BENCHMARK(BM_LzUncompress)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_ZlibUncompressBaseline(benchmark::State& state)
 {
     const Picture& p = PictureOf(int(state.range(0)));
-    std::vector<unsigned char> packed(compressBound(uLong(p.size())));
-    uLongf packedSize = uLongf(packed.size());
-    compress2(packed.data(), &packedSize, p.data(), uLong(p.size()), 1);
+    const std::vector<unsigned char> packed = ZlibPacked(p);
     std::vector<unsigned char> out(p.size());
-    for (auto _ : state) {
-        uLongf size = uLongf(out.size());
-        benchmark::DoNotOptimize(uncompress(out.data(), &size, packed.data(), packedSize));
+    if (!RoundTrips(p, packed, true)) {
+        state.SkipWithError("zlib's stream does not unpack to the picture");
+        return;
     }
-    Describe(state, packedSize);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Zlib().Uncompress(packed.data(), packed.size(), out));
+    Describe(state, packed.size());
 }
-BENCHMARK(BM_ZlibUncompressBaseline)->DenseRange(0, kKinds - 1);
+BENCHMARK(BM_ZlibUncompressBaseline)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
+
+const int Ratios = [] {
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const std::string k = std::to_string(kind), name = KindNames[kind];
+        const bool picture = kind <= kDithered;
+        AddBenchRatio("LZ_CompressFast / zlib level 1, " + name, "BM_LzCompressFast/" + k,
+                      "BM_ZlibLevel1Baseline/" + k,
+                      picture ? "at least 0.5x on the four picture kinds" : std::string());
+        AddBenchRatio("LZ_Uncompress / zlib inflate, " + name, "BM_LzUncompress/" + k,
+                      "BM_ZlibUncompressBaseline/" + k, "at least 1x");
+    }
+    return 0;
+}();
 
 } // namespace

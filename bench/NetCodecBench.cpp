@@ -1,5 +1,7 @@
 // MD5 and Base64 of the mail client (attachments, CRAM-MD5) against
-// OpenSSL's libcrypto on the same megabyte of data.
+// OpenSSL's libcrypto on the same megabyte of data, warm (the data made
+// once). Before timing, each of ours is checked to give OpenSSL's result.
+#include "bench/support/BenchRatios.h"
 #include "net/Md5.h"
 #include "net/MimeUtils.h"
 
@@ -34,8 +36,24 @@ void SetBytes(benchmark::State& state, size_t size)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 
+std::string Hex(const unsigned char* bytes, unsigned int length)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i)
+        hex += {digits[bytes[i] >> 4], digits[bytes[i] & 15]};
+    return hex;
+}
+
 void BM_Md5(benchmark::State& state)
 {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(Data().data(), Data().size(), digest, &length, EVP_md5(), nullptr);
+    if (GetMD5(Data().data(), Data().size()) != Hex(digest, length)) {
+        state.SkipWithError("the digest is not OpenSSL's");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(GetMD5(Data().data(), Data().size()));
     SetBytes(state, Data().size());
@@ -56,6 +74,14 @@ BENCHMARK(BM_Md5OpenSsl);
 
 void BM_Base64Encode(benchmark::State& state)
 {
+    std::string openSsl(Encoded().size() + 1, '\0');
+    openSsl.resize(
+        size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(openSsl.data()),
+                               reinterpret_cast<const unsigned char*>(Data().data()), int(Data().size()))));
+    if (Base64Encode(Data()) != openSsl) {
+        state.SkipWithError("the text is not OpenSSL's");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Base64Encode(Data()));
     SetBytes(state, Data().size());
@@ -76,6 +102,10 @@ BENCHMARK(BM_Base64EncodeOpenSsl);
 
 void BM_Base64Decode(benchmark::State& state)
 {
+    if (Base64Decode(Encoded()) != Data()) {
+        state.SkipWithError("the bytes do not come back");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Base64Decode(Encoded()));
     SetBytes(state, Data().size());
@@ -93,5 +123,12 @@ void BM_Base64DecodeOpenSsl(benchmark::State& state)
     SetBytes(state, Data().size());
 }
 BENCHMARK(BM_Base64DecodeOpenSsl);
+
+const int Ratios = [] {
+    AddBenchRatio("MD5 / OpenSSL", "BM_Md5", "BM_Md5OpenSsl");
+    AddBenchRatio("Base64 encoding / OpenSSL", "BM_Base64Encode", "BM_Base64EncodeOpenSsl");
+    AddBenchRatio("Base64 decoding / OpenSSL", "BM_Base64Decode", "BM_Base64DecodeOpenSsl");
+    return 0;
+}();
 
 } // namespace

@@ -2,6 +2,7 @@
 // against the baseline of only reading the file's bytes from disk; and the
 // INI reader's name lists of a file of 40,000 sections, against the baseline
 // of only splitting the same bytes into lines.
+#include "bench/support/BenchRatios.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 
@@ -174,5 +175,13 @@ void BM_WriteIntoTheLastOf40000Sections(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ManySections().size()));
 }
 BENCHMARK(BM_WriteIntoTheLastOf40000Sections);
+
+const int Ratios = [] {
+    AddBenchRatio("section names of 40,000 sections / splitting the file into lines",
+                  "BM_SectionNamesOf40000Sections", "BM_SplitLinesBaseline", "a floor");
+    AddBenchRatio("key names of 40,000 keys / splitting the file into lines", "BM_KeyNamesOf40000Keys",
+                  "BM_SplitLinesBaseline", "a floor");
+    return 0;
+}();
 
 } // namespace

@@ -1,5 +1,6 @@
 // 1 MB through the port component (rings, three threads, notifications)
 // against plain write and read on the same pseudo-terminal pair.
+#include "bench/support/BenchRatios.h"
 #include "serial/SioComPort.h"
 
 #include "platform/os/SerialPorts.h"
@@ -117,5 +118,9 @@ void PortComponent(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Megabyte));
 }
 BENCHMARK(PortComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const int Ratios =
+    AddBenchRatio("1 MB through the port component / plain write and read", "PortComponent", "PlainWriteRead",
+                  "a floor: the same pseudo-terminal pair without the component");
 
 } // namespace

@@ -15,6 +15,7 @@
 // runs, as the emulator drives it) against libvterm's with callbacks that
 // only count; both must report the same number of controls and sequences.
 // This is the floor under either emulator, with nothing drawn.
+#include "bench/support/BenchRatios.h"
 #include "serial/terminal/SioVT100Emulator.h"
 #include "serial/terminal/SioVT100Parser.h"
 
@@ -25,9 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 extern "C" {
@@ -453,48 +452,19 @@ void LibvtermParser(benchmark::State& state)
 }
 BENCHMARK(LibvtermParser);
 
-// The console report, then each comparison as one line with its ratio
-// (baseline time over ours: above 1 we are faster).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.error_occurred)
-                Failed = true;
-            else if (run.run_type == Run::RT_Iteration)
-                FTimes[run.benchmark_name()] = {run.GetAdjustedRealTime(),
-                                                benchmark::GetTimeUnitString(run.time_unit)};
-    }
-    void PrintRatio(const char* aRow, const std::string& aBaseline, const std::string& aOurs) const
-    {
-        auto base = FTimes.find(aBaseline), ours = FTimes.find(aOurs);
-        if (base == FTimes.end() || ours == FTimes.end() || ours->second.first <= 0)
-            return;
-        std::printf("%s: %s %.4g %s, ours %.4g %s, ratio %.2fx\n", aRow, aBaseline.c_str(),
-                    base->second.first, base->second.second, ours->second.first, ours->second.second,
-                    base->second.first / ours->second.first);
-    }
-
-    // A check before timing failed.
-    bool Failed = false;
-
-private:
-    std::map<std::string, std::pair<double, const char*>> FTimes;
-};
+const int Ratios = [] {
+    AddBenchRatio("VT100 emulation, 10 MB of mixed output on 80 x 24 / libvterm", "SioEmulator",
+                  "LibvtermScreen");
+    AddBenchRatio("VT100 parsing, recorded session / libvterm", "SioParser", "LibvtermParser");
+    return 0;
+}();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("VT100 emulation, 10 MB of mixed output on 80 x 24", "LibvtermScreen", "SioEmulator");
-    reporter.PrintRatio("VT100 parsing, recorded session", "LibvtermParser", "SioParser");
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
-    return reporter.Failed ? 1 : 0;
+    return result;
 }

@@ -28,17 +28,20 @@
 // the window messages). The counts of the tree go to the error output.
 //
 // Then the start as a user waits for it: the program started as a process
-// until its first window is painted, against a bare Qt program with the same
-// main window as the first baseline started the same way. Both carry the
-// library that ends the process at its first paint (LD_PRELOAD), so neither
-// has a hook of its own and neither pays for its shutdown; what lies between
-// the two is the program's loading, its settings and fonts, and the start
-// measured above done once, cold. Both pay Qt's own start (libraries, the
-// platform, the font database) and the first paint of a main window; the
-// program's layouts come compiled by the build, so it reads them without
-// parsing their text. About 1.7 times the bare program on this machine, while
-// the start itself, warm, stays at several times the bare window's: that
-// much is the cost of our component layer against plain widgets.
+// until its first window is mapped and painted, against a bare Qt program
+// with the same main window as the first baseline started the same way, cold
+// (a new process each time), on an X server of the run's own (Xvfb, when it
+// is installed; else the platform of the environment, which the label says).
+// The two are started in turn, so that a load on the machine weighs on both
+// alike. Both carry the library that ends the process at its first paint
+// (LD_PRELOAD), so neither has a hook of its own and neither pays for its
+// shutdown; what lies between the two is the program's loading (more
+// libraries to relocate), its settings and fonts, and the start measured
+// above done once, cold. Both pay Qt's own start (libraries, the platform,
+// the font database), the X server's round trips and the first paint of a
+// main window; the program's layouts come compiled by the build, so it reads
+// them without parsing their text. Measured here: 1.0 to 1.5 times the bare
+// program's wall time, from about 1.6 times its CPU time.
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"
@@ -56,6 +59,7 @@
 #include "diagnostics/FormLEDHelp.h"
 #include "label/FormDither.h"
 #include "platform/gui/forms/Application.h"
+#include "bench/support/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,14 +98,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -507,7 +514,97 @@ void SameTreeInPlainQt(benchmark::State& state)
 
 // --- The start as a user waits for it ---
 
-double BareProgramSeconds = 0;
+// Where the programs started as processes show their windows.
+std::string Display = "the offscreen platform";
+// Starts of each program timed in one run.
+constexpr int StartsTimed = 15;
+
+// An X server of the run's own for the programs started as processes, so that
+// their start includes mapping a real window; without Xvfb they start on the
+// platform of the environment.
+class TXvfb {
+public:
+    TXvfb()
+    {
+        Server = this;
+        StartAnywhere();
+    }
+    // A server that a program could not reach is left for one on another
+    // display: a display number may be taken where its lock file does not show.
+    void Restart()
+    {
+        if (Pid <= 0)
+            return;
+        Stop();
+        StartAnywhere();
+    }
+    ~TXvfb()
+    {
+        Server = nullptr;
+        Stop();
+    }
+    static inline TXvfb* Server = nullptr;
+
+private:
+    // A display number of its own, far from the ones test runs and desktops
+    // take first; the next one when it is taken.
+    void StartAnywhere()
+    {
+        for (int attempt = 0; attempt < 5 && Pid <= 0; ++attempt)
+            Start(":" + std::to_string(200 + (getpid() + Tries++ * 37) % 700));
+    }
+    void Stop()
+    {
+        if (Pid <= 0)
+            return;
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+        Pid = 0;
+        setenv("DISPLAY", Saved.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", SavedPlatform.c_str(), 1);
+    }
+
+    // Starts the server and waits until it takes connections; true when it does.
+    bool Start(const std::string& display)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return false;
+        const std::string fd = std::to_string(pipeEnds[1]);
+        // No reset when the last program leaves: the next one must never meet
+        // a server that is starting over.
+        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-noreset", "-screen",
+                              "0",    "1280x1024x24",  "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        const int spawned = posix_spawnp(&Pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        // The server writes its display number once it takes connections, and
+        // nothing when it cannot start.
+        char number[16] = {};
+        const ssize_t got = spawned == 0 ? read(pipeEnds[0], number, sizeof number - 1) : 0;
+        close(pipeEnds[0]);
+        if (got <= 0) {
+            if (spawned == 0)
+                waitpid(Pid, nullptr, 0);
+            Pid = 0;
+            return false;
+        }
+        Saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        SavedPlatform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        Display = "Xvfb " + display;
+        return true;
+    }
+
+    pid_t Pid = 0;
+    int Tries = 0;
+    std::string Saved, SavedPlatform;
+};
 
 // Starts a program with the first-paint exit loaded and waits until it ends,
 // at most a minute. Returns what went wrong, empty when it ended by itself
@@ -530,7 +627,9 @@ std::string StartToFirstPaint(const char* program)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The error output is kept for a start that fails.
+    const std::string errors = (std::filesystem::temp_directory_path() / "varnimo-startup-bench-errors").string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -553,45 +652,76 @@ std::string StartToFirstPaint(const char* program)
     }
     if (ended < 0)
         return std::string("lost ") + program + ": " + std::strerror(errno);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::string(program) + " ended with status " + std::to_string(status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::ifstream in(errors);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (line.find("XDG_RUNTIME_DIR") == std::string::npos && !line.empty())
+                last = line;
+        return std::string(program) + " ended with status " + std::to_string(status) + ": " + last;
+    }
     return {};
 }
 
-// Times starts of a program; the first start (the program's first in this
-// run's folders, where it installs its file type) is not timed.
-double TimeStarts(benchmark::State& state, const char* program)
+// Seconds of one start; negative when it failed (`error` says why). A start
+// that fails is tried again a moment later, twice at most.
+double TimeOneStart(const char* program, std::string& error)
 {
-    double seconds = 0;
-    if (std::string error = StartToFirstPaint(program); !error.empty()) {
-        state.SkipWithError(error.c_str());
-        return 0;
-    }
-    {
-        TWallTime time(seconds);
-        for (auto _ : state) {
-            time.Start();
-            const std::string error = StartToFirstPaint(program);
-            time.Stop();
-            if (!error.empty()) {
-                state.SkipWithError(error.c_str());
-                return 0;
-            }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (TXvfb::Server)
+                TXvfb::Server->Restart();
         }
+        const auto started = std::chrono::steady_clock::now();
+        error = StartToFirstPaint(program);
+        if (error.empty())
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
-    return seconds;
+    return -1;
 }
 
-void BareQtProgram(benchmark::State& state)
-{
-    BareProgramSeconds = TimeStarts(state, BARE_QT_PROGRAM);
-}
+// The bare program's starts, each made just before one of the program's.
+std::vector<double> BareStarts;
 
+// Cold starts as processes, the program's and the bare program's in turn, so
+// that a load on the machine weighs on both alike. The first start of each
+// (the program's first in this run's folders, where it installs its file
+// type) is not timed.
 void VarnimoProgram(benchmark::State& state)
 {
-    const double seconds = TimeStarts(state, VARNIMO_PROGRAM);
-    if (seconds > 0 && BareProgramSeconds > 0)
-        state.counters["x_bare_program"] = seconds / BareProgramSeconds;
+    std::string error;
+    if (TimeOneStart(BARE_QT_PROGRAM, error) < 0 || TimeOneStart(VARNIMO_PROGRAM, error) < 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BareStarts.clear();
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        const double b = TimeOneStart(BARE_QT_PROGRAM, error);
+        const double v = b < 0 ? -1 : TimeOneStart(VARNIMO_PROGRAM, error);
+        if (v < 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        BareStarts.push_back(b);
+        state.SetIterationTime(v);
+        ours += v;
+        bare += b;
+    }
+    state.counters["x_bare_program"] = ours / bare;
+    state.SetLabel(std::string("cold, as a process on ") + Display + ", interleaved with the bare program");
+}
+
+// The bare program's starts timed in turn with the program's above.
+void BareQtProgram(benchmark::State& state)
+{
+    size_t i = 0;
+    for (auto _ : state)
+        state.SetIterationTime(i < BareStarts.size() ? BareStarts[i++] : 0);
+    if (BareStarts.empty())
+        state.SkipWithError("the program's starts did not run");
+    state.SetLabel("cold, each start made just before one of the program's");
 }
 
 } // namespace
@@ -613,14 +743,26 @@ int main(int argc, char** argv)
     qApp->installEventFilter(&watch);
     benchmark::RegisterBenchmark("Startup/BareQtMainWindow", BareQtMainWindow)->Unit(benchmark::kMillisecond);
     LearnSameTree();
-    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/SameTreeInPlainQt", SameTreeInPlainQt)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoMainWindow", VarnimoMainWindow)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Startup/BareQtProgram", BareQtProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(StartsTimed);
+    benchmark::RegisterBenchmark("Startup/BareQtProgram", BareQtProgram)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(StartsTimed);
+    AddBenchRatio("start to the first painted main window / a bare Qt main window program",
+                  "Startup/VarnimoProgram", "Startup/BareQtProgram", "within 1.5 times: at least 0.67x");
+    AddBenchRatio("the start, warm and in process / a bare Qt main window", "Startup/VarnimoMainWindow",
+                  "Startup/BareQtMainWindow");
+    TXvfb xvfb;
+    const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();
     qApp->removeEventFilter(&watch);
     std::filesystem::remove_all(root);
-    return 0;
+    return result;
 }

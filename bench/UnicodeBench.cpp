@@ -16,6 +16,7 @@
 // from run to run: run alone the load takes about 0.65 of the baseline's
 // time, run with the baseline or within the whole set about 0.7 to 0.9
 // (before, about 1.05 alone and up to 1.25 with the baseline).
+#include "bench/support/BenchRatios.h"
 #include "widgets/core/WideConversions.h"
 #include "widgets/core/WideStrings.h"
 
@@ -183,5 +184,17 @@ void BM_LoadFile_Baseline_QFileSplit(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(TenMegabyteFile())));
 }
 BENCHMARK(BM_LoadFile_Baseline_QFileSplit)->Unit(benchmark::kMillisecond);
+
+const int Ratios = [] {
+    AddBenchRatio("UTF-8 to UTF-16 / Qt's decoder", "BM_Utf8ToUtf16_Layer",
+                  "BM_Utf8ToUtf16_Baseline_QString");
+    AddBenchRatio("ANSI code page to UTF-16 / iconv", "BM_AnsiToUtf16_Layer",
+                  "BM_AnsiToUtf16_Baseline_Iconv");
+    AddBenchRatio("UTF-7 encoding / UTF-8 encoding of the same text", "BM_Utf7Encode",
+                  "BM_Utf7_Baseline_Utf8Encode", "another encoding of the same text");
+    AddBenchRatio("loading a 10 MB UTF-16 file into a wide list / QFile and a line split",
+                  "BM_LoadWideListFromFile", "BM_LoadFile_Baseline_QFileSplit");
+    return 0;
+}();
 
 } // namespace

@@ -35,6 +35,10 @@ TBitmap* PictureBitmap(TImage* image)
 void PrepareBitmaps(TBitmap* source, TBitmap* destination)
 {
     source->SetPixelFormat(pf24bit);
+    // Every pixel of the destination is written next: its old ones are
+    // dropped rather than converted.
+    if (destination != source && destination->GetPixelFormat() != pf24bit)
+        destination->SetSize(0, 0);
     destination->SetPixelFormat(pf24bit);
     destination->SetSize(source->GetWidth(), source->GetHeight());
 }

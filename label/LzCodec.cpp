@@ -1,9 +1,12 @@
 #include "label/LzCodec.h"
 
+#include "label/LzSuffixSearch.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -12,9 +15,6 @@ constexpr uint32_t None = 0xFFFFFFFFu;
 constexpr size_t LargeScratch = size_t(1) << 22;
 // Matches start at this length; anything shorter is written as literals.
 constexpr uint32_t FirstBestLength = 3;
-// The table of runs by their end.
-constexpr int RunEndBits = 12;
-constexpr uint32_t RunEndHeads = uint32_t(1) << RunEndBits;
 
 // The byte value that occurs least often; the lowest value on a tie.
 unsigned char RarestValue(const std::array<uint32_t, 256>& count)
@@ -41,6 +41,20 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
     for (int value = 0; value < 256; ++value)
         count[value] = tally[0][value] + tally[1][value] + tally[2][value] + tally[3][value];
     return RarestValue(count);
+}
+
+// Places are chained by their first four bytes and by their first LongKey.
+constexpr uint32_t LongKey = 8;
+// Runs are chained by what follows them: no bytes to four.
+constexpr size_t FollowBytes = 5;
+
+// A hash of a run's byte and the `follow` bytes after it, `bits` wide.
+uint32_t FollowHash(unsigned char byte, const unsigned char* after, int follow, int bits)
+{
+    uint64_t value = byte;
+    for (int i = 0; i < follow; ++i)
+        value = value << 8 | after[i];
+    return uint32_t(((value + uint64_t(follow) * 0x100000001ull) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
 // A match pays only when its token is shorter than the bytes it replaces.
@@ -185,17 +199,21 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
     });
 }
 
-uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
-                            uint32_t candidates, uint32_t window, uint64_t* examined)
+uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)
+{
+    return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
+}
+
+uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                              uint32_t stepsPerByte)
 {
     if (insize == 0)
         return 0;
     // The runs of four or more equal bytes: their starts in order, and the
     // length of each at its start (nothing else of the block is read).
-    // Pictures are mostly long runs of white; two runs of different length
-    // differ exactly where the shorter one ends. The blocks are kept per
-    // thread between calls: a label's pictures are packed one after another,
-    // and fresh blocks of this size cost more than the packing.
+    // Pictures are mostly long runs of white. The blocks are kept per thread
+    // between calls: a label's pictures are packed one after another, and
+    // fresh blocks of this size cost more than the packing.
     thread_local std::vector<uint32_t> runs, longRuns;
     if (runs.size() < insize)
         runs.resize(insize);
@@ -206,6 +224,7 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
     // data changes at almost every byte: a byte unlike the next is a run of
     // its own without a search for the run's end.
     std::array<uint32_t, 256> count{};
+    uint32_t inRuns = 0; // places stood for by the start of their run
     for (uint32_t start = 0, end; start < insize; start = end) {
         if (start + 1 < insize && in[start + 1] != in[start]) {
             ++count[in[start]];
@@ -218,219 +237,237 @@ uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_
         if (end - start >= 4) {
             run[start] = end - start;
             longRuns.push_back(start);
+            inRuns += end - start - 4;
         }
     }
 
     // A match shorter than four bytes is never taken, so only earlier places
-    // whose first four bytes are the same can win. They are chained by a hash
-    // of those bytes: far shorter chains than chains of byte pairs, with the
-    // same best match among them. Inside a run of four or more equal bytes
-    // only the run's start and its last three places are chained: the start
-    // stands for all its places. Places are chained as the coder reaches
-    // them; a bounded search leaves out the places inside a match longer
-    // than LZ_LongMatch (but for the starts of runs), as a picture's long
-    // repeats are found again from their start.
+    // whose first four bytes are the same can win: they are chained by a hash
+    // of those bytes, nearest first. The places inside a run of four or more
+    // equal bytes, but for its last three, are all stood for by the run's
+    // start: which of them matches best follows from the run's length and what
+    // comes after it.
+    // Few places need a small table: clearing the whole one would cost more
+    // than packing a small or blank picture.
+    const int tableBits = std::clamp(int(std::bit_width(insize - inRuns)), 8, 16);
     uint32_t* heads = work;
     uint32_t* chain = work + LZ_PairTableSize;
-    std::fill(heads, heads + LZ_PairTableSize, None);
+    std::fill(heads, heads + (size_t(1) << tableBits), None);
     auto key = [in](uint32_t i) {
         uint32_t k;
         std::memcpy(&k, in + i, sizeof k);
         return k;
     };
-    auto hash = [](uint32_t k) { return (k * 2654435761u) >> 16; };
-    auto insert = [&](uint32_t i) {
-        uint32_t& head = heads[hash(key(i))];
-        chain[i] = head;
-        head = i;
-    };
+    auto hash = [tableBits](uint32_t k) { return (k * 2654435761u) >> (32 - tableBits); };
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
+    // The same places chained by their first LongKey bytes too: once a match
+    // that long is found, only places that start with as many equal bytes
+    // can be longer, and there are far fewer of them.
+    thread_local std::vector<uint32_t> longChain, longHeads;
+    if (longChain.size() < insize)
+        longChain.resize(insize);
+    longHeads.assign(size_t(1) << tableBits, None);
+    auto longHash = [in, tableBits](uint32_t i) {
+        uint64_t a;
+        std::memcpy(&a, in + i, LongKey);
+        return uint32_t((a * 0x9E3779B97F4A7C15ull) >> (64 - tableBits));
+    };
     uint32_t nextPlace = 0;
     size_t nextRun = 0; // the first long run whose places may not all be chained yet
-    // Chains the places up to `last`.
-    auto chainUpTo = [&](uint32_t last) {
-        const uint32_t stop = std::min(last + 1, chained);
+    auto chainBefore = [&](uint32_t p) {
+        const uint32_t stop = std::min(p, chained);
         while (nextPlace < stop) {
-            if (nextRun == longRuns.size()) {
-                for (; nextPlace < stop; ++nextPlace)
-                    insert(nextPlace);
-                return;
-            }
-            const uint32_t start = longRuns[nextRun];
+            const uint32_t start = nextRun < longRuns.size() ? longRuns[nextRun] : None;
             if (nextPlace > start) { // past the start: on from the last three places
                 nextPlace = std::max(nextPlace, start + run[start] - 3);
                 ++nextRun;
                 continue;
             }
-            for (const uint32_t until = std::min(stop, start + 1); nextPlace < until; ++nextPlace)
-                insert(nextPlace);
-        }
-    };
-    // Leaves out the places before `to` but for the starts of runs.
-    auto skipTo = [&](uint32_t to) {
-        for (; nextRun < longRuns.size() && longRuns[nextRun] < to; ++nextRun) {
-            const uint32_t start = longRuns[nextRun];
-            if (start >= nextPlace && start < chained)
-                insert(start);
-            if (start + run[start] - 3 > to) // its last places are still to come
-                break;
-        }
-        nextPlace = std::max(nextPlace, to);
-    };
-    const bool bounded = candidates != None;
-    uint32_t previous = 0;
-
-    // The place in the earlier run that starts at `start` that a search of
-    // all its places would settle on, the nearest that matches longest: the
-    // one whose run ends where p's does (and may match on past it), else the
-    // run's start, which matches as long as that run is.
-    auto bestInRun = [&](uint32_t start, uint32_t length) {
-        const uint32_t end = start + run[start] - 1;
-        return end + 1 >= start + length ? end + 1 - length : start;
-    };
-    // The longest run of each byte value that has ended before `start`.
-    std::array<uint32_t, 256> longestStart{}, longestLength{};
-    size_t runsSeen = 0;
-    auto longestRunBefore = [&](uint32_t start) {
-        for (; runsSeen < longRuns.size() && longRuns[runsSeen] < start; ++runsSeen) {
-            const uint32_t earlier = longRuns[runsSeen];
-            if (run[earlier] > longestLength[in[earlier]]) {
-                longestLength[in[earlier]] = run[earlier];
-                longestStart[in[earlier]] = earlier;
+            for (const uint32_t until = std::min(stop, start == None ? stop : start + 1); nextPlace < until;
+                 ++nextPlace) {
+                uint32_t& head = heads[hash(key(nextPlace))];
+                chain[nextPlace] = head;
+                head = nextPlace;
+                if (nextPlace + LongKey <= insize) {
+                    uint32_t& longHead = longHeads[longHash(nextPlace)];
+                    longChain[nextPlace] = longHead;
+                    longHead = nextPlace;
+                }
             }
         }
-        return longestLength[in[start]] != 0 ? longestStart[in[start]] : None;
     };
 
-    // The long run p stands in: positions only grow, so one cursor follows them.
-    size_t current = 0;
+    // Following chains costs at most this many steps (places and compared
+    // words); past it the rest of the block is searched through its suffix
+    // array, which gives the same matches in logarithmic time whatever the
+    // block holds.
+    const uint64_t budget = stepsPerByte == 0 ? 0 : uint64_t(stepsPerByte) * insize + 65536;
+    uint64_t steps = 0;
+    std::unique_ptr<TLzSuffixSearch> suffixes;
+    size_t current = 0; // the long run p stands in or before: positions only grow
 
-    // The long runs by their byte and the four bytes after them, indexed as
-    // the coder passes their end: `runChain` links each to the one before
-    // with the same hash.
-    thread_local std::vector<uint32_t> runHeads, runChain;
-    runHeads.assign(RunEndHeads, None);
-    runChain.resize(longRuns.size());
+    // The long runs by what follows them, chained as the coder passes their
+    // end, nearest first: by their byte, and by their byte with the next one
+    // to four bytes; and the longest run of each byte so far (the nearest of
+    // equals).
+    thread_local std::vector<uint32_t> runLinks, runHeads;
+    const int runBits = std::clamp(int(std::bit_width(longRuns.size())) + 1, 4, 16);
+    const size_t runTable = size_t(1) << runBits;
+    runLinks.resize(longRuns.size() * FollowBytes);
+    runHeads.assign(FollowBytes * runTable, None);
+    std::array<uint32_t, 256> longestLength{}, longestRun{};
     size_t runsIndexed = 0;
-    auto runEndKey = [&](uint32_t end) { return key(end) ^ (uint32_t(in[end - 1]) * 0x9E3779B1u); };
-    auto runEndHash = [](uint32_t k) { return (k * 2654435761u) >> (32 - RunEndBits); };
-    auto searchRunEnds = [&](uint32_t p, uint32_t start, uint32_t end, uint32_t runOfP, uint32_t nearest,
-                             auto&& examineRun) {
+    auto indexRunsBefore = [&](uint32_t p) {
         for (; runsIndexed < longRuns.size(); ++runsIndexed) {
-            const uint32_t r = longRuns[runsIndexed], e = r + run[r];
+            const uint32_t s = longRuns[runsIndexed], e = s + run[s];
             if (e > p)
-                break;
-            if (e < chained) {
-                uint32_t& head = runHeads[runEndHash(runEndKey(e))];
-                runChain[runsIndexed] = head;
+                return;
+            const unsigned char byte = in[s];
+            if (run[s] >= longestLength[byte]) {
+                longestLength[byte] = run[s];
+                longestRun[byte] = s;
+            }
+            for (int follow = 0; follow < int(FollowBytes) && e + uint32_t(follow) <= insize; ++follow) {
+                uint32_t& head =
+                    runHeads[size_t(follow) * runTable + FollowHash(byte, in + e, follow, runBits)];
+                runLinks[runsIndexed * FollowBytes + size_t(follow)] = head;
                 head = uint32_t(runsIndexed);
             }
         }
-        if (end >= chained)
-            return;
-        const uint32_t wanted = runEndKey(end);
-        uint32_t tries = LZ_RunEndCandidates;
-        for (uint32_t r = runHeads[runEndHash(wanted)]; r != None && tries > 0; r = runChain[r], --tries) {
-            const uint32_t s = longRuns[r], e = s + run[s];
-            if (e - 1 < nearest)
-                break;
-            if (s != start && run[s] >= runOfP && runEndKey(e) == wanted && in[s] == in[start])
-                examineRun(s);
-        }
     };
-    uint64_t tried = 0;
+
     const uint32_t written = Compress(in, out, insize, RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
-        if (bounded && previous >= LZ_FullSearchBytes && p - previous > LZ_LongMatch)
-            skipTo(p);
-        previous = p;
-        chainUpTo(p);
         if (left < 4)
             return best;
+        if (suffixes || steps >= budget) {
+            if (!suffixes)
+                suffixes = std::make_unique<TLzSuffixSearch>(in, insize);
+            const TLzSuffixSearch::Match found = suffixes->Longest(p, FirstBestLength + 1);
+            if (found.Length > FirstBestLength) {
+                best.Length = found.Length;
+                best.Offset = found.Offset;
+            }
+            return best;
+        }
+        chainBefore(p);
         while (current < longRuns.size() && longRuns[current] + run[longRuns[current]] <= p)
             ++current;
-        const uint32_t start = current < longRuns.size() ? longRuns[current] : None;
-        const uint32_t end = start <= p ? start + run[start] : 0;
-        // The bytes of p's run from p on; inside a run only its long stretches count.
-        const uint32_t runOfP = end > p ? end - p : 0;
-        const bool inRun = runOfP >= 4;
+        const uint32_t start = current < longRuns.size() && longRuns[current] <= p ? longRuns[current] : None;
+        const uint32_t end = start != None ? start + run[start] : 0;
+        const uint32_t runOfP = end > p ? end - p : 0; // equal bytes from p on
         const uint32_t wanted = key(p);
-        // Nearest first; a later candidate replaces the best only when longer,
-        // and none can be longer than the bytes left. `runOfQ` is the bytes of
-        // q's run from q on.
-        auto examine = [&](uint32_t q, uint32_t runOfQ) {
-            ++tried;
-            const uint32_t limit = std::min(left, p - q);
-            if (limit <= best.Length || in[q + best.Length] != in[p + best.Length])
-                return;
-            uint32_t length;
-            if (!inRun) // the first four bytes are known to match
-                length = CommonPrefix(in + q, in + p, 4, limit);
-            else if (runOfQ != runOfP)
-                length = std::min({runOfQ, runOfP, limit});
-            else
-                length = CommonPrefix(in + q, in + p, std::min(runOfP, limit), limit);
+        auto offer = [&](uint32_t q, uint32_t length) {
             if (length > best.Length) {
                 best.Length = length;
                 best.Offset = p - q;
             }
         };
-        auto examineRun = [&](uint32_t runStart) {
-            const uint32_t q = bestInRun(runStart, runOfP);
-            examine(q, runStart + run[runStart] - q);
+        if (runOfP < 4) {
+            uint32_t q = heads[hash(wanted)];
+            for (; q != None && best.Length < left && best.Length < LongKey - 1; q = chain[q]) {
+                ++steps;
+                if (key(q) != wanted || q + 4 > p)
+                    continue;
+                const uint32_t limit = std::min(left, p - q);
+                if (limit <= best.Length || in[q + best.Length] != in[p + best.Length])
+                    continue;
+                const uint32_t length = CommonPrefix(in + q, in + p, 4, limit);
+                steps += length / 16;
+                offer(q, length);
+            }
+            if (q == None || best.Length >= left)
+                return best;
+            // On among the places that start with LongKey equal bytes, from q.
+            uint32_t r = longHeads[longHash(p)];
+            for (; r != None && r > q; r = longChain[r])
+                ++steps;
+            for (; r != None && best.Length < left; r = longChain[r]) {
+                ++steps;
+                const uint32_t limit = std::min(left, p - r);
+                if (limit <= best.Length || in[r + best.Length] != in[p + best.Length])
+                    continue;
+                const uint32_t length = CommonPrefix(in + r, in + p, 0, limit);
+                steps += length / 16;
+                offer(r, length);
+            }
+            return best;
+        }
+        // p's own run: the place far enough back to copy all of p's run, or
+        // the run's start. Every earlier run is farther.
+        if (start < p) {
+            const uint32_t length = std::min(runOfP, p - start);
+            offer(p - length, length);
+        }
+        // Earlier runs of the same byte: one shorter than p's run matches all
+        // of its length from its start, so the longest of them is the best of
+        // them. A run at least as long matches from where it has as many
+        // bytes left as p's run, and then as far as the bytes after it match
+        // those after p's run (but not past p): the nearest of those matching
+        // longest wins, whoever else matches.
+        indexRunsBefore(p);
+        const unsigned char byte = in[p];
+        if (longestLength[byte] < runOfP) {
+            if (longestLength[byte] > 0)
+                offer(longestRun[byte], longestLength[byte]);
+            return best;
+        }
+        const uint32_t after = end, most = insize - after;
+        // Walks the runs of p's byte, at least as long as p's, followed by the
+        // same `follow` bytes as p's run, nearest first, while `visit` says so.
+        auto runsFollowedAlike = [&](int follow, auto&& visit) {
+            const uint32_t* links = runLinks.data() + follow;
+            for (uint32_t r =
+                     runHeads[size_t(follow) * runTable + FollowHash(byte, in + after, follow, runBits)];
+                 r != None; r = links[size_t(r) * FollowBytes]) {
+                ++steps;
+                const uint32_t s = longRuns[r], e = s + run[s];
+                if (run[s] >= runOfP && in[s] == byte &&
+                    std::memcmp(in + e, in + after, size_t(follow)) == 0 && !visit(e))
+                    return;
+            }
         };
-        // In the first bytes every earlier place is searched: short blocks get
-        // the stream of the full search.
-        const bool full = p < LZ_FullSearchBytes;
-        uint32_t budget = full ? None : candidates;
-        const uint32_t nearest = p > window && !full ? p - window : 0;
-        uint32_t q = chain[p];
-        if (inRun) {
-            // In p's own run, the place far enough back to copy all of p's run.
-            if (start < p && budget > 0) {
-                const uint32_t own = p - std::min(runOfP, p - start);
-                examine(own, end - own);
-                --budget;
-            }
-            q = chain[start];
-        }
-        for (; q != None && q >= nearest && best.Length < left && budget > 0; --budget, q = chain[q]) {
-            if (key(q) != wanted) { // another key of the same hash
-                ++tried;
+        // The most bytes after a run that match, and the nearest run's end.
+        uint32_t bestAfter = 0, bestEnd = None;
+        if (most >= 4)
+            runsFollowedAlike(4, [&](uint32_t e) {
+                const uint32_t limit = std::min(p - e, most);
+                const uint32_t matched = limit <= 4 ? limit : CommonPrefix(in + e, in + after, 4, limit);
+                steps += matched / 16;
+                if (bestEnd == None || matched > bestAfter) {
+                    bestAfter = matched;
+                    bestEnd = e;
+                }
+                return bestAfter < most;
+            });
+        // Fewer than four: the nearest run after which as many match.
+        for (int follow = 3; follow >= 0 && (bestEnd == None || bestAfter <= uint32_t(follow)); --follow) {
+            if (uint32_t(follow) > most)
                 continue;
+            uint32_t hit = None;
+            runsFollowedAlike(follow, [&](uint32_t e) {
+                if (p - e < uint32_t(follow))
+                    return true;
+                hit = e;
+                return false;
+            });
+            if (hit != None) {
+                bestAfter = uint32_t(follow);
+                bestEnd = hit;
+                break;
             }
-            if (inRun)
-                examineRun(q);
-            else
-                examine(q, 0);
         }
-        // Places left unsearched: in a picture the runs of white between its
-        // strokes are mostly alike, so the nearest run that ends as p's does and
-        // is followed by the same bytes is found among the runs indexed so.
-        if (inRun && budget == 0 && q != None && q >= nearest && best.Length < left)
-            searchRunEnds(p, start, end, runOfP, nearest, examineRun);
-        // A long run far back, beyond the places searched: blank bands of a
-        // picture are copied whole from the band before.
-        if (inRun && best.Length < left && q != None) {
-            const uint32_t longest = longestRunBefore(start);
-            if (longest != None)
-                examineRun(longest);
-        }
+        offer(bestEnd - runOfP, runOfP + bestAfter);
         return best;
     });
-    if (examined)
-        *examined = tried;
     // A rare huge picture does not keep its scratch for the thread's life.
     if (runs.size() > LargeScratch) {
         runs = {};
         longRuns = {};
+        runLinks = {};
+        longChain = {};
     }
     return written;
-}
-
-uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)
-{
-    return LZ_CompressChained(in, out, insize, work, LZ_ChainCandidates, LZ_ChainWindow);
 }
 
 int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t outsize)
@@ -440,13 +477,19 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
     const unsigned char marker = in[0];
     uint32_t inpos = 1, outpos = 0;
     while (inpos < insize) {
-        const unsigned char byte = in[inpos++];
-        if (byte != marker) {
-            if (outpos >= outsize)
-                return LZ_BadStream;
-            out[outpos++] = byte;
-            continue;
-        }
+        // The literals up to the next marker, in one copy.
+        const void* found = std::memchr(in + inpos, marker, insize - inpos);
+        const uint32_t literals =
+            (found ? uint32_t(static_cast<const unsigned char*>(found) - in) : insize) - inpos;
+        if (literals > outsize - outpos)
+            return LZ_BadStream;
+        if (literals > 0)
+            std::memcpy(out + outpos, in + inpos, literals);
+        outpos += literals;
+        inpos += literals;
+        if (!found)
+            break;
+        ++inpos; // the marker
         if (inpos >= insize)
             return LZ_BadStream;
         if (in[inpos] == 0) {
@@ -467,20 +510,45 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
         inpos += uint32_t(used);
         if (offset == 0 || offset > outpos || length > outsize - outpos)
             return LZ_BadStream;
-        // Byte by byte: a copy may overlap the bytes it produces.
-        for (uint32_t i = 0; i < length; ++i, ++outpos)
-            out[outpos] = out[outpos - offset];
+        unsigned char* to = out + outpos;
+        const unsigned char* from = to - offset;
+        if (length == 0)
+            continue;
+        if (offset >= length) {
+            std::memcpy(to, from, length);
+        } else {
+            // A copy that overlaps the bytes it produces repeats the last
+            // `offset` bytes: copied in pieces that double as they go.
+            uint32_t done = 0;
+            for (uint32_t piece = offset; done < length; piece *= 2) {
+                const uint32_t now = std::min(piece, length - done);
+                std::memcpy(to + done, from, now);
+                done += now;
+            }
+        }
+        outpos += length;
     }
     return outpos;
 }
 
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
 {
+    // The scratch is kept per thread: a label's pictures are packed one after
+    // another, and fresh blocks of this size cost more than the packing.
+    thread_local std::vector<unsigned char> out;
+    thread_local std::vector<uint32_t> work;
     const uint32_t size = uint32_t(data.size());
-    std::vector<unsigned char> out(LZ_OutputBound(size));
-    std::vector<uint32_t> work(LZ_WorkWords(size));
-    out.resize(LZ_CompressFast(data.data(), out.data(), size, work.data()));
-    return out;
+    if (out.size() < LZ_OutputBound(size))
+        out.resize(LZ_OutputBound(size));
+    if (work.size() < LZ_WorkWords(size))
+        work.resize(LZ_WorkWords(size));
+    std::vector<unsigned char> packed(
+        out.begin(), out.begin() + LZ_CompressFast(data.data(), out.data(), size, work.data()));
+    if (work.size() > LargeScratch) {
+        out = {};
+        work = {};
+    }
+    return packed;
 }
 
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data)

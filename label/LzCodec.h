@@ -40,29 +40,21 @@ int LZ_ReadVarSizeBounded(uint32_t* value, const unsigned char* buffer, uint32_t
 // Exhaustive search over the last LZ_SearchWindow positions; slow, kept for
 // comparison.
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize);
-// Searches earlier places where the same four bytes stand, nearest first: at
-// most LZ_ChainCandidates of them at each position (a run of one repeated byte
-// counts as one place), none more than LZ_ChainWindow bytes back but the
-// longest earlier run of the same byte; inside a run whose places run out, at
-// most LZ_RunEndCandidates earlier runs of the same byte followed by the same
-// four bytes. Places inside a match longer than LZ_LongMatch are not searched
-// later (but for the starts of runs). So the time grows with the input's
-// length, not with its square, and what the search reads stays in the cache.
-// In the first LZ_FullSearchBytes bytes every earlier place is searched: a
-// short input gets the stream of the full search. `work` holds
-// LZ_WorkWords(insize) words. Where the search reaches every earlier place,
-// the stream is the one a search of all places with the same two bytes gives.
-// This is the one the label writer uses.
+// Gives the stream of the chained search: at every position, of all earlier
+// places with the same two bytes, the one that matches longest without
+// overlapping the bytes it produces, the nearest of equals. Earlier places
+// are chained by their first four bytes, and a run of one repeated byte is
+// weighed as a whole; where following the chains would cost more than
+// LZ_ChainSteps steps per input byte, the rest of the block is searched
+// through its suffix array instead, so that no input costs more than
+// O(n log n). `work` holds LZ_WorkWords(insize) words. This is the one the
+// label writer uses.
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work);
-constexpr uint32_t LZ_ChainCandidates = 12;
-constexpr uint32_t LZ_RunEndCandidates = 8;
-constexpr uint32_t LZ_ChainWindow = 65536;
-constexpr uint32_t LZ_LongMatch = 256;
-constexpr uint32_t LZ_FullSearchBytes = 256;
-// The same search with other bounds (0xFFFFFFFF for either: no bound);
-// `examined` (when given) gets the number of candidates compared in all.
-uint32_t LZ_CompressChained(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
-                            uint32_t candidates, uint32_t window, uint64_t* examined = nullptr);
+constexpr uint32_t LZ_ChainSteps = 16;
+// The same with another bound on the steps per byte; 0 searches the whole
+// block through its suffix array. The stream is the same whatever the bound.
+uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                              uint32_t stepsPerByte);
 
 // Refusal of LZ_Uncompress.
 constexpr int64_t LZ_BadStream = -1;

@@ -214,6 +214,15 @@ TEST(LzUncompress, ExactFitIsAccepted)
     EXPECT_TRUE(ok);
 }
 
+// A caller without room gives no block at all: nothing is written through it.
+TEST(LzUncompress, NoBlockTakesOnlyAnEmptyStream)
+{
+    const unsigned char markerOnly[] = {0x00}, cutOff[] = {0x00, 0x00}, literal[] = {0x00, 0x41};
+    EXPECT_EQ(LZ_Uncompress(markerOnly, nullptr, 1, 0), 0);
+    EXPECT_EQ(LZ_Uncompress(cutOff, nullptr, 2, 0), LZ_BadStream);
+    EXPECT_EQ(LZ_Uncompress(literal, nullptr, 2, 0), LZ_BadStream);
+}
+
 TEST(LzUncompress, OverlappingCopyRepeatsTheOutput)
 {
     // Our coders never write one, but the format allows a copy longer than its offset.
@@ -318,31 +327,25 @@ Bytes ReferenceFastPack(const Bytes& in)
     return out;
 }
 
-constexpr uint32_t Unbounded = 0xFFFFFFFFu;
-
-Bytes PackChained(const Bytes& input, uint32_t candidates, uint32_t window, uint64_t* examined = nullptr)
+Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte)
 {
     const uint32_t size = uint32_t(input.size());
     Bytes out(LZ_OutputBound(size));
     std::vector<uint32_t> work(LZ_WorkWords(size));
-    out.resize(LZ_CompressChained(input.data(), out.data(), size, work.data(), candidates, window, examined));
+    out.resize(LZ_CompressFastSteps(input.data(), out.data(), size, work.data(), stepsPerByte));
     return out;
 }
 
-TEST(LzCompressFast, SearchingEveryPlaceGivesTheStreamOfThePairChainByteForByte)
+TEST(LzCompressFast, GivesTheStreamOfThePairChainByteForByte)
 {
     std::mt19937 random(14);
-    for (const Bytes& input : SampleInputs(random, 5000))
-        ASSERT_EQ(PackChained(input, Unbounded, Unbounded), ReferenceFastPack(input))
-            << input.size() << " bytes";
-}
-
-TEST(LzCompressFast, ShortInputsKeepTheirStreamByteForByte)
-{
-    std::mt19937 random(15);
-    for (int round = 0; round < 40; ++round)
-        for (const Bytes& input : SampleInputs(random, LZ_FullSearchBytes))
-            ASSERT_EQ(LZ_PackFast(input), ReferenceFastPack(input)) << input.size() << " bytes";
+    for (const Bytes& input : SampleInputs(random, 5000)) {
+        const Bytes expected = ReferenceFastPack(input);
+        ASSERT_EQ(LZ_PackFast(input), expected) << input.size() << " bytes";
+        // The suffix array alone, and the chains giving way to it part of the way.
+        ASSERT_EQ(PackWithSteps(input, 0), expected) << input.size() << " bytes";
+        ASSERT_EQ(PackWithSteps(input, 1), expected) << input.size() << " bytes";
+    }
 }
 
 // A 1-bit picture of a grey gradient dithered with a 4 x 4 ordered pattern:
@@ -389,47 +392,104 @@ Bytes DiffusedDither(uint32_t rowBytes, uint32_t rows)
     return picture;
 }
 
-// The work per position is bounded: the number of earlier places compared
-// grows with the input, whatever its content, where following every one of
-// them grows with its square (a dithered photo of 1 MB took over a minute).
-TEST(LzCompressFast, ComparesABoundedNumberOfPlacesPerPosition)
+// Text-like rows: strokes and bowls of a few letters on white, rows alike
+// within a letter's height.
+Bytes TextPicture(uint32_t rowBytes, uint32_t rows)
 {
-    // Above the candidates of each position: the own run, the runs that end
-    // alike and a long run far back; every place before each of the first bytes.
-    const uint64_t perPosition = LZ_ChainCandidates + LZ_RunEndCandidates + 2;
-    const uint64_t fullStart = uint64_t(LZ_FullSearchBytes) * LZ_FullSearchBytes;
+    Bytes picture(size_t(rowBytes) * rows);
+    std::mt19937 random(21);
+    auto dot = [&](uint32_t x, uint32_t y) {
+        if (x < rowBytes * 8 && y < rows)
+            picture[size_t(y) * rowBytes + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+    };
+    for (uint32_t top = 4; top + 20 < rows; top += 28)
+        for (uint32_t x = 4; x + 20 < rowBytes * 8; x += 16) {
+            const uint32_t letter = random() % 4;
+            for (uint32_t y = top; y < top + 20; ++y)
+                for (uint32_t i = 0; i < 3; ++i) {
+                    if (letter == 0) // I
+                        dot(x + 6 + i, y);
+                    else if (letter == 1) { // L
+                        dot(x + i, y);
+                        if (y + 3 >= top + 20)
+                            dot(x + 3 * i + 3, y);
+                    } else if (letter == 2) // O
+                        dot(uint32_t(int(x + 6 + i) + int(6 * std::cos((y - top) / 3.2))), y);
+                }
+        }
+    return picture;
+}
+
+// Bars of one to four modules, the same in every row of a band.
+Bytes BarcodePicture(uint32_t rowBytes, uint32_t rows)
+{
+    Bytes picture(size_t(rowBytes) * rows);
+    std::mt19937 random(22);
+    std::vector<bool> bars(rowBytes * 8);
+    for (uint32_t x = 8; x + 24 < bars.size();) {
+        const uint32_t bar = 3 * (1 + random() % 4), gap = 3 * (1 + random() % 4);
+        for (uint32_t i = 0; i < bar; ++i)
+            bars[x + i] = true;
+        x += bar + gap;
+    }
+    for (uint32_t y = rows / 8; y < rows - rows / 8; ++y)
+        for (uint32_t x = 0; x < bars.size(); ++x)
+            if (bars[x])
+                picture[size_t(y) * rowBytes + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+    return picture;
+}
+
+Bytes RandomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes b(size);
+    for (auto& c : b)
+        c = (unsigned char)random();
+    return b;
+}
+
+// The stream of the fast coder is the one of the plain pair chain, byte for
+// byte, on every kind of input: through its chains, through the suffix array
+// alone, and with the chains giving way to the suffix array early.
+TEST(LzCompressFast, StreamEqualsThePlainPairChainOnEveryKind)
+{
     struct Case {
         std::string name;
         Bytes input;
     } cases[] = {
-        {"ordered dither", OrderedDither(150, 800)},
-        {"error diffusion", DiffusedDither(150, 800)},
-        {"repeated short cycle",
+        {"worked example abc", FromText("abc")},
+        {"worked example abcd three times", FromText("abcdabcdabcd")},
+        {"worked example with tail", FromText("abcdefghabcdefghXY")},
+        {"100 bytes of 0xFF", Bytes(100, 0xFF)},
+        {"empty label", Bytes(40 * 100, 0x00)},
+        {"text", TextPicture(40, 100)},
+        {"barcodes", BarcodePicture(40, 100)},
+        {"ordered dither", OrderedDither(40, 100)},
+        {"error diffusion", DiffusedDither(40, 100)},
+        {"alternating 0x00 and 0xFF",
          [] {
-             Bytes b(120000);
+             Bytes b(3000);
              for (size_t i = 0; i < b.size(); ++i)
-                 b[i] = (unsigned char)"\x55\xAA\x55\xAA\x55\xAB"[(i * 7 / 3) % 6];
+                 b[i] = i % 2 ? 0xFF : 0x00;
              return b;
          }()},
+        {"runs of growing length",
+         [] {
+             Bytes b;
+             for (int length = 1; b.size() < 4000; length = length % 40 + 1)
+                 b.insert(b.end(), size_t(length), (unsigned char)(b.size() % 3 ? 0x00 : 0xFF));
+             return b;
+         }()},
+        {"random 2,000 bytes", RandomBytes(2000, 23)},
+        {"random 20,000 bytes", RandomBytes(20000, 24)},
     };
     for (const Case& c : cases) {
-        uint64_t examined = 0;
-        const Bytes packed = PackChained(c.input, LZ_ChainCandidates, LZ_ChainWindow, &examined);
-        EXPECT_LE(examined, perPosition * c.input.size() + fullStart) << c.name;
-        EXPECT_EQ(packed, LZ_PackFast(c.input)) << c.name;
-        EXPECT_EQ(Unpack(packed, uint32_t(c.input.size())), c.input) << c.name;
+        const Bytes expected = ReferenceFastPack(c.input);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(PackWithSteps(c.input, 0), expected) << c.name;
+        EXPECT_EQ(PackWithSteps(c.input, 1), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
     }
-    // Following every earlier place compares far more where few patterns
-    // recur at random, as in a dithered photo.
-    Bytes sample(60000);
-    std::mt19937 random(16);
-    for (auto& b : sample)
-        b = (unsigned char)(random() % 2 ? 0x55 : 0xAA);
-    uint64_t bounded = 0, unbounded = 0;
-    PackChained(sample, LZ_ChainCandidates, LZ_ChainWindow, &bounded);
-    PackChained(sample, Unbounded, Unbounded, &unbounded);
-    EXPECT_LE(bounded, perPosition * sample.size() + fullStart);
-    EXPECT_GT(unbounded, 3 * perPosition * sample.size());
 }
 
 TEST(LzCompressFast, AMegabytePictureRoundTrips)

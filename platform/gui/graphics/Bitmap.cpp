@@ -1,5 +1,6 @@
 #include "platform/gui/graphics/Bitmap.h"
 
+#include "platform/gui/graphics/MonoRows.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -48,9 +49,31 @@ int NearestIndex(const QList<QRgb>& table, QRgb colour)
     return index;
 }
 
+// One bit per pixel from a two-colour table, a row at a time: the same
+// choice as the search below, without a look-up per pixel.
+QImage ToMono(const QImage& source, const QList<QRgb>& table)
+{
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_BGR888;
+    const QImage rgb = direct ? source : source.convertToFormat(QImage::Format_RGB32);
+    QImage out(rgb.size(), QImage::Format_Mono);
+    out.setColorTable(table);
+    const TMonoRowRule rule(table);
+    for (int y = 0; y < rgb.height(); ++y) {
+        uchar* line = out.scanLine(y);
+        std::memset(line, 0, size_t(out.bytesPerLine()));
+        if (rgb.format() == QImage::Format_BGR888)
+            rule.FromBgr24(rgb.constScanLine(y), line, rgb.width());
+        else
+            rule.FromRgb32(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)), line, rgb.width());
+    }
+    return out;
+}
+
 // Each pixel takes the nearest entry of the table.
 QImage ToIndexed(const QImage& source, QImage::Format format, const QList<QRgb>& table)
 {
+    if (format == QImage::Format_Mono && table.size() == 2)
+        return ToMono(source, table);
     QImage rgb = source.convertToFormat(QImage::Format_RGB32);
     QImage out(rgb.size(), format);
     out.setColorTable(table);
@@ -81,6 +104,33 @@ QImage ToIndexed(const QImage& source, QImage::Format format, const QList<QRgb>&
     return out;
 }
 
+// A 24- or 32-bit copy of 1-, 24- or 32-bit pixels, a row at a time; 1-bit
+// pixels are spread through their palette a half byte at a time. Other
+// layouts go through Qt.
+QImage ToColour(const QImage& source, QImage::Format format)
+{
+    const QImage::Format from = source.format();
+    const bool colour = format == QImage::Format_RGB32 || format == QImage::Format_BGR888;
+    if (!colour || from == format ||
+        (from != QImage::Format_Mono && from != QImage::Format_RGB32 && from != QImage::Format_BGR888))
+        return source.convertToFormat(format);
+    QImage out(source.size(), format);
+    const TMonoRowColours colours(from == QImage::Format_Mono ? source.colorTable() : QList<QRgb>());
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        uchar* line = out.scanLine(y);
+        if (from == QImage::Format_Mono && format == QImage::Format_RGB32)
+            colours.ToRgb32(in, reinterpret_cast<QRgb*>(line), source.width());
+        else if (from == QImage::Format_Mono)
+            colours.ToBgr24(in, line, source.width());
+        else if (from == QImage::Format_BGR888)
+            Bgr24ToRgb32(in, reinterpret_cast<QRgb*>(line), source.width());
+        else
+            Rgb32ToBgr24(reinterpret_cast<const QRgb*>(in), line, source.width());
+    }
+    return out;
+}
+
 QImage ConvertStorage(const QImage& source, TPixelFormat pf, const QList<QRgb>& table)
 {
     const QImage::Format format = StorageFormat(pf);
@@ -90,7 +140,7 @@ QImage ConvertStorage(const QImage& source, TPixelFormat pf, const QList<QRgb>& 
         return source;
     if (format == QImage::Format_Mono || format == QImage::Format_Indexed8)
         return ToIndexed(source, format, table);
-    return source.convertToFormat(format);
+    return ToColour(source, format);
 }
 
 void Put16(QByteArray& b, int at, uint16_t v)
@@ -223,7 +273,7 @@ QImage* TBitmap::CanvasImage()
     if (f == QImage::Format_RGB32 || f == QImage::Format_BGR888)
         return &Bits;
     if (Work.isNull())
-        Work = Bits.convertToFormat(QImage::Format_RGB32);
+        Work = ToColour(Bits, QImage::Format_RGB32);
     return &Work;
 }
 
@@ -237,7 +287,7 @@ QImage TBitmap::ToImage() const
 {
     if (!Work.isNull())
         return Work.copy();
-    return Bits.convertToFormat(QImage::Format_RGB32);
+    return ToColour(Bits, QImage::Format_RGB32);
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -395,10 +445,10 @@ void TBitmap::Draw(TCanvas* target, const TRect& Rect)
     if (Empty() || !target)
         return;
     if (!GetTransparent()) {
-        // 32-bit pixels are drawn as they are stored, without a copy, unless
-        // the target draws on these very pixels.
+        // 24- and 32-bit pixels are drawn as they are stored, without a copy,
+        // unless the target draws on these very pixels.
         const QImage& pixels = Work.isNull() ? Bits : Work;
-        if (pixels.format() == QImage::Format_RGB32) {
+        if (pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_BGR888) {
             const QImage* surface = target->Image();
             if (!surface || surface->constBits() != pixels.constBits()) {
                 target->StretchBltImage(Rect, pixels, TRect(0, 0, GetWidth(), GetHeight()), target->CopyMode);

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <random>
+
 namespace {
 
 class BitmapTest : public ::testing::Test {
@@ -73,6 +75,133 @@ TEST_F(BitmapTest, MonochromeReducesToBlackAndWhiteAndBack)
     EXPECT_EQ(bmp.Canvas->GetPixels(0, 0), clWhite);
     EXPECT_EQ(bmp.Canvas->GetPixels(1, 0), clBlack);
     EXPECT_EQ(bmp.Canvas->GetPixels(2, 0), clWhite);
+}
+
+// Colours of every kind, a third of them with blue + green + red from 380
+// to 385, either side of the middle between black and white.
+QImage MixedColours(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::mt19937 next(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int sum = 380 + int(next() % 6), red = sum / 3 + int(next() % 3) - 1;
+            const int green = (sum - red) / 2, blue = sum - red - green;
+            picture.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(red, green, blue) : QRgb(next() | 0xFF000000u));
+        }
+    return picture;
+}
+
+// The bits a search of the palette gives: each pixel the nearest entry, the
+// first of equals; the bits after the last pixel of a row 0.
+std::vector<uint8_t> NearestBits(const QImage& picture, const QList<QRgb>& palette)
+{
+    auto distance = [](QRgb a, QRgb b) {
+        const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
+        return r * r + g * g + bl * bl;
+    };
+    const int rowBytes = (picture.width() + 7) / 8;
+    std::vector<uint8_t> bits(size_t(rowBytes) * size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (distance(c, palette[1]) < distance(c, palette[0]))
+                bits[size_t(y * rowBytes + x / 8)] |= uint8_t(0x80 >> (x % 8));
+        }
+    return bits;
+}
+
+std::vector<uint8_t> RowBits(TBitmap& bmp)
+{
+    const int rowBytes = (bmp.GetWidth() + 7) / 8;
+    std::vector<uint8_t> bits;
+    for (int y = 0; y < bmp.GetHeight(); ++y)
+        bits.insert(bits.end(), bmp.ScanLine(y), bmp.ScanLine(y) + rowBytes);
+    return bits;
+}
+
+// One bit per pixel keeps each colour's nearest palette entry, whichever
+// layout the pixels come in and whatever two colours the palette holds;
+// rows of 37 pixels end inside a byte and inside a group of 16.
+TEST_F(BitmapTest, OneBitConversionTakesTheNearestPaletteColourOfEveryPixel)
+{
+    const QImage picture = MixedColours(37, 9);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_BGR888}) {
+        TBitmap bmp;
+        bmp.SetImage(picture.convertToFormat(format));
+        bmp.SetMonochrome(true);
+        EXPECT_EQ(RowBits(bmp), NearestBits(picture, TBitmap::MonochromePalette())) << format;
+    }
+    const QList<QList<QRgb>> palettes = {
+        {qRgb(255, 255, 255), qRgb(0, 0, 0)},
+        {qRgb(200, 10, 10), qRgb(10, 10, 220)},
+        {qRgb(40, 40, 40), qRgb(90, 90, 90)},
+    };
+    for (const QList<QRgb>& palette : palettes) {
+        // Drawing on a 1-bit picture goes through colour and back with its own palette.
+        TBitmap bmp;
+        bmp.SetMonochrome(true);
+        bmp.SetSize(picture.width(), picture.height());
+        bmp.SetColorTable(palette);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb c = picture.pixel(x, y);
+                bmp.Canvas->SetPixels(x, y, TColor(RGB(qRed(c), qGreen(c), qBlue(c))));
+            }
+        EXPECT_EQ(RowBits(bmp), NearestBits(picture, palette)) << qRed(palette[0]);
+    }
+}
+
+// One-bit pixels back to colour take their palette colours, as Qt's own
+// conversion gives them, on rows that end inside a byte and a half byte.
+TEST_F(BitmapTest, OneBitPixelsSpreadToTheirPaletteColours)
+{
+    QImage mono(43, 5, QImage::Format_Mono);
+    mono.setColorTable({qRgb(10, 20, 30), qRgb(250, 240, 230)});
+    std::mt19937 random(9);
+    for (int y = 0; y < mono.height(); ++y)
+        for (int i = 0; i < mono.bytesPerLine(); ++i)
+            mono.scanLine(y)[i] = uint8_t(random());
+    for (const TPixelFormat format : {pf24bit, pf32bit}) {
+        TBitmap bmp;
+        bmp.SetImage(mono);
+        EXPECT_EQ(bmp.ToImage(), mono.convertToFormat(QImage::Format_RGB32)) << format;
+        bmp.SetPixelFormat(format);
+        EXPECT_EQ(bmp.ToImage(), mono.convertToFormat(QImage::Format_RGB32)) << format;
+    }
+}
+
+// 32-bit pixels to 24 bits and back keep every colour, as Qt's own
+// conversions do.
+TEST_F(BitmapTest, ColourLayoutsConvertAsQtConvertsThem)
+{
+    const QImage picture = MixedColours(29, 6);
+    TBitmap bmp;
+    bmp.SetImage(picture);
+    bmp.SetPixelFormat(pf24bit);
+    EXPECT_EQ(bmp.Image(), picture.convertToFormat(QImage::Format_BGR888));
+    EXPECT_EQ(bmp.ToImage(), picture);
+}
+
+// A 24-bit picture drawn at its size and stretched lands as its 32-bit copy does.
+TEST_F(BitmapTest, TwentyFourBitPicturesDrawAsTheirColourCopy)
+{
+    const QImage picture = MixedColours(21, 11);
+    TBitmap deep, shallow;
+    deep.SetImage(picture);
+    shallow.SetImage(picture.convertToFormat(QImage::Format_BGR888));
+    ASSERT_EQ(shallow.GetPixelFormat(), pf24bit);
+    for (const TRect& place : {TRect(3, 2, 24, 13), TRect(0, 0, 50, 31)}) {
+        TBitmap fromDeep, fromShallow;
+        for (TBitmap* target : {&fromDeep, &fromShallow}) {
+            target->SetSize(60, 40);
+            target->Canvas->Brush->SetColor(clWhite);
+            target->Canvas->FillRect(TRect(0, 0, 60, 40));
+        }
+        fromDeep.Canvas->StretchDraw(place, &deep);
+        fromShallow.Canvas->StretchDraw(place, &shallow);
+        EXPECT_EQ(fromShallow.ToImage(), fromDeep.ToImage()) << place.Right;
+    }
 }
 
 TEST_F(BitmapTest, SizeChangesKeepThePixelsThatFit)
