@@ -20,8 +20,6 @@ using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
-constexpr uint32_t KeyEscape = 0xFF1B;
-
 // Where the layouts put the controls, in their windows' client coordinates.
 constexpr std::pair<int, int> MenuParameters{282, 8};
 // The diagnostics window: its tabs, the first test format, the A-to-D
@@ -78,17 +76,7 @@ protected:
 
 TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
 {
-    // Parameters > Diagnostics. A program still busy starting may miss the
-    // first try; Escape closes what opened.
-    uint32_t diagnostics = 0;
-    for (int attempt = 0; attempt < 3 && !diagnostics; ++attempt) {
-        Click(Window, MenuParameters);
-        Pause(300);
-        X.TypeText(0, "d");
-        diagnostics = X.WaitForWindow("Diagnostics", 10000);
-        if (!diagnostics)
-            X.PressKey(Window, KeyEscape);
-    }
+    const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
     Pause(500);
     Save(X.Grab(diagnostics), "diagnostics-opened.png");
