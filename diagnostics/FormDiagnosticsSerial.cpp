@@ -8,6 +8,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IntConv.h"
 #include "serial/SioComPort.h"
 #include "serial/SioStatLt.h"
 #include "serial/terminal/SioTerminal.h"
@@ -20,6 +21,7 @@ namespace {
 
 // "Other" after the ten port numbers: the port selection dialog asks.
 constexpr int PortChoices = 10;
+constexpr int DefaultBaud = 115200;
 // The parity items "E", "M", "N", "O", "S" in order.
 constexpr TSioComPort::TParity Parities[] = {TSioComPort::pEven, TSioComPort::pMark, TSioComPort::pNone,
                                              TSioComPort::pOdd, TSioComPort::pSpace};
@@ -111,7 +113,8 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
     const bool choose = port < 0 || port >= PortChoices;
     _SioComPort1->SetPromptForPort(choose);
     _SioComPort1->SetComNumber(choose ? 0 : port + 1);
-    _SioComPort1->SetBaud(std::stoi(WideToAnsi(ChosenText(RadioGroupBaudRate))));
+    int baud = 0;
+    _SioComPort1->SetBaud(TryStrToInt(WideToAnsi(ChosenText(RadioGroupBaudRate)), baud) ? baud : DefaultBaud);
     const int parity = RadioGroupParity->GetItemIndex();
     _SioComPort1->SetParity(parity >= 0 && parity < 5 ? Parities[parity] : TSioComPort::pNone);
     _SioComPort1->SetDataBits(RadioGroupData->GetItemIndex() + 5);

@@ -236,7 +236,8 @@ void TFormDiagnostics::ColourPanels(const TInputPanel* panels, size_t count, int
 
 void TFormDiagnostics::SpeedButtonReadInterruptActivityClick(TObject* Sender)
 {
-    const bool activity = Sender && static_cast<TComponent*>(Sender)->GetTag() == 1;
+    const auto* button = dynamic_cast<TComponent*>(Sender);
+    const bool activity = button && button->GetTag() == 1;
     if (!SendCommand(activity ? DC::InterruptActivity : DC::InputLevels) || PrinterModelClass != 1)
         return;
     const AnsiString reply = activity ? Value() : Field("READ_INPUT_LEVELS");
