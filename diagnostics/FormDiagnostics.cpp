@@ -99,7 +99,6 @@ TFormDiagnostics::TFormDiagnostics(TComponent* AOwner)
     BindControls();
     BindHandlers();
     SetUpTerminal();
-    LoadTestFormatPictures();
 }
 
 TFormDiagnostics::~TFormDiagnostics()
@@ -347,6 +346,9 @@ void TFormDiagnostics::FormCreate(TObject*)
 
 void TFormDiagnostics::ShowServicePageForClass1()
 {
+    // Drawn when first needed, not while the program starts.
+    if (_ImageListOrvikTestFormats->Count() == 0)
+        LoadTestFormatPictures();
     _ToolBarTestFormats->SetImages(_ImageListOrvikTestFormats);
     for (int i = 0; i < 6; ++i)
         ToolButtonTestFormat[i]->SetImageIndex(TestFormatPictureOf[i]);
