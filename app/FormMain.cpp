@@ -11,6 +11,7 @@
 #include "app/ToolbarPlacement.h"
 #include "app/dialogs/FormPreferences.h"
 #include "app/dialogs/ObjectDialogs.h"
+#include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/GaugeNum.h"
 #include "label/FormDither.h"
@@ -330,6 +331,13 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
             TTraceScope trace("About");
             if (FormAbout)
                 FormAbout->ShowModal();
+            RepaintActiveLabel();
+        });
+    for (const char* name : {"ToolButtonDiagnostics", "Diagnostics1"})
+        OnClick(name, [this](TObject*) {
+            TTraceScope trace("Diagnostics");
+            if (PrinterLink.CheckPrinterSelected() && FormDiagnostics)
+                FormDiagnostics->ShowModal();
             RepaintActiveLabel();
         });
     for (const char* name : {"LEDs1"})
@@ -1385,7 +1393,8 @@ void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFun
 {
     for (const char* name : {"ToolButtonPostview", "ToolButtonDiagnostics"})
         Button(name)->SetEnabled(postviewAndDiagnostics);
-    Item("Postview1")->SetEnabled(postviewAndDiagnostics);
+    for (const char* name : {"Postview1", "Diagnostics1"})
+        Item(name)->SetEnabled(postviewAndDiagnostics);
     for (const char* name : {"ToolButtonUser", "ToolButtonSecurity"})
         Button(name)->SetEnabled(zeltFunctions);
     Item("FontManagement1")->SetVisible(zeltFunctions);

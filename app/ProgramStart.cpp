@@ -6,6 +6,7 @@
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/dialogs/ObjectDialogs.h"
+#include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
@@ -27,6 +28,7 @@ void CreateLongLivedWindows()
     // The parameters, communications, login and favourites windows, and the
     // printer link's messages, count-down and host.
     InstallPrinterCommands(Application, FormMain, FormMain);
+    Application->CreateForm(FormDiagnostics);
     Application->CreateForm(FormLEDHelp);
     // The parameters window mirrors the printer's LED as the LED help window draws it.
     FormParameters->ShowLEDSequence = [](int sequence, TImage* image, TTimer* timer) {

@@ -56,6 +56,7 @@
 #include "admin/FormFavourites.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
+#include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "label/FormDither.h"
 #include "platform/gui/forms/Application.h"
@@ -200,6 +201,7 @@ void FreeStart()
 {
     Free(FormDither);
     Free(FormLEDHelp);
+    Free(FormDiagnostics);
     PrinterLink.Controls = nullptr;
     Free(FormParameters);
     Free(FormSecurity);

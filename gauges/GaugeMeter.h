@@ -128,7 +128,7 @@ public:
 protected:
     void Paint() override;
     void Dispatch(TMessage& Message) override;
-    virtual void Changed();
+    void Changed() override;
 
 private:
     double StartAngle() const { return Angle + 270; }

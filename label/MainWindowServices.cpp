@@ -45,10 +45,12 @@ double AnsiStrToFloatDot(const AnsiString& text)
     return StrToFloat(copy);
 }
 
-AnsiString ChooseCommand(const AnsiString& /*escapeForm*/, const AnsiString& keywordForm,
+AnsiString ChooseCommand(const AnsiString& escapeForm, const AnsiString& keywordForm,
                          const AnsiString& /*otherForm*/)
 {
-    return keywordForm;
+    // An empty command would tell the printer nothing: a command known only
+    // by its escape form goes out in that form.
+    return keywordForm.empty() ? escapeForm : keywordForm;
 }
 
 void SetImageSize(TImage* image, int width, int height)

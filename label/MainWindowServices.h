@@ -37,7 +37,8 @@ double StrToFloatDot(char* text);
 // The same on a copy; the caller's string stays as it is.
 double AnsiStrToFloatDot(const AnsiString& text);
 
-// The form of a printer command the program sends: the keyword form.
+// The form of a printer command the program sends: the keyword form, or the
+// escape form for a command that has no keyword form.
 AnsiString ChooseCommand(const AnsiString& escapeForm, const AnsiString& keywordForm,
                          const AnsiString& otherForm);
 

@@ -7,20 +7,15 @@
 bool UseDispatcherForAvail = true;
 bool ShowPortsInUse = true;
 
-namespace {
-
-// The highest port number the dialog offers.
-constexpr unsigned MaxListedPort = 50;
-
-} // namespace
-
 bool IsPortAvailable(unsigned ComNum)
 {
-    if (ComNum == 0 || ComNum > MaxListedPort)
+    if (ComNum == 0 || ComNum > unsigned(MaxCommPort))
         return false;
     const std::string name = "COM" + std::to_string(ComNum);
     std::vector<std::string> present = ListCommPorts();
-    return std::find(present.begin(), present.end(), name) != present.end();
+    if (std::find(present.begin(), present.end(), name) == present.end())
+        return false;
+    return ShowPortsInUse || !SerialDeviceInUse(CommPortDevicePath(name));
 }
 
 TComSelectForm::TComSelectForm(TComponent* AOwner) : TForm(AOwner, "ComSelectForm")
@@ -37,7 +32,7 @@ TComSelectForm::TComSelectForm(TComponent* AOwner) : TForm(AOwner, "ComSelectFor
 void TComSelectForm::FormCreate(TObject*)
 {
     PortsComboBox->GetItems()->Clear();
-    for (unsigned n = 1; n <= MaxListedPort; ++n)
+    for (unsigned n = 1; n <= unsigned(MaxCommPort); ++n)
         if (IsPortAvailable(n))
             PortsComboBox->GetItems()->Add("COM" + std::to_string(n));
     PortsComboBox->SetItemIndex(PortsComboBox->GetItems()->GetCount() > 0 ? 0 : -1);

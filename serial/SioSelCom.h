@@ -1,17 +1,18 @@
 #pragma once
 // Choosing a serial port: the probe of a port number and the modal dialog
 // that lists the ports a user can open.
+#include "platform/gui/forms/Form.h"
 #include "platform/gui/stdctrls/Bevel.h"
 #include "platform/gui/stdctrls/BitBtn.h"
 #include "platform/gui/stdctrls/ComboBox.h"
-#include "platform/gui/forms/Form.h"
 #include "platform/gui/stdctrls/Label.h"
 
 #include <string>
 
-// True when port N ("COMN") has a device behind it. The probe never opens the
-// device (opening raises DTR and RTS, which can reset what is attached);
-// a port held by another program is listed too, as ShowPortsInUse asks.
+// True when port N ("COMN", 1..50) has a device behind it. The probe never
+// opens the device (opening raises DTR and RTS, which can reset what is
+// attached); a port that a program holds open counts only while
+// ShowPortsInUse is on.
 bool IsPortAvailable(unsigned ComNum);
 extern bool UseDispatcherForAvail;
 extern bool ShowPortsInUse;

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,16 +22,23 @@ namespace {
 std::mutex TableLock;
 std::array<std::string, MaxCommPort> TablePaths;
 
-// 1..9 for "COMn", else 0.
+// 1..MaxCommPort for "COMn" (no leading zero), else 0.
 int PortNumber(const std::string& name)
 {
-    if (name.size() != 4)
+    if (name.size() < 4 || name.size() > 5)
         return 0;
     for (int i = 0; i < 3; ++i)
         if (std::toupper(static_cast<unsigned char>(name[size_t(i)])) != "COM"[i])
             return 0;
-    char digit = name[3];
-    return digit >= '1' && digit <= '9' ? digit - '0' : 0;
+    if (name[3] == '0')
+        return 0;
+    int number = 0;
+    for (size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number <= MaxCommPort ? number : 0;
 }
 
 // Orders "ttyS2" before "ttyS10": by the letters, then by the number after them.
@@ -57,7 +68,7 @@ bool IsCharacterDevice(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// The path set for port n (1..9) in this run or in the user's file; empty
+// The path set for port n (1..MaxCommPort) in this run or in the user's file; empty
 // when neither has one.
 std::string MappedPath(int number)
 {
@@ -128,4 +139,57 @@ std::vector<std::string> ListCommPorts(const std::string& sysClassTty)
             ports.push_back(name);
     }
     return ports;
+}
+
+namespace {
+
+// True when /proc/locks holds a lock on the file with this inode on the
+// device `fileSystem` ("MAJOR:MINOR:INODE", the numbers of the device in hex).
+bool LockedInProcLocks(dev_t fileSystem, ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        while (fields >> field) {
+            unsigned major = 0, minor = 0;
+            unsigned long long number = 0;
+            char rest = 0;
+            if (std::sscanf(field.c_str(), "%x:%x:%llu%c", &major, &minor, &number, &rest) == 3) {
+                if (major == ::major(fileSystem) && minor == ::minor(fileSystem) && number == inode)
+                    return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// True when a process whose open files this user may see has the device open.
+bool OpenByAProcess(dev_t device)
+{
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::error_code fdError;
+        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+            struct stat info {};
+            if (::stat(fd.path().c_str(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool SerialDeviceInUse(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    return LockedInProcLocks(info.st_dev, info.st_ino) || OpenByAProcess(info.st_rdev);
 }

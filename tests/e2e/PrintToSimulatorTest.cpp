@@ -22,8 +22,7 @@ using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D,
-                   KeyEscape = 0xFF1B;
+constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
 
 // A message box without a caption: the window system shows the program's name.
 constexpr const char* MessageBoxTitle = "varnimo";
@@ -92,15 +91,8 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     ASSERT_GT(Sim.Port(), 0);
     const std::string port = std::to_string(Sim.Port());
 
-    // Parameters > Communications opens the favourite printers. A program
-    // still busy starting may miss the first try; Escape closes what opened.
-    uint32_t favourites = 0;
-    for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
-        Menu(MenuParameters, "c");
-        favourites = X.WaitForWindow("Printers", 10000);
-        if (!favourites)
-            X.PressKey(Window, KeyEscape);
-    }
+    // Parameters > Communications opens the favourite printers.
+    const uint32_t favourites = e2e::OpenFromMenu(X, Window, MenuParameters, "c", "Printers");
     ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
     Shot(favourites, "print-favourites-empty.png");
 

@@ -4,6 +4,7 @@
 // in the test output, reading back what the program wrote, and finding the
 // label window's work area on a screenshot.
 
+#include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
 #include <QImage>
@@ -50,6 +51,25 @@ inline std::string Bytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Opens a menu of the main window's menu bar (at `menu`, in its client
+// coordinates), takes an item by its underlined letter and waits for the
+// window titled `title`. A program still busy starting may miss the first
+// try; Escape closes what opened before the next. 0 when none came.
+inline uint32_t OpenFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu, const char* letter,
+                             const std::string& title)
+{
+    constexpr uint32_t KeyEscape = 0xFF1B;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        x.Click(main, menu.first, menu.second);
+        Pause(500);
+        x.TypeText(0, letter);
+        if (uint32_t window = x.WaitForWindow(title, 10000))
+            return window;
+        x.PressKey(main, KeyEscape);
+    }
+    return 0;
 }
 
 // The top-left corner of the label window's grey work area: the first row

@@ -37,7 +37,22 @@ TEST(StrToFloatDot, ReadsDotsInEveryLocale)
 
 TEST(MainWindowServices, CommandsAreSentInTheirKeywordForm)
 {
-    EXPECT_EQ(ChooseCommand("\x1BV", "READ_PRINTER_VERSION", ""), "READ_PRINTER_VERSION");
+    const struct {
+        const char* Escape;
+        const char* Keyword;
+        const char* Other;
+        const char* Sent;
+    } cases[] = {
+        {"\x1BV", "READ_PRINTER_VERSION", "", "READ_PRINTER_VERSION"},
+        {"", "TEST_FOIL_SOLENOID", "", "TEST_FOIL_SOLENOID"},
+        {"R43P[1]", "LABEL_TITLE label", "", "LABEL_TITLE label"},
+        // A command with no keyword form goes out in its escape form, never empty.
+        {"\x1BR4199", "", "", "\x1BR4199"},
+        {"\x1BR4113", "", "X", "\x1BR4113"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseCommand(c.Escape, c.Keyword, c.Other), c.Sent) << c.Keyword << " / " << c.Escape;
 }
 
 TEST(MainWindowServices, TraceScopesNameEntryAndLeave)

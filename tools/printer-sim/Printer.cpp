@@ -274,6 +274,8 @@ std::string TPrinter::Derived(const std::string& name) const
         long status = CurrentLabel() ? 1 : 0;
         if (Values.at("PRINTHEAD_TYPE") == "0" && Number("FOIL_LEFT") < Number("LOW_FOIL_LENGTH"))
             status |= 4;
+        if (Service.DiagnosticsMode())
+            status |= 8;
         return std::to_string(status);
     }
     time_t time = time_t(PrinterTime());
@@ -296,7 +298,7 @@ std::optional<std::string> TPrinter::Value(std::string_view name) const
         return Derived(std::string(name));
     if (auto value = Values.find(name); value != Values.end())
         return value->second;
-    return std::nullopt;
+    return Service.Value(name);
 }
 
 bool TPrinter::Set(std::string_view name, std::string_view value)
@@ -307,7 +309,7 @@ bool TPrinter::Set(std::string_view name, std::string_view value)
     }
     auto stored = Values.find(name);
     if (stored == Values.end())
-        return false;
+        return Service.Set(name, value);
     stored->second = std::string(value);
     return true;
 }
@@ -316,6 +318,7 @@ void TPrinter::Unset(std::string_view name)
 {
     if (auto fixed = Overrides.find(name); fixed != Overrides.end())
         Overrides.erase(fixed);
+    Service.Unset(name);
 }
 
 int TPrinter::NeededAccess(std::string_view word) const
@@ -372,6 +375,8 @@ void TPrinter::Command(std::string_view word, TScriptCursor& cursor, TRun& run)
         SetCommand(word, cursor, run);
     } else if (FindChecked(word, false)) {
         ReadCommand(word, cursor, run);
+    } else if (Service.Command(word, cursor, *this, run.Reply)) {
+        // A service command, carried out.
     } else if (word == "MULTIPLE_LABELS") {
         cursor.RestOfLine();
         run.Multi = true;
@@ -760,6 +765,8 @@ std::vector<std::pair<std::string, std::string>> TPrinter::State() const
         add("value." + name, *Value(name));
     for (const char* name : DerivedNames)
         add(std::string("value.") + name, *Value(name));
+    for (auto& entry : Service.State())
+        state.push_back(std::move(entry));
     return state;
 }
 

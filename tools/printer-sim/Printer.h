@@ -3,6 +3,7 @@
 // settings, clock, labels and multi-labels, fonts, users and security, and
 // the picture of its current label.
 #include "tools/printer-sim/Label.h"
+#include "tools/printer-sim/Service.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,8 @@ public:
 
 private:
     struct TRun;
+    // The service commands act on labels and settings.
+    friend class TService;
 
     void Command(std::string_view word, TScriptCursor& cursor, TRun& run);
     void ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& run);
@@ -104,6 +107,7 @@ private:
     std::vector<std::string> MultiLabel; // titles of the multi-label in use, in order
     size_t MultiPosition = 0;
     std::vector<TFont> FontList;
+    TService Service;
 };
 
 } // namespace printersim

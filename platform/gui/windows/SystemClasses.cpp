@@ -71,8 +71,10 @@ struct EditAccess {
     }
     void SetText(const WideString& text)
     {
+        // A one-line edit keeps every character it is given, CR and LF
+        // among them; only a memo turns line breaks into its own.
         if (Line)
-            Line->setText(ToPlain(text));
+            Line->setText(WideToQString(text));
         else
             Memo->setPlainText(ToPlain(text));
     }
@@ -135,11 +137,10 @@ struct EditAccess {
     }
     void ReplaceSelection(const QString& text)
     {
-        const QString plain = ToPlain(QToWide(text));
         if (Line)
-            Line->insert(plain);
+            Line->insert(text);
         else
-            Memo->textCursor().insertText(plain);
+            Memo->textCursor().insertText(ToPlain(QToWide(text)));
     }
     int LineCount() const { return Line ? 1 : std::max(Memo->document()->blockCount(), 1); }
     // Window position of the first character of a line; -1 past the end.

@@ -44,18 +44,7 @@ TEST_F(DialogTest, EveryDialogShowsItsLayoutWithinItsWindow)
     for (const auto& [form, name] : dialogs) {
         form->Show();
         guitest::Settle();
-        // Every control lies inside its parent's client area.
-        for (int i = 0; i < form->ComponentCount(); ++i) {
-            auto* control = qobject_cast<TControl*>(form->Components(i));
-            if (!control || !control->GetParent() || !control->GetVisible() ||
-                !control->GetParent()->GetShowing())
-                continue;
-            TWinControl* parent = control->GetParent();
-            EXPECT_LE(control->GetLeft() + control->GetWidth(), parent->GetClientWidth())
-                << name << "." << control->GetName();
-            EXPECT_LE(control->GetTop() + control->GetHeight(), parent->GetClientHeight())
-                << name << "." << control->GetName();
-        }
+        guitest::ExpectControlsInsideParents(form, name);
         const QImage picture = WidgetOfControl(form)->grab().toImage();
         EXPECT_GT(picture.width(), 200) << name;
         picture.save(

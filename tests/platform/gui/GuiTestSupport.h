@@ -2,6 +2,7 @@
 // What the window and control tests share: the application object made
 // once, message boxes answered without a screen, and pumping the event
 // loop until something has happened.
+#include "platform/gui/controls/WinControl.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace guitest {
@@ -80,6 +82,23 @@ inline void Type(const QString& Text, QWidget* Widget = nullptr)
     for (QChar c : Text) {
         const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : int(c.unicode());
         Key(c.isLetter() && c.unicode() < 128 ? key : Qt::Key_unknown, Qt::NoModifier, QString(c), Widget);
+    }
+}
+
+// Every visible control that `owner` owns and whose parent shows lies inside
+// its parent's client area.
+inline void ExpectControlsInsideParents(TComponent* owner, const std::string& name)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        auto* control = qobject_cast<TControl*>(owner->Components(i));
+        if (!control || !control->GetParent() || !control->GetVisible() ||
+            !control->GetParent()->GetShowing())
+            continue;
+        TWinControl* parent = control->GetParent();
+        EXPECT_LE(control->GetLeft() + control->GetWidth(), parent->GetClientWidth())
+            << name << "." << control->GetName();
+        EXPECT_LE(control->GetTop() + control->GetHeight(), parent->GetClientHeight())
+            << name << "." << control->GetName();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -253,8 +254,10 @@ TEST(SerialPorts, PortTable)
 {
     EXPECT_EQ(CommPortDevicePath("COM1"), "/dev/ttyS0");
     EXPECT_EQ(CommPortDevicePath("com9"), "/dev/ttyS8");
-    EXPECT_EQ(CommPortDevicePath("COM10"), "");
-    EXPECT_EQ(CommPortDevicePath("COM"), "");
+    EXPECT_EQ(CommPortDevicePath("COM10"), "/dev/ttyS9");
+    EXPECT_EQ(CommPortDevicePath("Com50"), "/dev/ttyS49");
+    for (const char* name : {"COM51", "COM0", "COM05", "COM100", "COM1x", "COM", "COM-1"})
+        EXPECT_EQ(CommPortDevicePath(name), "") << name;
     EXPECT_EQ(CommPortDevicePath("/dev/ttyUSB0"), "/dev/ttyUSB0");
     SetCommPortDevicePath("COM3", "/dev/serial/by-id/usb-printer");
     EXPECT_EQ(CommPortDevicePath("COM3"), "/dev/serial/by-id/usb-printer");
@@ -266,9 +269,13 @@ TEST(SerialPorts, TheUsersFileMapsPorts)
 {
     testsupport::TempHome home;
     std::ofstream(home.Config() / "SerialPorts.ini")
-        << "[Ports]\r\nCOM2=/dev/ttyUSB0\r\ncom7 = /dev/ttyACM1\r\n";
+        << "[Ports]\r\nCOM2=/dev/ttyUSB0\r\ncom7 = "
+           "/dev/ttyACM1\r\nCOM23=/dev/ttyUSB3\r\nCOM51=/dev/ttyUSB4\r\n";
     EXPECT_EQ(CommPortDevicePath("COM2"), "/dev/ttyUSB0");
     EXPECT_EQ(CommPortDevicePath("COM7"), "/dev/ttyACM1");
+    EXPECT_EQ(CommPortDevicePath("COM23"), "/dev/ttyUSB3");
+    // Beyond the table: no port at all.
+    EXPECT_EQ(CommPortDevicePath("COM51"), "");
     EXPECT_EQ(CommPortDevicePath("COM1"), "/dev/ttyS0");
     // A setting made in this run comes first.
     SetCommPortDevicePath("COM2", "/dev/ttyUSB9");
@@ -300,9 +307,52 @@ TEST(SerialPorts, ListsDevicesThatArePresent)
     Pty pty;
     SetCommPortDevicePath("COM5", pty.path);
     SetCommPortDevicePath("COM6", (home.Root / "missing").string());
-    EXPECT_EQ(ListCommPorts(sys.string()), (std::vector<std::string>{"COM1", "COM3", "COM5"}));
+    SetCommPortDevicePath("COM42", pty.path);
+    EXPECT_EQ(ListCommPorts(sys.string()),
+              (std::vector<std::string>{"COM1", "COM3", "COM5", "COM11", "COM42"}));
     SetCommPortDevicePath("COM5", "");
     SetCommPortDevicePath("COM6", "");
+    SetCommPortDevicePath("COM42", "");
+}
+
+TEST(SerialPorts, ADeviceHeldOpenIsInUse)
+{
+    Pty pty;
+    EXPECT_FALSE(SerialDeviceInUse(pty.path));
+    {
+        // The port component's way of opening: locked and exclusive.
+        DWORD error = 0;
+        std::unique_ptr<TSerialDevice> device = OpenTermiosDevice(pty.path, error);
+        ASSERT_TRUE(device);
+        EXPECT_TRUE(SerialDeviceInUse(pty.path));
+    }
+    EXPECT_FALSE(SerialDeviceInUse(pty.path));
+
+    // Another program that opens it plainly, without a lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+        char byte = fd >= 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'y');
+    EXPECT_TRUE(SerialDeviceInUse(pty.path));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_FALSE(SerialDeviceInUse(pty.path));
+
+    // What is not a character device is never in use.
+    EXPECT_FALSE(SerialDeviceInUse("/no/such/device"));
+    EXPECT_FALSE(SerialDeviceInUse("/proc/self/status"));
 }
 
 } // namespace

@@ -43,6 +43,45 @@ TEST(ComSelectForm, ListsPresentPortsInOrderAndSelectsTheFirst)
     SetCommPortDevicePath("COM4", "");
 }
 
+TEST(ComSelectForm, PortsBeyondNineAndPortsInUse)
+{
+    Application->Initialize();
+    PtyPair free, held;
+    SetCommPortDevicePath("COM12", free.SlavePath);
+    SetCommPortDevicePath("COM50", held.SlavePath);
+    auto listed = [] {
+        TComSelectForm form(nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < form.PortsComboBox->GetItems()->GetCount(); ++i)
+            names.push_back(form.PortsComboBox->GetItems()->Get(i));
+        return names;
+    };
+    auto has = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // Another program holds COM50: it shows only while ports in use are shown.
+    DWORD error = 0;
+    std::unique_ptr<TSerialDevice> holder = OpenTermiosDevice(held.SlavePath, error);
+    ASSERT_TRUE(holder);
+    std::vector<std::string> names = listed();
+    EXPECT_TRUE(has(names, "COM12"));
+    EXPECT_TRUE(has(names, "COM50"));
+    EXPECT_TRUE(IsPortAvailable(50));
+    ShowPortsInUse = false;
+    names = listed();
+    EXPECT_TRUE(has(names, "COM12"));
+    EXPECT_FALSE(has(names, "COM50"));
+    EXPECT_FALSE(IsPortAvailable(50));
+    holder.reset();
+    EXPECT_TRUE(IsPortAvailable(50));
+    ShowPortsInUse = true;
+    TComSelectForm form(nullptr);
+    form.PortsComboBox->SetItemIndex(form.PortsComboBox->GetItems()->IndexOf("COM12"));
+    EXPECT_EQ(form.SelectedComNum(), 12);
+    SetCommPortDevicePath("COM12", "");
+    SetCommPortDevicePath("COM50", "");
+}
+
 class StatusLightTest : public ::testing::Test {
 protected:
     void SetUp() override

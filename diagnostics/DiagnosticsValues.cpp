@@ -1,0 +1,192 @@
+#include "diagnostics/DiagnosticsValues.h"
+
+#include "label/MainWindowServices.h"
+#include "link/ReplyHelpers.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatConv.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+const std::array<TInputPanel, 6> InterruptActivityPanels = {{
+    {"_PanelPrintSignal2", "Print Signal", 0, true},
+    {"_PanelCarriageEncoder", "Carriage Encoder", 3, false},
+    {"_PanelFoilEncoder", "Foil Encoder", 4, false},
+    {"_PanelHeadFifo", "Head FIFO", 5, false},
+    {"_PanelMagazineLock", "Magazine Lock", 6, false},
+    {"_PanelTriggerSignal", "Trigger Signal", 7, false},
+}};
+
+const std::array<TInputPanel, 9> InputLevelPanels = {{
+    {"_PanelGeneralErrorInput", "Unused 3 (J1)", 8, false},
+    {"_PanelTriggerSignalInput", "Trigger Signal", 7, false},
+    {"_PanelPrintSignalInput", "Print Signal", 6, false},
+    {"_PanelUnused2Input", "Unused 2", 5, false},
+    {"_PanelMagazineLockedInput", "Magazine / Door", 4, false},
+    {"_PanelFrontButtonInput", "Front button", 3, false},
+    {"_PanelFrontButtonRemoteInput", "Front button remote", 2, false},
+    {"_PanelSpareInput", "Spare", 1, false},
+    {"_PanelUnused1Input", "Unused 1", 0, false},
+}};
+
+namespace {
+
+// A whole decimal number: an optional sign and digits, nothing else.
+std::optional<long long> Decimal(const std::string& text)
+{
+    size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    if (at == text.size())
+        return std::nullopt;
+    long long value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9' || value > (LLONG_MAX - 9) / 10)
+            return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// A number the user typed: blanks around it do not count.
+std::optional<long long> TypedDecimal(const WideString& text)
+{
+    std::string narrow = WideToAnsi(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!narrow.empty() && blank(narrow.back()))
+        narrow.pop_back();
+    size_t first = 0;
+    while (first < narrow.size() && blank(narrow[first]))
+        ++first;
+    return Decimal(narrow.substr(first));
+}
+
+} // namespace
+
+std::optional<int> ReplyInteger(const AnsiString& text)
+{
+    std::optional<long long> value = Decimal(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX)
+        return std::nullopt;
+    return int(*value);
+}
+
+std::optional<int16_t> ReplyBits(const AnsiString& text)
+{
+    std::optional<int> value = ReplyInteger(text);
+    if (!value)
+        return std::nullopt;
+    return int16_t(uint16_t(uint32_t(*value) & 0xFFFF));
+}
+
+bool InputActive(const TInputPanel& panel, int16_t bits)
+{
+    const bool set = (uint16_t(bits) >> panel.Bit) & 1;
+    return panel.ActiveWhenClear ? !set : set;
+}
+
+TColor InputColour(const TInputPanel& panel, int16_t bits)
+{
+    return InputActive(panel, bits) ? InputActiveColour : InputIdleColour;
+}
+
+TColor InkLowColour(const AnsiString& reply)
+{
+    return reply == "1" ? InputActiveColour : InputIdleColour;
+}
+
+std::optional<AnsiString> SolenoidDistanceText(const AnsiString& reply)
+{
+    std::optional<int> twelfths = ReplyInteger(reply);
+    if (!twelfths)
+        return std::nullopt;
+    return std::to_string(*twelfths / 12) + " mm";
+}
+
+std::optional<double> ReadingNumber(const AnsiString& text)
+{
+    try {
+        const double value = AnsiStrToFloatDot(text);
+        if (std::isfinite(value))
+            return value;
+    } catch (const EConvertError&) {
+    }
+    return std::nullopt;
+}
+
+AnsiString OneDecimal(double value)
+{
+    return FormatFloat("###.#", value);
+}
+
+TThermometerColours TemperatureColours(double celsius)
+{
+    if (celsius < TemperatureWarning)
+        return {clGreen, clLime};
+    return {clMaroon, clRed};
+}
+
+int HeadVoltageNeedle(double volts)
+{
+    const float single = float(volts);
+    if (!std::isfinite(single))
+        return 0;
+    // Far beyond any scale; clamped so that the conversion stays defined.
+    return int(std::trunc(std::clamp(single, -1e6f, 1e6f)));
+}
+
+int HeadVoltageScaleMax(const AnsiString& printheadType)
+{
+    return printheadType == "0" ? 30 : 45;
+}
+
+AnsiString CableText(int rawValue)
+{
+    return rawValue < 30 ? "Cable Tight" : "-";
+}
+
+int BandGaugeValue(int rawValue)
+{
+    return rawValue % 50;
+}
+
+std::optional<int> ModelListPosition(const AnsiString& reply, int listCount)
+{
+    std::optional<long long> model = Decimal(ReplyValue(reply));
+    if (!model)
+        return std::nullopt;
+    if (*model <= 0)
+        return -1;
+    return int(std::min<long long>(*model, listCount) - 1);
+}
+
+std::optional<int> RepeatCount(int choice, const WideString& number)
+{
+    switch (choice) {
+    case 0:
+        return 1;
+    case 1:
+        return 10;
+    case 2:
+        return 100;
+    case 3:
+        break;
+    default:
+        return std::nullopt;
+    }
+    std::optional<long long> count = TypedDecimal(number);
+    if (!count || *count < 1 || *count > MaxRepeat)
+        return std::nullopt;
+    return int(*count);
+}
+
+std::optional<uint8_t> CharacterCode(const WideString& text)
+{
+    std::optional<long long> code = TypedDecimal(text);
+    if (!code || *code < 0 || *code > 255)
+        return std::nullopt;
+    return uint8_t(*code);
+}

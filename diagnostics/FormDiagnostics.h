@@ -1,0 +1,330 @@
+#pragma once
+// TFormDiagnostics: "Diagnostics", the service engineer's workbench. One
+// window of eight pages; nearly every control sends one plain-text command to
+// the selected printer through one command path and shows what came back:
+// hardware tests and test formats, single commands, analogue read-outs on
+// gauges, the printer model, printhead set-up and board voltages, and a raw
+// terminal on a serial port of its own. Its handlers live in one file per
+// page: FormDiagnostics.cpp (the window and the command path),
+// FormDiagnosticsService.cpp, FormDiagnosticsReadouts.cpp and
+// FormDiagnosticsSerial.cpp.
+#include "diagnostics/DiagnosticsCommands.h"
+#include "widgets/controls/UniForms.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TUniPageControl;
+class TUniTabSheet;
+class TUniToolBar;
+class TUniToolButton;
+class TUniSpeedButton;
+class TUniButton;
+class TUniLabel;
+class TUniPanel;
+class TUniCheckBox;
+class TUniComboBox;
+class TUniRadioGroup;
+class TUniLabeledEdit;
+class TTimer;
+class TImageList;
+class TGaugeThermoMeter;
+class TGaugeLineMeter;
+class TGaugeMeter;
+class TGaugeClock;
+class TSioComPort;
+class TSioSLController;
+class TSioStatusLight;
+class TSioTerminal;
+class TRepeatedSend;
+struct TInputPanel;
+
+// The reply of the last diagnostics exchange; nothing clears it between
+// exchanges.
+extern AnsiString DiagnosticsReply;
+
+class TFormDiagnostics : public TUniForm {
+    Q_OBJECT
+public:
+    explicit TFormDiagnostics(TComponent* AOwner);
+    ~TFormDiagnostics() override;
+
+    TUniPageControl* PageControlService = nullptr;
+    TUniTabSheet* _TabSheet1 = nullptr;   // "Service"
+    TUniTabSheet* _TabSheet6 = nullptr;   // "Service Report"
+    TUniTabSheet* _TabSheet2 = nullptr;   // "Developer"
+    TUniTabSheet* _TabSheet4 = nullptr;   // "Mechanical"
+    TUniTabSheet* _TabSheet5 = nullptr;   // "     Serial     "
+    TUniTabSheet* _TabSheet7 = nullptr;   // "  Oscilloscope  "
+    TUniTabSheet* _TabSheet3 = nullptr;   // "Model"
+    TUniTabSheet* _TabSheet122 = nullptr; // "Expert"
+
+    // Service page: test formats, hardware tests, inputs, single commands.
+    TUniToolBar* _ToolBarTestFormats = nullptr;
+    TUniToolButton* ToolButtonTestFormat[6] = {};
+    TImageList* _ImageListOrvikTestFormats = nullptr;
+    TUniPanel* _PanelMerow = nullptr;
+    TUniSpeedButton* SpeedButtonHeadSolenoid = nullptr;
+    TUniSpeedButton* SpeedButtonTestLEDs = nullptr;
+    TUniSpeedButton* SpeedButtonErrorRelay = nullptr;
+    TUniSpeedButton* SpeedButtonHeadEnergy = nullptr;
+    TUniSpeedButton* SpeedButtonInhibit = nullptr;
+    TUniSpeedButton* SpeedButtonClutchSolenoid = nullptr;
+    TUniSpeedButton* SpeedButtonPurgeInk = nullptr;
+    TUniSpeedButton* SpeedButtonReverseFoilMotor = nullptr;
+    TUniSpeedButton* SpeedButtonForwardFoilMotor = nullptr;
+    TUniSpeedButton* SpeedButtonFoilLow = nullptr;
+    TUniSpeedButton* SpeedButtonInkOut = nullptr;
+    TUniSpeedButton* SpeedButtonAirPurgeOn = nullptr;
+    TUniSpeedButton* SpeedButtonAirPurgeOff = nullptr;
+    TUniSpeedButton* SpeedButtonInSolenoid = nullptr;
+    TUniSpeedButton* SpeedButtonOutSolenoid = nullptr;
+    TUniSpeedButton* SpeedButtonReadFoilEncoder = nullptr;
+    TUniSpeedButton* SpeedButtonReadCarriageEncoder = nullptr;
+    TUniLabel* _LabelSolenoidInDistance = nullptr;
+    TUniLabel* _LabelSolenoidOutDistance = nullptr;
+    TUniLabel* _LabelFoilEncoderReading = nullptr;
+    TUniLabel* _LabelCarriageEncoderReading = nullptr;
+    TUniSpeedButton* SpeedButtonReadInterruptActivity2 = nullptr;
+    TUniSpeedButton* SpeedButtonShowLevels = nullptr;
+    TUniSpeedButton* SpeedButtonPrintLabel = nullptr;
+    TUniSpeedButton* SpeedButtonDeleteLabel = nullptr;
+    TUniSpeedButton* SpeedButtonAutoPrintOn = nullptr;
+    TUniSpeedButton* SpeedButtonAutoPrintOff = nullptr;
+    TUniSpeedButton* SpeedButtonOpenDoor = nullptr;
+    TUniSpeedButton* SpeedButtonCloseDoor = nullptr;
+    TUniSpeedButton* SpeedButtonTestDoor = nullptr;
+    TUniSpeedButton* SpeedButtonTestTime = nullptr;
+    TUniLabeledEdit* LabeledEditTestTime = nullptr;
+    TUniSpeedButton* SpeedButtonServiceData = nullptr;
+    TUniLabel* _LabelPrintCycles = nullptr;
+    TUniLabel* _LabelServiceTimes = nullptr;
+    TUniSpeedButton* SpeedButtonServiceReset = nullptr;
+    TUniSpeedButton* SpeedButtonInkUsage = nullptr;
+    TUniLabel* _LabelInkUsage = nullptr;
+    TUniSpeedButton* SpeedButtonDefaultPrinter = nullptr;
+    TUniSpeedButton* SpeedButtonRunning = nullptr;
+    TUniSpeedButton* SpeedButtonPaused = nullptr;
+    TUniSpeedButton* SpeedButtonResetGeneralError = nullptr;
+    TUniSpeedButton* SpeedButtonClearErrorList = nullptr;
+    TGaugeClock* _GaugeClock1 = nullptr;
+    TUniSpeedButton* SpeedButtonStartStopClock = nullptr;
+
+    // Service page: the analogue read-outs.
+    TUniPanel* _PanelAToDChannels = nullptr;
+    TGaugeThermoMeter* _gaugeThermoMeter1 = nullptr; // printhead
+    TGaugeThermoMeter* _gaugeThermoMeter2 = nullptr; // board
+    TGaugeLineMeter* _gaugeLineMeter1 = nullptr;     // air pressure
+    TGaugeMeter* _GaugeMeter1 = nullptr;             // head voltage
+    TUniLabel* _LabelPrintTemp = nullptr;
+    TUniLabel* _LabelBoardTemp = nullptr;
+    TUniLabel* _LabelAirPressure = nullptr;
+    TUniLabel* _LabelMeter = nullptr;
+    TUniSpeedButton* SpeedButtonAToD = nullptr;
+    TUniCheckBox* CheckBoxReadAToD = nullptr;
+    TTimer* _TimerAToD = nullptr;
+
+    // Developer page.
+    TUniSpeedButton* SpeedButtonShellMode = nullptr;
+    TUniSpeedButton* SpeedButtonFaxMode = nullptr;
+    TUniSpeedButton* SpeedButtonFaxModeOff = nullptr;
+    TUniSpeedButton* _SpeedButtonMechDebug = nullptr;
+    TUniSpeedButton* _UniSpeedButton6 = nullptr;
+    TUniSpeedButton* _UniSpeedButton7 = nullptr;
+    TUniSpeedButton* _UniSpeedButton8 = nullptr;
+    TUniButton* _ButtonParams[4] = {};
+    TUniLabeledEdit* UniLabeledEdit[4] = {};
+
+    // Mechanical page: the print-cycle profile the debug label runs.
+    TUniLabeledEdit* LabeledEditMechanicalString = nullptr;
+
+    // Model page: the model, the printhead set-up and the board voltages.
+    TUniComboBox* _ComboBoxPrinters = nullptr;
+    TUniSpeedButton* SpeedButtonSetModel = nullptr;
+    TUniSpeedButton* SpeedButtonReadModel = nullptr;
+    TUniPanel* _PanelPrinthead = nullptr;
+    TGaugeLineMeter* _gaugeLineMeter10 = nullptr;
+    TUniLabel* _Label123 = nullptr; // band
+    TUniLabel* _Label183 = nullptr; // raw value
+    TUniLabel* _Label17 = nullptr;  // printhead type
+    TUniLabel* _Label295 = nullptr; // cable
+    TUniSpeedButton* SpeedButtonPrintheadType = nullptr;
+    TUniCheckBox* CheckBoxReadPrintheadSetup = nullptr;
+    TTimer* _TimerBand = nullptr;
+    TUniPanel* _PanelVoltage = nullptr;
+    TUniSpeedButton* _UniSpeedButton3 = nullptr;
+    TUniSpeedButton* _UniSpeedButton5 = nullptr;
+    TUniSpeedButton* _UniSpeedButton4 = nullptr;
+    TUniLabeledEdit* _EditLowVoltage = nullptr;
+    TUniLabeledEdit* _EditHighVoltage = nullptr;
+    TUniSpeedButton* _UniSpeedButton11 = nullptr;
+    TUniLabel* _LabelLow = nullptr;
+    TUniLabel* _LabelHigh = nullptr;
+
+    // Serial page.
+    TUniToolButton* ToolButtonConnect = nullptr;
+    TUniToolButton* ToolButtonDisconnect = nullptr;
+    TUniToolButton* ToolButtonSendMessage = nullptr;
+    TUniToolButton* ToolButtonClearInboundData = nullptr;
+    TUniToolButton* ToolButtonCopyInboundDataToClipBoard = nullptr;
+    TUniToolButton* ToolButtonAddCharacter = nullptr;
+    TUniToolButton* ToolButtonSaveTerminal = nullptr;
+    TUniToolButton* ToolButtonMessageFind = nullptr;
+    TUniRadioGroup* RadioGroupComPort = nullptr;
+    TUniRadioGroup* RadioGroupBaudRate = nullptr;
+    TUniRadioGroup* RadioGroupParity = nullptr;
+    TUniRadioGroup* RadioGroupData = nullptr;
+    TUniRadioGroup* RadioGroupStop = nullptr;
+    TUniRadioGroup* RadioGroupCommsMessage = nullptr;
+    TUniRadioGroup* RadioGroupSendMessage = nullptr;
+    TUniLabeledEdit* LabeledEditMessage1 = nullptr;
+    TUniLabeledEdit* LabeledEditMessage2 = nullptr;
+    TUniLabeledEdit* LabeledEditMessageCharacter = nullptr;
+    TUniLabeledEdit* LabeledEditMessageNumber = nullptr;
+    TUniLabel* _LabelConnection = nullptr;
+    TSioComPort* _SioComPort1 = nullptr;
+    TSioSLController* _SioSLController1 = nullptr;
+    // "BREAK", "CTS", "DCD", "DSR", "ERROR", "RING", "RXD", "TXD".
+    TSioStatusLight* _SioStatusLight[8] = {};
+    TSioTerminal* _SioTerminal1 = nullptr;
+
+    // ---------------------------------------------------------------- the command path
+    // Every command of the window goes out through one of these; the reply
+    // lands in DiagnosticsReply. The link shows its own message when an
+    // exchange fails. While an exchange runs (the link's message box lets
+    // timers and clicks through) no second one starts: these return false.
+    // The chooser: the keyword form, or the escape form for a command that
+    // has no keyword form.
+    bool SendCommand(const TDiagnosticsCommand& command);
+    bool SendCommand(const AnsiString& escapeForm, const AnsiString& keywordForm);
+    // The text as it stands.
+    bool SendText(const AnsiString& text);
+    // Several reads at once: a printer's "ERROR:" line for one of them is
+    // no failure of the exchange.
+    bool SendBatch(const AnsiString& text);
+    bool ExchangeRunning() const { return Exchanging; }
+    // The value of a one-command reply and of one command of a batch.
+    static AnsiString Value();
+    static AnsiString Field(const AnsiString& key);
+    // Says in a message box that something the user typed cannot go to the
+    // printer; a typed text with a control character never does.
+    void RefuseEntry(const WideString& what);
+
+    // True while the printer is in diagnostics mode.
+    bool DiagnosticsMode = false;
+
+    // ---------------------------------------------------------------- window
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    void SpeedButtonStartStopClockClick(TObject* Sender);
+    void SpeedButtonEnterDiagnosticsModeClick(TObject* Sender);
+    void SpeedButtonExitDiagnosticsModeClick(TObject* Sender);
+
+    // ---------------------------------------------------------------- hardware tests and test formats
+    void ToolButtonTestFormatClick(int format);
+    void SpeedButtonSolenoidDownClick(TObject* Sender);
+    void SpeedButtonSolenoidUpClick(TObject* Sender);
+    void SpeedButtonGreenLEDFiveSecondsClick(TObject* Sender);
+    void SpeedButtonRedLEDFiveSecondsClick(TObject* Sender);
+    void SpeedButtonGeneralErrorRelay1SecondClick(TObject* Sender);
+    void SpeedButtonHeadEnergy1SecondClick(TObject* Sender);
+    void SpeedButtonInhibit1SecondClick(TObject* Sender);
+    void SpeedButtonClutchSolenoidClick(TObject* Sender);
+    void SpeedButtonPurgeInkClick(TObject* Sender);
+    void SpeedButtonRotateClockwise2cmClick(TObject* Sender);
+    void SpeedButtonRotateAntiClockwise2cmClick(TObject* Sender);
+    void SpeedButtonMotorBrake1SecondClick(TObject* Sender);
+    void SpeedButtonInkOutClick(TObject* Sender);
+    void SpeedButtonAirPurgeOnClick(TObject* Sender);
+    void SpeedButtonAirPurgeOffClick(TObject* Sender);
+    void SpeedButtonCarriageHomeClick(TObject* Sender);
+    void SpeedButtonFoilAntiClockwiseClick(TObject* Sender);
+    void SpeedButtonFoilClockWiseClick(TObject* Sender);
+    void SpeedButtonIncreaseAntiClockWiseFoilSpeedClick(TObject* Sender);
+    void SpeedButtonIncreaseClockWiseFoilSpeedClick(TObject* Sender);
+    void SpeedButtonReadFoilEncoderClick(TObject* Sender);
+    void SpeedButtonReadCarriageEncoderClick(TObject* Sender);
+    void SpeedButtonReadInterruptActivityClick(TObject* Sender);
+
+    // ---------------------------------------------------------------- single commands
+    void SpeedButtonPrintLabelClick(TObject* Sender);
+    void SpeedButtonDeleteLabelClick(TObject* Sender);
+    void SpeedButtonAutoPrintOnClick(TObject* Sender);
+    void SpeedButtonAutoPrintOffClick(TObject* Sender);
+    void SpeedButtonOpenDoorClick(TObject* Sender);
+    void SpeedButtonCloseDoorClick(TObject* Sender);
+    void SpeedButtonTestDoorClick(TObject* Sender);
+    void SpeedButtonTestTimeClick(TObject* Sender);
+    void SpeedButtonServiceDataClick(TObject* Sender);
+    void SpeedButtonServiceResetClick(TObject* Sender);
+    void SpeedButtonInkUsageClick(TObject* Sender);
+    void SpeedButtonDefaultPrinterClick(TObject* Sender);
+    void SpeedButtonRunningClick(TObject* Sender);
+    void SpeedButtonPausedClick(TObject* Sender);
+    void SpeedButtonResetGeneralErrorClick(TObject* Sender);
+    void SpeedButtonClearErrorListClick(TObject* Sender);
+    void SpeedButtonFaxModeClick(TObject* Sender);
+    void SpeedButtonFaxModeOffClick(TObject* Sender);
+    void _SpeedButtonMechDebugClick(TObject* Sender);
+    void _UniSpeedButton6Click(TObject* Sender);
+    void _UniSpeedButton7Click(TObject* Sender);
+    void _UniSpeedButton8Click(TObject* Sender);
+    void _ButtonParamsClick(int parameter);
+    void ToolButtonShellModeClick(TObject* Sender);
+    void SpeedButtonSetModelClick(TObject* Sender);
+    void SpeedButtonReadModelClick(TObject* Sender);
+
+    // ---------------------------------------------------------------- analogue read-outs
+    void SpeedButtonAToDClick(TObject* Sender);
+    void SpeedButtonPrintheadTypeClick(TObject* Sender);
+    void _UniSpeedButton3Click(TObject* Sender);
+    void _UniSpeedButton5Click(TObject* Sender);
+    void _UniSpeedButton4Click(TObject* Sender);
+    void _UniSpeedButton11Click(TObject* Sender);
+    // 1 from the start of a printhead set-up reading to its end.
+    int PrintheadSetupBusy = 0;
+
+    // ---------------------------------------------------------------- serial terminal
+    void ToolButtonConnectClick(TObject* Sender);
+    void ToolButtonDisconnectClick(TObject* Sender);
+    void ToolButtonSendMessageClick(TObject* Sender);
+    void ToolButtonAddCharacterClick(TObject* Sender);
+    void ToolButtonClearInboundDataClick(TObject* Sender);
+    void ToolButtonCopyInboundDataToClipBoardClick(TObject* Sender);
+    // Where received data is captured: "KIVOTERM.CAP" in the data folder.
+    static std::string TerminalCaptureFile();
+    // Whether a repeated message is still going out.
+    bool Sending() const;
+
+private:
+    void BindControls();
+    void BindHandlers();
+    void BindServiceHandlers();
+    void BindReadoutHandlers();
+    void BindSerialHandlers();
+    void SetUpTerminal();
+    void LoadTestFormatPictures();
+    void ShowServicePageForClass1();
+    void ResetReadouts();
+    bool Exchange(const AnsiString& command, bool ignoreErrors);
+    // A command that changes what the printer holds, after the user agreed.
+    bool Confirmed(const WideString& question);
+    void ReadSolenoid(const TDiagnosticsCommand& command, TUniLabel* distance);
+    void ReadEncoder(const TDiagnosticsCommand& command, TUniLabel* reading);
+    void ColourPanels(const TInputPanel* panels, size_t count, int16_t bits);
+    void SendTypedValue(const char* word, TUniLabeledEdit* edit, const WideString& what);
+    // Stops a continuous read-out and says once why its reading stopped.
+    void StopReadout(TTimer* timer, const WideString& why);
+    void ShowConnection();
+    void UpdateSerialButtons();
+
+    bool Exchanging = false;
+    std::unique_ptr<TRepeatedSend> Sender;
+};
+
+extern TFormDiagnostics* FormDiagnostics;

@@ -1,0 +1,171 @@
+// The diagnostics window's analogue read-outs: temperatures, air pressure
+// and head voltage on gauges (once, or every 1.5 seconds), the printhead
+// set-up, and the three stages of the board-voltage calibration.
+#include "diagnostics/DiagnosticsValues.h"
+#include "diagnostics/FormDiagnostics.h"
+#include "gauges/GaugeLineMeter.h"
+#include "gauges/GaugeMeter.h"
+#include "gauges/GaugeThermoMeter.h"
+#include "label/LabelFormBase.h"
+#include "platform/gui/forms/Timer.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+namespace DC = DiagnosticsCommands;
+
+namespace {
+
+// The first DISCONNECTED characters of a head temperature say the sensor is missing.
+const AnsiString Disconnected = "DISCONNECTED";
+
+// A reading's value: the number, or nothing (with `bad` naming what was not one).
+std::optional<double> Reading(const AnsiString& text, const char16_t* what, WideString& bad)
+{
+    std::optional<double> value = ReadingNumber(text);
+    if (!value && bad.empty())
+        bad = WideString(what) + u" \"" + AnsiToWide(text) + u"\"";
+    return value;
+}
+
+void ShowTemperature(TGaugeThermoMeter* thermometer, TUniLabel* label, double celsius, bool first)
+{
+    thermometer->GetValue()->SetValue(celsius);
+    label->SetCaption(AnsiToWide(OneDecimal(celsius) + " C"));
+    const TThermometerColours colours = TemperatureColours(celsius);
+    thermometer->SetColorAfter(colours.After);
+    thermometer->SetColorBefore(colours.Before);
+    if (first)
+        thermometer->GetPeakMin()->SetValue(celsius);
+}
+
+} // namespace
+
+void TFormDiagnostics::BindReadoutHandlers()
+{
+    SpeedButtonAToD->OnClick = [this](TObject* s) { SpeedButtonAToDClick(s); };
+    _TimerAToD->OnTimer = [this](TObject* s) { SpeedButtonAToDClick(s); };
+    SpeedButtonPrintheadType->OnClick = [this](TObject* s) { SpeedButtonPrintheadTypeClick(s); };
+    _TimerBand->OnTimer = [this](TObject* s) { SpeedButtonPrintheadTypeClick(s); };
+    _UniSpeedButton3->OnClick = [this](TObject* s) { _UniSpeedButton3Click(s); };
+    _UniSpeedButton5->OnClick = [this](TObject* s) { _UniSpeedButton5Click(s); };
+    _UniSpeedButton4->OnClick = [this](TObject* s) { _UniSpeedButton4Click(s); };
+    _UniSpeedButton11->OnClick = [this](TObject* s) { _UniSpeedButton11Click(s); };
+}
+
+void TFormDiagnostics::StopReadout(TTimer* timer, const WideString& why)
+{
+    timer->SetEnabled(false);
+    (timer == _TimerAToD ? CheckBoxReadAToD : CheckBoxReadPrintheadSetup)->SetCheckedState(false);
+    if (!why.empty())
+        LabelShowMessage(why);
+}
+
+void TFormDiagnostics::SpeedButtonAToDClick(TObject*)
+{
+    // Another exchange waits in the link's message box: this turn is left out.
+    if (ExchangeRunning())
+        return;
+    _TimerAToD->SetEnabled(CheckBoxReadAToD->IsChecked());
+    if (!SendCommand("", DC::AToD)) {
+        StopReadout(_TimerAToD, u"");
+        return;
+    }
+    // Every value is read before any is shown: a reply with one value that
+    // is no number changes nothing and ends a continuous read-out at once.
+    const bool foilHead = Field("READ_PRINTHEAD_TYPE") == "0";
+    const AnsiString headText = Field("PRINTHEAD_TEMPERATURE");
+    const bool headMissing = headText.compare(0, Disconnected.size(), Disconnected) == 0;
+    WideString bad;
+    std::optional<double> head = foilHead && !headMissing ? Reading(headText, u"printhead temperature", bad)
+                                                          : std::optional<double>(0.0);
+    std::optional<double> board = Reading(Field("BOARD_TEMPERATURE"), u"board temperature", bad);
+    std::optional<double> air = Reading(Field("AIR_PRESSURE"), u"air pressure", bad);
+    std::optional<double> volts = Reading(Field("HEAD_VOLTAGE"), u"head voltage", bad);
+    if (!head || !board || !air || !volts) {
+        StopReadout(_TimerAToD, u"The printer's reading of the " + bad + u" is not a number.");
+        return;
+    }
+
+    _GaugeMeter1->SetMinValue(0);
+    _GaugeMeter1->SetMaxValue(HeadVoltageScaleMax(Field("READ_PRINTHEAD_TYPE")));
+    if (foilHead) {
+        if (headMissing)
+            _LabelPrintTemp->SetCaption(u"Missing");
+        else
+            ShowTemperature(_gaugeThermoMeter1, _LabelPrintTemp, *head,
+                            _LabelPrintTemp->GetCaption() == u"---");
+    }
+    ShowTemperature(_gaugeThermoMeter2, _LabelBoardTemp, *board, _LabelBoardTemp->GetCaption() == u"---");
+
+    const bool firstAir = _LabelAirPressure->GetCaption() == u"---";
+    _gaugeLineMeter1->GetValue()->SetValue(*air);
+    _LabelAirPressure->SetCaption(AnsiToWide(OneDecimal(*air) + " bar"));
+    if (firstAir)
+        _gaugeLineMeter1->GetPeakMin()->SetValue(*air);
+
+    const float single = float(*volts);
+    _LabelMeter->SetCaption(AnsiToWide(OneDecimal(single) + " v"));
+    _GaugeMeter1->SetPosition(HeadVoltageNeedle(single));
+}
+
+void TFormDiagnostics::SpeedButtonPrintheadTypeClick(TObject*)
+{
+    if (ExchangeRunning())
+        return;
+    // A reading that never reached its end ends the continuous read-out.
+    if (PrintheadSetupBusy) {
+        _TimerBand->SetEnabled(false);
+        PrintheadSetupBusy = 0;
+        return;
+    }
+    PrintheadSetupBusy = 1;
+    _TimerBand->SetEnabled(CheckBoxReadPrintheadSetup->IsChecked());
+    if (!SendText(DC::ReadPrintheadSetup)) {
+        StopReadout(_TimerBand, u"");
+        PrintheadSetupBusy = 0;
+        return;
+    }
+    _Label123->SetCaption(AnsiToWide(Field("BAND")));
+    const AnsiString raw = Field("RAW_VALUE");
+    _Label183->SetCaption(AnsiToWide(raw));
+    const std::optional<int> rawValue = ReplyInteger(raw);
+    if (!rawValue) {
+        PrintheadSetupBusy = 0;
+        StopReadout(_TimerBand, u"The printer's raw printhead value is not a whole number: \"" +
+                                    AnsiToWide(raw) + u"\".");
+        return;
+    }
+    _Label295->SetCaption(AnsiToWide(CableText(*rawValue)));
+    _Label17->SetCaption(AnsiToWide(Field("TYPE")));
+    _gaugeLineMeter10->GetValue()->SetValue(BandGaugeValue(*rawValue));
+    PrintheadSetupBusy = 0;
+}
+
+void TFormDiagnostics::_UniSpeedButton3Click(TObject*)
+{
+    SendText(DC::DacLowVoltage);
+}
+
+void TFormDiagnostics::_UniSpeedButton5Click(TObject*)
+{
+    SendText(DC::DacHighVoltage);
+}
+
+void TFormDiagnostics::_UniSpeedButton4Click(TObject*)
+{
+    if (std::optional<AnsiString> command =
+            BoardVoltagesCommand(_EditLowVoltage->GetText(), _EditHighVoltage->GetText()))
+        SendText(*command);
+    else
+        RefuseEntry(u"A voltage");
+}
+
+void TFormDiagnostics::_UniSpeedButton11Click(TObject*)
+{
+    if (!SendText(DC::ReadBoardVoltages))
+        return;
+    _LabelLow->SetCaption(AnsiToWide(Field("READ_LOW_VOLTAGE")));
+    _LabelHigh->SetCaption(AnsiToWide(Field("READ_HIGH_VOLTAGE")));
+}

@@ -1,0 +1,232 @@
+// The diagnostics window's raw serial terminal: a port of its own (not the
+// printer link's), its line settings, status lights, a terminal screen that
+// captures what arrives, and messages sent once or many times.
+#include "diagnostics/DiagnosticsValues.h"
+#include "diagnostics/FormDiagnostics.h"
+#include "diagnostics/RepeatedSend.h"
+#include "label/LabelFormBase.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IntConv.h"
+#include "serial/SioComPort.h"
+#include "serial/SioStatLt.h"
+#include "serial/terminal/SioTerminal.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniToolBar.h"
+
+namespace {
+
+// "Other" after the ten port numbers: the port selection dialog asks.
+constexpr int PortChoices = 10;
+constexpr int DefaultBaud = 115200;
+// The parity items "E", "M", "N", "O", "S" in order.
+constexpr TSioComPort::TParity Parities[] = {TSioComPort::pEven, TSioComPort::pMark, TSioComPort::pNone,
+                                             TSioComPort::pOdd, TSioComPort::pSpace};
+constexpr char ParityLetters[] = "NOEMS";
+enum TCommsMessage { Message1, Message2, Character };
+
+WideString ChosenText(TUniRadioGroup* group)
+{
+    const int index = group->GetItemIndex();
+    return index >= 0 && index < group->GetItems()->GetCount() ? group->GetItems()->Get(index) : WideString();
+}
+
+} // namespace
+
+std::string TFormDiagnostics::TerminalCaptureFile()
+{
+    return ProgramDataDir() + "/KIVOTERM.CAP";
+}
+
+void TFormDiagnostics::BindSerialHandlers()
+{
+    ToolButtonConnect->OnClick = [this](TObject* s) { ToolButtonConnectClick(s); };
+    ToolButtonDisconnect->OnClick = [this](TObject* s) { ToolButtonDisconnectClick(s); };
+    ToolButtonSendMessage->OnClick = [this](TObject* s) { ToolButtonSendMessageClick(s); };
+    ToolButtonAddCharacter->OnClick = [this](TObject* s) { ToolButtonAddCharacterClick(s); };
+    ToolButtonClearInboundData->OnClick = [this](TObject* s) { ToolButtonClearInboundDataClick(s); };
+    ToolButtonCopyInboundDataToClipBoard->OnClick = [this](TObject* s) {
+        ToolButtonCopyInboundDataToClipBoardClick(s);
+    };
+}
+
+void TFormDiagnostics::SetUpTerminal()
+{
+    _SioSLController1->SetComPort(_SioComPort1);
+    TLightSet& lights = _SioSLController1->Lights();
+    lights.BREAKLight = _SioStatusLight[0];
+    lights.CTSLight = _SioStatusLight[1];
+    lights.DCDLight = _SioStatusLight[2];
+    lights.DSRLight = _SioStatusLight[3];
+    lights.ERRORLight = _SioStatusLight[4];
+    lights.RINGLight = _SioStatusLight[5];
+    lights.RXDLight = _SioStatusLight[6];
+    lights.TXDLight = _SioStatusLight[7];
+    _SioSLController1->ErrorOffTimeout = 50;
+    _SioSLController1->BreakOffTimeout = 50;
+    _SioSLController1->RXDOffTimeout = 10;
+    _SioSLController1->TXDOffTimeout = 10;
+    _SioSLController1->RingOffTimeout = 20;
+    _SioTerminal1->SetComPort(_SioComPort1);
+    _SioTerminal1->SetCaptureFile(TerminalCaptureFile());
+    // Tracing and logging stay off: they would keep all that is typed here.
+    _SioComPort1->SetTraceName(ProgramDataDir() + "/KIVO.TRC");
+    _SioComPort1->SetLogName(ProgramDataDir() + "/KIVO.LOG");
+    ShowConnection();
+    UpdateSerialButtons();
+}
+
+bool TFormDiagnostics::Sending() const
+{
+    return Sender && Sender->Running();
+}
+
+void TFormDiagnostics::ShowConnection()
+{
+    if (!_SioComPort1->GetOpen()) {
+        _LabelConnection->SetCaption(u"Not connected");
+        return;
+    }
+    const int parity = int(_SioComPort1->GetParity());
+    const AnsiString line =
+        "COM" + std::to_string(_SioComPort1->GetComNumber()) + " " + std::to_string(_SioComPort1->GetBaud()) +
+        "," + AnsiString(1, parity >= 0 && parity < 5 ? ParityLetters[parity] : '?') + "," +
+        std::to_string(_SioComPort1->GetDataBits()) + "," + std::to_string(_SioComPort1->GetStopBits());
+    _LabelConnection->SetCaption(u"Connected: " + AnsiToWide(line) + (Sending() ? u", sending" : u""));
+}
+
+void TFormDiagnostics::UpdateSerialButtons()
+{
+    const bool open = _SioComPort1->GetOpen();
+    ToolButtonDisconnect->SetEnabled(open);
+    ToolButtonSendMessage->SetEnabled(open && !Sending());
+}
+
+void TFormDiagnostics::ToolButtonConnectClick(TObject*)
+{
+    // Connecting again takes the settings as they now are.
+    ToolButtonDisconnectClick(this);
+    const int port = RadioGroupComPort->GetItemIndex();
+    const bool choose = port < 0 || port >= PortChoices;
+    _SioComPort1->SetPromptForPort(choose);
+    _SioComPort1->SetComNumber(choose ? 0 : port + 1);
+    int baud = 0;
+    _SioComPort1->SetBaud(TryStrToInt(WideToAnsi(ChosenText(RadioGroupBaudRate)), baud) ? baud : DefaultBaud);
+    const int parity = RadioGroupParity->GetItemIndex();
+    _SioComPort1->SetParity(parity >= 0 && parity < 5 ? Parities[parity] : TSioComPort::pNone);
+    _SioComPort1->SetDataBits(RadioGroupData->GetItemIndex() + 5);
+    _SioComPort1->SetStopBits(RadioGroupStop->GetItemIndex() + 1);
+    try {
+        _SioComPort1->SetOpen(true);
+        _SioComPort1->FlushInBuffer();
+        _SioComPort1->FlushOutBuffer();
+    } catch (const Exception& e) {
+        if (_SioComPort1->GetOpen())
+            _SioComPort1->SetOpen(false);
+        ShowConnection();
+        UpdateSerialButtons();
+        LabelShowMessage(AnsiToWide(e.Message));
+        return;
+    }
+    _SioSLController1->SetMonitoring(true);
+    _SioTerminal1->SetActive(true);
+    try {
+        _SioTerminal1->SetCapture(cmAppend);
+    } catch (const Exception& e) {
+        LabelShowMessage(u"What arrives is shown but not captured: " + AnsiToWide(e.Message));
+    }
+    ShowConnection();
+    UpdateSerialButtons();
+}
+
+void TFormDiagnostics::ToolButtonDisconnectClick(TObject*)
+{
+    if (Sender)
+        Sender->Cancel();
+    if (!_SioComPort1->GetOpen())
+        return;
+    try {
+        _SioComPort1->FlushInBuffer();
+        _SioComPort1->FlushOutBuffer();
+    } catch (const Exception&) {
+        // Closing is what matters now.
+    }
+    _SioComPort1->SetOpen(false);
+    _SioSLController1->SetMonitoring(false);
+    _SioTerminal1->SetActive(false);
+    _SioTerminal1->SetCapture(cmOff);
+    ShowConnection();
+    UpdateSerialButtons();
+}
+
+void TFormDiagnostics::ToolButtonSendMessageClick(TObject*)
+{
+    if (Sending())
+        return;
+    if (!_SioComPort1->GetOpen()) {
+        LabelShowMessage(u"Please connect to a port first.");
+        return;
+    }
+    const std::optional<int> count =
+        RepeatCount(RadioGroupSendMessage->GetItemIndex(), LabeledEditMessageNumber->GetText());
+    if (!count) {
+        LabelShowMessage(u"Please enter how often to send the message: a number from 1 to " +
+                         AnsiToWide(std::to_string(MaxRepeat)) + u".");
+        return;
+    }
+    std::string message;
+    switch (RadioGroupCommsMessage->GetItemIndex()) {
+    case Message1:
+        message = WideToAnsi(LabeledEditMessage1->GetText());
+        break;
+    case Message2:
+        message = WideToAnsi(LabeledEditMessage2->GetText());
+        break;
+    default:
+        if (std::optional<uint8_t> code = CharacterCode(LabeledEditMessageCharacter->GetText())) {
+            message.assign(1, char(*code));
+            break;
+        }
+        LabelShowMessage(u"Please enter the character as its code: a number from 0 to 255.");
+        return;
+    }
+    Sender = std::make_unique<TRepeatedSend>(
+        _SioComPort1, message, *count, [this, count](long sent, bool complete) {
+            ShowConnection();
+            UpdateSerialButtons();
+            if (!complete && _SioComPort1->GetOpen())
+                LabelShowMessage(u"Only " + AnsiToWide(std::to_string(sent)) + u" of " +
+                                 AnsiToWide(std::to_string(*count)) +
+                                 u" messages went out: the port stopped taking data.");
+        });
+    Sender->Start();
+    ShowConnection();
+    UpdateSerialButtons();
+}
+
+void TFormDiagnostics::ToolButtonAddCharacterClick(TObject*)
+{
+    const int chosen = RadioGroupCommsMessage->GetItemIndex();
+    if (chosen != Message1 && chosen != Message2)
+        return;
+    const std::optional<uint8_t> code = CharacterCode(LabeledEditMessageCharacter->GetText());
+    if (!code) {
+        LabelShowMessage(u"Please enter the character as its code: a number from 0 to 255.");
+        return;
+    }
+    TUniLabeledEdit* edit = chosen == Message1 ? LabeledEditMessage1 : LabeledEditMessage2;
+    edit->SetText(edit->GetText() + AnsiToWide(std::string(1, char(*code))));
+}
+
+void TFormDiagnostics::ToolButtonClearInboundDataClick(TObject*)
+{
+    _SioTerminal1->ClearAll();
+}
+
+void TFormDiagnostics::ToolButtonCopyInboundDataToClipBoardClick(TObject*)
+{
+    _SioTerminal1->CopyToClipboard();
+}

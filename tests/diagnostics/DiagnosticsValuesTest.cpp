@@ -1,0 +1,211 @@
+// What the diagnostics window sends and how it reads what comes back, without
+// a window or a printer: the command table, commands built from typed texts,
+// bits and panel colours, distances, numbers, gauge positions and the serial
+// page's counts and character codes.
+#include "diagnostics/DiagnosticsValues.h"
+#include "diagnostics/DiagnosticsCommands.h"
+#include "label/MainWindowServices.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace DC = DiagnosticsCommands;
+
+namespace {
+
+TEST(DiagnosticsCommandsTest, TheChooserSendsTheKeywordFormOrTheEscapeForm)
+{
+    const struct {
+        TDiagnosticsCommand Command;
+        const char* Sent;
+    } cases[] = {
+        {DC::HeadSolenoid, "TEST_HEAD_SOLENOID"},   {DC::InputLevels, "READ_INK_LOW\r\nREAD_INPUT_LEVELS"},
+        {DC::PrintLabel, "REQUEST_PRINT"},          {DC::AutoPrintOn, "SET_AUTOPRINT 1"},
+        {DC::ClutchSolenoid, "TEST_FOIL_SOLENOID"}, {DC::EnterDiagnosticsMode, "\x1bR4199"},
+        {DC::ExitDiagnosticsMode, "\x1bR4100"},     {DC::RedLed, "\x1bR4113"},
+        {DC::TestFormat(1), "TEST_FORMAT_1"},       {DC::TestFormat(2), "TEST_FORMAT_2 2"},
+        {DC::TestFormat(3), "TEST_FORMAT_3 10"},    {DC::TestFormat(4), "TEST_FORMAT_4 1"},
+        {DC::TestFormat(16), "TEST_FORMAT_16"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseCommand(c.Command.Escape, c.Command.Keyword, ""), c.Sent) << c.Sent;
+    // The escape forms the table keeps beside the keywords.
+    EXPECT_STREQ(DC::TestFormat(11).Escape, "\x1bR401020");
+    EXPECT_STREQ(DC::TestFormat(14).Escape, "\x1bR401310");
+    EXPECT_STREQ(DC::TestFormat(17).Keyword, "");
+    EXPECT_STREQ(DC::TestFormat(0).Keyword, "");
+}
+
+TEST(DiagnosticsCommandsTest, TypedValuesGoInWholeOrNotAtAll)
+{
+    const struct {
+        const char16_t* Value;
+        const char* Command; // "" when refused
+    } cases[] = {
+        {u"2", "SET_TEST_TIME 2"},
+        {u"", "SET_TEST_TIME "},
+        {u" 12 ", "SET_TEST_TIME  12 "},
+        {u"abc", "SET_TEST_TIME abc"},
+        {u"\u00e9t\u00e9", "SET_TEST_TIME \xe9t\xe9"},
+        {u"2\r\nSET_DEFAULT_PRINTER", ""},
+        {u"2\n", ""},
+        {u"\t2", ""},
+        {u"2\x1b", ""},
+        {u"2\x7f", ""},
+        {u"2\u0085", ""},
+        {u"2\u2028", ""},
+    };
+    for (const auto& c : cases) {
+        std::optional<AnsiString> command = CommandWithValue("SET_TEST_TIME", c.Value);
+        EXPECT_EQ(command.value_or(""), c.Command) << WideToAnsi(c.Value);
+    }
+    // A NUL inside the text counts as the control character it is.
+    EXPECT_FALSE(CommandWithValue("TEST_PARAM_1", std::u16string(u"2\0X", 3)));
+
+    EXPECT_EQ(*BoardVoltagesCommand(u"104", u"118"),
+              "SET_BOARD_VOLTAGES\r\n  LOW_VOLTAGE=104\r\n  HIGH_VOLTAGE=118\r\n");
+    EXPECT_EQ(*BoardVoltagesCommand(u"", u""), "SET_BOARD_VOLTAGES\r\n  LOW_VOLTAGE=\r\n  HIGH_VOLTAGE=\r\n");
+    EXPECT_FALSE(BoardVoltagesCommand(u"104\r\n  HIGH_VOLTAGE=999", u"118"));
+    EXPECT_FALSE(BoardVoltagesCommand(u"104", u"1\n"));
+
+    EXPECT_EQ(*SetModelCommand(0), "SET_MODEL 0");
+    EXPECT_EQ(*SetModelCommand(7), "SET_MODEL 7");
+    EXPECT_FALSE(SetModelCommand(-1));
+
+    std::optional<TDebugLabel> label = DebugLabelCommand(u"");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Escape, "R43");
+    const std::string ending = "SET_AUTOPRINT 1\r\n  PRINT_CYCLE ";
+    EXPECT_EQ(label->Keyword.substr(label->Keyword.size() - ending.size()), ending);
+    EXPECT_EQ(label->Keyword.rfind("LABEL_TITLE label\r\nSET_FAX_MODE 1\r\n", 0), 0u);
+    label = DebugLabelCommand(u"P[1]A[20]");
+    EXPECT_EQ(label->Escape, "R43P[1]A[20]");
+    EXPECT_EQ(label->Keyword.substr(label->Keyword.size() - 23), "  PRINT_CYCLE P[1]A[20]");
+    EXPECT_FALSE(DebugLabelCommand(u"P[1]\r\nDELETE_LABEL"));
+}
+
+// The panels' colours for a reply: R lit, m not.
+template <size_t N> std::string Colours(const std::array<TInputPanel, N>& panels, const char* reply)
+{
+    std::string colours;
+    const int16_t bits = *ReplyBits(reply);
+    for (const TInputPanel& panel : panels)
+        colours += InputColour(panel, bits) == InputActiveColour ? 'R' : 'm';
+    return colours;
+}
+
+TEST(DiagnosticsValuesTest, BitsLightTheirPanels)
+{
+    // The interrupt activity: print signal (active on a clear bit), then the
+    // encoders, head FIFO, magazine lock and trigger, bits 0 and 3 to 7.
+    EXPECT_EQ(Colours(InterruptActivityPanels, "0"), "Rmmmmm");
+    EXPECT_EQ(Colours(InterruptActivityPanels, "1"), "mmmmmm");
+    EXPECT_EQ(Colours(InterruptActivityPanels, "255"), "mRRRRR");
+    EXPECT_EQ(Colours(InterruptActivityPanels, "8"), "RRmmmm");
+    EXPECT_EQ(Colours(InterruptActivityPanels, "128"), "RmmmmR");
+    // Input levels, bit 8 down to bit 0; replies are 16-bit signed numbers.
+    EXPECT_EQ(Colours(InputLevelPanels, "511"), "RRRRRRRRR");
+    EXPECT_EQ(Colours(InputLevelPanels, "0"), "mmmmmmmmm");
+    EXPECT_EQ(Colours(InputLevelPanels, "257"), "RmmmmmmmR");
+    EXPECT_EQ(Colours(InputLevelPanels, "-1"), "RRRRRRRRR");
+    EXPECT_EQ(Colours(InputLevelPanels, "65536"), "mmmmmmmmm");
+    EXPECT_EQ(*ReplyBits("32768"), -32768);
+    for (const char* bad : {"", " 1", "1 ", "0x10", "$10", "1.0", "12a", "+", "-", "99999999999"})
+        EXPECT_FALSE(ReplyBits(bad)) << bad;
+    EXPECT_EQ(*ReplyBits("+7"), 7);
+
+    for (auto [reply, colour] : {std::pair{"1", InputActiveColour},
+                                 {"0", InputIdleColour},
+                                 {"01", InputIdleColour},
+                                 {" 1", InputIdleColour},
+                                 {"1 ", InputIdleColour},
+                                 {"", InputIdleColour}})
+        EXPECT_EQ(InkLowColour(reply), colour) << "\"" << reply << "\"";
+}
+
+TEST(DiagnosticsValuesTest, DistancesNumbersAndGauges)
+{
+    for (auto [reply, shown] : {std::pair{"150", "12 mm"},
+                                {"11", "0 mm"},
+                                {"-13", "-1 mm"},
+                                {"-11", "0 mm"},
+                                {"24", "2 mm"},
+                                {"2147483647", "178956970 mm"}})
+        EXPECT_EQ(SolenoidDistanceText(reply).value_or("?"), shown) << reply;
+    for (const char* bad : {"", "12.5", "x", "2147483648"})
+        EXPECT_FALSE(SolenoidDistanceText(bad)) << bad;
+
+    for (auto [value, shown] : {std::pair{24.96, "25"},
+                                {59.94, "59.9"},
+                                {59.95, "60"},
+                                {60.0, "60"},
+                                {-5.25, "-5.3"},
+                                {12.34, "12.3"},
+                                {0.5, ".5"}})
+        EXPECT_EQ(OneDecimal(value), shown) << value;
+
+    // Numbers read with "." whatever the locale.
+    const char separator = FormatSettings.DecimalSeparator;
+    FormatSettings.DecimalSeparator = ',';
+    EXPECT_DOUBLE_EQ(ReadingNumber("24.96").value_or(-1), 24.96);
+    FormatSettings.DecimalSeparator = separator;
+    for (const char* bad : {"", "DISCONNECTED", "1.2.3", "INF", "NAN", "1e999"})
+        EXPECT_FALSE(ReadingNumber(bad)) << bad;
+
+    EXPECT_EQ(TemperatureColours(59.9).After, clGreen);
+    EXPECT_EQ(TemperatureColours(59.9).Before, clLime);
+    EXPECT_EQ(TemperatureColours(60).After, clMaroon);
+    EXPECT_EQ(TemperatureColours(60).Before, clRed);
+    EXPECT_EQ(TemperatureColours(-20).After, clGreen);
+
+    for (auto [volts, needle] :
+         {std::pair{24.96, 24}, {29.999, 29}, {-0.5, 0}, {-3.7, -3}, {45.0, 45}, {1e30, 1000000}})
+        EXPECT_EQ(HeadVoltageNeedle(volts), needle) << volts;
+    EXPECT_EQ(HeadVoltageNeedle(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(HeadVoltageScaleMax("0"), 30);
+    EXPECT_EQ(HeadVoltageScaleMax("1"), 45);
+    EXPECT_EQ(HeadVoltageScaleMax(""), 45);
+
+    for (auto [raw, cable, band] : {std::tuple{29, "Cable Tight", 29},
+                                    {30, "-", 30},
+                                    {75, "-", 25},
+                                    {-7, "Cable Tight", -7},
+                                    {-60, "Cable Tight", -10},
+                                    {50, "-", 0}}) {
+        EXPECT_EQ(CableText(raw), cable) << raw;
+        EXPECT_EQ(BandGaugeValue(raw), band) << raw;
+    }
+
+    for (auto [reply, position] : {std::pair{"READ_MODEL=1\r\n", 0},
+                                   {"READ_MODEL=4\r\n", 3},
+                                   {"READ_MODEL=9\r\n", 5},
+                                   {"READ_MODEL=0\r\n", -1},
+                                   {"READ_MODEL=-2\r\n", -1},
+                                   {"6", 5}})
+        EXPECT_EQ(ModelListPosition(reply, 6).value_or(99), position) << reply;
+    EXPECT_FALSE(ModelListPosition("READ_MODEL=two\r\n", 6));
+    EXPECT_EQ(ModelListPosition("READ_MODEL=3\r\n", 0).value_or(99), -1);
+}
+
+TEST(DiagnosticsValuesTest, SerialCountsAndCharacterCodes)
+{
+    EXPECT_EQ(RepeatCount(0, u"x"), 1);
+    EXPECT_EQ(RepeatCount(1, u""), 10);
+    EXPECT_EQ(RepeatCount(2, u""), 100);
+    for (auto [typed, count] : {std::pair{u"1", 1}, {u" 250 ", 250}, {u"100000", 100000}})
+        EXPECT_EQ(RepeatCount(3, typed).value_or(-1), count);
+    for (const char16_t* bad : {u"", u"0", u"-5", u"100001", u"1e3", u"ten", u"99999999999999999999"})
+        EXPECT_FALSE(RepeatCount(3, bad)) << WideToAnsi(bad);
+    EXPECT_FALSE(RepeatCount(-1, u"1"));
+
+    for (auto [typed, code] : {std::pair{u"027", 27}, {u"0", 0}, {u"255", 255}, {u" 65", 65}})
+        EXPECT_EQ(CharacterCode(typed).value_or(999), code) << WideToAnsi(typed);
+    for (const char16_t* bad : {u"256", u"300", u"-1", u"", u"A", u"0x1B"})
+        EXPECT_FALSE(CharacterCode(bad)) << WideToAnsi(bad);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The analogue read-outs against the printer simulator: temperatures, air
+// pressure and head voltage on the gauges, the printhead set-up, the board
+// voltages, and the continuous read-outs that stop with one message when the
+// printer stops answering or answers nonsense.
+#include "tests/diagnostics/DiagnosticsTestSupport.h"
+
+#include "gauges/GaugeLineMeter.h"
+#include "gauges/GaugeMeter.h"
+#include "gauges/GaugeThermoMeter.h"
+#include "platform/gui/forms/Timer.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+using namespace diagtest;
+
+namespace {
+
+using Readouts = DiagnosticsTest;
+
+// Runs the window's events for a while, as the program would.
+void RunFor(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(Readouts, AToDValuesOnTheGauges)
+{
+    TFormDiagnostics* w = Window;
+    const struct {
+        const char* Head;
+        const char* Board;
+        const char* Air;
+        const char* Volts;
+        const char* HeadShown;
+        TColor HeadAfter, HeadBefore;
+        const char* BoardShown;
+        TColor BoardAfter;
+        const char* AirShown;
+        int Needle;
+        const char* VoltsShown;
+    } cases[] = {
+        {"35.2", "31.5", "5.5", "24.96", "35.2 C", clGreen, clLime, "31.5 C", clGreen, "5.5 bar", 24, "25 v"},
+        {"60", "59.9", "4.25", "24", "60 C", clMaroon, clRed, "59.9 C", clGreen, "4.3 bar", 24, "24 v"},
+        {"59.94", "60.0", "8", "29.99", "59.9 C", clGreen, clLime, "60 C", clMaroon, "8 bar", 29, "30 v"},
+        {"-5.25", "70.5", "0.5", "12.5", "-5.3 C", clGreen, clLime, "70.5 C", clMaroon, ".5 bar", 12,
+         "12.5 v"},
+    };
+    bool first = true;
+    double headLowest = 0, boardLowest = 0;
+    for (const auto& c : cases) {
+        Sim->Set("PRINTHEAD_TEMPERATURE", c.Head);
+        Sim->Set("BOARD_TEMPERATURE", c.Board);
+        Sim->Set("AIR_PRESSURE", c.Air);
+        Sim->Set("HEAD_VOLTAGE", c.Volts);
+        w->SpeedButtonAToD->Click();
+        EXPECT_EQ(LastBody(), "READ_PRINTHEAD_TYPE\r\nREAD_A_TO_D");
+        EXPECT_EQ(WideToAnsi(w->_LabelPrintTemp->GetCaption()), c.HeadShown) << c.Head;
+        EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter1->GetValue()->GetValue(), std::stod(c.Head));
+        EXPECT_EQ(w->_gaugeThermoMeter1->GetColorAfter(), c.HeadAfter) << c.Head;
+        EXPECT_EQ(w->_gaugeThermoMeter1->GetColorBefore(), c.HeadBefore) << c.Head;
+        EXPECT_EQ(WideToAnsi(w->_LabelBoardTemp->GetCaption()), c.BoardShown) << c.Board;
+        EXPECT_EQ(w->_gaugeThermoMeter2->GetColorAfter(), c.BoardAfter) << c.Board;
+        EXPECT_EQ(WideToAnsi(w->_LabelAirPressure->GetCaption()), c.AirShown) << c.Air;
+        EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetValue()->GetValue(), std::stod(c.Air));
+        EXPECT_EQ(w->_GaugeMeter1->GetPosition(), c.Needle) << c.Volts;
+        EXPECT_EQ(WideToAnsi(w->_LabelMeter->GetCaption()), c.VoltsShown) << c.Volts;
+        EXPECT_EQ(w->_GaugeMeter1->GetMaxValue(), 30);
+        // The lowest marks start at the first reading after the window
+        // showed (not at the -20 of the showing) and follow it down.
+        headLowest = first ? std::stod(c.Head) : std::min(headLowest, std::stod(c.Head));
+        boardLowest = first ? std::stod(c.Board) : std::min(boardLowest, std::stod(c.Board));
+        EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter1->GetPeakMin()->GetValue(), headLowest) << c.Head;
+        EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter2->GetPeakMin()->GetValue(), boardLowest) << c.Board;
+        first = false;
+    }
+    EXPECT_TRUE(Boxes.empty());
+
+    // A sensor that is missing: the head thermometer stays, the board's moves on.
+    Sim->Set("PRINTHEAD_TEMPERATURE", "DISCONNECTED SENSOR 1");
+    Sim->Set("BOARD_TEMPERATURE", "40");
+    w->SpeedButtonAToD->Click();
+    EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"Missing");
+    EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter1->GetValue()->GetValue(), -5.25);
+    EXPECT_EQ(w->_LabelBoardTemp->GetCaption(), u"40 C");
+
+    // An ink head: the meter spans 45 volts and the head temperature is left alone.
+    Sim->Set("PRINTHEAD_TYPE", "1");
+    Sim->Set("PRINTHEAD_TEMPERATURE", "20");
+    Sim->Set("HEAD_VOLTAGE", "41.2");
+    w->SpeedButtonAToD->Click();
+    EXPECT_EQ(w->_GaugeMeter1->GetMaxValue(), 45);
+    EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 41);
+    EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"Missing");
+    EXPECT_TRUE(Boxes.empty());
+
+    // Showing the window again starts from the marks and "---".
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"---");
+    EXPECT_EQ(w->_LabelBoardTemp->GetCaption(), u"---");
+    EXPECT_EQ(w->_LabelSolenoidInDistance->GetCaption(), u"-- mm");
+    for (TGaugeThermoMeter* thermometer : {w->_gaugeThermoMeter1, w->_gaugeThermoMeter2}) {
+        EXPECT_DOUBLE_EQ(thermometer->GetValue()->GetValue(), -20);
+        EXPECT_DOUBLE_EQ(thermometer->GetPeakMin()->GetValue(), -20);
+        EXPECT_DOUBLE_EQ(thermometer->GetPeakMax()->GetValue(), -20);
+        EXPECT_DOUBLE_EQ(thermometer->GetScale()->GetMin(), -10);
+        EXPECT_DOUBLE_EQ(thermometer->GetScale()->GetMax(), 70);
+    }
+    EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetScale()->GetMax(), 8);
+    EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetRegion2()->GetFromValue(), 4);
+    EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetRegion2()->GetToValue(), 6);
+}
+
+TEST_F(Readouts, ContinuousReadingsStopWithOneMessageWhenThePrinterStopsAnswering)
+{
+    TFormDiagnostics* w = Window;
+    w->CheckBoxReadAToD->SetCheckedState(true);
+    Sim->Set("HEAD_VOLTAGE", "11");
+    w->SpeedButtonAToD->Click();
+    EXPECT_TRUE(w->_TimerAToD->GetEnabled());
+    EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 11);
+    // The gauges follow the printer at every turn.
+    Sim->Set("HEAD_VOLTAGE", "17");
+    ASSERT_TRUE(guitest::PumpUntil([w] { return w->_GaugeMeter1->GetPosition() == 17; }));
+
+    // The printer goes silent; its message stays up for three turns of the
+    // timer, during which no further reading starts.
+    BoxMs = 4500;
+    Sim->Misbehave("READ_* noreply");
+    const size_t before = RequestCount();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !Boxes.empty(); }));
+    RunFor(3500);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(RequestCount(), before + 1);
+    EXPECT_FALSE(w->_TimerAToD->GetEnabled());
+    EXPECT_FALSE(w->CheckBoxReadAToD->IsChecked());
+    EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 17);
+}
+
+TEST_F(Readouts, ContinuousReadingsStopWithOneMessageOnAValueThatIsNoNumber)
+{
+    TFormDiagnostics* w = Window;
+    w->CheckBoxReadAToD->SetCheckedState(true);
+    w->SpeedButtonAToD->Click();
+    ASSERT_TRUE(w->_TimerAToD->GetEnabled());
+    Sim->Set("BOARD_TEMPERATURE", "DISCONNECTED");
+    Sim->Set("HEAD_VOLTAGE", "3");
+    BoxMs = 3500;
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !Boxes.empty(); }));
+    const size_t requests = RequestCount();
+    RunFor(3500);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "The printer's reading of the board temperature \"DISCONNECTED\" is not a number.");
+    EXPECT_EQ(RequestCount(), requests);
+    EXPECT_FALSE(w->_TimerAToD->GetEnabled());
+    // Nothing of the bad reply was shown.
+    EXPECT_NE(w->_GaugeMeter1->GetPosition(), 3);
+}
+
+TEST_F(Readouts, PrintheadSetUpAndBoardVoltages)
+{
+    TFormDiagnostics* w = Window;
+    EXPECT_DOUBLE_EQ(w->_gaugeLineMeter10->GetScale()->GetMax(), 50);
+    EXPECT_DOUBLE_EQ(w->_gaugeLineMeter10->GetRegion1()->GetToValue(), 10);
+    EXPECT_DOUBLE_EQ(w->_gaugeLineMeter10->GetRegion3()->GetFromValue(), 40);
+    const std::tuple<const char*, const char*, double> setups[] = {{"29", "Cable Tight", 29},
+                                                                   {"30", "-", 30},
+                                                                   {"75", "-", 25},
+                                                                   {"-7", "Cable Tight", -7},
+                                                                   {"100", "-", 0}};
+    for (auto [raw, cable, gauge] : setups) {
+        Sim->Set("RAW_VALUE", raw);
+        w->SpeedButtonPrintheadType->Click();
+        EXPECT_EQ(LastBody(), "READ_PRINTHEAD_SETUP");
+        EXPECT_EQ(WideToAnsi(w->_Label183->GetCaption()), raw);
+        EXPECT_EQ(WideToAnsi(w->_Label295->GetCaption()), cable) << raw;
+        EXPECT_DOUBLE_EQ(w->_gaugeLineMeter10->GetValue()->GetValue(), gauge) << raw;
+    }
+    EXPECT_EQ(w->_Label123->GetCaption(), u"2");
+    EXPECT_EQ(w->_Label17->GetCaption(), u"ZH53-300");
+    EXPECT_EQ(w->PrintheadSetupBusy, 0);
+
+    // Continuous: a reading every 1.5 seconds until the box is unchecked.
+    w->CheckBoxReadPrintheadSetup->SetCheckedState(true);
+    w->SpeedButtonPrintheadType->Click();
+    Sim->Set("RAW_VALUE", "12");
+    ASSERT_TRUE(guitest::PumpUntil([w] { return w->_Label183->GetCaption() == u"12"; }));
+    w->CheckBoxReadPrintheadSetup->SetCheckedState(false);
+    RunFor(1700);
+    EXPECT_FALSE(w->_TimerBand->GetEnabled());
+
+    // Board voltages as the printer holds them after stage 2.
+    w->_EditLowVoltage->SetText(u"99");
+    w->_EditHighVoltage->SetText(u"121");
+    w->_UniSpeedButton4->Click();
+    w->_UniSpeedButton11->Click();
+    EXPECT_EQ(w->_LabelLow->GetCaption(), u"99");
+    EXPECT_EQ(w->_LabelHigh->GetCaption(), u"121");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The diagnostics window as a service engineer uses it: the real program
+// under the test's X server, the printer simulator selected as the current
+// printer, Parameters > Diagnostics opened, a test format printed, the
+// analogue read-outs run continuously while the printer's values change, and
+// every page photographed.
+#include "tests/e2e/ScreenSteps.h"
+#include "tests/e2e/X11Session.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+
+// Where the layouts put the controls, in their windows' client coordinates.
+constexpr std::pair<int, int> MenuParameters{282, 8};
+// The diagnostics window: its tabs, the first test format, the A-to-D
+// panel's button and check box, and the panel itself.
+constexpr std::pair<int, int> Tabs[] = {{36, 13},  {126, 13}, {226, 13}, {314, 13},
+                                        {409, 13}, {514, 13}, {601, 13}, {663, 13}};
+constexpr const char* TabNames[] = {"service", "service-report", "developer", "mechanical",
+                                    "serial",  "oscilloscope",   "model",     "expert"};
+constexpr std::pair<int, int> TestFormat1{40, 62}, ReadAToD{782, 565}, Continuous{866, 565};
+constexpr int PanelLeft = 712, PanelTop = 118, PanelWidth = 284, PanelHeight = 474;
+
+// The number of requests whose body is `body`.
+size_t Count(const testsupport::PrinterSim& sim, const std::string& body)
+{
+    size_t count = 0;
+    for (const testsupport::SimRequest& request : sim.Requests())
+        count += request.Body == body;
+    return count;
+}
+
+class DiagnosticsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The simulator is the favourite printer the program selects at start.
+        std::ofstream(Home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << Sim.Port()
+            << "\r\nTimeout=5\r\n";
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[General]\r\nCrosshairs=FALSE\r\n[Communications]\r\nFavourite=Simulator\r\n";
+        e2e::StartProgram(Program);
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u) << "no main window";
+    }
+
+    void Click(uint32_t window, std::pair<int, int> at)
+    {
+        X.Click(window, at.first, at.second);
+        Pause(200);
+    }
+    QImage Panel(uint32_t window)
+    {
+        return X.Grab(window).copy(PanelLeft, PanelTop, PanelWidth, PanelHeight);
+    }
+
+    testsupport::TempHome Home;
+    testsupport::PrinterSim Sim{testsupport::PrinterSimOptions::ForClass(1)};
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+};
+
+TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
+{
+    const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
+    ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
+    Pause(500);
+    Save(X.Grab(diagnostics), "diagnostics-opened.png");
+
+    // Test format 1 goes to the printer.
+    Click(diagnostics, TestFormat1);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, 15000))
+        << "test format 1 reached no printer; " << Sim.Requests().size() << " requests";
+    EXPECT_EQ(Sim.StateValue("service.test_prints"), "1");
+
+    // Continuous read-outs: the gauges follow what the printer measures.
+    Sim.Set("PRINTHEAD_TEMPERATURE", "22.5");
+    Sim.Set("BOARD_TEMPERATURE", "25");
+    Sim.Set("HEAD_VOLTAGE", "6");
+    Click(diagnostics, Continuous);
+    Click(diagnostics, ReadAToD);
+    const std::string aToD = "READ_PRINTHEAD_TYPE\r\nREAD_A_TO_D";
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= 1; }, 15000)) << "no A-to-D reading";
+    Pause(700);
+    const QImage cool = Panel(diagnostics);
+    Save(cool, "diagnostics-readout-cool.png");
+
+    Sim.Set("PRINTHEAD_TEMPERATURE", "64");
+    Sim.Set("BOARD_TEMPERATURE", "48.5");
+    Sim.Set("HEAD_VOLTAGE", "27");
+    const size_t readings = Count(Sim, aToD);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= readings + 1; }, 10000))
+        << "the read-out did not repeat";
+    Pause(700);
+    const QImage hot = Panel(diagnostics);
+    Save(hot, "diagnostics-readout-hot.png");
+    // Between the two the columns rose, one turned red, and the needle moved.
+    int changed = 0, red = 0;
+    for (int y = 0; y < hot.height(); ++y)
+        for (int x = 0; x < hot.width(); ++x) {
+            changed += hot.pixel(x, y) != cool.pixel(x, y);
+            const QRgb p = hot.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    EXPECT_GT(changed, 1000) << "the gauges did not move";
+    EXPECT_GT(red, 200) << "the hot printhead's column is not red";
+    // Continuous off: the readings stop.
+    Click(diagnostics, Continuous);
+    Pause(2000);
+    const size_t stopped = Count(Sim, aToD);
+    Pause(2000);
+    EXPECT_EQ(Count(Sim, aToD), stopped) << "the read-out went on after Continuous was cleared";
+
+    // Every page.
+    for (size_t i = 0; i < std::size(Tabs); ++i) {
+        Click(diagnostics, Tabs[i]);
+        Pause(400);
+        Save(X.Grab(diagnostics), std::string("diagnostics-") + TabNames[i] + ".png");
+    }
+
+    // Closing outside diagnostics mode asks nothing.
+    X.Close(diagnostics);
+    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.Windows("Confirm").empty());
+}
+
+} // namespace
