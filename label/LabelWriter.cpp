@@ -278,8 +278,9 @@ void TLabelWriter::Graphic(ObjectProperties& object)
     Mm("Y", object.GetY());
     TBitmap empty;
     TBitmap& picture = object.SourceImage ? *object.SourceImage->GetPicture()->GetBitmap() : empty;
-    Int("BITMAP_WIDTH", picture.GetWidth());
-    Int("BITMAP_HEIGHT", picture.GetHeight());
+    // A picture without pixels is the empty one, 0 by 0, whatever side it keeps.
+    Int("BITMAP_WIDTH", picture.Empty() ? 0 : picture.GetWidth());
+    Int("BITMAP_HEIGHT", picture.Empty() ? 0 : picture.GetHeight());
     Mm("WIDTH", object.GetWidth());
     Mm("HEIGHT", object.GetHeight());
     Int("ANGLE", object.GetAngle());
