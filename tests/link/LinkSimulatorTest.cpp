@@ -278,7 +278,7 @@ TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
 
 TEST_F(LinkSimulatorTcp, SecretsStayOutOfTheLog)
 {
-    Start(1, true, PrinterSimOptions().WithArguments({"--password", "Kestrel7", "--user", "anna:osprey9:2"}));
+    Start(1, true, PrinterSimOptions().WithPassword("Kestrel7").WithUser("anna:osprey9:2"));
     Settings.Log = true;
     std::filesystem::remove(CommsLogPath());
     AnsiString reply;
