@@ -9,8 +9,8 @@
 #include "app/SettingsFile.h"
 #include "app/ToolbarPlacement.h"
 #include "app/dialogs/FormPreferences.h"
-#include "label/LabelScriptReader.h"
 #include "label/LabelDrawing.h"
+#include "label/LabelScriptReader.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
@@ -21,6 +21,7 @@
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
+#include "tests/support/FileReplaceWatch.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -162,6 +164,21 @@ TEST(SettingsFile, EveryValueComesBack)
     const std::string first = ReadFile(home.Config() / "Varnimo.INI");
     ASSERT_TRUE(WriteSettingsFile(read));
     EXPECT_EQ(ReadFile(home.Config() / "Varnimo.INI"), first);
+
+    // A file grown to hundreds of thousands of sections is replaced once for
+    // all the keys, and what it held besides the settings stays.
+    std::string grown = first;
+    for (int i = 0; i < 300000; ++i)
+        grown += "[Other " + std::to_string(i) + "]\r\n";
+    WriteFile(home.Config() / "Varnimo.INI", grown);
+    read.Favourite = "Line 4";
+    testsupport::FileReplaceWatch replaced(home.Config());
+    ASSERT_TRUE(replaced.Watching());
+    ASSERT_TRUE(WriteSettingsFile(read));
+    EXPECT_EQ(replaced.Renamed(), (std::map<std::string, int>{{"Varnimo.INI", 1}}));
+    const std::string rewritten = ReadFile(home.Config() / "Varnimo.INI");
+    EXPECT_NE(rewritten.find("Favourite=Line 4\r\n"), std::string::npos);
+    EXPECT_EQ(rewritten.size(), grown.size());
 }
 
 TEST(SettingsFile, MissingDamagedAndUnreadableFilesGiveDefaults)
