@@ -50,6 +50,8 @@ constexpr int PingPauseMs = 400;
 constexpr int DiscoveryReadyWaitMs = 10000;
 constexpr int DiscoveryWaitStepMs = 50;
 constexpr int DiscoverySleepMs = 40;
+// Answers read in one turn of the event loop.
+constexpr int DiscoverySlice = 64;
 // The port number the network printers of classes 0 and 1 listen on.
 constexpr const char* PrinterServicePort = "1024";
 // The list of the detection list's columns after the first.
@@ -449,6 +451,8 @@ void TFormCommunications::ButtonDetectNetworkClick(TObject*)
 {
     ListViewNetworkDetect->GetItems()->Clear();
     Discovered.clear();
+    DiscoveredAddresses.clear();
+    DetectLimitSaid = false;
     ButtonUseSelected->SetEnabled(false);
     SendDiscovery(DiscoveryCommandDiscover, DiscoveryBroadcastAddress);
     _LabelIP->SetCaption(AnsiToWide(LocalHostText()));
@@ -456,24 +460,38 @@ void TFormCommunications::ButtonDetectNetworkClick(TObject*)
 
 void TFormCommunications::_AsyncSocket2DataAvailable(TObject*, int)
 {
-    // Datagrams are read whole: a reply longer than a packet is not one.
-    uint8_t buffer[65536];
-    sockaddr_in from{};
-    int fromLength = sizeof from;
-    int length = _AsyncSocket2->ReceiveFrom(buffer, sizeof buffer, from, fromLength);
-    if (length <= 0)
-        return;
-    char sender[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &from.sin_addr, sender, sizeof sender);
-    TDiscoveredPrinter printer;
-    if (ReadDiscoveryAnswer(buffer, size_t(length), sender, PrinterTypeNames(), printer) !=
-        TDiscoveryVerdict::Printer)
-        return;
-    for (const TDiscoveredPrinter& known : Discovered)
-        if (known.SamePrinter(printer))
+    // A slice of datagrams at a time: what is left waits for the next turn
+    // of the event loop, so a flood of answers never holds the window.
+    const std::vector<AnsiString> types = PrinterTypeNames();
+    for (int slice = 0; slice < DiscoverySlice; ++slice) {
+        // Datagrams are read whole: a reply longer than a packet is not one.
+        uint8_t buffer[65536];
+        sockaddr_in from{};
+        int fromLength = sizeof from;
+        const int length = _AsyncSocket2->ReceiveFrom(buffer, sizeof buffer, from, fromLength);
+        if (length <= 0)
             return;
-    Discovered.push_back(printer);
-    AddDetectRow(printer);
+        char sender[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &from.sin_addr, sender, sizeof sender);
+        // Each printer once, by its address, which answers must come from.
+        if (DiscoveredAddresses.count(sender))
+            continue;
+        TDiscoveredPrinter printer;
+        if (ReadDiscoveryAnswer(buffer, size_t(length), sender, types, printer) != TDiscoveryVerdict::Printer)
+            continue;
+        if (Discovered.size() >= MaxDetectedPrinters) {
+            if (!DetectLimitSaid) {
+                DetectLimitSaid = true;
+                Say("More than " + std::to_string(MaxDetectedPrinters) +
+                    " printers answered; the list shows the first " + std::to_string(MaxDetectedPrinters) +
+                    ".");
+            }
+            continue;
+        }
+        DiscoveredAddresses.insert(printer.Address);
+        Discovered.push_back(printer);
+        AddDetectRow(printer);
+    }
 }
 
 void TFormCommunications::AddDetectRow(const TDiscoveredPrinter& printer)

@@ -11,6 +11,7 @@
 #include "link/LinkInterfaces.h"
 #include "widgets/controls/UniForms.h"
 
+#include <unordered_set>
 #include <vector>
 
 class TPrinterLink;
@@ -90,6 +91,8 @@ public:
     static AnsiString ComPortListText();
     // The printers the detection list shows, one per printer.
     const std::vector<TDiscoveredPrinter>& DiscoveredPrinters() const { return Discovered; }
+    // The detection list holds at most this many printers.
+    static constexpr size_t MaxDetectedPrinters = 1000;
     // The type names of the printer type box.
     std::vector<AnsiString> PrinterTypeNames() const;
 
@@ -135,6 +138,9 @@ private:
     // Shows a message in a box with one OK button.
     void Say(const AnsiString& text);
     std::vector<TDiscoveredPrinter> Discovered;
+    std::unordered_set<AnsiString> DiscoveredAddresses;
+    // The bound of the list was reached and said once for this detection.
+    bool DetectLimitSaid = false;
 };
 
 // The chosen text of a radio group (empty when none is chosen).

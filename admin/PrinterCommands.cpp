@@ -8,6 +8,7 @@
 #include "label/FormLabel.h"
 #include "label/LabelWriter.h"
 #include "label/MainWindowServices.h"
+#include "label/ObjectPainter.h"
 #include "link/Favourites.h"
 #include "link/LinkTexts.h"
 #include "link/Login.h"
@@ -24,6 +25,9 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniStdCtrls.h"
+
+#include <QImage>
+#include <QRectF>
 
 #include <cstdio>
 
@@ -199,15 +203,24 @@ bool PrintActiveLabelToSystemPrinter()
     const double x0 = printer->GetPageWidth() / 2.0 - label->LabelPixelWidth * factor * 0.5;
     const double y0 = printer->GetPageHeight() / 2.0 - label->LabelPixelHeight * factor * 0.5;
     const int areaLeft = label->LabelAreaLeft(), areaTop = label->LabelAreaTop();
+    // The page in the label's pixels: only what falls on it is drawn, so an
+    // object far larger than the page costs no more than the page.
+    const QRect page = QRectF(-x0 / factor, -y0 / factor, printer->GetPageWidth() / factor,
+                              printer->GetPageHeight() / factor)
+                           .toAlignedRect();
     for (const ObjectProperties& object : label->Objects) {
         if (!object.Image)
             continue;
         TImage* image = object.Image;
         const int left = image->GetLeft() - areaLeft, top = image->GetTop() - areaTop;
-        TRect target(int(left * factor + x0), int(top * factor + y0),
-                     int((left + image->GetWidth()) * factor + x0),
-                     int((top + image->GetHeight()) * factor + y0));
-        printer->GetCanvas()->StretchDraw(target, image->GetPicture()->GetBitmap());
+        const QRect part =
+            QRect(0, 0, image->GetWidth(), image->GetHeight()).intersected(page.translated(-left, -top));
+        if (part.isEmpty())
+            continue;
+        const TRect target(int((left + part.left()) * factor + x0), int((top + part.top()) * factor + y0),
+                           int((left + part.left() + part.width()) * factor + x0),
+                           int((top + part.top() + part.height()) * factor + y0));
+        printer->GetCanvas()->DrawImage(target, ObjectPicture(label, image, part, false, true));
     }
     printer->EndDoc();
     if (savedScale)

@@ -715,7 +715,15 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
     // new label: a file opened first thing draws as it did when it was made.
     if (!CurrentFavourite.empty())
         TakeSelectedPrinterGeometry(nullptr);
-    ReadLabelText(bytes.data(), bytes.size(), 0);
+    if (!ReadLabelText(bytes.data(), bytes.size(), 0)) {
+        // Its pictures would take more memory than a label may: the label
+        // is not opened, rather than shown without some of its graphics.
+        label->LabelModified = 0;
+        label->Close();
+        Documents.RemoveOpenFile(fileName);
+        LabelShowMessage(PicturesTooLargeText(fileName));
+        return false;
+    }
     label->LabelModified = 0;
     label->FileName = fileName;
     label->UpdateCaption();
@@ -939,9 +947,12 @@ void TFormMain::ToolButtonPasteClick(TObject*)
         label->CurrentImage = nullptr;
         DrawObject(label, previous, 0);
     }
-    ReadLabelText(ClipboardText.data(), ClipboardText.size(), 1);
+    const bool whole = ReadLabelText(ClipboardText.data(), ClipboardText.size(), 1);
     const TPoint mouse = label->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
     PlacePastedObjects(label, mouse.X, mouse.Y);
+    if (!whole)
+        LabelShowMessage(u"Some graphics were not pasted: the label's pictures would take more than " +
+                         AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) + u" MB of memory together.");
 }
 
 void TFormMain::Text2Click(TObject*)

@@ -23,10 +23,12 @@ std::string CopyActiveLabelObjects(TComponent* owner)
     return LabelTextBuffer;
 }
 
-void ReadLabelText(const char* text, size_t length, int mode)
+bool ReadLabelText(const char* text, size_t length, int mode)
 {
     // The reader takes a 32-bit length; label files are far below it.
     if (length > size_t(std::numeric_limits<int32_t>::max()))
-        return;
-    ParseLabelScript(text, int32_t(length), uint8_t(mode));
+        return true;
+    bool picturesTooLarge = false;
+    ParseLabelScript(text, int32_t(length), uint8_t(mode), &picturesTooLarge);
+    return !picturesTooLarge;
 }

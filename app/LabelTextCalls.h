@@ -20,5 +20,7 @@ bool WriteActiveLabel(TComponent* owner, const AnsiString& fileName);
 // label text; empty when there is nothing to copy.
 std::string CopyActiveLabelObjects(TComponent* owner);
 // Reads label text into the active label; mode 0 for a file, 1 for a paste
-// (the objects added join the multiple selection).
-void ReadLabelText(const char* text, size_t length, int mode);
+// (the objects added join the multiple selection). False when graphics were
+// left out because the label's pictures would have taken more memory than
+// they may (MaxLabelPictureBytes).
+bool ReadLabelText(const char* text, size_t length, int mode);

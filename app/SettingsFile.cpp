@@ -169,6 +169,8 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
 bool WriteSettingsFile(const TSettingsValues& values, const char* fileName)
 {
     Trace("Write settings", true);
+    // Every key in memory first, then the file replaced once.
+    TProfileWriteBatch batch;
     TWriter w(fileName);
     w.Put("Communications", "Favourite", values.Favourite);
     w.Put("Communications", "Serial Timeout", values.SerialTimeout);
@@ -208,5 +210,5 @@ bool WriteSettingsFile(const TSettingsValues& values, const char* fileName)
     }
     for (int i = 0; i < ScopeTraceCount; ++i)
         w.Put("Scope", ScopeTraceKeys[size_t(i)], Bool(values.ScopeTraces[size_t(i)]));
-    return w.Ok;
+    return batch.Commit() && w.Ok;
 }

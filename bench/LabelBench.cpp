@@ -5,6 +5,7 @@
 #include "bench/support/BenchRatios.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
+#include "label/ObjectPainter.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -90,16 +91,10 @@ void PlainQPainterOf100Images(benchmark::State& state)
     // The finished pictures, white made transparent, at their places.
     std::vector<std::pair<QPoint, QImage>> pictures;
     for (const ObjectProperties& object : label->Objects) {
-        QImage image =
-            object.Image->GetPicture()->GetBitmap()->ToImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if ((row[x] & 0xFFFFFF) == 0xFFFFFF)
-                    row[x] = 0;
-        }
-        pictures.emplace_back(QPoint(object.Image->GetLeft(), object.Image->GetTop()),
-                              image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        TImage* image = object.Image;
+        pictures.emplace_back(
+            QPoint(image->GetLeft(), image->GetTop()),
+            ObjectPicture(label, image, QRect(0, 0, image->GetWidth(), image->GetHeight()), true, true));
     }
     const TRect client = label->GetClientRect();
     QImage window(client.Width(), client.Height(), QImage::Format_RGB32);

@@ -18,21 +18,23 @@ TBitmapScanLines::TBitmapScanLines(TBitmap& bitmap) : Bitmap(bitmap)
     }
 }
 
+// A bitmap without pixels (one side 0) is a picture of no rows and no
+// columns: it has no scan lines to give.
 int TBitmapScanLines::GetWidth() const
 {
-    return Bitmap.GetWidth();
+    return Bitmap.Empty() ? 0 : Bitmap.GetWidth();
 }
 
 int TBitmapScanLines::GetHeight() const
 {
-    return Bitmap.GetHeight();
+    return Bitmap.Empty() ? 0 : Bitmap.GetHeight();
 }
 
 void TBitmapScanLines::SetMonochromeSize(int width, int height)
 {
     Bitmap.SetMonochrome(true);
     Bitmap.SetSize(width, height);
-    for (int row = 0; row < Bitmap.GetHeight(); ++row)
+    for (int row = 0; row < GetHeight(); ++row)
         std::memset(Bitmap.ScanLine(row), 0xFF, size_t(Bitmap.BytesPerScanLine()));
 }
 

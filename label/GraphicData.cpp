@@ -7,9 +7,13 @@
 
 namespace {
 
+// Sizes the reader takes: each side within 0..MaxBitmapSize. Rows of no
+// bytes (0 wide, some high) have nothing to hold them and are refused; no
+// rows at all is an empty picture, as the writer has always written it.
 bool SizeInRange(int width, int height)
 {
-    return width >= 0 && width <= MaxBitmapSize && height >= 0 && height <= MaxBitmapSize;
+    return width >= 0 && width <= MaxBitmapSize && height >= 0 && height <= MaxBitmapSize &&
+           !(width == 0 && height > 0);
 }
 
 size_t DataSize(int width, int height)

@@ -39,7 +39,8 @@ void WriteGraphicDataPacked(TLabelTextTarget& target, const unsigned char* data,
 
 enum class GraphicReadResult {
     Ok,
-    SizeOutOfRange, // width or height outside 0..MaxBitmapSize, or DATA_SIZE outside its range
+    SizeOutOfRange, // width or height outside 0..MaxBitmapSize, a width of 0 with rows, or
+                    // DATA_SIZE outside its range
     DataPastEnd,    // the text ends before the bytes the sizes call for
     BadPackedData,  // the packed bytes do not unpack to exactly the picture's rows
 };

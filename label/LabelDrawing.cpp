@@ -4,6 +4,7 @@
 #include "label/LabelHost.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
+#include "label/ObjectPainter.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/Screen.h"
@@ -29,8 +30,6 @@ constexpr int TickFive = 9;
 constexpr int TickOne = 5;
 constexpr int RulerFontHeight = -9;
 constexpr const char* RulerFontName = "Tahoma";
-// Handles of a selected object.
-constexpr int HandleSize = 8;
 
 int Pixels(double value)
 {
@@ -253,72 +252,25 @@ void DrawObject(TFormLabel* label, TImage* image, int showInfo)
         object.SetAngle(0);
     }
 
-    const int penWidth = SetPenWidth(label, image);
+    SetPenWidth(label, image);
     const int zoom = label->Zoom;
     image->SetBounds(ObjectImageLeft(object.GetX(), zoom, label->LabelAreaLeft()),
                      ObjectImageTop(object.GetY(), zoom, label->LabelAreaTop()), image->GetWidth(),
                      image->GetHeight());
 
-    if (IsShapeOrLine(type)) {
-        const TColor window = label->GetColor();
-        SetImageSize(image, Pixels(object.GetWidth() * zoom + 2 * ObjectImageMargin),
-                     Pixels(object.GetHeight() * zoom + 2 * ObjectImageMargin));
-        TCanvas* canvas = ImageCanvas(image);
-        canvas->Pen->SetMode(pmCopy);
-        canvas->Pen->SetStyle(psSolid);
-        canvas->Pen->SetColor(window);
-        canvas->Brush->SetStyle(bsSolid);
-        canvas->Brush->SetColor(window);
-        canvas->Rectangle(0, 0, image->GetWidth(), image->GetHeight());
-        canvas->Pen->SetColor(clBlack);
-        const int w = Pixels(object.GetWidth() * zoom);
-        const int h = Pixels(object.GetHeight() * zoom);
-        const int p = penWidth / 2;
-        const int m = ObjectImageMargin;
-        const TRect r(p + m, p + m, w + m - p, h + m - p);
-        switch (type) {
-        case otCircle:
-            canvas->Ellipse(r);
-            break;
-        case otRectangle:
-            canvas->Rectangle(r);
-            break;
-        case otRounded:
-            canvas->RoundRect(r.Left, r.Top, r.Right, r.Bottom, w / 2, h / 2);
-            break;
-        case otFilledCircle:
-            canvas->Brush->SetColor(clBlack);
-            canvas->Ellipse(r);
-            canvas->Brush->SetColor(window);
-            break;
-        case otFilledRectangle:
-            canvas->Brush->SetColor(clBlack);
-            canvas->FillRect(r);
-            canvas->Brush->SetColor(window);
-            break;
-        case otFilledRounded:
-            canvas->Brush->SetColor(clBlack);
-            canvas->RoundRect(r.Left, r.Top, r.Right, r.Bottom, w / 2, h / 2);
-            canvas->Brush->SetColor(window);
-            break;
-        case otLine:
-            canvas->Brush->SetColor(clBlack);
-            if (object.GetOrientation() == 0)
-                canvas->FillRect(TRect(m, m, w + m, penWidth + m));
-            else
-                canvas->FillRect(TRect(m, m, penWidth + m, h + m));
-            canvas->Brush->SetColor(window);
-            break;
-        default:
-            break;
-        }
-        canvas->ReleasePainter();
+    if (PaintsItself(type)) {
+        // Drawn when the window paints, the visible part only: the image
+        // control takes the object's size and keeps no picture.
+        if (type == otGraphic)
+            TurnGraphicPicture(object);
+        image->GetPicture()->GetBitmap()->SetSize(0, 0);
+        image->SetBounds(image->GetLeft(), image->GetTop(),
+                         Pixels(object.GetRotatedWidth() * zoom + 2 * ObjectImageMargin),
+                         Pixels(object.GetRotatedHeight() * zoom + 2 * ObjectImageMargin));
+        image->Invalidate();
         object.Modified = 0;
     } else if (type == otText) {
         DrawTextToImage(label, image, object, ObjectImageMargin, zoom);
-    } else if (type == otGraphic) {
-        DrawGraphicToImage(label, image, object, ObjectImageMargin, zoom);
-        object.Modified = 0;
     } else if (type == otBarcode) {
         DrawBarcodeToImage(label, image, object, ObjectImageMargin, zoom);
     }
@@ -332,52 +284,9 @@ void DrawObject(TFormLabel* label, TImage* image, int showInfo)
 
 void DrawSelectionMarks(TFormLabel* label, TImage* image)
 {
-    const ObjectProperties* object = label->ObjectOf(image);
-    if (!object)
-        return;
-    TCanvas* canvas = ImageCanvas(image);
-    const int w = image->GetPicture()->GetWidth();
-    const int h = image->GetPicture()->GetHeight();
-    const bool current = label->CurrentImage == image;
-    if (!current && object->Selected != 1) {
-        if (LabelHost()->ShowFieldBorders())
-            DrawFrame(label, 2, 2, canvas, clBlack, psSolid, h - 2, w - 2);
-        canvas->ReleasePainter();
-        return;
-    }
-    canvas->Pen->SetColor(SelectedFrameColour);
-    if (object->Locked) {
-        canvas->Pen->SetWidth(2);
-        DrawFrame(label, 2, 2, canvas, LockedFrameColour, psSolid, h - 2, w - 2);
-        canvas->Pen->SetWidth(1);
-        canvas->ReleasePainter();
-        return;
-    }
-    canvas->Pen->SetWidth(1);
-    canvas->Pen->SetStyle(psSolid);
-    canvas->Pen->SetMode(pmCopy);
-    canvas->Brush->SetStyle(bsSolid);
-    canvas->Brush->SetColor(object->Selected == 1 ? clWhite : CurrentHandleColour);
-    const bool line = object->GetType() == otLine;
-    const bool vertical = line && object->GetOrientation() == 1;
-    const bool horizontal = line && object->GetOrientation() == 0;
-    auto handle = [&](int x, int y) { canvas->Rectangle(x, y, x + HandleSize, y + HandleSize); };
-    if (!line) {
-        handle(0, 0);
-        handle(w - HandleSize, 0);
-        handle(0, h - HandleSize);
-        handle(w - HandleSize, h - HandleSize);
-    }
-    if (!vertical) {
-        handle(0, h / 2 - HandleSize / 2);
-        handle(w - HandleSize, h / 2 - HandleSize / 2);
-    }
-    if (!horizontal) {
-        handle(w / 2 - HandleSize / 2, 0);
-        handle(w / 2 - HandleSize / 2, h - HandleSize);
-    }
-    canvas->Brush->SetColor(label->GetColor());
-    canvas->ReleasePainter();
+    // The marks are painted with the object whenever the window paints.
+    if (label->ObjectOf(image))
+        image->Invalidate();
 }
 
 void DrawFrame(TFormLabel* /*label*/, int x1, int y1, TCanvas* canvas, TColor colour, TPenStyle style, int y2,

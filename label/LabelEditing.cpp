@@ -6,6 +6,7 @@
 #include "label/LabelHost.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectDialogs.h"
+#include "label/ObjectPainter.h"
 #include "label/Preferences.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/PrinterSelection.h"
@@ -15,6 +16,8 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/FloatConv.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -135,18 +138,13 @@ bool TFormLabel::InkAt(TImage* image, int x, int y)
 {
     if (!image || x < 1 || y < 1 || x > image->GetWidth() - 2 || y > image->GetHeight() - 2)
         return false;
-    TBitmap* bitmap = image->GetPicture()->GetBitmap();
-    if (!bitmap || x + 1 >= bitmap->GetWidth() + 1 || y + 1 >= bitmap->GetHeight() + 1)
-        return false;
-    TCanvas* canvas = bitmap->Canvas;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px >= bitmap->GetWidth() || py >= bitmap->GetHeight())
-                continue;
-            if ((canvas->GetPixels(px, py) & 0xFFFFFF) == 0)
+    // What the image shows around the point, as it is painted.
+    const QImage around =
+        ObjectPicture(dynamic_cast<TFormLabel*>(image->GetParent()), image, QRect(x - 1, y - 1, 3, 3));
+    for (int py = 0; py < around.height(); ++py)
+        for (int px = 0; px < around.width(); ++px)
+            if ((around.pixel(px, py) & 0xFFFFFF) == 0)
                 return true;
-        }
     return false;
 }
 

@@ -48,9 +48,15 @@ public:
     TScriptReader(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo)
         : Label(label), Cursor(text.data(), int32_t(text.size())), Mode(mode), Echo(echo)
     {
+        // A paste adds to the pictures the label holds already.
+        for (const ObjectProperties& object : label.Objects)
+            if (object.Image && object.GetType() == otGraphic && object.SourceImage)
+                PictureBytes += PictureSize(object.SourceImage->GetPicture()->GetBitmap()->GetWidth(),
+                                            object.SourceImage->GetPicture()->GetBitmap()->GetHeight());
     }
 
     int Read();
+    bool PicturesTooLarge = false;
 
 private:
     void Command(const ScriptCommandEntry& entry, const ScriptWord& word);
@@ -89,6 +95,13 @@ private:
     int32_t BitmapWidth = -1, BitmapHeight = -1, DataSize = -1;
     bool Bold = false, Italic = false, Underline = false;
     std::unique_ptr<TImage> BlockPicture;
+    // What the graphics read so far take, one bit a dot.
+    int64_t PictureBytes = 0;
+
+    static int64_t PictureSize(int width, int height)
+    {
+        return width > 0 && height > 0 ? int64_t(TMonoScanLines::RowBytes(width)) * height : 0;
+    }
 };
 
 int TScriptReader::Read()
@@ -455,6 +468,17 @@ bool TScriptReader::Picture(ScriptBlock block, ObjectProperties& object)
         Status = ssWrongName;
         return false;
     }
+    const int64_t size = PictureSize(BitmapWidth, BitmapHeight);
+    if (block == sbGraphic && PictureBytes + size > MaxLabelPictureBytes) {
+        // Not unpacked: its bytes are passed over, and the label says why it
+        // is not whole.
+        const int64_t bytes = DataSize >= 0 ? DataSize : size;
+        Cursor.Position += int32_t(std::min<int64_t>(bytes, Cursor.Left()));
+        PicturesTooLarge = true;
+        Status = ssPicturesTooLarge;
+        Limit = int32_t(MaxLabelPictureBytes >> 20);
+        return false;
+    }
     BlockPicture = std::make_unique<TImage>(nullptr);
     TBitmapScanLines rows(*BlockPicture->GetPicture()->GetBitmap());
     const GraphicReadResult result =
@@ -465,8 +489,10 @@ bool TScriptReader::Picture(ScriptBlock block, ObjectProperties& object)
         return false;
     }
     // A text field's or barcode's picture is the printer's; this program draws its own.
-    if (block == sbGraphic)
+    if (block == sbGraphic) {
         object.SourceImage = BlockPicture.get();
+        PictureBytes += size;
+    }
     return true;
 }
 
@@ -486,13 +512,27 @@ void TScriptReader::AskForFavourite()
 
 } // namespace
 
-int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo)
+int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo,
+                    bool* picturesTooLarge)
 {
-    return TScriptReader(label, text, mode, echo).Read();
+    TScriptReader reader(label, text, mode, echo);
+    const int added = reader.Read();
+    if (picturesTooLarge)
+        *picturesTooLarge = reader.PicturesTooLarge;
+    return added;
 }
 
-int ParseLabelScript(const char* text, int32_t length, uint8_t mode)
+WideString PicturesTooLargeText(const AnsiString& fileName)
 {
+    return u"The pictures of this label would take more than " +
+           AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) +
+           u" MB of memory together; the label is not opened: " + AnsiToWide(fileName);
+}
+
+int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge)
+{
+    if (picturesTooLarge)
+        *picturesTooLarge = false;
     if (!ActiveLabel || !text || length <= 0)
         return 0;
     TLabelHost* host = LabelHost();
@@ -504,7 +544,7 @@ int ParseLabelScript(const char* text, int32_t length, uint8_t mode)
         echo = [host](int32_t number, const AnsiString& line, bool) {
             host->AddDebugLine(CommandEchoLine(number, line));
         };
-    ReadLabelScript(*ActiveLabel, std::string_view(text, size_t(length)), mode, echo);
+    ReadLabelScript(*ActiveLabel, std::string_view(text, size_t(length)), mode, echo, picturesTooLarge);
     return 0;
 }
 

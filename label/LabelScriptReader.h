@@ -37,14 +37,24 @@ enum LabelScriptMode : uint8_t {
 // (an "ERROR:" line or a READ_ answer) when it has one.
 using TScriptEcho = std::function<void(int32_t number, const AnsiString& wordOrReply, bool isReply)>;
 
+// The pictures of a label's graphics, one bit a dot, may take this much
+// memory together; a graphic that would take them beyond is not read.
+inline constexpr int64_t MaxLabelPictureBytes = int64_t(128) << 20;
+
 // Reads `text` into `label`: header fields, printer values and one object per
 // complete DRAW_ block (added through AddObject). `echo`, when given, hears
-// every command. Returns the number of objects added.
-int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo = {});
+// every command. Returns the number of objects added. `picturesTooLarge`,
+// when given, says whether a graphic was left out because the label's
+// pictures would have taken more than MaxLabelPictureBytes.
+int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo = {},
+                    bool* picturesTooLarge = nullptr);
 
 // The program's reader: reads into ActiveLabel and writes "Command n ..."
 // lines to the main window's debug panel while it is visible. Returns 0.
-int ParseLabelScript(const char* text, int32_t length, uint8_t mode);
+int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge = nullptr);
+
+// Why a label was refused for the size of its pictures, naming the limit.
+WideString PicturesTooLargeText(const AnsiString& fileName);
 
 // Label files are read whole into memory, up to this size.
 inline constexpr int64_t MaxLabelFileSize = 256 * 1024 * 1024;

@@ -278,8 +278,9 @@ void TLabelWriter::Graphic(ObjectProperties& object)
     Mm("Y", object.GetY());
     TBitmap empty;
     TBitmap& picture = object.SourceImage ? *object.SourceImage->GetPicture()->GetBitmap() : empty;
-    Int("BITMAP_WIDTH", picture.GetWidth());
-    Int("BITMAP_HEIGHT", picture.GetHeight());
+    // A picture without pixels is the empty one, 0 by 0, whatever side it keeps.
+    Int("BITMAP_WIDTH", picture.Empty() ? 0 : picture.GetWidth());
+    Int("BITMAP_HEIGHT", picture.Empty() ? 0 : picture.GetHeight());
     Mm("WIDTH", object.GetWidth());
     Mm("HEIGHT", object.GetHeight());
     Int("ANGLE", object.GetAngle());
@@ -338,21 +339,18 @@ void TLabelWriter::PictureData(TBitmap& bitmap, bool keepBits)
     Out.WriteLabelText(LineEnd);
 }
 
-// Why a file could not be written, for the message.
-WideString WriteFailure(const AnsiString& fileName)
-{
-    return MessageTexts[MessageProblemWritingFile] + u"\n" + AnsiToWide(fileName) + u": " +
-           AnsiToWide(SysErrorMessage(GetLastError()));
-}
-
 // Keeps the file's current content under the backup name. A backup that
 // cannot be made does not stop the save: the file itself is replaced whole.
+// An old file that cannot be read makes no backup, so the last good backup
+// is not replaced by an empty one.
 void KeepBackup(const AnsiString& fileName)
 {
     const AnsiString backup = BackupLabelName(fileName);
     if (AnsiSameText(backup, fileName) || !FileExists(fileName))
         return;
     std::ifstream in(NativePathFromAnsi(fileName), std::ios::binary);
+    if (!in.is_open())
+        return;
     const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return;
@@ -360,6 +358,26 @@ void KeepBackup(const AnsiString& fileName)
 }
 
 } // namespace
+
+WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error)
+{
+    WideString heading;
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        heading = MessageTexts[MessageProblemWritingFile];
+        break;
+    case ERROR_DISK_FULL:
+        heading = u"Problem writing file. The disk is full.";
+        break;
+    case ERROR_WRITE_PROTECT:
+        heading = u"Problem writing file. The disk is read-only.";
+        break;
+    default:
+        heading = u"Problem writing file.";
+        break;
+    }
+    return heading + u"\n" + AnsiToWide(fileName) + u": " + AnsiToWide(SysErrorMessage(error));
+}
 
 AnsiString BackupLabelName(const AnsiString& fileName)
 {
@@ -394,7 +412,7 @@ bool WriteLabel(TComponent* /*owner*/, const AnsiString& fileName, int32_t mode)
     if (mode == wmSave && LabelHost()->CreateBackupLabels())
         KeepBackup(fileName);
     if (!ReplaceFileContents(NativePathFromAnsi(fileName), text.Text)) {
-        LabelShowMessage(WriteFailure(fileName));
+        LabelShowMessage(LabelWriteFailureText(fileName, GetLastError()));
         return false;
     }
     if (mode == wmSave)

@@ -47,3 +47,8 @@ bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, T
 // extension ".BAK" in place of its own ("Shelf.VNL" keeps "Shelf.BAK",
 // "Shelf" keeps "Shelf.BAK").
 AnsiString BackupLabelName(const AnsiString& fileName);
+
+// The message for a label file that could not be written: its first line
+// names the cause (no access, a full disk, a read-only disk, anything
+// else), then the file and the system's text for the error.
+WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error);

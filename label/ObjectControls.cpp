@@ -2,6 +2,7 @@
 
 #include "label/FormLabel.h"
 #include "label/LabelHost.h"
+#include "label/ObjectImage.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 
@@ -50,7 +51,7 @@ void CreateObjectControls(TFormLabel* label, ObjectProperties& target, const Obj
     target.Y = source.Y;
     target.Group = -1;
 
-    auto* image = new TImage(label);
+    auto* image = new TObjectImage(label);
     image->SetParent(label);
     TCanvas* canvas = image->GetCanvas();
     TBitmap* bitmap = image->GetPicture()->GetBitmap();

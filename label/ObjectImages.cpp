@@ -6,6 +6,7 @@
 #include "label/InternalFonts.h"
 #include "label/LabelFormat.h"
 #include "label/MainWindowServices.h"
+#include "label/ObjectImage.h"
 #include "label/PictureRotation.h"
 #include "label/PrinterDotsPerMm.h"
 #include "localisation/MessageTexts.h"
@@ -100,23 +101,9 @@ void TurnImage(TImage* image, int quarterTurns)
     SetImageSize(image, turned.GetWidth(), turned.GetHeight());
 }
 
-void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+// The text's font on a canvas, at the printer's size.
+void SetTextFont(TFont* font, const ObjectProperties& object, float dotsPerMm)
 {
-    const float dotsPerMm = GetPrinterDotsPerMm();
-    const double scale = double(zoom) / dotsPerMm;
-    const bool unicode = !object.GetUnicodeText().empty();
-    std::vector<WideString> lines;
-    if (unicode) {
-        object.SetTextFieldType(tfUnicode);
-        lines.push_back(object.GetUnicodeText());
-    } else {
-        for (const AnsiString& line : SplitLines(ExpandAutocodes(object)))
-            lines.push_back(AnsiToWide(line));
-    }
-
-    TBitmap* bitmap = BitmapOf(image);
-    TCanvas* canvas = bitmap->Canvas;
-    TFont* font = canvas->Font;
     if (LabelFormat::IsInternalFont(object.GetFont())) {
         const int slot = InternalFontSlot(object.GetFont());
         font->SetName(slot >= 0 && InternalFontName ? InternalFontName(slot) : AnsiString());
@@ -137,16 +124,41 @@ void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int 
     font->SetSize(Pixels(object.GetSize() * 254.0 * dotsPerMm / 960.0));
     // The picture becomes black and white: plain pixels show what the printer prints.
     font->SetAntialiased(false);
+}
+
+// Lays a text out: its lines and their rectangles in the picture, the
+// picture's size (unturned) and the font height it is drawn with. Sets the
+// record's Width and Height without marking the label modified. Nothing when
+// a line is empty (the image and the record stay as they are).
+std::shared_ptr<TLaidOutText> LayOutText(TFormLabel* label, ObjectProperties& object, int margin, int zoom)
+{
+    const float dotsPerMm = GetPrinterDotsPerMm();
+    const double scale = double(zoom) / dotsPerMm;
+    auto layout = std::make_shared<TLaidOutText>();
+    layout->Unicode = !object.GetUnicodeText().empty();
+    std::vector<WideString>& lines = layout->Lines;
+    if (layout->Unicode) {
+        object.SetTextFieldType(tfUnicode);
+        lines.push_back(object.GetUnicodeText());
+    } else {
+        for (const AnsiString& line : SplitLines(ExpandAutocodes(object)))
+            lines.push_back(AnsiToWide(line));
+    }
+
+    TBitmap measure;
+    TCanvas* canvas = measure.Canvas;
+    TFont* font = canvas->Font;
+    SetTextFont(font, object, dotsPerMm);
 
     // Measure in printer dots.
-    std::vector<TRect> rects;
+    std::vector<TRect>& rects = layout->Rects;
     int textWidth = 0;
     int y = margin;
-    if (!unicode) {
+    if (!layout->Unicode) {
         int previousHeight = 0;
         for (const WideString& line : lines) {
             if (line.empty())
-                return;
+                return nullptr;
             const TSize extent = canvas->TextExtentW(line);
             const int width = extent.cx + Overhang(canvas, line);
             const int top = Pixels(y * scale + margin);
@@ -164,41 +176,51 @@ void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int 
         textWidth = width + 2 * margin;
         y = extent.cy;
     }
+    // A text that no label can hold is never drawn: the error is shown at once.
+    const double longest = MaxTextExtentMm * dotsPerMm;
+    if (textWidth > longest || y > longest)
+        throw Exception("The text is longer than any label");
 
-    const int imageWidth = Pixels(textWidth * scale + 2 * margin);
-    const int imageHeight = Pixels(y * scale + 2 * margin);
-    SetImageSize(image, imageWidth, imageHeight);
+    layout->Width = Pixels(textWidth * scale + 2 * margin);
+    layout->Height = Pixels(y * scale + 2 * margin);
+    layout->FontHeight = Pixels(font->GetHeight() * scale);
+    layout->Margin = margin;
+    layout->Inverse = object.GetInverse() == 1;
+    layout->Turns = QuarterTurns(object.GetAngle());
     // Taking the size of its text is no change of the label.
     const uint8_t wasModified = label ? label->LabelModified : 0;
     object.SetWidth(float(textWidth / dotsPerMm));
     object.SetHeight(float(y / dotsPerMm));
     if (label)
         label->LabelModified = wasModified;
+    return layout;
+}
 
-    ClearWhite(canvas, imageWidth, imageHeight);
-    canvas->Pen->SetColor(clBlack);
-    if (object.GetInverse() == 1) {
-        canvas->Brush->SetColor(clBlack);
-        font->SetColor(clWhite);
+void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+{
+    std::shared_ptr<TLaidOutText> layout = LayOutText(label, object, margin, zoom);
+    if (!layout)
+        return;
+    layout->Object = object;
+    layout->Object.SetOwner(nullptr);
+    if (auto* objectImage = dynamic_cast<TObjectImage*>(image)) {
+        // Drawn when the window paints, the visible part only.
+        const bool across = layout->Turns % 2 == 1;
+        objectImage->GetPicture()->GetBitmap()->SetSize(0, 0);
+        objectImage->SetBounds(objectImage->GetLeft(), objectImage->GetTop(),
+                               across ? layout->Height : layout->Width,
+                               across ? layout->Width : layout->Height);
+        objectImage->TextLayout = std::move(layout);
+        objectImage->Invalidate();
     } else {
-        canvas->Brush->SetColor(clWhite);
-        font->SetColor(clBlack);
+        if (int64_t(layout->Width) * layout->Height > MaxTextPicturePixels)
+            throw Exception("The text's picture is too large");
+        TBitmap whole;
+        RasterText(*layout, QRect(0, 0, layout->Width, layout->Height), whole);
+        BitmapOf(image)->SetImage(whole.Image());
+        SetImageSize(image, whole.GetWidth(), whole.GetHeight());
+        TurnImage(image, layout->Turns);
     }
-    font->SetHeight(Pixels(font->GetHeight() * scale));
-    if (!unicode) {
-        for (size_t i = 0; i < lines.size(); ++i)
-            DrawTextLine(canvas, rects[i], lines[i]);
-    } else {
-        const WideString& text = lines[0];
-        canvas->ExtTextOut(margin, margin, ETO_CLIPPED, &rects[0],
-                           QString::fromUtf16(text.data(), qsizetype(text.size())), nullptr);
-    }
-    canvas->ReleasePainter();
-
-    TurnImage(image, QuarterTurns(object.GetAngle()));
-    bitmap = BitmapOf(image);
-    bitmap->SetMonochrome(true);
-    bitmap->SetPixelFormat(pf24bit);
     object.Modified = 0;
 }
 
@@ -214,6 +236,41 @@ void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object,
         if (ActiveLabel)
             ActiveLabel->Invalidate();
     }
+}
+
+void RasterText(const TLaidOutText& layout, const QRect& area, TBitmap& picture)
+{
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(area.width(), area.height());
+    TCanvas* canvas = picture.Canvas;
+    ClearWhite(canvas, area.width(), area.height());
+    canvas->Pen->SetColor(clBlack);
+    TFont* font = canvas->Font;
+    SetTextFont(font, layout.Object, GetPrinterDotsPerMm());
+    if (layout.Inverse) {
+        canvas->Brush->SetColor(clBlack);
+        font->SetColor(clWhite);
+    } else {
+        canvas->Brush->SetColor(clWhite);
+        font->SetColor(clBlack);
+    }
+    font->SetHeight(layout.FontHeight);
+    // The area's top-left corner is the canvas's: everything moves by it.
+    const int dx = -area.left(), dy = -area.top();
+    auto moved = [&](const TRect& r) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); };
+    if (!layout.Unicode) {
+        for (size_t i = 0; i < layout.Lines.size(); ++i)
+            DrawTextLine(canvas, moved(layout.Rects[i]), layout.Lines[i]);
+    } else {
+        const WideString& text = layout.Lines[0];
+        const TRect clip = moved(layout.Rects[0]);
+        canvas->ExtTextOut(layout.Margin + dx, layout.Margin + dy, ETO_CLIPPED, &clip,
+                           QString::fromUtf16(text.data(), qsizetype(text.size())), nullptr);
+    }
+    canvas->ReleasePainter();
+    // Pure black and white, as the printer prints.
+    picture.SetMonochrome(true);
+    picture.SetPixelFormat(pf24bit);
 }
 
 bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text)

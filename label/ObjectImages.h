@@ -7,9 +7,35 @@
 #include "label/ObjectProperties.h"
 #include "platform/barcode/Barcode.h"
 
+#include <QRect>
+
+#include <cstdint>
+#include <vector>
+
 class TFormLabel;
 class TImage;
 class TBitmap;
+
+// A text longer or taller than the longest label (2000 mm) is never drawn:
+// "Error with Text generation" says so at once.
+inline constexpr int MaxTextExtentMm = 2000;
+// A text drawn whole into a picture (the printer's picture of a text in a
+// PC font) may have this many pixels.
+inline constexpr int64_t MaxTextPicturePixels = int64_t(64) << 20;
+
+// A text laid out for drawing: its lines, their rectangles in the picture
+// (unturned), the picture's size and what it is drawn with.
+struct TLaidOutText {
+    ObjectProperties Object; // the record's font, size and style as they were
+    std::vector<WideString> Lines;
+    std::vector<TRect> Rects;
+    bool Unicode = false;
+    bool Inverse = false;
+    int Width = 0, Height = 0; // the picture, unturned
+    int FontHeight = 0;
+    int Margin = 0;
+    int Turns = 0; // quarter turns clockwise
+};
 
 // Text: the field's lines (its placeholders expanded) or its wide text, in
 // its font at the printer's size, each line stretched by explicit
@@ -17,8 +43,13 @@ class TBitmap;
 // Width and Height from the text without marking the label modified. An
 // empty line (empty text, or a text ending in a line break) leaves the image
 // and the record as they were. A failure shows "Error with Text
-// generation. Delete field." and keeps the record.
+// generation. Delete field." and keeps the record. An object's image keeps
+// only the layout and draws the part of the text it shows as it paints;
+// any other image gets the whole picture.
 void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom);
+// The part `area` of a laid-out text's picture (unturned picture pixels),
+// drawn and made black and white as the whole picture would be.
+void RasterText(const TLaidOutText& layout, const QRect& area, TBitmap& picture);
 // One line in the canvas's font, its characters placed with explicit
 // advances so that it fills exactly rect's width, from rect's left and top.
 // Characters without glyph widths take those of "_"; when "_" has none

@@ -232,6 +232,8 @@ AnsiString ScriptStatusReply(int32_t status, std::string_view word, int32_t limi
         return "ERROR:TEXT >" + Decimal(ScriptLineMax) + " CHARACTERS: " + w;
     case ssBadPicture:
         return "ERROR:BAD PICTURE DATA: " + w;
+    case ssPicturesTooLarge:
+        return "ERROR:PICTURES >" + Decimal(limit) + " MB: " + w;
     default:
         return "ERROR:WRONG NAME OR MISSING VARIABLE";
     }

@@ -12,13 +12,14 @@
 // The status a scanner leaves; 0 when its value was read.
 enum ScriptStatus : int32_t {
     ssOk = 0,
-    ssBelowMinimum = 1,  // the limit is the minimum
-    ssAboveMaximum = 2,  // the limit is the maximum
-    ssMissingValue = 3,  // no digit, or an empty line
-    ssTooManyDigits = 4, // ten or more digits
-    ssTextTooLong = 5,   // a line of ScriptLineLimit bytes or more
-    ssWrongName = 8,     // an unknown key in a block, or an empty text or font
-    ssBadPicture = 9,    // picture bytes that do not fit their sizes
+    ssBelowMinimum = 1,      // the limit is the minimum
+    ssAboveMaximum = 2,      // the limit is the maximum
+    ssMissingValue = 3,      // no digit, or an empty line
+    ssTooManyDigits = 4,     // ten or more digits
+    ssTextTooLong = 5,       // a line of ScriptLineLimit bytes or more
+    ssWrongName = 8,         // an unknown key in a block, or an empty text or font
+    ssBadPicture = 9,        // picture bytes that do not fit their sizes
+    ssPicturesTooLarge = 10, // the label's pictures together above their limit (the limit in MB)
 };
 
 // A line value holds at most this many bytes.

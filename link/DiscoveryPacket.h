@@ -37,11 +37,9 @@ struct TDiscoveredPrinter {
     AnsiString Sender;
 
     bool operator==(const TDiscoveredPrinter&) const = default;
-    // The same printer: the same MAC and IP address.
-    bool SamePrinter(const TDiscoveredPrinter& other) const
-    {
-        return Mac == other.Mac && Address == other.Address;
-    }
+    // The same printer: the same IP address (a printer answers from its own
+    // address, so a host whose answers change their MAC is still one printer).
+    bool SamePrinter(const TDiscoveredPrinter& other) const { return Address == other.Address; }
 };
 
 enum class TDiscoveryVerdict { Printer, WrongSize, WrongCheckByte, SenderMismatch };

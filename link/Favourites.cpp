@@ -1,16 +1,15 @@
 #include "link/Favourites.h"
 
-#include "platform/os/LastError.h"
+#include "platform/os/CodePages.h"
+#include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 
+#include <QString>
+
 #include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <optional>
+#include <memory>
 #include <set>
 #include <string>
-#include <vector>
-#include <strings.h>
 
 TFavouriteList FavouriteList;
 
@@ -18,63 +17,56 @@ namespace {
 
 const char* const Keys[] = {"Name", "Printer", "Address", "Settings", "Timeout"};
 
-AnsiString SlotName(int slot)
+AnsiString SlotName(const std::string& number)
 {
-    return "Slot" + std::to_string(slot);
+    return "Slot" + number;
 }
 
-// The section names of the file.
-std::vector<std::string> SectionNames(const char* fileName)
+// The slot number of a section name ("Slot12" in any case gives "12"), as
+// the profile calls match names: by simple case folding. Empty for any other
+// name, and for numbers written with a leading zero, which asking for
+// "Slot" + n never finds.
+std::string SlotNumber(const std::string& section)
 {
-    std::vector<char> names(65536);
-    DWORD length = GetPrivateProfileSectionNamesA(names.data(), DWORD(names.size()), fileName);
-    std::vector<std::string> result;
-    for (const char* name = names.data(); name < names.data() + length && *name; name += std::strlen(name) + 1)
-        result.emplace_back(name);
-    return result;
-}
-
-// The highest n of the "Slotn" sections (0 when none).
-int HighestSlot(const std::vector<std::string>& sections)
-{
-    int highest = 0;
-    for (const std::string& section : sections) {
-        const char* name = section.c_str();
-        if (strncasecmp(name, "Slot", 4) != 0 || !name[4])
-            continue;
-        const char* digits = name + 4;
-        if (std::all_of(digits, digits + std::strlen(digits),
-                        [](char c) { return std::isdigit((unsigned char)c); }) &&
-            std::strlen(digits) < 9)
-            highest = std::max(highest, std::atoi(digits));
+    const QString name = QString::fromStdU16String(MultiByteToWide(section, CP_ACP)).toCaseFolded();
+    if (name.size() < 5 || !name.startsWith(u"slot") || name[4] == u'0')
+        return {};
+    std::string digits;
+    for (qsizetype i = 4; i < name.size(); ++i) {
+        if (name[i] < u'0' || name[i] > u'9')
+            return {};
+        digits += char(name[i].unicode());
     }
-    return highest;
+    return digits;
 }
 
-int HighestSlot(const char* fileName)
-{
-    return HighestSlot(SectionNames(fileName));
-}
-
-// The slots whose section is in the file, by their names in lower case; none
-// when a name is not plain ASCII (its case folding could still match).
-std::optional<std::set<std::string>> PresentSlots(const std::vector<std::string>& sections)
-{
-    std::set<std::string> present;
-    for (std::string name : sections) {
-        if (!std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
-            return std::nullopt;
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return std::tolower(c); });
-        present.insert(std::move(name));
+// Slot numbers in the order of their values, each once.
+struct TSlotOrder {
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
     }
-    return present;
+};
+using TSlots = std::set<std::string, TSlotOrder>;
+
+// The slots the file holds a section for.
+TSlots SlotsIn(const TIniDocument* document)
+{
+    TSlots found;
+    if (document)
+        for (const std::string& section : document->SectionNames<char>())
+            if (std::string number = SlotNumber(section); !number.empty())
+                found.insert(std::move(number));
+    return found;
 }
 
-AnsiString ReadValue(const AnsiString& section, const char* key, const char* fileName)
+// A value as a 499-character buffer reads it.
+AnsiString ReadValue(const TIniDocument& document, const AnsiString& section, const char* key)
 {
-    char buffer[TFavouriteList::ValueBuffer];
-    DWORD length = GetPrivateProfileStringA(section.c_str(), key, "", buffer, sizeof buffer, fileName);
-    return AnsiString(buffer, length);
+    AnsiString value = document.Read<char>(section, key).value_or(AnsiString());
+    if (value.size() >= size_t(TFavouriteList::ValueBuffer))
+        value.resize(size_t(TFavouriteList::ValueBuffer) - 1);
+    return value;
 }
 
 } // namespace
@@ -82,24 +74,18 @@ AnsiString ReadValue(const AnsiString& section, const char* key, const char* fil
 void TFavouriteList::LoadFavourites()
 {
     Items.clear();
-    const char* file = FileName.c_str();
-    // The file is read for its sections once: a slot without one has no name
-    // and is passed over without asking the file for it.
-    const std::vector<std::string> sections = SectionNames(file);
-    const std::optional<std::set<std::string>> present = PresentSlots(sections);
-    int slotCount = std::max(FileSlots, HighestSlot(sections));
-    for (int slot = 1; slot <= slotCount; ++slot) {
-        AnsiString section = SlotName(slot);
-        if (present && !present->count("slot" + std::to_string(slot)))
-            continue;
+    // The file is read whole, once, however many slots it holds.
+    const std::shared_ptr<const TIniDocument> document = ReadProfileDocument(FileName.c_str());
+    for (const std::string& number : SlotsIn(document.get())) {
+        const AnsiString section = SlotName(number);
         TFavourite favourite;
-        favourite.Name = ReadValue(section, "Name", file);
+        favourite.Name = ReadValue(*document, section, "Name");
         if (favourite.Name.empty())
             continue;
-        favourite.Printer = ReadValue(section, "Printer", file);
-        favourite.Address = ReadValue(section, "Address", file);
-        favourite.Settings = ReadValue(section, "Settings", file);
-        favourite.Timeout = ReadValue(section, "Timeout", file);
+        favourite.Printer = ReadValue(*document, section, "Printer");
+        favourite.Address = ReadValue(*document, section, "Address");
+        favourite.Settings = ReadValue(*document, section, "Settings");
+        favourite.Timeout = ReadValue(*document, section, "Timeout");
         Items.push_back(favourite);
     }
 }
@@ -107,22 +93,26 @@ void TFavouriteList::LoadFavourites()
 bool TFavouriteList::SaveFavourites() const
 {
     const char* file = FileName.c_str();
-    int stale = HighestSlot(file);
-    int slotCount = std::max<int>(FileSlots, int(Items.size()));
+    // One rewrite of the file for all its keys.
+    TProfileWriteBatch batch;
+    const TSlots present = SlotsIn(ReadProfileDocument(file).get());
+    const size_t slotCount = std::max<size_t>(FileSlots, Items.size());
     bool written = true;
-    for (int slot = 1; slot <= slotCount; ++slot) {
+    for (size_t slot = 1; slot <= slotCount; ++slot) {
         TFavourite empty;
-        const TFavourite& favourite = slot <= int(Items.size()) ? Items[size_t(slot - 1)] : empty;
+        const TFavourite& favourite = slot <= Items.size() ? Items[slot - 1] : empty;
         const AnsiString* values[] = {&favourite.Name, &favourite.Printer, &favourite.Address,
                                       &favourite.Settings, &favourite.Timeout};
-        AnsiString section = SlotName(slot);
+        const AnsiString section = SlotName(std::to_string(slot));
         for (int k = 0; k < 5; ++k)
             written =
                 WritePrivateProfileStringA(section.c_str(), Keys[k], values[k]->c_str(), file) && written;
     }
-    for (int slot = slotCount + 1; slot <= stale; ++slot)
-        WritePrivateProfileStringA(SlotName(slot).c_str(), nullptr, nullptr, file);
-    return written;
+    // Slots beyond the list go.
+    for (const std::string& number : present)
+        if (TSlotOrder()(std::to_string(slotCount), number))
+            WritePrivateProfileStringA(SlotName(number).c_str(), nullptr, nullptr, file);
+    return batch.Commit() && written;
 }
 
 bool TFavouriteList::NameExists(const AnsiString& name, int item) const

@@ -296,8 +296,11 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
         return false;
     if (!SendChunked(command, logged))
         return false;
+    // The check bytes of a command whose secret the log masks would narrow
+    // the secret down to a handful of candidates: they are masked with it.
     const AnsiString trailer = FrameTrailer(modelClass, command);
-    if (!trailer.empty() && !WriteLink(trailer, trailer))
+    const AnsiString loggedTrailer = logged == command ? trailer : AnsiString(trailer.size(), '*');
+    if (!trailer.empty() && !WriteLink(trailer, loggedTrailer))
         return false;
     if (command.size() > 100)
         Display->SetProgress(100);

@@ -21,6 +21,11 @@ constexpr int BodyLineSize = 1023;
 constexpr size_t MaxBodyLine = 998;
 constexpr const char* MailerName = "Varnimo SMTP client 1.0";
 constexpr const char* Masked = "****";
+// Lines one reply may have: an EHLO reply has a few dozen; a server that
+// sends more is not speaking SMTP.
+constexpr int MaxReplyLines = 256;
+// AUTH mechanisms kept of what a server announces.
+constexpr int MaxAuthMechanisms = 32;
 
 bool HasControlCharacter(const AnsiString& S)
 {
@@ -184,7 +189,11 @@ void TCustomSmtpClient::TriggerCommand(const AnsiString& Msg)
 void TCustomSmtpClient::TriggerResponse(const AnsiString& Msg)
 {
     if (FctPrv == smtpFctEhlo) {
-        SmtpAuthMechanisms(Msg, *AuthTypesSupported);
+        if (AuthTypesSupported->Count() < MaxAuthMechanisms) {
+            SmtpAuthMechanisms(Msg, *AuthTypesSupported);
+            while (AuthTypesSupported->Count() > MaxAuthMechanisms)
+                AuthTypesSupported->Delete(AuthTypesSupported->Count() - 1);
+        }
         if (SmtpAnnouncesStartTls(Msg))
             StartTlsOffered = true;
     }
@@ -257,6 +266,11 @@ void TCustomSmtpClient::TriggerRequestDone(WORD ErrorCode)
     StopReplyTimer();
     ClosingCode = 0;
     DoneCode = ErrorCode;
+    // Every failure says what it was.
+    if (ErrorCode != 0 && ErrorMessage.empty())
+        ErrorMessage =
+            IntToStr(ErrorCode) + " " +
+            (ErrorCode >= WSAEINTR ? AsyncSocketErrorDesc(ErrorCode) : AnsiString("Request failed"));
     StateChange(smtpReady);
     HighLevelFlag = false;
     if (Window)
@@ -372,6 +386,7 @@ bool TCustomSmtpClient::TakeReplyCode(int& Code)
     Code = SmtpReplyCode(LastResponse, continuation);
     if (continuation)
         return false;
+    ReplyLines = 0;
     StatusCode = Code;
     return true;
 }
@@ -474,11 +489,16 @@ void TCustomSmtpClient::WSocketDataAvailable(WORD)
         if (taken < plain.size())
             taken += size_t(ReplyBuffer.Append(plain.data() + taken, int(plain.size() - taken)));
         AnsiString line;
+        // The reply timer runs from the command to the reply's last line: a
+        // server that answers a byte at a time, or line after line without
+        // end, is held to the same time as a silent one.
         while (Connected && ReplyBuffer.NextLine(line)) {
+            if (++ReplyLines > MaxReplyLines) {
+                EndSession(500, "500 Reply of more than " + IntToStr(MaxReplyLines) + " lines");
+                return;
+            }
             LastResponse = line;
             TriggerResponse(line);
-            if (!RequestDoneFlag)
-                StartReplyTimer();
             HandleLine();
         }
         if (ReplyBuffer.Overflowed()) {
@@ -500,6 +520,7 @@ void TCustomSmtpClient::Connect()
         RequestType = smtpConnect;
     RequestDoneFlag = false;
     ReplyBuffer.Clear();
+    ReplyLines = 0;
     RequestResult = 0;
     ESmtpSupported = false;
     StartTlsOffered = false;
@@ -589,6 +610,10 @@ void TCustomSmtpClient::WSocketSessionClosed(WORD Error)
     int code = ClosingCode ? ClosingCode : (RequestType == smtpQuit ? 0 : WSAEINTR);
     if (code && !RequestResult)
         RequestResult = code;
+    if (code && !RequestDoneFlag && ErrorMessage.empty()) {
+        LastResponse = IntToStr(code) + " The server closed the connection before the request ended";
+        SetErrorMessage();
+    }
     TriggerRequestDone(WORD(code));
 }
 
@@ -636,6 +661,14 @@ void TCustomSmtpClient::StartTlsNext()
 {
     if (RequestResult != 0) {
         TriggerRequestDone(WORD(RequestResult));
+        return;
+    }
+    // Whatever came in clear after the reply to STARTTLS was not protected:
+    // taking it as the first reply inside TLS would let anyone on the way
+    // answer for the server.
+    if (ReplyBuffer.Count() > 0) {
+        ReplyBuffer.Clear();
+        EndSession(500, "500 TLS: the server sent data in clear text after agreeing to STARTTLS");
         return;
     }
     AnsiString failure;
@@ -1132,8 +1165,10 @@ void TCustomSmtpClient::DoHighLevelAsync()
     }
     NextRequest = &TCustomSmtpClient::DoHighLevelAsync;
     if (RequestResult != 0) {
-        if (FctPrv == smtpFctEhlo && !GetTlsActive()) {
-            // A server that refuses EHLO gets HELO, and no AUTH.
+        if (FctPrv == smtpFctEhlo && !GetTlsActive() && TlsMode != smtpTlsRequired &&
+            !(FctSet & SmtpFct(smtpFctAuth))) {
+            // A server that refuses EHLO gets HELO, when nothing the user
+            // asked for needs EHLO: neither TLS required nor a login.
             FctSet = SmtpFct(smtpFctHelo);
         } else {
             HighLevelResult = RequestResult;

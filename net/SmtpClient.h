@@ -19,12 +19,15 @@
 //   strongest mechanism the client speaks;
 // - passwords never reach OnCommand or OnDisplay, are not stored in layouts,
 //   and the encoded forms are wiped after use;
-// - every request has a reply time-out (ReplyTimeout seconds), a reply line
-//   longer than the buffer ends the session with 500, a garbled status code
-//   is a failure;
+// - every request has a reply time-out (ReplyTimeout seconds) for the whole
+//   reply, a reply line longer than the buffer or a reply of more than a few
+//   hundred lines ends the session with 500, a garbled status code is a
+//   failure, and every failure has its text in ErrorMessage;
 // - with TlsMode the session is protected by STARTTLS or implicit TLS with
 //   certificate and host checks, and AUTH is refused on a connection in
-//   clear text unless AllowCleartextAuth is set.
+//   clear text unless AllowCleartextAuth is set. A server that refuses EHLO
+//   gets HELO only when neither TLS is required nor a login asked for;
+//   bytes sent in clear after the server agreed to STARTTLS end the session.
 #include "net/AsyncSocket.h"
 #include "net/SmtpReply.h"
 #include "net/SmtpTypes.h"
@@ -309,6 +312,8 @@ private:
 
     TSmtpWindow* Window = nullptr;
     TSmtpLineBuffer ReplyBuffer;
+    // Lines of the reply being read (and lines no request waited for).
+    int ReplyLines = 0;
     QTimer* ReplyTimer = nullptr;
     std::unique_ptr<TSmtpTls> Tls;
     TSmtpAuthType AuthMethod = smtpAuthNone;

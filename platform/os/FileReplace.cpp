@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,44 @@ bool WriteAll(int fd, const char* bytes, size_t size)
     return true;
 }
 
+// The temporary file a replacement of `name` writes first.
+std::string TemporaryName(const std::string& name, pid_t pid, unsigned number)
+{
+    return "." + name + "." + std::to_string(pid) + "." + std::to_string(number) + ".tmp";
+}
+
+// The process that wrote a temporary file of `name`, from its name; 0 when
+// the name is no such file.
+pid_t WriterOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".", suffix = ".tmp";
+    if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    const size_t dot = middle.find('.');
+    if (dot == 0 || dot == std::string::npos || dot > 9 || dot + 1 == middle.size() ||
+        middle.find_first_not_of("0123456789.") != std::string::npos ||
+        middle.find('.', dot + 1) != std::string::npos)
+        return 0;
+    return pid_t(std::stol(middle.substr(0, dot)));
+}
+
+// Temporary files of this file left by writers that died before renaming
+// them (the program was killed during a save) are removed; those of a
+// writer still running are its own.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& name)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t writer = WriterOf(it->path().filename().string(), name);
+        if (writer > 0 && writer != getpid() && kill(writer, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 // Keeps the old file's permissions when `permissions` is negative.
 BOOL Replace(const std::string& path, const void* data, size_t size, long permissions)
 {
@@ -41,13 +81,12 @@ BOOL Replace(const std::string& path, const void* data, size_t size, long permis
     }
     struct stat old {};
     bool existed = stat(target.c_str(), &old) == 0;
+    RemoveStaleTemporaries(folder, target.filename().string());
     static std::atomic<unsigned> counter{0};
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (folder / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                               std::to_string(counter++) + ".tmp"))
-                        .string();
+        temporary = (folder / TemporaryName(target.filename().string(), getpid(), counter++)).string();
         // New files get 0666 less the umask, as any file the user creates.
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   permissions < 0 ? 0666 : mode_t(permissions));

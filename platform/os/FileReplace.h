@@ -11,7 +11,9 @@
 // renamed over the old one. A failure at any point leaves the old file as it
 // was and no stray file behind. The old file's permissions are kept; new files
 // get 0666 less the umask; a symbolic link is followed and its target replaced.
-// FALSE with the last error set on failure.
+// Temporary files of the same file that a writer killed before it could
+// rename them left behind (".name.<pid>.<n>.tmp" of a process that is gone)
+// are removed on the way. FALSE with the last error set on failure.
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size);
 // The same, the new file with exactly `permissions` (0600 for a file of
 // secrets), set before a byte is written.

@@ -237,11 +237,58 @@ public:
         return lines;
     }
 
-    // The whole new text, or nothing when the edit changes nothing.
-    template <class C>
-    std::optional<Str<Ch>> Edited(View<C> section, std::optional<View<C>> key,
-                                  std::optional<View<C>> value) const
+    // True when a section of the name holds the key.
+    template <class C> bool HasKey(View<C> section, View<C> key) const
     {
+        auto fileSection = ToFile(section);
+        auto fileKey = ToFile(TrimBlanks(key));
+        bool found = false;
+        if (fileSection && fileKey)
+            ForEachLineOf(*fileSection, [&](const TLine& line) {
+                found = found || (line.Type == TLineType::Key && SameName(NameOf(line), *fileKey));
+            });
+        return found;
+    }
+
+    // The folded name a section of the caller's name has in this file;
+    // nothing when the file cannot hold the name.
+    template <class C> std::optional<std::u16string> FoldedSection(View<C> section) const
+    {
+        auto fileSection = ToFile(section);
+        if (!fileSection)
+            return std::nullopt;
+        return FoldedName(*fileSection);
+    }
+
+    // Where each section starts (its header line), in file order, with its
+    // folded name.
+    std::vector<std::pair<size_t, std::u16string>> SectionStartsInOrder() const
+    {
+        std::vector<std::pair<size_t, std::u16string>> starts;
+        ForEachLine([&](const TLine& line) {
+            if (line.Type == TLineType::Section)
+                starts.emplace_back(line.Begin, FoldedName(NameOf(line)));
+        });
+        return starts;
+    }
+
+    // How new lines end in this text (see LineEnd); nothing when it has no
+    // line end yet.
+    std::optional<Str<Ch>> ExistingLineEnd() const
+    {
+        if (Text.find_first_of(CrLf) == View<Ch>::npos)
+            return std::nullopt;
+        return LineEnd();
+    }
+
+    // The whole new text, or nothing when the edit changes nothing. New lines
+    // end as `lineEnd` says when it is given (a part of a larger file), else
+    // as this text's own lines do.
+    template <class C>
+    std::optional<Str<Ch>> Edited(View<C> section, std::optional<View<C>> key, std::optional<View<C>> value,
+                                  std::optional<Str<Ch>> lineEnd = std::nullopt)
+    {
+        NewLineEnd = std::move(lineEnd);
         auto fileSection = ToFile(section);
         if (!fileSection)
             return std::nullopt;
@@ -446,6 +493,8 @@ private:
     // New lines end the way the file's first line does (CR LF in a new file).
     Str<Ch> LineEnd() const
     {
+        if (NewLineEnd)
+            return *NewLineEnd;
         const size_t end = Text.find_first_of(CrLf);
         if (end == View<Ch>::npos)
             return Str<Ch>(CrLf);
@@ -477,11 +526,33 @@ private:
 
     View<Ch> Text;
     UINT FilePage;
+    std::optional<Str<Ch>> NewLineEnd;
 };
 
 bool IsWide(TIniEncoding encoding)
 {
     return encoding == TIniEncoding::Utf16LE || encoding == TIniEncoding::Utf16BE;
+}
+
+// True when a write puts text the ANSI code page cannot hold into an 8-bit
+// file, which then becomes UTF-16.
+template <class C>
+bool TurnsWide(TIniEncoding encoding, std::basic_string_view<C> section,
+               std::optional<std::basic_string_view<C>> key, std::optional<std::basic_string_view<C>> value)
+{
+    if constexpr (std::is_same_v<C, char16_t>) {
+        if (encoding != TIniEncoding::Ansi || !key || !value)
+            return false;
+        bool lossy = false;
+        for (auto text : {section, *key, *value}) {
+            bool cut = false;
+            WideToMultiByte(text, CP_ACP, &cut);
+            lossy = lossy || cut;
+        }
+        return lossy;
+    } else {
+        return false;
+    }
 }
 
 } // namespace
@@ -580,21 +651,11 @@ template <class C>
 bool TIniDocument::Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
                          std::optional<std::basic_string_view<C>> value)
 {
-    if constexpr (std::is_same_v<C, char16_t>) {
-        // Text the ANSI code page cannot hold turns an 8-bit file into UTF-16.
-        if (Encoding_ == TIniEncoding::Ansi && key && value) {
-            bool lossy = false;
-            for (auto text : {section, *key, *value}) {
-                bool cut = false;
-                WideToMultiByte(text, CP_ACP, &cut);
-                lossy = lossy || cut;
-            }
-            if (lossy) {
-                Wide = MultiByteToWide(Narrow, CP_ACP);
-                Narrow.clear();
-                Encoding_ = TIniEncoding::Utf16LE;
-            }
-        }
+    // Text the ANSI code page cannot hold turns an 8-bit file into UTF-16.
+    if (TurnsWide<C>(Encoding_, section, key, value)) {
+        Wide = MultiByteToWide(Narrow, CP_ACP);
+        Narrow.clear();
+        Encoding_ = TIniEncoding::Utf16LE;
     }
     // The offsets of the index would no longer hold.
     Indexed = false;
@@ -612,6 +673,131 @@ bool TIniDocument::Write(std::basic_string_view<C> section, std::optional<std::b
     Narrow = std::move(*edited);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// A run of writes
+
+TIniBatchDocument::TIniBatchDocument(const TIniDocument& document)
+    : Encoding_(document.Encoding_), OddByte(document.OddByte)
+{
+    if (IsWide(Encoding_))
+        Split<char16_t>(document.Wide, Encoding_, Wide);
+    else
+        Split<char>(document.Narrow, Encoding_, Narrow);
+}
+
+template <class Ch> void TIniBatchDocument::Split(View<Ch> text, TIniEncoding encoding, TParts<Ch>& parts)
+{
+    parts.Texts.clear();
+    parts.Sections.clear();
+    const auto starts = TIniText<Ch>(text, encoding).SectionStartsInOrder();
+    parts.Texts.emplace_back(text.substr(0, starts.empty() ? text.size() : starts.front().first));
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1].first : text.size();
+        parts.Sections[starts[i].second].push_back(parts.Texts.size());
+        parts.Texts.emplace_back(text.substr(starts[i].first, end - starts[i].first));
+    }
+}
+
+template <class Ch, class C>
+bool TIniBatchDocument::WriteParts(TParts<Ch>& parts, View<C> section, std::optional<View<C>> key,
+                                   std::optional<View<C>> value)
+{
+    using Text = TIniText<Ch>;
+    const auto folded = Text(View<Ch>(), Encoding_).template FoldedSection<C>(section);
+    if (!folded)
+        return false;
+    const auto named = parts.Sections.find(*folded);
+    const std::vector<size_t> mine = named != parts.Sections.end() ? named->second : std::vector<size_t>();
+    if (!key) {
+        // The sections of the name go, each from its header to the next one.
+        if (mine.empty())
+            return false;
+        for (size_t part : mine)
+            parts.Texts[part].clear();
+        parts.Sections.erase(named);
+        return true;
+    }
+    if (!value) {
+        bool changed = false;
+        for (size_t part : mine)
+            if (auto edited = Text(parts.Texts[part], Encoding_).template Edited<C>(section, key, value)) {
+                parts.Texts[part] = std::move(*edited);
+                changed = true;
+            }
+        return changed;
+    }
+    // New lines end as the whole file's first line does.
+    std::optional<Str<Ch>> lineEnd;
+    for (size_t part = 0; part < parts.Texts.size() && !lineEnd; ++part)
+        lineEnd = Text(parts.Texts[part], Encoding_).ExistingLineEnd();
+    if (!lineEnd)
+        lineEnd = Str<Ch>{Ch('\r'), Ch('\n')};
+    // The first section that holds the key, else the first of the name.
+    size_t target = mine.empty() ? parts.Texts.size() : mine.front();
+    for (size_t part : mine)
+        if (Text(parts.Texts[part], Encoding_).template HasKey<C>(section, *key)) {
+            target = part;
+            break;
+        }
+    if (target < parts.Texts.size()) {
+        auto edited = Text(parts.Texts[target], Encoding_).template Edited<C>(section, key, value, lineEnd);
+        if (!edited)
+            return false;
+        parts.Texts[target] = std::move(*edited);
+        return true;
+    }
+    // A new section at the end; a last line without its line end gets one.
+    auto added = Text(View<Ch>(), Encoding_).template Edited<C>(section, key, value, lineEnd);
+    if (!added)
+        return false;
+    for (size_t part = parts.Texts.size(); part-- > 0;) {
+        Str<Ch>& last = parts.Texts[part];
+        if (last.empty())
+            continue;
+        if (last.back() != Ch('\r') && last.back() != Ch('\n'))
+            last += *lineEnd;
+        break;
+    }
+    parts.Sections[*folded].push_back(parts.Texts.size());
+    parts.Texts.push_back(std::move(*added));
+    return true;
+}
+
+template <class C>
+bool TIniBatchDocument::Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
+                              std::optional<std::basic_string_view<C>> value)
+{
+    // A write that turns an 8-bit file into UTF-16 goes through the whole
+    // document, as a single write would.
+    if (TurnsWide<C>(Encoding_, section, key, value)) {
+        TIniDocument whole = Document();
+        const bool changed = whole.Write<C>(section, key, value);
+        *this = TIniBatchDocument(whole);
+        return changed;
+    }
+    if (IsWide(Encoding_))
+        return WriteParts<char16_t, C>(Wide, section, key, value);
+    return WriteParts<char, C>(Narrow, section, key, value);
+}
+
+TIniDocument TIniBatchDocument::Document() const
+{
+    TIniDocument document(Encoding_);
+    document.OddByte = OddByte;
+    if (IsWide(Encoding_))
+        for (const auto& text : Wide.Texts)
+            document.Wide += text;
+    else
+        for (const auto& text : Narrow.Texts)
+            document.Narrow += text;
+    return document;
+}
+
+template bool TIniBatchDocument::Write(std::string_view, std::optional<std::string_view>,
+                                       std::optional<std::string_view>);
+template bool TIniBatchDocument::Write(std::u16string_view, std::optional<std::u16string_view>,
+                                       std::optional<std::u16string_view>);
 
 template std::optional<std::string> TIniDocument::Read(std::string_view, std::string_view) const;
 template std::optional<std::u16string> TIniDocument::Read(std::u16string_view, std::u16string_view) const;

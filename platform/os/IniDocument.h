@@ -46,11 +46,49 @@ public:
     // Folded section name -> offsets of its header lines in the text.
     using TSectionIndex = std::unordered_map<std::u16string, std::vector<size_t>>;
 
+    bool IsIndexed() const { return Indexed; }
+
 private:
+    friend class TIniBatchDocument;
+
     TIniEncoding Encoding_ = TIniEncoding::Ansi;
     std::string Narrow;  // 8-bit and UTF-8 files, without the byte-order mark
     std::u16string Wide; // UTF-16 files, in the machine's byte order
     std::string OddByte; // a UTF-16 file's stray last byte, kept as found
     TSectionIndex SectionStarts;
     bool Indexed = false;
+};
+
+// A document taking a run of writes: the text cut at its section headers,
+// so that each write reads and changes only the sections of its name, not
+// the whole file. Writes have exactly the effect of TIniDocument::Write one
+// after the other; Document() joins the text again.
+class TIniBatchDocument {
+public:
+    explicit TIniBatchDocument(const TIniDocument& document);
+
+    template <class C>
+    bool Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
+               std::optional<std::basic_string_view<C>> value);
+    TIniDocument Document() const;
+
+private:
+    template <class Ch> struct TParts {
+        // Part 0 is the text before the first section; every other part is
+        // one section, from its header to the next header.
+        std::vector<std::basic_string<Ch>> Texts;
+        // Folded section name -> its parts, in file order.
+        std::unordered_map<std::u16string, std::vector<size_t>> Sections;
+    };
+    template <class Ch>
+    static void Split(std::basic_string_view<Ch> text, TIniEncoding encoding, TParts<Ch>& parts);
+    template <class Ch, class C>
+    bool WriteParts(TParts<Ch>& parts, std::basic_string_view<C> section,
+                    std::optional<std::basic_string_view<C>> key,
+                    std::optional<std::basic_string_view<C>> value);
+
+    TIniEncoding Encoding_;
+    std::string OddByte;
+    TParts<char> Narrow;
+    TParts<char16_t> Wide;
 };

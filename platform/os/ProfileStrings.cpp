@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -152,10 +153,42 @@ void ForgetFile(const std::string& path)
     std::erase_if(Cache, [&](const TCachedFile& entry) { return entry.Path == path; });
 }
 
+// The files a batch of writes holds in memory until it is committed.
+struct TPendingFile {
+    std::unique_ptr<TIniBatchDocument> Document;
+    bool Changed = false;
+    // The joined text for reads, made again after each write.
+    std::shared_ptr<const TIniDocument> Joined;
+};
+struct TWriteBatch {
+    int Depth = 0;
+    std::unordered_map<std::string, TPendingFile> Files;
+};
+thread_local TWriteBatch Batch;
+
+// The pending file of a batch, for reads; null outside a batch.
+std::shared_ptr<const TIniDocument> PendingDocument(const std::string& path)
+{
+    if (Batch.Depth == 0)
+        return nullptr;
+    auto found = Batch.Files.find(path);
+    if (found == Batch.Files.end())
+        return nullptr;
+    TPendingFile& file = found->second;
+    if (!file.Joined) {
+        auto joined = std::make_shared<TIniDocument>(file.Document->Document());
+        joined->IndexSections();
+        file.Joined = std::move(joined);
+    }
+    return file.Joined;
+}
+
 std::shared_ptr<const TIniDocument> OpenDocument(const std::optional<std::string>& path)
 {
     if (!path)
         return nullptr;
+    if (auto pending = PendingDocument(*path))
+        return pending;
     struct stat info {};
     if (stat(path->c_str(), &info) == 0) {
         std::lock_guard guard(CacheLock);
@@ -264,6 +297,54 @@ template <class C> std::optional<View<C>> Optional(const C* text)
     return View<C>(text);
 }
 
+// The file a write edits: its document, or a new one when it is missing.
+// Nothing when the write fails (FALSE, the last error set) or has nothing
+// to do (TRUE: deleting from a file that is not there).
+template <class C>
+std::optional<TIniDocument> DocumentToEdit(const std::string& path, bool deleting, BOOL& result)
+{
+    std::string bytes;
+    const TLoad load = LoadFile(path, bytes);
+    if (load == TLoad::Failed) {
+        result = FALSE;
+        return std::nullopt;
+    }
+    if (load == TLoad::Missing && deleting) {
+        SetLastError(ERROR_SUCCESS);
+        result = TRUE;
+        return std::nullopt;
+    }
+    if (load == TLoad::Loaded)
+        return TIniDocument(std::move(bytes));
+    return TIniDocument(std::is_same_v<C, char16_t> ? TIniEncoding::Utf16LE : TIniEncoding::Ansi);
+}
+
+// A write inside a batch: the file is read once, then edited in memory.
+template <class C> BOOL WritePending(const std::string& path, const C* section, const C* key, const C* value)
+{
+    auto found = Batch.Files.find(path);
+    if (found == Batch.Files.end()) {
+        BOOL result = TRUE;
+        std::optional<TIniDocument> document;
+        {
+            std::lock_guard guard(WriteLock);
+            document = DocumentToEdit<C>(path, !key || !value, result);
+        }
+        if (!document)
+            return result;
+        TPendingFile file;
+        file.Document = std::make_unique<TIniBatchDocument>(*document);
+        found = Batch.Files.emplace(path, std::move(file)).first;
+    }
+    TPendingFile& file = found->second;
+    if (file.Document->Write<C>(section, Optional(key), Optional(value))) {
+        file.Changed = true;
+        file.Joined.reset();
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
 template <class C> BOOL WriteString(const C* section, const C* key, const C* value, const C* fileName)
 {
     if (!section && !key && !value) {
@@ -278,23 +359,17 @@ template <class C> BOOL WriteString(const C* section, const C* key, const C* val
     auto path = ProfilePath(fileName);
     if (!path)
         return FALSE;
+    if (Batch.Depth > 0)
+        return WritePending(*path, section, key, value);
     std::lock_guard guard(WriteLock);
-    std::string bytes;
-    TLoad load = LoadFile(*path, bytes);
-    if (load == TLoad::Failed)
-        return FALSE;
-    if (load == TLoad::Missing && (!key || !value)) {
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
-    }
-    TIniDocument document =
-        load == TLoad::Loaded
-            ? TIniDocument(bytes)
-            : TIniDocument(std::is_same_v<C, char16_t> ? TIniEncoding::Utf16LE : TIniEncoding::Ansi);
-    bool changed = document.Write<C>(section, Optional(key), Optional(value));
+    BOOL result = TRUE;
+    std::optional<TIniDocument> document = DocumentToEdit<C>(*path, !key || !value, result);
+    if (!document)
+        return result;
+    bool changed = document->Write<C>(section, Optional(key), Optional(value));
     if (changed) {
         ForgetFile(*path);
-        if (!ReplaceFileContents(*path, document.Bytes()))
+        if (!ReplaceFileContents(*path, document->Bytes()))
             return FALSE;
     }
     SetLastError(ERROR_SUCCESS);
@@ -421,4 +496,43 @@ DWORD GetPrivateProfileSectionNamesA(char* lpszReturnBuffer, DWORD nSize, const 
 DWORD GetPrivateProfileSectionNamesW(WideChar* lpszReturnBuffer, DWORD nSize, const WideChar* lpFileName)
 {
     return GetSectionNames(lpszReturnBuffer, nSize, lpFileName);
+}
+
+std::shared_ptr<const TIniDocument> ReadProfileDocument(const char* lpFileName)
+{
+    std::shared_ptr<const TIniDocument> document = OpenDocument(ProfilePath(lpFileName));
+    if (!document || document->IsIndexed())
+        return document;
+    auto indexed = std::make_shared<TIniDocument>(*document);
+    indexed->IndexSections();
+    return indexed;
+}
+
+TProfileWriteBatch::TProfileWriteBatch() : Outermost(Batch.Depth == 0)
+{
+    ++Batch.Depth;
+}
+
+TProfileWriteBatch::~TProfileWriteBatch()
+{
+    Commit();
+    --Batch.Depth;
+}
+
+BOOL TProfileWriteBatch::Commit()
+{
+    if (!Outermost)
+        return TRUE;
+    DWORD firstError = ERROR_SUCCESS;
+    for (auto& [path, file] : Batch.Files) {
+        if (!file.Changed)
+            continue;
+        ForgetFile(path);
+        std::lock_guard guard(WriteLock);
+        if (!ReplaceFileContents(path, file.Document->Document().Bytes()) && firstError == ERROR_SUCCESS)
+            firstError = GetLastError();
+    }
+    Batch.Files.clear();
+    SetLastError(firstError);
+    return firstError == ERROR_SUCCESS ? TRUE : FALSE;
 }

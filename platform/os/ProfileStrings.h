@@ -46,6 +46,10 @@
 //  - The new content is written to a temporary file in the same folder and
 //    renamed over the old one: a failed write leaves the old file whole. The
 //    file keeps its permissions.
+//  - Inside a TProfileWriteBatch the writes of the thread go to memory and
+//    each file they change is replaced once, when the batch is committed:
+//    a run of many keys costs one rewrite, not one per key. Reads in the
+//    meantime see the pending writes.
 //
 // Size
 //  - A file larger than ProfileFileSizeLimit is refused whole: reads give
@@ -59,6 +63,9 @@
 #include "platform/os/WinTypes.h"
 
 #include <cstddef>
+#include <memory>
+
+class TIniDocument;
 
 inline constexpr size_t ProfileFileSizeLimit = size_t(16) << 20;
 
@@ -90,3 +97,30 @@ DWORD GetPrivateProfileSectionW(const WideChar* lpAppName, WideChar* lpReturnedS
 
 DWORD GetPrivateProfileSectionNamesA(char* lpszReturnBuffer, DWORD nSize, const char* lpFileName);
 DWORD GetPrivateProfileSectionNamesW(WideChar* lpszReturnBuffer, DWORD nSize, const WideChar* lpFileName);
+
+// The whole file as one document, its sections indexed, for a caller that
+// reads many values of it (a pending batch's writes included); nothing when
+// it is missing or cannot be read (the last error says why). The rules of
+// reading above apply to its Read.
+std::shared_ptr<const TIniDocument> ReadProfileDocument(const char* lpFileName);
+
+// Collects the profile-string writes this thread makes while it lives and
+// writes each file they change once. Batches may nest: the outermost one
+// writes.
+class TProfileWriteBatch {
+public:
+    TProfileWriteBatch();
+    // Commits what is still pending.
+    ~TProfileWriteBatch();
+    TProfileWriteBatch(const TProfileWriteBatch&) = delete;
+    TProfileWriteBatch& operator=(const TProfileWriteBatch&) = delete;
+
+    // Writes every file changed so far (each through a temporary file
+    // renamed over the old one). FALSE, with the last error of the first
+    // failure, when a file could not be written; the others are written all
+    // the same. An inner batch only says TRUE.
+    BOOL Commit();
+
+private:
+    bool Outermost;
+};

@@ -12,10 +12,18 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
+#include "tests/support/EventPump.h"
 #include "tests/support/NetworkNamespace.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PrinterSim.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
+
+#include <atomic>
+#include <set>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,7 +47,8 @@ TEST(PrinterDiscovery, InsideANetworkNamespace)
         GTEST_SKIP() << run.NotRun;
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     for (const char* test :
-         {"DiscoveryNamespace.OneRowPerGoodPrinter", "DiscoveryNamespace.PingThroughTheWindow"})
+         {"DiscoveryNamespace.OneRowPerGoodPrinter", "DiscoveryNamespace.PingThroughTheWindow",
+          "DiscoveryNamespace.AFloodNeitherFreezesTheWindowNorFillsTheList"})
         EXPECT_TRUE(run.Passed(test)) << test << "\n" << run.Output;
 }
 
@@ -103,6 +112,24 @@ void SendAnswerFrom(const char* from, const DiscoveryPacket& packet)
     ::close(fd);
 }
 
+// An answer as a printer at `address` with this MAC sends it, its check
+// byte set.
+DiscoveryPacket Answer(const uint8_t (&address)[4], uint8_t typeNumber, uint32_t mac = 0)
+{
+    DiscoveryPacket packet{};
+    packet[0] = 0x55;
+    packet[1] = 1;
+    for (int i = 0; i < 4; ++i)
+        packet[size_t(12 + i)] = uint8_t(mac >> (24 - 8 * i));
+    std::memcpy(packet.data() + 16, address, 4);
+    packet[28] = typeNumber;
+    unsigned sum = 0;
+    for (size_t i = 0; i < 40; ++i)
+        sum += packet[i];
+    packet[40] = uint8_t(-sum);
+    return packet;
+}
+
 TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
 {
     // One printer, the same printer answering a second time, and one whose
@@ -128,22 +155,9 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     // A host that plants a printer with another host's address is refused; a
     // real answer from a second address is listed.
     ASSERT_EQ(QProcess::execute("ip", {"addr", "add", "10.9.0.7/24", "dev", "vn0"}), 0);
-    auto planted = DiscoveryPacket{};
-    uint8_t answer[41] = {0x55, 1};
     const uint8_t address[4] = {10, 9, 0, 200}, mine[4] = {10, 9, 0, 7};
-    std::memcpy(answer + 16, address, 4);
-    answer[28] = 2;
-    std::copy(std::begin(answer), std::end(answer), planted.begin());
-    auto sealed = [](DiscoveryPacket packet) {
-        unsigned sum = 0;
-        for (size_t i = 0; i < 40; ++i)
-            sum += packet[i];
-        packet[40] = uint8_t(-sum);
-        return packet;
-    };
-    SendAnswerFrom("10.9.0.7", sealed(planted));
-    std::memcpy(planted.data() + 16, mine, 4);
-    SendAnswerFrom("10.9.0.7", sealed(planted));
+    SendAnswerFrom("10.9.0.7", Answer(address, 2));
+    SendAnswerFrom("10.9.0.7", Answer(mine, 2));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows().size() == 2; }, std::chrono::seconds(5)));
     testsupport::PumpFor(std::chrono::milliseconds(200));
     ASSERT_EQ(Rows().size(), 2u);
@@ -178,6 +192,87 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes.front().rfind("Printers cannot be detected: ", 0), 0u) << Boxes.front();
     EXPECT_TRUE(Rows().empty());
+}
+
+// Answers from many addresses, and from one address whose MAC changes with
+// every answer, as fast as they can be sent: the list holds each address
+// once up to its bound, says so once, and the window keeps answering.
+TEST_F(DiscoveryNamespace, AFloodNeitherFreezesTheWindowNorFillsTheList)
+{
+    // Every address of 10.10.0.0/16 is this host's own, to answer from.
+    ASSERT_EQ(QProcess::execute("ip", {"route", "add", "local", "10.10.0.0/16", "dev", "lo"}), 0);
+    TFormCommunications* w = Communications;
+    w->ApplyConnection("", "", "10", "", "");
+    w->PageControlNetwork->SetActivePage(w->TabSheetDetect);
+    w->ButtonDetectNetwork->Click();
+    Boxes.clear();
+    constexpr size_t Bound = TFormCommunications::MaxDetectedPrinters;
+    constexpr int Senders = int(Bound) + 200;
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread flood([&] {
+        // One socket, the source address of each datagram chosen with IP_PKTINFO.
+        int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(59001);
+        inet_pton(AF_INET, testsupport::NamespaceAddress, &to.sin_addr);
+        for (uint32_t round = 0; !stop; ++round)
+            for (int n = 0; n <= Senders && !stop; ++n) {
+                // Sender Senders is the one whose MAC changes every time.
+                const uint8_t address[4] = {10, 10, uint8_t(n >> 8), uint8_t(n & 0xFF)};
+                DiscoveryPacket packet = Answer(address, 1, n == Senders ? round : uint32_t(n));
+                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+                iovec data{packet.data(), packet.size()};
+                msghdr message{};
+                message.msg_name = &to;
+                message.msg_namelen = sizeof to;
+                message.msg_iov = &data;
+                message.msg_iovlen = 1;
+                message.msg_control = control;
+                message.msg_controllen = sizeof control;
+                cmsghdr* header = CMSG_FIRSTHDR(&message);
+                header->cmsg_level = IPPROTO_IP;
+                header->cmsg_type = IP_PKTINFO;
+                header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+                auto* info = reinterpret_cast<in_pktinfo*>(CMSG_DATA(header));
+                std::memcpy(&info->ipi_spec_dst, address, 4);
+                if (::sendmsg(fd, &message, 0) == ssize_t(packet.size()))
+                    ++sent;
+            }
+        ::close(fd);
+    });
+    // The window answers: a timer every 20 ms, and the longest wait between its ticks.
+    testsupport::ResetPeakMemory();
+    const size_t before = testsupport::PeakMemoryBytes();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(20);
+    testsupport::PumpFor(std::chrono::seconds(4));
+    tick.stop();
+    stop = true;
+    flood.join();
+    testsupport::PumpFor(std::chrono::milliseconds(300));
+    EXPECT_GT(sent.load(), 10L * Senders) << "the flood was not one";
+    EXPECT_LT(longest, 1000) << "the window did not answer for " << longest << " ms";
+
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), Bound);
+    std::set<std::string> addresses;
+    for (TListItem* item : *w->ListViewNetworkDetect->GetItems())
+        addresses.insert(item->GetSubItems()->Get(1));
+    EXPECT_EQ(addresses.size(), rows.size()) << "an address listed twice";
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front(), "More than 1000 printers answered; the list shows the first 1000.");
+    if (testsupport::PeakMemoryTells) {
+        EXPECT_LT(testsupport::PeakMemoryBytes() - before, size_t(64) << 20);
+    }
 }
 
 TEST_F(DiscoveryNamespace, PingThroughTheWindow)

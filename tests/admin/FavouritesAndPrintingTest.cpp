@@ -208,7 +208,7 @@ protected:
         auto options = testsupport::PrinterSimOptions::ForClass(GetParam().ModelClass);
         if (!GetParam().Tcp)
             options.WithPty();
-        return options.WithArguments({"--user", "anna:pw1:1", "--user", "Boss:Pw2:2"});
+        return options.WithUser("anna:pw1:1").WithUser("Boss:Pw2:2");
     }
 };
 

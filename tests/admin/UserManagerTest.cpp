@@ -282,8 +282,7 @@ TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
 
 TEST_F(UserManagerWindow, ClearingAndSecurityWithoutAManagerAskFirst)
 {
-    testsupport::PrinterSim sim(
-        testsupport::PrinterSimOptions::ForClass(1).WithArguments({"--user", "keep:pw:2"}));
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithUser("keep:pw:2"));
     Choose(sim);
     TFormUser* w = FormUser;
     AddRow(w, "op", "pw", false);

@@ -9,8 +9,9 @@
 #include "app/SettingsFile.h"
 #include "app/ToolbarPlacement.h"
 #include "app/dialogs/FormPreferences.h"
-#include "label/LabelScriptReader.h"
 #include "label/LabelDrawing.h"
+#include "label/LabelScriptReader.h"
+#include "label/LzCodec.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
@@ -21,6 +22,7 @@
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
+#include "tests/support/FileReplaceWatch.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -162,6 +165,21 @@ TEST(SettingsFile, EveryValueComesBack)
     const std::string first = ReadFile(home.Config() / "Varnimo.INI");
     ASSERT_TRUE(WriteSettingsFile(read));
     EXPECT_EQ(ReadFile(home.Config() / "Varnimo.INI"), first);
+
+    // A file grown to hundreds of thousands of sections is replaced once for
+    // all the keys, and what it held besides the settings stays.
+    std::string grown = first;
+    for (int i = 0; i < 300000; ++i)
+        grown += "[Other " + std::to_string(i) + "]\r\n";
+    WriteFile(home.Config() / "Varnimo.INI", grown);
+    read.Favourite = "Line 4";
+    testsupport::FileReplaceWatch replaced(home.Config());
+    ASSERT_TRUE(replaced.Watching());
+    ASSERT_TRUE(WriteSettingsFile(read));
+    EXPECT_EQ(replaced.Renamed(), (std::map<std::string, int>{{"Varnimo.INI", 1}}));
+    const std::string rewritten = ReadFile(home.Config() / "Varnimo.INI");
+    EXPECT_NE(rewritten.find("Favourite=Line 4\r\n"), std::string::npos);
+    EXPECT_EQ(rewritten.size(), grown.size());
 }
 
 TEST(SettingsFile, MissingDamagedAndUnreadableFilesGiveDefaults)
@@ -295,6 +313,37 @@ TEST_F(MainWindowTest, OpeningARefusedTenthFileLeavesItClosed)
     // The refused file is not marked as open: after a label closes it opens.
     for (const AnsiString& open : FormMain->Documents.OpenFiles)
         EXPECT_TRUE(open.empty());
+}
+
+// A label whose pictures would take more memory than a label may is not
+// opened, and the message names the limit.
+TEST_F(MainWindowTest, ALabelOfTooManyLargePicturesIsNotOpened)
+{
+    constexpr size_t rowBytes = (9999 + 7) / 8;
+    const std::vector<unsigned char> packed = LZ_PackFast(std::vector<unsigned char>(rowBytes * 9999, 0));
+    std::string text = "LABEL_WIDTH 20000\r\n";
+    for (int i = 0; i < 12; ++i)
+        text += "DRAW_GRAPHIC\r\n  X=" + std::to_string(i) +
+                "\r\n  Y=1\r\n  BITMAP_WIDTH=9999\r\n  BITMAP_HEIGHT=9999\r\n  WIDTH=499\r\n  HEIGHT=499\r\n"
+                "  ANGLE=0\r\n  DATA_SIZE=" +
+                std::to_string(packed.size()) + "\r\n  DATA=" + std::string(packed.begin(), packed.end()) +
+                "\r\n";
+    testsupport::TempHome home;
+    const auto file = home.Home() / "Big.VNL";
+    WriteFile(file, text);
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(file.string(), FormMain));
+    guitest::Settle();
+    EXPECT_EQ(OpenLabelCount, 0);
+    EXPECT_EQ(ActiveLabel, nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, PicturesTooLargeText(file.string()));
+    EXPECT_NE(WideToAnsi(Boxes[0].Text).find("128 MB"), std::string::npos);
+    // It is not left marked as open: a second try says the same.
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(file.string(), FormMain));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, PicturesTooLargeText(file.string()));
 }
 
 TEST_F(MainWindowTest, TheHundredthObjectIsTheLast)

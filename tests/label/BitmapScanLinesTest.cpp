@@ -72,4 +72,22 @@ TEST_F(BitmapScanLines, AReversedPaletteIsFlippedToLookTheSame)
     EXPECT_EQ(qGray(bitmap.ToImage().pixel(0, 0)), 0);
 }
 
+// A bitmap with one side 0 holds no pixels: it is a picture of 0 by 0, which
+// is written as the empty picture and read back as one.
+TEST_F(BitmapScanLines, ABitmapWithOneSideZeroIsTheEmptyPicture)
+{
+    for (auto [w, h] : {std::pair{0, 5}, std::pair{7, 0}}) {
+        TBitmap bitmap;
+        bitmap.SetSize(w, h);
+        TBitmapScanLines lines(bitmap);
+        EXPECT_EQ(lines.GetWidth(), 0) << w << "x" << h;
+        EXPECT_EQ(lines.GetHeight(), 0) << w << "x" << h;
+        TLabelTextString target;
+        WriteGraphicData(target, lines, false, GraphicDataForm::Packed);
+        EXPECT_EQ(target.Text, "  DATA_SIZE=0\r\n  DATA=");
+        lines.SetMonochromeSize(0, 3);
+        EXPECT_EQ(lines.GetHeight(), 0);
+    }
+}
+
 } // namespace

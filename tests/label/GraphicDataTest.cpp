@@ -159,6 +159,9 @@ TEST(GraphicData, PicturesOfNoRowsReadFromNothing)
     EXPECT_EQ(ReadGraphicData(cursor, 0, 0, back), GraphicReadResult::Ok);
     EXPECT_EQ(back.GetWidth(), 0);
     EXPECT_EQ(ReadGraphicDataPacked(cursor, 0, 16, 0, back), GraphicReadResult::Ok);
+    // Rows without bytes have nowhere to be kept.
+    EXPECT_EQ(ReadGraphicData(cursor, 0, 2, back), GraphicReadResult::SizeOutOfRange);
+    EXPECT_EQ(ReadGraphicDataPacked(cursor, 0, 0, 2, back), GraphicReadResult::SizeOutOfRange);
 }
 
 } // namespace

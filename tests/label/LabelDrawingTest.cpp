@@ -7,6 +7,7 @@
 
 #include "label/LabelDrawing.h"
 #include "label/LabelFormat.h"
+#include "label/ObjectPainter.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -53,8 +54,13 @@ void ExpectGolden(const std::string& name, const std::string& picture)
     EXPECT_EQ(picture, golden.readAll().toStdString()) << name;
 }
 
+// What an image shows: an object's as it is painted over white, any
+// other's picture.
 QImage Picture(TImage* image)
 {
+    auto* label = dynamic_cast<TFormLabel*>(image->GetParent());
+    if (label && label->ObjectOf(image))
+        return ObjectPicture(label, image);
     return image->GetPicture()->GetBitmap()->ToImage();
 }
 
@@ -85,7 +91,8 @@ TEST(LabelGeometry, PlacedObjectsStayOnTheirPixelThroughTheFile)
         for (int pixel = 0; pixel < 100 * zoom; ++pixel) {
             const float placed = float(double(pixel) / zoom - LabelOriginMm);
             const float fromFile = std::stof(LabelFormat::FormatMm(placed));
-            ASSERT_EQ(ObjectImageLeft(placed, zoom, 32), 32 + pixel - 4) << "zoom " << zoom << ", pixel " << pixel;
+            ASSERT_EQ(ObjectImageLeft(placed, zoom, 32), 32 + pixel - 4)
+                << "zoom " << zoom << ", pixel " << pixel;
             ASSERT_EQ(ObjectImageLeft(fromFile, zoom, 32), 32 + pixel - 4)
                 << "zoom " << zoom << ", pixel " << pixel << ", file " << LabelFormat::FormatMm(placed);
             ASSERT_EQ(ObjectImageTop(fromFile, zoom, 0), pixel - 4);

@@ -104,6 +104,26 @@ TEST_F(LabelScriptReaderTest, EachBadLineGetsItsErrorAndTheRestStillLoads)
          "  ANGLE=0\r\n  DATA_SIZE=500\r\n  DATA=\x01\x02\r\n",
          {"ERROR:BAD PICTURE DATA: DRAW_GRAPHIC"},
          0},
+        // Rows of no bytes cannot be read: an error line, not an exception.
+        {"a packed picture 0 dots wide",
+         "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=0\r\n  BITMAP_HEIGHT=2\r\n  WIDTH=5\r\n  "
+         "HEIGHT=5\r\n  ANGLE=0\r\n  DATA_SIZE=0\r\n  DATA=\r\n" +
+             rectangle,
+         {"ERROR:BAD PICTURE DATA: DRAW_GRAPHIC"},
+         1},
+        // No rows at all is the empty picture that older files hold.
+        {"a raw picture 0 dots high",
+         "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=2\r\n  BITMAP_HEIGHT=0\r\n  WIDTH=5\r\n  "
+         "HEIGHT=5\r\n  ANGLE=0\r\n  DATA=\r\n" +
+             rectangle,
+         {},
+         2},
+        {"a raw picture 0 dots wide",
+         "DRAW_GRAPHIC\r\n  X=1\r\n  Y=1\r\n  BITMAP_WIDTH=0\r\n  BITMAP_HEIGHT=2\r\n  WIDTH=5\r\n  "
+         "HEIGHT=5\r\n  ANGLE=0\r\n  DATA=\r\n" +
+             rectangle,
+         {"ERROR:BAD PICTURE DATA: DRAW_GRAPHIC"},
+         1},
         {"picture data before its size",
          "DRAW_GRAPHIC\r\n  X=1\r\n  DATA_SIZE=4\r\n  DATA=abcd\r\n" + rectangle,
          {WrongName},

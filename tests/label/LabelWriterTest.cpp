@@ -7,12 +7,25 @@
 #include "label/FormLabel.h"
 #include "label/InternalFonts.h"
 #include "label/LabelFormat.h"
+#include "label/LabelWriter.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NetworkNamespace.h"
+#include "tests/support/NoFileAccessOverride.h"
 
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +70,15 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
 
 class LabelWriterTest : public LabelTextTest {
 protected:
+    // A new label of `count` rectangles side by side.
+    TFormLabel* Rectangles(int count)
+    {
+        TFormLabel* label = NewLabel();
+        for (int i = 0; i < count; ++i)
+            Add(label, Shape(otRectangle, float(i), 1, 5, 5));
+        return label;
+    }
+
     fs::path Folder()
     {
         fs::path folder =
@@ -354,6 +376,19 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Shelf.BAK", "Shelf.VNL", "print.out"}));
+
+    // An old label that cannot be read makes no backup: the last backup
+    // stays instead of being replaced by an empty file.
+    const std::string backup = FileBytes(folder / "Shelf.BAK");
+    fs::permissions(path, fs::perms::owner_write);
+    label->Title = "Third";
+    {
+        testsupport::NoFileAccessOverride asAUser;
+        ASSERT_TRUE(WriteLabel(nullptr, path.string(), wmSave));
+    }
+    EXPECT_EQ(FileBytes(folder / "Shelf.BAK"), backup);
+    EXPECT_EQ(FileBytes(path), Written(label, wmSave));
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(LabelWriterTest, BackupNamesTakeTheExtensionsPlace)
@@ -366,9 +401,7 @@ TEST_F(LabelWriterTest, BackupNamesTakeTheExtensionsPlace)
 
 TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
 {
-    TFormLabel* label = NewLabel();
-    for (int i = 0; i < 20; ++i)
-        Add(label, Shape(otRectangle, float(i), 1, 5, 5));
+    Rectangles(20);
     const fs::path folder = Folder();
     const fs::path path = folder / "Full.VNL";
     const std::string old = "LABEL_TITLE Old\r\nFIELD 0\r\n";
@@ -382,8 +415,7 @@ TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(FileBytes(path), old);
     ASSERT_EQ(Boxes.size(), 1u);
     const std::string message = WideToAnsi(Boxes[0].Text);
-    EXPECT_EQ(message.rfind(WideToAnsi(MessageTexts[154]), 0), 0u) << message;
-    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("Problem writing file.\n" + path.string() + ": ", 0), 0u) << message;
     EXPECT_TRUE(TextHost.Recent.empty());
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_TRUE(entry.path().filename() == "Full.VNL" || entry.path().filename() == "Full.BAK")
@@ -393,6 +425,145 @@ TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
     Boxes.clear();
     EXPECT_FALSE(WriteLabel(nullptr, (folder / "missing" / "A.VNL").string(), wmSave));
     EXPECT_EQ(Boxes.size(), 1u);
+}
+
+// Each cause of a failed save has its own first line; the file and the
+// system's words follow.
+TEST(LabelWriteFailure, EachCauseHasItsOwnFirstLine)
+{
+    const struct {
+        uint32_t error;
+        std::string first;
+    } cases[] = {
+        {ERROR_ACCESS_DENIED, WideToAnsi(MessageTexts[154])},
+        {ERROR_DISK_FULL, "Problem writing file. The disk is full."},
+        {ERROR_WRITE_PROTECT, "Problem writing file. The disk is read-only."},
+        {ERROR_PATH_NOT_FOUND, "Problem writing file."},
+    };
+    for (const auto& c : cases) {
+        const std::string text = WideToAnsi(LabelWriteFailureText("/labels/A.VNL", c.error));
+        EXPECT_EQ(text, c.first + "\n/labels/A.VNL: " + SysErrorMessage(c.error));
+    }
+}
+
+TEST_F(LabelWriterTest, AFolderWithoutWriteAccessIsSaidSo)
+{
+    TFormLabel* label = NewLabel();
+    Add(label, Shape(otRectangle, 1, 1, 5, 5));
+    const fs::path folder = Folder();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        testsupport::NoFileAccessOverride asAUser;
+        EXPECT_FALSE(WriteLabel(nullptr, (folder / "A.VNL").string(), wmSave));
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(WideToAnsi(Boxes[0].Text),
+              WideToAnsi(LabelWriteFailureText((folder / "A.VNL").string(), ERROR_ACCESS_DENIED)));
+}
+
+// A save killed half-way leaves its temporary file; the next save of that
+// file removes it, and leaves those of a writer still at work.
+TEST_F(LabelWriterTest, TemporariesOfAKilledSaveAreRemovedByTheNext)
+{
+    TFormLabel* label = Rectangles(20);
+    const fs::path folder = Folder();
+    const fs::path path = folder / "Shelf.VNL";
+    WriteFile(path, "previous label");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child dies in the middle of writing (SIGXFSZ), as a program
+        // killed during a save.
+        rlimit small{200, 200};
+        setrlimit(RLIMIT_FSIZE, &small);
+        WriteLabel(nullptr, path.string(), wmSave);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(".Shelf.VNL.", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    const std::vector<std::string> left = hidden();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".Shelf.VNL." + std::to_string(child) + ".", 0), 0u) << left[0];
+    EXPECT_EQ(FileBytes(path), "previous label");
+    // One of a writer that still runs (this process's parent) stays.
+    const std::string running = ".Shelf.VNL." + std::to_string(getppid()) + ".0.tmp";
+    WriteFile(folder / running, "still being written");
+
+    ASSERT_TRUE(WriteLabel(nullptr, path.string(), wmSave));
+    EXPECT_EQ(hidden(), std::vector<std::string>{running});
+    EXPECT_EQ(FileBytes(path), Written(label, wmSave));
+}
+
+// A full disk and a read-only disk, for real: small file systems mounted in
+// a mount namespace of the test's own (root only).
+constexpr const char* InsideMountNamespace = "VARNIMO_TEST_IN_MOUNT_NAMESPACE";
+
+TEST(LabelWriteFailure, FullAndReadOnlyDisksInAMountNamespace)
+{
+    if (std::getenv(InsideMountNamespace))
+        GTEST_SKIP() << "already inside";
+    testsupport::TNamespaceRun run =
+        testsupport::RunThisProgramInMountNamespace("LabelWriterMounts.*", InsideMountNamespace);
+    if (!run.NotRun.empty())
+        GTEST_SKIP() << run.NotRun;
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_TRUE(run.Passed("LabelWriterMounts.FullAndReadOnlyDisksHaveTheirOwnFirstLines")) << run.Output;
+}
+
+class LabelWriterMounts : public LabelWriterTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv(InsideMountNamespace))
+            GTEST_SKIP()
+                << "runs inside the namespace LabelWriteFailure.FullAndReadOnlyDisksInAMountNamespace makes";
+        LabelWriterTest::SetUp();
+    }
+};
+
+TEST_F(LabelWriterMounts, FullAndReadOnlyDisksHaveTheirOwnFirstLines)
+{
+    Rectangles(60);
+    const fs::path full = Folder() / "full", readOnly = Folder() / "read-only";
+    fs::create_directories(full);
+    fs::create_directories(readOnly);
+    ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k"), 0) << std::strerror(errno);
+    ASSERT_EQ(mount("tmpfs", readOnly.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    const std::string old = "LABEL_TITLE Old\r\n";
+    WriteFile(full / "A.VNL", old);
+    WriteFile(readOnly / "A.VNL", old);
+    ASSERT_EQ(mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    // Room for the old file only.
+    WriteFile(full / "filler", std::string(4096, 'f'));
+    const struct {
+        fs::path folder;
+        uint32_t error;
+    } cases[] = {{full, ERROR_DISK_FULL}, {readOnly, ERROR_WRITE_PROTECT}};
+    for (const auto& c : cases) {
+        Boxes.clear();
+        const fs::path path = c.folder / "A.VNL";
+        EXPECT_FALSE(WriteLabel(nullptr, path.string(), wmSave));
+        ASSERT_EQ(Boxes.size(), 1u) << path;
+        EXPECT_EQ(WideToAnsi(Boxes[0].Text), WideToAnsi(LabelWriteFailureText(path.string(), c.error)));
+        EXPECT_EQ(FileBytes(path), old);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(full))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.VNL", "filler"}));
+    umount(full.c_str());
+    umount(readOnly.c_str());
 }
 
 TEST_F(LabelWriterTest, PrintingAsksForVariableTextsAndSavingDoesNot)

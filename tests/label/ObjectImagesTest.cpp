@@ -4,6 +4,7 @@
 #include "tests/label/LabelWindowTestSupport.h"
 
 #include "label/ObjectImages.h"
+#include "label/ObjectPainter.h"
 #include "label/PrinterDotsPerMm.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -28,8 +29,13 @@ QRect Ink(const QImage& image)
     return box;
 }
 
+// What an image shows: an object's as it is painted over white, any
+// other's picture.
 QImage Picture(TImage* image)
 {
+    auto* label = dynamic_cast<TFormLabel*>(image->GetParent());
+    if (label && label->ObjectOf(image))
+        return ObjectPicture(label, image);
     return image->GetPicture()->GetBitmap()->ToImage();
 }
 
@@ -159,6 +165,53 @@ TEST_F(LabelWindowTest, InverseTextIsWhiteOnBlackAndUnicodeTextIsOneLine)
     DrawTextToImage(label, unicode.Image, unicode, 4, 6);
     EXPECT_EQ(unicode.GetTextFieldType(), tfUnicode);
     EXPECT_FALSE(Ink(Picture(unicode.Image)).isEmpty());
+}
+
+// An object's text is drawn as the window paints, a part at a time: every
+// part is what the whole picture, drawn at once and turned, has there.
+TEST_F(LabelWindowTest, ATextDrawnAPartAtATimeIsTheWholePicture)
+{
+    TFormLabel* label = NewLabel();
+    struct Case {
+        const char* text;
+        const char16_t* wide;
+        bool inverse;
+        int angle;
+    } cases[] = {
+        {"HALLIH", nullptr, false, 0},         {"AB\r\n\r\nCgjW", nullptr, false, 90},
+        {"Wide W", nullptr, true, 180},        {"x", u"\u00C5ngstr\u00F6m \u0394", false, 270},
+        {"Mixed\r\nlines", nullptr, true, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ObjectProperties record = TextObject(c.text);
+        if (c.wide)
+            record.SetUnicodeText(c.wide);
+        record.SetInverse(c.inverse ? 1 : 0);
+        record.SetAngle(c.angle);
+        const int slot = label->AddObject(0, 0, record);
+        ObjectProperties& object = label->Objects[size_t(slot)];
+        DrawTextToImage(label, object.Image, object, 4, 6);
+        // The whole picture, as a picture that is not an object gets it.
+        TImage whole(nullptr);
+        ObjectProperties copy = object;
+        DrawTextToImage(label, &whole, copy, 4, 6);
+        const QImage expected = whole.GetPicture()->GetBitmap()->ToImage();
+        ASSERT_EQ(QSize(object.Image->GetWidth(), object.Image->GetHeight()), expected.size());
+        EXPECT_EQ(ObjectPicture(label, object.Image, expected.rect(), false), expected);
+        // In pieces of 7 by 5 pixels.
+        QImage pieces(expected.size(), QImage::Format_RGB32);
+        for (int y = 0; y < pieces.height(); y += 5)
+            for (int x = 0; x < pieces.width(); x += 7) {
+                const QRect area = QRect(x, y, 7, 5).intersected(pieces.rect());
+                const QImage piece = ObjectPicture(label, object.Image, area, false);
+                for (int py = 0; py < area.height(); ++py)
+                    for (int px = 0; px < area.width(); ++px)
+                        pieces.setPixel(x + px, y + py, piece.pixel(px, py));
+            }
+        EXPECT_EQ(pieces, expected);
+        label->DeleteObject(slot);
+    }
 }
 
 TEST_F(LabelWindowTest, ABarcodeWiderThanItsObjectWidensIt)

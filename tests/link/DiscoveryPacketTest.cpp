@@ -117,13 +117,15 @@ TEST(DiscoveryPacket, AnswersThatAreRefused)
     EXPECT_EQ(printer.Model, "untouched");
 }
 
-TEST(DiscoveryPacket, OnePrinterIsTheSameMacAndAddress)
+TEST(DiscoveryPacket, OnePrinterIsOneAddress)
 {
     TDiscoveredPrinter a, b;
     a.Mac = b.Mac = "00-1A-2B-3c-4D-5E";
     a.Address = b.Address = "10.9.0.1";
     a.Machine = "1";
     b.Machine = "2";
+    EXPECT_TRUE(a.SamePrinter(b));
+    b.Mac = "00-1A-2B-3c-4D-5F";
     EXPECT_TRUE(a.SamePrinter(b));
     b.Address = "10.9.0.2";
     EXPECT_FALSE(a.SamePrinter(b));

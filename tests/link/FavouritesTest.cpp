@@ -2,11 +2,13 @@
 
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/support/FileReplaceWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -102,12 +104,46 @@ TEST_F(Favourites, NoFavouriteIsLostBeyondFiftyOrAfterAGap)
 
     // Section names match in any case; a slot number written with a leading
     // zero is another section, as when each slot is asked for by its name.
-    std::ofstream(Path(), std::ios::binary)
-        << "[SLOT2]\r\nName=Upper\r\n[slot4]\r\nName=Lower\r\n[Slot05]\r\nName=Zero\r\n[\xC3\x84]\r\nName=X\r\n";
+    std::ofstream(Path(), std::ios::binary) << "[SLOT2]\r\nName=Upper\r\n[slot4]\r\nName=Lower\r\n[Slot05]"
+                                               "\r\nName=Zero\r\n[\xC3\x84]\r\nName=X\r\n";
     loaded.LoadFavourites();
     ASSERT_EQ(loaded.Items.size(), 2u);
     EXPECT_EQ(loaded.Items[0].Name, "Upper");
     EXPECT_EQ(loaded.Items[1].Name, "Lower");
+}
+
+// A file of a hundred thousand slots is read whole (no list of its
+// sections cut short), a lone far slot too, and saving it replaces the file
+// once instead of once a key.
+TEST_F(Favourites, AFileOfAHundredThousandSlotsIsReadWholeAndWrittenOnce)
+{
+    constexpr int Slots = 100000;
+    {
+        std::ofstream out(Path(), std::ios::binary);
+        for (int slot = 1; slot <= Slots; ++slot)
+            out << "[Slot" << slot << "]\r\nName=Printer " << slot << "\r\nPrinter=Zelt\r\nAddress=10.0."
+                << slot / 250 << "." << slot % 250 << "\r\nSettings=1024\r\nTimeout=10\r\n";
+        out << "[Slot999999999]\r\nName=Far away\r\nAddress=COM9\r\n";
+    }
+    List.LoadFavourites();
+    ASSERT_EQ(List.Items.size(), size_t(Slots) + 1);
+    EXPECT_EQ(List.Items[Slots - 1].Name, "Printer 100000");
+    EXPECT_EQ(List.Items[Slots - 1].Address, "10.0.400.0");
+    EXPECT_EQ(List.Items[Slots].Name, "Far away");
+    EXPECT_EQ(List.Items[Slots].Address, "COM9");
+
+    // Saved without the far one: it is renumbered into its place, and the
+    // file is replaced in one go.
+    List.Items.erase(List.Items.begin() + 1);
+    testsupport::FileReplaceWatch replaced(std::filesystem::path(Path()).parent_path());
+    ASSERT_TRUE(replaced.Watching());
+    ASSERT_TRUE(List.SaveFavourites());
+    EXPECT_EQ(replaced.Renamed(), (std::map<std::string, int>{{"Port.ini", 1}}));
+    EXPECT_EQ(Read("Slot100000", "Name"), "Far away");
+    EXPECT_EQ(Read("Slot999999999", "Name"), "<none>");
+    TFavouriteList loaded;
+    loaded.LoadFavourites();
+    EXPECT_EQ(loaded.Items, List.Items);
 }
 
 TEST_F(Favourites, LongValuesAreReadWith499CharacterBuffers)

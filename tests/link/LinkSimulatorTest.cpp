@@ -278,7 +278,7 @@ TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
 
 TEST_F(LinkSimulatorTcp, SecretsStayOutOfTheLog)
 {
-    Start(1, true, PrinterSimOptions().WithArguments({"--password", "Kestrel7", "--user", "anna:osprey9:2"}));
+    Start(1, true, PrinterSimOptions().WithPassword("Kestrel7").WithUser("anna:osprey9:2"));
     Settings.Log = true;
     std::filesystem::remove(CommsLogPath());
     AnsiString reply;
@@ -389,6 +389,34 @@ private:
     std::unique_ptr<TSerialDevice> Line;
     const PrinterSim& Sim;
 };
+
+// On a serial line every byte written is logged, the frame's check bytes
+// too: for a command whose secret the log masks they are masked as well,
+// since the check value of a short command narrows its secret down to a
+// handful of candidates.
+TEST_F(LinkSimulatorPty, CheckBytesOfSecretCommandsAreMaskedInTheLog)
+{
+    Start(1, false);
+    Settings.Log = true;
+    std::filesystem::remove(CommsLogPath());
+    const std::string secret = "SET_PASSWORD Heron3";
+    const std::string login = "LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc("anna")) +
+                              "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("Osprey9"));
+    AnsiString reply;
+    for (const std::string& command : {secret, login, Version})
+        Send(command, reply, true);
+    const std::string log = ReadFileBytes(CommsLogPath());
+    auto trailer = [](const std::string& body) { return FrameTrailer(1, body); };
+    // Each write is its own record: the header, the body, the two check bytes.
+    const std::string mark = WriteRecordMark;
+    EXPECT_NE(log.find(mark + "SET_PASSWORD ******" + mark + "**" + ReadRecordMark), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(mark + trailer(secret)), std::string::npos) << log;
+    EXPECT_EQ(log.find(mark + trailer(login)), std::string::npos) << log;
+    EXPECT_EQ(log.find("Heron3"), std::string::npos) << log;
+    // A command without a secret keeps its check bytes in the log.
+    EXPECT_NE(log.find(mark + Version + mark + trailer(Version)), std::string::npos) << log;
+}
 
 TEST_F(LinkSimulatorPty, CtsOffThroughAFakeDevice)
 {

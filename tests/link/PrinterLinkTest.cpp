@@ -488,10 +488,11 @@ TEST_F(LinkTest, CommunicationsLogRecordsWritesAndRepliesWithoutSecrets)
     AnsiString reply;
     EXPECT_TRUE(Link.SendAndLookForReply(login, reply));
     EXPECT_EQ(Script->Written, "^R.CS0000040" + login + CheckValue(login));
+    // The frame's check bytes would give the secret away: they are masked too.
     EXPECT_EQ(ReadLog(), "\r\n[WRITE] = ^R.CS0000040"
                          "\r\n[WRITE] = LOGIN\r\nNAME_CRC=*****\r\nPASSWORD_CRC=****"
-                         "\r\n[WRITE] = " +
-                             CheckValue(login) + "\r\n[READ] = L=*");
+                         "\r\n[WRITE] = **"
+                         "\r\n[READ] = L=*");
 
     // Replies to commands that read or set a secret are masked whatever they
     // hold: the printer answers READ_PASSWORD with the bare password.

@@ -14,15 +14,28 @@ namespace nettest {
 
 namespace {
 
-void Write(int fd, const std::string& data)
+bool Write(int fd, const std::string& data)
 {
     size_t sent = 0;
     while (sent < data.size()) {
         ssize_t count = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (count <= 0)
-            return;
+            return false;
         sent += size_t(count);
     }
+    return true;
+}
+
+// Waits until the client can take more bytes, the client is gone (false) or
+// the peer stops (false).
+bool WaitWritable(int fd, const std::atomic<bool>& stopping)
+{
+    while (!stopping) {
+        pollfd watched{fd, POLLOUT, 0};
+        if (::poll(&watched, 1, 50) > 0)
+            return !(watched.revents & (POLLERR | POLLHUP));
+    }
+    return false;
 }
 
 } // namespace
@@ -100,6 +113,10 @@ void ScriptedSmtpPeer::Serve(int client)
                     Body.push_back(line);
             }
             if (inData) {
+                // A HangUp rule may close in the middle of the message.
+                const TRule* cut = Find(line);
+                if (cut && cut->Action == HangUp)
+                    return;
                 if (line != ".")
                     continue;
                 inData = false;
@@ -110,7 +127,7 @@ void ScriptedSmtpPeer::Serve(int client)
             if (rule) {
                 reply = rule->Reply;
                 action = rule->Action;
-                if (rule->DelayMs)
+                if (rule->DelayMs && action != Trickle)
                     std::this_thread::sleep_for(std::chrono::milliseconds(rule->DelayMs));
             } else if (strncasecmp(line.c_str(), "DATA", 4) == 0) {
                 reply = "354 go ahead\r\n";
@@ -132,6 +149,23 @@ void ScriptedSmtpPeer::Serve(int client)
                 return;
             case Flood:
                 Write(client, std::string(10000, 'x'));
+                break;
+            case EndlessLines:
+                for (long n = 0; WaitWritable(client, Stopping); ++n) {
+                    const std::string more = "250-AUTH X" + std::to_string(n) + "\r\n";
+                    if (!Write(client, more))
+                        return;
+                    Sent += long(more.size());
+                }
+                return;
+            case Trickle:
+                for (char byte : reply) {
+                    for (int waited = 0; waited < rule->DelayMs && !Stopping; waited += 10)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (Stopping || !Write(client, std::string(1, byte)))
+                        return;
+                    ++Sent;
+                }
                 break;
             }
         }

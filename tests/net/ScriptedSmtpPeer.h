@@ -13,7 +13,11 @@ namespace nettest {
 
 class ScriptedSmtpPeer {
 public:
-    enum TAction { SendReply, Silent, HangUp, Flood };
+    // SendReply: the reply, at once or after DelayMs. Silent: nothing.
+    // HangUp: closes. Flood: 10,000 bytes without a line end. EndlessLines:
+    // continuation lines ("250-AUTH X<n>") until the client goes. Trickle:
+    // the reply one byte every DelayMs.
+    enum TAction { SendReply, Silent, HangUp, Flood, EndlessLines, Trickle };
     struct TRule {
         std::string Prefix; // the command it answers (case-insensitive)
         std::string Reply;  // may hold several CR LF lines
@@ -32,6 +36,8 @@ public:
     std::vector<std::string> Lines();
     // The lines between DATA's 354 and the final ".".
     std::vector<std::string> BodyLines();
+    // Bytes sent by EndlessLines and Trickle so far.
+    long SentBytes() const { return Sent; }
 
 private:
     void Run();
@@ -42,6 +48,7 @@ private:
     std::string Banner;
     int Listener = -1;
     std::atomic<bool> Stopping{false};
+    std::atomic<long> Sent{0};
     std::mutex Lock;
     std::vector<std::string> Received;
     std::vector<std::string> Body;

@@ -762,7 +762,8 @@ TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
         EXPECT_EQ(client.GetErrorMessage(), "554 go away");
     }
     {
-        // EHLO refused: HELO, and the open succeeds without AUTH.
+        // EHLO refused, TLS only wanted and no login asked for: HELO, and
+        // the open succeeds.
         ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "502 not implemented\r\n"}});
         TSmtpClient client(nullptr);
         ClientLog log(client);
@@ -809,6 +810,111 @@ TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
         EXPECT_EQ(peer.BodyLines(),
                   (std::vector<std::string>{"..", "..leading", "smuggle", "..", "MAIL FROM:<x@y>",
                                             std::string(998, 'L'), std::string(502, 'L')}));
+    }
+}
+
+// Servers (or anyone between) that try to have the mail sent in clear, to
+// answer in the server's place, or to keep the client waiting for ever.
+TEST_F(SmtpClientTest, HostileServersCannotDowngradeInjectOrHoldTheClient)
+{
+    using Clock = std::chrono::steady_clock;
+    {
+        // EHLO refused: with TLS required, or a login asked for, there is no
+        // HELO in clear; the open fails with the server's reply.
+        for (bool login : {false, true}) {
+            ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "502 not implemented\r\n"}});
+            TSmtpClient client(nullptr);
+            ClientLog log(client);
+            Aim(client, peer.Port);
+            client.SetTlsMode(login ? smtpTlsWhenOffered : smtpTlsRequired);
+            if (login) {
+                client.SetAuthType(smtpAuthLogin);
+                client.SetUsername("monitor");
+                client.SetPassword("secret");
+            }
+            EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 502) << login;
+            EXPECT_EQ(client.GetErrorMessage(), "502 not implemented");
+            EXPECT_EQ(client.GetState(), smtpReady);
+            EXPECT_EQ(peer.Lines(), std::vector<std::string>{"EHLO test_client"}) << login;
+        }
+    }
+    {
+        // Bytes that come in clear after the server agreed to STARTTLS are
+        // not taken as the first protected reply: the session ends, and
+        // nothing more is said in clear.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "250-peer\r\n250 STARTTLS\r\n"},
+                                                {"STARTTLS", "220 go ahead\r\n250 AUTH PLAIN\r\n"}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Aim(client, peer.Port);
+        client.SetTlsMode(smtpTlsRequired);
+        client.SetAuthType(smtpAuthPlain);
+        client.SetUsername("monitor");
+        client.SetPassword("secret");
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 500);
+        EXPECT_EQ(client.GetErrorMessage(),
+                  "500 TLS: the server sent data in clear text after agreeing to STARTTLS");
+        EXPECT_FALSE(client.GetConnected());
+        EXPECT_FALSE(client.GetTlsActive());
+        EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"EHLO test_client", "STARTTLS"}));
+    }
+    {
+        // Continuation lines without end are cut off after a few hundred
+        // lines; a reply that comes a byte at a time, each line within the
+        // time but the whole reply not, ends at the time-out for the whole
+        // reply. Both forms of the client end within their time.
+        std::string slowReply;
+        for (int i = 0; i < 40; ++i)
+            slowReply += "250-x\r\n";
+        slowReply += "250 ok\r\n";
+        struct Case {
+            Rule rule;
+            int code;
+            std::string message;
+        } cases[] = {
+            {{"EHLO", "", ScriptedSmtpPeer::EndlessLines}, 500, "500 Reply of more than 256 lines"},
+            {{"EHLO", slowReply, ScriptedSmtpPeer::Trickle, 100}, 426, "426 Timeout"},
+        };
+        for (const Case& c : cases) {
+            ScriptedSmtpPeer peer(std::vector<Rule>{c.rule});
+            TSmtpClient client(nullptr);
+            ClientLog log(client);
+            Aim(client, peer.Port);
+            client.SetTlsMode(smtpTlsWhenOffered);
+            client.SetReplyTimeout(2);
+            auto start = Clock::now();
+            EXPECT_EQ(Request(client, log, &TSmtpClient::Open, std::chrono::seconds(10)), c.code);
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << c.message;
+            EXPECT_EQ(client.GetErrorMessage(), c.message);
+            EXPECT_EQ(client.GetState(), smtpReady);
+            EXPECT_FALSE(client.GetConnected());
+            EXPECT_LE(client.GetAuthTypesSupported()->Count(), 32);
+
+            TSyncSmtpClient sync(nullptr);
+            Aim(sync, peer.Port);
+            sync.SetTlsMode(smtpTlsWhenOffered);
+            sync.SetTimeout(2);
+            start = Clock::now();
+            EXPECT_FALSE(sync.OpenSync());
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << c.message;
+            EXPECT_EQ(sync.GetErrorMessage(), c.message);
+        }
+    }
+    {
+        // A connection closed in the middle of the message: the failure
+        // has its text, as every failure does.
+        ScriptedSmtpPeer peer(std::vector<Rule>{{"Subject:", "", ScriptedSmtpPeer::HangUp}});
+        TSmtpClient client(nullptr);
+        ClientLog log(client);
+        Address(client, peer.Port);
+        client.SetHdrSubject("cut short");
+        for (int i = 0; i < 2000; ++i)
+            client.GetMailMessage()->Add("line " + std::to_string(i));
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 10004);
+        EXPECT_EQ(client.GetErrorMessage(),
+                  "10004 The server closed the connection before the request ended");
+        EXPECT_FALSE(client.GetConnected());
     }
 }
 

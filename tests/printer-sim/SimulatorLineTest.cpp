@@ -17,8 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <set>
 
@@ -301,17 +305,55 @@ TEST(SimulatorControl, SetsWhatThePrinterReportsAndTheLineState)
     EXPECT_EQ(line.ReadReply(1), Class1Frame("ERROR:AFTER"));
 }
 
-TEST(SimulatorControl, StartsWithUsersAndValuesFromTheCommandLine)
+// Passwords reach the simulator in a file or the environment, never on its
+// command line, which every user of the computer can read.
+TEST(SimulatorControl, StartsWithUsersAndValuesButNoPasswordOnItsCommandLine)
 {
-    PrinterSim sim(
-        PrinterSimOptions::ForClass(1).WithArguments({"--user", "Anna:pass:word:2", "--set", "PRINT_COUNT=17",
-                                                      "--printhead", "ink", "--password", "s3cret"}));
+    PrinterSim sim(PrinterSimOptions::ForClass(1)
+                       .WithUser("Anna:pass:word:2")
+                       .WithPassword("s3cret")
+                       .WithArguments({"--set", "PRINT_COUNT=17", "--printhead", "ink"}));
     EXPECT_EQ(sim.StateValue("users"), "1");
     EXPECT_EQ(sim.StateValue("user.0"),
               std::to_string(KeywordCrc("anna")) + "," + std::to_string(KeywordCrc("pass:word")) + ",2");
     EXPECT_EQ(sim.StateValue("value.PRINT_COUNT"), "17");
     EXPECT_EQ(sim.StateValue("value.PRINTHEAD_TYPE"), "1");
     EXPECT_EQ(sim.StateValue("value.PASSWORD"), "s3cret");
+    std::ifstream cmdline("/proc/" + std::to_string(sim.Pid()) + "/cmdline", std::ios::binary);
+    const std::string shown((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    EXPECT_NE(shown.find("--password-file"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("pass:word"), std::string::npos) << shown;
+}
+
+TEST(SimulatorControl, TakesPasswordsFromTheEnvironment)
+{
+    setenv("VARNIMO_SIM_PASSWORD", "Heron3", 1);
+    setenv("VARNIMO_SIM_USERS", "anna:Osprey9:1\nBoss:Pw2:2\n", 1);
+    PrinterSim sim(PrinterSimOptions::ForClass(1));
+    unsetenv("VARNIMO_SIM_PASSWORD");
+    unsetenv("VARNIMO_SIM_USERS");
+    EXPECT_EQ(sim.StateValue("value.PASSWORD"), "Heron3");
+    EXPECT_EQ(sim.StateValue("users"), "2");
+    EXPECT_EQ(sim.StateValue("user.1"),
+              std::to_string(KeywordCrc("boss")) + "," + std::to_string(KeywordCrc("pw2")) + ",2");
+}
+
+TEST(SimulatorControl, RefusesPasswordsOnItsCommandLine)
+{
+    for (const char* option : {"--password s3cret", "--user Anna:pass:2"}) {
+        const std::string command = PrinterSim::ExecutablePath() + " " + option + " 2>&1";
+        FILE* run = popen(command.c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        std::string output;
+        char buffer[512];
+        while (size_t got = fread(buffer, 1, sizeof buffer, run))
+            output.append(buffer, got);
+        const int status = pclose(run);
+        EXPECT_NE(status, 0) << option;
+        EXPECT_NE(output.find("is not taken: the process list would show the password"), std::string::npos)
+            << output;
+    }
 }
 
 } // namespace

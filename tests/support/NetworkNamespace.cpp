@@ -105,11 +105,15 @@ bool TNamespaceRun::Passed(const std::string& testName) const
     return Output.find("[       OK ] " + testName + " ") != std::string::npos;
 }
 
-TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const std::string& variable)
+namespace {
+
+// This program again under `unshare <option>`, running the tests `filter` names.
+TNamespaceRun RunUnshared(const QString& option, const std::string& what, const std::string& filter,
+                          const std::string& variable)
 {
     TNamespaceRun run;
     if (geteuid() != 0) {
-        run.NotRun = "making a network namespace needs root; this test runs as root on CI";
+        run.NotRun = "making a " + what + " namespace needs root; this test runs as root on CI";
         return run;
     }
     QProcess child;
@@ -122,7 +126,7 @@ TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const 
         run.NotRun = "this program cannot find itself";
         return run;
     }
-    child.start("unshare", {"-n", self, QString::fromStdString("--gtest_filter=" + filter)});
+    child.start("unshare", {option, self, QString::fromStdString("--gtest_filter=" + filter)});
     if (!child.waitForFinished(300000)) {
         child.kill();
         child.waitForFinished(10000);
@@ -131,8 +135,20 @@ TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const 
     run.ExitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     if (run.Output.find("unshare failed") != std::string::npos ||
         run.Output.find("Operation not permitted") != std::string::npos)
-        run.NotRun = "this system allows no new network namespace: " + run.Output;
+        run.NotRun = "this system allows no new " + what + " namespace: " + run.Output;
     return run;
+}
+
+} // namespace
+
+TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const std::string& variable)
+{
+    return RunUnshared("-n", "network", filter, variable);
+}
+
+TNamespaceRun RunThisProgramInMountNamespace(const std::string& filter, const std::string& variable)
+{
+    return RunUnshared("-m", "mount", filter, variable);
 }
 
 std::string ConfigureThisNetworkNamespace()

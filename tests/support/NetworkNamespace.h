@@ -42,5 +42,8 @@ struct TNamespaceRun {
     bool Passed(const std::string& testName) const;
 };
 TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const std::string& variable);
+// The same in a mount namespace of its own (`unshare -m`, mounts private),
+// where a test may mount small or read-only file systems.
+TNamespaceRun RunThisProgramInMountNamespace(const std::string& filter, const std::string& variable);
 
 } // namespace testsupport

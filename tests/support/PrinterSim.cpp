@@ -152,6 +152,19 @@ PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)
     }
     for (const std::string& rule : options.Misbehave)
         arguments.insert(arguments.end(), {"--misbehave", rule});
+    // Secrets go in files only the user can read (the folder is 0700).
+    auto secretFile = [&](const char* option, const std::string& name, const std::string& text) {
+        std::ofstream(Folder + "/" + name, std::ios::binary) << text;
+        arguments.insert(arguments.end(), {option, Folder + "/" + name});
+    };
+    if (!options.Password.empty())
+        secretFile("--password-file", "password", options.Password + "\n");
+    if (!options.Users.empty()) {
+        std::string users;
+        for (const std::string& user : options.Users)
+            users += user + "\n";
+        secretFile("--users-file", "users", users);
+    }
     arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
 
     std::vector<char*> argv;

@@ -19,6 +19,10 @@ struct PrinterSimOptions {
     std::string DiscoveryAddress = "127.0.0.1";
     std::vector<std::string> Misbehave; // rules from the start (see tools/printer-sim/README.md)
     std::vector<std::string> Arguments; // further command-line arguments
+    // The password and the users (NAME:PASSWORD:LEVEL), handed over in a
+    // private file: passwords never go on a command line.
+    std::string Password;
+    std::vector<std::string> Users;
     std::chrono::milliseconds StartTimeout{10000};
 
     // Builders, for tests that set only a few of the fields.
@@ -44,6 +48,16 @@ struct PrinterSimOptions {
     PrinterSimOptions& WithRule(std::string rule)
     {
         Misbehave.push_back(std::move(rule));
+        return *this;
+    }
+    PrinterSimOptions& WithPassword(std::string password)
+    {
+        Password = std::move(password);
+        return *this;
+    }
+    PrinterSimOptions& WithUser(std::string user)
+    {
+        Users.push_back(std::move(user));
         return *this;
     }
     PrinterSimOptions& WithArguments(std::vector<std::string> arguments)

@@ -3,6 +3,9 @@
 #include "link/KeywordCrc.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 
 namespace printersim {
 
@@ -14,6 +17,70 @@ bool Number(const std::string& text, long minimum, long maximum, long& value)
         return false;
     value = std::atol(text.c_str());
     return value >= minimum && value <= maximum;
+}
+
+// A user of the user list from "NAME:PASSWORD:LEVEL"; the password may
+// itself hold ":".
+bool AddUser(const std::string& v, TPrinterConfig& printer)
+{
+    size_t first = v.find(':'), last = v.rfind(':');
+    long level = 0;
+    if (first == std::string::npos || first == last || first == 0 || !Number(v.substr(last + 1), 1, 2, level))
+        return false;
+    // Kept as the program's user list sends a user: the check values of the
+    // lower-case name and password.
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return text;
+    };
+    printer.Users.push_back(TUser{KeywordCrc(lower(v.substr(0, first))),
+                                  KeywordCrc(lower(v.substr(first + 1, last - first - 1))), int(level)});
+    return true;
+}
+
+// The lines of a text, without their line ends; empty lines left out.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The password and the users, from their files or the environment.
+bool TakeSecrets(const std::string& passwordText, const std::string& usersText, TOptions& options,
+                 std::string& error)
+{
+    const std::vector<std::string> password = Lines(passwordText);
+    if (!password.empty())
+        options.Printer.Password = password.front();
+    for (const std::string& user : Lines(usersText))
+        if (!AddUser(user, options.Printer)) {
+            error = "a user is not NAME:PASSWORD:LEVEL (LEVEL 1 or 2)";
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -42,11 +109,15 @@ std::string Usage()
   --frame-timeout-ms MS  classes 0 and 1: drop an unfinished frame after MS ms (default 5000)
   --printer-type TEXT    what READ_PRINTER_TYPE answers
   --printhead foil|ink   the printhead fitted (default foil)
-  --password TEXT        the printer's password (default zelt)
-  --user NAME:PASSWORD:LEVEL  a user of the user list (LEVEL 1 operator, 2 manager), without regard
-                              to case, as the program sends users; may be repeated
+  --password-file FILE   the printer's password: the first line of FILE (default zelt)
+  --users-file FILE      the user list: one NAME:PASSWORD:LEVEL a line (LEVEL 1 operator, 2 manager),
+                         without regard to case, as the program sends users
   --set NAME=VALUE       the value READ_NAME answers; may be repeated
   --dots-per-mm X        printer resolution (default 12)
+
+Passwords are never taken on the command line, where every user of the computer can read them in the
+list of processes: besides the files, the environment variables VARNIMO_SIM_PASSWORD (the password) and
+VARNIMO_SIM_USERS (NAME:PASSWORD:LEVEL lines) give them.
 
 It prints "tcp ADDRESS PORT", "pty PATH" and "discovery ADDRESS PORT" for what it serves, then "ready".
 )";
@@ -124,24 +195,13 @@ bool TakeValue(const std::string& name, const std::string& v, TOptions& options,
         if (v != "foil" && v != "ink")
             return false;
         options.Printer.PrintheadType.assign(1, v == "ink" ? '1' : '0');
-    } else if (name == "--password") {
-        options.Printer.Password = v;
-    } else if (name == "--user") {
-        // NAME:PASSWORD:LEVEL; the password may itself hold ":".
-        size_t first = v.find(':'), last = v.rfind(':');
-        if (first == std::string::npos || first == last || first == 0 || !Number(v.substr(last + 1), 1, 2, n))
-            return false;
-        // Kept as the program's user list sends a user: the check values of
-        // the lower-case name and password.
-        auto lower = [](std::string text) {
-            for (char& c : text)
-                if (c >= 'A' && c <= 'Z')
-                    c = char(c - 'A' + 'a');
-            return text;
-        };
-        options.Printer.Users.push_back(TUser{KeywordCrc(lower(v.substr(0, first))),
-                                              KeywordCrc(lower(v.substr(first + 1, last - first - 1))),
-                                              int(n)});
+    } else if (name == "--password-file" || name == "--users-file") {
+        (name == "--password-file" ? options.PasswordFile : options.UsersFile) = v;
+    } else if (name == "--password" || name == "--user") {
+        error = name + " is not taken: the process list would show the password to every user; give it in " +
+                (name == "--password" ? "--password-file or VARNIMO_SIM_PASSWORD"
+                                      : "--users-file or VARNIMO_SIM_USERS");
+        return false;
     } else if (name == "--set") {
         size_t equals = v.find('=');
         if (equals == std::string::npos || equals == 0)
@@ -185,6 +245,21 @@ std::optional<TOptions> ParseOptions(const std::vector<std::string>& arguments, 
             return std::nullopt;
         }
     }
+    std::string passwordText, usersText;
+    for (auto [file, variable, text] :
+         {std::tuple{&options.PasswordFile, "VARNIMO_SIM_PASSWORD", &passwordText},
+          std::tuple{&options.UsersFile, "VARNIMO_SIM_USERS", &usersText}}) {
+        if (!file->empty()) {
+            if (!ReadWholeFile(*file, *text)) {
+                error = "cannot read \"" + *file + "\"";
+                return std::nullopt;
+            }
+        } else if (const char* value = std::getenv(variable)) {
+            *text = value;
+        }
+    }
+    if (!TakeSecrets(passwordText, usersText, options, error))
+        return std::nullopt;
     if (!options.TcpPort && !options.Pty)
         options.TcpPort = 0;
     if (!options.IdentityAddressGiven)

@@ -22,6 +22,8 @@ struct TOptions {
     TDiscoveryIdentity Identity;
     bool IdentityAddressGiven = false;
     std::string ControlFile, LogFile, StateFile;
+    // Where the password and the user list are read from (else the environment).
+    std::string PasswordFile, UsersFile;
     std::vector<TRule> Rules;
     std::vector<std::pair<std::string, std::string>> Values; // --set NAME=VALUE
     bool CtsOff = false;

@@ -36,6 +36,18 @@ void OnMessage(j_common_ptr info, int level)
     longjmp(err->jump, 1);
 }
 
+// Called by libjpeg as it works through the data: a progressive file of
+// endless scans (each a pass over the whole picture) is stopped early.
+void OnProgress(j_common_ptr info)
+{
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (!info->is_decompressor || decompress->input_scan_number <= JpegMaxScans)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    snprintf(err->message, sizeof err->message, "the picture has more than %d scans", JpegMaxScans);
+    longjmp(err->jump, 1);
+}
+
 // Decodes into out (allocated by the caller's callback once the size is
 // known). Only plain C objects live here, so that libjpeg's long jump over
 // this frame is safe. Returns false with err->message filled on failure.
@@ -51,6 +63,9 @@ template <class Allocate> bool Decode(const uint8_t* data, size_t size, ErrorMan
         return false;
     }
     jpeg_create_decompress(&info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnProgress;
+    info.progress = &progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (info.image_width > JDIMENSION(JpegMaxSide) || info.image_height > JDIMENSION(JpegMaxSide) ||

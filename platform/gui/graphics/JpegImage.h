@@ -9,6 +9,9 @@
 // from a camera fits; a small file that declares a huge picture does not.
 inline constexpr int JpegMaxSide = 24000;
 inline constexpr qint64 JpegMaxPixels = 48'000'000;
+// The most scans a progressive JPEG may have: each scan of a large picture
+// takes a pass over all of it, and a camera or editor writes about ten.
+inline constexpr int JpegMaxScans = 500;
 
 class TJPEGImage : public TEncodedGraphic {
     Q_OBJECT
@@ -19,6 +22,7 @@ public:
     void Draw(TCanvas* Canvas, const TRect& Rect) override;
     // Raises EInvalidGraphic, and keeps the picture it had, for data it
     // cannot decode (with libjpeg's message), for a picture larger than the
-    // limits above, and for a file that ends before its picture does.
+    // limits above or of more scans, and for a file that ends before its
+    // picture does.
     size_t LoadFromMemory(const uint8_t* Data, size_t Size) override;
 };

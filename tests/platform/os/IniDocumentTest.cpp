@@ -162,6 +162,72 @@ TEST(IniDocument, EditsKeepEveryOtherByte)
         bool changed = document.Write<char>(row.Section, row.Key, row.Value);
         EXPECT_EQ(!row.After.empty(), changed) << row.What;
         EXPECT_EQ(row.After.empty() ? row.Before : row.After, document.Bytes()) << row.What;
+        // A run of writes makes the same edit.
+        TIniBatchDocument batch{TIniDocument(row.Before)};
+        EXPECT_EQ(batch.Write<char>(row.Section, row.Key, row.Value), changed) << row.What;
+        EXPECT_EQ(batch.Document().Bytes(), document.Bytes()) << row.What;
+    }
+}
+
+// A run of writes on the document cut at its sections ends with exactly the
+// bytes that the same writes one by one give, whatever the file and the writes.
+TEST(IniDocument, ARunOfWritesEditsAsSingleWritesDo)
+{
+    uint32_t state = 2024;
+    auto next = [&](uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    const char* const sections[] = {"A", "a", "B", "Slot1", "slot1", "C d", ""};
+    const char* const keys[] = {"k", "K", " k ", "name", "x", "Name"};
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    const char* const lines[] = {"; comment", "",
+                                 "  ",        "junk without equals",
+                                 "k=1",       "name = \"quoted\"",
+                                 "x=",        "\xFF\xFE=odd",
+                                 "k = 2 "};
+    for (int round = 0; round < 300; ++round) {
+        std::string text = next(2) ? "" : "\xEF\xBB\xBF";
+        const char* end = ends[next(3)];
+        for (int line = 0, count = int(next(14)); line < count; ++line) {
+            if (next(3) == 0)
+                text += std::string("[") + sections[next(7)] + "]";
+            else
+                text += lines[next(9)];
+            if (line + 1 < count || next(2))
+                text += next(6) ? end : ends[next(3)];
+        }
+        TIniDocument single(text);
+        TIniBatchDocument batch(single);
+        for (int write = 0; write < 12; ++write) {
+            const std::string section = sections[next(7)];
+            const std::string key = keys[next(6)];
+            const std::string value = "v" + std::to_string(next(3));
+            const uint32_t kind = next(10);
+            std::optional<std::string_view> k = key, v = value;
+            if (kind == 0)
+                k = v = nullopt;
+            else if (kind == 1)
+                v = nullopt;
+            bool changed;
+            if (kind == 2) {
+                // A wide write of a character the ANSI code page lacks.
+                const std::u16string wide = u"\u4E0A" + std::u16string(value.begin(), value.end());
+                const std::u16string wideSection(section.begin(), section.end());
+                const std::u16string wideKey(key.begin(), key.end());
+                changed = single.Write<char16_t>(wideSection, std::u16string_view(wideKey),
+                                                 std::u16string_view(wide));
+                EXPECT_EQ(batch.Write<char16_t>(wideSection, std::u16string_view(wideKey),
+                                                std::u16string_view(wide)),
+                          changed);
+            } else {
+                changed = single.Write<char>(section, k, v);
+                EXPECT_EQ(batch.Write<char>(section, k, v), changed) << text;
+            }
+            ASSERT_EQ(batch.Document().Bytes(), single.Bytes())
+                << "round " << round << ", write " << write << ", file:\n"
+                << text;
+        }
     }
 }
 

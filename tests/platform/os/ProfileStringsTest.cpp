@@ -3,6 +3,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "tests/platform/os/OsTestSupport.h"
+#include "tests/support/FileReplaceWatch.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempHome.h"
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -275,6 +277,83 @@ TEST_F(ProfileStrings, WritesNeedTheFolder)
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "missing folder\\file.ini"));
     EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
     EXPECT_FALSE(fs::exists(Data / "missing folder"));
+}
+
+TEST_F(ProfileStrings, ABatchOfWritesReplacesEachFileOnce)
+{
+    const fs::path path = Data / "Port.ini", other = Data / "Other.ini";
+    const std::string before = "; kept\r\n[Slot1]\r\nName=Line 1\r\n";
+    WriteFile(path, before);
+    testsupport::FileReplaceWatch replaced(Data);
+    ASSERT_TRUE(replaced.Watching());
+    std::string expected;
+    {
+        // The same writes one by one, into a copy, for the bytes to expect.
+        const fs::path single = Data / "single.ini";
+        WriteFile(single, before);
+        for (int slot = 1; slot <= 60; ++slot)
+            for (const char* key : {"Name", "Printer", "Address"})
+                WritePrivateProfileStringA(("Slot" + std::to_string(slot)).c_str(), key,
+                                           (std::string(key) + std::to_string(slot)).c_str(), single.c_str());
+        WritePrivateProfileStringA("Slot7", nullptr, nullptr, single.c_str());
+        WritePrivateProfileStringA("Slot8", "Address", nullptr, single.c_str());
+        expected = ReadFile(single);
+        fs::remove(single);
+    }
+    replaced.Renamed();
+    {
+        TProfileWriteBatch batch;
+        for (int slot = 1; slot <= 60; ++slot)
+            for (const char* key : {"Name", "Printer", "Address"})
+                EXPECT_TRUE(WritePrivateProfileStringA(("Slot" + std::to_string(slot)).c_str(), key,
+                                                       (std::string(key) + std::to_string(slot)).c_str(),
+                                                       path.c_str()));
+        EXPECT_TRUE(WritePrivateProfileStringA("Slot7", nullptr, nullptr, path.c_str()));
+        EXPECT_TRUE(WritePrivateProfileStringA("Slot8", "Address", nullptr, path.c_str()));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", other.c_str()));
+        {
+            // An inner batch leaves the writing to the outer one.
+            TProfileWriteBatch inner;
+            EXPECT_TRUE(WritePrivateProfileStringA("S", "j", "w", other.c_str()));
+            EXPECT_TRUE(inner.Commit());
+        }
+        // Nothing on disk yet, but reads see the pending writes.
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_FALSE(fs::exists(other));
+        EXPECT_EQ(Read("Slot60", "Printer", path.string()), "Printer60");
+        EXPECT_EQ(Read("Slot7", "Name", path.string(), "gone"), "gone");
+        EXPECT_EQ(Read("S", "j", other.string()), "w");
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(ReadFile(other), "[S]\r\nk=v\r\nj=w\r\n");
+    EXPECT_EQ(replaced.Renamed(), (std::map<std::string, int>{{"Port.ini", 1}, {"Other.ini", 1}}));
+    // A batch that changes nothing writes nothing.
+    {
+        TProfileWriteBatch batch;
+        EXPECT_TRUE(WritePrivateProfileStringA("Slot60", "Name", "Name60", path.c_str()));
+    }
+    EXPECT_TRUE(replaced.Renamed().empty());
+}
+
+TEST_F(ProfileStrings, ABatchThatCannotBeWrittenLeavesTheOldFile)
+{
+    const fs::path path = Data / "Varnimo.INI";
+    const std::string before = "[General]\r\nGrid=TRUE\r\n";
+    WriteFile(path, before);
+    TProfileWriteBatch batch;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(WritePrivateProfileStringA("Recent Files", std::to_string(i).c_str(),
+                                               std::string(40, 'x').c_str(), path.c_str()));
+    {
+        testsupport::FileSizeLimit full(100);
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Data))
+        ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(ProfileStrings, AFolderInPlaceOfTheFileIsLeftAlone)

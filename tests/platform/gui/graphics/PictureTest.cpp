@@ -10,6 +10,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+
+#include <vector>
 
 namespace {
 
@@ -101,8 +104,7 @@ TEST_F(PictureTest, BrokenFilesAreRefusedAndThePictureKept)
     EXPECT_THROW(picture.LoadFromFile((testsupport::TestOutput() / "missing.jpg").string()), EFOpenError);
 }
 
-// A JPEG of noise, whose scan data is most of the file.
-static QByteArray NoiseJpeg(int width, int height)
+static QImage NoiseImage(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     uint32_t state = 12345;
@@ -111,6 +113,13 @@ static QByteArray NoiseJpeg(int width, int height)
             state = state * 1103515245u + 12345u;
             image.setPixel(x, y, state >> 8);
         }
+    return image;
+}
+
+// A JPEG of noise, whose scan data is most of the file.
+static QByteArray NoiseJpeg(int width, int height)
+{
+    const QImage image = NoiseImage(width, height);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -159,6 +168,54 @@ TEST_F(PictureTest, JpegPicturesLargerThanALabelCanUseAreRefusedFromTheHeader)
     TJPEGImage jpeg;
     jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(photo.data()), size_t(photo.size()));
     EXPECT_EQ(jpeg.GetWidth(), 4000);
+}
+
+// A progressive JPEG of noise with its last scan repeated until the file
+// has `scans` scans: every scan is a pass over the whole picture, so a few
+// kilobytes of repeated scans cost minutes.
+static QByteArray ScanBomb(int width, int height, int scans)
+{
+    const QImage image = NoiseImage(width, height);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    // Where each scan (its SOS marker) starts; the last one ends at EOI.
+    std::vector<qsizetype> starts;
+    for (qsizetype at = bytes.indexOf("\xFF\xDA"); at >= 0; at = bytes.indexOf("\xFF\xDA", at + 2))
+        starts.push_back(at);
+    const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
+    EXPECT_GE(starts.size(), 2u);
+    EXPECT_GT(end, starts.back());
+    const QByteArray last = bytes.mid(starts.back(), end - starts.back());
+    QByteArray bomb = bytes.left(end);
+    for (int n = int(starts.size()); n < scans; ++n)
+        bomb += last;
+    return bomb + "\xFF\xD9";
+}
+
+TEST_F(PictureTest, JpegScanBombsAreRefused)
+{
+    // An ordinary progressive picture loads.
+    const QByteArray plain = ScanBomb(512, 512, 0);
+    TJPEGImage jpeg;
+    jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(plain.data()), size_t(plain.size()));
+    EXPECT_EQ(jpeg.GetWidth(), 512);
+    const QByteArray atTheLimit = ScanBomb(64, 64, JpegMaxScans);
+    TJPEGImage limit;
+    limit.LoadFromMemory(reinterpret_cast<const uint8_t*>(atTheLimit.data()), size_t(atTheLimit.size()));
+    EXPECT_EQ(limit.GetWidth(), 64);
+    // One of 20,000 scans is refused early, and the picture before stays.
+    const QByteArray bomb = ScanBomb(512, 512, 20000);
+    try {
+        jpeg.LoadFromMemory(reinterpret_cast<const uint8_t*>(bomb.data()), size_t(bomb.size()));
+        ADD_FAILURE() << "a picture of 20,000 scans was read";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message, "JPEG error: the picture has more than 500 scans");
+    }
+    EXPECT_EQ(jpeg.SaveToMemory(), plain);
 }
 
 TEST_F(PictureTest, CutJpegDataIsRefusedNotPadded)
