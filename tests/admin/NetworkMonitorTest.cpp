@@ -13,6 +13,7 @@
 #include "gauges/GaugeLevelBar.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/comctrls/ListView.h"
+#include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/windows/Messages.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/DateTime.h"
@@ -591,6 +592,27 @@ TEST_F(NetworkMonitorWindow, ACycleLongerThanTheIntervalQueuesNoSecondOne)
     EXPECT_EQ(slow.Requests().size(), quick.Requests().size());
 }
 
+TEST_F(NetworkMonitorWindow, SixtyMinutesCountTheWholeHour)
+{
+    testsupport::PrinterSim sim;
+    Watch("Hall", sim);
+    Tile(10, 10, "Hall");
+    // "60" with a minute of 5 ms: the next poll 300 ms after the first,
+    // although the clock's minutes within the hour never reach 60.
+    Monitor->MinuteMs = 5;
+    Monitor->_RadioGroupUpdateTime->SetItemIndex(5);
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0); });
+    ticks.start(10);
+    const auto start = std::chrono::steady_clock::now();
+    Monitor->ToolButtonConnect->Click();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sim.Requests().size() >= 2; }, std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    ticks.stop();
+    Monitor->ToolButtonDisconnect->Click();
+}
+
 TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
 {
     AddFavourite("Line 1", "Zelt 64e", "127.0.0.1", "9100");
@@ -748,6 +770,21 @@ TEST_F(NetworkMonitorWindow, TheLedButtonChoosesThePrinterAndTheButtonsWaitWhile
     Watch("Yard", sim, "Zelt 64e");
     TFrameNetworkPrinter* tile = Tile(10, 10, "");
     EXPECT_EQ(tile->_ToolButtonPrinter->GetImageIndex(), 2);
+    // The pictures are drawn, each its own: three printer kinds, four LED states.
+    for (auto [list, count] :
+         {std::pair{Monitor->_ImageListNetwork, 3}, std::pair{Monitor->_ImageListLEDs, 4}}) {
+        ASSERT_EQ(list->Count(), count);
+        for (int i = 0; i < count; ++i) {
+            const QImage picture = list->Picture(i);
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_GT(drawn, picture.width() * picture.height() / 4) << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(list->Picture(j), picture) << j << " " << i;
+        }
+    }
 
     // Without a favourite the printer button opens nothing.
     Boxes.clear();
