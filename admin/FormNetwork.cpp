@@ -13,6 +13,7 @@
 #include "net/SmtpMailClient.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/graphics/SvgImage.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -31,9 +32,7 @@
 #include "widgets/dialogs/UniStdActns.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPointer>
-#include <QSvgRenderer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,16 +94,9 @@ uint64_t MonitorMinuteMs()
 // Draws the SVG pictures into the list at its size, from the vector.
 void AddSvgPictures(TImageList* list, const char* const* files, size_t count)
 {
-    for (size_t i = 0; i < count; ++i) {
-        QImage picture(list->GetWidth(), list->GetHeight(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QSvgRenderer renderer(QString::fromUtf8(files[i]));
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        list->AddImage(picture.convertToFormat(QImage::Format_ARGB32));
-    }
+    for (size_t i = 0; i < count; ++i)
+        list->AddImage(
+            SvgImage(files[i], list->GetWidth(), list->GetHeight()).convertToFormat(QImage::Format_ARGB32));
 }
 
 AnsiString EditText(TUniLabeledEdit* edit)
@@ -170,8 +162,6 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
     Bind(_ImageListNetwork, "_ImageListNetwork");
     Bind(_ImageListLEDs, "_ImageListLEDs");
     Bind(_SmtpClient, "_SmtpClient");
-    AddSvgPictures(_ImageListNetwork, PrinterPictures, std::size(PrinterPictures));
-    AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
@@ -253,6 +243,11 @@ void TFormNetwork::MarkModified()
 
 void TFormNetwork::FormShow(TObject*)
 {
+    // Drawn when first needed, not while the program starts.
+    if (_ImageListNetwork->Count() == 0) {
+        AddSvgPictures(_ImageListNetwork, PrinterPictures, std::size(PrinterPictures));
+        AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
+    }
     _Memo1->GetLines()->Clear();
     if (Modified)
         AddLogLine(MonitorLogLine(Now(),
