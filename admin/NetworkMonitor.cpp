@@ -321,6 +321,8 @@ TNetworkSetup ReadNetworkSetup(const AnsiString& file)
 bool WriteNetworkSetup(const std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles>& tiles,
                        const TNetworkSetup& settings, const AnsiString& file)
 {
+    // The whole setup replaces the file at once: a failed save leaves the old one whole.
+    TProfileWriteBatch batch;
     bool written = true;
     for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
         const AnsiString section = SectionOfSlot(slot);
@@ -349,7 +351,7 @@ bool WriteNetworkSetup(const std::array<std::optional<TNetworkTileSetup>, MaxPri
                                                   {"Printer offline", settings.Offline}};
     for (auto [key, ticked] : boxes)
         written = WriteValue(file, "Warning", key, ticked ? True : False) && written;
-    return written;
+    return batch.Commit() && written;
 }
 
 bool ClearNetworkSetupPassword(const AnsiString& file)

@@ -318,6 +318,10 @@ TEST(NetworkSetup, RoundTripKeepsEveryKeyAndNeverThePassword)
     EXPECT_TRUE(ClearNetworkSetupPassword());
     EXPECT_EQ(ReadNetworkSetup().Password, "");
     EXPECT_EQ(Text(home.Home() / "Network.ini").find("old-clear-text"), std::string::npos);
+    // A file that cannot be replaced: the save says so.
+    fs::remove(home.Home() / "Network.ini");
+    fs::create_directory(home.Home() / "Network.ini");
+    EXPECT_FALSE(WriteNetworkSetup(tiles, settings));
 }
 
 // ---------------------------------------------------------------- the window
