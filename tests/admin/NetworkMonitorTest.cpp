@@ -617,6 +617,35 @@ TEST_F(NetworkMonitorWindow, SixtyMinutesCountTheWholeHour)
     Monitor->ToolButtonDisconnect->Click();
 }
 
+TEST_F(NetworkMonitorWindow, TheMainWindowsPrinterIsCurrentAgainAfterTheMonitor)
+{
+    testsupport::PrinterSim hall, yard;
+    Watch("Hall", hall);
+    Watch("Yard", yard, "Brellam TT53");
+    CurrentFavourite = "Yard";
+    SelectPrinter("Yard");
+    EXPECT_EQ(PrinterModelClass, 2);
+    Tile(10, 10, "Hall");
+    Monitor->Hide();
+    // The poll makes the tile's printer current; the main window's comes back.
+    WhenShown(Monitor, [this] {
+        Monitor->ToolButtonConnect->Click();
+        EXPECT_EQ(Host.StatusName, "Hall");
+        EXPECT_EQ(PrinterModelClass, 1);
+        Monitor->Close();
+    });
+    const int repaints = Host.Repaints;
+    ShowNetworkMonitor();
+    EXPECT_EQ(hall.Requests().size(), 1u);
+    EXPECT_EQ(CurrentFavourite, "Yard");
+    EXPECT_EQ(Host.StatusName, "Yard");
+    EXPECT_EQ(PrinterModelClass, 2);
+    EXPECT_GT(Host.Repaints, repaints);
+    // Closing stopped the monitor and kept its log.
+    EXPECT_FALSE(Monitor->MonitorRunning());
+    EXPECT_TRUE(fs::exists(Monitor->LastLogPath));
+}
+
 TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
 {
     AddFavourite("Line 1", "Zelt 64e", "127.0.0.1", "9100");
