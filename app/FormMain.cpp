@@ -1,5 +1,6 @@
 #include "app/FormMain.h"
 
+#include "admin/FormNetwork.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterTools.h"
 #include "app/ArrangeCommands.h"
@@ -324,6 +325,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         OnClick(name, [](TObject*) { ShowUserManager(); });
     OnClick("ToolButtonSendFiles", [](TObject*) { ShowSendFiles(); });
     OnClick("MultiLabel1", [](TObject*) { ShowMultiLabel(); });
+    OnClick("ToolButtonNetwork", [](TObject*) { ShowNetworkMonitor(); });
 
     // Windows that only show.
     for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})

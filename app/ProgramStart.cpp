@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
 #include "admin/PrinterCommands.h"
 #include "admin/PrinterTools.h"
@@ -36,6 +37,7 @@ void CreateLongLivedWindows()
             FormLEDHelp->ShowLEDSequence(sequence, image, timer);
     };
     Application->CreateForm(FormDither);
+    Application->CreateForm(FormNetwork);
     // Post-view, font management, users, send files and multi-label.
     CreatePrinterToolWindows(Application);
 }
