@@ -5,16 +5,17 @@
 
 #include "net/AsyncSocket.h"
 #include "net/Ping.h"
-#include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -103,11 +104,11 @@ TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
     // A thermal-transfer printer starts at 9600 baud.
     EXPECT_EQ(w->BaudRateText(), "9600");
     // A name already typed stays.
-    w->LabeledEditNewName->SetText("Packing");
+    w->LabeledEditNewName->SetText(u"Packing");
     w->_ComboBoxPrinterType->SetText("Zelt 64e");
     w->_ComboBoxPrinterTypeChange(w);
     EXPECT_EQ(w->NewName(), "Packing");
-    w->LabeledEditNewName->SetText("");
+    w->LabeledEditNewName->SetText(u"");
     EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
     // Typing into the type box changes nothing.
     char key = 'x';
