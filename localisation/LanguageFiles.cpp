@@ -113,8 +113,7 @@ WideString LanguageValue(const TIniDocument& document, const AnsiString& section
     return *value;
 }
 
-void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
-                      const WideString& value)
+WideString StoredLanguageValue(const AnsiString& section, const WideString& value)
 {
     // A line break would end the value and make the rest of it a line of its own.
     if (value.find_first_of(u"\r\n") != WideString::npos)
@@ -125,7 +124,13 @@ void SetLanguageValue(TIniDocument& document, const AnsiString& section, const c
         !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
                            (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                             value.back() == value.front()));
-    const WideString stored = quote ? u"\"" + value + u"\"" : value;
+    return quote ? u"\"" + value + u"\"" : value;
+}
+
+void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
+                      const WideString& value)
+{
+    const WideString stored = StoredLanguageValue(section, value);
     const WideString wideSection = AnsiToWide(section), wideKey = AnsiToWide(key);
     document.Write<char16_t>(wideSection, std::optional<std::u16string_view>(wideKey),
                              std::optional<std::u16string_view>(stored));

@@ -38,7 +38,10 @@ void SaveLanguageDocument(const std::string& path, const TIniDocument& document)
 // A value of a document as the reader takes it: missing and empty alike give
 // "", at most 498 characters.
 WideString LanguageValue(const TIniDocument& document, const AnsiString& section, const char* key);
-// Sets a value so that it reads back as it is: a value with blanks at either
-// end, or one in quotes, is written inside one more pair of quotes.
+// A value as a line of an INI file holds it so that it reads back as it is:
+// a value with blanks at either end, or one in quotes, inside one more pair
+// of quotes. Raises EInOutError for a line break, which no value can hold.
+WideString StoredLanguageValue(const AnsiString& section, const WideString& value);
+// Sets a value so that it reads back as it is (StoredLanguageValue).
 void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
                       const WideString& value);

@@ -12,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -76,6 +77,9 @@ void ChangeLanguage(const AnsiString& language)
             ReadLanguageFile(form, ParameterNames.data(), ParameterNameCount);
         else
             ReadLanguageFile(form, nullptr, 0);
+        // A menu bar in another script may need another height.
+        if (QWidget* bar = form->MenuBarWidget())
+            form->SetMenuBarWidget(bar);
     }
 }
 
