@@ -3,6 +3,9 @@
 // auto-detect against the printer simulator.
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageFiles.h"
+#include "localisation/LanguageReader.h"
 #include "net/AsyncSocket.h"
 #include "net/Ping.h"
 #include "platform/gui/comctrls/ProgressBar.h"
@@ -19,6 +22,8 @@
 
 #include <QPixmap>
 #include <QWidget>
+
+#include <filesystem>
 
 using namespace admintest;
 
@@ -87,6 +92,32 @@ TEST_F(CommunicationsWindow, ApplyingFavourites)
     EXPECT_EQ(w->CommunicateUsing(), 1);
     EXPECT_EQ(ConnectionText(*w), "IP  :");
     EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
+}
+
+// The choices show what the language file says, and stand for what the
+// layout says: the link and the favourites get the same values in every language.
+TEST_F(CommunicationsWindow, TranslatedChoicesStillGiveTheirValues)
+{
+    TFormCommunications* w = Communications;
+    w->ApplyConnection("Line 3", "Zelt 64e", "20", "57600,E,7,2", "COM3");
+    TIniDocument file(TIniEncoding::Utf16LE);
+    SetLanguageValue(file, "RadioGroupParity Item0", "GERMAN", u"Gerade");
+    SetLanguageValue(file, "RadioGroupBaudRate Item1", "GERMAN", u"57 600");
+    SetLanguageValue(file, "RadioGroupStop Item1", "GERMAN", u"zwei");
+    SetLanguageValue(file, "RadioGroupSerialTimeout Item2", "GERMAN", u"20 s");
+    SaveLanguageDocument(LanguageFilePath("FormCommunications"), file);
+    CurrentLanguage = "GERMAN";
+    ReadLanguageFile(w, nullptr, 0);
+    CurrentLanguage = "ENGLISH";
+    std::filesystem::remove(LanguageFilePath("FormCommunications"));
+
+    EXPECT_EQ(w->RadioGroupParity->GetItems()->Get(0), u"Gerade");
+    EXPECT_EQ(w->RadioGroupParity->GetItemIndex(), 0);
+    EXPECT_EQ(ConnectionText(*w), "COM 3:57600,E,7,2");
+    EXPECT_EQ(w->SerialTimeoutText(), "20");
+    w->ApplyConnection("Line 4", "Zelt 64e", "30", "9600,O,8,1", "COM1");
+    EXPECT_EQ(ConnectionText(*w), "COM 1:9600,O,8,1");
+    EXPECT_EQ(w->SerialTimeoutText(), "30");
 }
 
 TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
