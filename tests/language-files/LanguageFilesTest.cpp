@@ -98,6 +98,7 @@ const std::vector<TSourceWindow> Window = {{"FormX",
                                              {" Extra Text43", u"Max size ", true},
                                              {" Extra Text32", u"Label saved to Label.vnl", true},
                                              {" Extra Text170", u"%d of %s printers use SET_FAX_MODE", true},
+                                             {"RadioGroupBaudRate Item0", u"9600", true},
                                              {"EditName Text", u"typed", false}}}};
 const std::vector<TMenuGroup> Menu = {{"FormX File1", {"Open1 Caption", "Close1 Caption"}, {u"E&xit"}}};
 
@@ -177,6 +178,7 @@ TEST_F(LanguageFolders, TheChecksFindWhatATranslationBreaks)
               "[ Extra Text43]\nENGLISH=\"Max size \"\nGERMAN=Max. Gr\xC3\xB6\xC3\x9F\x65\n"
               "[ Extra Text32]\nENGLISH=Label saved to Label.vnl\nGERMAN=Etikett gespeichert\n"
               "[ Extra Text170]\nENGLISH=%d of %s printers use SET_FAX_MODE\nGERMAN=%d von %d Druckern\n"
+              "[RadioGroupBaudRate Item0]\nENGLISH=9600\nGERMAN=9.600\n"
               "[EditName Text]\nENGLISH=typed\nGERMAN=getippt\n");
     WriteText(fs::path(Folder) / "JAPANESE" / "FormX.ini",
               "[Open1 Caption]\nENGLISH=&Open\nGERMAN=\nJAPANESE=\xE9\x96\x8B\xE3\x81\x8F(&X)\n");
@@ -190,7 +192,8 @@ TEST_F(LanguageFolders, TheChecksFindWhatATranslationBreaks)
             " Extra Text32: placeholders, printer keywords and file names must stay as the English text has "
             "them",
             " Extra Text170: placeholders, printer keywords and file names must stay as the English text has "
-            "them"}));
+            "them",
+            "RadioGroupBaudRate Item0: a number stays as it is"}));
     // Japanese gives "Open" the accelerator of "Exit" in the same menu.
     EXPECT_EQ(What(check, "JAPANESE"),
               std::vector<std::string>{": the accelerator \"X\" stands 2 times in one menu"});

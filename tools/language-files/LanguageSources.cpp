@@ -300,6 +300,10 @@ TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWi
             TrailingBlanks(text.English) != TrailingBlanks(translation))
             problem(language, window, text.Section,
                     "the blanks at the start and end must stay as in English");
+        // A number is a value the program may read back (a speed, a port).
+        if (!text.English.empty() && text.English.find_first_not_of(u"0123456789") == WideString::npos &&
+            translation != text.English)
+            problem(language, window, text.Section, "a number stays as it is");
         int englishMarks = 0, marks = 0;
         Accelerator(text.English, &englishMarks);
         Accelerator(translation, &marks);

@@ -74,8 +74,8 @@ struct TSourceCheck {
 // Checks the source folder against the windows: the master is what the
 // writer makes of them; every language's files have exactly the texts to
 // translate; no translation changes a placeholder ("%d", "%s"), a printer
-// keyword or file name, the blanks at either end or the "&" accelerator of
-// its English text; the accelerators of each menu stay distinct; and every
+// keyword or file name, a number, the blanks at either end or the "&"
+// accelerator of its English text; the accelerators of each menu stay distinct; and every
 // offered language has every text translated from the current English.
 TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWindow>& windows,
                           const std::vector<TMenuGroup>& menus, const std::vector<AnsiString>& offered);
