@@ -204,7 +204,7 @@ TEST_F(DiscoveryNamespace, AFloodNeitherFreezesTheWindowNorFillsTheList)
     ASSERT_EQ(QProcess::execute("ip", {"route", "add", "local", "10.10.0.0/16", "dev", "lo"}), 0);
     TFormCommunications* w = Communications;
     w->ApplyConnection("", "", "10", "", "");
-    w->PageControlNetwork->SetActivePage(w->TabSheetDetect);
+    w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
     w->ButtonDetectNetwork->Click();
     Boxes.clear();
     constexpr size_t Bound = TFormCommunications::MaxDetectedPrinters;
