@@ -3,11 +3,11 @@
 // owns the menus, the five tool bars, the status bar, the settings file and
 // the document, editing and arrangement commands, and it is the host the
 // label windows ask for their tools, commands and preferences.
+#include "admin/PrinterCommands.h"
 #include "app/LabelDocuments.h"
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
 #include "link/LinkInterfaces.h"
-#include "admin/PrinterCommands.h"
 #include "widgets/controls/UniForms.h"
 
 #include <string>
@@ -121,6 +121,13 @@ public:
     void RemoveSeparation(TToolBar* bar);
     void _ToolBarMainEndDock(TObject* Sender, TObject* Target, int X, int Y);
 
+    // Languages and help.
+    void LanguageClick(const AnsiString& language);
+    // Checks the current language's items in both language menus.
+    void ShowCurrentLanguage();
+    void Help2Click(TObject* Sender);
+    void ToolButtonDeveloperClick(TObject* Sender);
+
     // Settings.
     void ReadSettings();
     void WriteSettings();
@@ -203,9 +210,12 @@ private:
     uint8_t FirstShow = 1;
     uint8_t NonClientPress = 0;
     bool Saving = false;
-    int MainComponentCount = 0;
     TLinkDisplay* PreviousLinkDisplay = nullptr;
 };
+
+// The developer tools (language files, screen pictures) are offered when
+// the environment variable VARNIMO_DEVELOPER is "1".
+bool DeveloperToolsWanted();
 
 // Globals of the main window.
 extern TFormMain* FormMain;
