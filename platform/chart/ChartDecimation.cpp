@@ -116,6 +116,61 @@ QList<QPointF> DecimateLine(const double* x, const double* y, size_t count, cons
     return out;
 }
 
+QList<QPointF> DecimateArea(const double* x, const double* y, size_t count, const TChartViewport& viewport,
+                            bool stairs)
+{
+    const int columns = std::max(1, viewport.Columns);
+    if (count * (stairs ? 2 : 1) <= size_t(columns) * 4)
+        return DecimateLine(x, y, count, viewport, stairs);
+    const TColumns column(viewport);
+    const double width = (viewport.XMax - viewport.XMin) / columns;
+    auto left = [&](int c) { return viewport.XMin + c * width; };
+    QList<QPointF> out;
+    // The column being gathered: its farthest value and the last one.
+    int current = 0;
+    bool open = false;
+    double farthest = 0, last = 0;
+    auto close = [&] {
+        if (!open)
+            return;
+        if (current < 0 || current >= columns) {
+            // Outside the plot: only the join towards it matters.
+            out.append(QPointF(current < 0 ? viewport.XMin - width : viewport.XMax + width, last));
+        } else {
+            out.append(QPointF(left(current), farthest));
+            out.append(QPointF(left(current + 1), farthest));
+        }
+        open = false;
+    };
+    auto take = [&](double px, double py) {
+        const int c = column(px);
+        if (open && c == current) {
+            if (std::fabs(py) > std::fabs(farthest))
+                farthest = py;
+            last = py;
+            return;
+        }
+        const double held = last;
+        const bool hadColumn = open;
+        close();
+        // A stair's level holds across the columns it passes without points.
+        if (stairs && hadColumn && c > current + 1 && current >= -1 && c <= columns) {
+            out.append(QPointF(left(std::max(current + 1, 0)), held));
+            out.append(QPointF(left(std::min(c, columns)), held));
+        }
+        current = c;
+        open = true;
+        farthest = last = py;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (stairs && i > 0)
+            take(x[i], y[i - 1]);
+        take(x[i], y[i]);
+    }
+    close();
+    return out;
+}
+
 QList<QPointF> DecimateMarks(const double* x, const double* y, size_t count, const TChartViewport& viewport)
 {
     QList<QPointF> out;

@@ -19,4 +19,10 @@ struct TChartViewport {
 
 QList<QPointF> DecimateLine(const double* x, const double* y, size_t count, const TChartViewport& viewport,
                             bool stairs);
+// The upper edge of an area filled down to zero: per pixel column, the value
+// farthest from zero held across the column, so that a dense train of pulses
+// fills each column it touches as its pixels would. Stairs hold their level
+// across columns without points. Far fewer and simpler edges than the line.
+QList<QPointF> DecimateArea(const double* x, const double* y, size_t count, const TChartViewport& viewport,
+                            bool stairs);
 QList<QPointF> DecimateMarks(const double* x, const double* y, size_t count, const TChartViewport& viewport);

@@ -181,7 +181,7 @@ void TAreaSeries::ShowPoints(const TChartViewport& Viewport)
     // Qt draws an area without points as a line at its left edge.
     area->setVisible(!XValues.empty());
     const QList<QPointF> upper =
-        DecimateLine(XValues.data(), YValues.data(), XValues.size(), Viewport, Stairs);
+        DecimateArea(XValues.data(), YValues.data(), XValues.size(), Viewport, Stairs);
     QList<QPointF> lower;
     if (!upper.isEmpty())
         lower = {QPointF(upper.front().x(), 0), QPointF(upper.back().x(), 0)};

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QXYSeries>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -87,6 +88,42 @@ TEST(ChartDecimation, AMillionPointsBecomeAFewPerColumnWithTheSameExtremes)
     EXPECT_NEAR(highest, y[777777], 1e-9);
     EXPECT_EQ(points.front(), QPointF(x[0], y[0]));
     EXPECT_EQ(points.back(), QPointF(x[count - 1], y[count - 1]));
+}
+
+TEST(ChartDecimation, AnAreaFillsEachColumnItsPulsesTouch)
+{
+    // Pulses of 0 / 500 every 0.3 units: ten columns of 1 unit each, each
+    // touched by a pulse, become ten steps at 500.
+    std::vector<double> x, y;
+    for (int i = 0; i < 100; ++i) {
+        x.push_back(i * 0.1);
+        y.push_back(i % 3 == 1 ? 500 : 0);
+    }
+    TChartViewport viewport;
+    viewport.XMin = 0;
+    viewport.XMax = 10;
+    viewport.Columns = 10;
+    const QList<QPointF> area = DecimateArea(x.data(), y.data(), x.size(), viewport, true);
+    ASSERT_EQ(area.size(), 20);
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(area[2 * c], QPointF(c, 500)) << c;
+        EXPECT_EQ(area[2 * c + 1], QPointF(c + 1, 500)) << c;
+    }
+    // A level held across columns without points stays held; the edges run
+    // straight up and down only.
+    std::vector<double> sx = {0, 0.5, 8.5}, sy = {0, 300, 0};
+    std::vector<double> denseX, denseY;
+    for (int i = 0; i < 60; ++i) {
+        denseX.push_back(i < 30 ? i * 0.01 : 8.5 + i * 0.01);
+        denseY.push_back(i < 15 ? 0 : i < 45 ? 300 : 0);
+    }
+    const QList<QPointF> held = DecimateArea(denseX.data(), denseY.data(), denseX.size(), viewport, true);
+    for (qsizetype i = 1; i < held.size(); ++i)
+        EXPECT_TRUE(held[i].x() == held[i - 1].x() || held[i].y() == held[i - 1].y()) << i;
+    EXPECT_TRUE(std::find(held.begin(), held.end(), QPointF(5, 300)) != held.end() ||
+                std::find(held.begin(), held.end(), QPointF(1, 300)) != held.end());
+    // Few points go as the line does.
+    EXPECT_EQ(DecimateArea(sx.data(), sy.data(), sx.size(), viewport, true).size(), 5);
 }
 
 TEST(ChartDecimation, MarksKeepOnePointPerPixelInsideThePlot)
