@@ -30,6 +30,7 @@ constexpr int BlockPictureSize = 36;
 // The picture bar's buttons; with captions they widen to their text.
 constexpr int PictureButtonWidth = 39;
 constexpr int PictureButtonHeight = 38;
+constexpr int CaptionHeight = 18;
 constexpr int CaptionCharacterWidth = 7;
 constexpr const char* PrintClass1Caption = "PRINT - Syntax: Intermittent P[] Continuous P[Speed]";
 
@@ -313,7 +314,7 @@ void TFormDiagnostics::_Timer1Timer(TObject*)
     size_t longest = 0;
     for (const TBlockPicture& picture : pictures)
         longest = std::max(longest, picture.Caption.size());
-    _ToolBar3->SetButtonHeight(PictureButtonHeight);
+    _ToolBar3->SetButtonHeight(PictureButtonHeight + (captions ? CaptionHeight : 0));
     _ToolBar3->SetButtonWidth(captions
                                   ? std::max(PictureButtonWidth, int(longest) * CaptionCharacterWidth + 8)
                                   : PictureButtonWidth);

@@ -8,6 +8,8 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "platform/gui/forms/Timer.h"
+#include "platform/gui/windows/WindowObject.h"
+#include "tests/support/TempHome.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
@@ -92,6 +94,13 @@ TEST_F(MechanicalPage, ThePictureBarShowsEachBlockOfTheProfile)
     EXPECT_EQ(w->_ToolBar3->Buttons(0)->GetImageIndex(), 6);
     EXPECT_EQ(w->_ToolBar3->Buttons(1)->GetImageIndex(), 0);
     EXPECT_TRUE(w->_ToolBar3->GetShowCaptions());
+    w->PageControlService->SetActivePage(w->_TabSheet4);
+    guitest::Settle();
+    WidgetOf(w->Handle())
+        ->grab()
+        .toImage()
+        .save(QString::fromStdString(
+            (testsupport::TestOutput() / "diagnostics-mechanical-pictures.png").string()));
     w->CheckBoxWithBlockText->SetCheckedState(false);
     w->LabeledEditMechanicalString->SetText(u"A[F,C,1");
     w->_Timer1Timer(w->_Timer1);
@@ -182,6 +191,14 @@ TEST_F(MechanicalPageOtherPrinter, ShowsTheTimingsAndReadsThem)
     w->ToolButtonGetPrintcyleInformation->Click();
     EXPECT_EQ(w->TimingLabels[0]->GetCaption(), u"0185.0 ms");
     EXPECT_EQ(w->TimingLabels[15]->GetCaption(), u"15980");
+    w->PageControlService->SetActivePage(w->_TabSheet4);
+    guitest::Settle();
+    guitest::ExpectControlsInsideParents(w, "Mechanical");
+    WidgetOf(w->Handle())
+        ->grab()
+        .toImage()
+        .save(QString::fromStdString(
+            (testsupport::TestOutput() / "diagnostics-mechanical-timings.png").string()));
 }
 
 } // namespace
