@@ -352,8 +352,7 @@ void TFormDiagnostics::FormCreate(TObject*)
             _ComboBoxPrinters->GetItems()->Add(AnsiToWide(type));
     SpeedButtonSetModel->SetEnabled(false);
     PageControlScope->SetActivePage(_TabSheetSpeed);
-    SetUpReport();
-    SetUpMechanical();
+    LoadPickLists();
     // Every note of the knowledge base; a missing base is said only when
     // the user searches.
     if (KnowledgeBaseExists())
@@ -385,8 +384,18 @@ void TFormDiagnostics::ResetReadouts()
         label->SetCaption(u"-- mm");
 }
 
+void TFormDiagnostics::LoadPagePictures()
+{
+    if (PagePicturesLoaded)
+        return;
+    PagePicturesLoaded = true;
+    LoadReportPictures();
+    LoadMechanicalPictures();
+}
+
 void TFormDiagnostics::FormShow(TObject*)
 {
+    LoadPagePictures();
     // Other printers keep the window as its layout has it.
     if (PrinterModelClass != 1)
         return;

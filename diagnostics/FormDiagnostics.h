@@ -537,8 +537,13 @@ private:
     void BindMechanicalControls();
     void BindScopeControls();
     void BindKnowledgeControls();
-    void SetUpReport();
-    void SetUpMechanical();
+    void LoadPickLists();
+    // The pictures of the pages are drawn when the window first shows, not
+    // while the program starts.
+    void LoadPagePictures();
+    void LoadReportPictures();
+    void LoadMechanicalPictures();
+    bool PagePicturesLoaded = false;
     void ShowMechanicalPageForClass1();
     void ListKnowledge(const WideString& filter);
     void StoreChartPicture(TChart* chart, const AnsiString& fileName);

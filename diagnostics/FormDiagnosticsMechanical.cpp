@@ -150,7 +150,7 @@ std::array<TUniToolButton*, 12> TFormDiagnostics::BlockButtons() const
             ToolButtonMoveToSetPoint, ToolButtonEngageFoil, ToolButtonSolenoidOut,  ToolButtonSolenoidIn};
 }
 
-void TFormDiagnostics::SetUpMechanical()
+void TFormDiagnostics::LoadMechanicalPictures()
 {
     _ImageListBlocks = new TImageList(this);
     _ImageListBlocks->SetWidth(BlockPictureSize);

@@ -136,7 +136,7 @@ void TFormDiagnostics::BindReportControls()
     };
 }
 
-void TFormDiagnostics::SetUpReport()
+void TFormDiagnostics::LoadPickLists()
 {
     // Names remembered from earlier reports; a missing list stays empty.
     for (auto [box, file] :
@@ -145,6 +145,10 @@ void TFormDiagnostics::SetUpReport()
         for (const AnsiString& name : ReadPickList(file))
             box->GetItems()->Add(AnsiToWide(name));
     }
+}
+
+void TFormDiagnostics::LoadReportPictures()
+{
     ShowPicture(_ImageWrong, ":/icons/report-wrong.svg");
     ShowPicture(_ImageQuestion, ":/icons/report-question.svg");
     ShowPicture(_ImageIgnore, ":/icons/report-other-head.svg");

@@ -154,6 +154,7 @@ constexpr int TestFormatCount = 16;
 // others ("SCOPE_DATA" bytes, "SCOPE_CYCLES" n, "SCOPE_RECORDS" n).
 constexpr long DefaultScopeCycles = 3;
 constexpr long MaxScopeRecords = 1600000; // what a class 1 frame's length can carry
+constexpr long MaxScopeCycles = MaxScopeRecords / 320; // about 300 records a cycle
 constexpr long MaxModel = 99;
 constexpr long MaxBoardVoltage = 999;
 
@@ -281,7 +282,7 @@ bool TService::Set(std::string_view name, std::string_view value)
     }
     if (name == "SCOPE_CYCLES" || name == "SCOPE_RECORDS") {
         long count = 0;
-        if (ParseInt(value, 0, MaxScopeRecords, name, count))
+        if (ParseInt(value, 0, name == "SCOPE_CYCLES" ? MaxScopeCycles : MaxScopeRecords, name, count))
             return false;
         if (name == "SCOPE_CYCLES") {
             ScopeTrace = ScopeCycles(count);
