@@ -104,11 +104,13 @@ private:
     QPointer<QLineSeries> Lower; // y = 0 under the whole area
 };
 
-class TPointSeries : public TChartSeries {
+// Marks only, no line between them; a kind of line series, as in the chart
+// package (its title is translated like theirs).
+class TPointSeries : public TLineSeries {
     Q_OBJECT
     Q_PROPERTY(bool MarksVisible READ GetMarksVisible WRITE SetMarksVisible)
 public:
-    explicit TPointSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+    explicit TPointSeries(TComponent* AOwner) : TLineSeries(AOwner) {}
     bool GetMarksVisible() const { return MarksVisible; }
     void SetMarksVisible(bool Value);
 

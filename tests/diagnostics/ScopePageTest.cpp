@@ -6,6 +6,7 @@
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
 #include "diagnostics/ScopeFile.h"
+#include "localisation/LanguageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -19,6 +20,7 @@
 
 #include <QXYSeries>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +215,27 @@ TEST_F(ScopePage, AMillionRecordsAreCapturedAndDrawn)
     ASSERT_NE(shown, nullptr);
     EXPECT_LE(shown->count(), 4 * (chart->GetWidth() + 1));
     chart->Grab().save(QString::fromStdString((testsupport::TestOutput() / "scope-million.png").string()));
+}
+
+// Every line of the two charts has a title the language files translate, the
+// marks-only error flags included; a language's text reaches the legend.
+TEST_F(ScopePage, EveryTracesTitleIsTranslated)
+{
+    TLanguageWalk walk = WalkLanguageTexts(Window, nullptr, 0, TLanguageTool::Reader);
+    std::vector<TComponent*> titled;
+    for (const TLanguageText& text : walk.Texts)
+        if (text.Property == "Title")
+            titled.push_back(text.Component);
+    for (int trace = 0; trace < TraceCount; ++trace) {
+        EXPECT_NE(std::find(titled.begin(), titled.end(), Speed(TScopeTrace(trace))), titled.end()) << trace;
+        EXPECT_NE(std::find(titled.begin(), titled.end(), Distance(TScopeTrace(trace))), titled.end())
+            << trace;
+    }
+    for (TLanguageText& text : walk.Texts)
+        if (text.Component == Speed(TraceError) && text.Property == "Title")
+            text.Set(u"Fehler");
+    EXPECT_EQ(Speed(TraceError)->GetTitle(), WideToAnsi(u"Fehler"));
+    EXPECT_EQ(Speed(TraceError)->QtSeries()->name(), QString("Fehler"));
 }
 
 class ScopePageOtherPrinter : public ScopePage {
