@@ -109,7 +109,7 @@ public:
 
     // Something of the chart changed: it is drawn again soon (at once by
     // Refresh, which the saving and grabbing calls run themselves).
-    void Changed();
+    void Changed() override;
     void Refresh();
 
     // The chart as the user sees it, at its size.
