@@ -55,6 +55,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "widgets/controls/UniMenus.h"
+#include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 #include "widgets/dialogs/UniStdActns.h"
 
@@ -1187,6 +1188,8 @@ void TFormMain::_ToolBarMainEndDock(TObject* Sender, TObject* Target, int, int)
 
 // ---------------------------------------------------------------- settings
 
+static_assert(TFormDiagnostics::ScopeSetupBoxCount == ScopeTraceCount, "one scope key per set-up box");
+
 TSettingsValues TFormMain::CurrentSettings()
 {
     TSettingsValues values = StoredSettings;
@@ -1198,6 +1201,11 @@ TSettingsValues TFormMain::CurrentSettings()
     values.Properties = ObjectProperties1->GetChecked();
     PreferencesFromWindow();
     values.Preferences = Preferences;
+    if (FormDiagnostics) {
+        const auto boxes = FormDiagnostics->ScopeSetupBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            values.ScopeTraces[i] = boxes[i]->IsChecked();
+    }
     TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
                                     _ToolBarToPrinter};
     for (int i = 0; i < ToolbarCount; ++i) {
@@ -1255,6 +1263,11 @@ void TFormMain::ReadSettings()
         if (result.ToolbarPlaced[size_t(i)])
             RestoreToolbars(bars[i], place.Parent, place.Height, place.Width, place.Left, place.Top);
         bars[i]->SetVisible(place.Visible);
+    }
+    if (FormDiagnostics) {
+        const auto boxes = FormDiagnostics->ScopeSetupBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->SetCheckedState(values.ScopeTraces[i]);
     }
     ArrangeToolbar1->SetChecked(_ToolBarArrange->GetVisible());
     ShapesToolbar2->SetChecked(_ToolBarShapes->GetVisible());

@@ -1,6 +1,7 @@
 #include "diagnostics/FormDiagnostics.h"
 
 #include "admin/FormCommunications.h"
+#include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/RepeatedSend.h"
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeLineMeter.h"
@@ -13,6 +14,7 @@
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
+#include "platform/chart/RegisterChartClasses.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/ImageList.h"
@@ -31,6 +33,7 @@
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniStdActns.h"
 
 #include <cctype>
 
@@ -55,9 +58,11 @@ constexpr int TestFormatPictureOf[6] = {0, 5, 10, 5, -1, -1};
 
 TComponent* WithDiagnosticsClasses(TComponent* owner)
 {
-    // The layout places gauges and the serial components.
+    // The layout places gauges, the serial components, charts and file dialogs.
     RegisterGaugeClasses();
     RegisterSioClasses();
+    RegisterChartClasses();
+    RegisterUniDialogs();
     return owner;
 }
 
@@ -245,6 +250,10 @@ void TFormDiagnostics::BindControls()
     for (int i = 0; i < 8; ++i)
         Bind(_SioStatusLight[i], "_SioStatusLight" + std::to_string(i + 1));
     Bind(_SioTerminal1, "_SioTerminal1");
+    BindReportControls();
+    BindMechanicalControls();
+    BindScopeControls();
+    BindKnowledgeControls();
 }
 
 void TFormDiagnostics::BindHandlers()
@@ -342,6 +351,12 @@ void TFormDiagnostics::FormCreate(TObject*)
         for (const AnsiString& type : FormCommunications->PrinterTypeNames())
             _ComboBoxPrinters->GetItems()->Add(AnsiToWide(type));
     SpeedButtonSetModel->SetEnabled(false);
+    PageControlScope->SetActivePage(_TabSheetSpeed);
+    LoadPickLists();
+    // Every note of the knowledge base; a missing base is said only when
+    // the user searches.
+    if (KnowledgeBaseExists())
+        ListKnowledge(u"");
 }
 
 void TFormDiagnostics::ShowServicePageForClass1()
@@ -369,12 +384,25 @@ void TFormDiagnostics::ResetReadouts()
         label->SetCaption(u"-- mm");
 }
 
+void TFormDiagnostics::LoadPagePictures()
+{
+    if (PagePicturesLoaded)
+        return;
+    PagePicturesLoaded = true;
+    LoadReportPictures();
+    LoadMechanicalPictures();
+}
+
 void TFormDiagnostics::FormShow(TObject*)
 {
+    LoadPagePictures();
     // Other printers keep the window as its layout has it.
     if (PrinterModelClass != 1)
         return;
     ShowServicePageForClass1();
+    ShowMechanicalPageForClass1();
+    _PanelMerowDiagnostics->SetVisible(true);
+    ToolButtonSaveBitmap->SetVisible(true);
     ResetReadouts();
 }
 

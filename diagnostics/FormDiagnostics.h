@@ -3,14 +3,20 @@
 // window of eight pages; nearly every control sends one plain-text command to
 // the selected printer through one command path and shows what came back:
 // hardware tests and test formats, single commands, analogue read-outs on
-// gauges, the printer model, printhead set-up and board voltages, and a raw
-// terminal on a serial port of its own. Its handlers live in one file per
-// page: FormDiagnostics.cpp (the window and the command path),
-// FormDiagnosticsService.cpp, FormDiagnosticsReadouts.cpp and
-// FormDiagnosticsSerial.cpp.
+// gauges, the printer model, printhead set-up and board voltages, a raw
+// terminal on a serial port of its own, the printer settings check and its
+// service reports, print-cycle profiles and timings, the scope trace on
+// charts, and a knowledge base of service notes. Its handlers live in one
+// file per page: FormDiagnostics.cpp (the window and the command path),
+// FormDiagnosticsService.cpp, FormDiagnosticsReadouts.cpp,
+// FormDiagnosticsSerial.cpp, FormDiagnosticsReport.cpp,
+// FormDiagnosticsMechanical.cpp, FormDiagnosticsScope.cpp and
+// FormDiagnosticsKnowledge.cpp.
 #include "diagnostics/DiagnosticsCommands.h"
+#include "diagnostics/ScopeAnalysis.h"
 #include "widgets/controls/UniForms.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +45,18 @@ class TSioStatusLight;
 class TSioTerminal;
 class TRepeatedSend;
 struct TInputPanel;
+class TUniScrollBox;
+class TUniSplitter;
+class TUniMemo;
+class TUniImage;
+class TUniOpenDialog;
+class TUniSaveDialog;
+class TChart;
+class TChartSeries;
+class TLineSeries;
+class TFrameCommand;
+class TFrameKnowledge;
+struct TSettingRow;
 
 // The reply of the last diagnostics exchange; nothing clears it between
 // exchanges.
@@ -136,8 +154,57 @@ public:
     TUniButton* _ButtonParams[4] = {};
     TUniLabeledEdit* UniLabeledEdit[4] = {};
 
-    // Mechanical page: the print-cycle profile the debug label runs.
+    // Mechanical page: print-cycle profiles (the debug label runs the
+    // profile too) and the print-cycle timings.
+    TUniToolBar* _ToolBarBlocks = nullptr;
+    TUniToolButton* ToolButtonBrakes = nullptr;
+    TUniToolButton* ToolButtonAccelerate = nullptr;
+    TUniToolButton* ToolButtonSolenoid = nullptr;
+    TUniToolButton* ToolButtonWait = nullptr;
+    TUniToolButton* ToolButtonDecelerate = nullptr;
+    TUniToolButton* ToolButtonPrint = nullptr;
+    TUniToolButton* ToolButtonMoveDistance = nullptr;
+    TUniToolButton* ToolButtonMoveTime = nullptr;
+    TUniToolButton* ToolButtonMoveToSetPoint = nullptr;
+    TUniToolButton* ToolButtonEngageFoil = nullptr;
+    TUniToolButton* ToolButtonSolenoidOut = nullptr;
+    TUniToolButton* ToolButtonSolenoidIn = nullptr;
+    TUniLabel* _LabelBlockSyntax = nullptr;
+    TUniLabeledEdit* LabeledEditMechanicalBlock = nullptr;
+    TUniRadioGroup* RadioGroupMotors = nullptr;
+    TUniRadioGroup* RadioGroupDirection = nullptr;
+    TUniRadioGroup* RadioGroupSwitch = nullptr;
+    TUniRadioGroup* RadioGroupState = nullptr;
+    TUniPanel* _PanelStartSpeed = nullptr;
+    TUniPanel* _PanelEndSpeed = nullptr;
+    TUniPanel* _PanelDistance = nullptr;
+    TUniPanel* _PanelTime = nullptr;
+    TUniLabeledEdit* LabeledEditStartSpeed = nullptr;
+    TUniLabeledEdit* LabeledEditEndSpeed = nullptr;
+    TUniLabeledEdit* LabeledEditDistance = nullptr;
+    TUniLabeledEdit* LabeledEditTime = nullptr;
+    TUniToolButton* ToolButtonAddBlock = nullptr;
+    TUniToolButton* ToolButtonNewProfile = nullptr;
+    TUniToolButton* ToolButtonCopyProfile = nullptr;
+    TUniToolButton* ToolButtonSwapProfile = nullptr;
+    TUniToolButton* ToolButtonOpenProfile = nullptr;
+    TUniToolButton* ToolButtonSaveProfile = nullptr;
+    TUniToolButton* ToolButtonSendProfile = nullptr;
+    TUniToolButton* ToolButtonGetPrintcyleInformation = nullptr;
     TUniLabeledEdit* LabeledEditMechanicalString = nullptr;
+    TUniLabeledEdit* LabeledEditMechanicalTemp = nullptr;
+    TUniCheckBox* CheckBoxWithBlockText = nullptr;
+    TUniToolBar* _ToolBar3 = nullptr;
+    TTimer* _Timer1 = nullptr;
+    TUniOpenDialog* _OpenDialogPrintCycleString = nullptr;
+    TUniSaveDialog* _SaveDialogPrintCycleString = nullptr;
+    TImageList* _ImageListBlocks = nullptr;
+    TUniPanel* _PanelPrintCycleTimings = nullptr;
+    TUniImage* _ImagePrintCycle = nullptr;
+    // The value labels of the timings, in the order they are asked.
+    std::array<TUniLabel*, 19> TimingLabels{};
+    // The tag of the block button last pressed (0: none yet).
+    int CurrentBlockTag = 0;
 
     // Model page: the model, the printhead set-up and the board voltages.
     TUniComboBox* _ComboBoxPrinters = nullptr;
@@ -188,6 +255,107 @@ public:
     // "BREAK", "CTS", "DCD", "DSR", "ERROR", "RING", "RXD", "TXD".
     TSioStatusLight* _SioStatusLight[8] = {};
     TSioTerminal* _SioTerminal1 = nullptr;
+
+    // Service Report page: the settings check and the service report.
+    TUniToolButton* ToolButtonDownloadSettings = nullptr;
+    TUniToolButton* ToolButtonOpenReport = nullptr;
+    TUniToolButton* ToolButtonSaveReport = nullptr;
+    TUniToolButton* ToolButtonClearReport = nullptr;
+    TUniToolButton* ToolButtonLoadPrinter = nullptr;
+    TUniToolButton* ToolButtonGetLoadedLabel = nullptr;
+    TUniComboBox* _ComboBox1 = nullptr; // company
+    TUniComboBox* _ComboBox2 = nullptr; // service engineer
+    TUniLabel* _Label308 = nullptr;     // date
+    TUniLabeledEdit* LabeledEditFilter = nullptr;
+    TUniPanel* _UniPanel39 = nullptr;
+    TUniPanel* _UniPanel52 = nullptr;
+    TUniImage* _ImageWrong = nullptr;
+    TUniImage* _ImageQuestion = nullptr;
+    TUniImage* _ImageIgnore = nullptr;
+    TUniImage* _ImageTick = nullptr;
+    // By verdict: wrong, normal, problem, other printhead.
+    std::array<TUniScrollBox*, 4> VerdictBoxes{};
+    TUniScrollBox* _ScrollBoxError = nullptr;
+    TUniScrollBox* _ScrollBoxTick = nullptr;
+    TUniScrollBox* _ScrollBoxQuestion = nullptr;
+    TUniScrollBox* _ScrollBoxIgnore = nullptr;
+    TUniMemo* _MemoEngineer = nullptr;
+    TUniOpenDialog* _OpenDialogReport = nullptr;
+    TUniSaveDialog* _SaveDialogReport = nullptr;
+    // The command rows; null where none is.
+    static constexpr int MaxCommandFrames = 150;
+    std::array<TFrameCommand*, MaxCommandFrames> CommandFrames{};
+    int16_t CommandFrameCount = 0;
+
+    // Oscilloscope page.
+    TUniToolButton* ToolButtonScopeData = nullptr;
+    TUniToolButton* ToolButtonOpenData = nullptr;
+    TUniToolButton* ToolButtonSaveData = nullptr;
+    TUniToolButton* ToolButtonClearData = nullptr;
+    TUniToolButton* ToolButtonCopyData = nullptr;
+    TUniToolButton* ToolButtonTrackWeb = nullptr;
+    TUniToolButton* ToolButtonSaveBitmap = nullptr;
+    TUniPanel* _PanelMerowDiagnostics = nullptr;
+    TUniLabeledEdit* LabeledEditGraphTitle = nullptr;
+    TUniLabeledEdit* LabeledEditPrintheadSerial = nullptr;
+    TUniLabeledEdit* LabeledEditControllerSerial = nullptr;
+    TUniPageControl* PageControlScope = nullptr;
+    TUniTabSheet* _TabSheetSpeed = nullptr;
+    TUniTabSheet* _TabSheetDistance = nullptr;
+    TUniTabSheet* _TabSheetStore1 = nullptr;
+    TUniTabSheet* _TabSheetStore2 = nullptr;
+    TUniTabSheet* _TabSheetSetup = nullptr;
+    TUniTabSheet* _TabSheetTimings = nullptr;
+    TChart* _ChartScopeData = nullptr;
+    TChart* _ChartScopeData2 = nullptr;
+    TChart* _ChartPrintCycle = nullptr;
+    TLineSeries* _LineSeries2 = nullptr; // inhibit
+    TLineSeries* _LineSeries3 = nullptr; // print cycle
+    // The traces of the speed and distance charts, by TScopeTrace.
+    std::array<TChartSeries*, TraceCount> SpeedSeries{};
+    std::array<TChartSeries*, TraceCount> DistanceSeries{};
+    TUniImage* _ImagePrevious1 = nullptr;
+    TUniImage* _ImagePrevious2 = nullptr;
+    TUniCheckBox* CheckBoxShowCarriageEncoder = nullptr;
+    TUniCheckBox* CheckBoxShowFoilEncoder = nullptr;
+    TUniCheckBox* CheckBoxShowFoilClutch = nullptr;
+    TUniCheckBox* CheckBoxShowHeadDown = nullptr;
+    TUniCheckBox* CheckBoxShowOutSolenoid = nullptr;
+    TUniCheckBox* CheckBoxShowInSolenoid = nullptr;
+    TUniCheckBox* CheckBoxShowPrinting = nullptr;
+    TUniCheckBox* CheckBoxSpeedDirection = nullptr;
+    TUniCheckBox* CheckBoxShowTrigger = nullptr;
+    TUniCheckBox* CheckBoxShowDoor = nullptr;
+    TUniCheckBox* CheckBoxShowLegend = nullptr;
+    TUniMemo* _MemoTimings = nullptr;
+    TUniOpenDialog* _OpenDialogScopeData = nullptr;
+    TUniSaveDialog* _SaveDialogScopeData = nullptr;
+    TUniSaveDialog* _SaveScopeDataBitmap = nullptr;
+    // The scope file text: what was last captured or loaded, one record a
+    // line after the header.
+    AnsiString ScopeText;
+    // Counts per millimetre of the carriage and foil encoders, as the last
+    // analysis read them.
+    double Encoder1Dpm = 12;
+    double Encoder2Dpm = 5;
+    // The pause between asking for the encoders and for the trace.
+    int ScopeCapturePauseMs = 1000;
+    // The scope set-up's check boxes in the order the settings file keeps
+    // them: "Carriage Encoder", "Foil Encoder", "Foil Clutch", "Head Down",
+    // "Out Solenoid", "In Solenoid", "Printing", "Speed Direction",
+    // "Trigger", "Door", "Legend".
+    static constexpr int ScopeSetupBoxCount = 11;
+    std::array<TUniCheckBox*, ScopeSetupBoxCount> ScopeSetupBoxes() const;
+
+    // Expert page: the knowledge base.
+    TUniToolButton* ToolButtonClearFilter = nullptr;
+    TUniLabeledEdit* LabeledEditFindKnowledge = nullptr;
+    TUniScrollBox* _UniScrollBox3 = nullptr;
+    TUniScrollBox* _UniScrollBox22 = nullptr;
+    TUniImage* _ImageNotes = nullptr;
+    static constexpr int MaxKnowledgeFrames = 150;
+    std::array<TFrameKnowledge*, MaxKnowledgeFrames> KnowledgeFrames{};
+    int16_t KnowledgeFrameCount = 0;
 
     // ---------------------------------------------------------------- the command path
     // Every command of the window goes out through one of these; the reply
@@ -289,6 +457,64 @@ public:
     // 1 from the start of a printhead set-up reading to its end.
     int PrintheadSetupBusy = 0;
 
+    // ---------------------------------------------------------------- settings check and service report
+    void ToolButtonDownloadSettingsClick(TObject* Sender);
+    // Asks the printer (mode 2) or reads the report file (any other mode)
+    // for one batch; false when the printer did not answer.
+    bool ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
+                            const AnsiString& fileName);
+    // Makes a row; its index in CommandFrames, or -1 when there is no room.
+    int AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
+                    const AnsiString& answers);
+    void ClearCommand();
+    void FindCommand(const WideString& filter);
+    void LabeledEditFilterKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ToolButtonGetLoadedLabelClick(TObject* Sender);
+    void ToolButtonSaveReportClick(TObject* Sender);
+    void ToolButtonClearReportClick(TObject* Sender);
+    void ToolButtonLoadPrinterClick(TObject* Sender);
+    // The rows that exist, in the order of CommandFrames.
+    std::vector<TFrameCommand*> CommandRows() const;
+
+    // ---------------------------------------------------------------- print-cycle profiles and timings
+    void ToolButtonBrakesClick(TObject* Sender);
+    void LabeledEditStartSpeedChange(TObject* Sender);
+    void ToolButtonAddBlockClick(TObject* Sender);
+    void ToolButtonNewProfileClick(TObject* Sender);
+    void ToolButtonCopyProfileClick(TObject* Sender);
+    void ToolButtonSwapProfileClick(TObject* Sender);
+    void ToolButtonOpenProfileClick(TObject* Sender);
+    void ToolButtonSaveProfileClick(TObject* Sender);
+    void ToolButtonSendProfileClick(TObject* Sender);
+    void LabeledEditMechanicalStringChange(TObject* Sender);
+    void _Timer1Timer(TObject* Sender);
+    void ToolButtonGetPrintcyleInformationClick(TObject* Sender);
+    // The block buttons, in the order of the block bar.
+    std::array<TUniToolButton*, 12> BlockButtons() const;
+
+    // ---------------------------------------------------------------- scope
+    void ToolButtonScopeDataClick(TObject* Sender);
+    void ToolButtonOpenDataClick(TObject* Sender);
+    void ToolButtonSaveDataClick(TObject* Sender);
+    void ToolButtonClearDataClick(TObject* Sender);
+    void ToolButtonCopyDataClick(TObject* Sender);
+    void ToolButtonTrackWebClick(TObject* Sender);
+    void ToolButtonSaveBitmapClick(TObject* Sender);
+    void MerowScope();
+    void ClearSeries();
+    void LabeledEditGraphTitleChange(TObject* Sender);
+    void _ChartScopeDataDblClick(TObject* Sender);
+    void _ChartScopeData2DblClick(TObject* Sender);
+
+    // ---------------------------------------------------------------- knowledge base
+    void LabeledEditFindKnowledgeKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    // Makes a row; its index in KnowledgeFrames, or -1 when there is no room.
+    int AddKnowledge(const AnsiString& itemNumber, const AnsiString& description,
+                     const AnsiString& pictureFile);
+    void ClearNotes();
+    void ToolButtonClearFilterClick(TObject* Sender);
+    void ShowKnowledgePicture(TFrameKnowledge* Row);
+
     // ---------------------------------------------------------------- serial terminal
     void ToolButtonConnectClick(TObject* Sender);
     void ToolButtonDisconnectClick(TObject* Sender);
@@ -307,6 +533,23 @@ private:
     void BindServiceHandlers();
     void BindReadoutHandlers();
     void BindSerialHandlers();
+    void BindReportControls();
+    void BindMechanicalControls();
+    void BindScopeControls();
+    void BindKnowledgeControls();
+    void LoadPickLists();
+    // The pictures of the pages are drawn when the window first shows, not
+    // while the program starts.
+    void LoadPagePictures();
+    void LoadReportPictures();
+    void LoadMechanicalPictures();
+    bool PagePicturesLoaded = false;
+    void ShowMechanicalPageForClass1();
+    void ListKnowledge(const WideString& filter);
+    void StoreChartPicture(TChart* chart, const AnsiString& fileName);
+    void ShowBlockPictures(int pressedTag);
+    // Shows and hides the Service Report's two halves around the making of rows.
+    void ShowReportHalves(bool shown);
     void SetUpTerminal();
     void LoadTestFormatPictures();
     void ShowServicePageForClass1();

@@ -62,6 +62,7 @@ TLanguageWalk WalkLanguageTexts(TComponent* form, WideString* table, int count, 
 AnsiString ExtraTextSection(int index);
 
 // Chart series are recognised by their class name ("TLineSeries",
-// "TAreaSeries", without a namespace), so that these rules need not know the
+// "TAreaSeries", without a namespace) or a base class of that name (a series
+// of marks is a kind of line series), so that these rules need not know the
 // chart package; their title is the property "Title".
 bool IsChartSeries(const TComponent* component);

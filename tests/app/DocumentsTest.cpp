@@ -9,6 +9,7 @@
 #include "app/SettingsFile.h"
 #include "app/ToolbarPlacement.h"
 #include "app/dialogs/FormPreferences.h"
+#include "diagnostics/FormDiagnostics.h"
 #include "label/LabelDrawing.h"
 #include "label/LabelScriptReader.h"
 #include "label/LzCodec.h"
@@ -24,6 +25,7 @@
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/support/FileReplaceWatch.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -578,6 +580,30 @@ TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
     EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/one.vnl");
     EXPECT_EQ(Preferences.GridSize, 0);
     Preferences = TPreferences();
+}
+
+// The scope set-up of the diagnostics window is kept in section "Scope":
+// "FALSE" unchecks a box, anything else (a missing key too) checks it.
+TEST_F(MainWindowTest, TheScopeSetUpComesBackFromTheSettingsFile)
+{
+    testsupport::TempHome home;
+    FormDiagnostics = new TFormDiagnostics(Application);
+    FormDiagnostics->AfterConstruction();
+    const auto boxes = FormDiagnostics->ScopeSetupBoxes();
+    boxes[3]->SetCheckedState(false); // head down
+    boxes[7]->SetCheckedState(true);  // speed direction
+    FormMain->WriteSettings();
+    EXPECT_EQ(ReadIniString("Scope", "Head Down", "Varnimo.INI"), "FALSE");
+    EXPECT_EQ(ReadIniString("Scope", "Speed Direction", "Varnimo.INI"), "TRUE");
+    EXPECT_EQ(ReadIniString("Scope", "Legend", "Varnimo.INI"), "TRUE");
+    boxes[3]->SetCheckedState(true);
+    boxes[7]->SetCheckedState(false);
+    FormMain->ReadSettings();
+    EXPECT_FALSE(FormDiagnostics->CheckBoxShowHeadDown->IsChecked());
+    EXPECT_TRUE(FormDiagnostics->CheckBoxSpeedDirection->IsChecked());
+    EXPECT_TRUE(FormDiagnostics->CheckBoxShowLegend->IsChecked());
+    delete FormDiagnostics;
+    FormDiagnostics = nullptr;
 }
 
 } // namespace

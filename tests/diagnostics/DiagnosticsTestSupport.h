@@ -6,15 +6,27 @@
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "diagnostics/FormDiagnostics.h"
+#include "platform/gui/dialogs/OpenDialog.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/support/PrinterSim.h"
 
 #include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace diagtest {
+
+// A whole file's bytes ("" when there is none).
+inline std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 class DiagnosticsTest : public admintest::PrinterWindowsTest {
 protected:
@@ -37,6 +49,18 @@ protected:
                        ? Answer
                        : IDOK;
         });
+        // File dialogs take the next of FileAnswers; an empty one is a cancel.
+        SetCommonDialogAnswerer([this](TCommonDialog* dialog) {
+            auto* open = dynamic_cast<TOpenDialog*>(dialog);
+            if (!open || FileAnswers.empty())
+                return false;
+            const std::string answer = FileAnswers.front();
+            FileAnswers.pop_front();
+            if (answer.empty())
+                return false;
+            open->UserChose({answer}, 1);
+            return true;
+        });
         Sim = std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(ModelClass));
         AddFavourite("Bench", PrinterTypeOf(ModelClass), "127.0.0.1", std::to_string(Sim->Port()), "5");
         ::SelectPrinter(CurrentFavourite = "Bench");
@@ -52,6 +76,7 @@ protected:
     void TearDown() override
     {
         Window->Hide();
+        SetCommonDialogAnswerer({});
         delete FormDiagnostics;
         FormDiagnostics = nullptr;
         Sim.reset();
@@ -71,8 +96,19 @@ protected:
     }
     size_t RequestCount() const { return Sim->Requests().size(); }
 
+    // The bodies of the printer's requests from `from` on.
+    std::vector<std::string> BodiesSince(size_t from) const
+    {
+        std::vector<std::string> bodies;
+        const std::vector<testsupport::SimRequest> requests = Sim->Requests();
+        for (size_t i = from; i < requests.size(); ++i)
+            bodies.push_back(requests[i].Body);
+        return bodies;
+    }
+
     int ModelClass = 1;
     int Answer = IDYES;
+    std::deque<std::string> FileAnswers;
     int BoxMs = 0;
     TFormDiagnostics* Window = nullptr;
     std::unique_ptr<testsupport::PrinterSim> Sim;

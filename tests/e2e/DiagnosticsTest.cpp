@@ -1,8 +1,9 @@
 // The diagnostics window as a service engineer uses it: the real program
 // under the test's X server, the printer simulator selected as the current
 // printer, Parameters > Diagnostics opened, a test format printed, the
-// analogue read-outs run continuously while the printer's values change, and
-// every page photographed.
+// analogue read-outs run continuously while the printer's values change,
+// every page photographed; then the settings downloaded into the service
+// report and a scope trace captured and shown on both charts.
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/PrinterSim.h"
@@ -30,6 +31,47 @@ constexpr const char* TabNames[] = {"service", "service-report", "developer", "m
                                     "serial",  "oscilloscope",   "model",     "expert"};
 constexpr std::pair<int, int> TestFormat1{40, 62}, ReadAToD{782, 565}, Continuous{866, 565};
 constexpr int PanelLeft = 712, PanelTop = 118, PanelWidth = 284, PanelHeight = 474;
+// The Service Report's Download and the scope's Capture, and the scope's
+// Distance vs Time page.
+constexpr std::pair<int, int> TabServiceReport = Tabs[1], TabOscilloscope = Tabs[5];
+constexpr std::pair<int, int> Download{56, 47}, Capture{51, 47};
+constexpr std::pair<int, int> TabDistance{179, 121};
+// The report's groups: wrong (left, top), normal (right, top).
+constexpr QRect WrongGroup(4, 142, 490, 126), NormalGroup(500, 142, 494, 320);
+// The plot of the chart on the scope's page, without its legend.
+constexpr QRect ChartArea(12, 142, 820, 440);
+
+// Pixels of exactly that colour inside the rectangle.
+int PixelsOf(const QImage& shot, const QRect& area, QRgb colour)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x)
+            found += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return found;
+}
+
+// Pixels of blue text (the descriptions of rows that can be written).
+int BluePixels(const QImage& shot, const QRect& area)
+{
+    int blue = 0;
+    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            blue += qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 110;
+        }
+    return blue;
+}
+
+// Pixels of dark text inside the rectangle.
+int DarkPixels(const QImage& shot, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    return dark;
+}
 
 // The number of requests whose body is `body`.
 size_t Count(const testsupport::PrinterSim& sim, const std::string& body)
@@ -56,10 +98,10 @@ protected:
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
-    void Click(uint32_t window, std::pair<int, int> at)
+    void Click(uint32_t window, std::pair<int, int> at, int pauseMs = 200)
     {
         X.Click(window, at.first, at.second);
-        Pause(200);
+        Pause(pauseMs);
     }
     QImage Panel(uint32_t window)
     {
@@ -136,6 +178,61 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     X.Close(diagnostics);
     EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
     EXPECT_TRUE(X.Windows("Confirm").empty());
+}
+
+// The second half as a service engineer uses it: Download settings fills the
+// report's groups, Capture takes the printer's scope trace into "scope.txt",
+// and both charts show it.
+TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
+{
+    const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
+    ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
+    Pause(500);
+
+    // Download settings: nine batches, then the rows in their groups.
+    Sim.Set("DENSITY", "15");
+    Click(diagnostics, TabServiceReport, 300);
+    Click(diagnostics, Download, 300);
+    const std::string lastBatch = "READ_INPUT_LEVELS\r\nREAD_ENCODER1_DPM\r\nREAD_ENCODER2_DPM\r\n"
+                                  "READ_PIXELS_IN_LABEL\r\nREAD_CHARACTER_SPACING\r\nREAD_MODEL\r\n"
+                                  "READ_USER_COUNT\r\nREAD_FOIL_INDEX";
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, lastBatch) == 1; }, 30000))
+        << "the settings were not downloaded; " << Sim.Requests().size() << " requests";
+    Pause(1000);
+    const QImage report = X.Grab(diagnostics);
+    Save(report, "diagnostics-report-downloaded.png");
+    // The density of 15 is among the wrong settings; most rows are normal.
+    EXPECT_GT(DarkPixels(report, WrongGroup), 100) << "no row among the wrong settings";
+    EXPECT_GT(DarkPixels(report, NormalGroup), 1000) << "no rows among the normal settings";
+    EXPECT_GT(BluePixels(report, NormalGroup), 100) << "no writable row's blue description";
+
+    // Capture: the encoders, then the trace, into scope.txt and the charts.
+    Click(diagnostics, TabOscilloscope, 300);
+    const QImage empty = X.Grab(diagnostics);
+    Click(diagnostics, Capture, 300);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, 20000))
+        << "no trace was asked for";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Home.Home() / "scope.txt"); }, 10000));
+    Pause(1500);
+    const QImage speed = X.Grab(diagnostics);
+    Save(speed, "diagnostics-scope-speed.png");
+    const std::string scope = e2e::Bytes(Home.Home() / "scope.txt");
+    EXPECT_EQ(scope.rfind("TITLE=", 0), 0u);
+    EXPECT_NE(scope.find("\r\nENCODER1=12\r\nENCODER2=5\r\n0,11,0\r\n"), std::string::npos);
+    // The carriage's speed (orange) and the printing area (light green).
+    EXPECT_GT(PixelsOf(speed, ChartArea, 0xFF8000), 300) << "no carriage trace";
+    EXPECT_EQ(PixelsOf(empty, ChartArea, 0xFF8000), 0);
+    EXPECT_GT(DarkPixels(speed, QRect(200, 585, 600, 14)), 50) << "no foot line with the cycle";
+
+    Click(diagnostics, TabDistance, 300);
+    Pause(700);
+    const QImage distance = X.Grab(diagnostics);
+    Save(distance, "diagnostics-scope-distance.png");
+    EXPECT_GT(PixelsOf(distance, ChartArea, 0xFF8000), 300) << "no carriage distance";
+    EXPECT_NE(distance, speed);
+
+    X.Close(diagnostics);
+    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
 }
 
 } // namespace

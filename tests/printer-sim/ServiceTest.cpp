@@ -174,3 +174,151 @@ TEST(ServiceCommands, AnalogueValuesDriftUntilFixed)
 }
 
 } // namespace
+
+namespace {
+
+// The 78 settings the diagnostics window checks, each answered by name.
+const char* const CheckedSettings[] = {"PRINTER_TYPE",
+                                       "PRINTHEAD_TYPE",
+                                       "PRINTER_VERSION",
+                                       "PIC_VERSION",
+                                       "PRINTER_FPGA",
+                                       "PRINTHEAD_SIZE",
+                                       "LOW_INK_LEVEL",
+                                       "INK_OUT_LEVEL",
+                                       "FONT_USED",
+                                       "FONT_SIZE",
+                                       "LABEL_TITLE",
+                                       "LABEL_AUTHOR",
+                                       "PRINTAREA_HEIGHT",
+                                       "PRINTAREA_WIDTH",
+                                       "MACHINE_ID",
+                                       "CUSTOMER_ID",
+                                       "LINE_ID",
+                                       "DENSITY",
+                                       "SPEED",
+                                       "PRINTHEAD_RESISTANCE",
+                                       "FOIL_LENGTH",
+                                       "LOW_FOIL_LENGTH",
+                                       "FOIL_LEFT",
+                                       "INHIBIT_LEVEL",
+                                       "RELAY_LEVEL",
+                                       "PRINT_DELAY",
+                                       "PRINT_BUFFER",
+                                       "TRAVERSE_FOIL",
+                                       "FOILSAVE",
+                                       "PRINT_LEVEL",
+                                       "PRINT_QUANTITY",
+                                       "PRINT_COUNT",
+                                       "PRINTHEAD_SERIAL",
+                                       "LABEL_ORIENTATION",
+                                       "IP_ADDRESS",
+                                       "SUBNET_MASK",
+                                       "GATEWAY",
+                                       "AUTOPRINT",
+                                       "LED_STATUS",
+                                       "PREHEATER",
+                                       "X_OFFSET",
+                                       "Y_OFFSET",
+                                       "RUNNING",
+                                       "ENCODER",
+                                       "SPIT_DELAY",
+                                       "SPIT_INTERVAL",
+                                       "PRINT_STRETCH",
+                                       "PRINTHEAD_CLOSING",
+                                       "ON_TIME",
+                                       "INK_LOW_PRINTS",
+                                       "CONTINUOUSLY_PRINT",
+                                       "INHIBIT_DELAY",
+                                       "PRINTHEAD_MILEAGE",
+                                       "DATE",
+                                       "TIME",
+                                       "PRINT_DEBOUNCE",
+                                       "SERVICE_TIME",
+                                       "PRINTS_DONE",
+                                       "MOTION",
+                                       "POROUS",
+                                       "ERROR_SLOT_0",
+                                       "ERROR_SLOT_1",
+                                       "ERROR_SLOT_2",
+                                       "ERROR_SLOT_3",
+                                       "ERROR_SLOT_4",
+                                       "ERROR_SLOT_5",
+                                       "ERROR_SLOT_6",
+                                       "ERROR_SLOT_7",
+                                       "ERROR_SLOT_8",
+                                       "ERROR_SLOT_9",
+                                       "INPUT_LEVELS",
+                                       "ENCODER1_DPM",
+                                       "ENCODER2_DPM",
+                                       "PIXELS_IN_LABEL",
+                                       "CHARACTER_SPACING",
+                                       "MODEL",
+                                       "USER_COUNT",
+                                       "FOIL_INDEX"};
+
+std::string Record(int time, int signal, int value)
+{
+    const char bytes[6] = {char(time >> 16), char(time >> 8),  char(time),
+                           char(signal),     char(value >> 8), char(value)};
+    return std::string(bytes, 6);
+}
+
+} // namespace
+
+TEST(ServiceCommands, EverySettingOfTheCheckIsAnswered)
+{
+    TPrinter printer(Config());
+    ASSERT_EQ(std::size(CheckedSettings), 78u);
+    // A label in the printer, for its title, author and pixels.
+    Ask(printer, "LABEL_TITLE Crate\r\nLABEL_AUTHOR Ann\r\nLABEL_WIDTH 300\r\nLABEL_HEIGHT 300\r\n"
+                 "DRAW_RECTANGLE\r\n  LINE_WIDTH=0.5\r\n  X=1\r\n  Y=1\r\n  WIDTH=10\r\n  HEIGHT=10\r\n");
+    for (const char* name : CheckedSettings) {
+        const std::string reply = Ask(printer, std::string("READ_") + name);
+        EXPECT_EQ(reply.rfind(std::string("READ_") + name + "=", 0), 0u) << reply;
+    }
+    EXPECT_EQ(Ask(printer, "READ_LABEL_AUTHOR"), "READ_LABEL_AUTHOR=Ann\r\n");
+    EXPECT_EQ(Ask(printer, "READ_ENCODER1_DPM\r\nREAD_ENCODER2_DPM"),
+              "READ_ENCODER1_DPM=12\r\nREAD_ENCODER2_DPM=5\r\n");
+    // The IDs take a line of text, kept as sent; the foil left sets the roll.
+    EXPECT_EQ(Ask(printer, "SET_MACHINE_ID Line b\r\nREAD_MACHINE_ID"), "READ_MACHINE_ID=Line b\r\n");
+    EXPECT_EQ(Ask(printer, "SET_LINE_ID "), "ERROR:MISSING VALUE: SET_LINE_ID\r\n");
+    EXPECT_EQ(Ask(printer, "SET_FOIL_LEFT 450\r\nREAD_FOIL_LEFT"), "READ_FOIL_LEFT=450\r\n");
+    EXPECT_EQ(Ask(printer, "SET_FOIL_LEFT 700"), "ERROR:SET_FOIL_LEFT MAXIMUM IS 600\r\n");
+    EXPECT_EQ(Ask(printer, "SET_CHARACTER_SPACING 3\r\nREAD_CHARACTER_SPACING"),
+              "READ_CHARACTER_SPACING=3\r\n");
+}
+
+TEST(ServiceCommands, TheLabelSourceComesBackByteForByte)
+{
+    TPrinter printer(Config());
+    EXPECT_EQ(Ask(printer, "READ_LABEL_SOURCE"), "ERROR:NO LABEL LOADED\r\n");
+    const std::string label = "LABEL_TITLE Crate\r\nLABEL_WIDTH 300\r\nLABEL_HEIGHT 200\r\n";
+    Ask(printer, label);
+    EXPECT_EQ(Ask(printer, "READ_LABEL_SOURCE"), label);
+}
+
+TEST(ServiceCommands, TheScopeTraceTheTimingsAndTheProfile)
+{
+    TPrinter printer(Config());
+    // A new printer holds a few print cycles, then the end mark.
+    const std::string trace = Ask(printer, "READ_SCOPE_DATA");
+    ASSERT_GT(trace.size(), 600u);
+    EXPECT_EQ(trace.substr(trace.size() - 5), "END\r\n");
+    EXPECT_EQ((trace.size() - 5) % 6, 0u);
+    // A trace set from outside, NUL bytes and all.
+    const std::string records = Record(256, 1, 1) + Record(356, 12, 65535);
+    ASSERT_TRUE(printer.Set("SCOPE_DATA", records));
+    EXPECT_EQ(Ask(printer, "READ_SCOPE_DATA"), records + "END\r\n");
+    ASSERT_TRUE(printer.Set("SCOPE_RECORDS", "1000000"));
+    EXPECT_EQ(StateOf(printer, "service.scope_records"), "1000000");
+    EXPECT_EQ(Ask(printer, "CLEAR_SCOPE_DATA"), "");
+    EXPECT_EQ(Ask(printer, "READ_SCOPE_DATA"), "END\r\n");
+    // The print-cycle read-out asks by escape form.
+    EXPECT_EQ(Ask(printer, "\x1bR48"), "01850\r\n");
+    EXPECT_EQ(Ask(printer, "\x1bR4204"), "35\r\n");
+    ASSERT_TRUE(printer.Set("CYCLE_TIME", "01234"));
+    EXPECT_EQ(Ask(printer, "\x1bR48"), "01234\r\n");
+    EXPECT_EQ(Ask(printer, "PRINT_CYCLE A[F,C,120,50,300]W[10]"), "");
+    EXPECT_EQ(StateOf(printer, "value.PRINT_CYCLE"), "A[F,C,120,50,300]W[10]");
+}

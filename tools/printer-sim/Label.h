@@ -36,7 +36,9 @@ struct TLabel {
     long Width = 533;  // tenths of a millimetre
     long Height = 900; // tenths of a millimetre
     std::vector<TLabelObject> Objects;
-    size_t Bytes = 0; // length of the label text it came from
+    size_t Bytes = 0;       // length of the label text it came from
+    size_t SourceStart = 0; // where that text began in its request
+    std::string Source;     // the text itself, as READ_LABEL_SOURCE gives it back
 };
 
 bool IsDrawWord(std::string_view word);

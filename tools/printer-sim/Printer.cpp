@@ -30,9 +30,20 @@ struct TSetting {
 // Every value the program reads, with the printer's range for those it may
 // write. Values worked out from the printer's state are not listed here (see
 // Derived).
-const std::array<TSetting, 55> Settings = {{
+const std::array<TSetting, 66> Settings = {{
     {"PRINTER_VERSION", TKind::Status, 0, 0, "4.21"},
     {"PIC_VERSION", TKind::Status, 0, 0, "1.07"},
+    {"PRINTER_FPGA", TKind::Status, 0, 0, "2.03"},
+    {"PRINTHEAD_SIZE", TKind::Status, 0, 0, "53"},
+    {"PRINTHEAD_MILEAGE", TKind::Status, 0, 0, "18234"},
+    {"ENCODER1_DPM", TKind::Status, 0, 0, "12"},
+    {"ENCODER2_DPM", TKind::Status, 0, 0, "5"},
+    {"MACHINE_ID", TKind::Line, 0, 0, "Line a"},
+    {"CUSTOMER_ID", TKind::Line, 0, 0, "Varnimo"},
+    {"LINE_ID", TKind::Line, 0, 0, "1"},
+    {"PREHEATER", TKind::Int, 0, 1, "0"},
+    {"INHIBIT_DELAY", TKind::Int, 0, 9999, "0"},
+    {"CHARACTER_SPACING", TKind::Int, 0, 99, "0"},
     {"PRINTER_TYPE", TKind::Status, 0, 0, ""},
     {"PRINTHEAD_TYPE", TKind::Status, 0, 0, "0"},
     {"ON_TIME", TKind::Status, 0, 0, "1024"},
@@ -89,8 +100,8 @@ const std::array<TSetting, 55> Settings = {{
 }};
 
 // Values the printer works out from its state; Set can fix them.
-const std::array<const char*, 6> DerivedNames = {"LED_STATUS", "LABEL_TITLE", "FOIL_LEFT",
-                                                 "FONT_USED",  "DATE",        "TIME"};
+const std::array<const char*, 8> DerivedNames = {"LED_STATUS", "LABEL_TITLE", "LABEL_AUTHOR", "FOIL_LEFT",
+                                                 "FONT_USED",  "USER_COUNT",  "DATE",         "TIME"};
 
 const TSetting* FindSetting(std::string_view name)
 {
@@ -261,6 +272,10 @@ std::string TPrinter::Derived(const std::string& name) const
 {
     if (name == "LABEL_TITLE")
         return CurrentLabel() ? CurrentLabel()->Title : std::string();
+    if (name == "LABEL_AUTHOR")
+        return CurrentLabel() ? CurrentLabel()->Author : std::string();
+    if (name == "USER_COUNT")
+        return std::to_string(Config.Users.size());
     if (name == "FOIL_LEFT")
         return std::to_string(std::max(0L, Number("FOIL_LENGTH") - long(FoilUsedMm / 1000)));
     if (name == "FONT_USED") {
@@ -358,9 +373,14 @@ TPrinter::TAnswer TPrinter::Execute(std::string_view body)
             continue;
         }
         Command(word, cursor, run);
-        if (!run.Labels.empty())
+        if (!run.Labels.empty()) {
+            if (word == "LABEL_TITLE")
+                run.Labels.back().SourceStart = start;
             run.Labels.back().Bytes = body.size() - cursor.Left() - run.Start;
+        }
     }
+    for (TLabel& each : run.Labels)
+        each.Source = std::string(body.substr(std::min(each.SourceStart, body.size()), each.Bytes));
     StoreLabels(run);
     if (run.Silent)
         return {std::string(), false};
@@ -471,6 +491,13 @@ void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& r
         }
         return;
     }
+    if (name == "LABEL_SOURCE") {
+        // The label text as it came, byte for byte, for saving as a file.
+        if (!CurrentLabel())
+            return run.Error(NoLabel);
+        run.Reply += CurrentLabel()->Source;
+        return;
+    }
     if (name == "PASSWORD") {
         // The one read answered with the bare value: the program takes the
         // whole reply, trimmed, as the password.
@@ -500,9 +527,23 @@ void TPrinter::SetCommand(std::string_view word, TScriptCursor& cursor, TRun& ru
         Values["PASSWORD"] = std::string(text);
         return;
     }
+    if (name == "FOIL_LEFT") {
+        // Metres left on the roll in place: what was used is the rest.
+        long left = 0;
+        if (auto error = ParseInt(text, 0, Number("FOIL_LENGTH"), word, left))
+            return run.Error(*error);
+        FoilUsedMm = double(Number("FOIL_LENGTH") - left) * 1000;
+        return;
+    }
     const TSetting* setting = FindSetting(name);
     if (!setting || setting->Kind == TKind::Status)
         return run.Error(UnknownCommand(word));
+    if (setting->Kind == TKind::Line) {
+        if (text.empty())
+            return run.Error(MissingValue(word));
+        Values[name] = std::string(text);
+        return;
+    }
     if (setting->Kind == TKind::Address) {
         if (text.empty())
             return run.Error(MissingValue(word));

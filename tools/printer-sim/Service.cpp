@@ -13,7 +13,7 @@ namespace printersim {
 namespace {
 
 // What the service side reads, with the value a new printer reports.
-const std::array<std::pair<const char*, const char*>, 30> StoredDefaults = {{
+const std::array<std::pair<const char*, const char*>, 49> StoredDefaults = {{
     // Tests that report what they measured: 1/12 mm and encoder ticks.
     {"TEST_IN_SOLENOID", "150"},
     {"TEST_OUT_SOLENOID", "138"},
@@ -53,6 +53,41 @@ const std::array<std::pair<const char*, const char*>, 30> StoredDefaults = {{
     // The last print-cycle profile and test format run.
     {"PRINT_CYCLE", ""},
     {"TEST_FORMAT", ""},
+    // What the printer measured over its print cycle: phase times in tenths of
+    // a millisecond, five digits; then the roll's consumption and rate.
+    {"CYCLE_TIME", "01850"},
+    {"PRINT_TIME", "00624"},
+    {"INHIBIT_TIME", "01712"},
+    {"CARRIAGE_TIME", "00708"},
+    {"HEAD_DOWN_WAIT", "00120"},
+    {"ACCELERATION", "00085"},
+    {"PRINT_PHASE", "00454"},
+    {"DECELERATION", "00085"},
+    {"HALF_WAY_WAIT", "00050"},
+    {"REVERSE_ACCELERATION", "00071"},
+    {"TRAVEL_BACK", "00566"},
+    {"REVERSE_DECELERATION", "00071"},
+    {"CARRIAGE_HOME", "00708"},
+    {"PRINTS_PER_ROLL", "17142"},
+    {"ROLL_MINUTES", "530"},
+    {"PRINTS_LEFT", "15980"},
+    {"ROLL_LEFT_MINUTES", "494"},
+    {"FOIL_PER_PRINT", "35"},
+    {"PRINTS_PER_MINUTE", "32.4"},
+}};
+
+// The print-cycle read-out asks by escape form alone, one value each.
+const std::array<std::pair<const char*, const char*>, 19> Timings = {{
+    {"\x1bR48", "CYCLE_TIME"},          {"\x1bR49", "PRINT_TIME"},
+    {"\x1bR50", "INHIBIT_TIME"},        {"\x1bR51", "CARRIAGE_TIME"},
+    {"\x1bR9800", "HEAD_DOWN_WAIT"},    {"\x1bR9801", "ACCELERATION"},
+    {"\x1bR9802", "PRINT_PHASE"},       {"\x1bR9803", "DECELERATION"},
+    {"\x1bR9804", "HALF_WAY_WAIT"},     {"\x1bR9805", "REVERSE_ACCELERATION"},
+    {"\x1bR9806", "TRAVEL_BACK"},       {"\x1bR9807", "REVERSE_DECELERATION"},
+    {"\x1bR9808", "CARRIAGE_HOME"},     {"\x1bR9809", "PRINTS_PER_ROLL"},
+    {"\x1bR4201", "ROLL_MINUTES"},      {"\x1bR4202", "PRINTS_LEFT"},
+    {"\x1bR4203", "ROLL_LEFT_MINUTES"}, {"\x1bR4204", "FOIL_PER_PRINT"},
+    {"\x1bR4205", "PRINTS_PER_MINUTE"},
 }};
 
 // The analogue values: where each rests and how far it wanders from reading
@@ -115,6 +150,11 @@ const std::array<TSwitch, 11> Switches = {{
 }};
 
 constexpr int TestFormatCount = 16;
+// A new printer holds the trace of a few print cycles; the control file sets
+// others ("SCOPE_DATA" bytes, "SCOPE_CYCLES" n, "SCOPE_RECORDS" n).
+constexpr long DefaultScopeCycles = 3;
+constexpr long MaxScopeRecords = 1600000; // what a class 1 frame's length can carry
+constexpr long MaxScopeCycles = MaxScopeRecords / 320; // about 300 records a cycle
 constexpr long MaxModel = 99;
 constexpr long MaxBoardVoltage = 999;
 
@@ -154,6 +194,51 @@ int TestFormatNumber(std::string_view word)
 TService::TService()
 {
     Defaults();
+    ScopeTrace = ScopeCycles(DefaultScopeCycles);
+}
+
+std::string TService::ScopeCycles(long cycles, long start)
+{
+    struct TEvent {
+        long Time;
+        int Signal;
+        int Value;
+    };
+    // One print cycle of 150 ms: the print signal and trigger, the out
+    // solenoid, head down and foil clutch, printing while the carriage moves
+    // out and the foil runs, then the in solenoid and the carriage back.
+    constexpr long Period = 1500;
+    std::vector<TEvent> cycle = {
+        {0, 9, 1},      {0, 10, 1},   {10, 8, 1},    {10, 6, 1},    {12, 3, 257}, {20, 9, 0},
+        {30, 10, 0},    {30, 3, 17},  {40, 3, 256},  {45, 3, 2049}, {60, 5, 1},   {560, 5, 0},
+        {565, 3, 2048}, {570, 3, 16}, {575, 3, 129}, {600, 3, 128}, {1150, 6, 0}, {1180, 8, 0},
+    };
+    for (long t = 64; t <= 560; t += 4)
+        cycle.push_back({t, 2, 1});
+    for (long t = 70; t <= 560; t += 16)
+        cycle.push_back({t, 1, 1});
+    for (long t = 620; t <= 1116; t += 4)
+        cycle.push_back({t, 2, 0});
+    std::stable_sort(cycle.begin(), cycle.end(),
+                     [](const TEvent& a, const TEvent& b) { return a.Time < b.Time; });
+
+    std::string records;
+    auto add = [&records](long time, int signal, int value) {
+        const char record[6] = {char((time >> 16) & 0xFF), char((time >> 8) & 0xFF),
+                                char(time & 0xFF),         char(signal),
+                                char((value >> 8) & 0xFF), char(value & 0xFF)};
+        records.append(record, sizeof record);
+    };
+    records.reserve(size_t(cycles) * (cycle.size() + 1) * 6 + 6);
+    add(start, 11, 0); // the door is shut
+    for (long n = 0; n < cycles; ++n) {
+        const long base = start + n * Period;
+        for (const TEvent& event : cycle)
+            add(base + event.Time, event.Signal, event.Value);
+        if (n % 4 == 1)
+            add(base + 700, 12, 3); // now and then an error flag
+    }
+    return records;
 }
 
 void TService::Defaults()
@@ -191,6 +276,24 @@ std::optional<std::string> TService::Value(std::string_view name) const
 
 bool TService::Set(std::string_view name, std::string_view value)
 {
+    if (name == "SCOPE_DATA") {
+        ScopeTrace = std::string(value);
+        return true;
+    }
+    if (name == "SCOPE_CYCLES" || name == "SCOPE_RECORDS") {
+        long count = 0;
+        if (ParseInt(value, 0, name == "SCOPE_CYCLES" ? MaxScopeCycles : MaxScopeRecords, name, count))
+            return false;
+        if (name == "SCOPE_CYCLES") {
+            ScopeTrace = ScopeCycles(count);
+        } else {
+            // Enough whole cycles (each has well over 200 records), then cut
+            // to the number of records asked for.
+            ScopeTrace = ScopeCycles(count / 200 + 1);
+            ScopeTrace.resize(size_t(count) * 6);
+        }
+        return true;
+    }
     if (auto stored = Values.find(name); stored != Values.end()) {
         stored->second = std::string(value);
         return true;
@@ -364,6 +467,23 @@ bool TService::Command(std::string_view word, TScriptCursor& cursor, TPrinter& p
         printer.MultiPosition = 0;
         return true;
     }
+    if (word == "READ_SCOPE_DATA") {
+        cursor.RestOfLine();
+        reply += ScopeTrace;
+        reply += ScopeEnd;
+        return true;
+    }
+    if (word == "CLEAR_SCOPE_DATA") {
+        cursor.RestOfLine();
+        ScopeTrace.clear();
+        return true;
+    }
+    for (const auto& [escape, name] : Timings)
+        if (word == escape) {
+            cursor.RestOfLine();
+            reply += *Value(name) + "\r\n";
+            return true;
+        }
     if (word == "PRINT_CYCLE") {
         // A print-cycle profile, also inside a label.
         Values["PRINT_CYCLE"] = std::string(cursor.RestOfLine());
@@ -392,6 +512,7 @@ std::vector<std::pair<std::string, std::string>> TService::State() const
     state.emplace_back("service.test_prints", std::to_string(TestPrints));
     state.emplace_back("service.factory_resets", std::to_string(FactoryResets));
     state.emplace_back("service.readings", std::to_string(Readings));
+    state.emplace_back("service.scope_records", std::to_string(ScopeTrace.size() / 6));
     for (const auto& [name, value] : Values)
         state.emplace_back("value." + name, *Value(name));
     for (const TDrift& drift : Analogue)

@@ -3,8 +3,9 @@
 // diagnostics window talks to: actuator and encoder tests, test formats,
 // inputs and interrupt activity, analogue read-outs (temperatures, pressure,
 // head voltage), the printhead set-up, board voltages, service counters,
-// switches such as auto print and running, the printer model, the doors and
-// diagnostics mode.
+// switches such as auto print and running, the printer model, the doors,
+// diagnostics mode, the scope trace of its signals and the print-cycle
+// timings.
 #include "tools/printer-sim/Script.h"
 
 #include <map>
@@ -39,6 +40,13 @@ public:
     // Entered with ESC "R4199", left with ESC "R4100".
     bool DiagnosticsMode() const { return Diagnostics; }
 
+    // The scope trace: 6-byte records (a 24-bit time stamp in tenths of a
+    // millisecond, the signal, a 16-bit value, all high byte first) of
+    // `cycles` print cycles as the printer records them, starting at `start`.
+    static std::string ScopeCycles(long cycles, long start = 1000);
+    // READ_SCOPE_DATA answers the records and this end mark.
+    static constexpr const char* ScopeEnd = "END\r\n";
+
     // key=value pairs for the simulator's state file.
     std::vector<std::pair<std::string, std::string>> State() const;
 
@@ -57,6 +65,7 @@ private:
     std::string LastTest;
     long TestPrints = 0;
     long FactoryResets = 0;
+    std::string ScopeTrace;
 };
 
 } // namespace printersim

@@ -1,0 +1,360 @@
+// The diagnostics window's Service Report page: the printer settings check
+// (from the printer or from a saved report), its command rows in four
+// groups, the service report file with its pick lists, sending a report's
+// settings back to a printer, and saving the printer's current label.
+#include "diagnostics/FormDiagnostics.h"
+#include "diagnostics/ServiceReport.h"
+#include "diagnostics/SettingsCheck.h"
+#include "diagnostics/frames/FrameCommand.h"
+#include "label/LabelFormBase.h"
+#include "link/PrinterSelection.h"
+#include "link/ReplyHelpers.h"
+#include "localisation/MessageTexts.h"
+#include "localisation/ParameterNames.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Color.h"
+#include "platform/gui/graphics/SvgImage.h"
+#include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
+#include "platform/rtl/AnsiStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileRoutines.h"
+#include "widgets/controls/UniComboBox.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MessageLabelSaved = 32;
+constexpr const char* LoadedLabelFile = "label.vnl";
+const TDiagnosticsCommand ReadLabelSource{"\x1bR34", "READ_LABEL_SOURCE"};
+// Open report and the clearing it does (the comments go too); Download
+// settings asks the printer.
+constexpr int16_t ReportFileMode = 1;
+constexpr int16_t PrinterMode = 2;
+constexpr int GroupPictureSize = 24;
+
+int16_t TagOf(TObject* Sender)
+{
+    auto* component = dynamic_cast<TComponent*>(Sender);
+    return component ? int16_t(component->GetTag()) : int16_t(0);
+}
+
+std::vector<AnsiString> LinesOf(TWideStrings* lines)
+{
+    std::vector<AnsiString> result;
+    for (int i = 0; i < lines->GetCount(); ++i)
+        result.push_back(WideToAnsi(lines->Get(i)));
+    return result;
+}
+
+// A group's picture on the colour of the group's caption.
+void ShowPicture(TUniImage* image, const char* resource)
+{
+    QImage shown(GroupPictureSize, GroupPictureSize, QImage::Format_RGB32);
+    shown.fill(ToQColor(clBtnFace));
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, SvgImage(resource, GroupPictureSize, GroupPictureSize));
+    painter.end();
+    TBitmap picture;
+    picture.SetImage(shown);
+    image->GetPicture()->SetGraphic(&picture);
+}
+
+// Adds a name a report was saved with to its pick list and the list's file,
+// in the order of a sorted list (letters compared without regard to case);
+// false when the file could not be written.
+bool RememberName(TUniComboBox* box, const char* fileName)
+{
+    const WideString name = box->GetText();
+    TWideStrings* items = box->GetItems();
+    std::vector<AnsiString> names = LinesOf(items);
+    const AnsiString added = WideToAnsi(name);
+    if (std::find(names.begin(), names.end(), added) != names.end())
+        return true;
+    const auto place =
+        std::upper_bound(names.begin(), names.end(), added,
+                         [](const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) < 0; });
+    names.insert(place, added);
+    if (!WritePickList(fileName, names))
+        return false;
+    items->Clear();
+    for (const AnsiString& each : ReadPickList(fileName))
+        items->Add(AnsiToWide(each));
+    box->SetText(name);
+    return true;
+}
+
+} // namespace
+
+void TFormDiagnostics::BindReportControls()
+{
+    Bind(ToolButtonDownloadSettings, "ToolButtonDownloadSettings");
+    Bind(ToolButtonOpenReport, "ToolButtonOpenReport");
+    Bind(ToolButtonSaveReport, "ToolButtonSaveReport");
+    Bind(ToolButtonClearReport, "ToolButtonClearReport");
+    Bind(ToolButtonLoadPrinter, "ToolButtonLoadPrinter");
+    Bind(ToolButtonGetLoadedLabel, "ToolButtonGetLoadedLabel");
+    Bind(_ComboBox1, "_ComboBox1");
+    Bind(_ComboBox2, "_ComboBox2");
+    Bind(_Label308, "_Label308");
+    Bind(LabeledEditFilter, "LabeledEditFilter");
+    Bind(_UniPanel39, "_UniPanel39");
+    Bind(_UniPanel52, "_UniPanel52");
+    Bind(_ImageWrong, "_ImageWrong");
+    Bind(_ImageQuestion, "_ImageQuestion");
+    Bind(_ImageIgnore, "_ImageIgnore");
+    Bind(_ImageTick, "_ImageTick");
+    Bind(_ScrollBoxError, "_ScrollBoxError");
+    Bind(_ScrollBoxTick, "_ScrollBoxTick");
+    Bind(_ScrollBoxQuestion, "_ScrollBoxQuestion");
+    Bind(_ScrollBoxIgnore, "_ScrollBoxIgnore");
+    Bind(_MemoEngineer, "_MemoEngineer");
+    Bind(_OpenDialogReport, "_OpenDialogReport");
+    Bind(_SaveDialogReport, "_SaveDialogReport");
+    VerdictBoxes = {_ScrollBoxError, _ScrollBoxTick, _ScrollBoxQuestion, _ScrollBoxIgnore};
+
+    for (TUniToolButton* button : {ToolButtonDownloadSettings, ToolButtonOpenReport})
+        button->OnClick = [this](TObject* s) { ToolButtonDownloadSettingsClick(s); };
+    ToolButtonSaveReport->OnClick = [this](TObject* s) { ToolButtonSaveReportClick(s); };
+    ToolButtonClearReport->OnClick = [this](TObject* s) { ToolButtonClearReportClick(s); };
+    ToolButtonLoadPrinter->OnClick = [this](TObject* s) { ToolButtonLoadPrinterClick(s); };
+    ToolButtonGetLoadedLabel->OnClick = [this](TObject* s) { ToolButtonGetLoadedLabelClick(s); };
+    LabeledEditFilter->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
+        LabeledEditFilterKeyUp(s, key, shift);
+    };
+}
+
+void TFormDiagnostics::LoadPickLists()
+{
+    // Names remembered from earlier reports; a missing list stays empty.
+    for (auto [box, file] :
+         {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}}) {
+        box->GetItems()->Clear();
+        for (const AnsiString& name : ReadPickList(file))
+            box->GetItems()->Add(AnsiToWide(name));
+    }
+}
+
+void TFormDiagnostics::LoadReportPictures()
+{
+    ShowPicture(_ImageWrong, ":/icons/report-wrong.svg");
+    ShowPicture(_ImageQuestion, ":/icons/report-question.svg");
+    ShowPicture(_ImageIgnore, ":/icons/report-other-head.svg");
+    ShowPicture(_ImageTick, ":/icons/report-normal.svg");
+}
+
+void TFormDiagnostics::ShowReportHalves(bool shown)
+{
+    _UniPanel39->SetVisible(shown);
+    _UniPanel52->SetVisible(shown);
+}
+
+// ---------------------------------------------------------------- the settings check
+
+void TFormDiagnostics::ToolButtonDownloadSettingsClick(TObject* Sender)
+{
+    // The rows are made out of sight; both halves show again however this ends.
+    ShowReportHalves(false);
+    struct TShowAgain {
+        TFormDiagnostics* Window;
+        ~TShowAgain() { Window->ShowReportHalves(true); }
+    } showAgain{this};
+    if (PrinterModelClass != 1)
+        return;
+    ToolButtonClearReportClick(Sender);
+    const int16_t mode = TagOf(Sender);
+    AnsiString fileName;
+    if (mode != PrinterMode) {
+        if (!_OpenDialogReport->Execute())
+            return;
+        fileName = WideToAnsi(_OpenDialogReport->GetFileName());
+        if (!FileExists(fileName))
+            return;
+        const TVisitDetails visit = ReadVisitDetails(fileName);
+        _ComboBox1->SetText(AnsiToWide(visit.Customer));
+        _ComboBox2->SetText(AnsiToWide(visit.Engineer));
+        _Label308->SetCaption(AnsiToWide(visit.Date));
+        _MemoEngineer->GetLines()->Clear();
+        for (const AnsiString& line : visit.Comments)
+            _MemoEngineer->GetLines()->Add(AnsiToWide(line));
+    }
+    int currentHead = -1;
+    for (int batch = 1; batch <= SettingBatchCount; ++batch) {
+        AnsiString answers;
+        if (!ReadOrLoadSettings(mode, SettingsBatch(batch), answers, fileName))
+            return;
+        if (batch == 1)
+            currentHead = PrintheadTypeOf(ReplyField(answers, "READ_PRINTHEAD_TYPE"));
+        for (const TSettingRow& row : SettingRows())
+            if (row.Batch == batch)
+                AddACommand(currentHead, row, ParameterNames[size_t(row.Description)], answers);
+    }
+}
+
+bool TFormDiagnostics::ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
+                                          const AnsiString& fileName)
+{
+    if (mode == PrinterMode) {
+        // A printer that knows one of the commands not is no failure of the batch.
+        const bool answered = SendBatch(batch);
+        answers = answered ? DiagnosticsReply : AnsiString();
+        return answered;
+    }
+    answers =
+        AnswersFromReport(batch, [&](const AnsiString& name) { return ReadReportSetting(fileName, name); });
+    return true;
+}
+
+int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
+                                  const AnsiString& answers)
+{
+    // The value as the printer gave it: an ID in small letters goes back as
+    // it came. Tests compare it in capitals.
+    const AnsiString value = ReplyField(answers, row.Read);
+    if (CommandFrameCount >= MaxCommandFrames)
+        return -1;
+    int index = CommandFrameCount;
+    while (index < MaxCommandFrames && CommandFrames[size_t(index)])
+        ++index;
+    if (index >= MaxCommandFrames)
+        return -1;
+    auto* frame = new TFrameCommand(this);
+    CommandFrames[size_t(index)] = frame;
+    frame->SetTag(index);
+    frame->SetName("_CommandFrame" + std::to_string(CommandFrameCount));
+    ++CommandFrameCount;
+    frame->Show(description, row.Read, row.Set, value);
+    frame->Send = [this](const AnsiString& command) { SendText(command); };
+    frame->Refuse = [this](const WideString& what) { RefuseEntry(what); };
+    const TJudgement judgement = JudgeSetting(row, currentHead, value);
+    if (judgement.Untested)
+        frame->_UniLabelDescription->SetHint(u"Not tested: the printer gave no number for this setting.");
+    frame->_UniLabelDescription->SetShowHint(judgement.Untested);
+    TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
+    // Each row goes below those already in its group.
+    frame->SetBounds(0, box->ControlCount() * TFrameCommand::RowHeight, box->GetClientWidth(),
+                     TFrameCommand::RowHeight);
+    frame->SetAlign(alTop);
+    frame->SetParent(box);
+    frame->SetVisible(true);
+    return index;
+}
+
+void TFormDiagnostics::ClearCommand()
+{
+    for (TFrameCommand*& frame : CommandFrames) {
+        delete frame;
+        frame = nullptr;
+    }
+    CommandFrameCount = 0;
+}
+
+std::vector<TFrameCommand*> TFormDiagnostics::CommandRows() const
+{
+    std::vector<TFrameCommand*> rows;
+    for (TFrameCommand* frame : CommandFrames)
+        if (frame)
+            rows.push_back(frame);
+    return rows;
+}
+
+void TFormDiagnostics::FindCommand(const WideString& filter)
+{
+    for (TFrameCommand* frame : CommandRows())
+        frame->SetVisible(DescriptionMatches(frame->_UniLabelDescription->GetCaption(), filter));
+}
+
+void TFormDiagnostics::LabeledEditFilterKeyUp(TObject*, WORD& Key, TShiftState)
+{
+    if (Key != VK_RETURN)
+        return;
+    ShowReportHalves(false);
+    FindCommand(LabeledEditFilter->GetText());
+    ShowReportHalves(true);
+}
+
+// ---------------------------------------------------------------- the label in the printer
+
+void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
+{
+    if (!SendCommand(ReadLabelSource))
+        return;
+    if (!ReplaceFileContents(NativePathFromAnsi(LoadedLabelFile), DiagnosticsReply)) {
+        LabelShowMessage(u"The printer's label could not be saved to \"" + AnsiToWide(LoadedLabelFile) +
+                         u"\" (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
+        return;
+    }
+    LabelShowMessage(MessageTexts[MessageLabelSaved]);
+}
+
+// ---------------------------------------------------------------- the report file
+
+void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
+{
+    if (!_SaveDialogReport->Execute())
+        return;
+    const AnsiString fileName = WideToAnsi(_SaveDialogReport->GetFileName());
+    TVisitDetails visit;
+    visit.Customer = WideToAnsi(_ComboBox1->GetText());
+    visit.Engineer = WideToAnsi(_ComboBox2->GetText());
+    visit.Date = WideToAnsi(_Label308->GetCaption());
+    visit.Comments = LinesOf(_MemoEngineer->GetLines());
+    std::vector<TReportSetting> settings;
+    for (TFrameCommand* row : CommandRows())
+        settings.push_back({row->ReadCommand(), row->Value()});
+    if (!WriteServiceReport(fileName, visit, settings)) {
+        LabelShowMessage(u"The report could not be written to \"" + AnsiToWide(fileName) +
+                         u"\"; a report of that name is left as it was.");
+        return;
+    }
+    for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
+        if (!RememberName(box, file))
+            LabelShowMessage(u"The report is saved, but the name \"" + box->GetText() +
+                             u"\" could not be added to \"" + AnsiToWide(file) + u"\".");
+}
+
+void TFormDiagnostics::ToolButtonClearReportClick(TObject* Sender)
+{
+    _ComboBox1->SetText(u"");
+    _Label308->SetCaption(AnsiToWide(DateTimeToStr(Now())));
+    _ComboBox2->SetText(u"");
+    if (TagOf(Sender) == ReportFileMode)
+        _MemoEngineer->GetLines()->Clear();
+    ClearCommand();
+}
+
+void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
+{
+    std::vector<TSettingToSend> settings;
+    for (TFrameCommand* row : CommandRows())
+        settings.push_back({row->SetCommand(), WideToAnsi(row->_UniEditWrite->GetText())});
+    const TSendPlan plan = SettingsSendGroups(settings);
+    if (!plan.Refused.empty()) {
+        AnsiString names;
+        for (const AnsiString& name : plan.Refused)
+            names += (names.empty() ? "" : ", ") + name;
+        LabelShowMessage(u"These settings hold a line break or another control character and are not sent: " +
+                         AnsiToWide(names) + u".");
+    }
+    if (plan.Groups.empty())
+        return;
+    // A report may come from another printer: its addresses and model would
+    // take this printer off its network or change what it is.
+    if (!Confirmed(u"Send the settings of this report to the printer? Every writable setting is written, "
+                   u"its IP address, subnet mask, gateway and model among them."))
+        return;
+    for (const AnsiString& group : plan.Groups)
+        SendText(group);
+}

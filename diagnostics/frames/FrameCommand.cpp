@@ -1,0 +1,71 @@
+#include "diagnostics/frames/FrameCommand.h"
+
+#include "diagnostics/DiagnosticsCommands.h"
+#include "platform/gui/graphics/Color.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+TFrameCommand::TFrameCommand(TComponent* AOwner) : TUniFrame(AOwner, "FrameCommand")
+{
+    Bind(_Panel112, "_Panel112");
+    Bind(_UniLabelDescription, "_UniLabelDescription");
+    Bind(_UniLabelRead, "_UniLabelRead");
+    Bind(_UniLabelGet, "_UniLabelGet");
+    Bind(_UniLabelSet, "_UniLabelSet");
+    Bind(_UniEditWrite, "_UniEditWrite");
+    _UniEditWrite->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
+        _UniEditWriteKeyUp(s, key, shift);
+    };
+}
+
+void TFrameCommand::Show(const WideString& description, const AnsiString& readCommand,
+                         const AnsiString& setCommand, const AnsiString& value)
+{
+    _UniLabelDescription->SetCaption(description);
+    _UniLabelGet->SetCaption(AnsiToWide(readCommand));
+    _UniLabelSet->SetCaption(AnsiToWide(setCommand));
+    const bool writable = !setCommand.empty();
+    if (writable) {
+        _UniEditWrite->SetText(AnsiToWide(value));
+        _UniLabelRead->SetCaption(u"");
+    } else {
+        _UniLabelRead->SetCaption(AnsiToWide(value));
+    }
+    _UniEditWrite->SetVisible(writable);
+    _UniLabelRead->SetVisible(!writable);
+    _UniLabelDescription->GetFont()->SetColor(writable ? clBlue : clBlack);
+}
+
+AnsiString TFrameCommand::ReadCommand() const
+{
+    return WideToAnsi(_UniLabelGet->GetCaption());
+}
+
+AnsiString TFrameCommand::SetCommand() const
+{
+    return WideToAnsi(_UniLabelSet->GetCaption());
+}
+
+AnsiString TFrameCommand::Value() const
+{
+    const WideString shown = _UniLabelRead->GetCaption();
+    return WideToAnsi(!shown.empty() ? shown : _UniEditWrite->GetText());
+}
+
+void TFrameCommand::_UniEditWriteKeyUp(TObject*, WORD& Key, TShiftState)
+{
+    if (Key != VK_RETURN || SetCommand().empty())
+        return;
+    // A typed line break would add a command of its own.
+    const std::optional<AnsiString> command =
+        CommandWithValue(SetCommand().c_str(), _UniEditWrite->GetText());
+    if (!command) {
+        if (Refuse)
+            Refuse(_UniLabelDescription->GetCaption());
+        return;
+    }
+    if (Send)
+        Send(*command);
+}

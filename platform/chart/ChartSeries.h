@@ -1,0 +1,122 @@
+#pragma once
+// The series of the chart package: a title (what the legend shows), a colour
+// and the points (x, y). TLineSeries joins its points by straight lines, or
+// by stairs where a level holds until the next point; TAreaSeries fills
+// below its line; TPointSeries marks each point (a triangle) and can write
+// its value beside it. A series is owned by its form and shown by the chart
+// it is given (in a layout: the chart it is nested in).
+#include "platform/rtl/Component.h"
+
+#include <QPointer>
+
+#include <vector>
+
+#include <QAbstractSeries>
+
+class TChart;
+class QChart;
+class QXYSeries;
+class QLineSeries;
+struct TChartViewport;
+
+class TChartSeries : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(std::string Title READ GetTitle WRITE SetTitle)
+    Q_PROPERTY(int SeriesColor READ GetSeriesColor WRITE SetSeriesColor)
+public:
+    explicit TChartSeries(TComponent* AOwner);
+    ~TChartSeries() override;
+
+    AnsiString GetTitle() const { return Title; }
+    void SetTitle(const AnsiString& Value);
+    int GetSeriesColor() const { return SeriesColor; }
+    void SetSeriesColor(int Value);
+
+    TChart* GetParentChart() const { return ParentChart; }
+    void SetParentChart(TChart* Chart);
+    void SetParentComponent(TComponent* Value) override;
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+
+    // Adds a point; the label and colour of the chart package are taken and
+    // not shown (every point has the series' colour). Returns its index.
+    int AddXY(double X, double Y, const AnsiString& Label = {}, int Color = 0);
+    // Takes many points at once.
+    void SetPoints(std::vector<double> X, std::vector<double> Y);
+    void Clear();
+    int Count() const { return int(XValues.size()); }
+    double XValue(int Index) const { return XValues[size_t(Index)]; }
+    double YValue(int Index) const { return YValues[size_t(Index)]; }
+    // The range of the points; false for an empty series.
+    bool Extent(double& XMin, double& XMax, double& YMin, double& YMax) const;
+
+    // The Qt series that shows this one on a Qt chart, made by the chart.
+    virtual QAbstractSeries* MakeQtSeries() = 0;
+    QAbstractSeries* QtSeries() const { return Shown; }
+    void Detach() { Shown = nullptr; }
+    // Hands the Qt series what the viewport can show.
+    virtual void ShowPoints(const TChartViewport& Viewport) = 0;
+    // Whether the area below the line counts in the chart's range.
+    virtual bool FillsToZero() const { return false; }
+
+protected:
+    friend class TChart;
+    void Changed();
+    QXYSeries* XYSeries() const;
+
+    AnsiString Title;
+    int SeriesColor = 0;
+    TChart* ParentChart = nullptr;
+    std::vector<double> XValues;
+    std::vector<double> YValues;
+    QPointer<QAbstractSeries> Shown;
+};
+
+class TLineSeries : public TChartSeries {
+    Q_OBJECT
+    Q_PROPERTY(bool Stairs READ GetStairs WRITE SetStairs)
+    Q_PROPERTY(int LineWidth READ GetLineWidth WRITE SetLineWidth)
+public:
+    explicit TLineSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+    bool GetStairs() const { return Stairs; }
+    void SetStairs(bool Value);
+    int GetLineWidth() const { return LineWidth; }
+    void SetLineWidth(int Value);
+
+    QAbstractSeries* MakeQtSeries() override;
+    void ShowPoints(const TChartViewport& Viewport) override;
+
+protected:
+    bool Stairs = false;
+    int LineWidth = 1;
+};
+
+class TAreaSeries : public TLineSeries {
+    Q_OBJECT
+public:
+    explicit TAreaSeries(TComponent* AOwner) : TLineSeries(AOwner) {}
+    QAbstractSeries* MakeQtSeries() override;
+    void ShowPoints(const TChartViewport& Viewport) override;
+    bool FillsToZero() const override { return true; }
+
+private:
+    QPointer<QLineSeries> Upper;
+    QPointer<QLineSeries> Lower; // y = 0 under the whole area
+};
+
+// Marks only, no line between them; a kind of line series, as in the chart
+// package (its title is translated like theirs).
+class TPointSeries : public TLineSeries {
+    Q_OBJECT
+    Q_PROPERTY(bool MarksVisible READ GetMarksVisible WRITE SetMarksVisible)
+public:
+    explicit TPointSeries(TComponent* AOwner) : TLineSeries(AOwner) {}
+    bool GetMarksVisible() const { return MarksVisible; }
+    void SetMarksVisible(bool Value);
+
+    QAbstractSeries* MakeQtSeries() override;
+    void ShowPoints(const TChartViewport& Viewport) override;
+
+private:
+    bool MarksVisible = false;
+};

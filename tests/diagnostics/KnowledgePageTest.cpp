@@ -1,0 +1,107 @@
+// The Expert page: the knowledge base shipped with the program, filtered on
+// Enter in either letter case, a note's picture shown on a click, and a
+// missing base said once when the user searches, never at start or per key.
+#include "tests/diagnostics/DiagnosticsTestSupport.h"
+
+#include "diagnostics/frames/FrameKnowledge.h"
+#include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniToolBar.h"
+
+#include <filesystem>
+
+using namespace diagtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KnowledgePage : public DiagnosticsTest {
+protected:
+    void Search(const char16_t* word)
+    {
+        Window->LabeledEditFindKnowledge->SetText(word);
+        WORD enter = VK_RETURN;
+        Window->LabeledEditFindKnowledgeKeyUp(Window->LabeledEditFindKnowledge, enter, 0);
+    }
+    std::vector<WideString> Listed() const
+    {
+        std::vector<WideString> items;
+        for (TFrameKnowledge* row : Window->KnowledgeFrames)
+            if (row)
+                items.push_back(row->_LabelItemNumber->GetCaption() + u" " +
+                                row->_LabelDescription->GetCaption());
+        return items;
+    }
+};
+
+TEST_F(KnowledgePage, TheShippedNotesAreFoundInEitherLetterCase)
+{
+    // The program's data folder starts with the base the program ships.
+    ASSERT_TRUE(fs::exists(Home->Home() / "knowledge" / "knowledge.ini"));
+    Search(u"");
+    EXPECT_EQ(Listed().size(), 6u);
+    for (const char16_t* word : {u"foil", u"FOIL"}) {
+        Search(word);
+        EXPECT_EQ(Listed(),
+                  (std::vector<WideString>{
+                      u"Item0001 Faint print: check the density, the printhead resistance and the foil",
+                      u"Item0002 Foil breaks: check the foil path, the foil clutch and the foil tension"}));
+    }
+    // A click on a row shows its picture below the list.
+    TFrameKnowledge* row = Window->KnowledgeFrames[1];
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetName(), "_KnowledgeFrame1");
+    row->_LabelDescription->Click();
+    EXPECT_EQ(Window->_ImageNotes->GetPicture()->GetWidth(), 480);
+    EXPECT_EQ(Window->_ImageNotes->GetPicture()->GetHeight(), 300);
+    const QImage picture = Window->_ImageNotes->GetPicture()->GetGraphic()->ToQImage();
+    int purple = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            purple += QColor(picture.pixel(x, y)) == QColor(0x7b, 0x5e, 0xa7);
+    EXPECT_GT(purple, 500) << "the take-up roll of the foil path";
+    // Typing without Enter changes nothing; Clear Filter empties the list.
+    Window->LabeledEditFindKnowledge->SetText(u"xyz");
+    WORD key = 'Z';
+    Window->LabeledEditFindKnowledgeKeyUp(Window->LabeledEditFindKnowledge, key, 0);
+    EXPECT_EQ(Listed().size(), 2u);
+    Window->ToolButtonClearFilter->Click();
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(Window->LabeledEditFindKnowledge->GetText(), u"");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(KnowledgePage, AMissingBaseIsSaidWhenTheUserSearches)
+{
+    fs::remove_all(Home->Home() / "knowledge");
+    // A window made without a base says nothing about it.
+    Window->FormCreate(Window);
+    EXPECT_TRUE(Boxes.empty());
+    Window->LabeledEditFindKnowledge->SetText(u"fo");
+    WORD key = 'O';
+    Window->LabeledEditFindKnowledgeKeyUp(Window->LabeledEditFindKnowledge, key, 0);
+    EXPECT_TRUE(Boxes.empty()) << "nothing at a key";
+    Search(u"foil");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("knowledge.ini missing", 0), 0u) << Boxes[0];
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(KnowledgePage, PicturesThatCannotBeShownSaySo)
+{
+    fs::create_directories(Home->Home() / "knowledge");
+    std::ofstream(Home->Home() / "knowledge" / "knowledge.ini")
+        << "[Item0001]\r\nDescription=no picture\r\nImage=\r\n"
+           "[Item0002]\r\nDescription=outside\r\nImage=../../etc/passwd.bmp\r\n";
+    Search(u"");
+    ASSERT_EQ(Listed().size(), 2u);
+    Window->KnowledgeFrames[0]->FrameClick(nullptr);
+    Window->KnowledgeFrames[1]->FrameClick(nullptr);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[0].find("cannot be shown"), std::string::npos) << Boxes[0];
+    EXPECT_NE(Boxes[1].find("outside"), std::string::npos) << Boxes[1];
+}
+
+} // namespace
