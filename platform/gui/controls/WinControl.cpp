@@ -1103,6 +1103,10 @@ void TWinControl::Dispatch(TMessage& Message)
     case CM_FONTCHANGED:
         CMFontChanged(Message);
         break;
+    case CM_SHOWHINTCHANGED:
+        TControl::Dispatch(Message);
+        NotifyControls(CM_PARENTSHOWHINTCHANGED);
+        return;
     case CM_COLORCHANGED:
         CMColorChanged(Message);
         break;

@@ -327,6 +327,10 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
     w->Widget->installEventFilter(w);
     if (w->Client != w->Widget)
         w->Client->installEventFilter(w);
+    // A window hears the pointer move without a button held, as on Windows:
+    // hints, hover cursors and the pointer read-out depend on it.
+    w->Widget->setMouseTracking(true);
+    w->Client->setMouseTracking(true);
     if (!w->IsChild() || area)
         w->Widget->setWindowTitle(WideToQString(w->Text));
     if (w->ShowText && !w->Text.empty())
