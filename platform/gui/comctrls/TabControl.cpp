@@ -41,8 +41,10 @@ void TCustomTabControl::CreateWnd()
     Bar->setDrawBase(false);
     Bar->setExpanding(false);
     Bar->setUsesScrollButtons(!MultiLine);
-    // The control takes the clicks itself (OnChanging may refuse a change).
+    // The control takes the clicks itself (OnChanging may refuse a change):
+    // they pass through the bar to the control's window.
     Bar->setFocusPolicy(Qt::NoFocus);
+    Bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     UpdateTabs();
     Bar->show();
 }
