@@ -1296,7 +1296,12 @@ QScrollBar* ScrollBarOf(TWindowObject* w, int bar, bool make)
     if (!w || (bar != SB_HORZ && bar != SB_VERT) || !w->Widget)
         return nullptr;
     if (!w->ScrollBars[bar] && make && w->Client != w->Widget) {
-        auto* sb = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w->Widget);
+        // Beside the client area, in the frame that holds it: for an MDI
+        // child that is the form's frame inside the sub-window, not the
+        // sub-window with its title bar.
+        QWidget* frame =
+            w->Client && w->Client->parentWidget() ? w->Client->parentWidget() : w->Widget.data();
+        auto* sb = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, frame);
         const HWND h = w->Handle();
         const UINT msg = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
         QObject::connect(sb, &QScrollBar::actionTriggered, sb, [h, msg, sb](int action) {
