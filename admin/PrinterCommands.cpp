@@ -135,6 +135,10 @@ void SelectPrinter(const AnsiString& name)
 void FavouritesDialog()
 {
     TTraceScope trace("Serial Parameters");
+    // Asked for again from inside the favourites window (a link error while
+    // it is open): the user is there already, and its own close selects.
+    if (FormFavourites && FormFavourites->GetVisible())
+        return;
     if (FormFavourites) {
         FormFavourites->_LabelFavourite->SetCaption(AnsiToWide(CurrentFavourite));
         if (FormFavourites->ShowModal() == mrOk)
