@@ -977,6 +977,7 @@ void TWinControl::PaintHandler(TCanvas* DC)
 {
     PaintWindow(DC);
     PaintControls(DC, nullptr);
+    PaintOverControls(DC);
 }
 
 void TWinControl::WMPaint(TMessage& Message)
