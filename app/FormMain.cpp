@@ -33,6 +33,7 @@
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -68,6 +69,12 @@ constexpr int MessageFileAlreadyOpen = 42;
 constexpr int MessageFileExists = 57;
 // Hints stay up this long.
 constexpr int HintHideMs = 5000;
+// The status bar's panels: the printer's name, its connection, the pointer's
+// place; and the room a panel keeps around its text.
+constexpr int StatusPanelPrinter = 0, StatusPanelConnection = 1, StatusPanelPointer = 2;
+constexpr int StatusPanelPadding = 10;
+// The longest pointer read-out: the widest label at the smallest zoom.
+constexpr const char16_t* WidestPointerText = u" X : -0000.00 mm Y : -0000.00 mm";
 // Where dropped pictures land, and how far each next one moves.
 constexpr float DropStartMm = 2.0f;
 constexpr float DropStepMm = 3.0f;
@@ -362,6 +369,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         if (ProgressBar && panel->GetIndex() == 3)
             ProgressBar->SetBounds(rect.Left, rect.Top, 300, rect.Height());
     };
+
+    // The pointer read-out has room for its widest text from the start.
+    const int readOut =
+        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), WidestPointerText) + StatusPanelPadding;
+    TStatusPanel* pointer = _StatusBarMainPageStatus->GetPanels()->Items(StatusPanelPointer);
+    pointer->SetWidth(std::max(pointer->GetWidth(), readOut));
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
@@ -1361,9 +1374,21 @@ void TFormMain::AddDebugLine(const AnsiString& line)
     _MemoDebug->GetLines()->Add(line);
 }
 
+void TFormMain::ShowStatusText(int panel, const AnsiString& text)
+{
+    TStatusPanel* item = _StatusBarMainPageStatus->GetPanels()->Items(panel);
+    item->SetText(text);
+    // A panel grows to its text at the desktop's font (and stays so wide, so
+    // that the panels after it do not jump about).
+    const int need =
+        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), AnsiToWide(text)) + StatusPanelPadding;
+    if (need > item->GetWidth())
+        item->SetWidth(need);
+}
+
 void TFormMain::ShowPointerText(const AnsiString& text)
 {
-    _StatusBarMainPageStatus->GetPanels()->Items(2)->SetText(text);
+    ShowStatusText(StatusPanelPointer, text);
 }
 
 void TFormMain::SetProgress(int percent)
@@ -1396,8 +1421,8 @@ void TFormMain::RepaintActiveLabel()
 
 void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
 {
-    _StatusBarMainPageStatus->GetPanels()->Items(0)->SetText(name);
-    _StatusBarMainPageStatus->GetPanels()->Items(1)->SetText(connection);
+    ShowStatusText(StatusPanelPrinter, name);
+    ShowStatusText(StatusPanelConnection, connection);
 }
 
 void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)

@@ -3,11 +3,11 @@
 // owns the menus, the five tool bars, the status bar, the settings file and
 // the document, editing and arrangement commands, and it is the host the
 // label windows ask for their tools, commands and preferences.
+#include "admin/PrinterCommands.h"
 #include "app/LabelDocuments.h"
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
 #include "link/LinkInterfaces.h"
-#include "admin/PrinterCommands.h"
 #include "widgets/controls/UniForms.h"
 
 #include <string>
@@ -158,6 +158,8 @@ public:
     void ZoomOut() override;
     void RepaintSoon() override;
     void ShowPointerText(const AnsiString& text) override;
+    // A text in a panel of the status bar, which grows to hold it.
+    void ShowStatusText(int panel, const AnsiString& text);
     TImage* ChooseGraphic(TComponent* owner) override;
     bool CreateBackupLabels() override;
     bool StoreCommunicationSettings() override;

@@ -4,6 +4,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/FormHooks.h"
 #include "platform/gui/forms/Frame.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/menus/ActnList.h"
 #include "platform/gui/menus/Menus.h"
@@ -504,6 +505,9 @@ void TCustomForm::CMShowingChanged(TMessage&)
     ShowingNow = true;
     try {
         if (FShowing) {
+            // The texts may have changed since the last showing (another language).
+            if (FormStyle != fsMDIChild)
+                FitLayoutToTexts(this);
             DoShow();
             if (FormStyle != fsMDIChild)
                 PlaceOnScreen();
