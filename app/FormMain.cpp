@@ -786,10 +786,24 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             ClosingFlag = 0;
             return;
         }
+        const TLabelName before = NameOf(*label);
         label->FileName = chosen;
         label->Title = TitleFromFileName(chosen);
         label->UpdateCaption();
         label->HasFile = 1;
+        // A file that was never written is not the label's: it keeps its old
+        // name and stays modified.
+        if (!WriteActiveLabel(this, label->FileName)) {
+            RestoreName(*label, before);
+            ClosingFlag = 0;
+            Saving = false;
+            label->Invalidate();
+            return;
+        }
+        label->LabelModified = 0;
+        Saving = false;
+        label->Invalidate();
+        return;
     }
     // The label only counts as saved when the writer says it wrote it.
     if (WriteActiveLabel(this, label->FileName))
@@ -798,6 +812,19 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         ClosingFlag = 0;
     Saving = false;
     label->Invalidate();
+}
+
+TFormMain::TLabelName TFormMain::NameOf(const TFormLabel& label)
+{
+    return {label.FileName, label.Title, label.HasFile};
+}
+
+void TFormMain::RestoreName(TFormLabel& label, const TLabelName& name)
+{
+    label.FileName = name.FileName;
+    label.Title = name.Title;
+    label.HasFile = name.HasFile;
+    label.UpdateCaption();
 }
 
 void TFormMain::ToolButtonSaveAsClick(TObject*)
@@ -819,14 +846,21 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes)
         return;
     Saving = true;
+    const TLabelName before = NameOf(*label);
+    const auto openBefore = Documents.OpenFiles;
     Documents.RemoveOpenFile(label->FileName);
     Documents.StoreOpenFile(chosen);
     label->FileName = chosen;
     label->Title = TitleFromFileName(chosen);
     label->UpdateCaption();
     label->HasFile = 1;
-    if (WriteActiveLabel(this, chosen))
+    if (WriteActiveLabel(this, chosen)) {
         label->LabelModified = 0;
+    } else {
+        // Nothing was written: the label is still the old file's, and modified.
+        RestoreName(*label, before);
+        Documents.OpenFiles = openBefore;
+    }
     Saving = false;
     label->Invalidate();
 }

@@ -195,6 +195,15 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // What saving to a new file changes of a label, to put back when the
+    // file could not be written.
+    struct TLabelName {
+        AnsiString FileName;
+        AnsiString Title;
+        uint8_t HasFile = 0;
+    };
+    static TLabelName NameOf(const TFormLabel& label);
+    static void RestoreName(TFormLabel& label, const TLabelName& name);
     void OnClick(const char* name, std::function<void(TObject*)> handler);
     void SetLabelToolsEnabled(bool enabled);
     // Runs one step of the start-up; a failure is noted and the next step runs.

@@ -386,18 +386,47 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     testsupport::TempHome home;
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
-    // A folder that does not exist: nothing is written, the label stays modified.
+    const AnsiString title = label->Title;
+    const WideString caption = label->GetCaption();
+    // A folder that does not exist: nothing is written, the label stays
+    // modified and keeps its name, its title and its window caption.
     FileAnswers = {(home.Home() / "missing" / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
     EXPECT_EQ(label->LabelModified, 1);
     EXPECT_FALSE(Boxes.empty());
+    EXPECT_TRUE(label->FileName.empty());
+    EXPECT_EQ(label->Title, title);
+    EXPECT_EQ(label->HasFile, 0);
+    EXPECT_EQ(label->GetCaption(), caption);
     // Saved for real: the file is there and the label is clean.
-    label->HasFile = 0;
     FileAnswers = {(home.Home() / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
     EXPECT_EQ(label->LabelModified, 0);
     EXPECT_TRUE(std::filesystem::exists(home.Home() / "New.VNL"));
     EXPECT_EQ(label->Title, "New");
+
+    // Save as into a read-only folder (or, for a user who may write
+    // anywhere, one that does not exist): the label stays "New", modified,
+    // and the open files do not list the file never written.
+    const std::filesystem::path locked = home.Home() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool writable = std::ofstream(locked / "probe").good();
+    AddRectangle(label, 5, 5);
+    const AnsiString saved = label->FileName;
+    Boxes.clear();
+    FileAnswers = {(writable ? home.Home() / "missing" / "Other.VNL" : locked / "Other.VNL").string()};
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(Boxes.empty());
+    EXPECT_EQ(label->LabelModified, 1);
+    EXPECT_EQ(label->FileName, saved);
+    EXPECT_EQ(label->Title, "New");
+    EXPECT_NE(WideToAnsi(label->GetCaption()).find("New.VNL"), std::string::npos);
+    for (const AnsiString& open : FormMain->Documents.OpenFiles)
+        EXPECT_EQ(open.find("other.vnl"), AnsiString::npos) << open;
+    label->LabelModified = 0;
 }
 
 TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
