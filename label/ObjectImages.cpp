@@ -235,7 +235,13 @@ void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object,
     try {
         RenderText(label, image, object, margin, zoom);
     } catch (const Exception&) {
-        LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+        // Said once for what the field holds: every later redraw of the same
+        // field (a repaint, an activation after the message) stays quiet
+        // until the field is changed, which marks it modified again.
+        if (object.Modified) {
+            object.Modified = 0;
+            LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+        }
         if (ActiveLabel)
             ActiveLabel->Invalidate();
     }
