@@ -360,6 +360,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         if (FormPreferences)
             FormPreferences->ShowDebugPanel = [this](bool visible) { _PanelDebug->SetVisible(visible); };
         DialogBridge.EditPreferences();
+        // Field borders, the grid and the rulers may have changed: every
+        // object of every open label is drawn again, so that a border switched
+        // off leaves nothing behind.
+        for (int i = 0; i < MDIChildCount(); ++i)
+            if (auto* label = qobject_cast<TFormLabel*>(MDIChildren(i)))
+                ResizeLabel(label);
         RepaintActiveLabel();
     });
     if (auto* clear = qobject_cast<TButton*>(FindComponent("_ButtonClearDebug")))

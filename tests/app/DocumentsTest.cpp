@@ -15,8 +15,10 @@
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
@@ -709,6 +711,53 @@ TEST_F(MainWindowTest, PreferencesShowAndHideTheDebugPanel)
     delete FormMain;
     Application->MainForm = nullptr;
     EXPECT_FALSE(FormPreferences->ShowDebugPanel);
+    delete FormPreferences;
+    FormPreferences = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// "Show field borders" shows or takes away the objects' borders at once, and
+// nothing of them is left once it is switched off; the current object keeps
+// its selection look.
+TEST_F(MainWindowTest, FieldBordersComeAndGoWithThePreferenceAndLeaveNothingBehind)
+{
+    FormPreferences = new TFormPreferences(Application);
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    const int plain = AddRectangle(label, 2, 2, 20, 10);
+    const int current = AddRectangle(label, 2, 20, 20, 10);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(current, 0);
+    apptest::Select(label, current, {}, {});
+    DrawObject(label, label->Objects[size_t(current)].Image, 0);
+    // The border runs two pixels inside the image, where the rectangle (four
+    // pixels in) leaves the picture white.
+    auto border = [&](int slot) {
+        const QImage picture = label->Objects[size_t(slot)].Image->GetPicture()->GetBitmap()->ToImage();
+        return qGray(picture.pixel(2, picture.height() / 2)) < 128;
+    };
+    auto setBorders = [](bool checked) {
+        dialogtest::WhenShown(FormPreferences, [checked] {
+            // A click on the box itself.
+            TWinControl* box = FormPreferences->CheckBoxShowFieldBorders;
+            if (FormPreferences->CheckBoxShowFieldBorders->IsChecked() != checked)
+                guitest::Click(dialogtest::WidgetOfControl(box), QPoint(8, box->GetHeight() / 2));
+            ASSERT_EQ(FormPreferences->CheckBoxShowFieldBorders->IsChecked(), checked);
+            dialogtest::ClickControl(FormPreferences->ButtonPreferencesOK);
+        });
+        FormMain->Item("Preferences1")->Click();
+    };
+    EXPECT_FALSE(border(plain));
+    setBorders(true);
+    EXPECT_TRUE(border(plain));
+    EXPECT_FALSE(border(current)) << "the current object took a border";
+    setBorders(false);
+    EXPECT_FALSE(border(plain)) << "the border stayed behind";
+    EXPECT_FALSE(border(current));
+    label->LabelModified = 0;
     delete FormPreferences;
     FormPreferences = nullptr;
 }
