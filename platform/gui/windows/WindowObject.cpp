@@ -1283,7 +1283,14 @@ BOOL UpdateWindow(HWND Wnd)
     if (!w->Invalid.isEmpty()) {
         const QRegion region = w->Invalid;
         ::SendMessage(Wnd, WM_PAINT, 0, 0);
-        if ((w = WindowFromHandle(Wnd)) != nullptr && w->Client)
+        if ((w = WindowFromHandle(Wnd)) == nullptr || !w->Client)
+            return true;
+        // On the screen now, as UpdateWindow promises: also while the caller
+        // holds the event loop up (the printer link counting its time-out
+        // down). Inside a paint of the same widget Qt cannot paint again.
+        if (w->Client->isVisible() && !w->Client->testAttribute(Qt::WA_WState_InPaintEvent))
+            w->Client->repaint(region);
+        else
             w->Client->update(region);
     }
     return true;
