@@ -76,7 +76,7 @@ protected:
     // it: two 32 x 30 buttons a row below the top tool bars.
     void Tool(int index)
     {
-        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
         Pause(200);
     }
     // Opens a drop-down button's menu and chooses its item `index` (from 1) with the keys.

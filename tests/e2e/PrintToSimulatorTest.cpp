@@ -24,8 +24,9 @@ using e2e::WaitUntil;
 
 constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
 
-// A message box without a caption: the window system shows the program's name.
-constexpr const char* MessageBoxTitle = "varnimo";
+// A message box without a caption of its own carries the program's title,
+// as the main window does.
+constexpr const char* MessageBoxTitle = "Varnimo";
 
 // Where the layouts put the controls, in their windows' client coordinates.
 // The main window's menu bar.
@@ -146,7 +147,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
     auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
     auto tool = [&](int index) {
-        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
         Pause(200);
     };
     tool(5);
@@ -182,12 +183,19 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
     Menu(MenuFile, "p");
     ASSERT_TRUE(Sim.WaitForRequests(sent + 1)) << "the second print reached no printer";
-    const uint32_t box = X.WaitForWindow(MessageBoxTitle, 15000);
-    ASSERT_NE(box, 0u) << "no message box about the refused label";
+    uint32_t box = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows(MessageBoxTitle))
+                if (window != Window)
+                    box = window;
+            return box != 0;
+        },
+        15000))
+        << "no message box titled \"" << MessageBoxTitle << "\" about the refused label";
     Shot(box, "print-refused.png");
     X.PressKey(box, KeyReturn);
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows(MessageBoxTitle).empty(); }, 10000))
-        << "the message box stayed";
+    ASSERT_TRUE(WaitUntil([&] { return !X.Viewable(box); }, 10000)) << "the message box stayed";
     Pause(300);
     EXPECT_EQ(labelArea(), before) << "the refused print changed the label";
 }

@@ -24,6 +24,15 @@ namespace e2e {
 // The grey of the label window's work area around the label.
 constexpr QRgb WorkArea = 0xFFC0C0C0;
 
+// Where the main window's layout puts a button of the shapes tool bar, in
+// its client coordinates: two 32 x 30 buttons a row, under the top tool bars
+// (the main and the arrange tool bar, and the properties tool bar on a row
+// of its own, as the window's 1100 pixels do not hold it beside the arrange one).
+inline QPoint ShapeTool(int index)
+{
+    return QPoint(18 + 32 * (index % 2), 152 + 30 * (index / 2));
+}
+
 inline void Pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
