@@ -114,6 +114,9 @@ void TFormLabel::FormDeactivate(TObject*)
 void TFormLabel::FormResize(TObject*)
 {
     TrackPointer(this, -1, -1, PointerMarkColour, LastPointerY, LastPointerX);
+    // The client area changes with the window and its scroll bars: the
+    // rulers reach to its edges again.
+    PinRulers();
     Invalidate();
 }
 

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -596,6 +597,7 @@ void TWindowObject::WidgetGeometryChanged()
         WPARAM kind = Widget->isMaximized()   ? SIZE_MAXIMIZED
                       : Widget->isMinimized() ? SIZE_MINIMIZED
                                               : SIZE_RESTORED;
+        ReportedClientSize = QSize(client.Right, client.Bottom);
         ::SendMessage(h, WM_SIZE, kind, MakeLParam(WORD(client.Right), WORD(client.Bottom)));
     }
     if (IsWindow(h))
@@ -608,8 +610,21 @@ bool TWindowObject::eventFilter(QObject* Watched, QEvent* Event)
     switch (Event->type()) {
     case QEvent::Resize:
     case QEvent::Move:
-        if (Watched == Widget)
+        if (Watched == Widget) {
             WidgetGeometryChanged();
+        } else if (Watched == Client && Event->type() == QEvent::Resize &&
+                   qobject_cast<QMdiSubWindow*>(Widget.data())) {
+            // An MDI child's client area is laid out in its frame after the
+            // sub-window has changed (tiled, cascaded, a scroll bar shown),
+            // and its client size is the client widget's: the window hears
+            // the new size then, or it would keep the old one.
+            const QSize size = static_cast<QResizeEvent*>(Event)->size();
+            if (size != ReportedClientSize) {
+                ReportedClientSize = size;
+                ::SendMessage(h, WM_SIZE, Widget && Widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                              MakeLParam(WORD(size.width()), WORD(size.height())));
+            }
+        }
         break;
     case QEvent::Close:
         if (Watched == Widget) {
@@ -1365,6 +1380,7 @@ BOOL ShowScrollBar(HWND Wnd, int Bar, BOOL Show)
             w->Relayout();
         TRect client;
         GetClientRect(Wnd, &client);
+        w->ReportedClientSize = QSize(client.Right, client.Bottom);
         ::SendMessage(Wnd, WM_SIZE, SIZE_RESTORED, MakeLParam(WORD(client.Right), WORD(client.Bottom)));
     }
     return true;
