@@ -184,6 +184,126 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
 }
 
+// Pixels that match inside a rectangle of the screenshot.
+template <class Match> int Count(const QImage& shot, Match match, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(shot.height(), bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(shot.width(), right); ++x)
+            count += match(shot.pixel(x, y));
+    return count;
+}
+int Colour(const QImage& shot, QRgb colour, int left, int top, int right, int bottom)
+{
+    return Count(
+        shot, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); }, left, top, right, bottom);
+}
+// Black ink of the objects (not the blue of a band).
+int Black(const QImage& shot, int left, int top, int right, int bottom)
+{
+    return Count(
+        shot, [](QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }, left, top, right,
+        bottom);
+}
+// The red marks of a drag, drawn with the not-xor pen on the cream ruler.
+int Reddish(const QImage& shot, int left, int top, int right, int bottom)
+{
+    return Count(
+        shot, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }, left, top, right,
+        bottom);
+}
+
+// The band and the outlines are blue on the white label; a current object's
+// handles light blue.
+constexpr QRgb Band = qRgb(0, 0, 255), Handle = qRgb(0x3D, 0x95, 0xFF);
+
+// What a user sees while the mouse moves: the frame of a new object, the
+// band that spans a selection, the outline of a moved and of a resized
+// object follow the pointer before the button goes up, and nothing of them
+// stays afterwards.
+TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    QImage empty;
+    ASSERT_TRUE(NewLabelShown(&empty)) << "no label window";
+    // Pressed, moved in steps, photographed before the release.
+    auto dragTo = [&](int x1, int y1, int x2, int y2) {
+        X.MoveMouse(Window, x1, y1);
+        X.Button(true);
+        for (int i = 1; i <= 6; ++i)
+            X.MoveMouse(Window, x1 + (x2 - x1) * i / 6, y1 + (y2 - y1) * i / 6);
+    };
+    auto release = [&] {
+        X.Button(false);
+        Pause(300);
+    };
+    // Blue along a horizontal edge between two x positions.
+    auto edge = [&](const QImage& shot, int x1, int x2, int y) {
+        return Colour(shot, Band, x1, y - 2, x2, y + 3);
+    };
+
+    // The frame of a new rectangle.
+    Tool(5);
+    dragTo(PX(5), PY(5), PX(25), PY(15));
+    QImage shot = ShotWhen([&](const QImage& s) { return edge(s, PX(7), PX(23), PY(15)) > 50; });
+    Save(shot, "feedback-new-object.png");
+    EXPECT_GT(edge(shot, PX(7), PX(23), PY(5)), 50) << "no frame's top edge while drawing";
+    EXPECT_GT(edge(shot, PX(7), PX(23), PY(15)), 50) << "no frame's bottom edge while drawing";
+    // Only the grid's dots are black there yet.
+    EXPECT_LE(Black(shot, PX(4), PY(4), PX(26), PY(16)), Black(empty, PX(4), PY(4), PX(26), PY(16)))
+        << "the object is there before the release";
+    release();
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4), PY(4), PX(26), PY(16)) > 60; });
+    EXPECT_GT(Ink(shot, PX(4), PY(4), PX(26), PY(16)), 60) << "no rectangle";
+    EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the frame stayed";
+
+    // The outline of the rectangle moved 10 mm right and down, with the drag's
+    // marks on the rulers; the rectangle itself stays until the release.
+    X.PressKey(Window, KeyF2);
+    Pause(300);
+    // Taken by its left edge above the middle handle.
+    dragTo(PX(5), PY(7), PX(15), PY(17));
+    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(17), PX(33), PY(25)) > 50; });
+    Save(shot, "feedback-drag.png");
+    EXPECT_GT(edge(shot, PX(17), PX(33), PY(15)), 50) << "no outline's top edge while dragging";
+    EXPECT_GT(edge(shot, PX(17), PX(33), PY(25)), 50) << "no outline's bottom edge while dragging";
+    EXPECT_GT(Black(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 20) << "the rectangle moved before the release";
+    EXPECT_GT(Reddish(shot, AreaX, AreaY - 32, AreaX + 400, AreaY), 3) << "no mark on the top ruler";
+    release();
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(14.5), PY(16), PX(15.5), PY(24)) > 20; });
+    EXPECT_GT(Ink(shot, PX(14.5), PY(16), PX(15.5), PY(24)), 20) << "the rectangle did not move";
+    EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the outline stayed";
+    EXPECT_EQ(Reddish(shot, AreaX, AreaY - 32, AreaX + 400, AreaY), 0) << "a ruler mark stayed";
+
+    // The outline of the rectangle made larger by its bottom-right handle.
+    const int handleX = PX(35) + 2, handleY = PY(25) + 2;
+    dragTo(handleX, handleY, PX(45) + 2, PY(35) + 2);
+    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(20), PX(42), PY(35)) > 50; });
+    Save(shot, "feedback-resize.png");
+    EXPECT_GT(edge(shot, PX(20), PX(42), PY(35)), 50) << "no outline's new bottom edge while resizing";
+    release();
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(20), PY(34.5), PX(42), PY(35.5)) > 50; });
+    EXPECT_GT(Ink(shot, PX(20), PY(34.5), PX(42), PY(35.5)), 50) << "the rectangle did not grow";
+
+    // A click beside it releases it: no handle stays behind.
+    X.Click(Window, PX(45), PY(70));
+    shot = ShotWhen(
+        [&](const QImage& s) { return Colour(s, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500) == 0; });
+    EXPECT_EQ(Colour(shot, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "a handle stayed behind";
+
+    // The band that spans a selection, from the blank label over the rectangle.
+    dragTo(PX(48), PY(60), PX(10), PY(20));
+    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(12), PX(46), PY(60)) > 50; });
+    Save(shot, "feedback-selection-band.png");
+    EXPECT_GT(edge(shot, PX(12), PX(46), PY(60)), 50) << "no band while spanning a selection";
+    release();
+    shot = ShotWhen(
+        [&](const QImage& s) { return Colour(s, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500) > 20; });
+    EXPECT_GT(Colour(shot, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500), 20)
+        << "the band selected nothing";
+    EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the band stayed";
+}
+
 // The label area of a screenshot (the white label and a little around it).
 QImage LabelArea(const QImage& shot, int x, int y)
 {
