@@ -304,6 +304,113 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
     EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the band stayed";
 }
 
+// The runs of one colour at least `least` long along a row (or a column).
+std::vector<std::pair<int, int>> Runs(const QImage& shot, QRgb colour, int least, int row, int column = -1)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int length = column < 0 ? shot.width() : shot.height();
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool match = i < length && (shot.pixel(column < 0 ? i : column, column < 0 ? row : i) & 0xFFFFFF) ==
+                                             (colour & 0xFFFFFF);
+        if (match && start < 0)
+            start = i;
+        if (!match && start >= 0) {
+            if (i - start >= least)
+                runs.emplace_back(start, i - start);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The plain cream band along the top of each label window's top ruler.
+constexpr QRgb RulerCream = qRgb(0xFF, 0xFB, 0xF0);
+// The main window's "Window" menu on its menu bar.
+constexpr std::pair<int, int> WindowMenu{354, 8};
+
+// The first row whose cream runs reach `least` pixels, and those runs.
+std::pair<int, std::vector<std::pair<int, int>>> RulerRow(const QImage& shot, int least)
+{
+    for (int y = 100; y < shot.height(); ++y) {
+        auto runs = Runs(shot, RulerCream, least, y);
+        if (!runs.empty())
+            return {y, runs};
+    }
+    return {-1, {}};
+}
+
+// The lowest row whose cream runs reach `least` pixels: the bottom of the
+// frontmost window's ruler band when windows overlap.
+std::pair<int, std::vector<std::pair<int, int>>> LowestRulerRow(const QImage& shot, int least)
+{
+    for (int y = shot.height() - 1; y >= 100; --y) {
+        auto runs = Runs(shot, RulerCream, least, y);
+        if (!runs.empty())
+            return {y, runs};
+    }
+    return {-1, {}};
+}
+
+// Window > Cascade and the two tilings: the three label windows stay large
+// and visible, one title bar apart, or share the room side by side or one
+// above the other.
+TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    QImage shot;
+    ASSERT_TRUE(NewLabelShown(&shot));
+    // One label, maximised: its top ruler across the whole room.
+    const auto [maxRow, maxRuns] = LowestRulerRow(shot, 300);
+    ASSERT_EQ(maxRuns.size(), 1u);
+    const int roomLeft = maxRuns[0].first, roomWidth = maxRuns[0].second;
+    for (int i = 0; i < 2; ++i) {
+        X.PressKey(Window, 'n', {KeyControl});
+        Pause(800);
+    }
+    auto arrange = [&](const char* letter) {
+        X.Click(Window, WindowMenu.first, WindowMenu.second);
+        Pause(400);
+        X.TypeText(0, letter);
+        Pause(800);
+    };
+
+    arrange("c");
+    shot = ShotWhen([&](const QImage& s) { return LowestRulerRow(s, roomWidth / 2).first > maxRow; });
+    Save(shot, "arrange-cascade.png");
+    const auto [cascadeRow, cascadeRuns] = LowestRulerRow(shot, roomWidth / 2);
+    ASSERT_EQ(cascadeRuns.size(), 1u) << "the top window is not at least half as wide as the room";
+    // Two title bars down and right of where the first window stands.
+    EXPECT_GT(cascadeRow - maxRow, 30);
+    EXPECT_GT(cascadeRuns[0].first - roomLeft, 30);
+    // The windows behind show the cream edges of their left rulers, one
+    // title bar apart, left of the front window's.
+    const auto edges = Runs(shot, RulerCream, 5, cascadeRow + 100);
+    ASSERT_GE(edges.size(), 3u) << "the windows behind are not seen";
+    EXPECT_NEAR(edges[2].first - edges[1].first, edges[1].first - edges[0].first, 2);
+    EXPECT_GT(edges[1].first - edges[0].first, 15);
+
+    arrange("v");
+    shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 150).second.size() == 3; });
+    Save(shot, "arrange-tile-vertically.png");
+    const auto [sideRow, sideRuns] = RulerRow(shot, 150);
+    ASSERT_EQ(sideRuns.size(), 3u) << "not three windows side by side";
+    for (const auto& run : sideRuns)
+        EXPECT_NEAR(run.second, sideRuns[0].second, 4);
+    EXPECT_GT(sideRuns[2].first + sideRuns[2].second - sideRuns[0].first, roomWidth * 3 / 4);
+
+    arrange("h");
+    shot = ShotWhen([&](const QImage& s) { return Runs(s, RulerCream, 5, 0, roomLeft + 100).size() == 3; });
+    Save(shot, "arrange-tile-horizontally.png");
+    const auto stacked = Runs(shot, RulerCream, 5, 0, roomLeft + 100);
+    ASSERT_EQ(stacked.size(), 3u) << "not three windows one above the other";
+    const int spacing = stacked[1].first - stacked[0].first;
+    EXPECT_GT(spacing, 100) << "the windows are too low";
+    EXPECT_NEAR(stacked[2].first - stacked[1].first, spacing, 4);
+    // Each as wide as the room.
+    EXPECT_GT(Runs(shot, RulerCream, roomWidth / 2, stacked[0].first + 2).size(), 0u);
+}
+
 // The label area of a screenshot (the white label and a little around it).
 QImage LabelArea(const QImage& shot, int x, int y)
 {
