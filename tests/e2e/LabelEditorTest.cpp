@@ -481,6 +481,21 @@ protected:
     {
         return ShotWhen([&](const QImage& s) { return Ink(s, left, top, right, bottom) >= ink; });
     }
+    // A message box: titled with the program's title, as the main window is,
+    // but another window than the main window; 0 when none comes.
+    uint32_t MessageBox(int timeoutMs = 15000)
+    {
+        uint32_t box = 0;
+        WaitUntil(
+            [&] {
+                for (uint32_t window : X.Windows("Varnimo"))
+                    if (window != Window)
+                        box = window;
+                return box != 0;
+            },
+            timeoutMs);
+        return box;
+    }
     // A file dialog: its name typed where the focus is and Return.
     void ChooseFile(const std::filesystem::path& file)
     {
@@ -646,6 +661,156 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     // The same file draws the same whichever way it is opened.
     EXPECT_EQ(DifferingPixels(LabelArea(shot, AreaX, AreaY), after, &where), 0)
         << "the label opened from the command line looks different: " << where;
+}
+
+// Hints of the tool buttons show as tool tips when the pointer rests on them.
+TEST_F(LabelEditorScenario, AToolButtonsHintShowsWhenThePointerRestsOnIt)
+{
+    // The main tool bar's "New" button, then beside it "Open".
+    X.MoveMouse(Window, 20, 38);
+    const uint32_t tip = X.WaitForWindow("New label (Ctrl+N)", 10000);
+    ASSERT_NE(tip, 0u) << "no tool tip for New";
+    const QImage picture = X.Grab(tip);
+    Save(picture, "tooltip-new.png");
+    EXPECT_GT(Ink(picture, 0, 0, picture.width(), picture.height()), 30) << "an empty tool tip";
+    int tipX = 0, tipY = 0, windowX = 0, windowY = 0;
+    X.Origin(tip, tipX, tipY);
+    X.Origin(Window, windowX, windowY);
+    EXPECT_NEAR(tipX - windowX, 20, 40) << "the tool tip is not by the pointer";
+    EXPECT_GT(tipY - windowY, 38);
+    X.MoveMouse(Window, 52, 38);
+    EXPECT_NE(X.WaitForWindow("Open a label (Ctrl+O)", 10000), 0u) << "no tool tip for Open";
+    // Away from the tool bars the tip goes.
+    X.MoveMouse(Window, 600, 400);
+    EXPECT_TRUE(X.WaitForWindowGone("Open a label (Ctrl+O)", 10000));
+}
+
+// The lines between a menu's groups of items are plain lines, with no "-"
+// before them.
+TEST_F(LabelEditorScenario, MenuSeparatorsAreLinesWithoutADash)
+{
+    X.Click(Window, 20, 8);
+    // The File menu's window: named after the program, as Qt names pop-ups.
+    uint32_t menu = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("varnimo"))
+                if (X.Grab(window).height() > 100)
+                    menu = window;
+            return menu != 0;
+        },
+        10000))
+        << "the File menu did not open";
+    Pause(300);
+    const QImage picture = X.Grab(menu);
+    Save(picture, "menu-file.png");
+    X.PressKey(Window, 0xFF1B);
+    // A separator: a row of one colour across the middle of the menu.
+    int separators = 0;
+    for (int y = 2; y + 2 < picture.height(); ++y) {
+        const QRgb line = picture.pixel(picture.width() / 2, y);
+        if (qGray(line) > 240)
+            continue;
+        bool across = true;
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4 && across; ++x)
+            across = picture.pixel(x, y) == line;
+        if (!across)
+            continue;
+        ++separators;
+        // Left of the line's middle part nothing dark, the text of a "-".
+        EXPECT_LT(Ink(picture, 1, y - 4, picture.width() / 4, y + 5), 1) << "a dash by the separator at row " << y;
+        y += 3;
+    }
+    EXPECT_GE(separators, 2) << "no separators found in the File menu";
+}
+
+// A save into a folder that cannot be written says so in a box titled with
+// the program's title, and the label keeps its name and its changes: Save
+// asks for a name again, and closing asks whether to save.
+TEST_F(LabelEditorScenario, AFailedSaveKeepsTheLabelsNameAndItsChanges)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    ASSERT_TRUE(NewLabelShown()) << "no label window";
+    Tool(5);
+    X.Drag(Window, PX(5), PY(5), PX(25), PY(15));
+    WaitForInk(PX(4), PY(4), PX(26), PY(16), 60);
+
+    const std::filesystem::path missing = Home.Home() / "missing" / "shelf.vnl";
+    X.PressKey(Window, 's', {KeyControl});
+    ASSERT_NE(Dialog("Save As"), 0u);
+    ChooseFile(missing);
+    const uint32_t box = MessageBox();
+    ASSERT_NE(box, 0u) << "no message box titled with the program's title";
+    Save(X.Grab(box), "save-failed.png");
+    X.PressKey(box, KeyReturn);
+    ASSERT_TRUE(X.WaitUntilGone(box, 10000));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // Still modified: closing asks.
+    X.PressKey(Window, 0xFFC1, {KeyControl});
+    const uint32_t ask = X.WaitForWindow("Confirm", 15000);
+    ASSERT_NE(ask, 0u) << "closing the label asked nothing: it lost its changes";
+    X.PressKey(ask, 0xFF1B);
+    ASSERT_TRUE(X.WaitUntilGone(ask, 10000));
+    // Still without a file: Save asks for a name again.
+    const std::filesystem::path file = Home.Home() / "shelf.vnl";
+    X.PressKey(Window, 's', {KeyControl});
+    ASSERT_NE(Dialog("Save As"), 0u) << "Save did not ask for a name: the label took the file never written";
+    ChooseFile(file);
+    ASSERT_TRUE(WaitForWrittenFile(file));
+    EXPECT_NE(Bytes(file).find("DRAW_RECTANGLE"), std::string::npos);
+}
+
+// A text field that cannot be drawn (a counter whose start is no number)
+// says so once, not again at every repaint of its window.
+TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
+{
+    const std::string esc = "\x1B";
+    const std::filesystem::path file = Home.Home() / "broken.vnl";
+    std::ofstream(file, std::ios::binary) << "LABEL_TITLE Broken\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n"
+                                             "FIELD 0\r\nDRAW_TEXT\r\n  TEXT=@COUNTER@SOFTWARE"
+                                          << esc << "12x" << esc << "99" << esc << "1" << esc << "1" << esc << "0"
+                                          << esc << "0" << esc << esc << esc << "10" << esc
+                                          << "\r\n  X=5.000\r\n  Y=5.000\r\n  ANGLE=0\r\n  FONT=INTERNAL5\r\n"
+                                             "  BOLD=FALSE\r\n  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n"
+                                             "  INVERSE=FALSE\r\n  SIZE=12\r\n";
+    X.Close(Window);
+    ASSERT_TRUE(Program.waitForFinished(20000));
+    e2e::StartProgram(Program, {QString::fromStdString(file.string())});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+    // The label opens while the main window first shows: the box may come
+    // before it. Both carry the program's title; the box is the small one.
+    uint32_t box = 0;
+    WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("Varnimo"))
+                if (X.Grab(window).width() < 600)
+                    box = window;
+            return box != 0;
+        },
+        20000);
+    ASSERT_NE(box, 0u) << "the broken field said nothing";
+    Save(X.Grab(box), "text-error.png");
+    X.PressKey(box, KeyReturn);
+    ASSERT_TRUE(X.WaitUntilGone(box, 10000));
+    Window = 0;
+    WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("Varnimo"))
+                if (X.Grab(window).width() >= 600)
+                    Window = window;
+            return Window != 0;
+        },
+        20000);
+    ASSERT_NE(Window, 0u) << "no main window";
+    // Repaints, a second label and back: the label window is drawn again and
+    // activated again, and nothing more is said.
+    X.PressKey(Window, 'n', {KeyControl});
+    Pause(1000);
+    X.PressKey(Window, 0xFFC3, {KeyControl}); // Ctrl+F6: the next label
+    Pause(1000);
+    X.Click(Window, 600, 400);
+    EXPECT_EQ(MessageBox(4000), 0u) << "the error was said again";
 }
 
 } // namespace
