@@ -201,3 +201,64 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
 }
 
 } // namespace
+
+namespace {
+
+// While a printer keeps its reply back, the count-down on the printer tool
+// bar counts the seconds of the time-out down on the screen.
+TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
+{
+    testsupport::TempHome home;
+    auto options = testsupport::PrinterSimOptions::ForClass(1);
+    options.Misbehave = {"* late 4500"};
+    testsupport::PrinterSim sim(options);
+    ASSERT_GT(sim.Port(), 0);
+    std::ofstream(home.Home() / "Port.ini") << "[Slot1]\r\nName=Slow\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\n"
+                                               "Settings="
+                                            << sim.Port() << "\r\nTimeout=10\r\n";
+    // The printer tool bar, with its count-down, is shown.
+    std::ofstream(home.Config() / "Varnimo.INI")
+        << "[Communications]\r\nFavourite=Slow\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n"
+           "[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
+    QProcess program;
+    e2e::StartProgram(program);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    e2e::StopOnExit stop(program);
+    e2e::X11Session x;
+    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    ASSERT_NE(window, 0u);
+    Pause(500);
+    x.PressKey(window, 'n', {0xFFE3});
+    std::optional<QPoint> area;
+    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(x.Grab(window))).has_value(); }, 15000));
+    const QPoint rectangle = e2e::ShapeTool(5);
+    x.Click(window, rectangle.x(), rectangle.y());
+    Pause(200);
+    x.Drag(window, area->x() + 60, area->y() + 60, area->x() + 180, area->y() + 120);
+    Pause(500);
+
+    // The tool bar's Print button and, at its end, the count-down.
+    constexpr QPoint PrintButton{536, 35};
+    const QRect countdown(700, 22, 60, 26);
+    const QImage idle = x.Grab(window).copy(countdown);
+    x.Click(window, PrintButton.x(), PrintButton.y());
+    std::vector<QImage> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < until) {
+        const QImage now = x.Grab(window).copy(countdown);
+        if (seen.empty() || now != seen.back())
+            seen.push_back(now);
+        Pause(150);
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        Save(seen[i], "countdown-" + std::to_string(i) + ".png");
+    // Several seconds shown one after the other, then back at rest.
+    int counting = 0;
+    for (const QImage& picture : seen)
+        counting += picture != idle;
+    EXPECT_GE(counting, 3) << "the count-down did not count on the screen";
+    EXPECT_EQ(seen.back(), idle) << "the count-down did not come back to rest";
+    EXPECT_TRUE(LabelRequest(sim).has_value()) << "the label did not reach the printer";
+}
+
+} // namespace
