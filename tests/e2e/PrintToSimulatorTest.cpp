@@ -213,13 +213,14 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
     options.Misbehave = {"* late 4500"};
     testsupport::PrinterSim sim(options);
     ASSERT_GT(sim.Port(), 0);
-    std::ofstream(home.Home() / "Port.ini") << "[Slot1]\r\nName=Slow\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\n"
-                                               "Settings="
-                                            << sim.Port() << "\r\nTimeout=10\r\n";
+    std::ofstream(home.Home() / "Port.ini")
+        << "[Slot1]\r\nName=Slow\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\n"
+           "Settings="
+        << sim.Port() << "\r\nTimeout=10\r\n";
     // The printer tool bar, with its count-down, is shown.
-    std::ofstream(home.Config() / "Varnimo.INI")
-        << "[Communications]\r\nFavourite=Slow\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n"
-           "[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
+    std::ofstream(home.Config() / "Varnimo.INI") << "[Communications]\r\nFavourite=Slow\r\n[General]"
+                                                    "\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n"
+                                                    "[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
     QProcess program;
     e2e::StartProgram(program);
     ASSERT_TRUE(program.waitForStarted(10000));
