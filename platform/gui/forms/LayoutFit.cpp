@@ -9,7 +9,6 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/windows/WindowObject.h"
@@ -158,15 +157,22 @@ int Room(TWinControl* container)
     return std::max(int(area.Width()) - (container->GetWidth() - container->GetClientRect().Right), 0);
 }
 
+// The control a sub-control (an edit's own label) belongs to and follows:
+// its owner, standing beside it in the same parent; null for any other.
+TControl* FollowedControl(const TControl* control)
+{
+    auto* owner = dynamic_cast<TControl*>(control->Owner);
+    return owner && owner->GetParent() == control->GetParent() ? owner : nullptr;
+}
+
 // Moves a control right; an edit's own label moves by moving its edit, which
 // it follows.
 void MoveRight(TControl* control, int by)
 {
-    if (dynamic_cast<TBoundLabel*>(control))
-        if (auto* edit = dynamic_cast<TControl*>(control->Owner)) {
-            edit->SetLeft(edit->GetLeft() + by);
-            return;
-        }
+    if (TControl* edit = FollowedControl(control)) {
+        edit->SetLeft(edit->GetLeft() + by);
+        return;
+    }
     control->SetLeft(control->GetLeft() + by);
 }
 

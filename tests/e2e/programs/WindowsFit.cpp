@@ -169,12 +169,15 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
             TRect drawn(bounds.Left, bounds.Top + 2, bounds.Left + need + gap, bounds.Bottom - 2);
             if (label->GetAlignment() == taRightJustify)
                 drawn = TRect(bounds.Right - need, bounds.Top + 2, bounds.Right + gap, bounds.Bottom - 2);
+            // An edit's own label (owned by the edit) keeps the spacing the edit gives it.
+            const TComponent* ownEdit = control->Owner;
             for (int j = 0; j < parent->ControlCount(); ++j) {
                 TControl* other = parent->Controls(j);
                 // Only what stands to the right of where the text starts:
                 // a label may lie on a picture or a panel by design.
-                if (other != control && other->GetVisible() && other->GetAlign() == alNone &&
-                    other->GetLeft() > bounds.Left && Overlaps(drawn, other->BoundsRect()))
+                if (other != control && other != ownEdit && other->GetVisible() &&
+                    other->GetAlign() == alNone && other->GetLeft() > bounds.Left &&
+                    Overlaps(drawn, other->BoundsRect()))
                     Report(form, control,
                            QStringLiteral("\"%1\" runs into %2")
                                .arg(text, QString::fromStdString(other->GetName())));
