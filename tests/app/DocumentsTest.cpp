@@ -12,6 +12,7 @@
 #include "label/LabelDrawing.h"
 #include "label/LabelScriptReader.h"
 #include "label/LzCodec.h"
+#include "label/ObjectPainter.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
@@ -736,7 +737,7 @@ TEST_F(MainWindowTest, FieldBordersComeAndGoWithThePreferenceAndLeaveNothingBehi
     // The border runs two pixels inside the image, where the rectangle (four
     // pixels in) leaves the picture white.
     auto border = [&](int slot) {
-        const QImage picture = label->Objects[size_t(slot)].Image->GetPicture()->GetBitmap()->ToImage();
+        const QImage picture = ObjectPicture(label, label->Objects[size_t(slot)].Image);
         return qGray(picture.pixel(2, picture.height() / 2)) < 128;
     };
     auto setBorders = [](bool checked) {
