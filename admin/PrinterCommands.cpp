@@ -2,6 +2,7 @@
 
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
+#include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "admin/WholeFiles.h"
@@ -287,6 +288,12 @@ void TWindowLinkMessages::ShowMessage(const WideString& text)
 void TWindowLinkMessages::ShowMessageBox(const AnsiString& text, const AnsiString& caption)
 {
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TWindowLinkMessages::AddMonitorLogLine(const WideString& line)
+{
+    if (FormNetwork)
+        FormNetwork->AddLogLine(line);
 }
 
 void TWindowLinkMessages::RepaintActiveLabel()

@@ -91,6 +91,8 @@ class TWindowLinkMessages : public TLinkMessages {
 public:
     void ShowMessage(const WideString& text) override;
     void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override;
+    // The network monitor's log page.
+    void AddMonitorLogLine(const WideString& line) override;
     void RepaintActiveLabel() override;
     void OpenFavourites() override;
 };

@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
 #include "admin/PrinterCommands.h"
 #include "admin/PrinterTools.h"
@@ -10,6 +11,8 @@
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
+#include "localisation/FormChangeLanguage.h"
+#include "localisation/FormDeveloper.h"
 #include "platform/gui/forms/Application.h"
 #include "widgets/dialogs/UniStdActns.h"
 
@@ -36,6 +39,10 @@ void CreateLongLivedWindows()
             FormLEDHelp->ShowLEDSequence(sequence, image, timer);
     };
     Application->CreateForm(FormDither);
+    Application->CreateForm(FormNetwork);
     // Post-view, font management, users, send files and multi-label.
     CreatePrinterToolWindows(Application);
+    // The language tools, which the language switch's reader belongs to.
+    Application->CreateForm(FormDeveloper);
+    Application->CreateForm(FormChangeLanguage);
 }

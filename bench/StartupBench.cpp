@@ -54,6 +54,7 @@
 #include "link/PrinterLink.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
+#include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "diagnostics/FormDiagnostics.h"
@@ -200,6 +201,7 @@ void ShowAndPaintMain()
 void FreeStart()
 {
     Free(FormDither);
+    Free(FormNetwork);
     Free(FormLEDHelp);
     Free(FormDiagnostics);
     PrinterLink.Controls = nullptr;

@@ -23,6 +23,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -67,6 +72,20 @@ struct TRecordingDisplay : TLinkDisplay {
     void SetCountdown(int seconds) override { Countdown.push_back(seconds); }
     std::vector<int> Progress, Countdown;
 };
+
+// A TCP port on the loopback where nothing listens: a printer that is off.
+inline int ClosedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 // Runs `action` once `form` shows (modally), from its event loop.
 inline void WhenShown(TForm* form, std::function<void()> action)

@@ -4,63 +4,9 @@
 
 namespace nettest {
 
-PeerProcess::PeerProcess(const std::string& program, const std::vector<std::string>& arguments)
-{
-    QStringList list;
-    for (const std::string& argument : arguments)
-        list << QString::fromStdString(argument);
-    Process.start(QString::fromStdString(program), list);
-    if (!Process.waitForStarted(10000))
-        return;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    QByteArray line;
-    while (std::chrono::steady_clock::now() < until) {
-        if (Process.canReadLine()) {
-            line = Process.readLine().trimmed();
-            if (line.startsWith("READY ")) {
-                Port = line.mid(6).toInt();
-                return;
-            }
-            continue;
-        }
-        if (Process.state() != QProcess::Running)
-            return;
-        Process.waitForReadyRead(100);
-    }
-}
-
-PeerProcess::~PeerProcess()
-{
-    if (Process.state() == QProcess::NotRunning)
-        return;
-    Process.terminate();
-    if (!Process.waitForFinished(5000)) {
-        Process.kill();
-        Process.waitForFinished(5000);
-    }
-}
-
-std::string PeerProcess::ErrorOutput()
-{
-    return Process.readAllStandardError().toStdString();
-}
-
 std::string SourcePath(const std::string& relative)
 {
     return std::string(VARNIMO_SOURCE_DIR) + "/" + relative;
-}
-
-std::string RunPython(const std::string& script, const std::vector<std::string>& arguments, int* exitCode)
-{
-    QProcess process;
-    QStringList list{"-c", QString::fromStdString(script)};
-    for (const std::string& argument : arguments)
-        list << QString::fromStdString(argument);
-    process.start(SystemPython, list);
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput().toStdString();
 }
 
 } // namespace nettest

@@ -5,6 +5,7 @@
 #include "net/SyncSmtpClient.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/ScriptedSmtpPeer.h"
+#include "tests/support/MailServer.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -23,59 +24,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The test server, started for one test and stopped after it.
-class MailServer {
+class MailServer : public testsupport::MailServer {
 public:
     explicit MailServer(const fs::path& folder, std::vector<std::string> extra = {})
-        : Folder(folder), Server(SystemPython, Arguments(folder, std::move(extra)))
+        : testsupport::MailServer(VARNIMO_SOURCE_DIR, folder, std::move(extra))
     {
     }
-
-    static std::vector<std::string> Arguments(const fs::path& folder, std::vector<std::string> extra)
-    {
-        fs::create_directories(folder);
-        std::vector<std::string> arguments{SourcePath("tests/net/smtp_server.py"), "--dir", folder.string()};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return arguments;
-    }
-
-    int Port() const { return Server.Port; }
-    bool Started() const { return Server.Started(); }
-    std::string Errors() { return Server.ErrorOutput(); }
-
-    int Count() const
-    {
-        int count = 0;
-        while (fs::exists(Folder / ("msg-" + std::to_string(count + 1) + ".eml")))
-            ++count;
-        return count;
-    }
-
-    // Message n (from 1) as Python's email package reads it.
-    QJsonObject Message(int n) const
-    {
-        std::string output = RunPython(
-            "import runpy, sys; sys.argv = sys.argv[1:]; runpy.run_path(sys.argv[0], run_name='__main__')",
-            {SourcePath("tests/net/parse_mail.py"),
-             (Folder / ("msg-" + std::to_string(n) + ".eml")).string()});
-        return QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
-    }
-
-    QJsonObject Envelope(int n) const
-    {
-        std::ifstream file(Folder / ("msg-" + std::to_string(n) + ".json"));
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-    }
-
-    std::string Raw(int n) const
-    {
-        std::ifstream file(Folder / ("msg-" + std::to_string(n) + ".eml"), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }
-
-private:
-    fs::path Folder;
-    PeerProcess Server;
 };
 
 std::string Str(const QJsonValue& value)
@@ -573,22 +527,10 @@ TEST_F(SmtpClientTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
     Request(client, log, &TSmtpClient::Quit);
 }
 
-// A certificate for 127.0.0.1 made by openssl for the test.
-bool MakeCertificate(const fs::path& folder, std::string& cert, std::string& key)
-{
-    cert = (folder / "cert.pem").string();
-    key = (folder / "key.pem").string();
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                              QString::fromStdString(key), "-out", QString::fromStdString(cert)});
-    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
-
 TEST_F(SmtpClientTest, StartTlsAndImplicitTlsProtectTheLogin)
 {
     std::string cert, key;
-    ASSERT_TRUE(MakeCertificate(Home.Root, cert, key));
+    ASSERT_TRUE(testsupport::MakeTestCertificate(Home.Root, cert, key));
     {
         MailServer server(Home.Root / "starttls",
                           {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--cram"});

@@ -100,15 +100,10 @@ std::string RunInNetworkNamespace(const std::function<void()>& body)
     return reason;
 }
 
-bool TNamespaceRun::Passed(const std::string& testName) const
-{
-    return Output.find("[       OK ] " + testName + " ") != std::string::npos;
-}
-
 namespace {
 
 // This program again under `unshare <option>`, running the tests `filter` names.
-TNamespaceRun RunUnshared(const QString& option, const std::string& what, const std::string& filter,
+TNamespaceRun RunUnshared(const std::string& option, const std::string& what, const std::string& filter,
                           const std::string& variable)
 {
     TNamespaceRun run;
@@ -116,25 +111,11 @@ TNamespaceRun RunUnshared(const QString& option, const std::string& what, const 
         run.NotRun = "making a " + what + " namespace needs root; this test runs as root on CI";
         return run;
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromStdString(variable), "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
-        run.NotRun = "this program cannot find itself";
-        return run;
-    }
-    child.start("unshare", {option, self, QString::fromStdString("--gtest_filter=" + filter)});
-    if (!child.waitForFinished(300000)) {
-        child.kill();
-        child.waitForFinished(10000);
-    }
-    run.Output = child.readAll().toStdString();
-    run.ExitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    if (run.Output.find("unshare failed") != std::string::npos ||
-        run.Output.find("Operation not permitted") != std::string::npos)
+    static_cast<TChildRun&>(run) = RunThisProgram({"unshare", option}, filter, {{variable, "1"}});
+    if (!run.NotStarted.empty())
+        run.NotRun = run.NotStarted;
+    else if (run.Output.find("unshare failed") != std::string::npos ||
+             run.Output.find("Operation not permitted") != std::string::npos)
         run.NotRun = "this system allows no new " + what + " namespace: " + run.Output;
     return run;
 }

@@ -7,6 +7,8 @@
 //     std::string why = RunInNetworkNamespace([&] { /* sockets, PrinterSim... */ });
 //     if (!why.empty())
 //         GTEST_SKIP() << why;
+#include "tests/support/ThisProgram.h"
+
 #include <functional>
 #include <string>
 
@@ -33,13 +35,9 @@ std::string ConfigureThisNetworkNamespace();
 // This test program run again inside a new network namespace (`unshare -n`),
 // with `variable` set in its environment and only the tests `filter` names,
 // so that the tests it runs there, windows and all, see only that network.
-struct TNamespaceRun {
+struct TNamespaceRun : TChildRun {
     // Why it did not run (not root, no namespaces allowed); empty when it ran.
     std::string NotRun;
-    std::string Output;
-    int ExitCode = -1;
-    // True when the output says that test ran and passed.
-    bool Passed(const std::string& testName) const;
 };
 TNamespaceRun RunThisProgramInNetworkNamespace(const std::string& filter, const std::string& variable);
 // The same in a mount namespace of its own (`unshare -m`, mounts private),

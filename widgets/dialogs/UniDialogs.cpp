@@ -419,9 +419,14 @@ TUniForm* WideCreateInputQueryForm(const WideString& ACaption, const WideString&
     return form.release();
 }
 
-bool WideInputQuery(const WideString& ACaption, const WideString& APrompt, WideString& Value)
+namespace {
+
+// The prompt of WideInputQuery; a masked one shows "*" for every character typed.
+bool RunInputQuery(const WideString& ACaption, const WideString& APrompt, WideString& Value, bool Masked)
 {
     std::unique_ptr<TUniForm> form(WideCreateInputQueryForm(ACaption, APrompt, Value));
+    if (auto* edit = qobject_cast<TUniEdit*>(form->FindComponent("Edit")); edit && Masked)
+        edit->SetPasswordChar(u'*');
     WideString edited = Value;
     TMessageBoxRequest request;
     request.Kind = TMessageBoxRequest::InputQueryKind;
@@ -442,6 +447,18 @@ bool WideInputQuery(const WideString& ACaption, const WideString& APrompt, WideS
     // The edit takes at most 255 characters; an answerer's text is held to it too.
     Value = edited.substr(0, 255);
     return true;
+}
+
+} // namespace
+
+bool WideInputQuery(const WideString& ACaption, const WideString& APrompt, WideString& Value)
+{
+    return RunInputQuery(ACaption, APrompt, Value, false);
+}
+
+bool WidePasswordQuery(const WideString& ACaption, const WideString& APrompt, WideString& Value)
+{
+    return RunInputQuery(ACaption, APrompt, Value, true);
 }
 
 WideString WideInputBox(const WideString& ACaption, const WideString& APrompt, const WideString& ADefault)

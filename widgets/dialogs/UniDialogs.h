@@ -74,6 +74,8 @@ void WideShowMessagePos(const WideString& Msg, int X, int Y);
 // True when OK was pressed; Value then holds the edited text (at most 255
 // characters). Cancel leaves Value as it was.
 bool WideInputQuery(const WideString& ACaption, const WideString& APrompt, WideString& Value);
+// The same with the typed characters shown as "*" (for a password).
+bool WidePasswordQuery(const WideString& ACaption, const WideString& APrompt, WideString& Value);
 WideString WideInputBox(const WideString& ACaption, const WideString& APrompt, const WideString& ADefault);
 // The form WideInputQuery shows (made, not shown; the caller frees it).
 TUniForm* WideCreateInputQueryForm(const WideString& ACaption, const WideString& APrompt,

@@ -1,0 +1,730 @@
+#include "admin/FormNetwork.h"
+
+#include "admin/FrameNetworkPrinter.h"
+#include "admin/PrinterCommands.h"
+#include "gauges/GaugeClock.h"
+#include "gauges/RegisterGauges.h"
+#include "label/LabelFormBase.h"
+#include "label/MainWindowServices.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
+#include "net/NetClasses.h"
+#include "net/SmtpMailClient.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/graphics/SvgImage.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IntConv.h"
+#include "platform/rtl/Restore.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
+#include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniOpenDialog.h"
+#include "widgets/dialogs/UniStdActns.h"
+
+#include <QImage>
+#include <QPointer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+TFormNetwork* FormNetwork = nullptr;
+
+namespace {
+
+constexpr const char* NetworkCaption = "Brellam Network";
+constexpr uint64_t RealMinuteMs = 60000;
+constexpr const char* MinuteVariable = "VARNIMO_MONITOR_MINUTE_MS";
+// The update time when no item is chosen: the layout's default.
+constexpr int DefaultUpdateMinutes = 5;
+// Where "Add printer" puts a new tile: around the middle of the background.
+constexpr int AddSpread = 100;
+// "Arrange printer positions": the margin and the gap between tiles.
+constexpr int ArrangeMargin = 4;
+constexpr int ArrangeGap = 1;
+
+constexpr int TextCannotUseWhileActive = 101;
+constexpr int TextMaximumPrinters = 102;
+constexpr int TextMonitorStarted = 103;
+constexpr int TextMonitorStopped = 104;
+constexpr int TextNotificationSubject = 107;
+constexpr int TextEmailSentTo = 108;
+constexpr int TextTestEmail = 109;
+
+const char* const PrinterPictures[] = {":/icons/network-printer-64e.svg", ":/icons/network-printer-28e.svg",
+                                       ":/icons/network-printer-other.svg"};
+// In the order of TFrameNetworkPrinter::TLed.
+const char* const LedPictures[] = {":/icons/network-led-good.svg", ":/icons/network-led-error.svg",
+                                   ":/icons/network-led-no-contact.svg", ":/icons/network-led-unknown.svg"};
+
+const char16_t* const StoreKeepsText =
+    u"The password is kept in the desktop's secret store, never in Network.ini.";
+const char16_t* const NoStoreText =
+    u"No secret store answers: the password is kept in memory for this session only, and asked for "
+    u"once when it is needed.";
+
+TComponent* WithNetworkClasses(TComponent* owner)
+{
+    // The layout places the mail client, the clock and the picture dialog.
+    RegisterNetClasses();
+    RegisterGaugeClasses();
+    RegisterUniDialogs();
+    return owner;
+}
+
+uint64_t MonitorMinuteMs()
+{
+    const char* text = std::getenv(MinuteVariable);
+    int value = 0;
+    if (!text || !TryStrToInt(text, value) || value < 100 || uint64_t(value) > RealMinuteMs)
+        return RealMinuteMs;
+    return uint64_t(value);
+}
+
+// Draws the SVG pictures into the list at its size, from the vector.
+void AddSvgPictures(TImageList* list, const char* const* files, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        list->AddImage(
+            SvgImage(files[i], list->GetWidth(), list->GetHeight()).convertToFormat(QImage::Format_ARGB32));
+}
+
+AnsiString EditText(TUniLabeledEdit* edit)
+{
+    return WideToAnsi(edit->GetText());
+}
+
+// The lines of a wide text, CR LF, LF or CR ending each.
+std::vector<AnsiString> LinesOf(const WideString& text)
+{
+    std::vector<AnsiString> lines;
+    WideString line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const WideChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lines.push_back(WideToAnsi(line));
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(WideToAnsi(line));
+    return lines;
+}
+
+} // namespace
+
+TFormNetwork::TFormNetwork(TComponent* AOwner)
+    : TUniForm(WithNetworkClasses(AOwner), "FormNetwork"), MinuteMs(MonitorMinuteMs())
+{
+    Bind(PageControlNetwork, "PageControlNetwork");
+    Bind(_TabSheet1, "_TabSheet1");
+    Bind(_TabSheet2, "_TabSheet2");
+    Bind(_Panel1, "_Panel1");
+    Bind(_ImageNetworkBackground, "_ImageNetworkBackground");
+    Bind(_Memo1, "_Memo1");
+    Bind(_MemoEmail, "_MemoEmail");
+    Bind(_RadioGroupUpdateTime, "_RadioGroupUpdateTime");
+    Bind(CheckBoxSendEmail, "CheckBoxSendEmail");
+    Bind(LabeledEditEmail, "LabeledEditEmail");
+    Bind(LabeledEditHost, "LabeledEditHost");
+    Bind(LabeledEditUsername, "LabeledEditUsername");
+    Bind(LabeledEditPassword, "LabeledEditPassword");
+    Bind(LabelPasswordStore, "LabelPasswordStore");
+    Bind(CheckBoxClearLogin, "CheckBoxClearLogin");
+    Bind(ButtonTestEmail, "ButtonTestEmail");
+    Bind(CheckBoxError, "CheckBoxError");
+    Bind(CheckBoxLowFoil, "CheckBoxLowFoil");
+    Bind(CheckBoxOffline, "CheckBoxOffline");
+    Bind(ToolButtonConnect, "ToolButtonConnect");
+    Bind(ToolButtonDisconnect, "ToolButtonDisconnect");
+    Bind(ToolButtonOpenNetwork, "ToolButtonOpenNetwork");
+    Bind(ToolButtonSaveNetwork, "ToolButtonSaveNetwork");
+    Bind(ToolButtonAddPrinter, "ToolButtonAddPrinter");
+    Bind(ToolButtonDeletePrinter, "ToolButtonDeletePrinter");
+    Bind(ToolButtonNewBackgroundImage, "ToolButtonNewBackgroundImage");
+    Bind(ToolButtonOrganisePrinters, "ToolButtonOrganisePrinters");
+    Bind(_GaugeClock1, "_GaugeClock1");
+    Bind(_OpenPictureDialog1, "_OpenPictureDialog1");
+    Bind(_ImageListNetwork, "_ImageListNetwork");
+    Bind(_ImageListLEDs, "_ImageListLEDs");
+    Bind(_SmtpClient, "_SmtpClient");
+
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnHide = [this](TObject* s) { FormHide(s); };
+    ToolButtonConnect->OnClick = [this](TObject* s) { ToolButtonConnectClick(s); };
+    ToolButtonDisconnect->OnClick = [this](TObject* s) { ToolButtonDisconnectClick(s); };
+    ToolButtonOpenNetwork->OnClick = [this](TObject* s) { ToolButtonOpenNetworkClick(s); };
+    ToolButtonSaveNetwork->OnClick = [this](TObject* s) { ToolButtonSaveNetworkClick(s); };
+    ToolButtonAddPrinter->OnClick = [this](TObject* s) { ToolButtonAddPrinterClick(s); };
+    ToolButtonDeletePrinter->OnClick = [this](TObject* s) { ToolButtonDeletePrinterClick(s); };
+    ToolButtonOrganisePrinters->OnClick = [this](TObject* s) { ToolButtonOrganisePrintersClick(s); };
+    ToolButtonNewBackgroundImage->OnClick = [this](TObject* s) { ToolButtonNewBackgroundImageClick(s); };
+    _ImageNetworkBackground->OnClick = [this](TObject* s) { _ImageNetworkBackgroundClick(s); };
+    _ImageNetworkBackground->OnDblClick = [this](TObject* s) { _ImageNetworkBackgroundDblClick(s); };
+    ButtonTestEmail->OnClick = [this](TObject* s) { ButtonTestEmailClick(s); };
+    _GaugeClock1->OnMinutesChanged = [this](TObject* s, WORD minutes) {
+        _GaugeClock1MinutesChanged(s, minutes);
+    };
+    // Minutes shortened for a test pass within a minute: the clock's seconds ask too.
+    if (MinuteMs != RealMinuteMs)
+        _GaugeClock1->OnSecondsChanged = [this](TObject* s, WORD) {
+            _GaugeClock1MinutesChanged(s, WORD(_GaugeClock1->GetMinutes()));
+        };
+    // A changed setting is kept when the window is shown again.
+    for (TUniCheckBox* box : {CheckBoxSendEmail, CheckBoxError, CheckBoxLowFoil, CheckBoxOffline})
+        box->OnClick = [this](TObject*) { MarkModified(); };
+    for (TUniLabeledEdit* edit :
+         {LabeledEditEmail, LabeledEditHost, LabeledEditUsername, LabeledEditPassword})
+        edit->OnChange = [this](TObject*) { MarkModified(); };
+    _RadioGroupUpdateTime->OnClick = [this](TObject*) { MarkModified(); };
+    FormCreate(this);
+}
+
+TFormNetwork::~TFormNetwork()
+{
+    // Hiding while the window goes saves no log and stops nothing.
+    OnShow = nullptr;
+    OnHide = nullptr;
+    TFrameNetworkPrinter::EndDrag();
+    // The tiles go while the window they tell about is still whole.
+    SelectedTile = nullptr;
+    for (TFrameNetworkPrinter*& tile : PrinterTiles) {
+        delete tile;
+        tile = nullptr;
+    }
+    if (FormNetwork == this)
+        FormNetwork = nullptr;
+}
+
+void TFormNetwork::FormCreate(TObject*)
+{
+    SetCaption(AnsiToWide(NetworkCaption));
+    SetVisible(false);
+    PageControlNetwork->SetActivePage(_TabSheet1);
+    ShowPasswordStoreState();
+}
+
+bool TFormNetwork::MonitorRunning() const
+{
+    return !ToolButtonConnect->GetEnabled();
+}
+
+void TFormNetwork::AddLogLine(const WideString& line)
+{
+    _Memo1->GetLines()->Add(line);
+}
+
+void TFormNetwork::AddEmailLine(const WideString& line)
+{
+    _MemoEmail->GetLines()->Add(line);
+}
+
+void TFormNetwork::MarkModified()
+{
+    if (!Loading)
+        Modified = true;
+}
+
+// ---------------------------------------------------------------- showing
+
+void TFormNetwork::FormShow(TObject*)
+{
+    // Drawn when first needed, not while the program starts.
+    if (_ImageListNetwork->Count() == 0) {
+        AddSvgPictures(_ImageListNetwork, PrinterPictures, std::size(PrinterPictures));
+        AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
+    }
+    _Memo1->GetLines()->Clear();
+    if (Modified)
+        AddLogLine(MonitorLogLine(Now(),
+                                  u"The layout and settings changed since they were last saved and are "
+                                  u"kept; \"Load network setup\" brings back the stored ones."));
+    else
+        ToolButtonOpenNetworkClick(this);
+    ShowPasswordStoreState();
+}
+
+void TFormNetwork::FormHide(TObject*)
+{
+    TFrameNetworkPrinter::EndDrag();
+    ToolButtonDisconnectClick(this);
+    SaveLog();
+}
+
+void TFormNetwork::SaveLog()
+{
+    WideString problem;
+    const std::string path = SaveMonitorLog(_Memo1->GetLines()->Text(), Now(), problem);
+    if (path.empty()) {
+        LabelShowMessage(problem);
+        return;
+    }
+    LastLogPath = path;
+}
+
+// ---------------------------------------------------------------- running
+
+void TFormNetwork::SetRunningButtons(bool running)
+{
+    for (TUniToolButton* button : {ToolButtonConnect, ToolButtonAddPrinter, ToolButtonDeletePrinter,
+                                   ToolButtonOpenNetwork, ToolButtonSaveNetwork})
+        button->SetEnabled(!running);
+    ToolButtonDisconnect->SetEnabled(running);
+}
+
+void TFormNetwork::RestartClock()
+{
+    _GaugeClock1->SetActive(false);
+    _GaugeClock1->SetActive(true);
+    ClockStart = GetTickCount64();
+}
+
+uint64_t TFormNetwork::SinceClockStart() const
+{
+    return GetTickCount64() - ClockStart;
+}
+
+uint64_t TFormNetwork::IntervalMs() const
+{
+    int minutes = DefaultUpdateMinutes;
+    const int item = _RadioGroupUpdateTime->GetItemIndex();
+    if (item >= 0 && item < _RadioGroupUpdateTime->GetItems()->GetCount())
+        minutes = StrToIntDef(WideToAnsi(_RadioGroupUpdateTime->GetItems()->Get(item)), DefaultUpdateMinutes);
+    return uint64_t(std::max(minutes, 1)) * MinuteMs;
+}
+
+void TFormNetwork::AfterCycle()
+{
+    if (MonitorRunning() && SinceClockStart() >= IntervalMs())
+        RestartClock();
+}
+
+void TFormNetwork::ToolButtonConnectClick(TObject*)
+{
+    if (MonitorRunning() || Busy())
+        return;
+    // The user is here now; the polls that follow ask nobody.
+    if (CheckBoxSendEmail->IsChecked())
+        MailPassword(true);
+    _GaugeClock1->SetSeconds(0);
+    _GaugeClock1->SetMinutes(0);
+    _GaugeClock1->SetHours(0);
+    RestartClock();
+    _GaugeClock1->SetVisible(true);
+    SetRunningButtons(true);
+    AddLogLine(MonitorLogLine(Now(), MessageTexts[TextMonitorStarted]));
+    PollPrinters();
+    AfterCycle();
+}
+
+void TFormNetwork::ToolButtonDisconnectClick(TObject*)
+{
+    _GaugeClock1->SetActive(false);
+    _GaugeClock1->SetVisible(false);
+    SetRunningButtons(false);
+    AddLogLine(MonitorLogLine(Now(), MessageTexts[TextMonitorStopped]));
+}
+
+void TFormNetwork::_GaugeClock1MinutesChanged(TObject*, WORD)
+{
+    // A cycle still under way is never joined by a second one.
+    if (!MonitorRunning() || Busy() || SinceClockStart() < IntervalMs())
+        return;
+    RestartClock();
+    PollPrinters();
+    AfterCycle();
+}
+
+void TFormNetwork::PollPrinters()
+{
+    if (Busy())
+        return;
+    TRestore<bool> polling(Polling, true);
+    _MemoEmail->GetLines()->Clear();
+    bool polled = false;
+    for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
+        TFrameNetworkPrinter* tile = PrinterTiles[size_t(slot)];
+        if (!tile || tile->FavouriteName.empty())
+            continue;
+        // Between two printers the window answers: "Stop monitor" pressed
+        // meanwhile takes effect at the next printer.
+        if (polled)
+            Application->ProcessMessages();
+        tile = PrinterTiles[size_t(slot)];
+        if (!tile || tile->FavouriteName.empty() || !MonitorRunning())
+            continue;
+        PollTile(tile);
+        polled = true;
+    }
+    if (_MemoEmail->GetLines()->GetCount() > 0)
+        SendWarningEmail(_MemoEmail->GetLines()->Text());
+}
+
+void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
+{
+    const AnsiString name = tile->FavouriteName;
+    QPointer<TFrameNetworkPrinter> alive(tile);
+    const bool mailing = CheckBoxSendEmail->IsChecked();
+    SelectPrinter(name);
+    AnsiString reply;
+    bool answered = false;
+    try {
+        // The tile's printer is the one the link checks for while it is asked.
+        TRestore<AnsiString> current(CurrentFavourite, name);
+        answered = PrinterLink.SendQuiet(NetworkPollBatch, reply, name);
+    } catch (const std::exception& error) {
+        AddLogLine(PrinterLogLine(Now(), name, AnsiToWide(error.what())));
+        answered = false;
+    }
+    if (answered && reply.empty()) {
+        AddLogLine(PrinterLogLine(Now(), name, u"The printer answered with nothing."));
+        answered = false;
+    }
+    if (!alive)
+        return;
+    if (!answered) {
+        tile->ShowLed(TFrameNetworkPrinter::LedNoContact);
+        if (mailing && CheckBoxOffline->IsChecked())
+            AddEmailLine(ProblemLine(name, TPrinterProblem::Offline));
+        return;
+    }
+    const TPollValues values = ReadPollReply(reply);
+    if (!values.LedStatus) {
+        tile->ShowLed(TFrameNetworkPrinter::LedUnknown);
+    } else if (values.HasError()) {
+        tile->ShowLed(TFrameNetworkPrinter::LedError);
+        if (mailing && CheckBoxError->IsChecked())
+            AddEmailLine(ProblemLine(name, TPrinterProblem::Error));
+    } else {
+        tile->ShowLed(TFrameNetworkPrinter::LedGood);
+    }
+    tile->ShowFoil(values.FoilPercent);
+    if (mailing && CheckBoxLowFoil->IsChecked() && values.LowOnFoil())
+        AddEmailLine(ProblemLine(name, TPrinterProblem::LowFoil));
+    tile->ShowReadings(values.PrinterType, values.PrintCount, values.LabelTitle);
+    const TDateTime now = Now();
+    AddLogLine(PollReplyLogLine(now, name, reply));
+    for (const AnsiString& why : values.Unknown)
+        AddLogLine(PrinterLogLine(now, name, AnsiToWide(why + "; the value is unknown.")));
+}
+
+// ---------------------------------------------------------------- e-mail
+
+AnsiString TFormNetwork::MailAccountKey() const
+{
+    return TMailPasswordStore::AccountKey(EditText(LabeledEditUsername), EditText(LabeledEditHost));
+}
+
+AnsiString TFormNetwork::MailPassword(bool mayAsk)
+{
+    const AnsiString typed = EditText(LabeledEditPassword);
+    if (!typed.empty() || EditText(LabeledEditUsername).empty())
+        return typed;
+    const AnsiString key = MailAccountKey();
+    std::optional<AnsiString> password = PasswordStore.Find(key);
+    if (!password && mayAsk && !PasswordStore.StoreAnswers())
+        password = PasswordStore.AskOnce(
+            key, u"No secret store answers on this desktop. The mail password of \"" +
+                     LabeledEditUsername->GetText() + u"\" at \"" + LabeledEditHost->GetText() +
+                     u"\" is kept in memory until the program ends:");
+    ShowPasswordStoreState();
+    return password.value_or(AnsiString());
+}
+
+void TFormNetwork::ShowPasswordStoreState()
+{
+    LabelPasswordStore->SetCaption(PasswordStore.StoreAnswers() ? StoreKeepsText : NoStoreText);
+}
+
+void TFormNetwork::SendWarningEmail(const WideString& text)
+{
+    if (Mailing) {
+        AddLogLine(MonitorLogLine(Now(), u"An e-mail is being sent; this one is left out."));
+        return;
+    }
+    TRestore<bool> mailing(Mailing, true);
+    TWarningMail mail;
+    mail.Recipient = EditText(LabeledEditEmail);
+    mail.Host = EditText(LabeledEditHost);
+    mail.Username = EditText(LabeledEditUsername);
+    mail.Password = MailPassword(false);
+    mail.Subject = WideToAnsi(MessageTexts[TextNotificationSubject]);
+    mail.Body = LinesOf(text);
+    mail.AllowCleartextLogin = CheckBoxClearLogin->IsChecked();
+    const AnsiString error = SendWarningMail(*_SmtpClient, mail);
+    if (error.empty())
+        AddLogLine(MonitorLogLine(Now(), MessageTexts[TextEmailSentTo] + u" " + AnsiToWide(mail.Recipient)));
+    else
+        AddLogLine(MonitorLogLine(Now(), AnsiToWide(error)));
+}
+
+void TFormNetwork::ButtonTestEmailClick(TObject*)
+{
+    if (Busy())
+        return;
+    MailPassword(true);
+    SendWarningEmail(MessageTexts[TextTestEmail]);
+}
+
+// ---------------------------------------------------------------- tiles
+
+void TFormNetwork::SelectTile(TFrameNetworkPrinter* tile)
+{
+    TFrameNetworkPrinter* previous = SelectedTile;
+    SelectedTile = tile;
+    if (tile)
+        tile->ShowSelected(true);
+    if (previous && previous != tile)
+        previous->ShowSelected(false);
+}
+
+TFrameNetworkPrinter* TFormNetwork::AddPrinterTile(int x, int y, const AnsiString& favourite)
+{
+    const auto free = std::find(PrinterTiles.begin(), PrinterTiles.end(), nullptr);
+    if (PrinterTileCount >= MaxPrinterTiles || free == PrinterTiles.end()) {
+        LabelShowMessage(MessageTexts[TextMaximumPrinters] + u" = " + AnsiToWide(IntToStr(MaxPrinterTiles)));
+        return nullptr;
+    }
+    const int slot = int(free - PrinterTiles.begin());
+    auto* tile = new TFrameNetworkPrinter(this);
+    tile->SetName("Frames" + IntToStr(slot));
+    tile->SetTag(slot);
+    tile->SetParent(_Panel1);
+    tile->SetBounds(x, y, tile->GetWidth(), tile->GetHeight());
+    tile->ShowNumber(slot);
+    tile->SetFavourite(favourite);
+    *free = tile;
+    ++PrinterTileCount;
+    MarkModified();
+    return tile;
+}
+
+void TFormNetwork::ToolButtonAddPrinterClick(TObject*)
+{
+    static std::minstd_rand random(std::random_device{}());
+    std::uniform_int_distribution<int> spread(0, AddSpread - 1);
+    const int x = spread(random) + _Panel1->GetWidth() / 2 - AddSpread / 2;
+    const int y = spread(random) + _Panel1->GetHeight() / 2 - AddSpread / 2;
+    AddPrinterTile(x, y, "");
+}
+
+void TFormNetwork::ToolButtonDeletePrinterClick(TObject*)
+{
+    TFrameNetworkPrinter* tile = SelectedTile;
+    if (!tile)
+        return;
+    const int slot = tile->GetTag();
+    if (slot >= 0 && slot < MaxPrinterTiles && PrinterTiles[size_t(slot)] == tile)
+        PrinterTiles[size_t(slot)] = nullptr;
+    SelectedTile = nullptr;
+    --PrinterTileCount;
+    delete tile;
+    MarkModified();
+}
+
+void TFormNetwork::ToolButtonOrganisePrintersClick(TObject*)
+{
+    int x = ArrangeMargin, y = ArrangeMargin;
+    for (TFrameNetworkPrinter* tile : PrinterTiles) {
+        if (!tile)
+            continue;
+        tile->SetLeft(x);
+        x += tile->GetWidth() + ArrangeGap;
+        tile->SetTop(y);
+        if (tile->GetWidth() + x > _Panel1->GetWidth() - ArrangeMargin) {
+            y += tile->GetHeight() + ArrangeGap;
+            x = ArrangeMargin;
+        }
+    }
+    MarkModified();
+}
+
+// ---------------------------------------------------------------- background
+
+void TFormNetwork::ToolButtonNewBackgroundImageClick(TObject*)
+{
+    LoadBackgroundImage();
+}
+
+void TFormNetwork::_ImageNetworkBackgroundDblClick(TObject*)
+{
+    LoadBackgroundImage();
+}
+
+void TFormNetwork::_ImageNetworkBackgroundClick(TObject*)
+{
+    SelectTile(nullptr);
+    for (TFrameNetworkPrinter* tile : PrinterTiles)
+        if (tile)
+            tile->ShowSelected(false);
+}
+
+void TFormNetwork::LoadBackgroundImage()
+{
+    if (!_OpenPictureDialog1->Execute())
+        return;
+    const WideString name = _OpenPictureDialog1->GetFileName();
+    const AnsiString path = WideToAnsi(name);
+    if (AnsiToWide(path) != name) {
+        LabelShowMessage(u"The name of the picture \"" + name +
+                         u"\" holds characters that Network.ini cannot keep; rename it or choose another.");
+        return;
+    }
+    if (!std::filesystem::exists(NativePathFromWide(name)))
+        return;
+    if (ShowBackgroundImage(path)) {
+        BackgroundImagePath = path;
+        MarkModified();
+    }
+}
+
+bool TFormNetwork::ShowBackgroundImage(const AnsiString& path)
+{
+    try {
+        _ImageNetworkBackground->GetPicture()->LoadFromFile(path);
+        return true;
+    } catch (const std::exception& error) {
+        AddLogLine(MonitorLogLine(Now(), u"The background picture \"" + AnsiToWide(path) +
+                                             u"\" cannot be shown: " + AnsiToWide(error.what())));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- Network.ini
+
+TNetworkSetup TFormNetwork::CurrentSettings() const
+{
+    TNetworkSetup settings;
+    for (TFrameNetworkPrinter* tile : PrinterTiles)
+        if (tile)
+            settings.Tiles.push_back({tile->GetLeft(), tile->GetTop(), tile->FavouriteName});
+    settings.BackgroundImage = BackgroundImagePath;
+    const int item = _RadioGroupUpdateTime->GetItemIndex();
+    if (item >= 0 && item < _RadioGroupUpdateTime->GetItems()->GetCount())
+        settings.UpdateTime = WideToAnsi(_RadioGroupUpdateTime->GetItems()->Get(item));
+    settings.Width = IntToStr(GetWidth());
+    settings.Height = IntToStr(GetHeight());
+    settings.Email = EditText(LabeledEditEmail);
+    settings.Host = EditText(LabeledEditHost);
+    settings.Username = EditText(LabeledEditUsername);
+    settings.Send = CheckBoxSendEmail->IsChecked();
+    settings.Error = CheckBoxError->IsChecked();
+    settings.LowFoil = CheckBoxLowFoil->IsChecked();
+    settings.Offline = CheckBoxOffline->IsChecked();
+    return settings;
+}
+
+void TFormNetwork::ToolButtonSaveNetworkClick(TObject*)
+{
+    if (MonitorRunning())
+        return;
+    std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles> tiles;
+    for (size_t slot = 0; slot < tiles.size(); ++slot)
+        if (TFrameNetworkPrinter* tile = PrinterTiles[slot])
+            tiles[slot] = TNetworkTileSetup{tile->GetLeft(), tile->GetTop(), tile->FavouriteName};
+    if (!WriteNetworkSetup(tiles, CurrentSettings())) {
+        LabelShowMessage(u"The network setup could not be written to \"" +
+                         UTF8Decode(NativePathFromAnsi(NetworkIniFile)) + u"\".");
+        return;
+    }
+    const AnsiString password = EditText(LabeledEditPassword);
+    if (!password.empty() && !EditText(LabeledEditUsername).empty() &&
+        !PasswordStore.Keep(MailAccountKey(), password))
+        AddLogLine(MonitorLogLine(Now(), NoStoreText));
+    Modified = false;
+    ShowPasswordStoreState();
+}
+
+void TFormNetwork::ToolButtonOpenNetworkClick(TObject*)
+{
+    if (MonitorRunning() || !NetworkSetupExists())
+        return;
+    TRestore<bool> loading(Loading, true);
+    TFrameNetworkPrinter::EndDrag();
+    SelectedTile = nullptr;
+    for (TFrameNetworkPrinter*& tile : PrinterTiles) {
+        delete tile;
+        tile = nullptr;
+    }
+    PrinterTileCount = 0;
+    const TNetworkSetup setup = ReadNetworkSetup();
+    for (const TNetworkTileSetup& tile : setup.Tiles)
+        AddPrinterTile(tile.X, tile.Y, tile.Favourite);
+    for (const WideString& problem : setup.Problems)
+        AddLogLine(MonitorLogLine(Now(), problem));
+    BackgroundImagePath = setup.BackgroundImage;
+    if (!setup.BackgroundImage.empty() && std::filesystem::exists(NativePathFromAnsi(setup.BackgroundImage)))
+        ShowBackgroundImage(setup.BackgroundImage);
+    ApplySettings(setup);
+    Modified = false;
+}
+
+void TFormNetwork::ApplySettings(const TNetworkSetup& setup)
+{
+    TUniStrings* items = _RadioGroupUpdateTime->GetItems();
+    for (int i = 0; i < items->GetCount(); ++i)
+        if (WideToAnsi(items->Get(i)) == setup.UpdateTime)
+            _RadioGroupUpdateTime->SetItemIndex(i);
+    int value = 0;
+    if (TryStrToInt(setup.Width, value))
+        SetWidth(value);
+    if (TryStrToInt(setup.Height, value))
+        SetHeight(value);
+    if (TryStrToInt(setup.Left, value))
+        SetLeft(value);
+    if (TryStrToInt(setup.Top, value))
+        SetTop(value);
+    const std::pair<TUniLabeledEdit*, const AnsiString*> edits[] = {{LabeledEditEmail, &setup.Email},
+                                                                    {LabeledEditHost, &setup.Host},
+                                                                    {LabeledEditUsername, &setup.Username}};
+    for (auto [edit, text] : edits)
+        if (!text->empty())
+            edit->SetText(AnsiToWide(*text));
+    CheckBoxSendEmail->SetCheckedState(setup.Send);
+    CheckBoxError->SetCheckedState(setup.Error);
+    CheckBoxLowFoil->SetCheckedState(setup.LowFoil);
+    CheckBoxOffline->SetCheckedState(setup.Offline);
+
+    if (!setup.Password.empty()) {
+        // An older program kept the password here, in clear.
+        const bool stored = PasswordStore.Keep(MailAccountKey(), setup.Password);
+        LabeledEditPassword->SetText(AnsiToWide(setup.Password));
+        const bool cleared = ClearNetworkSetupPassword();
+        AddLogLine(MonitorLogLine(
+            Now(),
+            cleared ? (stored ? u"The mail password found in Network.ini was moved to the desktop's secret "
+                                u"store and removed from the file."
+                              : u"The mail password found in Network.ini was removed from the file; no "
+                                u"secret store answers, so it is kept for this session only.")
+                    : u"The mail password in Network.ini could not be removed from the file; delete "
+                      u"its \"Password\" line by hand."));
+    } else if (!EditText(LabeledEditUsername).empty()) {
+        LabeledEditPassword->SetText(AnsiToWide(PasswordStore.Find(MailAccountKey()).value_or(AnsiString())));
+    }
+}
+
+// ---------------------------------------------------------------- main window
+
+void ShowNetworkMonitor()
+{
+    TTraceScope trace("Network");
+    if (FormNetwork)
+        FormNetwork->ShowModal();
+    // The poll made the monitored printers current one after another.
+    SelectPrinter(CurrentFavourite);
+    PrinterCommandHost()->RepaintActiveLabel();
+}

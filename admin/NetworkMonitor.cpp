@@ -1,0 +1,412 @@
+#include "admin/NetworkMonitor.h"
+
+#include "link/ReplyHelpers.h"
+#include "localisation/MessageTexts.h"
+#include "net/MailHeaders.h"
+#include "net/SmtpClient.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
+#include "platform/os/MessagePump.h"
+#include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IntConv.h"
+#include "platform/rtl/StringList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+const char* const NetworkPollBatch =
+    "READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\nREAD_PRINT_COUNT\r\nREAD_FOIL_LEFT\r\n"
+    "READ_FOIL_LENGTH\r\nREAD_LOW_FOIL_LENGTH\r\nREAD_LABEL_TITLE\r\n";
+const char* const WarningMailSender = "no-reply@varnimo.invalid";
+const char* const NetworkIniFile = ".\\Network.ini";
+
+namespace {
+
+// Values of "Network.ini" are read with buffers of this many characters.
+constexpr DWORD IniValueBuffer = 200;
+constexpr const char* True = "TRUE";
+constexpr const char* False = "FALSE";
+constexpr const char* DefaultMailPort = "25";
+// A mail request gives up after this long even if the client does not.
+constexpr uint64_t MailRequestLimitMs = 180000;
+constexpr int MailWaitSliceMs = 50;
+
+// The whole number of a reply field; unknown (with the reason in `unknown`)
+// when the field is missing or not a number.
+std::optional<int> NumberField(const AnsiString& reply, const char* key, std::vector<AnsiString>& unknown)
+{
+    AnsiString text;
+    if (!FindReplyField(reply, key, text)) {
+        unknown.push_back(AnsiString(key) + " is missing from the reply");
+        return std::nullopt;
+    }
+    int value = 0;
+    if (!TryStrToInt(text, value)) {
+        unknown.push_back(AnsiString(key) + " \"" + text + "\" is not a number");
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool HasControlCharacter(const AnsiString& text)
+{
+    for (unsigned char c : text)
+        if (c < 32 || c == 127)
+            return true;
+    return false;
+}
+
+AnsiString SectionOfSlot(int slot)
+{
+    return "Printer " + IntToStr(slot);
+}
+
+AnsiString ReadValue(const AnsiString& file, const char* section, const char* key)
+{
+    char buffer[IniValueBuffer] = {};
+    GetPrivateProfileStringA(section, key, "", buffer, IniValueBuffer, file.c_str());
+    return buffer;
+}
+
+bool WriteValue(const AnsiString& file, const AnsiString& section, const char* key, const AnsiString& value)
+{
+    return WritePrivateProfileStringA(section.c_str(), key, value.c_str(), file.c_str());
+}
+
+// The log file's name for `when`, with `number` (from 2) when the plain name
+// is taken.
+std::string LogFileName(TDateTime when, int number)
+{
+    WORD year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+    DecodeDate(when, year, month, day);
+    DecodeTime(when, hour, minute, second, ms);
+    char name[64];
+    std::snprintf(name, sizeof name, "%02u-%02u-%04u (%02u-%02u-%02u)monitor", unsigned(day), unsigned(month),
+                  unsigned(year), unsigned(hour), unsigned(minute), unsigned(second));
+    return name + (number > 1 ? " " + std::to_string(number) : std::string()) + ".txt";
+}
+
+} // namespace
+
+TPollValues ReadPollReply(const AnsiString& reply)
+{
+    TPollValues values;
+    values.PrinterType = ReplyField(reply, "READ_PRINTER_TYPE");
+    values.PrintCount = ReplyField(reply, "READ_PRINT_COUNT");
+    values.LabelTitle = ReplyField(reply, "READ_LABEL_TITLE");
+    values.LedStatus = NumberField(reply, "READ_LED_STATUS", values.Unknown);
+    values.FoilLength = NumberField(reply, "READ_FOIL_LENGTH", values.Unknown);
+    values.FoilLeft = NumberField(reply, "READ_FOIL_LEFT", values.Unknown);
+    values.LowFoilLength = NumberField(reply, "READ_LOW_FOIL_LENGTH", values.Unknown);
+    if (values.FoilLength && *values.FoilLength <= 0)
+        values.Unknown.push_back("READ_FOIL_LENGTH is " + IntToStr(*values.FoilLength) +
+                                 ", so the share of foil left is unknown");
+    else if (values.FoilLength && values.FoilLeft)
+        values.FoilPercent = int(*values.FoilLeft * 100.0 / *values.FoilLength);
+    return values;
+}
+
+int PrinterPictureOf(const AnsiString& printerType)
+{
+    if (printerType.find("64e") != AnsiString::npos)
+        return 0;
+    if (printerType.find("28e") != AnsiString::npos)
+        return 1;
+    return 2;
+}
+
+TTilePlace KeepTileInside(int left, int top, int width, int height, int panelWidth, int panelHeight)
+{
+    TTilePlace place{left, top};
+    if (place.Top + height > panelHeight)
+        place.Top = panelHeight - height;
+    if (place.Left + width > panelWidth)
+        place.Left = panelWidth - width;
+    place.Top = std::max(place.Top, 0);
+    place.Left = std::max(place.Left, 0);
+    return place;
+}
+
+AnsiString MonitorTimeStamp(TDateTime when)
+{
+    return FormatDateTime("ddddd tt", when);
+}
+
+WideString MonitorLogLine(TDateTime when, const WideString& text)
+{
+    return AnsiToWide(MonitorTimeStamp(when)) + u" - " + text;
+}
+
+WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text)
+{
+    return AnsiToWide(MonitorTimeStamp(when) + " [" + printer + "] - ") + text;
+}
+
+WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply)
+{
+    return AnsiToWide(MonitorTimeStamp(when) + " [" + printer + "] - (" + reply + ")");
+}
+
+WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem)
+{
+    return AnsiToWide(printer) + u" - " + MessageTexts[size_t(problem)];
+}
+
+bool ParseMailHost(const AnsiString& text, AnsiString& host, AnsiString& port)
+{
+    host = text;
+    port = DefaultMailPort;
+    const size_t colon = text.rfind(':');
+    if (colon != AnsiString::npos) {
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != AnsiString::npos)
+            return false;
+        const int number = StrToInt(port);
+        if (number < 1 || number > 65535)
+            return false;
+    }
+    return !host.empty() && host.find_first_of(" \t") == AnsiString::npos;
+}
+
+WideString WarningMailProblem(const TWarningMail& mail)
+{
+    for (const AnsiString* field :
+         {&mail.Recipient, &mail.Host, &mail.Username, &mail.Password, &mail.Subject})
+        if (HasLineBreak(*field) || HasControlCharacter(*field))
+            return u"A mail setting holds a line break or another control character; no e-mail is sent.";
+    for (const AnsiString& line : mail.Body)
+        if (HasLineBreak(line))
+            return u"A line of the e-mail holds a line break; no e-mail is sent.";
+    if (mail.Recipient.empty())
+        return u"No e-mail address is given; no e-mail is sent.";
+    TStringList items;
+    SplitAddressList(mail.Recipient, items);
+    if (items.Count() != 1)
+        return u"Warnings go to one e-mail address; \"" + AnsiToWide(mail.Recipient) + u"\" holds " +
+               AnsiToWide(IntToStr(items.Count())) + u".";
+    AnsiString name, address;
+    ParseEmail(items.Strings(0), name, address);
+    const size_t at = address.find('@');
+    if (at == 0 || at == AnsiString::npos || at + 1 >= address.size() ||
+        address.find('@', at + 1) != AnsiString::npos ||
+        address.find_first_of(" \t<>,;\"") != AnsiString::npos)
+        return u"\"" + AnsiToWide(mail.Recipient) + u"\" is not an e-mail address; no e-mail is sent.";
+    AnsiString host, port;
+    if (!ParseMailHost(mail.Host, host, port))
+        return u"The mail server \"" + AnsiToWide(mail.Host) +
+               u"\" is not a host name, optionally followed by \":\" and a port; no e-mail is sent.";
+    return {};
+}
+
+AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
+{
+    const WideString problem = WarningMailProblem(mail);
+    if (!problem.empty())
+        return WideToAnsi(problem);
+    AnsiString host, port;
+    ParseMailHost(mail.Host, host, port);
+    client.SetFromName(WarningMailSender);
+    client.SetHdrFrom(WarningMailSender);
+    client.SetHost(host);
+    client.SetPort(port);
+    // Port 465 speaks TLS from the first byte; elsewhere STARTTLS whenever
+    // the server offers it.
+    client.SetTlsMode(port == "465" ? smtpTlsImplicit : smtpTlsWhenOffered);
+    client.SetAllowCleartextAuth(mail.AllowCleartextLogin);
+    client.SetUsername(mail.Username);
+    client.SetPassword(mail.Password);
+    client.SetAuthType(mail.Username.empty() ? smtpAuthNone : smtpAuthLogin);
+    client.GetMailMessage()->Clear();
+    for (const AnsiString& line : mail.Body)
+        client.GetMailMessage()->Add(line);
+    client.GetRcptName()->Clear();
+    client.GetRcptName()->Add(mail.Recipient);
+    client.SetHdrTo(mail.Recipient);
+    client.SetHdrSubject(mail.Subject);
+
+    // Each request ends with its code; the client's own reply time-out bounds it.
+    int code = 0;
+    bool done = false;
+    client.OnRequestDone = [&](TObject*, TSmtpRequest, WORD error) {
+        code = error;
+        done = true;
+    };
+    struct TUnbind {
+        TCustomSmtpClient& Client;
+        ~TUnbind()
+        {
+            Client.OnRequestDone = nullptr;
+            Client.SetPassword("");
+        }
+    } unbind{client};
+    auto run = [&](void (TCustomSmtpClient::*request)()) {
+        done = false;
+        code = 0;
+        (client.*request)();
+        const uint64_t until = GetTickCount64() + MailRequestLimitMs;
+        while (!done && GetTickCount64() < until)
+            PumpMessages(MailWaitSliceMs);
+        if (!done) {
+            client.Abort();
+            return AnsiString("426 The mail server did not finish in time");
+        }
+        if (code == 0)
+            return AnsiString();
+        AnsiString why = client.GetErrorMessage();
+        return why.empty() ? IntToStr(code) : why;
+    };
+    try {
+        AnsiString error = run(&TCustomSmtpClient::Open);
+        if (error.empty())
+            error = run(&TCustomSmtpClient::Mail);
+        if (client.GetConnected()) {
+            const AnsiString quit = run(&TCustomSmtpClient::Quit);
+            (void)quit;
+        }
+        return error;
+    } catch (const std::exception& error) {
+        if (client.GetConnected())
+            client.Abort();
+        return error.what();
+    }
+}
+
+bool NetworkSetupExists(const AnsiString& file)
+{
+    return std::filesystem::exists(NativePathFromAnsi(file));
+}
+
+TNetworkSetup ReadNetworkSetup(const AnsiString& file)
+{
+    TNetworkSetup setup;
+    for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
+        const AnsiString section = SectionOfSlot(slot);
+        if (ReadValue(file, section.c_str(), "Allocated") != True)
+            continue;
+        TNetworkTileSetup tile;
+        for (auto [key, value] : {std::pair{"X", &tile.X}, std::pair{"Y", &tile.Y}}) {
+            const AnsiString text = ReadValue(file, section.c_str(), key);
+            if (!TryStrToInt(text, *value))
+                setup.Problems.push_back(AnsiToWide("Network.ini: \"" + text + "\" of " + key + " in [" +
+                                                    section + "] is not a number; 0 is taken."));
+        }
+        tile.Favourite = ReadValue(file, section.c_str(), "Favourite");
+        setup.Tiles.push_back(tile);
+    }
+    setup.BackgroundImage = ReadValue(file, "Background", "Image");
+    setup.UpdateTime = ReadValue(file, "Network", "Timeout");
+    setup.Width = ReadValue(file, "Screen", "Width");
+    setup.Height = ReadValue(file, "Screen", "Height");
+    setup.Left = ReadValue(file, "Screen", "Left");
+    setup.Top = ReadValue(file, "Screen", "Top");
+    setup.Email = ReadValue(file, "Warning", "Email");
+    setup.Host = ReadValue(file, "Warning", "Host");
+    setup.Username = ReadValue(file, "Warning", "Username");
+    setup.Password = ReadValue(file, "Warning", "Password");
+    setup.Send = ReadValue(file, "Warning", "Send") == True;
+    setup.Error = ReadValue(file, "Warning", "Error") == True;
+    setup.LowFoil = ReadValue(file, "Warning", "Low foil") == True;
+    setup.Offline = ReadValue(file, "Warning", "Printer offline") == True;
+    return setup;
+}
+
+bool WriteNetworkSetup(const std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles>& tiles,
+                       const TNetworkSetup& settings, const AnsiString& file)
+{
+    // The whole setup replaces the file at once: a failed save leaves the old one whole.
+    TProfileWriteBatch batch;
+    bool written = true;
+    for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
+        const AnsiString section = SectionOfSlot(slot);
+        const std::optional<TNetworkTileSetup>& tile = tiles[size_t(slot)];
+        written = WriteValue(file, section, "Allocated", tile ? True : False) && written;
+        if (!tile)
+            continue;
+        written = WriteValue(file, section, "X", IntToStr(tile->X)) && written;
+        written = WriteValue(file, section, "Y", IntToStr(tile->Y)) && written;
+        written = WriteValue(file, section, "Favourite", tile->Favourite) && written;
+    }
+    const std::pair<const char*, const AnsiString*> screen[] = {{"Width", &settings.Width},
+                                                                {"Height", &settings.Height}};
+    written = WriteValue(file, "Background", "Image", settings.BackgroundImage) && written;
+    written = WriteValue(file, "Network", "Timeout", settings.UpdateTime) && written;
+    for (auto [key, value] : screen)
+        written = WriteValue(file, "Screen", key, *value) && written;
+    written = WriteValue(file, "Warning", "Email", settings.Email) && written;
+    written = WriteValue(file, "Warning", "Host", settings.Host) && written;
+    written = WriteValue(file, "Warning", "Username", settings.Username) && written;
+    // The password lives in the desktop's secret store, never here.
+    written = WriteValue(file, "Warning", "Password", "") && written;
+    const std::pair<const char*, bool> boxes[] = {{"Send", settings.Send},
+                                                  {"Error", settings.Error},
+                                                  {"Low foil", settings.LowFoil},
+                                                  {"Printer offline", settings.Offline}};
+    for (auto [key, ticked] : boxes)
+        written = WriteValue(file, "Warning", key, ticked ? True : False) && written;
+    return batch.Commit() && written;
+}
+
+bool ClearNetworkSetupPassword(const AnsiString& file)
+{
+    if (!NetworkSetupExists(file))
+        return true;
+    WriteValue(file, "Warning", "Password", "");
+    return ReadValue(file, "Warning", "Password").empty();
+}
+
+std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& problem)
+{
+    const std::string folder = NativePath("log");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        problem = u"The log folder \"" + UTF8Decode(folder) + u"\" could not be made: " +
+                  UTF8Decode(error.message());
+        return {};
+    }
+    // Line ends as the log memo keeps them, CR LF, whatever the text holds.
+    WideString lines;
+    for (const WideChar c : text)
+        if (c != u'\r')
+            lines += c == u'\n' ? WideString(u"\r\n") : WideString(1, c);
+    const AnsiString body = UTF8Encode(lines);
+    for (int number = 1; number < 1000; ++number) {
+        const std::string path = folder + "/" + LogFileName(when, number);
+        // Made new, never opened over another log.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            problem = u"The log \"" + UTF8Decode(path) + u"\" could not be made: " +
+                      UTF8Decode(std::strerror(errno));
+            return {};
+        }
+        size_t done = 0;
+        while (done < body.size()) {
+            const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        const int writeError = done < body.size() ? errno : 0;
+        if (::close(fd) != 0 || done < body.size()) {
+            ::unlink(path.c_str());
+            problem = u"The log \"" + UTF8Decode(path) + u"\" could not be written: " +
+                      UTF8Decode(std::strerror(writeError ? writeError : errno));
+            return {};
+        }
+        return path;
+    }
+    problem = u"The log folder \"" + UTF8Decode(folder) + u"\" holds too many logs of this second.";
+    return {};
+}

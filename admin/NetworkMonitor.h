@@ -1,0 +1,133 @@
+#pragma once
+// What the network monitor computes without a window: the poll's command and
+// the values taken from a printer's reply, the lines of its log and of its
+// warning e-mail, the checks of the mail settings, "Network.ini" and the log
+// files it leaves in the data folder's "log" folder.
+#include "platform/rtl/Types.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TCustomSmtpClient;
+
+// The monitor watches this many printers at most.
+constexpr int MaxPrinterTiles = 32;
+
+// One poll of one printer: seven reads, each line ending in CR LF.
+extern const char* const NetworkPollBatch;
+
+// The values of a poll reply. A value the reply lacks, or that is no whole
+// number where one belongs, is unknown (empty) and `Unknown` says why; the
+// other values are still taken.
+struct TPollValues {
+    AnsiString PrinterType, PrintCount, LabelTitle;
+    std::optional<int> LedStatus;
+    std::optional<int> FoilLength, FoilLeft, LowFoilLength;
+    // Foil left in percent of a full roll (truncated toward zero); unknown
+    // when either figure is, or when the roll's length is not above 0.
+    std::optional<int> FoilPercent;
+    std::vector<AnsiString> Unknown;
+
+    // Bit 1 (value 2) of the LED status: the printer has an error.
+    bool HasError() const { return LedStatus && (*LedStatus & 2) != 0; }
+    // Less foil left than the printer's warning length.
+    bool LowOnFoil() const { return FoilLeft && LowFoilLength && *FoilLeft < *LowFoilLength; }
+};
+TPollValues ReadPollReply(const AnsiString& reply);
+
+// The printer picture of a favourite's printer type: 0 for a type holding
+// "64e", 1 for "28e", 2 for any other (the first that matches, with regard
+// to case).
+int PrinterPictureOf(const AnsiString& printerType);
+
+// Where a tile dragged to (left, top) stays so that it is inside a background
+// of the given size: not above or left of it, not beyond its bottom or right
+// edge (a tile larger than the background keeps to its top left).
+struct TTilePlace {
+    int Left = 0, Top = 0;
+};
+TTilePlace KeepTileInside(int left, int top, int width, int height, int panelWidth, int panelHeight);
+
+// The monitor's log lines. Date and time come in the locale's short date and
+// long time form.
+AnsiString MonitorTimeStamp(TDateTime when);
+// "<date time> - <text>": the monitor's own events.
+WideString MonitorLogLine(TDateTime when, const WideString& text);
+// "<date time> [<printer>] - <text>": an event of one printer, as the link
+// writes its own.
+WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text);
+// "<date time> [<printer>] - (<reply>)": a printer's whole answer.
+WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply);
+
+// The problems a poll reports by e-mail, by their entries of the message table.
+enum class TPrinterProblem { Error = 105, LowFoil = 106, Offline = 25 };
+// "<printer> - <problem>": one line of a warning e-mail.
+WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem);
+
+// The mail server of the "Host" edit: a name or address, optionally followed
+// by ":" and a port (25 when none is given). False for a port that is no
+// number from 1 to 65535 or an empty name.
+bool ParseMailHost(const AnsiString& text, AnsiString& host, AnsiString& port);
+
+// What the warning e-mails go out with.
+struct TWarningMail {
+    AnsiString Recipient, Host, Username, Password;
+    AnsiString Subject;
+    std::vector<AnsiString> Body;
+    // Log in even when the server offers no encryption.
+    bool AllowCleartextLogin = false;
+};
+// Why the settings cannot send: no recipient, more than one, a recipient
+// that is no address, a field holding a line break or another control
+// character, a host that does not parse. Empty when they can.
+WideString WarningMailProblem(const TWarningMail& mail);
+// The fixed sender of every warning e-mail.
+extern const char* const WarningMailSender;
+// Sends the mail through `client`: Open, Mail and Quit, letting the user
+// interface run while each request is under way (each bounded by the
+// client's reply time-out). Empty on success, else what went wrong. The
+// client's STARTTLS, certificate check and refusal of a login in clear text
+// apply.
+AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail);
+
+// "Network.ini": the monitor's layout and notification settings, each value
+// as the file holds it (read with a 200-character buffer).
+struct TNetworkTileSetup {
+    int X = 0, Y = 0;
+    AnsiString Favourite;
+};
+struct TNetworkSetup {
+    // The tiles of the slots whose "Allocated" is "TRUE", in slot order.
+    std::vector<TNetworkTileSetup> Tiles;
+    AnsiString BackgroundImage;
+    // The text of the update-time item ("1" ... "60").
+    AnsiString UpdateTime;
+    AnsiString Width, Height, Left, Top;
+    AnsiString Email, Host, Username, Password;
+    bool Send = false, Error = false, LowFoil = false, Offline = false;
+    // Values that could not be taken as they stand (a position that is no
+    // number), for the log.
+    std::vector<WideString> Problems;
+};
+// The file, next to the program.
+extern const char* const NetworkIniFile;
+bool NetworkSetupExists(const AnsiString& file = NetworkIniFile);
+TNetworkSetup ReadNetworkSetup(const AnsiString& file = NetworkIniFile);
+// Writes every key: slot sections first ("Allocated" alone for an empty
+// slot), then "Background", "Network", "Screen" (width and height only),
+// "Warning". The password is never written: its key is left empty. False
+// when a value could not be written.
+bool WriteNetworkSetup(const std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles>& tiles,
+                       const TNetworkSetup& settings, const AnsiString& file = NetworkIniFile);
+// Empties the password key of an existing file (a password an older program
+// wrote there). False when the file holds one still.
+bool ClearNetworkSetupPassword(const AnsiString& file = NetworkIniFile);
+
+// Saves the monitor's log as a new file in the data folder's "log" folder
+// (made when missing), named by `when` as "dd-mm-yyyy (hh-nn-ss)monitor.txt";
+// a name already taken gets " 2", " 3" ... before ".txt", so no log is ever
+// overwritten. The text is written as UTF-8 with CR LF line ends. Returns the
+// path, or an empty one with `problem` set.
+std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& problem);

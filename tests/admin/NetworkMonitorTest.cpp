@@ -1,0 +1,854 @@
+// The network monitor: what a poll reply gives, its log lines and log files,
+// the mail settings' checks, "Network.ini", and the window against printer
+// simulators over TCP and an SMTP server on the loopback (STARTTLS with a test
+// certificate): one cycle over a printer in error, one low on foil and one
+// that does not answer; bad values; stopping between printers; a cycle that
+// outlasts the interval; slots, dragging and the tiles' buttons.
+#include "tests/admin/PrinterWindowsTestSupport.h"
+
+#include "admin/FormNetwork.h"
+#include "admin/FrameNetworkPrinter.h"
+#include "admin/NetworkMonitor.h"
+#include "gauges/GaugeClock.h"
+#include "gauges/GaugeLevelBar.h"
+#include "net/SmtpMailClient.h"
+#include "platform/gui/comctrls/ListView.h"
+#include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/windows/Messages.h"
+#include "platform/os/ProfileStrings.h"
+#include "platform/rtl/DateTime.h"
+#include "tests/support/MailServer.h"
+#include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniToolBar.h"
+
+#include <QJsonArray>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace admintest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+AnsiString Reply(const std::vector<std::pair<const char*, const char*>>& fields)
+{
+    AnsiString reply;
+    for (auto [key, value] : fields)
+        reply += AnsiString(key) + "=" + value + "\r\n";
+    return reply;
+}
+
+// ---------------------------------------------------------------- without a window
+
+TEST(NetworkPoll, TheBatchAsksSevenValues)
+{
+    EXPECT_STREQ(NetworkPollBatch,
+                 "READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\nREAD_PRINT_COUNT\r\nREAD_FOIL_LEFT\r\n"
+                 "READ_FOIL_LENGTH\r\nREAD_LOW_FOIL_LENGTH\r\nREAD_LABEL_TITLE\r\n");
+}
+
+TEST(NetworkPoll, RepliesGiveTheirValuesOrSayWhichAreUnknown)
+{
+    const auto reply = [](const char* led, const char* left, const char* length, const char* low) {
+        std::vector<std::pair<const char*, const char*>> fields{
+            {"READ_PRINTER_TYPE", "Zelt 64e"}, {"READ_PRINT_COUNT", "1234"}, {"READ_LABEL_TITLE", "Shelf"}};
+        for (auto field : {std::pair{"READ_LED_STATUS", led}, std::pair{"READ_FOIL_LEFT", left},
+                           std::pair{"READ_FOIL_LENGTH", length}, std::pair{"READ_LOW_FOIL_LENGTH", low}})
+            if (field.second)
+                fields.push_back(field);
+        return Reply(fields);
+    };
+    const struct {
+        const char* Name;
+        AnsiString Reply;
+        std::optional<int> Led, Percent;
+        bool Error, Low;
+        std::vector<AnsiString> Unknown;
+    } cases[] = {
+        {"Good", reply("1", "240", "600", "50"), 1, 40, false, false, {}},
+        {"ErrorBitWithOthers", reply("3", "240", "600", "50"), 3, 40, true, false, {}},
+        {"ErrorAlone", reply("2", "600", "600", "50"), 2, 100, true, false, {}},
+        {"LowFoilBitIsNoError", reply("5", "40", "600", "50"), 5, 6, false, true, {}},
+        {"EqualToTheWarningIsNotLow", reply("1", "50", "600", "50"), 1, 8, false, false, {}},
+        {"OneBelowIsLow", reply("1", "49", "600", "50"), 1, 8, false, true, {}},
+        {"PercentTruncates", reply("0", "1", "3", "0"), 0, 33, false, false, {}},
+        {"FoilLengthZero",
+         reply("1", "10", "0", "50"),
+         1,
+         std::nullopt,
+         false,
+         true,
+         {"READ_FOIL_LENGTH is 0, so the share of foil left is unknown"}},
+        {"LetterForANumber",
+         reply("1", "abc", "600", "50"),
+         1,
+         std::nullopt,
+         false,
+         false,
+         {"READ_FOIL_LEFT \"abc\" is not a number"}},
+        {"MissingStatus",
+         reply(nullptr, "240", "600", "50"),
+         std::nullopt,
+         40,
+         false,
+         false,
+         {"READ_LED_STATUS is missing from the reply"}},
+        {"NothingNumeric",
+         reply("", "x", nullptr, "5O"),
+         std::nullopt,
+         std::nullopt,
+         false,
+         false,
+         {"READ_LED_STATUS \"\" is not a number", "READ_FOIL_LENGTH is missing from the reply",
+          "READ_FOIL_LEFT \"x\" is not a number", "READ_LOW_FOIL_LENGTH \"5O\" is not a number"}},
+    };
+    for (const auto& c : cases) {
+        const TPollValues values = ReadPollReply(c.Reply);
+        EXPECT_EQ(values.LedStatus, c.Led) << c.Name;
+        EXPECT_EQ(values.FoilPercent, c.Percent) << c.Name;
+        EXPECT_EQ(values.HasError(), c.Error) << c.Name;
+        EXPECT_EQ(values.LowOnFoil(), c.Low) << c.Name;
+        EXPECT_EQ(values.Unknown, c.Unknown) << c.Name;
+        EXPECT_EQ(values.PrinterType, "Zelt 64e") << c.Name;
+        EXPECT_EQ(values.PrintCount, "1234") << c.Name;
+        EXPECT_EQ(values.LabelTitle, "Shelf") << c.Name;
+    }
+    // Nothing at all: every number unknown, the texts empty.
+    const TPollValues empty = ReadPollReply("");
+    EXPECT_EQ(empty.Unknown.size(), 4u);
+    EXPECT_EQ(empty.PrinterType, "");
+}
+
+TEST(NetworkPoll, PicturesAndPlacesOfTiles)
+{
+    for (auto [type, picture] :
+         {std::pair{"Zelt 64e", 0}, std::pair{"Brellam 28e", 1}, std::pair{"64e 28e", 0},
+          std::pair{"Zelt 64E", 2}, std::pair{"Brellam TT53", 2}, std::pair{"", 2}})
+        EXPECT_EQ(PrinterPictureOf(type), picture) << type;
+
+    // A 131 by 142 tile on an 800 by 500 background.
+    const struct {
+        int Left, Top, ExpectLeft, ExpectTop;
+    } places[] = {{10, 20, 10, 20},   {-5, 20, 0, 20},      {10, -30, 10, 0},   {700, 20, 669, 20},
+                  {10, 400, 10, 358}, {900, 900, 669, 358}, {-900, -900, 0, 0}, {669, 358, 669, 358}};
+    for (const auto& p : places) {
+        const TTilePlace place = KeepTileInside(p.Left, p.Top, 131, 142, 800, 500);
+        EXPECT_EQ(place.Left, p.ExpectLeft) << p.Left << "," << p.Top;
+        EXPECT_EQ(place.Top, p.ExpectTop) << p.Left << "," << p.Top;
+    }
+    // A background smaller than the tile: its top left corner.
+    const TTilePlace small = KeepTileInside(50, 50, 131, 142, 100, 100);
+    EXPECT_EQ(small.Left, 0);
+    EXPECT_EQ(small.Top, 0);
+}
+
+TEST(NetworkLog, LinesAndFilesThatNeverOverwriteEachOther)
+{
+    testsupport::TempHome home;
+    const TDateTime when = EncodeDate(2026, 12, 8) + EncodeTime(14, 5, 9, 0);
+    const AnsiString stamp = MonitorTimeStamp(when);
+    EXPECT_EQ(stamp, DateTimeToStr(when));
+    EXPECT_EQ(WideToAnsi(MonitorLogLine(when, u"Monitor Started")), stamp + " - Monitor Started");
+    EXPECT_EQ(WideToAnsi(PrinterLogLine(when, "Line 1", u"Connect Error")),
+              stamp + " [Line 1] - Connect Error");
+    EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, "Line 1", "READ_LED_STATUS=1\r\n")),
+              stamp + " [Line 1] - (READ_LED_STATUS=1\r\n)");
+    EXPECT_EQ(WideToAnsi(ProblemLine("Line 1", TPrinterProblem::Error)), "Line 1 - Printer has an error");
+    EXPECT_EQ(WideToAnsi(ProblemLine("Line 2", TPrinterProblem::LowFoil)), "Line 2 - Printer low on foil");
+    EXPECT_EQ(WideToAnsi(ProblemLine("Line 3", TPrinterProblem::Offline)),
+              "Line 3 - Printer did not respond");
+
+    // Two hides in one second: two files, the first untouched.
+    WideString problem;
+    const std::string first = SaveMonitorLog(u"one\r\nr\u00e9sum\u00e9", when, problem);
+    const std::string second = SaveMonitorLog(u"two\nlines", when, problem);
+    const std::string third = SaveMonitorLog(u"three", when + EncodeTime(0, 0, 1, 0), problem);
+    EXPECT_EQ(problem, u"");
+    EXPECT_EQ(first, (home.Home() / "log" / "08-12-2026 (14-05-09)monitor.txt").string());
+    EXPECT_EQ(second, (home.Home() / "log" / "08-12-2026 (14-05-09)monitor 2.txt").string());
+    EXPECT_EQ(third, (home.Home() / "log" / "08-12-2026 (14-05-10)monitor.txt").string());
+    EXPECT_EQ(Text(first), "one\r\nr\xC3\xA9sum\xC3\xA9");
+    EXPECT_EQ(Text(second), "two\r\nlines");
+
+    // A log folder that cannot be made: no file, and why.
+    fs::remove_all(home.Home() / "log");
+    std::ofstream(home.Home() / "log") << "a file in the way";
+    EXPECT_EQ(SaveMonitorLog(u"x", when, problem), "");
+    EXPECT_NE(problem.find(u"could not be made"), WideString::npos);
+}
+
+TEST(WarningMail, SettingsAreCheckedBeforeAnythingIsSent)
+{
+    TWarningMail good;
+    good.Recipient = "Operator <ops@plant.example>";
+    good.Host = "mail.plant.example:587";
+    good.Username = "monitor";
+    good.Password = "secret";
+    good.Subject = "Varnimo printer notification";
+    good.Body = {"Line 1 - Printer has an error"};
+    EXPECT_EQ(WarningMailProblem(good), u"");
+
+    const struct {
+        const char* Name;
+        std::function<void(TWarningMail&)> Change;
+        const char16_t* Says;
+    } cases[] = {
+        {"NoRecipient", [](TWarningMail& m) { m.Recipient = ""; }, u"No e-mail address"},
+        {"TwoRecipients", [](TWarningMail& m) { m.Recipient = "a@x.example, b@x.example"; }, u"holds 2"},
+        {"ListBySemicolon", [](TWarningMail& m) { m.Recipient = "a@x.example;b@x.example"; }, u"holds 2"},
+        {"NotAnAddress", [](TWarningMail& m) { m.Recipient = "operator"; }, u"is not an e-mail address"},
+        {"TwoAts", [](TWarningMail& m) { m.Recipient = "a@b@x.example"; }, u"is not an e-mail address"},
+        {"NothingAfterAt", [](TWarningMail& m) { m.Recipient = "ops@"; }, u"is not an e-mail address"},
+        {"RecipientInjection",
+         [](TWarningMail& m) { m.Recipient = "ops@x.example\r\nRCPT TO:<all@x.example>"; }, u"line break"},
+        {"HostInjection", [](TWarningMail& m) { m.Host = "mail\nQUIT"; }, u"line break"},
+        {"UsernameInjection", [](TWarningMail& m) { m.Username = "mon\ritor"; }, u"line break"},
+        {"PasswordInjection", [](TWarningMail& m) { m.Password = "se\ncret"; }, u"line break"},
+        {"TabInHost", [](TWarningMail& m) { m.Host = "mail\tx"; }, u"control character"},
+        {"BodyLineBreak", [](TWarningMail& m) { m.Body = {"a\rb"}; }, u"A line of the e-mail"},
+        {"PortTooLarge", [](TWarningMail& m) { m.Host = "mail.example:70000"; }, u"is not a host name"},
+        {"PortNotANumber", [](TWarningMail& m) { m.Host = "mail.example:smtp"; }, u"is not a host name"},
+        {"NoHost", [](TWarningMail& m) { m.Host = ""; }, u"is not a host name"},
+    };
+    for (const auto& c : cases) {
+        TWarningMail mail = good;
+        c.Change(mail);
+        EXPECT_NE(WarningMailProblem(mail).find(c.Says), WideString::npos)
+            << c.Name << ": " << WideToAnsi(WarningMailProblem(mail));
+    }
+
+    AnsiString host, port;
+    EXPECT_TRUE(ParseMailHost("mail.example", host, port));
+    EXPECT_EQ(host + " " + port, "mail.example 25");
+    EXPECT_TRUE(ParseMailHost("127.0.0.1:2525", host, port));
+    EXPECT_EQ(host + " " + port, "127.0.0.1 2525");
+    EXPECT_FALSE(ParseMailHost("mail.example:0", host, port));
+    EXPECT_FALSE(ParseMailHost(":25", host, port));
+}
+
+TEST(NetworkSetup, RoundTripKeepsEveryKeyAndNeverThePassword)
+{
+    testsupport::TempHome home;
+    std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles> tiles;
+    tiles[0] = TNetworkTileSetup{10, 20, "Line 1"};
+    tiles[2] = TNetworkTileSetup{150, 20, "Line 2"};
+    tiles[5] = TNetworkTileSetup{-3, 400, "Caf\xE9 line"};
+    TNetworkSetup settings;
+    settings.BackgroundImage = "/pictures/hall.jpg";
+    settings.UpdateTime = "10";
+    settings.Width = "820";
+    settings.Height = "600";
+    settings.Left = "33";
+    settings.Email = "ops@plant.example";
+    settings.Host = "mail.plant.example";
+    settings.Username = "monitor";
+    settings.Password = "must-not-be-written";
+    settings.Send = settings.LowFoil = true;
+    ASSERT_TRUE(WriteNetworkSetup(tiles, settings));
+
+    const std::string file = Text(home.Home() / "Network.ini");
+    EXPECT_EQ(file.rfind("[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=20\r\nFavourite=Line 1\r\n"
+                         "[Printer 1]\r\nAllocated=FALSE\r\n[Printer 2]\r\nAllocated=TRUE\r\n",
+                         0),
+              0u)
+        << file;
+    EXPECT_NE(
+        file.find("[Printer 31]\r\nAllocated=FALSE\r\n[Background]\r\nImage=/pictures/hall.jpg\r\n"
+                  "[Network]\r\nTimeout=10\r\n[Screen]\r\nWidth=820\r\nHeight=600\r\n[Warning]\r\n"
+                  "Email=ops@plant.example\r\nHost=mail.plant.example\r\nUsername=monitor\r\nPassword=\r\n"
+                  "Send=TRUE\r\nError=FALSE\r\nLow foil=TRUE\r\nPrinter offline=FALSE\r\n"),
+        std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("must-not-be-written"), std::string::npos);
+    EXPECT_EQ(file.find("Left="), std::string::npos);
+
+    const TNetworkSetup read = ReadNetworkSetup();
+    ASSERT_EQ(read.Tiles.size(), 3u);
+    EXPECT_EQ(read.Tiles[0].X, 10);
+    EXPECT_EQ(read.Tiles[1].Favourite, "Line 2");
+    EXPECT_EQ(read.Tiles[2].X, -3);
+    EXPECT_EQ(read.Tiles[2].Y, 400);
+    EXPECT_EQ(read.Tiles[2].Favourite, "Caf\xE9 line");
+    EXPECT_EQ(read.BackgroundImage, "/pictures/hall.jpg");
+    EXPECT_EQ(read.UpdateTime, "10");
+    EXPECT_EQ(read.Width + "x" + read.Height, "820x600");
+    EXPECT_EQ(read.Left + read.Top, "");
+    EXPECT_EQ(read.Email + " " + read.Host + " " + read.Username,
+              "ops@plant.example mail.plant.example monitor");
+    EXPECT_EQ(read.Password, "");
+    EXPECT_TRUE(read.Send && read.LowFoil && !read.Error && !read.Offline);
+    EXPECT_TRUE(read.Problems.empty());
+
+    // Writing again gives the same bytes.
+    ASSERT_TRUE(WriteNetworkSetup(tiles, settings));
+    EXPECT_EQ(Text(home.Home() / "Network.ini"), file);
+
+    // An emptied slot keeps its old keys, which nobody reads; "Screen" "Left"
+    // and "Top" and booleans only when exactly "TRUE"; a position that is no
+    // number is 0 and said so; a password an older program wrote is removed.
+    tiles[2].reset();
+    ASSERT_TRUE(WriteNetworkSetup(tiles, settings));
+    std::string edited = Text(home.Home() / "Network.ini");
+    EXPECT_NE(edited.find("[Printer 2]\r\nAllocated=FALSE\r\nX=150\r\n"), std::string::npos) << edited;
+    WritePrivateProfileStringA("Screen", "Left", "33", ".\\Network.ini");
+    WritePrivateProfileStringA("Screen", "Top", "44", ".\\Network.ini");
+    WritePrivateProfileStringA("Warning", "Error", "true", ".\\Network.ini");
+    WritePrivateProfileStringA("Printer 0", "X", "1O", ".\\Network.ini");
+    WritePrivateProfileStringA("Warning", "Password", "old-clear-text", ".\\Network.ini");
+    const TNetworkSetup again = ReadNetworkSetup();
+    ASSERT_EQ(again.Tiles.size(), 2u);
+    EXPECT_EQ(again.Tiles[0].X, 0);
+    EXPECT_EQ(again.Tiles[1].Favourite, "Caf\xE9 line");
+    EXPECT_EQ(again.Left + "," + again.Top, "33,44");
+    EXPECT_FALSE(again.Error);
+    EXPECT_EQ(again.Password, "old-clear-text");
+    ASSERT_EQ(again.Problems.size(), 1u);
+    EXPECT_NE(again.Problems[0].find(u"\"1O\" of X in [Printer 0]"), WideString::npos);
+    EXPECT_TRUE(ClearNetworkSetupPassword());
+    EXPECT_EQ(ReadNetworkSetup().Password, "");
+    EXPECT_EQ(Text(home.Home() / "Network.ini").find("old-clear-text"), std::string::npos);
+    // A file that cannot be replaced: the save says so.
+    fs::remove(home.Home() / "Network.ini");
+    fs::create_directory(home.Home() / "Network.ini");
+    EXPECT_FALSE(WriteNetworkSetup(tiles, settings));
+}
+
+// ---------------------------------------------------------------- the window
+
+class NetworkMonitorWindow : public PrinterWindowsTest {
+protected:
+    void SetUp() override
+    {
+        PrinterWindowsTest::SetUp();
+        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 3000;
+        Monitor = new TFormNetwork(nullptr);
+        FormNetwork = Monitor;
+        Monitor->Show();
+    }
+    void TearDown() override
+    {
+        delete Monitor;
+        FormNetwork = nullptr;
+        PrinterWindowsTest::TearDown();
+    }
+
+    void Watch(const char* name, const testsupport::PrinterSim& sim, const char* type = "Zelt 64e")
+    {
+        AddFavourite(name, type, "127.0.0.1", std::to_string(sim.Port()));
+    }
+    TFrameNetworkPrinter* Tile(int x, int y, const char* favourite)
+    {
+        TFrameNetworkPrinter* tile = Monitor->AddPrinterTile(x, y, favourite);
+        EXPECT_NE(tile, nullptr);
+        return tile;
+    }
+    std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    void Tick(bool on, TUniCheckBox* box) { box->SetCheckedState(on); }
+    void MailSettings(int port)
+    {
+        Monitor->LabeledEditEmail->SetText(u"ops@plant.example");
+        Monitor->LabeledEditHost->SetText(AnsiToWide("127.0.0.1:" + std::to_string(port)));
+        Monitor->LabeledEditUsername->SetText(u"monitor");
+        Monitor->LabeledEditPassword->SetText(u"secret");
+    }
+
+    TFormNetwork* Monitor = nullptr;
+    TFakeNow Clock{EncodeDate(2026, 12, 8) + EncodeTime(14, 5, 9, 0)};
+    const AnsiString Stamp = MonitorTimeStamp(EncodeDate(2026, 12, 8) + EncodeTime(14, 5, 9, 0));
+};
+
+TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
+{
+    testsupport::PrinterSim error, low;
+    ASSERT_GT(error.Port(), 0);
+    ASSERT_GT(low.Port(), 0);
+    error.Set("LED_STATUS", "2");
+    low.Set("FOIL_LEFT", "42");
+    Watch("Line 1", error);
+    Watch("Line 2", low);
+    AddFavourite("Line 3", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
+    std::string cert, key;
+    ASSERT_TRUE(testsupport::MakeTestCertificate(Home->Root / "tls", cert, key));
+    testsupport::MailServer mail(
+        VARNIMO_SOURCE_DIR, Home->Root / "mail",
+        {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--auth-required"});
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    Monitor->_SmtpClient->SetTlsCAFile(cert);
+    MailSettings(mail.Port());
+    for (TUniCheckBox* box : {Monitor->CheckBoxSendEmail, Monitor->CheckBoxError, Monitor->CheckBoxLowFoil,
+                              Monitor->CheckBoxOffline})
+        Tick(true, box);
+    TFrameNetworkPrinter* tiles[] = {Tile(10, 10, "Line 1"), Tile(150, 10, "Line 2"), Tile(290, 10, "Line 3"),
+                                     Tile(430, 10, "")};
+
+    Monitor->ToolButtonConnect->Click();
+
+    EXPECT_TRUE(Monitor->MonitorRunning());
+    EXPECT_TRUE(Monitor->_GaugeClock1->GetVisible());
+    EXPECT_EQ(error.Requests().size(), 1u);
+    EXPECT_EQ(error.Requests()[0].Body, NetworkPollBatch);
+    EXPECT_EQ(low.Requests().size(), 1u);
+
+    // Pictures, bars and captions.
+    EXPECT_EQ(tiles[0]->ShownLed(), TFrameNetworkPrinter::LedError);
+    EXPECT_EQ(tiles[1]->ShownLed(), TFrameNetworkPrinter::LedGood);
+    EXPECT_EQ(tiles[2]->ShownLed(), TFrameNetworkPrinter::LedNoContact);
+    EXPECT_EQ(tiles[3]->ShownLed(), TFrameNetworkPrinter::LedNoContact);
+    EXPECT_EQ(tiles[0]->_GaugeLevelBar1->GetPosition(), 100);
+    EXPECT_EQ(tiles[1]->_GaugeLevelBar1->GetPosition(), 7);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(tiles[i]->_LabelPrinter->GetCaption(), u"Zelt 64e");
+        EXPECT_EQ(tiles[i]->_LabelPrintCount->GetCaption(), u"0");
+        EXPECT_EQ(tiles[i]->_LabelLabel->GetCaption(), u"");
+        EXPECT_EQ(tiles[i]->_ToolButtonPrinter->GetImageIndex(), 0);
+    }
+    for (int i : {2, 3}) {
+        EXPECT_EQ(tiles[i]->_LabelPrinter->GetCaption(), u"-----");
+        EXPECT_EQ(tiles[i]->_LabelLabel->GetCaption(), u"-----");
+    }
+    EXPECT_EQ(tiles[0]->_Panel1->GetCaption(), u"Line 1");
+    EXPECT_EQ(tiles[3]->_Panel1->GetCaption(), u"-");
+    EXPECT_EQ(tiles[2]->_Label1->GetCaption(), u"3");
+
+    // The log: started, each printer's whole answer, the link's reason for
+    // the third, the e-mail.
+    const std::string log = Log();
+    const std::string expected =
+        Stamp + " - Monitor Started\r\n" + Stamp +
+        " [Line 1] - (READ_PRINTER_TYPE=Zelt 64e\r\nREAD_LED_STATUS=2\r\n" +
+        "READ_PRINT_COUNT=0\r\nREAD_FOIL_LEFT=600\r\nREAD_FOIL_LENGTH=600\r\nREAD_LOW_FOIL_LENGTH=50\r\n" +
+        "READ_LABEL_TITLE=\r\n)\r\n" + Stamp +
+        " [Line 2] - (READ_PRINTER_TYPE=Zelt 64e\r\nREAD_LED_STATUS=4\r\n" +
+        "READ_PRINT_COUNT=0\r\nREAD_FOIL_LEFT=42\r\nREAD_FOIL_LENGTH=600\r\nREAD_LOW_FOIL_LENGTH=50\r\n" +
+        "READ_LABEL_TITLE=\r\n)\r\n" + Stamp + " [Line 3] - Connect Error";
+    EXPECT_EQ(log.substr(0, expected.size()), expected) << log;
+    EXPECT_NE(log.find("\r\n" + Stamp + " - Notification email sent to ops@plant.example\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+
+    // One e-mail with the three lines, over STARTTLS with the login.
+    ASSERT_EQ(mail.Count(), 1);
+    const QJsonObject message = mail.Message(1);
+    EXPECT_EQ(message["headers"].toObject()["Subject"].toString(), "Varnimo printer notification");
+    EXPECT_EQ(message["from"].toArray()[0].toArray()[1].toString(), WarningMailSender);
+    EXPECT_EQ(message["parts"].toArray()[0].toObject()["text"].toString(),
+              "Line 1 - Printer has an error\r\nLine 2 - Printer low on foil\r\nLine 3 - Printer did not "
+              "respond\r\n");
+    const QJsonObject envelope = mail.Envelope(1);
+    EXPECT_EQ(envelope["rcpt_tos"].toArray().size(), 1);
+    EXPECT_EQ(envelope["rcpt_tos"].toArray()[0].toString(), "ops@plant.example");
+    EXPECT_TRUE(envelope["authenticated"].toBool());
+    EXPECT_TRUE(Monitor->_SmtpClient->GetPassword().empty());
+
+    // Stop: the clock goes, the layout buttons come back.
+    Monitor->ToolButtonDisconnect->Click();
+    EXPECT_FALSE(Monitor->MonitorRunning());
+    EXPECT_FALSE(Monitor->_GaugeClock1->GetVisible());
+    EXPECT_TRUE(Monitor->ToolButtonAddPrinter->GetEnabled());
+    EXPECT_FALSE(Monitor->ToolButtonDisconnect->GetEnabled());
+    EXPECT_NE(Log().find(Stamp + " - Monitor Stopped"), std::string::npos);
+}
+
+TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
+{
+    testsupport::PrinterSim error;
+    error.Set("LED_STATUS", "3");
+    error.Set("FOIL_LEFT", "1");
+    Watch("Line 1", error);
+    AddFavourite("Line 2", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
+    testsupport::MailServer mail(VARNIMO_SOURCE_DIR, Home->Root / "mail");
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    MailSettings(mail.Port());
+    Monitor->LabeledEditUsername->SetText(u"");
+    Tile(10, 10, "Line 1");
+    Tile(150, 10, "Line 2");
+
+    // Every condition, but "Send email on problem" not ticked.
+    for (TUniCheckBox* box : {Monitor->CheckBoxError, Monitor->CheckBoxLowFoil, Monitor->CheckBoxOffline})
+        Tick(true, box);
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    // "Send email on problem" ticked, no condition.
+    Tick(true, Monitor->CheckBoxSendEmail);
+    for (TUniCheckBox* box : {Monitor->CheckBoxError, Monitor->CheckBoxLowFoil, Monitor->CheckBoxOffline})
+        Tick(false, box);
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    EXPECT_EQ(error.Requests().size(), 2u);
+    testsupport::PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(mail.Count(), 0);
+    EXPECT_EQ(Log().find("Notification email"), std::string::npos);
+
+    // One condition ticked: its line alone.
+    Tick(true, Monitor->CheckBoxOffline);
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    ASSERT_EQ(mail.Count(), 1);
+    EXPECT_EQ(mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString(),
+              "Line 2 - Printer did not respond\r\n");
+    EXPECT_FALSE(mail.Envelope(1)["authenticated"].toBool());
+}
+
+TEST_F(NetworkMonitorWindow, BadValuesAreUnknownAndTheCycleGoesOn)
+{
+    testsupport::PrinterSim noLength, garbled, fine;
+    noLength.Set("FOIL_LENGTH", "0");
+    garbled.Set("LED_STATUS", "on fire");
+    garbled.Set("LOW_FOIL_LENGTH", "");
+    fine.Set("FOIL_LEFT", "300");
+    Watch("A", noLength);
+    Watch("B", garbled);
+    Watch("C", fine);
+    TFrameNetworkPrinter* a = Tile(10, 10, "A");
+    TFrameNetworkPrinter* b = Tile(150, 10, "B");
+    TFrameNetworkPrinter* c = Tile(290, 10, "C");
+
+    Monitor->ToolButtonConnect->Click();
+
+    EXPECT_EQ(a->ShownLed(), TFrameNetworkPrinter::LedGood);
+    EXPECT_FALSE(a->_GaugeLevelBar1->GetVisible());
+    EXPECT_EQ(b->ShownLed(), TFrameNetworkPrinter::LedUnknown);
+    EXPECT_TRUE(b->_GaugeLevelBar1->GetVisible());
+    EXPECT_EQ(c->ShownLed(), TFrameNetworkPrinter::LedGood);
+    EXPECT_EQ(c->_GaugeLevelBar1->GetPosition(), 50);
+    const std::string log = Log();
+    EXPECT_NE(log.find(Stamp +
+                       " [A] - READ_FOIL_LENGTH is 0, so the share of foil left is unknown; the value is "
+                       "unknown."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(Stamp + " [B] - READ_LED_STATUS \"on fire\" is not a number; the value is unknown."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(Stamp + " [B] - READ_LOW_FOIL_LENGTH \"\" is not a number"), std::string::npos);
+    EXPECT_NE(log.find(Stamp + " [C] - (READ_PRINTER_TYPE"), std::string::npos);
+    EXPECT_EQ(fine.Requests().size(), 1u);
+
+    // A value that comes back as a number shows again.
+    noLength.Set("FOIL_LENGTH", "600");
+    Monitor->ToolButtonDisconnect->Click();
+    Monitor->ToolButtonConnect->Click();
+    EXPECT_TRUE(a->_GaugeLevelBar1->GetVisible());
+    EXPECT_EQ(a->_GaugeLevelBar1->GetPosition(), 100);
+}
+
+TEST_F(NetworkMonitorWindow, StopTakesEffectAtTheNextPrinter)
+{
+    testsupport::PrinterSim first, second, third;
+    Watch("1", first);
+    Watch("2", second);
+    Watch("3", third);
+    Tile(10, 10, "1");
+    Tile(150, 10, "2");
+    Tile(290, 10, "3");
+    // Pressed while the first printer is asked; the window sees it after that exchange.
+    QTimer::singleShot(0, [this] { Monitor->ToolButtonDisconnect->Click(); });
+    Monitor->ToolButtonConnect->Click();
+    EXPECT_FALSE(Monitor->MonitorRunning());
+    EXPECT_EQ(first.Requests().size(), 1u);
+    EXPECT_EQ(second.Requests().size(), 0u);
+    EXPECT_EQ(third.Requests().size(), 0u);
+}
+
+TEST_F(NetworkMonitorWindow, ACycleLongerThanTheIntervalQueuesNoSecondOne)
+{
+    testsupport::PrinterSim slow(testsupport::PrinterSimOptions::ForClass(1).WithRule("READ_* late 800"));
+    testsupport::PrinterSim quick;
+    Watch("Slow", slow);
+    Watch("Quick", quick);
+    Tile(10, 10, "Slow");
+    Tile(150, 10, "Quick");
+    // A minute of 100 ms and the update time "1": the interval passes eight
+    // times during the slow printer's answer, and the clock asks all the while.
+    Monitor->MinuteMs = 100;
+    Monitor->_RadioGroupUpdateTime->SetItemIndex(0);
+    QTimer ticks;
+    int asked = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        ++asked;
+        Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0);
+    });
+    ticks.start(20);
+
+    Monitor->ToolButtonConnect->Click();
+    EXPECT_EQ(slow.Requests().size(), 1u);
+    EXPECT_EQ(quick.Requests().size(), 1u);
+    EXPECT_GT(asked, 0);
+    // The next cycle comes an interval after this one ended, not at once.
+    testsupport::PumpFor(std::chrono::milliseconds(40));
+    EXPECT_EQ(quick.Requests().size(), 1u);
+    EXPECT_TRUE(
+        testsupport::PumpUntil([&] { return quick.Requests().size() >= 2; }, std::chrono::seconds(10)));
+    ticks.stop();
+    Monitor->ToolButtonDisconnect->Click();
+    EXPECT_EQ(slow.Requests().size(), quick.Requests().size());
+}
+
+TEST_F(NetworkMonitorWindow, SixtyMinutesCountTheWholeHour)
+{
+    testsupport::PrinterSim sim;
+    Watch("Hall", sim);
+    Tile(10, 10, "Hall");
+    // "60" with a minute of 5 ms: the next poll 300 ms after the first,
+    // although the clock's minutes within the hour never reach 60.
+    Monitor->MinuteMs = 5;
+    Monitor->_RadioGroupUpdateTime->SetItemIndex(5);
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0); });
+    ticks.start(10);
+    const auto start = std::chrono::steady_clock::now();
+    Monitor->ToolButtonConnect->Click();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sim.Requests().size() >= 2; }, std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    ticks.stop();
+    Monitor->ToolButtonDisconnect->Click();
+}
+
+TEST_F(NetworkMonitorWindow, TheMainWindowsPrinterIsCurrentAgainAfterTheMonitor)
+{
+    testsupport::PrinterSim hall, yard;
+    Watch("Hall", hall);
+    Watch("Yard", yard, "Brellam TT53");
+    CurrentFavourite = "Yard";
+    SelectPrinter("Yard");
+    EXPECT_EQ(PrinterModelClass, 2);
+    Tile(10, 10, "Hall");
+    Monitor->Hide();
+    // The poll makes the tile's printer current; the main window's comes back.
+    WhenShown(Monitor, [this] {
+        Monitor->ToolButtonConnect->Click();
+        EXPECT_EQ(Host.StatusName, "Hall");
+        EXPECT_EQ(PrinterModelClass, 1);
+        Monitor->Close();
+    });
+    const int repaints = Host.Repaints;
+    ShowNetworkMonitor();
+    EXPECT_EQ(hall.Requests().size(), 1u);
+    EXPECT_EQ(CurrentFavourite, "Yard");
+    EXPECT_EQ(Host.StatusName, "Yard");
+    EXPECT_EQ(PrinterModelClass, 2);
+    EXPECT_GT(Host.Repaints, repaints);
+    // Closing stopped the monitor and kept its log.
+    EXPECT_FALSE(Monitor->MonitorRunning());
+    EXPECT_TRUE(fs::exists(Monitor->LastLogPath));
+}
+
+TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
+{
+    AddFavourite("Line 1", "Zelt 64e", "127.0.0.1", "9100");
+    AddFavourite("Line 2", "Brellam 28e", "127.0.0.1", "9101");
+    AddFavourite("Line 3", "Brellam TT53", "127.0.0.1", "9102");
+    for (int i = 0; i < 6; ++i)
+        Tile(10 + 20 * i, 30 + 10 * i, "");
+    for (int slot : {1, 3, 4}) {
+        Monitor->SelectTile(Monitor->PrinterTiles[size_t(slot)]);
+        Monitor->ToolButtonDeletePrinter->Click();
+    }
+    EXPECT_EQ(Monitor->PrinterTileCount, 3);
+    Monitor->PrinterTiles[0]->SetFavourite("Line 1");
+    Monitor->PrinterTiles[2]->SetFavourite("Line 2");
+    Monitor->PrinterTiles[5]->SetFavourite("Line 3");
+    EXPECT_EQ(Monitor->PrinterTiles[2]->_ToolButtonPrinter->GetImageIndex(), 1);
+    EXPECT_EQ(Monitor->PrinterTiles[5]->_ToolButtonPrinter->GetImageIndex(), 2);
+    Monitor->_RadioGroupUpdateTime->SetItemIndex(3);
+    Monitor->LabeledEditEmail->SetText(u"ops@plant.example");
+    Tick(true, Monitor->CheckBoxOffline);
+    Monitor->ToolButtonSaveNetworkClick(Monitor);
+    EXPECT_FALSE(Monitor->Modified);
+
+    // Loaded again, the tiles fill slots 0 to 2 in file order.
+    Monitor->_RadioGroupUpdateTime->SetItemIndex(0);
+    Tick(false, Monitor->CheckBoxOffline);
+    WritePrivateProfileStringA("Screen", "Left", "37", ".\\Network.ini");
+    WritePrivateProfileStringA("Screen", "Top", "41", ".\\Network.ini");
+    Monitor->ToolButtonOpenNetworkClick(Monitor);
+    EXPECT_EQ(Monitor->PrinterTileCount, 3);
+    const std::tuple<int, int, const char*, int> expected[] = {
+        {10, 30, "Line 1", 0}, {50, 50, "Line 2", 1}, {110, 80, "Line 3", 2}};
+    for (int slot = 0; slot < 3; ++slot) {
+        TFrameNetworkPrinter* tile = Monitor->PrinterTiles[size_t(slot)];
+        ASSERT_NE(tile, nullptr) << slot;
+        auto [x, y, name, picture] = expected[slot];
+        EXPECT_EQ(tile->GetLeft(), x) << slot;
+        EXPECT_EQ(tile->GetTop(), y) << slot;
+        EXPECT_EQ(tile->FavouriteName, name) << slot;
+        EXPECT_EQ(tile->GetTag(), slot);
+        EXPECT_EQ(tile->GetName(), "Frames" + std::to_string(slot));
+        EXPECT_EQ(tile->_Label1->GetCaption(), AnsiToWide(std::to_string(slot + 1)));
+        EXPECT_EQ(tile->_ToolButtonPrinter->GetImageIndex(), picture);
+    }
+    for (int slot = 3; slot < MaxPrinterTiles; ++slot)
+        EXPECT_EQ(Monitor->PrinterTiles[size_t(slot)], nullptr);
+    EXPECT_EQ(Monitor->_RadioGroupUpdateTime->GetItemIndex(), 3);
+    EXPECT_TRUE(Monitor->CheckBoxOffline->IsChecked());
+    EXPECT_EQ(Monitor->GetLeft(), 37);
+    EXPECT_EQ(Monitor->GetTop(), 41);
+    EXPECT_EQ(Monitor->SelectedTile, nullptr);
+
+    // Showing the window again reloads a saved layout but keeps an unsaved one.
+    Monitor->Hide();
+    Monitor->Show();
+    EXPECT_EQ(Monitor->PrinterTileCount, 3);
+    Monitor->ToolButtonAddPrinterClick(Monitor);
+    Monitor->Hide();
+    Monitor->Show();
+    EXPECT_EQ(Monitor->PrinterTileCount, 4);
+    EXPECT_NE(Log().find("are kept"), std::string::npos);
+    // Hiding the window left its log in the data folder.
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    EXPECT_TRUE(fs::exists(Monitor->LastLogPath));
+}
+
+TEST_F(NetworkMonitorWindow, The33rdPrinterIsRefusedAndArrangingFillsRows)
+{
+    for (int i = 0; i < MaxPrinterTiles; ++i)
+        Tile(i, i, "");
+    Boxes.clear();
+    EXPECT_EQ(Monitor->AddPrinterTile(0, 0, "Extra"), nullptr);
+    Monitor->ToolButtonAddPrinterClick(Monitor);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Maximum printers = 32", "Maximum printers = 32"}));
+    EXPECT_EQ(Monitor->PrinterTileCount, MaxPrinterTiles);
+
+    // Arranged in slot order, row by row, inside the background.
+    Monitor->ToolButtonOrganisePrintersClick(Monitor);
+    const int width = Monitor->_Panel1->GetWidth();
+    TFrameNetworkPrinter* first = Monitor->PrinterTiles[0];
+    TFrameNetworkPrinter* second = Monitor->PrinterTiles[1];
+    EXPECT_EQ(first->GetLeft(), 4);
+    EXPECT_EQ(first->GetTop(), 4);
+    EXPECT_EQ(second->GetLeft(), 4 + first->GetWidth() + 1);
+    EXPECT_EQ(second->GetTop(), 4);
+    int rows = 1;
+    for (size_t slot = 1; slot < Monitor->PrinterTiles.size(); ++slot) {
+        TFrameNetworkPrinter* tile = Monitor->PrinterTiles[slot];
+        EXPECT_LE(tile->GetLeft() + tile->GetWidth(), width) << slot;
+        if (tile->GetTop() != Monitor->PrinterTiles[slot - 1]->GetTop()) {
+            ++rows;
+            EXPECT_EQ(tile->GetLeft(), 4) << slot;
+            EXPECT_EQ(tile->GetTop(), Monitor->PrinterTiles[slot - 1]->GetTop() + tile->GetHeight() + 1);
+        }
+    }
+    EXPECT_GT(rows, 1);
+}
+
+TEST_F(NetworkMonitorWindow, TilesAreDraggedByTheirTitleAndStayInside)
+{
+    TFrameNetworkPrinter* a = Tile(100, 100, "");
+    TFrameNetworkPrinter* b = Tile(300, 100, "");
+    const int panelWidth = Monitor->_Panel1->GetClientWidth(),
+              panelHeight = Monitor->_Panel1->GetClientHeight();
+    auto send = [](TFrameNetworkPrinter* tile, UINT message, WPARAM keys, int x, int y) {
+        tile->_Panel1->Perform(message, keys, MakeLParam(WORD(short(x)), WORD(short(y))));
+    };
+
+    // Pressing the title selects the tile; moving drags it, clamped at once.
+    send(a, WM_LBUTTONDOWN, MK_LBUTTON, 10, 5);
+    EXPECT_EQ(Monitor->SelectedTile, a);
+    EXPECT_TRUE(a->ShownSelected());
+    EXPECT_TRUE(TFrameNetworkPrinter::Dragging());
+    send(a, WM_MOUSEMOVE, MK_LBUTTON, 60, 45);
+    EXPECT_EQ(a->GetLeft(), 150);
+    EXPECT_EQ(a->GetTop(), 140);
+    send(a, WM_MOUSEMOVE, MK_LBUTTON, -1000, -1000);
+    EXPECT_EQ(a->GetLeft(), 0);
+    EXPECT_EQ(a->GetTop(), 0);
+    send(a, WM_MOUSEMOVE, MK_LBUTTON, 5000, 5000);
+    EXPECT_EQ(a->GetLeft(), panelWidth - a->GetWidth());
+    EXPECT_EQ(a->GetTop(), panelHeight - a->GetHeight());
+    send(a, WM_LBUTTONUP, 0, 5000, 5000);
+    EXPECT_FALSE(TFrameNetworkPrinter::Dragging());
+    EXPECT_EQ(a->GetLeft(), panelWidth - a->GetWidth());
+    EXPECT_TRUE(Monitor->Modified);
+
+    // The button let go where the title never saw it: the next move ends the drag.
+    send(b, WM_LBUTTONDOWN, MK_LBUTTON, 10, 5);
+    EXPECT_FALSE(a->ShownSelected());
+    EXPECT_TRUE(b->ShownSelected());
+    send(b, WM_MOUSEMOVE, MK_LBUTTON, 20, 5);
+    EXPECT_EQ(b->GetLeft(), 310);
+    send(b, WM_MOUSEMOVE, 0, 80, 60);
+    EXPECT_FALSE(TFrameNetworkPrinter::Dragging());
+    send(b, WM_MOUSEMOVE, MK_LBUTTON, 90, 70);
+    EXPECT_EQ(b->GetLeft(), 310);
+    EXPECT_EQ(b->GetTop(), 100);
+    // Pressed twice, a tile stays selected; the background deselects it.
+    send(b, WM_LBUTTONDOWN, MK_LBUTTON, 10, 5);
+    send(b, WM_LBUTTONUP, 0, 10, 5);
+    EXPECT_TRUE(b->ShownSelected());
+    Monitor->_ImageNetworkBackgroundClick(Monitor);
+    EXPECT_FALSE(b->ShownSelected());
+    EXPECT_EQ(Monitor->SelectedTile, nullptr);
+    // Deleting with none selected does nothing.
+    Monitor->ToolButtonDeletePrinter->Click();
+    EXPECT_EQ(Monitor->PrinterTileCount, 2);
+}
+
+TEST_F(NetworkMonitorWindow, TheLedButtonChoosesThePrinterAndTheButtonsWaitWhileRunning)
+{
+    testsupport::PrinterSim sim;
+    Watch("Hall", sim, "Brellam 28e");
+    Watch("Yard", sim, "Zelt 64e");
+    TFrameNetworkPrinter* tile = Tile(10, 10, "");
+    EXPECT_EQ(tile->_ToolButtonPrinter->GetImageIndex(), 2);
+    // The pictures are drawn, each its own: three printer kinds, four LED states.
+    for (auto [list, count] :
+         {std::pair{Monitor->_ImageListNetwork, 3}, std::pair{Monitor->_ImageListLEDs, 4}}) {
+        ASSERT_EQ(list->Count(), count);
+        for (int i = 0; i < count; ++i) {
+            const QImage picture = list->Picture(i);
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_GT(drawn, picture.width() * picture.height() / 4) << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(list->Picture(j), picture) << j << " " << i;
+        }
+    }
+
+    // Without a favourite the printer button opens nothing.
+    Boxes.clear();
+    tile->_ToolButtonPrinterClick(tile);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(sim.Requests().size(), 0u);
+
+    // Cancelled: nothing changes. Chosen: title, picture and name.
+    FavouriteList.SaveFavourites();
+    WhenShown(Favourites, [this] { Favourites->Close(); });
+    tile->_ToolButtonLED->Click();
+    EXPECT_EQ(tile->FavouriteName, "");
+    WhenShown(Favourites, [this] {
+        Favourites->ListViewFavourites->GetItems()->Item(0)->SetSelected(true);
+        Favourites->ButtonSelected->Click();
+    });
+    tile->_ToolButtonLED->Click();
+    EXPECT_EQ(tile->FavouriteName, "Hall");
+    EXPECT_EQ(tile->_Panel1->GetCaption(), u"Hall");
+    EXPECT_EQ(tile->_ToolButtonPrinter->GetImageIndex(), 1);
+
+    // While the monitor runs both buttons only say so.
+    Monitor->ToolButtonConnect->Click();
+    Boxes.clear();
+    tile->_ToolButtonLED->Click();
+    tile->_ToolButtonPrinter->Click();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Cannot use while monitor is active",
+                                               "Cannot use while monitor is active"}));
+    EXPECT_EQ(tile->FavouriteName, "Hall");
+    Monitor->ToolButtonDisconnect->Click();
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// Watching printers as a user does: the real program under the test's X
+// server opens the network monitor from the printer tool bar, adds two
+// printer tiles, arranges them, drags one by its title, chooses each tile's
+// printer through its LED button in the favourites window, and starts the
+// monitor with its one-minute update time shortened to two seconds by the
+// program's test setting; both simulated printers are asked, more than once,
+// and both tiles show what they answered. Closing the window leaves the log in
+// the data folder's "log" folder.
+#include "tests/e2e/ScreenSteps.h"
+#include "tests/e2e/X11Session.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using e2e::Pause;
+using e2e::Save;
+using e2e::WaitUntil;
+
+// Where the layouts put the controls, in their windows' client coordinates.
+// The main window: "Net" on the printer tool bar.
+constexpr std::pair<int, int> ToolButtonNetwork{720, 42};
+// The monitor's tool bar.
+constexpr std::pair<int, int> StartButton{32, 15}, StopButton{96, 15}, AddButton{304, 15},
+    ArrangeButton{496, 15}, LogTab{119, 43};
+// The favourites window ("Printers"): its rows and "Use Selected".
+constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesSecondRow{80, 74},
+    FavouritesUseSelected{492, 307};
+// On a tile, from its top left corner: the title and the LED button.
+constexpr QPoint TileTitle{60, 11}, TileLed{90, 42};
+constexpr QSize TileSize{131, 142};
+// A tile's title bar: sky blue (red 166, green 202, blue 240), blue when selected.
+constexpr QRgb TitleSkyBlue = 0xFFA6CAF0, TitleSelected = 0xFF0000FF;
+
+constexpr const char* MonitorTitle = "Brellam Network";
+
+// The top left corners of the tiles on a picture of the monitor: where a
+// title bar's colour starts a run as wide as a tile, from the top down.
+std::vector<QPoint> TileCorners(const QImage& shot)
+{
+    std::vector<QPoint> corners;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x + TileSize.width() <= shot.width(); ++x) {
+            const QRgb colour = shot.pixel(x, y);
+            if (colour != TitleSkyBlue && colour != TitleSelected)
+                continue;
+            if ((x > 0 && shot.pixel(x - 1, y) == colour) || (y > 0 && shot.pixel(x, y - 1) == colour))
+                continue;
+            int run = 0;
+            while (x + run < shot.width() && shot.pixel(x + run, y) == colour)
+                ++run;
+            if (run >= TileSize.width() - 2)
+                corners.emplace_back(x, y);
+            x += run;
+        }
+    return corners;
+}
+
+class NetworkMonitor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(SimA.Port(), 0);
+        ASSERT_GT(SimB.Port(), 0);
+        SimB.Set("FOIL_LEFT", "150");
+        std::ofstream(Home.Config() / "Varnimo.INI")
+            << "[General]\r\nCrosshairs=FALSE\r\n[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
+        std::ofstream(Home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=Line A\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << SimA.Port()
+            << "\r\nTimeout=5\r\n[Slot2]\r\nName=Line B\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings="
+            << SimB.Port() << "\r\nTimeout=5\r\n";
+        // The update time "1", from the stored setup; no tiles stored.
+        std::ofstream(Home.Home() / "Network.ini") << "[Network]\r\nTimeout=1\r\n";
+        // One minute of the monitor lasts two seconds in this program.
+        setenv("VARNIMO_MONITOR_MINUTE_MS", "2000", 1);
+        e2e::StartProgram(Program);
+        unsetenv("VARNIMO_MONITOR_MINUTE_MS");
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_NE(Window, 0u) << "no main window";
+    }
+
+    void Click(uint32_t window, std::pair<int, int> at)
+    {
+        X.Click(window, at.first, at.second);
+        Pause(200);
+    }
+    void Click(uint32_t window, QPoint at)
+    {
+        X.Click(window, at.x(), at.y());
+        Pause(200);
+    }
+    void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
+    std::vector<QPoint> Tiles() { return TileCorners(X.Grab(Monitor)); }
+    // The favourites window from a tile's LED button; the row chosen there.
+    void ChooseFavourite(QPoint tile, std::pair<int, int> row, const char* shot = nullptr)
+    {
+        uint32_t favourites = 0;
+        for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
+            Click(Monitor, tile + TileLed);
+            favourites = X.WaitForWindow("Printers", 10000);
+        }
+        ASSERT_NE(favourites, 0u) << "the LED button opened no favourites window; on the screen: "
+                                  << ::testing::PrintToString(X.VisibleTitles());
+        Pause(300);
+        Click(favourites, row);
+        if (shot)
+            Shot(favourites, shot);
+        Click(favourites, FavouritesUseSelected);
+        ASSERT_TRUE(X.WaitUntilGone(favourites, 10000)) << "Use Selected did not close the favourites window";
+        Pause(300);
+    }
+
+    testsupport::TempHome Home;
+    testsupport::PrinterSim SimA{testsupport::PrinterSimOptions::ForClass(1)};
+    testsupport::PrinterSim SimB{testsupport::PrinterSimOptions::ForClass(1)};
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+    uint32_t Monitor = 0;
+};
+
+TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
+{
+    for (int attempt = 0; attempt < 3 && !Monitor; ++attempt) {
+        Click(Window, ToolButtonNetwork);
+        Monitor = X.WaitForWindow(MonitorTitle, 10000);
+    }
+    ASSERT_NE(Monitor, 0u) << "\"Net\" opened no monitor; on the screen: "
+                           << ::testing::PrintToString(X.VisibleTitles());
+    Pause(500);
+    Shot(Monitor, "network-monitor-empty.png");
+    EXPECT_TRUE(Tiles().empty());
+
+    // Two tiles, arranged side by side.
+    Click(Monitor, AddButton);
+    Click(Monitor, AddButton);
+    Click(Monitor, ArrangeButton);
+    Pause(300);
+    std::vector<QPoint> tiles = Tiles();
+    ASSERT_EQ(tiles.size(), 2u) << "found " << tiles.size() << " tiles";
+    Shot(Monitor, "network-monitor-arranged.png");
+    EXPECT_EQ(tiles[0].y(), tiles[1].y());
+    EXPECT_EQ(tiles[1].x() - tiles[0].x(), TileSize.width() + 1);
+
+    // The second dragged by its title, down and to the right.
+    const QPoint from = tiles[1] + TileTitle, to = from + QPoint(180, 160);
+    X.Drag(Monitor, from.x(), from.y(), to.x(), to.y());
+    Pause(400);
+    tiles = Tiles();
+    ASSERT_EQ(tiles.size(), 2u);
+    const QPoint left = tiles[0].y() <= tiles[1].y() ? tiles[0] : tiles[1];
+    const QPoint moved = tiles[0].y() <= tiles[1].y() ? tiles[1] : tiles[0];
+    EXPECT_EQ(moved - left, QPoint(TileSize.width() + 1 + 180, 160));
+    Shot(Monitor, "network-monitor-dragged.png");
+
+    // Each tile's printer, chosen through its LED button.
+    ChooseFavourite(left, FavouritesFirstRow, "network-monitor-favourites.png");
+    ChooseFavourite(moved, FavouritesSecondRow);
+    const QImage chosen = X.Grab(Monitor);
+    Shot(Monitor, "network-monitor-chosen.png");
+    EXPECT_EQ(SimA.Requests().size(), 0u);
+
+    // Started: both printers are asked at once, and again two seconds later.
+    Click(Monitor, StartButton);
+    EXPECT_TRUE(SimA.WaitForRequests(2, std::chrono::milliseconds(20000)))
+        << "the first printer was asked " << SimA.Requests().size() << " times";
+    EXPECT_TRUE(SimB.WaitForRequests(2, std::chrono::milliseconds(20000)))
+        << "the second printer was asked " << SimB.Requests().size() << " times";
+    ASSERT_FALSE(SimA.Requests().empty());
+    EXPECT_EQ(SimA.Requests()[0].Body.rfind("READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\n", 0), 0u);
+    Pause(500);
+    const QImage polled = X.Grab(Monitor);
+    Save(polled, "network-monitor-polled.png");
+    // Both tiles changed: the LED, the captions and the foil bar.
+    for (QPoint tile : {left, moved}) {
+        const QRect area(tile + QPoint(0, 24), QSize(TileSize.width(), TileSize.height() - 24));
+        EXPECT_NE(polled.copy(area), chosen.copy(area))
+            << "the tile at " << tile.x() << "," << tile.y() << " did not change";
+    }
+    Click(Monitor, StopButton);
+    Pause(300);
+    // The log page: every exchange, and the settings beside it.
+    Click(Monitor, LogTab);
+    Pause(300);
+    Shot(Monitor, "network-monitor-log.png");
+
+    // Closing the window keeps its log.
+    X.Close(Monitor);
+    ASSERT_TRUE(X.WaitUntilGone(Monitor, 10000)) << "the monitor did not close";
+    std::optional<std::filesystem::path> log;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!std::filesystem::exists(Home.Home() / "log"))
+                return false;
+            for (const auto& entry : std::filesystem::directory_iterator(Home.Home() / "log"))
+                log = entry.path();
+            return log.has_value();
+        },
+        10000))
+        << "no log in the data folder's log folder";
+    const std::string text = e2e::Bytes(*log);
+    EXPECT_NE(text.find("Monitor Started"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Line A] - (READ_PRINTER_TYPE=Zelt 64e"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Line B] - (READ_PRINTER_TYPE=Zelt 64e"), std::string::npos) << text;
+    EXPECT_NE(text.find("Monitor Stopped"), std::string::npos) << text;
+}
+
+} // namespace
