@@ -10,7 +10,6 @@
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/windows/WindowObject.h"
 
 #include <QAbstractButton>
@@ -34,6 +33,9 @@ constexpr int SameLineRows = 4;
 constexpr int KeptMargin = 8;
 // What a radio group keeps beside its columns of buttons.
 constexpr int RadioGroupFrame = 10;
+// Room on a tool button around its caption (its frame), and between picture
+// and caption.
+constexpr int ToolButtonPadding = 2;
 
 QString Drawn(const TControl* control)
 {
@@ -91,11 +93,22 @@ int TextWidth(TControl* control, const QString& text)
     return CanvasTextWidth(control->GetFont(), QStringToWide(text));
 }
 
+// A group box that stands its buttons in columns of equal width itself (a
+// radio group, of whichever kind): its number of columns; 0 for any other
+// control.
+int ButtonColumns(const TControl* control)
+{
+    if (!dynamic_cast<const TCustomGroupBox*>(control))
+        return 0;
+    const QVariant columns = control->property("Columns");
+    return columns.isValid() ? std::max(columns.toInt(), 1) : 0;
+}
+
 // Containers that place their children themselves.
 bool ArrangesItsOwn(TWinControl* parent)
 {
     return dynamic_cast<TToolBar*>(parent) || dynamic_cast<TCoolBar*>(parent) ||
-           dynamic_cast<TCustomStatusBar*>(parent) || dynamic_cast<TCustomRadioGroup*>(parent);
+           dynamic_cast<TCustomStatusBar*>(parent) || ButtonColumns(parent) > 0;
 }
 
 bool RightAnchoredOnly(const TControl* control)
@@ -176,16 +189,90 @@ void MoveRight(TControl* control, int by)
     control->SetLeft(control->GetLeft() + by);
 }
 
-// Fits the controls of `parent` and returns how much wider it must become
-// to hold them.
-int FitContainer(TWinControl* parent)
+// A tool bar that shows its buttons' captions gives every button the width
+// its longest caption needs (beside the picture in a list, else under it),
+// and never less than the layout gave: so buttons grown for one language
+// come back to the layout's width in a language with shorter captions.
+void FitToolButtons(TToolBar* bar)
+{
+    if (!bar->GetShowCaptions())
+        return;
+    const char* const layoutWidth = "LayoutButtonWidth";
+    if (!bar->property(layoutWidth).isValid())
+        bar->setProperty(layoutWidth, bar->GetButtonWidth());
+    const int layout = bar->property(layoutWidth).toInt();
+    const int picture =
+        bar->GetList() && bar->GetImages() ? bar->GetImages()->GetWidth() + ToolButtonPadding : 0;
+    int widest = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+        auto* button = dynamic_cast<TToolButton*>(bar->Controls(i));
+        if (!button || button->GetStyle() == TToolButton::tbsSeparator ||
+            button->GetStyle() == TToolButton::tbsDivider)
+            continue;
+        QString text = WideToQString(bar->ButtonText(button));
+        text.remove(QChar('&'));
+        if (!text.isEmpty())
+            widest = std::max(widest, TextWidth(bar, text) + picture + ToolButtonPadding);
+    }
+    if (std::max(widest, layout) != bar->GetButtonWidth())
+        bar->SetButtonWidth(std::max(widest, layout));
+}
+
+// A bar whose buttons, grown, now wrap below its last row grows down to
+// show them; returns how much wider it must become to hold a button wider
+// than itself (a bar one button wide).
+int HoldButtons(TToolBar* bar)
+{
+    int right = 0, bottom = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i)
+        if (TControl* control = bar->Controls(i); control->GetVisible()) {
+            right = std::max(right, int(control->BoundsRect().Right));
+            bottom = std::max(bottom, int(control->BoundsRect().Bottom));
+        }
+    const TRect room = bar->GetClientRect();
+    if (bottom > room.Bottom)
+        bar->SetHeight(bar->GetHeight() + bottom - room.Bottom);
+    return std::max(0, right - int(room.Right));
+}
+
+// How much wider and taller a container must become to hold its controls.
+struct TGrowth {
+    int Wider = 0;
+    int Taller = 0;
+};
+
+// What the layout placed below a control that grew taller (a tool bar whose
+// buttons wrap to a new row) moves down with it; what is held at the bottom
+// keeps its place there, since the container grows by as much.
+void PushDown(TWinControl* parent, TControl* grown, int below, int by)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (control == grown || control->GetAlign() != alNone || control->GetTop() < below)
+            continue;
+        const TAnchors anchors = control->GetAnchors();
+        if (!(anchors & akBottom))
+            control->SetTop(control->GetTop() + by);
+        else if (anchors & akTop)
+            control->SetBounds(control->GetLeft(), control->GetTop() + by, control->GetWidth(),
+                               std::max(control->GetHeight() - by, 0));
+    }
+}
+
+// Fits the controls of `parent` and returns how much it must grow to hold
+// them.
+TGrowth FitContainer(TWinControl* parent)
 {
     if (ArrangesItsOwn(parent)) {
         // Its children are placed by it: they only grow by what they hold.
         for (int i = 0; i < parent->ControlCount(); ++i)
             if (TControl* control = parent->Controls(i); control->IsWindowed())
-                Widen(control, control->GetWidth() + FitContainer(static_cast<TWinControl*>(control)));
-        return 0;
+                Widen(control, control->GetWidth() + FitContainer(static_cast<TWinControl*>(control)).Wider);
+        if (auto* bar = dynamic_cast<TToolBar*>(parent)) {
+            FitToolButtons(bar);
+            return {HoldButtons(bar), 0};
+        }
+        return {};
     }
     const int room = Room(parent);
     // The controls the layout places, each with its place before fitting.
@@ -200,26 +287,53 @@ int FitContainer(TWinControl* parent)
         if (control->GetAlign() != alNone)
             continue;
         placed.push_back({control, control->BoundsRect()});
+        // A text already out of the container (a label that sized itself to
+        // a longer translation) did not reach out by design.
+        int right = control->BoundsRect().Right;
+        if (CaptionWidthNeeded(control) > 0)
+            right = std::min(right, room);
         if (!RightAnchoredOnly(control))
-            rightmost = std::max(rightmost, int(control->BoundsRect().Right));
+            rightmost = std::max(rightmost, right);
     }
     const int margin = std::clamp(room - rightmost, 0, KeptMargin);
 
     int more = 0;
+    int taller = 0;
     // The containers inside first: they grow by what their own controls need.
     for (int i = 0; i < parent->ControlCount(); ++i) {
         TControl* control = parent->Controls(i);
         if (!control->IsWindowed())
             continue;
-        const int inner = FitContainer(static_cast<TWinControl*>(control));
+        const int heightWas = control->GetHeight();
+        const TGrowth growth = FitContainer(static_cast<TWinControl*>(control));
+        const TAlign align = control->GetAlign();
+        if (align == alNone || align == alTop || align == alBottom) {
+            if (growth.Taller > 0)
+                control->SetHeight(control->GetHeight() + growth.Taller);
+            if (const int grew = control->GetHeight() - heightWas; grew > 0) {
+                // A bar at the bottom grows upwards into the room the parent gains.
+                if (align != alBottom)
+                    PushDown(parent, control, control->GetTop() + heightWas, grew);
+                taller += grew;
+            }
+        } else {
+            // It takes the parent's height: the parent grows for it.
+            taller = std::max(taller, growth.Taller);
+        }
+        const int inner = growth.Wider;
         if (inner <= 0)
             continue;
-        const TAlign align = control->GetAlign();
-        if (align == alNone)
+        if (align == alNone) {
             Widen(control, control->GetWidth() + inner);
-        else if (align == alTop || align == alBottom || align == alClient)
+        } else if (align == alTop || align == alBottom || align == alClient) {
             // It spans the parent: the parent grows for it.
             more = std::max(more, inner);
+        } else if (align == alLeft || align == alRight) {
+            // A column at an edge grows, and the parent with it, so that
+            // what fills the rest keeps its room.
+            Widen(control, control->GetWidth() + inner);
+            more = std::max(more, inner);
+        }
     }
     for (const TPlaced& item : placed)
         Widen(item.Control, CaptionWidthNeeded(item.Control));
@@ -264,7 +378,7 @@ int FitContainer(TWinControl* parent)
         if (!RightAnchoredOnly(item.Control))
             reach = std::max(reach, int(item.Control->BoundsRect().Right));
     more = std::max(more, reach + margin - std::max(room, rightmost + margin));
-    return more;
+    return {more, taller};
 }
 
 } // namespace
@@ -279,12 +393,13 @@ int CaptionWidthNeeded(TControl* Control)
         return TextWidth(Control, Drawn(Control));
     }
     const QString caption = Drawn(Control);
-    if (auto* group = dynamic_cast<TCustomRadioGroup*>(Control)) {
+    if (const int columns = ButtonColumns(Control); columns > 0) {
         // Its buttons stand in columns of equal width.
+        auto* group = static_cast<TWinControl*>(Control);
         int widest = 0;
-        for (int i = 0; i < group->ButtonCount(); ++i)
-            widest = std::max(widest, CaptionWidthNeeded(group->GetButton(i)));
-        const int buttons = widest > 0 ? group->GetColumns() * widest + RadioGroupFrame : 0;
+        for (int i = 0; i < group->ControlCount(); ++i)
+            widest = std::max(widest, CaptionWidthNeeded(group->Controls(i)));
+        const int buttons = widest > 0 ? columns * widest + RadioGroupFrame : 0;
         return std::max(buttons,
                         caption.isEmpty() ? 0 : TextWidth(Control, caption) + 2 * GroupCaptionIndent);
     }
@@ -327,7 +442,9 @@ void FitLayoutToTexts(TWinControl* Window)
 {
     if (!Window)
         return;
-    const int more = FitContainer(Window);
-    if (more > 0)
-        Window->SetClientWidth(Window->GetClientWidth() + more);
+    const TGrowth growth = FitContainer(Window);
+    if (growth.Wider > 0)
+        Window->SetClientWidth(Window->GetClientWidth() + growth.Wider);
+    if (growth.Taller > 0)
+        Window->SetClientHeight(Window->GetClientHeight() + growth.Taller);
 }

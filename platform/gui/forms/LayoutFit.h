@@ -5,7 +5,9 @@
 // needs more room at its own font than the layout gives it grows to fit;
 // a neighbour on the same line that the text would then run into moves
 // right, and the containers and the window grow to hold what moved.
-// Nothing ever shrinks, so fitting again changes nothing.
+// Nothing shrinks below what the layout gave it, so fitting again changes
+// nothing; a tool bar's buttons, grown for one language's captions, come
+// back to the layout's width for a language whose captions are shorter.
 #include "platform/rtl/Types.h"
 
 class TControl;
