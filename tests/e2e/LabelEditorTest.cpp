@@ -52,13 +52,7 @@ class LabelEditor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A favourite printer, selected by the settings, so that New makes labels.
-        std::ofstream(Home.Home() / "Port.ini")
-            << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
-               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
-        std::ofstream(Home.Config() / "Varnimo.INI")
-            << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
-               "Properties=TRUE\r\n";
+        e2e::WriteFavouritePrinter(Home, "Grid=TRUE\r\nProperties=TRUE\r\n");
         Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u);
     }
@@ -302,8 +296,8 @@ std::vector<std::pair<int, int>> Runs(const QImage& shot, QRgb colour, int least
     const int length = column < 0 ? shot.width() : shot.height();
     int start = -1;
     for (int i = 0; i <= length; ++i) {
-        const bool match = i < length && (shot.pixel(column < 0 ? i : column, column < 0 ? row : i) & 0xFFFFFF) ==
-                                             (colour & 0xFFFFFF);
+        const bool match = i < length && (shot.pixel(column < 0 ? i : column, column < 0 ? row : i) &
+                                          0xFFFFFF) == (colour & 0xFFFFFF);
         if (match && start < 0)
             start = i;
         if (!match && start >= 0) {
@@ -709,7 +703,8 @@ TEST_F(LabelEditorScenario, MenuSeparatorsAreLinesWithoutADash)
             continue;
         ++separators;
         // Left of the line's middle part nothing dark, the text of a "-".
-        EXPECT_LT(Ink(picture, 1, y - 4, picture.width() / 4, y + 5), 1) << "a dash by the separator at row " << y;
+        EXPECT_LT(Ink(picture, 1, y - 4, picture.width() / 4, y + 5), 1)
+            << "a dash by the separator at row " << y;
         y += 3;
     }
     EXPECT_GE(separators, 2) << "no separators found in the File menu";
@@ -760,8 +755,8 @@ TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
     const std::filesystem::path file = Home.Home() / "broken.vnl";
     std::ofstream(file, std::ios::binary) << "LABEL_TITLE Broken\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n"
                                              "FIELD 0\r\nDRAW_TEXT\r\n  TEXT=@COUNTER@SOFTWARE"
-                                          << esc << "12x" << esc << "99" << esc << "1" << esc << "1" << esc << "0"
-                                          << esc << "0" << esc << esc << esc << "10" << esc
+                                          << esc << "12x" << esc << "99" << esc << "1" << esc << "1" << esc
+                                          << "0" << esc << "0" << esc << esc << esc << "10" << esc
                                           << "\r\n  X=5.000\r\n  Y=5.000\r\n  ANGLE=0\r\n  FONT=INTERNAL5\r\n"
                                              "  BOLD=FALSE\r\n  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n"
                                              "  INVERSE=FALSE\r\n  SIZE=12\r\n";

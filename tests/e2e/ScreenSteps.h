@@ -63,6 +63,18 @@ inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
     return window;
 }
 
+// A favourite printer "Line 1" (a Zelt 64e on 127.0.0.1:9100), chosen by the
+// settings file, so that New makes labels; `settings` follows in the
+// settings file's "General" section.
+inline void WriteFavouritePrinter(const testsupport::TempHome& home, const std::string& settings = "")
+{
+    std::ofstream(home.Home() / "Port.ini") << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
+                                               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
+    std::ofstream(home.Config() / "Varnimo.INI")
+        << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\n"
+        << settings;
+}
+
 // Keeps a screenshot under `name` in the test output.
 inline void Save(const QImage& shot, const std::string& name)
 {

@@ -1,14 +1,20 @@
 // Every window of the program opened once, at the fonts of the desktop it
-// runs on: each control's text is measured with the control's own font and
-// compared with the room the control gives it, and each control with the
-// room its parent gives it. Reports one line per control that is cut off (or
-// runs into a neighbour) on its output and in "windows-fit.txt", keeps a
-// picture of every window (and page) in the test output folder and ends with
-// the number of faults as its exit code.
+// runs on, in English and then in every language the program offers, each
+// chosen from the main window's "Language" menu: each control's text is
+// measured with the control's own font and compared with the room the
+// control gives it, and each control with the room its parent gives it.
+// Reports one line per control that is cut off (or runs into a neighbour) on
+// its output and in "<report>.txt" (the first argument names it, else
+// "windows-fit"), keeps a picture of every window (and page) in each
+// language in the test output folder and ends with the number of faults as
+// its exit code.
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
+#include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/controls/WinControl.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -18,6 +24,7 @@
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/windows/WindowObject.h"
 
@@ -53,19 +60,31 @@ void Say(const QString& line)
 }
 // Where the pictures go; none when empty.
 QString Folder;
+// What the report and the pictures are named after, and the language shown.
+QString ReportName = QStringLiteral("windows-fit");
+QString Language;
 
 void Photograph(TCustomForm* form, const QString& name)
 {
     if (!Folder.isEmpty())
         if (QWidget* widget = WidgetOf(form->WindowHandle()))
-            widget->grab().save(Folder + "/window-" + name + ".png");
+            widget->grab().save(
+                QStringLiteral("%1/%2-%3-%4.png").arg(Folder, ReportName, Language.toLower(), name));
 }
 
 void Report(TCustomForm* form, TControl* control, const QString& what)
 {
     ++Faults;
-    Say(QStringLiteral("%1.%2: %3")
-            .arg(QString::fromStdString(form->GetName()), QString::fromStdString(control->GetName()), what));
+    Say(QStringLiteral("%1: %2.%3: %4")
+            .arg(Language, QString::fromStdString(form->GetName()),
+                 QString::fromStdString(control->GetName()), what));
+}
+
+// A text that needs more room than its control gives it.
+void ReportCut(TCustomForm* form, TControl* control, const QString& text, int need, int has)
+{
+    if (need > has)
+        Report(form, control, QStringLiteral("\"%1\" needs %2 pixels, has %3").arg(text).arg(need).arg(has));
 }
 
 // The caption a control shows, as it is drawn.
@@ -148,22 +167,12 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
                        .arg(room.Bottom));
         if (button) {
             const int need = ButtonNeed(button);
-            if (need > widget->width())
-                Report(form, control,
-                       QStringLiteral("\"%1\" needs %2 pixels, has %3")
-                           .arg(button->text())
-                           .arg(need)
-                           .arg(widget->width()));
+            ReportCut(form, control, button->text(), need, widget->width());
         }
         if (label && !label->GetWordWrap()) {
             const QString text = CaptionOf(control);
             const int need = LabelTextWidth(control, text);
-            if (need > control->GetWidth())
-                Report(form, control,
-                       QStringLiteral("\"%1\" needs %2 pixels, has %3")
-                           .arg(text)
-                           .arg(need)
-                           .arg(control->GetWidth()));
+            ReportCut(form, control, text, need, control->GetWidth());
             // The text must not run into a neighbour on its line: two blanks at least stand between.
             const int gap = LabelTextWidth(control, QStringLiteral("  "));
             TRect drawn(bounds.Left, bounds.Top + 2, bounds.Left + need + gap, bounds.Bottom - 2);
@@ -182,6 +191,28 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
                            QStringLiteral("\"%1\" runs into %2")
                                .arg(text, QString::fromStdString(other->GetName())));
             }
+        }
+        if (dynamic_cast<TToolBar*>(control)) {
+            // Nothing the layout placed lies over a tool bar's rows of buttons.
+            for (int j = 0; j < parent->ControlCount(); ++j) {
+                TControl* other = parent->Controls(j);
+                if (other != control && other->GetVisible() && other->GetAlign() == alNone &&
+                    Overlaps(bounds, other->BoundsRect()))
+                    Report(form, control,
+                           QStringLiteral("lies under %1").arg(QString::fromStdString(other->GetName())));
+            }
+        }
+        if (auto* tool = dynamic_cast<TToolButton*>(control); tool &&
+                                                              tool->GetStyle() != TToolButton::tbsSeparator &&
+                                                              tool->GetStyle() != TToolButton::tbsDivider) {
+            // A tool bar that shows captions draws each under (or beside) its picture.
+            auto* bar = dynamic_cast<TToolBar*>(parent);
+            const QString text =
+                bar && bar->GetShowCaptions() ? WideToQString(bar->ButtonText(tool)) : QString();
+            int need = text.isEmpty() ? 0 : LabelTextWidth(bar, Drawn(text));
+            if (need > 0 && bar->GetList() && bar->GetImages())
+                need += bar->GetImages()->GetWidth() + 4;
+            ReportCut(form, control, text, need, control->GetWidth());
         }
         if (auto* bar = dynamic_cast<TStatusBar*>(control)) {
             // Each panel's text, in the bar's font, with a little room on each side.
@@ -214,26 +245,11 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
     }
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Opens every window of the program in turn (hidden ones shown and hidden
+// again) and measures its controls.
+void CheckEveryWindow()
 {
-    Application->Initialize(argc, argv);
-    Application->SetTitle("Varnimo");
-    // Whatever the program has to say on its way (a fresh data folder) is
-    // noted and answered, so that no box waits for a user.
-    SetMessageBoxAnswerer([](const TMessageBoxRequest& request) {
-        Say(QStringLiteral("message \"%1\"").arg(WideToQString(request.Text)));
-        return request.Kind == TMessageBoxRequest::MessageBoxKind ? IDOK : int(mrOk);
-    });
-    RegisterLayoutClasses();
-    CreateLongLivedWindows();
-    // A label window too.
-    FormMain->Show();
-    FormMain->ToolButtonNewClick(nullptr);
-    // The pictures and the report go to the test output folder.
-    if (const char* output = std::getenv("VARNIMO_TEST_OUTPUT"))
-        Folder = QString::fromLocal8Bit(output);
+    Say(QStringLiteral("language %1").arg(Language));
     std::vector<TCustomForm*> forms;
     for (int i = 0; i < Screen->FormCount(); ++i)
         forms.push_back(Screen->Forms(i));
@@ -253,10 +269,56 @@ int main(int argc, char* argv[])
         if (!wasVisible)
             form->Hide();
     }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Application->Initialize(argc, argv);
+    Application->SetTitle("Varnimo");
+    if (argc > 1)
+        ReportName = QString::fromLocal8Bit(argv[1]);
+    // Whatever the program has to say on its way (a fresh data folder) is
+    // noted and answered, so that no box waits for a user.
+    SetMessageBoxAnswerer([](const TMessageBoxRequest& request) {
+        Say(QStringLiteral("message \"%1\"").arg(WideToQString(request.Text)));
+        return request.Kind == TMessageBoxRequest::MessageBoxKind ? IDOK : int(mrOk);
+    });
+    RegisterLayoutClasses();
+    CreateLongLivedWindows();
+    // A label window too.
+    FormMain->Show();
+    FormMain->ToolButtonNewClick(nullptr);
+    // The pictures and the report go to the test output folder.
+    if (const char* output = std::getenv("VARNIMO_TEST_OUTPUT"))
+        Folder = QString::fromLocal8Bit(output);
+    Language = QString::fromStdString(CurrentLanguage);
+    CheckEveryWindow();
+    // Every other language the program offers, chosen as a user chooses it:
+    // the windows already on the screen must grow for its texts too.
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+        if (entry.Key == CurrentLanguage || !LanguageOffered(FormMain, entry.Key))
+            continue;
+        auto* item = qobject_cast<TMenuItem*>(FormMain->FindComponent(entry.MainItem));
+        if (!item) {
+            ++Faults;
+            Say(QStringLiteral("no menu item %1 for %2").arg(entry.MainItem, entry.Key));
+            continue;
+        }
+        item->Click();
+        Application->ProcessMessages();
+        Language = QString::fromStdString(CurrentLanguage);
+        if (Language != entry.Key) {
+            ++Faults;
+            Say(QStringLiteral("%1 chosen, %2 shown").arg(entry.Key, Language));
+        }
+        CheckEveryWindow();
+    }
     Say(QStringLiteral("%1 faults").arg(Faults));
     std::fflush(stdout);
     if (!Folder.isEmpty())
-        std::ofstream((Folder + "/windows-fit.txt").toStdString(), std::ios::binary) << Lines;
+        std::ofstream((Folder + "/" + ReportName + ".txt").toStdString(), std::ios::binary) << Lines;
     Application->Shutdown();
     return Faults;
 }
