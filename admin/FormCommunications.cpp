@@ -368,6 +368,25 @@ void TFormCommunications::ButtonAutoDetectSerialClick(TObject*)
 
 void TFormCommunications::ButtonGetVersionClick(TObject*)
 {
+    // "Check" tries the connection this window shows, framed for the printer
+    // type chosen here: a new printer is checked before it is stored, and no
+    // favourite need be selected for it (the favourites window, which may
+    // have opened this one, is not asked for again).
+    struct TShownConnection {
+        TPrinterLink* Link;
+        int SavedClass = PrinterModelClass;
+        explicit TShownConnection(TPrinterLink* link, const AnsiString& printerType) : Link(link)
+        {
+            Link->CheckingShownConnection = 1;
+            if (const std::optional<int> modelClass = ModelClassOfPrinterType(printerType))
+                PrinterModelClass = *modelClass;
+        }
+        ~TShownConnection()
+        {
+            Link->CheckingShownConnection = 0;
+            PrinterModelClass = SavedClass;
+        }
+    } shown(Link, PrinterType());
     AnsiString reply;
     if (Link->SendAndLookForReply(VersionCommand(), reply)) {
         _ProgressBar1->SetPosition(100);

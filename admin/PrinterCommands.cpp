@@ -9,6 +9,7 @@
 #include "label/FormLabel.h"
 #include "label/LabelWriter.h"
 #include "label/MainWindowServices.h"
+#include "label/ObjectImages.h"
 #include "label/ObjectPainter.h"
 #include "link/Favourites.h"
 #include "link/LinkTexts.h"
@@ -136,6 +137,10 @@ void SelectPrinter(const AnsiString& name)
 void FavouritesDialog()
 {
     TTraceScope trace("Serial Parameters");
+    // Asked for again from inside the favourites window (a link error while
+    // it is open): the user is there already, and its own close selects.
+    if (FormFavourites && FormFavourites->GetVisible())
+        return;
     if (FormFavourites) {
         FormFavourites->_LabelFavourite->SetCaption(AnsiToWide(CurrentFavourite));
         if (FormFavourites->ShowModal() == mrOk)
@@ -209,7 +214,9 @@ bool PrintActiveLabelToSystemPrinter()
     const QRect page = QRectF(-x0 / factor, -y0 / factor, printer->GetPageWidth() / factor,
                               printer->GetPageHeight() / factor)
                            .toAlignedRect();
-    for (const ObjectProperties& object : label->Objects) {
+    // Printer dots per millimetre, for the barcodes drawn afresh at the printer's resolution.
+    const double dotsPerMm = pixelsPerMm * factor;
+    for (ObjectProperties& object : label->Objects) {
         if (!object.Image)
             continue;
         TImage* image = object.Image;
@@ -218,6 +225,15 @@ bool PrintActiveLabelToSystemPrinter()
             QRect(0, 0, image->GetWidth(), image->GetHeight()).intersected(page.translated(-left, -top));
         if (part.isEmpty())
             continue;
+        if (object.GetType() == otBarcode) {
+            // A barcode stretched from the screen's picture would get bars of
+            // unequal widths: it is drawn anew with whole printer dots per module.
+            TBitmap picture;
+            DrawBarcodeForDevice(label, object, dotsPerMm, picture);
+            printer->GetCanvas()->Draw(int((left + ObjectImageMargin) * factor + x0),
+                                       int((top + ObjectImageMargin) * factor + y0), &picture);
+            continue;
+        }
         const TRect target(int((left + part.left()) * factor + x0), int((top + part.top()) * factor + y0),
                            int((left + part.left() + part.width()) * factor + x0),
                            int((top + part.top() + part.height()) * factor + y0));

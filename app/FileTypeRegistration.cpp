@@ -3,6 +3,7 @@
 #include "label/MainWindowServices.h"
 #include "platform/os/FileReplace.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -58,6 +59,7 @@ std::string DesktopEntryText(const std::string& executable)
            "Exec=" +
            QuoteExec(executable) +
            " %f\n"
+           "Icon=varnimo\n"
            "Terminal=false\n"
            "MimeType=application/x-varnimo-label;\n"
            "Categories=Office;Graphics;\n";
@@ -80,6 +82,13 @@ bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths
     TTraceScope trace("Register file type");
     namespace fs = std::filesystem;
     std::error_code ec;
+    // The picture goes in even beside an entry that is already there.
+    if (!fs::exists(paths.IconFile(), ec)) {
+        QFile picture(QStringLiteral(":/icons/varnimo.svg"));
+        fs::create_directories(fs::path(paths.IconFile()).parent_path(), ec);
+        if (picture.open(QIODevice::ReadOnly))
+            ReplaceFileContents(paths.IconFile(), picture.readAll().toStdString());
+    }
     if (fs::exists(paths.DesktopFile(), ec))
         return true;
     for (const std::string& file : {paths.DesktopFile(), paths.MimeFile()}) {

@@ -39,6 +39,7 @@
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -75,6 +76,12 @@ constexpr int MessageFileAlreadyOpen = 42;
 constexpr int MessageFileExists = 57;
 // Hints stay up this long.
 constexpr int HintHideMs = 5000;
+// The status bar's panels: the printer's name, its connection, the pointer's
+// place; and the room a panel keeps around its text.
+constexpr int StatusPanelPrinter = 0, StatusPanelConnection = 1, StatusPanelPointer = 2;
+constexpr int StatusPanelPadding = 10;
+// The longest pointer read-out: the widest label at the smallest zoom.
+constexpr const char16_t* WidestPointerText = u" X : -0000.00 mm Y : -0000.00 mm";
 // Where dropped pictures land, and how far each next one moves.
 constexpr float DropStartMm = 2.0f;
 constexpr float DropStepMm = 3.0f;
@@ -368,6 +375,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         if (FormPreferences)
             FormPreferences->ShowDebugPanel = [this](bool visible) { _PanelDebug->SetVisible(visible); };
         DialogBridge.EditPreferences();
+        // Field borders, the grid and the rulers may have changed: every
+        // object of every open label is drawn again, so that a border switched
+        // off leaves nothing behind.
+        for (int i = 0; i < MDIChildCount(); ++i)
+            if (auto* label = qobject_cast<TFormLabel*>(MDIChildren(i)))
+                ResizeLabel(label);
         RepaintActiveLabel();
     });
     if (auto* clear = qobject_cast<TButton*>(FindComponent("_ButtonClearDebug")))
@@ -377,6 +390,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         if (ProgressBar && panel->GetIndex() == 3)
             ProgressBar->SetBounds(rect.Left, rect.Top, 300, rect.Height());
     };
+
+    // The pointer read-out has room for its widest text from the start.
+    const int readOut =
+        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), WidestPointerText) + StatusPanelPadding;
+    TStatusPanel* pointer = _StatusBarMainPageStatus->GetPanels()->Items(StatusPanelPointer);
+    pointer->SetWidth(std::max(pointer->GetWidth(), readOut));
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
@@ -797,10 +816,24 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             ClosingFlag = 0;
             return;
         }
+        const TLabelName before = NameOf(*label);
         label->FileName = chosen;
         label->Title = TitleFromFileName(chosen);
         label->UpdateCaption();
         label->HasFile = 1;
+        // A file that was never written is not the label's: it keeps its old
+        // name and stays modified.
+        if (!WriteActiveLabel(this, label->FileName)) {
+            RestoreName(*label, before);
+            ClosingFlag = 0;
+            Saving = false;
+            label->Invalidate();
+            return;
+        }
+        label->LabelModified = 0;
+        Saving = false;
+        label->Invalidate();
+        return;
     }
     // The label only counts as saved when the writer says it wrote it.
     if (WriteActiveLabel(this, label->FileName))
@@ -809,6 +842,19 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         ClosingFlag = 0;
     Saving = false;
     label->Invalidate();
+}
+
+TFormMain::TLabelName TFormMain::NameOf(const TFormLabel& label)
+{
+    return {label.FileName, label.Title, label.HasFile};
+}
+
+void TFormMain::RestoreName(TFormLabel& label, const TLabelName& name)
+{
+    label.FileName = name.FileName;
+    label.Title = name.Title;
+    label.HasFile = name.HasFile;
+    label.UpdateCaption();
 }
 
 void TFormMain::ToolButtonSaveAsClick(TObject*)
@@ -830,14 +876,21 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes)
         return;
     Saving = true;
+    const TLabelName before = NameOf(*label);
+    const auto openBefore = Documents.OpenFiles;
     Documents.RemoveOpenFile(label->FileName);
     Documents.StoreOpenFile(chosen);
     label->FileName = chosen;
     label->Title = TitleFromFileName(chosen);
     label->UpdateCaption();
     label->HasFile = 1;
-    if (WriteActiveLabel(this, chosen))
+    if (WriteActiveLabel(this, chosen)) {
         label->LabelModified = 0;
+    } else {
+        // Nothing was written: the label is still the old file's, and modified.
+        RestoreName(*label, before);
+        Documents.OpenFiles = openBefore;
+    }
     Saving = false;
     label->Invalidate();
 }
@@ -1438,9 +1491,21 @@ void TFormMain::AddDebugLine(const AnsiString& line)
     _MemoDebug->GetLines()->Add(line);
 }
 
+void TFormMain::ShowStatusText(int panel, const AnsiString& text)
+{
+    TStatusPanel* item = _StatusBarMainPageStatus->GetPanels()->Items(panel);
+    item->SetText(text);
+    // A panel grows to its text at the desktop's font (and stays so wide, so
+    // that the panels after it do not jump about).
+    const int need =
+        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), AnsiToWide(text)) + StatusPanelPadding;
+    if (need > item->GetWidth())
+        item->SetWidth(need);
+}
+
 void TFormMain::ShowPointerText(const AnsiString& text)
 {
-    _StatusBarMainPageStatus->GetPanels()->Items(2)->SetText(text);
+    ShowStatusText(StatusPanelPointer, text);
 }
 
 void TFormMain::SetProgress(int percent)
@@ -1473,8 +1538,8 @@ void TFormMain::RepaintActiveLabel()
 
 void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
 {
-    _StatusBarMainPageStatus->GetPanels()->Items(0)->SetText(name);
-    _StatusBarMainPageStatus->GetPanels()->Items(1)->SetText(connection);
+    ShowStatusText(StatusPanelPrinter, name);
+    ShowStatusText(StatusPanelConnection, connection);
 }
 
 void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)

@@ -165,6 +165,8 @@ public:
     void ZoomOut() override;
     void RepaintSoon() override;
     void ShowPointerText(const AnsiString& text) override;
+    // A text in a panel of the status bar, which grows to hold it.
+    void ShowStatusText(int panel, const AnsiString& text);
     TImage* ChooseGraphic(TComponent* owner) override;
     bool CreateBackupLabels() override;
     bool StoreCommunicationSettings() override;
@@ -200,6 +202,15 @@ protected:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // What saving to a new file changes of a label, to put back when the
+    // file could not be written.
+    struct TLabelName {
+        AnsiString FileName;
+        AnsiString Title;
+        uint8_t HasFile = 0;
+    };
+    static TLabelName NameOf(const TFormLabel& label);
+    static void RestoreName(TFormLabel& label, const TLabelName& name);
     void OnClick(const char* name, std::function<void(TObject*)> handler);
     void SetLabelToolsEnabled(bool enabled);
     // Runs one step of the start-up; a failure is noted and the next step runs.

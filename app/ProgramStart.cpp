@@ -14,12 +14,27 @@
 #include "localisation/FormChangeLanguage.h"
 #include "localisation/FormDeveloper.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/graphics/SvgImage.h"
 #include "widgets/dialogs/UniStdActns.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 void RegisterLayoutClasses()
 {
     RegisterGaugeClasses();
     RegisterUniDialogs();
+}
+
+void SetProgramIcon()
+{
+    // Drawn at each size a desktop asks for, so that none is scaled from another.
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(SvgImage(":/icons/varnimo.svg", size, size)));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("varnimo"));
 }
 
 void CreateLongLivedWindows()

@@ -9,3 +9,8 @@ void RegisterLayoutClasses();
 // Creates the long-lived windows in their order; the first is the main
 // window.
 void CreateLongLivedWindows();
+
+// The program's picture on every window, label windows included, and the
+// name of its desktop entry ("varnimo.desktop"), by which the desktop shows
+// the same picture for it.
+void SetProgramIcon();

@@ -3,6 +3,7 @@
 #include "label/Monochrome.h"
 #include "platform/gui/comctrls/TrackBar.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Button.h"
@@ -24,7 +25,7 @@ constexpr int PaneTop = 24;
 constexpr int PaneExtraWidth = 25;
 // Room the window leaves on the screen.
 constexpr int ScreenMargin = 50;
-// Wide enough for the controls under the panes.
+// The narrowest window, whatever the controls under the panes need.
 constexpr int MinClientWidth = 520;
 
 TBitmap* PictureBitmap(TImage* image)
@@ -180,16 +181,32 @@ void TFormDither::_ScrollBoxSourceResize(TObject*)
     _LabelDestination->SetLeft(_ScrollBoxDestination->GetLeft());
 }
 
+int TFormDither::ControlsWidth() const
+{
+    // The controls at the bottom on the left, then the OK button, which keeps
+    // to the right edge.
+    int right = 0;
+    for (int i = 0; i < _PanelControls->ControlCount(); ++i) {
+        TControl* control = _PanelControls->Controls(i);
+        if (control != ButtonOk)
+            right = std::max(right, int(control->BoundsRect().Right));
+    }
+    return right + PaneGap + ButtonOk->GetWidth() + PaneGap;
+}
+
 void TFormDither::LayoutPanes()
 {
     TBitmap* picture = PictureBitmap(_ImageSource);
     const int maxWidth = (Screen->Width() - ScreenMargin) / 2 - PaneGap;
     const int maxHeight = Screen->Height() - ScreenMargin - PaneTop - _PanelControls->GetHeight() - PaneGap;
-    const int width = std::max(1, std::min(picture->GetWidth() + PaneExtraWidth, maxWidth));
+    // A pane is at least as wide as the caption above it.
+    const int caption = std::max(CaptionWidthNeeded(_LabelSource), CaptionWidthNeeded(_LabelDestination));
+    const int width =
+        std::max({1, caption + PaneGap, std::min(picture->GetWidth() + PaneExtraWidth, maxWidth)});
     const int height = std::max(1, std::min(picture->GetHeight() + PaneExtraWidth, maxHeight));
     _ScrollBoxSource->SetBounds(PaneGap, PaneTop, width, height);
     _ScrollBoxSourceResize(_ScrollBoxSource);
-    SetClientSize(std::max(2 * width + 3 * PaneGap, MinClientWidth),
+    SetClientSize(std::max({2 * width + 3 * PaneGap, MinClientWidth, ControlsWidth()}),
                   PaneTop + height + PaneGap + _PanelControls->GetHeight());
     SetBounds((Screen->Width() - GetWidth()) / 2, (Screen->Height() - GetHeight()) / 2, GetWidth(),
               GetHeight());

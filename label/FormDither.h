@@ -59,6 +59,8 @@ public:
 private:
     // Places the panes for the source picture and centres the window.
     void LayoutPanes();
+    // The width the controls under the panes need.
+    int ControlsWidth() const;
     void ApplySliderThreshold();
 };
 

@@ -10,6 +10,8 @@
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Conversions.h"
 
+#include <algorithm>
+
 TFormLabel* ActiveLabel = nullptr;
 int OpenLabelCount = 0;
 
@@ -112,6 +114,9 @@ void TFormLabel::FormDeactivate(TObject*)
 void TFormLabel::FormResize(TObject*)
 {
     TrackPointer(this, -1, -1, PointerMarkColour, LastPointerY, LastPointerX);
+    // The client area changes with the window and its scroll bars: the
+    // rulers reach to its edges again.
+    PinRulers();
     Invalidate();
 }
 
@@ -260,10 +265,31 @@ ObjectProperties* TFormLabel::ObjectOf(const TControl* image)
 
 int TFormLabel::LabelAreaLeft() const
 {
-    return _PanelRulerLeft->GetLeft() + _PanelRulerLeft->GetWidth();
+    return _PanelRulerLeft->GetLeft() + _PanelRulerLeft->GetWidth() - GetHorzScrollBar()->GetPosition();
 }
 
 int TFormLabel::LabelAreaTop() const
 {
-    return _PanelRulerTop->GetTop() + _PanelRulerTop->GetHeight();
+    return _PanelRulerTop->GetTop() + _PanelRulerTop->GetHeight() - GetVertScrollBar()->GetPosition();
+}
+
+void TFormLabel::AlignControls(TControl* AControl, TRect& Rect)
+{
+    TLabelFormBase::AlignControls(AControl, Rect);
+    PinRulers();
+}
+
+void TFormLabel::PinRulers()
+{
+    if (PinningRulers || !_PanelRulerTop || !_PanelRulerLeft || !_ImageHorizontalRuler ||
+        !_ImageVerticalRuler)
+        return;
+    PinningRulers = true;
+    const TRect client = GetClientRect();
+    const int top = _PanelRulerTop->GetHeight(), left = _PanelRulerLeft->GetWidth();
+    _PanelRulerTop->SetBounds(0, 0, client.Width(), top);
+    _PanelRulerLeft->SetBounds(0, top, left, std::max(int(client.Height()) - top, 0));
+    _ImageHorizontalRuler->SetLeft(-GetHorzScrollBar()->GetPosition());
+    _ImageVerticalRuler->SetTop(-GetVertScrollBar()->GetPosition());
+    PinningRulers = false;
 }

@@ -155,8 +155,8 @@ public:
     // The lowest slot whose image has ink at a window position, else -1.
     int FindObjectAt(int x, int y) const;
 
-    // The dotted outlines of a drag or resize as last drawn (window pixels),
-    // so they can be taken away again.
+    // The dotted outlines of a drag or resize as they are on the screen
+    // (window pixels), so they can be taken away again.
     std::vector<TRect> DragOutlines;
 
     // Resets every used slot; CurrentImage null, FileName empty. ObjectCount
@@ -188,18 +188,41 @@ public:
     // The record of an object image; null for anything else.
     ObjectProperties* ObjectOf(const TControl* image);
     // Left and top edges of the label area: the right edge of the left
-    // ruler and the bottom edge of the top ruler, in window pixels.
+    // ruler and the bottom edge of the top ruler, less the scrolled distance,
+    // in window pixels.
     int LabelAreaLeft() const;
     int LabelAreaTop() const;
 
+    // The rulers stay at the window's top and left edges whatever is
+    // scrolled; each follows the label along its own length.
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+
 protected:
     void Dispatch(TMessage& Message) override;
+    // The band, the outlines of a drag and the pointer marks, drawn again
+    // over what a paint has just covered.
+    void PaintOverControls(TCanvas* DC) override;
 
 private:
-    void DrawBand(bool square);
-    void EraseBand();
-    void DrawDragOutlines(const std::vector<TRect>& outlines);
+    // The band from the press point to the pointer: shown in its place of
+    // the moment, taken away again.
+    void ShowBand(const TRect& band);
+    void HideBand();
+    void DrawBandFigure(TCanvas* canvas);
+    void ShowDragOutlines(std::vector<TRect> outlines);
     void EraseDragOutlines();
+    void DrawOutlines(TCanvas* canvas, const std::vector<TRect>& outlines);
+    // The red marks of a drag at the outline's corners on both rulers;
+    // -1 removes them.
+    void SetDragMarks(int left, int top, int right, int bottom);
+    void DrawDragMarks();
+    void PinRulers();
+    // What of the editing feedback is on the screen now. It is drawn with the
+    // not-xor pen, so drawing it again takes it away.
+    bool BandShown = false;
+    bool BandIsEllipse = false;
+    TRect ShownBand;
+    bool PinningRulers = false;
     // The box of an object image: the image less its margin, window pixels.
     static TRect ObjectBox(const TImage* image);
     TRect ResizedOutline(const TImage* image, int x, int y, TShiftState shift) const;

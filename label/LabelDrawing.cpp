@@ -183,7 +183,9 @@ void DrawLabelBackground(TFormLabel* label, QImage& image)
 void DrawLabelOnForm(TFormLabel* label)
 {
     TTraceScope trace("Draw label on form");
-    TrackPointer(label, -1, -1, PointerMarkColour, label->LastPointerY, label->LastPointerX);
+    // The pointer marks stay: the window draws them again over what it
+    // painted (a paint may cover only part of the window, and marks taken
+    // away over the whole of it would stay behind outside that part).
     const TRect client = label->GetClientRect();
     QImage offScreen(client.Width() + OffScreenMargin, client.Height() + OffScreenMargin,
                      QImage::Format_RGB32);
@@ -309,15 +311,20 @@ void DrawPointerMarks(TFormLabel* label, int x, int y, TColor colour)
     StartNotXorPen(vertical, colour);
     const TRect client = label->GetClientRect();
     const bool crosshairs = LabelHost()->CrosshairsOn();
-    if (x >= label->LabelAreaLeft()) {
-        // The ruler scrolls with the window: its x is the window's less its left.
+    // Marks only over the label area, never over the other ruler.
+    const int leftEdge = std::max(label->LabelAreaLeft(),
+                                  label->_PanelRulerLeft->GetLeft() + label->_PanelRulerLeft->GetWidth());
+    const int topEdge =
+        std::max(label->LabelAreaTop(), label->_PanelRulerTop->GetTop() + label->_PanelRulerTop->GetHeight());
+    if (x >= leftEdge) {
+        // The ruler follows the label: its x is the window's less its left.
         const int rulerX = x - label->_PanelRulerTop->GetLeft() - label->_ImageHorizontalRuler->GetLeft();
         const int bottom = label->_ImageHorizontalRuler->GetHeight();
         Line(horizontal, rulerX, bottom - PointerMarkLength, rulerX, bottom);
         if (crosshairs)
             Line(window, x, label->LabelAreaTop(), x, client.Bottom);
     }
-    if (y >= label->LabelAreaTop()) {
+    if (y >= topEdge) {
         const int rulerY = y - label->_PanelRulerLeft->GetTop() - label->_ImageVerticalRuler->GetTop();
         const int right = label->_ImageVerticalRuler->GetWidth();
         Line(vertical, right - PointerMarkLength, rulerY, right, rulerY);
@@ -334,7 +341,9 @@ void DrawPointerMarks(TFormLabel* label, int x, int y, TColor colour)
 
 void TrackPointer(TFormLabel* label, int x, int y, TColor colour, int& lastY, int& lastX)
 {
-    if (label->IsClosing || !Application->Active())
+    // Marks on the screen are taken away whether or not the application is
+    // still active; none are drawn once the window is closing.
+    if (label->IsClosing)
         return;
     // Drawing the marks at the last position again takes them away; only
     // the axis that moved is touched.

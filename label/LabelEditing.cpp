@@ -301,54 +301,108 @@ void TFormLabel::DragSelect(TShiftState shift)
 
 // ---------------------------------------------------------------- drawing the band and outlines
 
-void TFormLabel::DrawBand(bool /*square*/)
+// The band and the outlines are drawn on the window's surface with a not-xor
+// pen and shown at once, without a repaint: a repaint would cover them. A
+// paint that covers them anyway draws them again (PaintOverControls), so
+// what is on the screen always matches what is recorded here.
+
+void TFormLabel::DrawBandFigure(TCanvas* canvas)
 {
-    if (BandLeft == NoBand)
-        return;
-    TCanvas* canvas = GetCanvas();
-    const int tool = LabelHost()->CurrentTool();
-    if (tool == otCircle || tool == otFilledCircle) {
+    canvas->Pen->SetWidth(2);
+    if (BandIsEllipse) {
         canvas->Pen->SetColor(BandColour());
         canvas->Pen->SetStyle(psDot);
-        canvas->Pen->SetWidth(2);
         canvas->Pen->SetMode(pmNotXor);
         canvas->Brush->SetStyle(bsClear);
-        const TRect r = Normalised(BandLeft, BandTop, BandRight, BandBottom);
-        canvas->Ellipse(r);
+        canvas->Ellipse(ShownBand);
         canvas->Pen->SetMode(pmCopy);
-        canvas->Pen->SetWidth(1);
         canvas->Brush->SetStyle(bsSolid);
     } else {
-        canvas->Pen->SetWidth(2);
-        DrawFrame(this, BandLeft, BandTop, canvas, BandColour(), psDot, BandBottom, BandRight);
-        canvas->Pen->SetWidth(1);
+        DrawFrame(this, ShownBand.Left, ShownBand.Top, canvas, BandColour(), psDot, ShownBand.Bottom,
+                  ShownBand.Right);
     }
+    canvas->Pen->SetWidth(1);
     canvas->ReleasePainter();
-    Invalidate();
 }
 
-void TFormLabel::EraseBand()
+void TFormLabel::ShowBand(const TRect& band)
 {
-    // Drawing the band again with the not-xor pen takes it away.
-    DrawBand(false);
+    const int tool = LabelHost()->CurrentTool();
+    const bool ellipse = tool == otCircle || tool == otFilledCircle;
+    const TRect shown = ellipse ? Normalised(band.Left, band.Top, band.Right, band.Bottom) : band;
+    if (BandShown && shown == ShownBand && ellipse == BandIsEllipse)
+        return;
+    HideBand();
+    ShownBand = shown;
+    BandIsEllipse = ellipse;
+    BandShown = true;
+    DrawBandFigure(GetCanvas());
 }
 
-void TFormLabel::DrawDragOutlines(const std::vector<TRect>& outlines)
+void TFormLabel::HideBand()
 {
-    TCanvas* canvas = GetCanvas();
+    if (!BandShown)
+        return;
+    // The same figure again with the not-xor pen takes it away.
+    DrawBandFigure(GetCanvas());
+    BandShown = false;
+}
+
+void TFormLabel::DrawOutlines(TCanvas* canvas, const std::vector<TRect>& outlines)
+{
     canvas->Pen->SetWidth(2);
     for (const TRect& r : outlines)
         DrawFrame(this, r.Left, r.Top, canvas, BandColour(), psDot, r.Bottom, r.Right);
     canvas->Pen->SetWidth(1);
     canvas->ReleasePainter();
-    Invalidate();
+}
+
+void TFormLabel::ShowDragOutlines(std::vector<TRect> outlines)
+{
+    if (outlines == DragOutlines)
+        return;
+    DrawOutlines(GetCanvas(), DragOutlines);
+    DragOutlines = std::move(outlines);
+    DrawOutlines(GetCanvas(), DragOutlines);
 }
 
 void TFormLabel::EraseDragOutlines()
 {
-    DrawDragOutlines(DragOutlines);
+    DrawOutlines(GetCanvas(), DragOutlines);
     DragOutlines.clear();
-    TrackPointer(this, -1, -1, DragMarkColour, LastDragTop, LastDragLeft);
+    SetDragMarks(-1, -1, -1, -1);
+}
+
+void TFormLabel::DrawDragMarks()
+{
+    if (LastDragLeft != -1 || LastDragTop != -1)
+        DrawPointerMarks(this, LastDragLeft, LastDragTop, DragMarkColour);
+    if (LastDragRight != -1 || LastDragBottom != -1)
+        DrawPointerMarks(this, LastDragRight, LastDragBottom, DragMarkColour);
+}
+
+void TFormLabel::SetDragMarks(int left, int top, int right, int bottom)
+{
+    if (left == LastDragLeft && top == LastDragTop && right == LastDragRight && bottom == LastDragBottom)
+        return;
+    DrawDragMarks();
+    LastDragLeft = left;
+    LastDragTop = top;
+    LastDragRight = right;
+    LastDragBottom = bottom;
+    DrawDragMarks();
+}
+
+void TFormLabel::PaintOverControls(TCanvas* DC)
+{
+    TLabelFormBase::PaintOverControls(DC);
+    if (BandShown)
+        DrawBandFigure(DC);
+    DrawOutlines(DC, DragOutlines);
+    // The paint drew the rulers afresh: the marks go on them again.
+    if (LastPointerX != -1 || LastPointerY != -1)
+        DrawPointerMarks(this, LastPointerX, LastPointerY, PointerMarkColour);
+    DrawDragMarks();
 }
 
 TRect TFormLabel::ResizedOutline(const TImage* image, int x, int y, TShiftState shift) const
@@ -470,18 +524,15 @@ void TFormLabel::ImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y
     } else if (!object->Locked) {
         outlines.push_back(ResizedOutline(current, x, y, Shift));
     }
-    EraseDragOutlines();
-    DragOutlines = outlines;
-    DrawDragOutlines(DragOutlines);
-    if (!object->Locked && !outlines.empty()) {
-        const TRect& r = outlines.front();
+    const TRect first = outlines.empty() ? TRect() : outlines.front();
+    ShowDragOutlines(std::move(outlines));
+    if (!object->Locked && !DragOutlines.empty()) {
+        const TRect& r = first;
         BandLeft = r.Left;
         BandTop = r.Top;
         BandRight = r.Right;
         BandBottom = r.Bottom;
-        DrawPointerMarks(this, r.Left, r.Top, DragMarkColour);
-        LastDragLeft = r.Left;
-        LastDragTop = r.Top;
+        SetDragMarks(r.Left, r.Top, r.Right, r.Bottom);
         const double zoom = Zoom;
         LabelHost()->ShowObjectInfo(object->GetType(), object->GetAngle(), 0, object->GetLineWidth(),
                                     float((r.Top - LabelAreaTop()) / zoom - LabelOriginMm),
@@ -606,7 +657,6 @@ void TFormLabel::FormMouseMove(TObject*, TShiftState Shift, int X, int Y)
     ShowPointerPosition(X, Y, true);
     if (!ButtonDown)
         return;
-    EraseBand();
     int x = X, y = Y;
     if (Shift & ssShift)
         MakeSquare(PressX, PressY, x, y);
@@ -614,7 +664,7 @@ void TFormLabel::FormMouseMove(TObject*, TShiftState Shift, int X, int Y)
     BandTop = PressY;
     BandRight = x;
     BandBottom = y;
-    DrawBand(false);
+    ShowBand(TRect(BandLeft, BandTop, BandRight, BandBottom));
     const TRect r = Normalised(PressX, PressY, x, y);
     const double zoom = Zoom;
     LabelHost()->ShowObjectInfo(LabelHost()->CurrentTool(), 0, 0, LabelHost()->DefaultLineWidth(),
@@ -634,7 +684,6 @@ void TFormLabel::FormMouseUp(TObject*, TMouseButton, TShiftState Shift, int X, i
     if (!ButtonDown)
         return;
     ButtonDown = 0;
-    EraseBand();
     int x = X, y = Y;
     if (Shift & ssShift)
         MakeSquare(PressX, PressY, x, y);
@@ -643,12 +692,17 @@ void TFormLabel::FormMouseUp(TObject*, TMouseButton, TShiftState Shift, int X, i
     BandRight = x;
     BandBottom = y;
     if (LabelHost()->CurrentTool() == otNone) {
+        HideBand();
         DragSelect(Shift);
     } else if (ObjectCount < MaxLabelObjects) {
+        // The frame stays while the new object's dialog is open.
+        ShowBand(TRect(BandLeft, BandTop, BandRight, BandBottom));
         CreateUserDraggedImage(x, y);
     } else {
+        HideBand();
         LabelShowMessage(MessageTexts[MessageMaximumObjects]);
     }
+    HideBand();
     BandLeft = BandTop = BandRight = BandBottom = NoBand;
     Invalidate();
 }

@@ -32,6 +32,9 @@ constexpr char CarriageReturn = '\r';
 constexpr int ScreenBarcodeDpi = 305;
 constexpr int PrinterBarcodeDpi = 200;
 constexpr int MicrometresPerBarWidth = 84;
+// A module of a bar width at a scale is rounded down to whole pixels; this
+// much keeps a product that is whole in decimals (2 x 1.5) from falling short.
+constexpr double ModuleRounding = 1e-6;
 // Segments per row of a stacked DataBar Expanded.
 constexpr int RssSegmentsPerRow = 8;
 
@@ -232,7 +235,13 @@ void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object,
     try {
         RenderText(label, image, object, margin, zoom);
     } catch (const Exception&) {
-        LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+        // Said once for what the field holds: every later redraw of the same
+        // field (a repaint, an activation after the message) stays quiet
+        // until the field is changed, which marks it modified again.
+        if (object.Modified) {
+            object.Modified = 0;
+            LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+        }
         if (ActiveLabel)
             ActiveLabel->Invalidate();
     }
@@ -434,64 +443,153 @@ BarcodeResult SetupBarcode(TFormLabel* /*label*/, HBARCODE handle, int barType, 
     return result;
 }
 
+namespace {
+
+// Draws the barcode of a set-up handle for a device of pixelsPerMm pixels
+// per millimetre into picture, which takes the object's frame at that
+// scale (larger where the symbol needs more): every module a whole number
+// of device pixels, so that the bars keep their proportions whatever the
+// zoom or the printer's resolution. A matrix symbol (QR Code, Data Matrix...)
+// fills the frame as far as whole modules allow and stands in its middle; a
+// linear or stacked one has the printer's module (the bar width in printer
+// dots) at this scale, rounded down but at least one pixel, and stands in
+// the middle across (or, fromLeft, at the left edge). neededPixels tells how
+// wide the symbol is.
+// MaxiCode's modules are hexagons: one pixel cannot give them their shape.
+int LeastModulePixels(const ObjectProperties& object)
+{
+    return MapBarcodeType(object.GetBarType()) == btMaxiCode ? 2 : 1;
+}
+
+BarcodeResult DrawBarcodePicture(HBARCODE handle, BarcodeResult failure, const ObjectProperties& object,
+                                 double pixelsPerMm, TBitmap& picture, int& neededPixels,
+                                 bool fromLeft = false)
+{
+    const double scale = pixelsPerMm / GetPrinterDotsPerMm();
+    const int frameWidth = Pixels(object.GetWidth() * pixelsPerMm);
+    const int frameHeight = Pixels(object.GetHeight() * pixelsPerMm);
+    const int columns = BarcodeGetCountModules(handle);
+    const int rows = BarcodeGetMatrixRows(handle);
+    int module = 1;
+    if (rows > 0 && columns > 0)
+        module = std::max(LeastModulePixels(object), std::min(frameWidth / columns, frameHeight / rows));
+    else
+        module = std::max(1, Pixels(object.GetBarWidth() * scale + ModuleRounding));
+    BarcodeSetModulePixels(handle, module);
+    // The readable line's points at the printer's resolution, scaled like the rest.
+    BarcodeSetDPI(handle, 0, std::max(1, int(std::lround(ScreenBarcodeDpi * scale))));
+    neededPixels = columns * module;
+    const int symbolHeight = rows > 0 ? rows * module : frameHeight;
+    const int width = std::max({frameWidth, neededPixels, 1});
+    const int height = std::max({frameHeight, symbolHeight, 1});
+    const int left = fromLeft ? 0 : (width - neededPixels) / 2;
+    const int top = rows > 0 ? (height - symbolHeight) / 2 : 0;
+
+    TBitmap working;
+    working.SetPixelFormat(pf24bit);
+    working.SetSize(width, height);
+    ClearWhite(working.Canvas, width, height);
+    working.Canvas->Pen->SetColor(clBlack);
+    BarcodeResult result = failure;
+    if (result == BARCODE_OK) {
+        const TRect rect(left, top, left + neededPixels, top + symbolHeight);
+        result = BarcodeDraw(handle, working.Canvas, &rect);
+    }
+    if (result != BARCODE_OK) {
+        const TRect whole(0, 0, width, height);
+        BarcodeDrawError(working.Canvas, &whole, GenerateBarcodeError(result));
+    }
+    working.Canvas->ReleasePainter();
+    // Black and white only: the readable line's grey edges go to one or the other.
+    ThresholdBitmap(&working, &picture, AverageBrightnessOfBitmap(&working));
+    return result;
+}
+
+// The text a barcode carries, placeholders expanded; a placeholder with a
+// broken parameter makes the barcode fail.
+AnsiString BarcodeText(ObjectProperties& object, BarcodeResult& failure)
+{
+    failure = BARCODE_OK;
+    try {
+        return ExpandAutocodes(object);
+    } catch (const Exception&) {
+        failure = BARCODE_E_SYNTAX;
+        return {};
+    }
+}
+
+TBarcodeHandlePtr SetUpObjectBarcode(TFormLabel* label, const ObjectProperties& object,
+                                     const AnsiString& text)
+{
+    TBarcodeHandlePtr handle(BarcodeAlloc());
+    SetupBarcode(label, handle.get(), object.GetBarType(), object.GetAlignment(), 0, text, object.GetFont(),
+                 object.GetSize(), object.GetTextPosition(), object.GetReadable(), object.GetBarWidth());
+    return handle;
+}
+
+} // namespace
+
 void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
 {
     TTraceScope trace("Draw barcode to image");
+    BarcodeResult failure = BARCODE_OK;
+    const AnsiString text = BarcodeText(object, failure);
+    const int turns = QuarterTurns(object.GetAngle());
     if (object.Modified) {
+        // The printer's picture, in printer dots.
         TTraceScope redraw("Redraw barcode");
         if (!object.SourceImage) {
             object.SourceImage = new TImage(label);
             object.SourceImage->SetAutoSize(true);
         }
-        BarcodeResult failure = BARCODE_OK;
-        AnsiString text;
-        try {
-            text = ExpandAutocodes(object);
-        } catch (const Exception&) {
-            // A placeholder with a broken parameter: the barcode cannot be made.
-            failure = BARCODE_E_SYNTAX;
-        }
-        TBarcodeHandlePtr handle(BarcodeAlloc());
-        SetupBarcode(label, handle.get(), object.GetBarType(), object.GetAlignment(), 0, text,
-                     object.GetFont(), object.GetSize(), object.GetTextPosition(), object.GetReadable(),
-                     object.GetBarWidth());
-
+        TBarcodeHandlePtr handle = SetUpObjectBarcode(label, object, text);
         const float dotsPerMm = GetPrinterDotsPerMm();
-        TBitmap working;
-        working.SetPixelFormat(pf24bit);
-        int width = Pixels(object.GetWidth() * dotsPerMm);
-        const int height = Pixels(object.GetHeight() * dotsPerMm);
-        TRect rect(0, 0, width, height);
-        working.SetSize(std::max(width, 1), std::max(height, 1));
-        const double moduleWidth = BarcodeGetModuleWidth(handle.get(), working.Canvas, &rect, 1);
-        const int columns = BarcodeGet2DColumns(handle.get());
-        const int needed =
-            Pixels(columns > 0 ? columns * moduleWidth : BarcodeGetCountModules(handle.get()) * moduleWidth);
-        int offset = 0;
-        if (needed > width) {
-            width = object.GetBarWidth() + needed + 1;
-            object.SetWidth(float(width / dotsPerMm));
-        } else {
-            offset = (width - needed) / 2;
+        TBitmap* source = BitmapOf(object.SourceImage);
+        int needed = 0;
+        DrawBarcodePicture(handle.get(), failure, object, dotsPerMm, *source, needed);
+        // A symbol wider than the object widens it.
+        if (needed > Pixels(object.GetWidth() * dotsPerMm)) {
+            object.SetWidth(float((object.GetBarWidth() + needed + 1) / dotsPerMm));
+            DrawBarcodePicture(handle.get(), failure, object, dotsPerMm, *source, needed, true);
         }
-        rect = TRect(offset, 0, offset + width + 200, height);
-
-        working.SetSize(width, height);
-        SetImageSize(object.SourceImage, width, height);
-        ClearWhite(working.Canvas, width, height);
-        working.Canvas->Pen->SetColor(clBlack);
-        BarcodeResult result = failure;
-        if (result == BARCODE_OK)
-            result = BarcodeDraw(handle.get(), working.Canvas, &rect);
-        if (result != BARCODE_OK) {
-            const TRect whole(0, 0, width, height);
-            BarcodeDrawError(working.Canvas, &whole, GenerateBarcodeError(result));
+        if (turns != 0) {
+            TBitmap turned;
+            RotateBitmap(source, &turned, turns);
+            source->Assign(&turned);
         }
-        working.Canvas->ReleasePainter();
-        ThresholdBitmap(&working, BitmapOf(object.SourceImage), AverageBrightnessOfBitmap(&working));
+        SetImageSize(object.SourceImage, source->GetWidth(), source->GetHeight());
     }
-    DrawGraphicToImage(label, image, object, margin, zoom);
+    // The screen's picture, drawn afresh at the zoom: a printer-dot picture
+    // stretched by a fraction would make bars of unequal widths.
+    TBitmap screen;
+    DrawBarcodeForDevice(label, object, zoom, screen);
+    const int width = std::max(Pixels(object.GetRotatedWidth() * zoom), screen.GetWidth()) + 2 * margin;
+    const int height = std::max(Pixels(object.GetRotatedHeight() * zoom), screen.GetHeight()) + 2 * margin;
+    SetImageSize(image, width, height);
+    TCanvas* canvas = BitmapOf(image)->Canvas;
+    ClearWhite(canvas, width, height);
+    canvas->Pen->SetColor(clBlack);
+    canvas->Draw(margin, margin, &screen);
+    canvas->ReleasePainter();
     object.Modified = 0;
+}
+
+BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, double pixelsPerMm,
+                                   TBitmap& picture)
+{
+    BarcodeResult failure = BARCODE_OK;
+    const AnsiString text = BarcodeText(object, failure);
+    TBarcodeHandlePtr handle = SetUpObjectBarcode(label, object, text);
+    int needed = 0;
+    TBitmap unturned;
+    const BarcodeResult result =
+        DrawBarcodePicture(handle.get(), failure, object, pixelsPerMm, unturned, needed);
+    const int turns = QuarterTurns(object.GetAngle());
+    if (turns != 0)
+        RotateBitmap(&unturned, &picture, turns);
+    else
+        picture.Assign(&unturned);
+    return result;
 }
 
 void DrawGraphicToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin, int zoom)

@@ -56,11 +56,23 @@ void RasterText(const TLaidOutText& layout, const QRect& area, TBitmap& picture)
 // either, nothing is drawn and the result is false.
 bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text);
 
-// Barcode: rendered anew into SourceImage (in printer dots, unturned) when
-// the record was modified, then placed on the image as a graphic. A barcode
-// wider than the object widens it; one the library cannot draw is crossed
-// out with the library's error text.
+// Barcode: rendered anew into SourceImage (in printer dots, then turned)
+// when the record was modified; a barcode wider than the object widens it.
+// The image gets the barcode drawn afresh at the zoom (see
+// DrawBarcodeForDevice). One the library cannot draw is crossed out with
+// the library's error text.
 void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom);
+// The picture of an object's barcode, turned, for a device of pixelsPerMm
+// pixels per millimetre (the screen at its zoom, a system printer at its
+// resolution): each module a whole number of device pixels, so that every
+// bar keeps its proportion. A matrix symbol (QR Code, Data Matrix...) fills
+// the object's frame as far as whole modules allow (MaxiCode's hexagons take
+// two pixels at least) and stands in its middle;
+// a linear or stacked one has the printer's module scaled to the device,
+// rounded down but at least one pixel. The picture is the frame at this
+// scale, larger where one-pixel modules need more. Returns the library's result.
+BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, double pixelsPerMm,
+                                   TBitmap& picture);
 // Sets a barcode handle up for a record's values: type, must-fit, escapes,
 // text, the readable line's font, resolution and module width (printerMode
 // 1 for the printer's 200 dpi, 0 for the screen), alignment, readable line,

@@ -82,7 +82,7 @@ bool TPrinterLink::SendIgnoreErrorReply(const AnsiString& command, AnsiString& r
 
 bool TPrinterLink::CheckPrinterSelected()
 {
-    if (!CurrentFavourite.empty() || SilentProbe())
+    if (!CurrentFavourite.empty() || SilentProbe() || CheckingShownConnection)
         return true;
     CommsError(LinkMessageText(TextPrinterMustBeSelected));
     Messages->OpenFavourites();

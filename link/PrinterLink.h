@@ -55,8 +55,9 @@ public:
 
     // Shows a link error, or logs it to the network monitor in quiet mode.
     void CommsError(const WideString& message);
-    // True when a printer is selected or a silent probe runs; otherwise says
-    // so, opens the favourites dialog and returns false.
+    // True when a printer is selected, a silent probe runs or the shown
+    // connection is being checked; otherwise says so, opens the favourites
+    // dialog and returns false.
     bool CheckPrinterSelected();
     bool ConnectTcp();
     void DisconnectTcp();
@@ -67,6 +68,9 @@ public:
     int SerialTimeout = 10000;
     int NetworkTimeout = 10000;
     int ReplyTimeout = 10000;
+    // Set while the communications window checks the connection it shows:
+    // that connection is then used whether or not a favourite is selected.
+    uint8_t CheckingShownConnection = 0;
     uint8_t QuietLink = 0;
     uint8_t ExpectReply = 1;
     uint8_t IgnoreErrorReply = 0;

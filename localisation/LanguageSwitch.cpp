@@ -6,6 +6,7 @@
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
@@ -80,6 +81,10 @@ void ChangeLanguage(const AnsiString& language)
         // A menu bar in another script may need another height.
         if (QWidget* bar = form->MenuBarWidget())
             form->SetMenuBarWidget(bar);
+        // A window on the screen grows at once for the longer texts of the
+        // new language; a hidden one is fitted when it next shows.
+        if (form->GetVisible() && form->GetFormStyle() != fsMDIChild)
+            FitLayoutToTexts(form);
     }
 }
 

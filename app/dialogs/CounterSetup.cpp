@@ -87,16 +87,17 @@ TCounterControls DecodeCounterField(const AnsiString& parameters)
 std::vector<TCounterExampleRow> CounterExample(TCounterControls& controls, int rows)
 {
     SignIncrement(controls);
+    // A box that holds no number raises, as the class library's conversion does.
+    for (const AnsiString* number :
+         {&controls.Start, &controls.Repeat, &controls.Stop, &controls.ResetTo, &controls.Increment})
+        StrToInt(*number);
+    CounterRadix(controls);
+    // The table shows what the printer prints: the field text the page
+    // builds, read back as the printer and the label read it (a "-" inside a
+    // prefix starts it again, an empty pad box writes a blank that pads).
+    const AnsiString field = EncodeCounterField(controls);
     CounterRecord counter;
-    counter.StartValue = StrToInt(controls.Start);
-    counter.RepeatCount = StrToInt(controls.Repeat);
-    counter.Limit = StrToInt(controls.Stop);
-    counter.ResetValue = StrToInt(controls.ResetTo);
-    counter.Step = StrToInt(controls.Increment);
-    counter.Prefix = controls.Prefix.substr(0, CounterTextMax);
-    counter.Suffix = controls.Suffix.substr(0, CounterTextMax);
-    counter.FillChar = controls.PadCharacter.empty() ? 0 : controls.PadCharacter[0];
-    counter.Radix = CounterRadix(controls);
+    DecodeCounterParameters(std::string_view(field).substr(CounterToken.size()), 0, counter);
     ResetCounter(counter);
 
     std::vector<TCounterExampleRow> table;

@@ -46,9 +46,10 @@ struct TCounterExampleRow {
     AnsiString IncrementedBy;
     AnsiString Repetition;
 };
-// The values of the first prints, at most `rows`; it stops early once a
-// counter whose reset-to equals its stop reaches the stop on its last repeat.
-// Signs the increment first, as the editor does.
+// The values of the first prints, at most `rows`, as the printer prints the
+// field the controls make (the same field text, read the same way); it stops
+// early once a counter whose reset-to equals its stop reaches the stop on its
+// last repeat. Signs the increment first, as the editor does.
 std::vector<TCounterExampleRow> CounterExample(TCounterControls& controls, int rows);
 
 // One shift of the "Shift Codes" page, as typed.

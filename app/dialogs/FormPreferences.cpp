@@ -2,6 +2,7 @@
 
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
+#include "label/Preferences.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
@@ -76,6 +77,9 @@ void TFormPreferences::CheckBoxDebugWindowClick(TObject*)
 
 void TFormPreferences::CheckBoxShowFieldBordersClick(TObject*)
 {
+    // The drawing asks the preference: it takes the box's state now, not
+    // when the dialog closes, or the objects would be drawn as before.
+    Preferences.FieldBorders = CheckBoxShowFieldBorders->IsChecked();
     if (!ActiveLabel)
         return;
     // Selected objects keep their selection look.

@@ -139,6 +139,14 @@ BarcodeResult BarcodeSetModWidthN(HBARCODE handle, int micrometres)
     return BARCODE_OK;
 }
 
+BarcodeResult BarcodeSetModulePixels(HBARCODE handle, int pixels)
+{
+    if (!handle || pixels < 0)
+        return BARCODE_E_SYNTAX;
+    handle->Look.ModulePixels = pixels;
+    return BARCODE_OK;
+}
+
 BarcodeResult BarcodeSetTextAlignment(HBARCODE handle, int alignment)
 {
     if (!handle || alignment < 0 || alignment > AlignCentre)
@@ -227,6 +235,13 @@ int BarcodeGetCountModules(HBARCODE handle)
     if (!handle || handle->Encode() != BARCODE_OK)
         return 0;
     return handle->Symbol.Columns;
+}
+
+int BarcodeGetMatrixRows(HBARCODE handle)
+{
+    if (!handle || handle->Encode() != BARCODE_OK)
+        return 0;
+    return SquareModuleRows(handle->Symbol);
 }
 
 double BarcodeGetModuleWidth(HBARCODE handle, HDC dc, const TRect* rect, int deviceUnits)

@@ -48,6 +48,9 @@ BarcodeResult BarcodeSetDPI(HBARCODE handle, int dpiX, int dpiY);
 // Module width in thousandths of a millimetre; 0 makes the symbol fill the
 // rectangle's width. Negative values are refused.
 BarcodeResult BarcodeSetModWidthN(HBARCODE handle, int micrometres);
+// Module width in whole device pixels, whatever the resolution and the
+// width in micrometres say (0 leaves those in force). Negative values are refused.
+BarcodeResult BarcodeSetModulePixels(HBARCODE handle, int pixels);
 // The readable line's alignment to the symbol: 0 or 3 centred, 1 left, 2 right.
 BarcodeResult BarcodeSetTextAlignment(HBARCODE handle, int alignment);
 // Whether the readable line is drawn, and whether above the symbol.
@@ -74,6 +77,10 @@ int BarcodeGetMaxDataLength(int type);
 int BarcodeGet2DColumns(HBARCODE handle);
 // The width of the symbol in modules; 0 when it cannot be encoded.
 int BarcodeGetCountModules(HBARCODE handle);
+// The height in modules of a symbol of square modules only (QR Code, Data
+// Matrix, Aztec, MaxiCode and their kind); 0 for linear and stacked symbols,
+// whose bars take the height they are given, and when it cannot be encoded.
+int BarcodeGetMatrixRows(HBARCODE handle);
 // The module width BarcodeDraw would use on dc inside rect: in device
 // pixels when deviceUnits is non-zero, else in thousandths of a millimetre.
 double BarcodeGetModuleWidth(HBARCODE handle, HDC dc, const TRect* rect, int deviceUnits);

@@ -162,6 +162,14 @@ std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, d
 
 } // namespace
 
+int SquareModuleRows(const TBarcodeSymbol& symbol)
+{
+    if (symbol.Empty())
+        return 0;
+    const TRowPlan plan = PlanRows(symbol);
+    return plan.FlexRows == 0 && plan.FixedModules > 0 ? int(std::ceil(plan.FixedModules)) : 0;
+}
+
 TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeSymbol& symbol,
                              const TBarcodeLook& look)
 {
@@ -174,7 +182,9 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
 
     // The module width: the caller's, or the rectangle's width shared out.
     double mw;
-    if (look.ModuleWidthUm > 0) {
+    if (look.ModulePixels > 0) {
+        mw = look.ModulePixels;
+    } else if (look.ModuleWidthUm > 0) {
         mw = look.ModuleWidthUm * dpiX / UmPerInch;
         if (look.OptResolution)
             mw = std::max(1.0, std::round(mw));
@@ -194,7 +204,7 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
     const int textBlock = layout.HasText ? text.Size.cy + gap : 0;
     const int available = rect.Height() - textBlock;
 
-    if (look.ModuleWidthUm <= 0) {
+    if (look.ModulePixels <= 0 && look.ModuleWidthUm <= 0) {
         // Symbols of square modules only are limited by the height too.
         if (plan.FlexRows == 0 && plan.FixedModules > 0)
             mw = std::min(mw, double(available) / plan.FixedModules);

@@ -21,6 +21,9 @@ struct TBarcodeLook {
     // Module width in thousandths of a millimetre; 0: the symbol fills the
     // rectangle's width.
     int ModuleWidthUm = 0;
+    // Module width in whole device pixels; above 0 it takes the place of the
+    // width in micrometres.
+    int ModulePixels = 0;
     // 1 left, 2 right, anything else centred under (or over) the symbol.
     int TextAlignment = 0;
     bool PrintText = true;
@@ -52,6 +55,11 @@ struct TBarcodeLayout {
 // text on the canvas and leaves the canvas's font as it was.
 TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeSymbol& symbol,
                              const TBarcodeLook& look);
+
+// The height in modules of a symbol made of square modules only (QR Code,
+// Data Matrix, Aztec and their kind, MaxiCode); 0 for linear and stacked
+// symbols, whose bars share the height they are given.
+int SquareModuleRows(const TBarcodeSymbol& symbol);
 
 // Draws a laid out symbol in black; the canvas's pen, brush and font are
 // left as they were.

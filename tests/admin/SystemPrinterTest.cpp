@@ -7,11 +7,17 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/Printer.h"
 
+#include "label/LabelDrawing.h"
+#include "label/ObjectImages.h"
+#include "platform/barcode/BarcodeTypes.h"
+#include "tests/platform/barcode/Decoders.h"
 #include "tests/support/PrinterSim.h"
 
 #include <QPointer>
+#include <poppler-qt6.h>
 
 #include <filesystem>
+#include <iterator>
 
 using namespace admintest;
 
@@ -139,6 +145,106 @@ TEST_F(SystemPrinterTest, TheLabelWriterFeedsThePrint)
     EXPECT_EQ(sim.StateValue("label.0.objects"), "2");
     EXPECT_EQ(sim.Requests().back().Status, "ok");
     EXPECT_EQ(sim.Requests().back().Body.rfind("LABEL_TITLE Shelf", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A host that draws the label at the print scale, as the main window does.
+struct RedrawingHost : TRecordingHost {
+    bool HasActiveLabel() override { return ActiveLabel != nullptr; }
+    int SetActiveLabelScale(int pixelsPerMm) override
+    {
+        if (!ActiveLabel)
+            return 0;
+        const int previous = ActiveLabel->Zoom;
+        ActiveLabel->Zoom = pixelsPerMm;
+        ResizeLabel(ActiveLabel);
+        return previous;
+    }
+};
+
+// The barcode dialog's list position of a library type.
+int ListIndexOf(int libraryType)
+{
+    for (int index = 1; index <= 76; ++index)
+        if (MapBarcodeType(index) == libraryType)
+            return index;
+    return 0;
+}
+
+TEST_F(SystemPrinterTest, BarcodesInThePdfReadBackAndItsPicturesAreNotJpeg)
+{
+    RedrawingHost host;
+    SetPrinterCommandHost(&host);
+    Label = NewForm<TFormLabel>(Application);
+    Label->Show();
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return ActiveLabel == Label.data(); }, std::chrono::seconds(10)));
+    // Code 39 as the report found it unreadable, a GS1-128, a QR Code filling
+    // its frame and a Data Matrix turned a quarter.
+    struct TPrinted {
+        int Type;
+        const char* Text;
+        barcodetest::TDecoder Decoder;
+        const char* Expected;
+        float X, Y, Width, Height;
+        int Angle;
+    };
+    const TPrinted printed[] = {
+        {btCode39, "CODE-39 TEST", barcodetest::TDecoder::Zbar, "CODE-39 TEST", 2, 2, 45, 10, 0},
+        {btEAN128, "[01]09501101530003[10]ABC123", barcodetest::TDecoder::Zbar, "010950110153000310ABC123", 2,
+         16, 45, 10, 0},
+        {btQRCode, "https://varnimo.example/label?id=42", barcodetest::TDecoder::Zbar,
+         "https://varnimo.example/label?id=42", 2, 30, 20, 20, 0},
+        {btDataMatrix, "Varnimo Data Matrix 0123456789", barcodetest::TDecoder::Dmtx,
+         "Varnimo Data Matrix 0123456789", 26, 30, 20, 20, 90},
+    };
+    for (const TPrinted& p : printed)
+        ASSERT_GE(Label->CreateImageObject(0, p.Angle, p.X, p.Y, p.Width, p.Height, otBarcode, "INTERNAL5",
+                                           10, p.Text, 0, nullptr, 0.5f, 0, uint16_t(ListIndexOf(p.Type)), 1,
+                                           0, 2, 0, 0, 1, u""),
+                  0);
+
+    const std::filesystem::path pdf = Home->Root / "barcodes.pdf";
+    Printer()->SetOutputFileName(pdf.string());
+    SetCommonDialogAnswerer([](TCommonDialog*) { return true; });
+    ASSERT_TRUE(PrintActiveLabelToSystemPrinter());
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::ifstream file(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("/DCTDecode"), std::string::npos) << "a picture went into the PDF as a JPEG";
+    EXPECT_NE(bytes.find("/Image"), std::string::npos);
+
+    // The label's part of the page, rendered at the printer's own resolution.
+    std::unique_ptr<Poppler::Document> document =
+        Poppler::Document::load(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->numPages(), 1);
+    std::unique_ptr<Poppler::Page> page = document->page(0);
+    const double dpi = Printer()->GetCanvas()->PixelsPerInch();
+    const QSizeF points = page->pageSizeF();
+    const double dotsPerMm = dpi / 25.4;
+    const int labelWidth = int(Label->LabelWidth / 10.0 * dotsPerMm),
+              labelHeight = int(Label->LabelHeight / 10.0 * dotsPerMm);
+    const int pageWidth = int(points.width() / 72 * dpi), pageHeight = int(points.height() / 72 * dpi);
+    const int border = int(10 * dotsPerMm);
+    const QImage shot = page->renderToImage(dpi, dpi, pageWidth / 2 - labelWidth / 2 - border,
+                                            pageHeight / 2 - labelHeight / 2 - border,
+                                            labelWidth + 2 * border, labelHeight + 2 * border);
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QString::fromStdString((testsupport::TestOutput() / "system-print-barcodes.png").string()));
+    for (const TPrinted& p : printed) {
+        SCOPED_TRACE(p.Text);
+        // Each barcode's place on the page, with room around it.
+        const QRect place(int((p.X + 5 - 4) * dotsPerMm) + border - 5,
+                          int((p.Y + 5 - 4) * dotsPerMm) + border - 5, int((p.Width + 8) * dotsPerMm),
+                          int((p.Height + 8) * dotsPerMm));
+        const std::vector<barcodetest::TDecoded> found = barcodetest::Decode(p.Decoder, shot.copy(place));
+        ASSERT_FALSE(found.empty()) << barcodetest::DecoderName(p.Decoder) << " read nothing";
+        EXPECT_EQ(found.front().Text, p.Expected);
+    }
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 #include "label/LabelDrawing.h"
 #include "label/LabelScriptReader.h"
 #include "label/LzCodec.h"
+#include "label/ObjectPainter.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
@@ -388,18 +391,47 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     testsupport::TempHome home;
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
-    // A folder that does not exist: nothing is written, the label stays modified.
+    const AnsiString title = label->Title;
+    const WideString caption = label->GetCaption();
+    // A folder that does not exist: nothing is written, the label stays
+    // modified and keeps its name, its title and its window caption.
     FileAnswers = {(home.Home() / "missing" / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
     EXPECT_EQ(label->LabelModified, 1);
     EXPECT_FALSE(Boxes.empty());
+    EXPECT_TRUE(label->FileName.empty());
+    EXPECT_EQ(label->Title, title);
+    EXPECT_EQ(label->HasFile, 0);
+    EXPECT_EQ(label->GetCaption(), caption);
     // Saved for real: the file is there and the label is clean.
-    label->HasFile = 0;
     FileAnswers = {(home.Home() / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
     EXPECT_EQ(label->LabelModified, 0);
     EXPECT_TRUE(std::filesystem::exists(home.Home() / "New.VNL"));
     EXPECT_EQ(label->Title, "New");
+
+    // Save as into a read-only folder (or, for a user who may write
+    // anywhere, one that does not exist): the label stays "New", modified,
+    // and the open files do not list the file never written.
+    const std::filesystem::path locked = home.Home() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool writable = std::ofstream(locked / "probe").good();
+    AddRectangle(label, 5, 5);
+    const AnsiString saved = label->FileName;
+    Boxes.clear();
+    FileAnswers = {(writable ? home.Home() / "missing" / "Other.VNL" : locked / "Other.VNL").string()};
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(Boxes.empty());
+    EXPECT_EQ(label->LabelModified, 1);
+    EXPECT_EQ(label->FileName, saved);
+    EXPECT_EQ(label->Title, "New");
+    EXPECT_NE(WideToAnsi(label->GetCaption()).find("New.VNL"), std::string::npos);
+    for (const AnsiString& open : FormMain->Documents.OpenFiles)
+        EXPECT_EQ(open.find("other.vnl"), AnsiString::npos) << open;
+    label->LabelModified = 0;
 }
 
 TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
@@ -706,6 +738,53 @@ TEST_F(MainWindowTest, PreferencesShowAndHideTheDebugPanel)
     delete FormMain;
     Application->MainForm = nullptr;
     EXPECT_FALSE(FormPreferences->ShowDebugPanel);
+    delete FormPreferences;
+    FormPreferences = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// "Show field borders" shows or takes away the objects' borders at once, and
+// nothing of them is left once it is switched off; the current object keeps
+// its selection look.
+TEST_F(MainWindowTest, FieldBordersComeAndGoWithThePreferenceAndLeaveNothingBehind)
+{
+    FormPreferences = new TFormPreferences(Application);
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    const int plain = AddRectangle(label, 2, 2, 20, 10);
+    const int current = AddRectangle(label, 2, 20, 20, 10);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(current, 0);
+    apptest::Select(label, current, {}, {});
+    DrawObject(label, label->Objects[size_t(current)].Image, 0);
+    // The border runs two pixels inside the image, where the rectangle (four
+    // pixels in) leaves the picture white.
+    auto border = [&](int slot) {
+        const QImage picture = ObjectPicture(label, label->Objects[size_t(slot)].Image);
+        return qGray(picture.pixel(2, picture.height() / 2)) < 128;
+    };
+    auto setBorders = [](bool checked) {
+        dialogtest::WhenShown(FormPreferences, [checked] {
+            // A click on the box itself.
+            TWinControl* box = FormPreferences->CheckBoxShowFieldBorders;
+            if (FormPreferences->CheckBoxShowFieldBorders->IsChecked() != checked)
+                guitest::Click(dialogtest::WidgetOfControl(box), QPoint(8, box->GetHeight() / 2));
+            ASSERT_EQ(FormPreferences->CheckBoxShowFieldBorders->IsChecked(), checked);
+            dialogtest::ClickControl(FormPreferences->ButtonPreferencesOK);
+        });
+        FormMain->Item("Preferences1")->Click();
+    };
+    EXPECT_FALSE(border(plain));
+    setBorders(true);
+    EXPECT_TRUE(border(plain));
+    EXPECT_FALSE(border(current)) << "the current object took a border";
+    setBorders(false);
+    EXPECT_FALSE(border(plain)) << "the border stayed behind";
+    EXPECT_FALSE(border(current));
+    label->LabelModified = 0;
     delete FormPreferences;
     FormPreferences = nullptr;
 }

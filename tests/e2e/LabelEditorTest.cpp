@@ -52,13 +52,7 @@ class LabelEditor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A favourite printer, selected by the settings, so that New makes labels.
-        std::ofstream(Home.Home() / "Port.ini")
-            << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
-               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
-        std::ofstream(Home.Config() / "Varnimo.INI")
-            << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
-               "Properties=TRUE\r\n";
+        e2e::WriteFavouritePrinter(Home, "Grid=TRUE\r\nProperties=TRUE\r\n");
         Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u);
     }
@@ -66,7 +60,7 @@ protected:
     // it: two 32 x 30 buttons a row below the top tool bars.
     void Tool(int index)
     {
-        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
         Pause(200);
     }
     // Opens a drop-down button's menu and chooses its item `index` (from 1) with the keys.
@@ -175,6 +169,233 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
 }
 
+// Pixels that match inside a rectangle of the screenshot.
+template <class Match> int Count(const QImage& shot, Match match, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(shot.height(), bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(shot.width(), right); ++x)
+            count += match(shot.pixel(x, y));
+    return count;
+}
+int Colour(const QImage& shot, QRgb colour, int left, int top, int right, int bottom)
+{
+    return Count(
+        shot, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); }, left, top, right, bottom);
+}
+// Black ink of the objects (not the blue of a band).
+int Black(const QImage& shot, int left, int top, int right, int bottom)
+{
+    return Count(
+        shot, [](QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }, left, top, right,
+        bottom);
+}
+// The red marks of a drag, drawn with the not-xor pen on the cream ruler.
+int Reddish(const QImage& shot, int left, int top, int right, int bottom)
+{
+    return Count(
+        shot, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }, left, top, right,
+        bottom);
+}
+
+// The band and the outlines are blue on the white label; a current object's
+// handles light blue.
+constexpr QRgb Band = qRgb(0, 0, 255), Handle = qRgb(0x3D, 0x95, 0xFF);
+
+// What a user sees while the mouse moves: the frame of a new object, the
+// band that spans a selection, the outline of a moved and of a resized
+// object follow the pointer before the button goes up, and nothing of them
+// stays afterwards.
+TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    QImage empty;
+    ASSERT_TRUE(NewLabelShown(&empty)) << "no label window";
+    // Pressed, moved in steps, photographed before the release.
+    auto dragTo = [&](int x1, int y1, int x2, int y2) {
+        X.MoveMouse(Window, x1, y1);
+        X.Button(true);
+        for (int i = 1; i <= 6; ++i)
+            X.MoveMouse(Window, x1 + (x2 - x1) * i / 6, y1 + (y2 - y1) * i / 6);
+    };
+    auto release = [&] {
+        X.Button(false);
+        Pause(300);
+    };
+    // Blue along a horizontal edge between two x positions.
+    auto edge = [&](const QImage& shot, int x1, int x2, int y) {
+        return Colour(shot, Band, x1, y - 2, x2, y + 3);
+    };
+
+    // The frame of a new rectangle.
+    Tool(5);
+    dragTo(PX(5), PY(5), PX(25), PY(15));
+    QImage shot = ShotWhen([&](const QImage& s) { return edge(s, PX(7), PX(23), PY(15)) > 50; });
+    Save(shot, "feedback-new-object.png");
+    EXPECT_GT(edge(shot, PX(7), PX(23), PY(5)), 50) << "no frame's top edge while drawing";
+    EXPECT_GT(edge(shot, PX(7), PX(23), PY(15)), 50) << "no frame's bottom edge while drawing";
+    // Only the grid's dots are black there yet.
+    EXPECT_LE(Black(shot, PX(4), PY(4), PX(26), PY(16)), Black(empty, PX(4), PY(4), PX(26), PY(16)))
+        << "the object is there before the release";
+    release();
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4), PY(4), PX(26), PY(16)) > 60; });
+    EXPECT_GT(Ink(shot, PX(4), PY(4), PX(26), PY(16)), 60) << "no rectangle";
+    EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the frame stayed";
+
+    // The outline of the rectangle moved 10 mm right and down, with the drag's
+    // marks on the rulers; the rectangle itself stays until the release.
+    X.PressKey(Window, KeyF2);
+    Pause(300);
+    // Taken by its left edge above the middle handle.
+    dragTo(PX(5), PY(7), PX(15), PY(17));
+    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(17), PX(33), PY(25)) > 50; });
+    Save(shot, "feedback-drag.png");
+    EXPECT_GT(edge(shot, PX(17), PX(33), PY(15)), 50) << "no outline's top edge while dragging";
+    EXPECT_GT(edge(shot, PX(17), PX(33), PY(25)), 50) << "no outline's bottom edge while dragging";
+    EXPECT_GT(Black(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 20) << "the rectangle moved before the release";
+    EXPECT_GT(Reddish(shot, AreaX, AreaY - 32, AreaX + 400, AreaY), 3) << "no mark on the top ruler";
+    release();
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(14.5), PY(16), PX(15.5), PY(24)) > 20; });
+    EXPECT_GT(Ink(shot, PX(14.5), PY(16), PX(15.5), PY(24)), 20) << "the rectangle did not move";
+    EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the outline stayed";
+    EXPECT_EQ(Reddish(shot, AreaX, AreaY - 32, AreaX + 400, AreaY), 0) << "a ruler mark stayed";
+
+    // The outline of the rectangle made larger by its bottom-right handle.
+    const int handleX = PX(35) + 2, handleY = PY(25) + 2;
+    dragTo(handleX, handleY, PX(45) + 2, PY(35) + 2);
+    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(20), PX(42), PY(35)) > 50; });
+    Save(shot, "feedback-resize.png");
+    EXPECT_GT(edge(shot, PX(20), PX(42), PY(35)), 50) << "no outline's new bottom edge while resizing";
+    release();
+    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(20), PY(34.5), PX(42), PY(35.5)) > 50; });
+    EXPECT_GT(Ink(shot, PX(20), PY(34.5), PX(42), PY(35.5)), 50) << "the rectangle did not grow";
+
+    // A click beside it releases it: no handle stays behind.
+    X.Click(Window, PX(45), PY(70));
+    shot = ShotWhen(
+        [&](const QImage& s) { return Colour(s, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500) == 0; });
+    EXPECT_EQ(Colour(shot, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "a handle stayed behind";
+
+    // The band that spans a selection, from the blank label over the rectangle.
+    dragTo(PX(48), PY(60), PX(10), PY(20));
+    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(12), PX(46), PY(60)) > 50; });
+    Save(shot, "feedback-selection-band.png");
+    EXPECT_GT(edge(shot, PX(12), PX(46), PY(60)), 50) << "no band while spanning a selection";
+    release();
+    shot = ShotWhen(
+        [&](const QImage& s) { return Colour(s, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500) > 20; });
+    EXPECT_GT(Colour(shot, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500), 20)
+        << "the band selected nothing";
+    EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the band stayed";
+}
+
+// The runs of one colour at least `least` long along a row (or a column).
+std::vector<std::pair<int, int>> Runs(const QImage& shot, QRgb colour, int least, int row, int column = -1)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int length = column < 0 ? shot.width() : shot.height();
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool match = i < length && (shot.pixel(column < 0 ? i : column, column < 0 ? row : i) &
+                                          0xFFFFFF) == (colour & 0xFFFFFF);
+        if (match && start < 0)
+            start = i;
+        if (!match && start >= 0) {
+            if (i - start >= least)
+                runs.emplace_back(start, i - start);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The plain cream band along the top of each label window's top ruler.
+constexpr QRgb RulerCream = qRgb(0xFF, 0xFB, 0xF0);
+// The main window's "Window" menu on its menu bar.
+constexpr std::pair<int, int> WindowMenu{354, 8};
+
+// The first row whose cream runs reach `least` pixels, and those runs.
+std::pair<int, std::vector<std::pair<int, int>>> RulerRow(const QImage& shot, int least)
+{
+    for (int y = 100; y < shot.height(); ++y) {
+        auto runs = Runs(shot, RulerCream, least, y);
+        if (!runs.empty())
+            return {y, runs};
+    }
+    return {-1, {}};
+}
+
+// The lowest row whose cream runs reach `least` pixels: the bottom of the
+// frontmost window's ruler band when windows overlap.
+std::pair<int, std::vector<std::pair<int, int>>> LowestRulerRow(const QImage& shot, int least)
+{
+    for (int y = shot.height() - 1; y >= 100; --y) {
+        auto runs = Runs(shot, RulerCream, least, y);
+        if (!runs.empty())
+            return {y, runs};
+    }
+    return {-1, {}};
+}
+
+// Window > Cascade and the two tilings: the three label windows stay large
+// and visible, one title bar apart, or share the room side by side or one
+// above the other.
+TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    QImage shot;
+    ASSERT_TRUE(NewLabelShown(&shot));
+    // One label, maximised: its top ruler across the whole room.
+    const auto [maxRow, maxRuns] = LowestRulerRow(shot, 300);
+    ASSERT_EQ(maxRuns.size(), 1u);
+    const int roomLeft = maxRuns[0].first, roomWidth = maxRuns[0].second;
+    for (int i = 0; i < 2; ++i) {
+        X.PressKey(Window, 'n', {KeyControl});
+        Pause(800);
+    }
+    auto arrange = [&](const char* letter) {
+        X.Click(Window, WindowMenu.first, WindowMenu.second);
+        Pause(400);
+        X.TypeText(0, letter);
+        Pause(800);
+    };
+
+    arrange("c");
+    shot = ShotWhen([&](const QImage& s) { return LowestRulerRow(s, roomWidth / 2).first > maxRow; });
+    Save(shot, "arrange-cascade.png");
+    const auto [cascadeRow, cascadeRuns] = LowestRulerRow(shot, roomWidth / 2);
+    ASSERT_EQ(cascadeRuns.size(), 1u) << "the top window is not at least half as wide as the room";
+    // Two title bars down and right of where the first window stands.
+    EXPECT_GT(cascadeRow - maxRow, 30);
+    EXPECT_GT(cascadeRuns[0].first - roomLeft, 30);
+    // The windows behind show the cream edges of their left rulers, one
+    // title bar apart, left of the front window's.
+    const auto edges = Runs(shot, RulerCream, 5, cascadeRow + 100);
+    ASSERT_GE(edges.size(), 3u) << "the windows behind are not seen";
+    EXPECT_NEAR(edges[2].first - edges[1].first, edges[1].first - edges[0].first, 2);
+    EXPECT_GT(edges[1].first - edges[0].first, 15);
+
+    arrange("v");
+    shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 150).second.size() == 3; });
+    Save(shot, "arrange-tile-vertically.png");
+    const auto [sideRow, sideRuns] = RulerRow(shot, 150);
+    ASSERT_EQ(sideRuns.size(), 3u) << "not three windows side by side";
+    for (const auto& run : sideRuns)
+        EXPECT_NEAR(run.second, sideRuns[0].second, 4);
+    EXPECT_GT(sideRuns[2].first + sideRuns[2].second - sideRuns[0].first, roomWidth * 3 / 4);
+
+    arrange("h");
+    shot = ShotWhen([&](const QImage& s) { return Runs(s, RulerCream, 5, 0, roomLeft + 100).size() == 3; });
+    Save(shot, "arrange-tile-horizontally.png");
+    const auto stacked = Runs(shot, RulerCream, 5, 0, roomLeft + 100);
+    ASSERT_EQ(stacked.size(), 3u) << "not three windows one above the other";
+    const int spacing = stacked[1].first - stacked[0].first;
+    EXPECT_GT(spacing, 100) << "the windows are too low";
+    EXPECT_NEAR(stacked[2].first - stacked[1].first, spacing, 4);
+    // Each as wide as the room.
+    EXPECT_GT(Runs(shot, RulerCream, roomWidth / 2, stacked[0].first + 2).size(), 0u);
+}
+
 // The label area of a screenshot (the white label and a little around it).
 QImage LabelArea(const QImage& shot, int x, int y)
 {
@@ -244,6 +465,21 @@ protected:
     QImage WaitForInk(int left, int top, int right, int bottom, int ink)
     {
         return ShotWhen([&](const QImage& s) { return Ink(s, left, top, right, bottom) >= ink; });
+    }
+    // A message box: titled with the program's title, as the main window is,
+    // but another window than the main window; 0 when none comes.
+    uint32_t MessageBox(int timeoutMs = 15000)
+    {
+        uint32_t box = 0;
+        WaitUntil(
+            [&] {
+                for (uint32_t window : X.Windows("Varnimo"))
+                    if (window != Window)
+                        box = window;
+                return box != 0;
+            },
+            timeoutMs);
+        return box;
     }
     // A file dialog: its name typed where the focus is and Return.
     void ChooseFile(const std::filesystem::path& file)
@@ -410,6 +646,157 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     // The same file draws the same whichever way it is opened.
     EXPECT_EQ(DifferingPixels(LabelArea(shot, AreaX, AreaY), after, &where), 0)
         << "the label opened from the command line looks different: " << where;
+}
+
+// Hints of the tool buttons show as tool tips when the pointer rests on them.
+TEST_F(LabelEditorScenario, AToolButtonsHintShowsWhenThePointerRestsOnIt)
+{
+    // The main tool bar's "New" button, then beside it "Open".
+    X.MoveMouse(Window, 20, 38);
+    const uint32_t tip = X.WaitForWindow("New label (Ctrl+N)", 10000);
+    ASSERT_NE(tip, 0u) << "no tool tip for New";
+    const QImage picture = X.Grab(tip);
+    Save(picture, "tooltip-new.png");
+    EXPECT_GT(Ink(picture, 0, 0, picture.width(), picture.height()), 30) << "an empty tool tip";
+    int tipX = 0, tipY = 0, windowX = 0, windowY = 0;
+    X.Origin(tip, tipX, tipY);
+    X.Origin(Window, windowX, windowY);
+    EXPECT_NEAR(tipX - windowX, 20, 40) << "the tool tip is not by the pointer";
+    EXPECT_GT(tipY - windowY, 38);
+    X.MoveMouse(Window, 52, 38);
+    EXPECT_NE(X.WaitForWindow("Open a label (Ctrl+O)", 10000), 0u) << "no tool tip for Open";
+    // Away from the tool bars the tip goes.
+    X.MoveMouse(Window, 600, 400);
+    EXPECT_TRUE(X.WaitForWindowGone("Open a label (Ctrl+O)", 10000));
+}
+
+// The lines between a menu's groups of items are plain lines, with no "-"
+// before them.
+TEST_F(LabelEditorScenario, MenuSeparatorsAreLinesWithoutADash)
+{
+    X.Click(Window, 20, 8);
+    // The File menu's window: named after the program, as Qt names pop-ups.
+    uint32_t menu = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("varnimo"))
+                if (X.Grab(window).height() > 100)
+                    menu = window;
+            return menu != 0;
+        },
+        10000))
+        << "the File menu did not open";
+    Pause(300);
+    const QImage picture = X.Grab(menu);
+    Save(picture, "menu-file.png");
+    X.PressKey(Window, 0xFF1B);
+    // A separator: a row of one colour across the middle of the menu.
+    int separators = 0;
+    for (int y = 2; y + 2 < picture.height(); ++y) {
+        const QRgb line = picture.pixel(picture.width() / 2, y);
+        if (qGray(line) > 240)
+            continue;
+        bool across = true;
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4 && across; ++x)
+            across = picture.pixel(x, y) == line;
+        if (!across)
+            continue;
+        ++separators;
+        // Left of the line's middle part nothing dark, the text of a "-".
+        EXPECT_LT(Ink(picture, 1, y - 4, picture.width() / 4, y + 5), 1)
+            << "a dash by the separator at row " << y;
+        y += 3;
+    }
+    EXPECT_GE(separators, 2) << "no separators found in the File menu";
+}
+
+// A save into a folder that cannot be written says so in a box titled with
+// the program's title, and the label keeps its name and its changes: Save
+// asks for a name again, and closing asks whether to save.
+TEST_F(LabelEditorScenario, AFailedSaveKeepsTheLabelsNameAndItsChanges)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    ASSERT_TRUE(NewLabelShown()) << "no label window";
+    Tool(5);
+    X.Drag(Window, PX(5), PY(5), PX(25), PY(15));
+    WaitForInk(PX(4), PY(4), PX(26), PY(16), 60);
+
+    const std::filesystem::path missing = Home.Home() / "missing" / "shelf.vnl";
+    X.PressKey(Window, 's', {KeyControl});
+    ASSERT_NE(Dialog("Save As"), 0u);
+    ChooseFile(missing);
+    const uint32_t box = MessageBox();
+    ASSERT_NE(box, 0u) << "no message box titled with the program's title";
+    Save(X.Grab(box), "save-failed.png");
+    X.PressKey(box, KeyReturn);
+    ASSERT_TRUE(X.WaitUntilGone(box, 10000));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // Still modified: closing asks.
+    X.PressKey(Window, 0xFFC1, {KeyControl});
+    const uint32_t ask = X.WaitForWindow("Confirm", 15000);
+    ASSERT_NE(ask, 0u) << "closing the label asked nothing: it lost its changes";
+    X.PressKey(ask, 0xFF1B);
+    ASSERT_TRUE(X.WaitUntilGone(ask, 10000));
+    // Still without a file: Save asks for a name again.
+    const std::filesystem::path file = Home.Home() / "shelf.vnl";
+    X.PressKey(Window, 's', {KeyControl});
+    ASSERT_NE(Dialog("Save As"), 0u) << "Save did not ask for a name: the label took the file never written";
+    ChooseFile(file);
+    ASSERT_TRUE(WaitForWrittenFile(file));
+    EXPECT_NE(Bytes(file).find("DRAW_RECTANGLE"), std::string::npos);
+}
+
+// A text field that cannot be drawn (a counter whose start is no number)
+// says so once, not again at every repaint of its window.
+TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
+{
+    const std::string esc = "\x1B";
+    const std::filesystem::path file = Home.Home() / "broken.vnl";
+    std::ofstream(file, std::ios::binary) << "LABEL_TITLE Broken\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n"
+                                             "FIELD 0\r\nDRAW_TEXT\r\n  TEXT=@COUNTER@SOFTWARE"
+                                          << esc << "12x" << esc << "99" << esc << "1" << esc << "1" << esc
+                                          << "0" << esc << "0" << esc << esc << esc << "10" << esc
+                                          << "\r\n  X=5.000\r\n  Y=5.000\r\n  ANGLE=0\r\n  FONT=INTERNAL5\r\n"
+                                             "  BOLD=FALSE\r\n  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n"
+                                             "  INVERSE=FALSE\r\n  SIZE=12\r\n";
+    X.Close(Window);
+    ASSERT_TRUE(Program.waitForFinished(20000));
+    e2e::StartProgram(Program, {QString::fromStdString(file.string())});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+    // The label opens while the main window first shows: the box may come
+    // before it. Both carry the program's title; the box is the small one.
+    uint32_t box = 0;
+    WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("Varnimo"))
+                if (X.Grab(window).width() < 600)
+                    box = window;
+            return box != 0;
+        },
+        20000);
+    ASSERT_NE(box, 0u) << "the broken field said nothing";
+    Save(X.Grab(box), "text-error.png");
+    X.PressKey(box, KeyReturn);
+    ASSERT_TRUE(X.WaitUntilGone(box, 10000));
+    Window = 0;
+    WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("Varnimo"))
+                if (X.Grab(window).width() >= 600)
+                    Window = window;
+            return Window != 0;
+        },
+        20000);
+    ASSERT_NE(Window, 0u) << "no main window";
+    // Repaints, a second label and back: the label window is drawn again and
+    // activated again, and nothing more is said.
+    X.PressKey(Window, 'n', {KeyControl});
+    Pause(1000);
+    X.PressKey(Window, 0xFFC3, {KeyControl}); // Ctrl+F6: the next label
+    Pause(1000);
+    X.Click(Window, 600, 400);
+    EXPECT_EQ(MessageBox(4000), 0u) << "the error was said again";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // text of the program with a word of the language's script in front, so
 // that each text shows whether it arrived, whole and in a font that has its
 // characters.
+#include "tests/e2e/LanguageFixture.h"
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -36,40 +38,16 @@ const TScript Scripts[] = {{"GERMAN", "\xC3\x84\xC3\x9F ", "de"},
                            {"RUSSIAN", "\xD0\x96\xD1\x8F ", "ru"},
                            {"JAPANESE", "\xE6\x97\xA5\xE6\x9C\xAC ", "ja"}};
 
-std::string WithMark(const std::string& english, const std::string& mark)
-{
-    if (english.empty())
-        return english;
-    // A quoted text (blanks at its ends) keeps its quotes outside.
-    if (english.size() >= 2 && english.front() == '"' && english.back() == '"')
-        return "\"" + mark + english.substr(1);
-    return mark + english;
-}
-
 // The data folder's language files: every window's English texts from the
 // repository's master, and for each script the marked texts.
 void WriteLanguageFixture(const fs::path& home)
 {
-    const fs::path master = fs::path(VARNIMO_SOURCE_DIR) / "resources" / "language" / "ENGLISH";
-    fs::create_directories(home / "language");
-    for (const fs::directory_entry& entry : fs::directory_iterator(master)) {
-        std::ifstream in(entry.path());
-        std::ofstream out(home / "language" / entry.path().filename(), std::ios::binary);
-        out << "\xEF\xBB\xBF";
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line[0] == '[') {
-                out << line << "\r\n";
-            } else if (line.rfind("ENGLISH=", 0) == 0) {
-                const std::string english = line.substr(8);
-                out << line << "\r\n";
-                for (const TScript& script : Scripts)
-                    out << script.Key << "=" << WithMark(english, script.Mark) << "\r\n";
-            }
-        }
-    }
-    std::ofstream(home / "language" / "Language.ini", std::ios::binary)
-        << "[Language]\r\nGERMAN=TRUE\r\nRUSSIAN=TRUE\r\nJAPANESE=TRUE\r\n";
+    std::vector<e2e::TFixtureLanguage> languages;
+    for (const TScript& script : Scripts)
+        languages.push_back({script.Key, [mark = std::string(script.Mark)](const std::string& english) {
+                                 return e2e::WithMark(english, mark);
+                             }});
+    e2e::WriteLanguageFixture(home, languages);
 }
 
 // The menu bar and the tool bars, where the texts are.

@@ -137,7 +137,7 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
     auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
     auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
     auto tool = [&](int index) {
-        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
         Pause(200);
     };
     tool(5);

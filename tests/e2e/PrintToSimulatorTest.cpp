@@ -24,8 +24,9 @@ using e2e::WaitUntil;
 
 constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
 
-// A message box without a caption: the window system shows the program's name.
-constexpr const char* MessageBoxTitle = "varnimo";
+// A message box without a caption of its own carries the program's title,
+// as the main window does.
+constexpr const char* MessageBoxTitle = "Varnimo";
 
 // Where the layouts put the controls, in their windows' client coordinates.
 // The main window's menu bar.
@@ -146,7 +147,7 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
     auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
     auto tool = [&](int index) {
-        X.Click(Window, 18 + 32 * (index % 2), 120 + 30 * (index / 2));
+        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
         Pause(200);
     };
     tool(5);
@@ -182,14 +183,83 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
     Menu(MenuFile, "p");
     ASSERT_TRUE(Sim.WaitForRequests(sent + 1)) << "the second print reached no printer";
-    const uint32_t box = X.WaitForWindow(MessageBoxTitle, 15000);
-    ASSERT_NE(box, 0u) << "no message box about the refused label";
+    uint32_t box = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows(MessageBoxTitle))
+                if (window != Window)
+                    box = window;
+            return box != 0;
+        },
+        15000))
+        << "no message box titled \"" << MessageBoxTitle << "\" about the refused label";
     Shot(box, "print-refused.png");
     X.PressKey(box, KeyReturn);
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows(MessageBoxTitle).empty(); }, 10000))
-        << "the message box stayed";
+    ASSERT_TRUE(WaitUntil([&] { return !X.Viewable(box); }, 10000)) << "the message box stayed";
     Pause(300);
     EXPECT_EQ(labelArea(), before) << "the refused print changed the label";
+}
+
+} // namespace
+
+namespace {
+
+// While a printer keeps its reply back, the count-down on the printer tool
+// bar counts the seconds of the time-out down on the screen.
+TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
+{
+    testsupport::TempHome home;
+    auto options = testsupport::PrinterSimOptions::ForClass(1);
+    options.Misbehave = {"* late 4500"};
+    testsupport::PrinterSim sim(options);
+    ASSERT_GT(sim.Port(), 0);
+    std::ofstream(home.Home() / "Port.ini")
+        << "[Slot1]\r\nName=Slow\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\n"
+           "Settings="
+        << sim.Port() << "\r\nTimeout=10\r\n";
+    // The printer tool bar, with its count-down, is shown.
+    std::ofstream(home.Config() / "Varnimo.INI") << "[Communications]\r\nFavourite=Slow\r\n[General]"
+                                                    "\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n"
+                                                    "[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
+    QProcess program;
+    e2e::StartProgram(program);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    e2e::StopOnExit stop(program);
+    e2e::X11Session x;
+    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    ASSERT_NE(window, 0u);
+    Pause(500);
+    x.PressKey(window, 'n', {0xFFE3});
+    std::optional<QPoint> area;
+    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(x.Grab(window))).has_value(); }, 15000));
+    const QPoint rectangle = e2e::ShapeTool(5);
+    x.Click(window, rectangle.x(), rectangle.y());
+    Pause(200);
+    x.Drag(window, area->x() + 60, area->y() + 60, area->x() + 180, area->y() + 120);
+    Pause(500);
+
+    // The tool bar's Print button and, at its end, the count-down.
+    constexpr QPoint PrintButton{536, 35};
+    const QRect countdown(700, 22, 60, 26);
+    const QImage idle = x.Grab(window).copy(countdown);
+    x.Click(window, PrintButton.x(), PrintButton.y());
+    std::vector<QImage> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < until) {
+        const QImage now = x.Grab(window).copy(countdown);
+        if (seen.empty() || now != seen.back())
+            seen.push_back(now);
+        Pause(150);
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        Save(seen[i], "countdown-" + std::to_string(i) + ".png");
+    // Several seconds shown one after the other, then back at rest.
+    int counting = 0;
+    for (const QImage& picture : seen)
+        counting += picture != idle;
+    EXPECT_GE(counting, 3) << "the count-down did not count on the screen";
+    EXPECT_EQ(seen.back(), idle) << "the count-down did not come back to rest";
+    EXPECT_TRUE(LabelRequest(sim).has_value()) << "the label did not reach the printer";
 }
 
 } // namespace

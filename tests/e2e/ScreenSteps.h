@@ -25,6 +25,15 @@ namespace e2e {
 // The grey of the label window's work area around the label.
 constexpr QRgb WorkArea = 0xFFC0C0C0;
 
+// Where the main window's layout puts a button of the shapes tool bar, in
+// its client coordinates: two 32 x 30 buttons a row, under the top tool bars
+// (the main and the arrange tool bar, and the properties tool bar on a row
+// of its own, as the window's 1100 pixels do not hold it beside the arrange one).
+inline QPoint ShapeTool(int index)
+{
+    return QPoint(18 + 32 * (index % 2), 152 + 30 * (index / 2));
+}
+
 inline void Pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -52,6 +61,18 @@ inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
     const uint32_t window = x.WaitForWindow("Varnimo", 20000);
     Pause(500);
     return window;
+}
+
+// A favourite printer "Line 1" (a Zelt 64e on 127.0.0.1:9100), chosen by the
+// settings file, so that New makes labels; `settings` follows in the
+// settings file's "General" section.
+inline void WriteFavouritePrinter(const testsupport::TempHome& home, const std::string& settings = "")
+{
+    std::ofstream(home.Home() / "Port.ini") << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
+                                               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
+    std::ofstream(home.Config() / "Varnimo.INI")
+        << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\n"
+        << settings;
 }
 
 // Keeps a screenshot under `name` in the test output.

@@ -5,6 +5,7 @@
 #include "label/FormDither.h"
 #include "platform/gui/comctrls/TrackBar.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -61,8 +62,12 @@ TEST_F(FormDitherTest, GrayscaleAtTheAverageThenBySliderThenErrorDiffusion)
     EXPECT_FALSE(Dither->_TrackBarGrayScaleThreshold->GetVisible());
     EXPECT_EQ(Row(0), "###...");
 
-    // The panes fit the picture and stand side by side.
-    EXPECT_EQ(Dither->_ScrollBoxSource->GetWidth(), 6 + 25);
+    // The panes fit the picture (and the captions above them, wider than
+    // this small picture) and stand side by side.
+    const int caption =
+        std::max(CaptionWidthNeeded(Dither->_LabelSource), CaptionWidthNeeded(Dither->_LabelDestination));
+    EXPECT_GT(caption, 6 + 25);
+    EXPECT_EQ(Dither->_ScrollBoxSource->GetWidth(), caption + 8);
     EXPECT_EQ(Dither->_ScrollBoxDestination->GetWidth(), Dither->_ScrollBoxSource->GetWidth());
     EXPECT_GT(Dither->_ScrollBoxDestination->GetLeft(),
               Dither->_ScrollBoxSource->GetLeft() + Dither->_ScrollBoxSource->GetWidth());

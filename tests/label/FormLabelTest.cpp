@@ -4,9 +4,11 @@
 #include "tests/label/LabelWindowTestSupport.h"
 
 #include "label/InternalFonts.h"
+#include "label/LabelDrawing.h"
 #include "link/PrinterSelection.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
@@ -343,6 +345,42 @@ TEST_F(LabelWindowTest, ActivationSelectsTheLabelsPrinter)
     label->SelectLabelPrinter();
     EXPECT_EQ(Host.Calls, std::vector<std::string>{"SelectPrinter Packing"});
     CurrentFavourite.clear();
+}
+
+} // namespace
+
+namespace {
+
+// Scrolled both ways, the rulers stay at the window's top and left edges,
+// and each follows the label along its own length: the top ruler's marks
+// move with a sideways scroll, the left ruler's with a scroll down.
+TEST_F(LabelWindowTest, TheRulersStayAtTheEdgesAndFollowTheLabelAlongTheirLength)
+{
+    TFormLabel* label = NewLabel();
+    label->Zoom = 18;
+    ResizeLabel(label);
+    guitest::Settle();
+    const int across = label->GetHorzScrollBar()->GetRange() / 3;
+    const int down = label->GetVertScrollBar()->GetRange() / 3;
+    ASSERT_GT(across, 0) << "the label is wider than its window at this zoom";
+    ASSERT_GT(down, 0);
+    const int rulerHeight = label->_PanelRulerTop->GetHeight();
+    const int rulerWidth = label->_PanelRulerLeft->GetWidth();
+
+    label->GetHorzScrollBar()->SetPosition(across);
+    label->GetVertScrollBar()->SetPosition(down);
+    guitest::Settle();
+    const int x = label->GetHorzScrollBar()->GetPosition(), y = label->GetVertScrollBar()->GetPosition();
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    EXPECT_EQ(label->_PanelRulerTop->GetTop(), 0) << "the top ruler stays at the top edge";
+    EXPECT_EQ(label->_PanelRulerTop->GetLeft(), 0);
+    EXPECT_EQ(label->_PanelRulerLeft->GetLeft(), 0) << "the left ruler stays at the left edge";
+    EXPECT_EQ(label->_PanelRulerLeft->GetTop(), rulerHeight);
+    EXPECT_EQ(label->_ImageHorizontalRuler->GetLeft(), -x);
+    EXPECT_EQ(label->_ImageVerticalRuler->GetTop(), -y);
+    EXPECT_EQ(label->LabelAreaLeft(), rulerWidth - x);
+    EXPECT_EQ(label->LabelAreaTop(), rulerHeight - y);
 }
 
 } // namespace

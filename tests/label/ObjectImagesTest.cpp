@@ -3,9 +3,11 @@
 // graphics turned once, and the barcode tables.
 #include "tests/label/LabelWindowTestSupport.h"
 
+#include "label/LabelDrawing.h"
 #include "label/ObjectImages.h"
 #include "label/ObjectPainter.h"
 #include "label/PrinterDotsPerMm.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "tests/platform/gui/GraphicsTestApp.h"
@@ -350,6 +352,40 @@ TEST(BarcodeSetup, TheHandleDrawsWhatTheRecordSays)
     EXPECT_EQ(SetupBarcode(nullptr, handle.get(), 0, 1, 0, "1", "Arial", 12, 0, 1, 2),
               BARCODE_E_NOT_IMPLEMENTED);
     EXPECT_EQ(SetupBarcode(nullptr, handle.get(), 19, 1, 0, "", "Arial", 12, 0, 1, 2), BARCODE_E_NO_INPUT);
+}
+
+} // namespace
+
+namespace {
+
+// A field that cannot be drawn says so once; redrawing it (a repaint, the
+// window activated again after the message) says nothing more until the
+// field is changed.
+TEST_F(LabelWindowTest, AFieldThatCannotBeDrawnSaysSoOnceUntilItChanges)
+{
+    TFormLabel* label = NewLabel();
+    const std::string esc = "\x1B";
+    // A counter whose start value is not a number.
+    const AnsiString broken = "@COUNTER@SOFTWARE" + esc + "12x" + esc + "99" + esc + "1" + esc + "1" + esc +
+                              "0" + esc + "0" + esc + esc + esc + "10" + esc;
+    ObjectProperties text = TextObject(broken);
+    ObjectProperties& object = label->Objects[size_t(label->AddObject(0, 0, text))];
+    Boxes.clear();
+    object.Modified = 1;
+    for (int i = 0; i < 3; ++i) {
+        DrawTextToImage(label, object.Image, object, 4, 6);
+        guitest::Settle();
+    }
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, MessageTexts[127]);
+    ResizeLabel(label);
+    guitest::Settle();
+    EXPECT_EQ(Boxes.size(), 1u) << "said again at a redraw";
+    // Changed (and still broken): said again, once.
+    object.SetText(broken + "x");
+    DrawTextToImage(label, object.Image, object, 4, 6);
+    DrawTextToImage(label, object.Image, object, 4, 6);
+    EXPECT_EQ(Boxes.size(), 2u);
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniMenus.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <filesystem>
@@ -58,6 +61,43 @@ TEST_F(LanguageSwitch, EveryWindowOfTheApplicationTakesTheLanguage)
     // A name that is not one of the sixteen means English.
     ChangeLanguage("..\\..\\etc\\passwd");
     EXPECT_EQ(CurrentLanguage, "ENGLISH");
+}
+
+// A window on the screen grows for the longer texts of the language chosen
+// while it shows: each control holds its text, and a control its text grows
+// into moves out of the way.
+TEST_F(LanguageSwitch, AWindowOnTheScreenGrowsForTheLongerTextsOfTheNewLanguage)
+{
+    std::unique_ptr<TFixtureForm> fixture(new TFixtureForm(Application, FixtureLayout("FormFixture")));
+    fixture->Show();
+    auto* button = Find<TUniButton>(fixture.get(), "ButtonOk");
+    auto* label = Find<TUniLabel>(fixture.get(), "LabelName");
+    auto* check = Find<TUniCheckBox>(fixture.get(), "CheckBoxKeep");
+    auto* edit = Find<TUniLabeledEdit>(fixture.get(), "LabeledEditTitle");
+    auto* group = Find<TUniRadioGroup>(fixture.get(), "RadioGroupSpeed");
+    ASSERT_GE(edit->GetLeft(), button->BoundsRect().Right) << "the layout keeps them apart in English";
+    const int windowWas = fixture->GetClientWidth();
+
+    const std::u16string longer = u"Äußerst lange Beschriftung, die nicht in den Platz passt";
+    WriteLanguageFileText("FormFixture", {{"ButtonOk Caption", {{"GERMAN", u"&" + longer}}},
+                                          {"LabelName Caption", {{"GERMAN", longer}}},
+                                          {"CheckBoxKeep Caption", {{"GERMAN", longer}}},
+                                          {"RadioGroupSpeed Item1", {{"GERMAN", longer}}}});
+    ChangeLanguage("GERMAN");
+    ASSERT_EQ(button->GetCaption(), u"&" + longer);
+    for (TControl* control : std::initializer_list<TControl*>{button, label, check}) {
+        EXPECT_GT(CaptionWidthNeeded(control), 220)
+            << control->GetName() << ": the text is longer than its room";
+        EXPECT_GE(control->GetWidth(), CaptionWidthNeeded(control)) << control->GetName();
+        EXPECT_LE(control->BoundsRect().Right, fixture->GetClientWidth()) << control->GetName();
+    }
+    // A radio group's buttons stand in its columns: the group grows.
+    ASSERT_EQ(group->ButtonCount(), 3);
+    EXPECT_GE(group->GetButton(1)->GetWidth(), CaptionWidthNeeded(group->GetButton(1)));
+    EXPECT_GE(group->GetWidth(), CaptionWidthNeeded(group->GetButton(1)));
+    EXPECT_GE(edit->GetLeft(), button->BoundsRect().Right)
+        << "the edit beside the button moved out of its way";
+    EXPECT_GT(fixture->GetClientWidth(), windowWas);
 }
 
 TEST(LanguageNames, OnlyTheSixteenKeysNameALanguage)

@@ -185,14 +185,25 @@ void TCoolBar::LayoutBands()
     const TRect client = GetClientRect();
     const int length = (Vertical ? client.Height() : client.Width()) - 2 * EdgeSize;
     Layout.assign(size_t(Bands->Count()), TRect());
-    // Rows of the bands that take room.
+    // Rows of the bands that take room. A band that would reach past the end
+    // of its row starts a new one, so that no tool bar is cut off.
+    auto bandSize = [this](const TCoolBand* band) {
+        const int grip = FixedSize || band->GetFixedSize() ? 0 : GripSize;
+        return std::max(band->GetWidth(), band->GetMinWidth() + grip);
+    };
     std::vector<std::vector<int>> rows;
+    int used = 0;
     for (int i = 0; i < Bands->Count(); ++i) {
-        if (!Bands->Items(i)->Showing())
+        const TCoolBand* band = Bands->Items(i);
+        if (!band->Showing())
             continue;
-        if (rows.empty() || Bands->Items(i)->GetBreak())
+        const int size = bandSize(band);
+        if (rows.empty() || band->GetBreak() || (!rows.back().empty() && used + size > length)) {
             rows.emplace_back();
+            used = 0;
+        }
         rows.back().push_back(i);
+        used += size;
     }
     int across = EdgeSize;
     for (const std::vector<int>& row : rows) {
@@ -207,7 +218,7 @@ void TCoolBar::LayoutBands()
         for (size_t n = 0; n < row.size(); ++n) {
             TCoolBand* band = Bands->Items(row[n]);
             const int grip = FixedSize || band->GetFixedSize() ? 0 : GripSize;
-            int size = std::max(band->GetWidth(), band->GetMinWidth() + grip);
+            int size = bandSize(band);
             // The last band of a row reaches to the end.
             if (n + 1 == row.size())
                 size = std::max(size, length + EdgeSize - along);

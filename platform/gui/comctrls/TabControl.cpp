@@ -1,5 +1,6 @@
 #include "platform/gui/comctrls/TabControl.h"
 
+#include "platform/gui/controls/ApplicationHooks.h"
 #include "platform/gui/controls/WatchedComponent.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Canvas.h"
@@ -41,8 +42,24 @@ void TCustomTabControl::CreateWnd()
     Bar->setDrawBase(false);
     Bar->setExpanding(false);
     Bar->setUsesScrollButtons(!MultiLine);
-    // The control takes the clicks itself (OnChanging may refuse a change).
+    // A click on a tab chooses it as the control decides (OnChanging may
+    // refuse); the bar itself always shows the control's choice.
     Bar->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(Bar, &QTabBar::tabBarClicked, Bar, [this](int index) {
+        try {
+            if (index >= 0)
+                ChooseTab(index);
+        } catch (...) {
+            if (ApplicationHooks().HandleException)
+                ApplicationHooks().HandleException(this);
+        }
+    });
+    QObject::connect(Bar, &QTabBar::currentChanged, Bar, [this](int index) {
+        if (index != TabIndex) {
+            const QSignalBlocker block(Bar);
+            Bar->setCurrentIndex(TabIndex);
+        }
+    });
     UpdateTabs();
     Bar->show();
 }

@@ -365,6 +365,10 @@ void TControl::SetParentComponent(TComponent* Value)
 void TControl::Loaded()
 {
     TComponent::Loaded();
+    // A control read from a layout takes its parent's hint setting over once
+    // both are read, as one made at run time does when it is inserted.
+    if (Parent && ParentShowHint)
+        Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
     UpdateAnchorRules();
     if (AutoSize)
         AdjustSize();

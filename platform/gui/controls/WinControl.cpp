@@ -977,6 +977,7 @@ void TWinControl::PaintHandler(TCanvas* DC)
 {
     PaintWindow(DC);
     PaintControls(DC, nullptr);
+    PaintOverControls(DC);
 }
 
 void TWinControl::WMPaint(TMessage& Message)
@@ -1103,6 +1104,10 @@ void TWinControl::Dispatch(TMessage& Message)
     case CM_FONTCHANGED:
         CMFontChanged(Message);
         break;
+    case CM_SHOWHINTCHANGED:
+        TControl::Dispatch(Message);
+        NotifyControls(CM_PARENTSHOWHINTCHANGED);
+        return;
     case CM_COLORCHANGED:
         CMColorChanged(Message);
         break;

@@ -152,6 +152,10 @@ protected:
     virtual void ShowControl(TControl* AControl);
     virtual void PaintWindow(TCanvas* DC);
     void PaintHandler(TCanvas* DC);
+    // Drawn last in each paint, over the graphic children and within the same
+    // clipping: what a window shows on top of its children, such as the
+    // feedback of a drag. Nothing by default.
+    virtual void PaintOverControls(TCanvas* DC) { (void)DC; }
     // Runs Paint with the client canvas locked (PaintWindow of painting controls).
     void PaintLocked(const std::function<void()>& Paint);
     virtual void SetParentWindowHandle(HWND Value) { ParentWindow = Value; }

@@ -50,7 +50,10 @@ QMessageBox::Icon IconFor(UINT flags)
 int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std::vector<ButtonSpec>& buttons,
             size_t defaultIndex, int escapeResult)
 {
-    QMessageBox box(icon, WideToQString(request.Caption), WideToQString(request.Text));
+    // A box without a caption of its own carries the program's title, not
+    // whatever name the window system would make up for it.
+    const WideString caption = request.Caption.empty() ? AnsiToWide(ApplicationTitle()) : request.Caption;
+    QMessageBox box(icon, WideToQString(caption), WideToQString(request.Text));
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (const ButtonSpec& b : buttons)
         made.emplace_back(box.addButton(b.Qt), b.Result);

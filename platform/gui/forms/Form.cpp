@@ -4,6 +4,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/FormHooks.h"
 #include "platform/gui/forms/Frame.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/menus/ActnList.h"
 #include "platform/gui/menus/Menus.h"
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <cctype>
@@ -503,6 +505,9 @@ void TCustomForm::CMShowingChanged(TMessage&)
     ShowingNow = true;
     try {
         if (FShowing) {
+            // The texts may have changed since the last showing (another language).
+            if (FormStyle != fsMDIChild)
+                FitLayoutToTexts(this);
             DoShow();
             if (FormStyle != fsMDIChild)
                 PlaceOnScreen();
@@ -985,10 +990,51 @@ TCustomForm* TCustomForm::ActiveMDIChild() const
     return qobject_cast<TCustomForm*>(FindControlOfWidget(area->currentSubWindow()));
 }
 
+namespace {
+
+// The children an arrangement moves: shown and not minimised, in `order`.
+QList<QMdiSubWindow*> ArrangedChildren(QMdiArea* area, QMdiArea::WindowOrder order)
+{
+    QList<QMdiSubWindow*> list;
+    for (QMdiSubWindow* sub : area->subWindowList(order))
+        if (sub->isVisible() && !sub->isMinimized())
+            list.append(sub);
+    return list;
+}
+
+} // namespace
+
 void TCustomForm::Cascade()
 {
-    if (QMdiArea* area = AreaOf(FClientHandle))
-        area->cascadeSubWindows();
+    QMdiArea* area = AreaOf(FClientHandle);
+    if (!area)
+        return;
+    // The topmost window stays on top, at the last place.
+    const QList<QMdiSubWindow*> list = ArrangedChildren(area, QMdiArea::StackingOrder);
+    if (list.isEmpty())
+        return;
+    const QRect r = area->viewport()->rect();
+    // Each window one title bar further down and right; every window as large
+    // as the area less the offsets (Qt's own cascade shrinks them to their
+    // size hints, which a painted form does not give), but at least half the area.
+    const int step =
+        std::max(list.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, list.front()),
+                 GetSystemMetrics(SM_CYCAPTION)) +
+        GetSystemMetrics(SM_CYFRAME);
+    const int n = int(list.size());
+    const int width = std::max(r.width() - step * (n - 1), r.width() / 2);
+    const int height = std::max(r.height() - step * (n - 1), r.height() / 2);
+    // Offsets start again from the corner where a window would reach out of the area.
+    const int places = std::max(1, std::min((r.width() - width) / step, (r.height() - height) / step) + 1);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = list[i];
+        if (sub->isMaximized())
+            sub->showNormal();
+        const int offset = (i % places) * step;
+        sub->setGeometry(offset, offset, width, height);
+        sub->raise();
+    }
+    area->setActiveSubWindow(list.back());
 }
 
 void TCustomForm::Tile()
@@ -996,10 +1042,7 @@ void TCustomForm::Tile()
     QMdiArea* area = AreaOf(FClientHandle);
     if (!area)
         return;
-    QList<QMdiSubWindow*> list;
-    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
-        if (sub->isVisible() && !sub->isMinimized())
-            list.append(sub);
+    const QList<QMdiSubWindow*> list = ArrangedChildren(area, QMdiArea::CreationOrder);
     if (list.isEmpty())
         return;
     const QRect r = area->viewport()->rect();

@@ -65,6 +65,9 @@ void TPrinter::BeginDoc()
         Painter.reset();
         throw EPrinter("Printer selected is not valid");
     }
+    // Pictures go to a PDF file as they are, not JPEG-compressed: a barcode
+    // or a picture of black dots must keep its edges.
+    Painter->setRenderHint(QPainter::LosslessImageRendering);
     Printing = true;
     Aborted = false;
     PageNumber = 1;

@@ -456,7 +456,8 @@ void TMenuItem::UpdateQtAction()
             text += QChar('\t') + AnsiToQString(shortCut);
     }
     FAction->setSeparator(IsLine());
-    FAction->setText(text);
+    // A separator with a text is drawn as a section heading: the line's "-" would show.
+    FAction->setText(IsLine() ? QString() : text);
     FAction->setCheckable(Checked || RadioItem || AutoCheck);
     FAction->setChecked(Checked);
     FAction->setEnabled(Enabled);

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -327,6 +328,10 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
     w->Widget->installEventFilter(w);
     if (w->Client != w->Widget)
         w->Client->installEventFilter(w);
+    // A window hears the pointer move without a button held, as on Windows:
+    // hints, hover cursors and the pointer read-out depend on it.
+    w->Widget->setMouseTracking(true);
+    w->Client->setMouseTracking(true);
     if (!w->IsChild() || area)
         w->Widget->setWindowTitle(WideToQString(w->Text));
     if (w->ShowText && !w->Text.empty())
@@ -592,6 +597,7 @@ void TWindowObject::WidgetGeometryChanged()
         WPARAM kind = Widget->isMaximized()   ? SIZE_MAXIMIZED
                       : Widget->isMinimized() ? SIZE_MINIMIZED
                                               : SIZE_RESTORED;
+        ReportedClientSize = QSize(client.Right, client.Bottom);
         ::SendMessage(h, WM_SIZE, kind, MakeLParam(WORD(client.Right), WORD(client.Bottom)));
     }
     if (IsWindow(h))
@@ -604,8 +610,21 @@ bool TWindowObject::eventFilter(QObject* Watched, QEvent* Event)
     switch (Event->type()) {
     case QEvent::Resize:
     case QEvent::Move:
-        if (Watched == Widget)
+        if (Watched == Widget) {
             WidgetGeometryChanged();
+        } else if (Watched == Client && Event->type() == QEvent::Resize &&
+                   qobject_cast<QMdiSubWindow*>(Widget.data())) {
+            // An MDI child's client area is laid out in its frame after the
+            // sub-window has changed (tiled, cascaded, a scroll bar shown),
+            // and its client size is the client widget's: the window hears
+            // the new size then, or it would keep the old one.
+            const QSize size = static_cast<QResizeEvent*>(Event)->size();
+            if (size != ReportedClientSize) {
+                ReportedClientSize = size;
+                ::SendMessage(h, WM_SIZE, Widget && Widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                              MakeLParam(WORD(size.width()), WORD(size.height())));
+            }
+        }
         break;
     case QEvent::Close:
         if (Watched == Widget) {
@@ -1279,7 +1298,14 @@ BOOL UpdateWindow(HWND Wnd)
     if (!w->Invalid.isEmpty()) {
         const QRegion region = w->Invalid;
         ::SendMessage(Wnd, WM_PAINT, 0, 0);
-        if ((w = WindowFromHandle(Wnd)) != nullptr && w->Client)
+        if ((w = WindowFromHandle(Wnd)) == nullptr || !w->Client)
+            return true;
+        // On the screen now, as UpdateWindow promises: also while the caller
+        // holds the event loop up (the printer link counting its time-out
+        // down). Inside a paint of the same widget Qt cannot paint again.
+        if (w->Client->isVisible() && !w->Client->testAttribute(Qt::WA_WState_InPaintEvent))
+            w->Client->repaint(region);
+        else
             w->Client->update(region);
     }
     return true;
@@ -1292,7 +1318,12 @@ QScrollBar* ScrollBarOf(TWindowObject* w, int bar, bool make)
     if (!w || (bar != SB_HORZ && bar != SB_VERT) || !w->Widget)
         return nullptr;
     if (!w->ScrollBars[bar] && make && w->Client != w->Widget) {
-        auto* sb = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w->Widget);
+        // Beside the client area, in the frame that holds it: for an MDI
+        // child that is the form's frame inside the sub-window, not the
+        // sub-window with its title bar.
+        QWidget* frame =
+            w->Client && w->Client->parentWidget() ? w->Client->parentWidget() : w->Widget.data();
+        auto* sb = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, frame);
         const HWND h = w->Handle();
         const UINT msg = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
         QObject::connect(sb, &QScrollBar::actionTriggered, sb, [h, msg, sb](int action) {
@@ -1349,6 +1380,7 @@ BOOL ShowScrollBar(HWND Wnd, int Bar, BOOL Show)
             w->Relayout();
         TRect client;
         GetClientRect(Wnd, &client);
+        w->ReportedClientSize = QSize(client.Right, client.Bottom);
         ::SendMessage(Wnd, WM_SIZE, SIZE_RESTORED, MakeLParam(WORD(client.Right), WORD(client.Bottom)));
     }
     return true;

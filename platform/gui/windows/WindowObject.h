@@ -132,6 +132,9 @@ public:
     // Places menu bar, client and scroll bars inside a framed widget.
     void LayoutFrame(QWidget* Frame);
     // Lays the frame out again after a change of style (set by framed widgets).
+    // The client size the window was last told of in a WM_SIZE, so that a
+    // client laid out anew with the same size tells it nothing again.
+    QSize ReportedClientSize;
     std::function<void()> Relayout;
 
     // Puts the widget where WindowRect says.

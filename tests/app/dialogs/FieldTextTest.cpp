@@ -3,6 +3,8 @@
 // and the printer's font list.
 #include "app/dialogs/FieldText.h"
 #include "app/dialogs/CounterSetup.h"
+#include "label/Autocodes.h"
+#include "label/ObjectProperties.h"
 #include "link/FontList.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -188,6 +190,35 @@ TEST(CounterField, ExampleShowsRepeatsAndPadding)
     EXPECT_EQ(rows[1].Value, "N08");
     EXPECT_EQ(rows[1].IncrementedBy, "1");
     EXPECT_EQ(rows[2].Value, "N09");
+}
+
+// The example shows what the label, and so the printer, shows for the field
+// the page makes: a "-" inside a prefix or suffix starts it again, and an
+// empty pad box pads with blanks.
+TEST(CounterField, ExampleAgreesWithTheLabel)
+{
+    struct TCase {
+        const char* Prefix;
+        const char* Suffix;
+        const char* Pad;
+        const char* First;
+    };
+    for (const TCase& c : {TCase{"N-", "", "0", "-0100"}, TCase{"LOT", "A-B", "", "LOT 100-B"},
+                           TCase{"", "", " ", " 100"}, TCase{"N", "", "0", "N0100"}}) {
+        SCOPED_TRACE(std::string(c.Prefix) + "|" + c.Suffix + "|" + c.Pad);
+        TCounterControls controls;
+        controls.Start = "100";
+        controls.Stop = "2000";
+        controls.Prefix = c.Prefix;
+        controls.Suffix = c.Suffix;
+        controls.PadCharacter = c.Pad;
+        const auto rows = CounterExample(controls, 2);
+        ObjectProperties object;
+        object.SetText(EncodeCounterField(controls));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].Value, ExpandAutocodes(object));
+        EXPECT_EQ(rows[0].Value, c.First);
+    }
 }
 
 TEST(CounterField, NumbersThatAreNoNumbersRaise)

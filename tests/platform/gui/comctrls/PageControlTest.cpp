@@ -114,6 +114,30 @@ TEST_F(PageControlTest, AClickOnATabAsksOnChangingAndRunsOnChange)
     Pages->OnChange = nullptr;
 }
 
+// A real click lands on the tab bar over the control, not on the control's
+// own window: it chooses the page the same way, and a refused change leaves
+// the bar showing the page that stays.
+TEST_F(PageControlTest, AClickOnTheTabBarItselfChoosesThePage)
+{
+    bool allow = false;
+    int changes = 0;
+    Pages->OnChanging = [&](TObject*, bool& allowChange) { allowChange = allow; };
+    Pages->OnChange = [&](TObject*) { ++changes; };
+    const QPoint advanced = Bar()->tabRect(1).center();
+    guitest::ClickAt(Bar(), advanced);
+    EXPECT_EQ(Pages->GetActivePage(), Basic);
+    EXPECT_EQ(Bar()->currentIndex(), 0) << "the bar shows a page that did not come";
+    allow = true;
+    guitest::ClickAt(Bar(), advanced);
+    EXPECT_EQ(Pages->GetActivePage(), Advanced);
+    EXPECT_TRUE(Advanced->GetVisible());
+    EXPECT_FALSE(Basic->GetVisible());
+    EXPECT_EQ(Bar()->currentIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    Pages->OnChanging = nullptr;
+    Pages->OnChange = nullptr;
+}
+
 TEST_F(PageControlTest, AltAndATabsHotKeyChooseIt)
 {
     int changes = 0;

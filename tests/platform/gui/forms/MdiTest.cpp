@@ -3,11 +3,13 @@
 // cascades and tiles them; a child can free itself on close.
 #include "tests/platform/gui/GuiTestSupport.h"
 
+#include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -103,6 +105,56 @@ TEST_F(MdiTest, TilingSharesTheClientWindowAndCascadeStacks)
     EXPECT_NE(wa->geometry().topLeft(), wb->geometry().topLeft());
     delete a;
     delete b;
+}
+
+TEST_F(MdiTest, CascadeKeepsTheChildrenLargeOneTitleBarApartWithTheActiveOnTop)
+{
+    std::vector<TForm*> children{Child("A"), Child("B"), Child("C")};
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Frame->ActiveMDIChild() == children.back(); }));
+    Frame->Cascade();
+    const QRect area = Area()->viewport()->rect();
+    std::vector<QRect> places;
+    for (TForm* child : children)
+        places.push_back(WidgetOf(child->Handle())->geometry());
+    for (const QRect& place : places) {
+        // Not shrunk to a title bar: at least half the area, and inside it.
+        EXPECT_GE(place.width(), area.width() / 2);
+        EXPECT_GE(place.height(), area.height() / 2);
+        EXPECT_TRUE(area.contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+        EXPECT_EQ(place.size(), places.front().size());
+    }
+    const QPoint step = places[1].topLeft() - places[0].topLeft();
+    EXPECT_GT(step.x(), 10);
+    EXPECT_EQ(step.x(), step.y());
+    EXPECT_EQ(places[2].topLeft() - places[1].topLeft(), step);
+    EXPECT_EQ(Frame->ActiveMDIChild(), children.back());
+    for (TForm* child : children)
+        delete child;
+}
+
+TEST_F(MdiTest, AChildsScrollBarsStandBesideItsClientAreaBelowItsTitleBar)
+{
+    TForm* child = Child("Wide");
+    child->SetBounds(0, 0, 300, 200);
+    auto* content = new TPanel(child);
+    content->SetParent(child);
+    content->SetBounds(0, 0, 900, 900);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return child->GetVertScrollBar()->IsScrollBarVisible(); }));
+    auto* sub = qobject_cast<QMdiSubWindow*>(WidgetOf(child->Handle()));
+    ASSERT_NE(sub, nullptr);
+    QWidget* client = ClientWidgetOf(child->Handle());
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* candidate : sub->findChildren<QScrollBar*>())
+        if (candidate->orientation() == Qt::Vertical && candidate->isVisible())
+            bar = candidate;
+    ASSERT_NE(bar, nullptr);
+    const QRect clientArea(client->mapTo(sub, QPoint(0, 0)), client->size());
+    const QRect barArea(bar->mapTo(sub, QPoint(0, 0)), bar->size());
+    EXPECT_EQ(barArea.top(), clientArea.top()) << "the bar reaches over the title bar";
+    EXPECT_EQ(barArea.left(), clientArea.right() + 1) << "the bar lies over the client area";
+    EXPECT_EQ(barArea.height(), clientArea.height());
+    delete child;
 }
 
 TEST_F(MdiTest, AChildThatFreesItselfOnCloseIsGoneAfterwards)

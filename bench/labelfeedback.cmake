@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_label_feedback LIBS varnimo_label varnimo_resources SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/LabelFeedbackBench.cpp)

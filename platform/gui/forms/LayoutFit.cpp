@@ -1,0 +1,450 @@
+#include "platform/gui/forms/LayoutFit.h"
+
+#include "platform/gui/comctrls/CoolBar.h"
+#include "platform/gui/comctrls/StatusBar.h"
+#include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/controls/WinControl.h"
+#include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/GroupBox.h"
+#include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/windows/WindowObject.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Room around a group box's caption: its indent from the frame's corner on
+// the left and as much on the right.
+constexpr int GroupCaptionIndent = 8;
+// Two lines of controls on one line share at least this many rows.
+constexpr int SameLineRows = 4;
+// At most this much of a container's empty right margin is kept when its
+// controls grow into it.
+constexpr int KeptMargin = 8;
+// What a radio group keeps beside its columns of buttons.
+constexpr int RadioGroupFrame = 10;
+// Room on a tool button around its caption (its frame), and between picture
+// and caption.
+constexpr int ToolButtonPadding = 2;
+
+QString Drawn(const TControl* control)
+{
+    return WideToQString(CaptionShown(control));
+}
+
+enum class TButtonKind { None, Push, Check, Radio };
+
+TButtonKind ButtonKind(TControl* control)
+{
+    if (dynamic_cast<TRadioButton*>(control))
+        return TButtonKind::Radio;
+    if (dynamic_cast<TCustomCheckBox*>(control))
+        return TButtonKind::Check;
+    if (dynamic_cast<TButton*>(control))
+        return TButtonKind::Push;
+    return TButtonKind::None;
+}
+
+// What a button needs to show its caption whole, in the style it is drawn
+// in: frame, indicator and spacing as the style has them, and the text.
+// Measured from the control, so also before its window exists (a page not
+// shown yet).
+int ButtonWidthNeeded(TControl* control, TButtonKind kind)
+{
+    const QString text = Drawn(control);
+    if (text.isEmpty())
+        return 0;
+    QWidget* widget = nullptr;
+    if (auto* win = static_cast<TWinControl*>(control); win->HandleAllocated())
+        widget = ClientWidgetOf(win->WindowHandle());
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int width = QFontMetrics(control->GetFont()->ToQFont()).horizontalAdvance(text);
+    switch (kind) {
+    case TButtonKind::Check:
+        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget) + width + 2;
+    case TButtonKind::Radio:
+        return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget) + width + 2;
+    default:
+        break;
+    }
+    int icon = 0;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->icon().isNull())
+        icon = button->iconSize().width() + 4;
+    // A push button: its frame and a little air on each side.
+    return icon + width + 2 * (style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget) + 2);
+}
+
+// A text's width as the class library's canvas draws it (labels, group
+// boxes and panels are painted with it, glyph by glyph).
+int TextWidth(TControl* control, const QString& text)
+{
+    return CanvasTextWidth(control->GetFont(), QStringToWide(text));
+}
+
+// A group box that stands its buttons in columns of equal width itself (a
+// radio group, of whichever kind): its number of columns; 0 for any other
+// control.
+int ButtonColumns(const TControl* control)
+{
+    if (!dynamic_cast<const TCustomGroupBox*>(control))
+        return 0;
+    const QVariant columns = control->property("Columns");
+    return columns.isValid() ? std::max(columns.toInt(), 1) : 0;
+}
+
+// Containers that place their children themselves.
+bool ArrangesItsOwn(TWinControl* parent)
+{
+    return dynamic_cast<TToolBar*>(parent) || dynamic_cast<TCoolBar*>(parent) ||
+           dynamic_cast<TCustomStatusBar*>(parent) || ButtonColumns(parent) > 0;
+}
+
+bool RightAnchoredOnly(const TControl* control)
+{
+    const TAnchors anchors = control->GetAnchors();
+    return (anchors & akRight) && !(anchors & akLeft);
+}
+
+// Where a control's ink ends on the right: a label's text may end before its box.
+int InkRight(TControl* control)
+{
+    auto* label = dynamic_cast<TCustomLabel*>(control);
+    if (!label || label->GetWordWrap())
+        return control->BoundsRect().Right;
+    const int text = std::min(TextWidth(control, Drawn(control)), control->GetWidth());
+    switch (label->GetAlignment()) {
+    case taRightJustify:
+        return control->BoundsRect().Right;
+    case taCenter:
+        return control->BoundsRect().Right - (control->GetWidth() - text) / 2;
+    default:
+        return control->GetLeft() + text;
+    }
+}
+
+// What separates a text from the next control on its line: two blanks.
+int TextGap(TControl* control)
+{
+    const bool text = dynamic_cast<TCustomLabel*>(control) || ButtonKind(control) != TButtonKind::None;
+    return text && !Drawn(control).isEmpty() ? TextWidth(control, QStringLiteral("  ")) : 0;
+}
+
+bool SameLine(const TRect& a, const TRect& b)
+{
+    return std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) >= SameLineRows;
+}
+
+void Widen(TControl* control, int width)
+{
+    const int more = width - control->GetWidth();
+    if (more <= 0)
+        return;
+    // A control held at its right edge grows to the left.
+    const int left = RightAnchoredOnly(control) ? control->GetLeft() - more : control->GetLeft();
+    control->SetBounds(left, control->GetTop(), width, control->GetHeight());
+}
+
+// The width a container gives its controls. A page not shown yet has not
+// been laid out: it will be as wide as its parent lets it be.
+int Room(TWinControl* container)
+{
+    const int room = container->GetClientRect().Right;
+    const TAlign align = container->GetAlign();
+    TWinControl* parent = container->GetParent();
+    if (room > 0 || !parent || (align != alClient && align != alTop && align != alBottom))
+        return room;
+    TRect area = parent->GetClientRect();
+    parent->AdjustClientRect(area);
+    return std::max(int(area.Width()) - (container->GetWidth() - container->GetClientRect().Right), 0);
+}
+
+// The control a sub-control (an edit's own label) belongs to and follows:
+// its owner, standing beside it in the same parent; null for any other.
+TControl* FollowedControl(const TControl* control)
+{
+    auto* owner = dynamic_cast<TControl*>(control->Owner);
+    return owner && owner->GetParent() == control->GetParent() ? owner : nullptr;
+}
+
+// Moves a control right; an edit's own label moves by moving its edit, which
+// it follows.
+void MoveRight(TControl* control, int by)
+{
+    if (TControl* edit = FollowedControl(control)) {
+        edit->SetLeft(edit->GetLeft() + by);
+        return;
+    }
+    control->SetLeft(control->GetLeft() + by);
+}
+
+// A tool bar that shows its buttons' captions gives every button the width
+// its longest caption needs (beside the picture in a list, else under it),
+// and never less than the layout gave: so buttons grown for one language
+// come back to the layout's width in a language with shorter captions.
+void FitToolButtons(TToolBar* bar)
+{
+    if (!bar->GetShowCaptions())
+        return;
+    const char* const layoutWidth = "LayoutButtonWidth";
+    if (!bar->property(layoutWidth).isValid())
+        bar->setProperty(layoutWidth, bar->GetButtonWidth());
+    const int layout = bar->property(layoutWidth).toInt();
+    const int picture =
+        bar->GetList() && bar->GetImages() ? bar->GetImages()->GetWidth() + ToolButtonPadding : 0;
+    int widest = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+        auto* button = dynamic_cast<TToolButton*>(bar->Controls(i));
+        if (!button || button->GetStyle() == TToolButton::tbsSeparator ||
+            button->GetStyle() == TToolButton::tbsDivider)
+            continue;
+        QString text = WideToQString(bar->ButtonText(button));
+        text.remove(QChar('&'));
+        if (!text.isEmpty())
+            widest = std::max(widest, TextWidth(bar, text) + picture + ToolButtonPadding);
+    }
+    if (std::max(widest, layout) != bar->GetButtonWidth())
+        bar->SetButtonWidth(std::max(widest, layout));
+}
+
+// A bar whose buttons, grown, now wrap below its last row grows down to
+// show them; returns how much wider it must become to hold a button wider
+// than itself (a bar one button wide).
+int HoldButtons(TToolBar* bar)
+{
+    int right = 0, bottom = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i)
+        if (TControl* control = bar->Controls(i); control->GetVisible()) {
+            right = std::max(right, int(control->BoundsRect().Right));
+            bottom = std::max(bottom, int(control->BoundsRect().Bottom));
+        }
+    const TRect room = bar->GetClientRect();
+    if (bottom > room.Bottom)
+        bar->SetHeight(bar->GetHeight() + bottom - room.Bottom);
+    return std::max(0, right - int(room.Right));
+}
+
+// How much wider and taller a container must become to hold its controls.
+struct TGrowth {
+    int Wider = 0;
+    int Taller = 0;
+};
+
+// What the layout placed below a control that grew taller (a tool bar whose
+// buttons wrap to a new row) moves down with it; what is held at the bottom
+// keeps its place there, since the container grows by as much.
+void PushDown(TWinControl* parent, TControl* grown, int below, int by)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (control == grown || control->GetAlign() != alNone || control->GetTop() < below)
+            continue;
+        const TAnchors anchors = control->GetAnchors();
+        if (!(anchors & akBottom))
+            control->SetTop(control->GetTop() + by);
+        else if (anchors & akTop)
+            control->SetBounds(control->GetLeft(), control->GetTop() + by, control->GetWidth(),
+                               std::max(control->GetHeight() - by, 0));
+    }
+}
+
+// Fits the controls of `parent` and returns how much it must grow to hold
+// them.
+TGrowth FitContainer(TWinControl* parent)
+{
+    if (ArrangesItsOwn(parent)) {
+        // Its children are placed by it: they only grow by what they hold.
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (TControl* control = parent->Controls(i); control->IsWindowed())
+                Widen(control, control->GetWidth() + FitContainer(static_cast<TWinControl*>(control)).Wider);
+        if (auto* bar = dynamic_cast<TToolBar*>(parent)) {
+            FitToolButtons(bar);
+            return {HoldButtons(bar), 0};
+        }
+        return {};
+    }
+    const int room = Room(parent);
+    // The controls the layout places, each with its place before fitting.
+    struct TPlaced {
+        TControl* Control;
+        TRect Before;
+    };
+    std::vector<TPlaced> placed;
+    int rightmost = 0;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (control->GetAlign() != alNone)
+            continue;
+        placed.push_back({control, control->BoundsRect()});
+        // A text already out of the container (a label that sized itself to
+        // a longer translation) did not reach out by design.
+        int right = control->BoundsRect().Right;
+        if (CaptionWidthNeeded(control) > 0)
+            right = std::min(right, room);
+        if (!RightAnchoredOnly(control))
+            rightmost = std::max(rightmost, right);
+    }
+    const int margin = std::clamp(room - rightmost, 0, KeptMargin);
+
+    int more = 0;
+    int taller = 0;
+    // The containers inside first: they grow by what their own controls need.
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (!control->IsWindowed())
+            continue;
+        const int heightWas = control->GetHeight();
+        const TGrowth growth = FitContainer(static_cast<TWinControl*>(control));
+        const TAlign align = control->GetAlign();
+        if (align == alNone || align == alTop || align == alBottom) {
+            if (growth.Taller > 0)
+                control->SetHeight(control->GetHeight() + growth.Taller);
+            if (const int grew = control->GetHeight() - heightWas; grew > 0) {
+                // A bar at the bottom grows upwards into the room the parent gains.
+                if (align != alBottom)
+                    PushDown(parent, control, control->GetTop() + heightWas, grew);
+                taller += grew;
+            }
+        } else {
+            // It takes the parent's height: the parent grows for it.
+            taller = std::max(taller, growth.Taller);
+        }
+        const int inner = growth.Wider;
+        if (inner <= 0)
+            continue;
+        if (align == alNone) {
+            Widen(control, control->GetWidth() + inner);
+        } else if (align == alTop || align == alBottom || align == alClient) {
+            // It spans the parent: the parent grows for it.
+            more = std::max(more, inner);
+        } else if (align == alLeft || align == alRight) {
+            // A column at an edge grows, and the parent with it, so that
+            // what fills the rest keeps its room.
+            Widen(control, control->GetWidth() + inner);
+            more = std::max(more, inner);
+        }
+    }
+    for (const TPlaced& item : placed)
+        Widen(item.Control, CaptionWidthNeeded(item.Control));
+
+    // Left to right, a text that runs into the next control on its line, or
+    // a control that grew into it, moves that control (and so what follows
+    // it) to the right. What stood apart in the layout keeps its distance.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const TPlaced& a, const TPlaced& b) { return a.Before.Left < b.Before.Left; });
+    for (size_t a = 0; a < placed.size(); ++a) {
+        TControl* first = placed[a].Control;
+        const TRect& was = placed[a].Before;
+        const int gap = TextGap(first);
+        const bool grew = first->BoundsRect().Right > was.Right;
+        if (!first->GetVisible() || (gap == 0 && !grew))
+            continue;
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            TControl* next = placed[b].Control;
+            const TRect& nextWas = placed[b].Before;
+            if (!next->GetVisible() || nextWas.Left < was.Left + was.Width() / 2 ||
+                !SameLine(first->BoundsRect(), next->BoundsRect()))
+                continue;
+            int wanted = gap > 0 ? InkRight(first) + gap : 0;
+            if (grew)
+                wanted = std::max(wanted, int(first->BoundsRect().Right) +
+                                              std::max(0, int(nextWas.Left - was.Right)));
+            const int overlap = wanted - next->GetLeft();
+            if (overlap <= 0)
+                continue;
+            if (RightAnchoredOnly(next))
+                // It keeps its distance to the right edge: the parent grows.
+                more = std::max(more, overlap);
+            else
+                MoveRight(next, overlap);
+        }
+    }
+
+    // The container grows by as much as its controls now reach further than
+    // it holds them; what reached out of it by design (a scroller's strip) stays so.
+    int reach = 0;
+    for (const TPlaced& item : placed)
+        if (!RightAnchoredOnly(item.Control))
+            reach = std::max(reach, int(item.Control->BoundsRect().Right));
+    more = std::max(more, reach + margin - std::max(room, rightmost + margin));
+    return {more, taller};
+}
+
+} // namespace
+
+int CaptionWidthNeeded(TControl* Control)
+{
+    if (const TButtonKind kind = ButtonKind(Control); kind != TButtonKind::None)
+        return ButtonWidthNeeded(Control, kind);
+    if (auto* label = dynamic_cast<TCustomLabel*>(Control)) {
+        if (label->GetWordWrap())
+            return 0;
+        return TextWidth(Control, Drawn(Control));
+    }
+    const QString caption = Drawn(Control);
+    if (const int columns = ButtonColumns(Control); columns > 0) {
+        // Its buttons stand in columns of equal width.
+        auto* group = static_cast<TWinControl*>(Control);
+        int widest = 0;
+        for (int i = 0; i < group->ControlCount(); ++i)
+            widest = std::max(widest, CaptionWidthNeeded(group->Controls(i)));
+        const int buttons = widest > 0 ? columns * widest + RadioGroupFrame : 0;
+        return std::max(buttons,
+                        caption.isEmpty() ? 0 : TextWidth(Control, caption) + 2 * GroupCaptionIndent);
+    }
+    if (caption.isEmpty())
+        return 0;
+    if (dynamic_cast<TCustomGroupBox*>(Control))
+        return TextWidth(Control, caption) + 2 * GroupCaptionIndent;
+    if (dynamic_cast<TCustomPanel*>(Control))
+        return TextWidth(Control, caption) + 2 * (GroupCaptionIndent / 2);
+    return 0;
+}
+
+WideString CaptionShown(const TControl* Control)
+{
+    const QVariant value = Control->property("Caption");
+    QString text;
+    if (value.metaType() == QMetaType::fromType<std::u16string>())
+        text = QString::fromStdU16String(value.value<std::u16string>());
+    else if (value.metaType() == QMetaType::fromType<std::string>())
+        text = AnsiToQString(value.value<std::string>());
+    // "&" marks a hot key, "&&" is one "&".
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QChar('&'));
+    text.replace(QChar('\x01'), QChar('&'));
+    return QStringToWide(text);
+}
+
+int CanvasTextWidth(TFont* Font, const WideString& Text)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.SetImage(&scratch);
+    canvas.Font->Assign(Font);
+    const int width = canvas.TextExtentW(Text).cx;
+    canvas.ReleasePainter();
+    return width;
+}
+
+void FitLayoutToTexts(TWinControl* Window)
+{
+    if (!Window)
+        return;
+    const TGrowth growth = FitContainer(Window);
+    if (growth.Wider > 0)
+        Window->SetClientWidth(Window->GetClientWidth() + growth.Wider);
+    if (growth.Taller > 0)
+        Window->SetClientHeight(Window->GetClientHeight() + growth.Taller);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A layout gives its controls sizes in pixels, chosen for the fonts of the
+// desktop it was drawn on; here the fonts are others (and a translation
+// makes texts longer). Before a window shows, each control whose caption
+// needs more room at its own font than the layout gives it grows to fit;
+// a neighbour on the same line that the text would then run into moves
+// right, and the containers and the window grow to hold what moved.
+// Nothing shrinks below what the layout gave it, so fitting again changes
+// nothing; a tool bar's buttons, grown for one language's captions, come
+// back to the layout's width for a language whose captions are shorter.
+#include "platform/rtl/Types.h"
+
+class TControl;
+class TFont;
+class TWinControl;
+
+void FitLayoutToTexts(TWinControl* Window);
+
+// The width a control needs to show its caption whole at its font: labels
+// (without word wrap), buttons, check boxes, radio buttons, group boxes and
+// panels; 0 for any other control.
+int CaptionWidthNeeded(TControl* Control);
+
+// The caption a control shows, as it is drawn (hot-key marks taken out),
+// whether its class keeps it as 8-bit or as wide text.
+WideString CaptionShown(const TControl* Control);
+
+// A text's width in a font as the class library's canvas draws it, glyph by
+// glyph (labels, panels, status bars and group boxes are painted so).
+int CanvasTextWidth(TFont* Font, const WideString& Text);

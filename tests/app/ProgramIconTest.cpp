@@ -1,0 +1,79 @@
+// The program's picture: on the main window and on every label window (not
+// the toolkit's own), and named by the desktop entry the program writes.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/FileTypeRegistration.h"
+#include "app/ProgramStart.h"
+#include "platform/gui/windows/WindowObject.h"
+#include "tests/support/TempHome.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using apptest::MainWindowTest;
+
+// Pixels of the picture's blue printer head.
+int HeadBlue(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            count += colour.alpha() > 200 && colour.blue() > colour.red() + 60;
+        }
+    return count;
+}
+
+TEST_F(MainWindowTest, TheMainWindowAndEveryLabelWindowShowTheProgramsPicture)
+{
+    SetProgramIcon();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("varnimo"));
+    const QImage program = QApplication::windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(program.isNull());
+    EXPECT_GT(HeadBlue(program), 32 * 4) << "the picture is drawn from the program's own SVG";
+
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(WidgetOf(label->WindowHandle()));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowIcon().pixmap(32, 32).toImage(), program) << "the label window's title bar";
+    EXPECT_EQ(WidgetOf(FormMain->WindowHandle())->windowIcon().pixmap(32, 32).toImage(), program);
+    QApplication::setWindowIcon(QIcon());
+}
+
+// The desktop entry the program writes for the user names its picture, and
+// the picture is where the desktop looks for that name; it also arrives
+// beside an entry an earlier start wrote without it.
+TEST(DesktopEntry, NamesTheProgramsPictureWhichIsInstalledBesideIt)
+{
+    testsupport::TempHome home;
+    const TFileTypePaths paths{(home.Root / "data").string()};
+    std::string error;
+    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << error;
+    std::ifstream entry(paths.DesktopFile());
+    std::string line, icon;
+    while (std::getline(entry, line))
+        if (line.rfind("Icon=", 0) == 0)
+            icon = line.substr(5);
+    EXPECT_EQ(icon, "varnimo");
+    const std::filesystem::path picture =
+        std::filesystem::path(paths.DataHome) / "icons" / "hicolor" / "scalable" / "apps" / (icon + ".svg");
+    ASSERT_TRUE(std::filesystem::is_regular_file(picture));
+    QIcon drawn(QString::fromStdString(picture.string()));
+    EXPECT_GT(HeadBlue(drawn.pixmap(32, 32).toImage()), 32 * 4) << "the file is the program's picture";
+
+    std::filesystem::remove(picture);
+    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+}
+
+} // namespace
