@@ -1,5 +1,6 @@
 #include "app/FormMain.h"
 
+#include "admin/FormCommunications.h"
 #include "admin/FormNetwork.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterTools.h"
@@ -10,7 +11,9 @@
 #include "app/FormAbout.h"
 #include "app/LabelTextCalls.h"
 #include "app/ToolbarPlacement.h"
+#include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormTextPreview.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
@@ -1170,6 +1173,11 @@ TSettingsValues TFormMain::CurrentSettings()
 {
     TSettingsValues values = StoredSettings;
     values.Favourite = CurrentFavourite;
+    // The time-outs as the communications window holds them.
+    if (FormCommunications) {
+        values.SerialTimeout = FormCommunications->SerialTimeoutText();
+        values.NetworkTimeout = FormCommunications->NetworkTimeoutText();
+    }
     values.RecentFiles = Documents.RecentFiles;
     values.Language = CurrentLanguage;
     values.Crosshairs = Crosshairs1->GetChecked();
@@ -1361,6 +1369,17 @@ void TFormMain::ClearDebugMemo()
 void TFormMain::AddDebugLine(const AnsiString& line)
 {
     _MemoDebug->GetLines()->Add(line);
+}
+
+void TFormMain::CheckFontExists(const AnsiString& font)
+{
+    TFormBarcode::DoesFontExistOnThisPC(font);
+}
+
+void TFormMain::ApplyInternalFonts()
+{
+    if (FormTextPreview)
+        FormTextPreview->ApplyInternalFonts();
 }
 
 void TFormMain::ShowPointerText(const AnsiString& text)

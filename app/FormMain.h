@@ -3,11 +3,11 @@
 // owns the menus, the five tool bars, the status bar, the settings file and
 // the document, editing and arrangement commands, and it is the host the
 // label windows ask for their tools, commands and preferences.
+#include "admin/PrinterCommands.h"
 #include "app/LabelDocuments.h"
 #include "app/SettingsFile.h"
 #include "label/LabelHost.h"
 #include "link/LinkInterfaces.h"
-#include "admin/PrinterCommands.h"
 #include "widgets/controls/UniForms.h"
 
 #include <string>
@@ -164,6 +164,9 @@ public:
     bool DebugPanelVisible() override;
     void ClearDebugMemo() override;
     void AddDebugLine(const AnsiString& line) override;
+    // A font a label names is looked for among this computer's fonts; the
+    // barcode dialog warns when it is missing.
+    void CheckFontExists(const AnsiString& font) override;
 
     // TLinkDisplay: how a printer exchange shows its progress.
     void SetProgress(int percent) override;
@@ -174,6 +177,8 @@ public:
     // TPrinterCommandHost: what the printer commands show on the window.
     void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;
     void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
+    // The text field editor takes "InternalFonts.ini" for the selected printer.
+    void ApplyInternalFonts() override;
     void RepaintActiveLabel() override;
     int SetActiveLabelScale(int pixelsPerMm) override;
 
