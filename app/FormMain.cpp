@@ -10,6 +10,7 @@
 #include "app/FileTypeRegistration.h"
 #include "app/FormAbout.h"
 #include "app/LabelTextCalls.h"
+#include "app/ToolbarIcons.h"
 #include "app/ToolbarPlacement.h"
 #include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormPreferences.h"
@@ -367,6 +368,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         if (ProgressBar && panel->GetIndex() == 3)
             ProgressBar->SetBounds(rect.Left, rect.Top, 300, rect.Height());
     };
+
+    // Pictures on every tool button, and the program's own icon on its windows.
+    for (TToolBar* bar :
+         {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties, _ToolBarToPrinter})
+        ShowToolbarIcons(bar);
+    InstallProgramIcon();
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
