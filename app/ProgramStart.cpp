@@ -12,12 +12,24 @@
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/core/UniApiShell.h"
 #include "widgets/dialogs/UniStdActns.h"
 
 void RegisterLayoutClasses()
 {
     RegisterGaugeClasses();
     RegisterUniDialogs();
+}
+
+void DescribeProgram()
+{
+    TProgramVersionInfo info;
+    info.ProductName = u"Varnimo";
+    info.FileDescription = u"Varnimo label designer and printer control";
+    info.InternalName = info.OriginalFilename = u"varnimo";
+    info.FileVersion = info.ProductVersion = AnsiToWide(ProgramVersion);
+    SetProgramVersionInfo(info);
 }
 
 void CreateLongLivedWindows()

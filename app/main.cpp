@@ -7,6 +7,7 @@ int main(int argc, char* argv[])
     Application->Initialize(argc, argv);
     try {
         Application->SetTitle("Varnimo");
+        DescribeProgram();
         RegisterLayoutClasses();
         CreateLongLivedWindows();
         Application->Run();

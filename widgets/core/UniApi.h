@@ -9,9 +9,9 @@
 // Unicode platform, so there is no 8-bit fallback to convert through.
 //
 // The drawing calls are in UniApiDraw.h, the string-table call in
-// ResourceStrings.h. Not here: window and menu text (the window objects of the control layer
-// take UTF-16 text themselves), and the Windows-only shell, icon-extraction
-// and version-resource calls, which nothing in the program uses.
+// ResourceStrings.h, the shell, process, icon and version calls in
+// UniApiShell.h. Not here: window and menu text (the window objects of the
+// control layer take UTF-16 text themselves).
 #include "platform/gui/windows/Messages.h"
 #include "platform/rtl/Types.h"
 #include "widgets/core/LocaleInfo.h"
