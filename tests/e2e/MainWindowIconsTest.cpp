@@ -1,62 +1,93 @@
 // The main window as a user first sees it: every tool bar shows pictures, not
-// short captions. The screenshot is kept as "main-window-icons.png".
+// short captions, and on a screen scaled by 2 (QT_SCALE_FACTOR=2) what the
+// program paints itself (tool bar pictures, bevels, text) is drawn with the
+// screen's own pixels, not as a picture of the unscaled window blown up. The
+// screenshots are kept as "main-window-icons.png" and "main-window-scale2.png".
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
+#include "tests/support/SharpSquares.h"
 #include "tests/support/TempHome.h"
 
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace {
 
-// Pixels near a colour of our icon set inside a band of the shot.
-int PixelsNear(const QImage& shot, QRgb colour, QRect band)
-{
-    band &= shot.rect();
-    int count = 0;
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            count += std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
-                     std::abs(qBlue(p) - qBlue(colour)) < 40;
-        }
-    return count;
-}
+using e2e::PixelsNear;
+using testsupport::SharpSquares;
 
-TEST(MainWindowIcons, TheToolBarsShowPictures)
+// Colours of our icon set.
+constexpr QRgb Accent = qRgb(0x2a, 0x7b, 0xd1), Ink = qRgb(0x26, 0x32, 0x3d);
+
+class MainWindowIcons : public ::testing::Test {
+protected:
+    // The program with a favourite printer and a new label open, so that the
+    // label tools are enabled; false when its window does not come.
+    bool StartWithALabel(const QStringList& environment = {})
+    {
+        e2e::ChooseFavouritePrinter(Home);
+        e2e::StartProgram(Program, {}, VARNIMO_EXE, environment);
+        if (!Program.waitForStarted(10000) || !(Window = X.WaitForWindow("Varnimo", 20000)))
+            return false;
+        X.PressKey(Window, 'n', {0xFFE3});
+        return true;
+    }
+    testsupport::TempHome Home;
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+};
+
+TEST_F(MainWindowIcons, TheToolBarsShowPictures)
 {
-    testsupport::TempHome home;
-    std::ofstream(home.Home() / "Port.ini") << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
-                                               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
-    std::ofstream(home.Config() / "Varnimo.INI")
-        << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
-           "Properties=TRUE\r\n";
-    QProcess program;
-    e2e::X11Session x;
-    e2e::StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
-    ASSERT_NE(window, 0u);
-    // A label open too, so that the label tools are enabled.
-    x.PressKey(window, 'n', {0xFFE3});
+    ASSERT_TRUE(StartWithALabel());
     QImage shot;
-    const QRgb accent = qRgb(0x2a, 0x7b, 0xd1), ink = qRgb(0x26, 0x32, 0x3d);
     e2e::WaitUntil(
         [&] {
-            shot = x.Grab(window);
-            return PixelsNear(shot, accent, QRect(0, 0, shot.width(), 110)) > 150;
+            shot = X.Grab(Window);
+            return PixelsNear(shot, Accent, QRect(0, 0, shot.width(), 110)) > 150;
         },
         10000);
     e2e::Save(shot, "main-window-icons.png");
     // The top tool bars and the shapes bar on the left hold our pictures'
     // colours; captions alone would be black text on grey.
-    EXPECT_GT(PixelsNear(shot, accent, QRect(0, 0, shot.width(), 110)), 150);
-    EXPECT_GT(PixelsNear(shot, ink, QRect(0, 100, 80, 400)), 300);
-    program.kill();
-    program.waitForFinished(5000);
+    EXPECT_GT(PixelsNear(shot, Accent, QRect(0, 0, shot.width(), 110)), 150);
+    EXPECT_GT(PixelsNear(shot, Ink, QRect(0, 100, 80, 400)), 300);
+}
+
+TEST_F(MainWindowIcons, AreSharpOnAScreenScaledByTwo)
+{
+    ASSERT_TRUE(StartWithALabel({"QT_SCALE_FACTOR=2"}));
+    // Twice the size, the window reaches past the test's screen: what of it
+    // is on the screen.
+    auto grab = [&] {
+        int left = 0, top = 0;
+        X.Origin(Window, left, top);
+        const QImage screen = X.GrabScreen();
+        return screen.copy(QRect(left, top, screen.width() - left, screen.height() - top));
+    };
+    // The shapes bar on the left, below the top bars: only buttons the
+    // program paints itself (text boxes and menus are Qt's own, sharp anyway).
+    const QRect shapesBar(0, 2 * 110, 2 * 66, 2 * 280);
+    QImage shot;
+    e2e::WaitUntil(
+        [&] {
+            shot = grab();
+            return e2e::FindWorkArea(shot).has_value() && PixelsNear(shot, Ink, shapesBar) > 4 * 300;
+        },
+        20000);
+    e2e::Save(shot, "main-window-scale2.png");
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(PixelsNear(shot, Ink, shapesBar), 4 * 300) << "no pictures on the shapes bar";
+    // The pictures' edges fall between the pixels of one point (drawn at
+    // half the resolution and doubled, there would be no such square here).
+    EXPECT_GT(SharpSquares(shot, shapesBar), 400);
+    // So do the top bars' pictures and bevels, below the menu bar and left
+    // of the property boxes (a few squares there are Qt's own: the arrows of
+    // the drop-down buttons).
+    EXPECT_GT(SharpSquares(shot, QRect(0, 2 * 20, 2 * 470, 2 * 75)), 1000);
 }
 
 } // namespace
