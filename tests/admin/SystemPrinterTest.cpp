@@ -4,6 +4,7 @@
 
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
+#include "label/ObjectPainter.h"
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -112,10 +113,11 @@ TEST_F(SystemPrinterTest, TheLabelGoesToThePrinterAndTheScaleComesBack)
     EXPECT_GE(Scaling.Repaints, 1);
 }
 
-// The number of pixels of the selection marks' colours in an object's picture.
+// The number of pixels of the selection marks' colours in an object's
+// picture as the label window shows it.
 int MarkPixels(TImage* image)
 {
-    const QImage picture = image->GetPicture()->GetBitmap()->ToImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = ObjectPicture(ActiveLabel, image).convertToFormat(QImage::Format_RGB32);
     int marks = 0;
     for (TColor colour : {SelectedFrameColour, CurrentHandleColour}) {
         const QRgb rgb = ToQColor(colour).rgb();
