@@ -14,15 +14,17 @@
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/stdctrls/ComboBox.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -97,20 +99,24 @@ AnsiString FirstLocalAddress()
 
 } // namespace
 
-AnsiString ChosenText(TRadioGroup* group)
+AnsiString TFormCommunications::ChosenText(const TUniRadioGroup* group) const
 {
-    int index = group->GetItemIndex();
-    TStrings* items = group->GetItems();
-    return index >= 0 && index < items->GetCount() ? items->Get(index) : AnsiString();
+    const auto values = ChoiceValues.find(group);
+    const int index = group->GetItemIndex();
+    if (values == ChoiceValues.end() || index < 0 || size_t(index) >= values->second.size())
+        return {};
+    return values->second[size_t(index)];
 }
 
-bool ChooseText(TRadioGroup* group, const AnsiString& text)
+bool TFormCommunications::ChooseText(TUniRadioGroup* group, const AnsiString& text)
 {
-    int index = group->GetItems()->IndexOf(text);
-    // IndexOf is not case-sensitive; the choice is by equal text.
-    if (index < 0 || group->GetItems()->Get(index) != text)
+    const auto values = ChoiceValues.find(group);
+    if (values == ChoiceValues.end())
         return false;
-    group->SetItemIndex(index);
+    const auto found = std::find(values->second.begin(), values->second.end(), text);
+    if (found == values->second.end())
+        return false;
+    group->SetItemIndex(int(found - values->second.begin()));
     return true;
 }
 
@@ -140,8 +146,8 @@ TFormCommunications::TFormCommunications(TComponent* AOwner)
     Bind(ButtonAutoDetectSerial, "ButtonAutoDetectSerial");
     Bind(LabelDetected, "LabelDetected");
     Bind(PageControlNetwork, "PageControlNetwork");
-    Bind(TabSheetSetup, "TabSheetSetup");
-    Bind(TabSheetDetect, "TabSheetDetect");
+    Bind(_TabSheetSetup, "_TabSheetSetup");
+    Bind(_TabSheetDetect, "_TabSheetDetect");
     Bind(LabeledEditNetworkIPAddress, "LabeledEditNetworkIPAddress");
     Bind(LabeledEditSocketPort, "LabeledEditSocketPort");
     Bind(RadioGroupNetworkTimeout, "RadioGroupNetworkTimeout");
@@ -185,6 +191,14 @@ TFormCommunications::TFormCommunications(TComponent* AOwner)
     ButtonPCConnections->OnClick = [this](TObject* s) { ButtonPCConnectionsClick(s); };
     ButtonStoreSetup->OnClick = [this](TObject* s) { ButtonStoreSetupClick(s); };
 
+    // What a choice stands for is its layout's text, whatever language the
+    // group shows: the link and the favourites get the same values in every one.
+    for (TUniRadioGroup* group : {RadioGroupComPort, RadioGroupBaudRate, RadioGroupParity, RadioGroupData,
+                                  RadioGroupStop, RadioGroupSerialTimeout, RadioGroupNetworkTimeout}) {
+        std::vector<AnsiString>& values = ChoiceValues[group];
+        for (int i = 0; i < group->GetItems()->GetCount(); ++i)
+            values.push_back(WideToAnsi(group->GetItems()->Get(i)));
+    }
     LoadPrinterTypes();
     RadioGroupCommunicateUsingClick(this);
 }
@@ -238,7 +252,7 @@ AnsiString TFormCommunications::ComPortListText()
 
 void TFormCommunications::FormShow(TObject*)
 {
-    PageControlNetwork->SetActivePage(TabSheetSetup);
+    PageControlNetwork->SetActivePage(_TabSheetSetup);
     LabeledEditNewNameChange(this);
     LabelDetected->SetCaption(AnsiToWide(ComPortListText()));
 }
@@ -268,7 +282,7 @@ void TFormCommunications::LabeledEditNewNameChange(TObject*)
 void TFormCommunications::_ComboBoxPrinterTypeChange(TObject*)
 {
     if (NewName().empty())
-        LabeledEditNewName->SetText(PrinterType());
+        LabeledEditNewName->SetText(AnsiToWide(PrinterType()));
     LabeledEditNewNameChange(this);
     if (IsThermalTransferType(PrinterType()))
         RadioGroupBaudRate->SetItemIndex(0);
@@ -284,23 +298,23 @@ void TFormCommunications::ApplyConnection(const AnsiString& name, const AnsiStri
                                           const AnsiString& timeout, const AnsiString& settings,
                                           const AnsiString& address)
 {
-    LabeledEditNewName->SetText(name);
+    LabeledEditNewName->SetText(AnsiToWide(name));
     _ComboBoxPrinterType->SetText(printer);
     if (!IsSerialAddress(address)) {
         RadioGroupCommunicateUsing->SetItemIndex(1);
-        LabeledEditNetworkIPAddress->SetText(address);
-        LabeledEditSocketPort->SetText(settings);
+        LabeledEditNetworkIPAddress->SetText(AnsiToWide(address));
+        LabeledEditSocketPort->SetText(AnsiToWide(settings));
         ChooseText(RadioGroupNetworkTimeout, timeout);
     } else {
         RadioGroupCommunicateUsing->SetItemIndex(0);
         RadioGroupComPort->SetItemIndex(ComPortNumberOfAddress(address) - 1);
         std::vector<AnsiString> fields = SplitLinkSettings(settings);
-        TRadioGroup* groups[] = {RadioGroupBaudRate, RadioGroupParity, RadioGroupData, RadioGroupStop};
+        TUniRadioGroup* groups[] = {RadioGroupBaudRate, RadioGroupParity, RadioGroupData, RadioGroupStop};
         for (size_t i = 0; i < 4 && i < fields.size(); ++i)
             ChooseText(groups[i], fields[i]);
         ChooseText(RadioGroupSerialTimeout, timeout);
-        LabeledEditNetworkIPAddress->SetText("");
-        LabeledEditSocketPort->SetText("");
+        LabeledEditNetworkIPAddress->SetText(u"");
+        LabeledEditSocketPort->SetText(u"");
     }
     LabeledEditNewNameChange(this);
 }
@@ -515,15 +529,15 @@ void TFormCommunications::ButtonUseSelectedClick(TObject*)
     if (!item)
         return;
     TStrings* sub = item->GetSubItems();
-    LabeledEditNetworkIPAddress->SetText(sub->Get(ColAddress));
+    LabeledEditNetworkIPAddress->SetText(AnsiToWide(sub->Get(ColAddress)));
     int number = StrToIntDef(sub->Get(ColNumber), 0);
     if (number > 0 && number <= _ComboBoxPrinterType->GetItems()->GetCount()) {
         _ComboBoxPrinterType->SetText(_ComboBoxPrinterType->GetItems()->Get(number - 1));
         LabeledEditNewNameChange(this);
     }
     if (PrinterModelClass == 0 || PrinterModelClass == 1)
-        LabeledEditSocketPort->SetText(PrinterServicePort);
-    PageControlNetwork->SetActivePage(TabSheetSetup);
+        LabeledEditSocketPort->SetText(AnsiToWide(PrinterServicePort));
+    PageControlNetwork->SetActivePage(_TabSheetSetup);
 }
 
 void TFormCommunications::ButtonPCConnectionsClick(TObject*)
@@ -585,17 +599,17 @@ AnsiString TFormCommunications::NetworkTimeoutText() const
 
 AnsiString TFormCommunications::NetworkIPAddress() const
 {
-    return LabeledEditNetworkIPAddress->GetText();
+    return WideToAnsi(LabeledEditNetworkIPAddress->GetText());
 }
 
 AnsiString TFormCommunications::SocketPort() const
 {
-    return LabeledEditSocketPort->GetText();
+    return WideToAnsi(LabeledEditSocketPort->GetText());
 }
 
 AnsiString TFormCommunications::NewName() const
 {
-    return LabeledEditNewName->GetText();
+    return WideToAnsi(LabeledEditNewName->GetText());
 }
 
 AnsiString TFormCommunications::PrinterType() const

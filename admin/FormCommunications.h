@@ -11,21 +11,22 @@
 #include "link/LinkInterfaces.h"
 #include "widgets/controls/UniForms.h"
 
+#include <map>
 #include <unordered_set>
 #include <vector>
 
 class TPrinterLink;
-class TRadioGroup;
-class TLabeledEdit;
+class TUniRadioGroup;
+class TUniLabeledEdit;
 class TComboBox;
 class TUniCheckBox;
 class TUniButton;
 class TUniLabel;
 class TPanel;
-class TPageControl;
-class TTabSheet;
+class TUniPageControl;
+class TUniTabSheet;
 class TListBox;
-class TListView;
+class TUniListView;
 class TListItem;
 class TProgressBar;
 class TPing;
@@ -37,34 +38,34 @@ public:
     explicit TFormCommunications(TComponent* AOwner);
     ~TFormCommunications() override;
 
-    TRadioGroup* RadioGroupCommunicateUsing = nullptr;
+    TUniRadioGroup* RadioGroupCommunicateUsing = nullptr;
     TPanel* _PanelSerial = nullptr;
-    TRadioGroup* RadioGroupComPort = nullptr;
-    TRadioGroup* RadioGroupBaudRate = nullptr;
-    TRadioGroup* RadioGroupParity = nullptr;
-    TRadioGroup* RadioGroupData = nullptr;
-    TRadioGroup* RadioGroupStop = nullptr;
-    TRadioGroup* RadioGroupSerialTimeout = nullptr;
+    TUniRadioGroup* RadioGroupComPort = nullptr;
+    TUniRadioGroup* RadioGroupBaudRate = nullptr;
+    TUniRadioGroup* RadioGroupParity = nullptr;
+    TUniRadioGroup* RadioGroupData = nullptr;
+    TUniRadioGroup* RadioGroupStop = nullptr;
+    TUniRadioGroup* RadioGroupSerialTimeout = nullptr;
     TUniCheckBox* CheckBoxLogComms = nullptr;
     TUniButton* ButtonAutoDetectSerial = nullptr;
     TUniLabel* LabelDetected = nullptr;
-    TPageControl* PageControlNetwork = nullptr;
-    TTabSheet* TabSheetSetup = nullptr;
-    TTabSheet* TabSheetDetect = nullptr;
-    TLabeledEdit* LabeledEditNetworkIPAddress = nullptr;
-    TLabeledEdit* LabeledEditSocketPort = nullptr;
-    TRadioGroup* RadioGroupNetworkTimeout = nullptr;
+    TUniPageControl* PageControlNetwork = nullptr;
+    TUniTabSheet* _TabSheetSetup = nullptr;
+    TUniTabSheet* _TabSheetDetect = nullptr;
+    TUniLabeledEdit* LabeledEditNetworkIPAddress = nullptr;
+    TUniLabeledEdit* LabeledEditSocketPort = nullptr;
+    TUniRadioGroup* RadioGroupNetworkTimeout = nullptr;
     TUniButton* ButtonPing = nullptr;
     TUniButton* ButtonGetVersion = nullptr;
     TUniButton* ButtonPCConnections = nullptr;
     TListBox* _ListBox1 = nullptr;
-    TListView* ListViewNetworkDetect = nullptr;
+    TUniListView* ListViewNetworkDetect = nullptr;
     TUniButton* ButtonDetectNetwork = nullptr;
     TUniButton* ButtonUseSelected = nullptr;
     TUniLabel* LabelLocalIP = nullptr;
     TUniLabel* _LabelIP = nullptr;
     TProgressBar* _ProgressBar1 = nullptr;
-    TLabeledEdit* LabeledEditNewName = nullptr;
+    TUniLabeledEdit* LabeledEditNewName = nullptr;
     TUniLabel* LabelPrinterType = nullptr;
     TComboBox* _ComboBoxPrinterType = nullptr;
     TUniButton* ButtonStoreSetup = nullptr;
@@ -137,15 +138,17 @@ private:
     void AddDetectRow(const TDiscoveredPrinter& printer);
     // Shows a message in a box with one OK button.
     void Say(const AnsiString& text);
+    // The value a choice group's item stands for (empty when none is chosen).
+    AnsiString ChosenText(const TUniRadioGroup* group) const;
+    // Chooses the item whose value equals `text`; false (and no change) when none does.
+    bool ChooseText(TUniRadioGroup* group, const AnsiString& text);
+
     std::vector<TDiscoveredPrinter> Discovered;
     std::unordered_set<AnsiString> DiscoveredAddresses;
     // The bound of the list was reached and said once for this detection.
     bool DetectLimitSaid = false;
+    // The values of the choice groups' items, in their order.
+    std::map<const TUniRadioGroup*, std::vector<AnsiString>> ChoiceValues;
 };
-
-// The chosen text of a radio group (empty when none is chosen).
-AnsiString ChosenText(TRadioGroup* group);
-// Chooses the item whose text equals `text`; false (and no change) when none does.
-bool ChooseText(TRadioGroup* group, const AnsiString& text);
 
 extern TFormCommunications* FormCommunications;

@@ -1,10 +1,11 @@
 #include "admin/FormFavourites.h"
 
+#include "admin/FormCommunications.h"
 #include "label/LabelFormBase.h"
 #include "link/Favourites.h"
-#include "admin/FormCommunications.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 TFormFavourites* FormFavourites = nullptr;

@@ -4,7 +4,7 @@
 // "Port.ini". Its list is the program's favourites list for the whole run.
 #include "widgets/controls/UniForms.h"
 
-class TListView;
+class TUniListView;
 class TListItem;
 class TUniButton;
 class TUniLabel;
@@ -17,7 +17,7 @@ public:
     explicit TFormFavourites(TComponent* AOwner);
     ~TFormFavourites() override;
 
-    TListView* ListViewFavourites = nullptr;
+    TUniListView* ListViewFavourites = nullptr;
     TUniButton* ButtonNew = nullptr;
     TUniButton* ButtonEdit = nullptr;
     TUniButton* ButtonDelete = nullptr;

@@ -4,7 +4,7 @@
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 TFormSecurity* FormSecurity = nullptr;
@@ -31,8 +31,8 @@ void TFormSecurity::FormShow(TObject*)
     LabeledEditUsername->SetVisible(true);
     if (LabeledEditUsername->GetTop() >= LabeledEditPassword->GetTop())
         LabeledEditUsername->SetTop(LabeledEditPassword->GetTop() - 2 * LabeledEditUsername->GetHeight());
-    LabeledEditUsername->SetText("");
-    LabeledEditPassword->SetText("");
+    LabeledEditUsername->SetText(u"");
+    LabeledEditPassword->SetText(u"");
     if (GetShowing() && LabeledEditUsername->CanFocus())
         LabeledEditUsername->SetFocus();
 }
@@ -41,8 +41,9 @@ void TFormSecurity::ButtonLoginClick(TObject*)
 {
     if (PrinterModelClass != 1)
         return;
-    TSecretText password(LabeledEditPassword->GetText());
-    const AnsiString userName = LabeledEditUsername->GetText();
+    // The edit's 8-bit text: no wide copy of the password is left behind.
+    TSecretText password(LabeledEditPassword->TControl::GetText());
+    const AnsiString userName = WideToAnsi(LabeledEditUsername->GetText());
     if (password.Value.empty() || userName.empty())
         return;
     TSecretText command(BuildLoginCommand(userName, password.Value));
@@ -50,7 +51,7 @@ void TFormSecurity::ButtonLoginClick(TObject*)
     TSecretText reply;
     // The edit gives the password up whatever the printer answers: a new try
     // means typing it again.
-    LabeledEditPassword->SetText("");
+    LabeledEditPassword->SetText(u"");
     if (!Link->SendAndLookForReply(command.Value, reply.Value))
         return;
     AccessLevel = AccessLevelOfReply(reply.Value);
@@ -59,6 +60,6 @@ void TFormSecurity::ButtonLoginClick(TObject*)
 
 void TFormSecurity::ButtonCancelLoginClick(TObject*)
 {
-    LabeledEditPassword->SetText("");
+    LabeledEditPassword->SetText(u"");
     SetModalResult(mrCancel);
 }

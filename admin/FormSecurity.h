@@ -5,7 +5,7 @@
 // the exchange is over, and is never logged.
 #include "widgets/controls/UniForms.h"
 
-class TLabeledEdit;
+class TUniLabeledEdit;
 class TUniButton;
 class TPrinterLink;
 
@@ -15,8 +15,8 @@ public:
     explicit TFormSecurity(TComponent* AOwner);
     ~TFormSecurity() override;
 
-    TLabeledEdit* LabeledEditUsername = nullptr;
-    TLabeledEdit* LabeledEditPassword = nullptr;
+    TUniLabeledEdit* LabeledEditUsername = nullptr;
+    TUniLabeledEdit* LabeledEditPassword = nullptr;
     TUniButton* ButtonLogin = nullptr;
     TUniButton* ButtonCancelLogin = nullptr;
 

@@ -3,7 +3,6 @@
 #include "localisation/CurrentLanguage.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/Button.h"
-#include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"

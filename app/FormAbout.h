@@ -8,8 +8,8 @@
 
 class TImage;
 class TUniLabel;
-class TButton;
-class TGroupBox;
+class TUniButton;
+class TUniGroupBox;
 
 // The program's version string.
 inline constexpr const char* ProgramVersion = "0.1";
@@ -24,10 +24,10 @@ public:
     TUniLabel* LabelCompanyWebsite = nullptr;
     TUniLabel* _LabelVersionNumber = nullptr;
     TUniLabel* LanguageVersion = nullptr;
-    TButton* ButtonAboutOK = nullptr;
-    TGroupBox* GroupBoxMemory = nullptr;
-    TGroupBox* GroupBoxSystem = nullptr;
-    TGroupBox* GroupBoxScreen = nullptr;
+    TUniButton* ButtonAboutOK = nullptr;
+    TUniGroupBox* GroupBoxMemory = nullptr;
+    TUniGroupBox* GroupBoxSystem = nullptr;
+    TUniGroupBox* GroupBoxScreen = nullptr;
     TUniLabel *_LabelPFree = nullptr, *_LabelPTotal = nullptr, *_LabelVFree = nullptr,
               *_LabelVTotal = nullptr;
     TUniLabel *_LabelUser = nullptr, *_LabelComputer = nullptr, *_LabelOS = nullptr,

@@ -31,6 +31,11 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/CurrentLanguage.h"
+#include "localisation/FormDeveloper.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageReader.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/LanguageTexts.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/CoolBar.h"
 #include "platform/gui/comctrls/ProgressBar.h"
@@ -331,6 +336,13 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     OnClick("MultiLabel1", [](TObject*) { ShowMultiLabel(); });
     OnClick("ToolButtonNetwork", [](TObject*) { ShowNetworkMonitor(); });
 
+    // Languages: both items of a language choose it.
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        for (const char* name : {entry.MainItem, entry.PopupItem})
+            OnClick(name, [this, language = AnsiString(entry.Key)](TObject*) { LanguageClick(language); });
+    OnClick("Help2", [this](TObject* s) { Help2Click(s); });
+    OnClick("ToolButtonDeveloper", [this](TObject* s) { ToolButtonDeveloperClick(s); });
+
     // Windows that only show.
     for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})
         OnClick(name, [this](TObject*) {
@@ -377,6 +389,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
+    RedrawActiveLabel = [this] { RepaintActiveLabel(); };
     PreviousLinkDisplay = PrinterLink.Display;
     PrinterLink.Display = this;
     DragAcceptFiles(Handle(), TRUE);
@@ -394,8 +407,11 @@ TFormMain::~TFormMain()
         SetPrinterCommandHost(nullptr);
     if (FormPreferences)
         FormPreferences->ShowDebugPanel = nullptr;
-    if (FormMain == this)
+    if (FormMain == this) {
         FormMain = nullptr;
+        RedrawActiveLabel = nullptr;
+        ::MainComponentCount = -1;
+    }
 }
 
 TMenuItem* TFormMain::Item(const char* name)
@@ -441,7 +457,11 @@ void TFormMain::FormCreate(TObject*)
     };
     Application->HintHidePause = HintHideMs;
     ::DefaultLineWidth = 0.5f;
-    MainComponentCount = ComponentCount() - 1;
+    // The language files name the components the window has now, less the
+    // progress bar just made.
+    ::MainComponentCount = ComponentCount() - 1;
+    if (TToolButton* developer = Button("ToolButtonDeveloper"))
+        developer->SetVisible(DeveloperToolsWanted());
     if (FileExists("logo.ico"))
         StartupStep("logo.ico", [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
     if (FileExists("about.bmp"))
@@ -484,6 +504,7 @@ void TFormMain::FormShow(TObject*)
         return;
     FirstShow = 0;
     StartupStep("Favourite printers", [] { FavouriteList.LoadFavourites(); });
+    StartupStep("Languages", [this] { LoadLanguageMenus(this); });
     StartupStep("File type", [this] {
         std::string error;
         if (!RegisterFileType(WideToAnsi(AnsiToWide(Application->ExeName())), UserFileTypePaths(), error))
@@ -1234,8 +1255,14 @@ void TFormMain::ReadSettings()
     _ToolBarObjectProperties->SetVisible(values.Properties);
     Preferences = values.Preferences;
     PreferencesToWindow();
-    // The texts of other languages come with the language switch; the name is kept.
-    CurrentLanguage = values.Language;
+    // Only a language the menus offer is applied: the name comes from a file,
+    // and the texts of a language the files do not hold would all be blank.
+    const AnsiString language = LanguageOrEnglish(values.Language);
+    if (language != EnglishLanguage && LanguageOffered(this, language))
+        ChangeLanguage(language);
+    else
+        CurrentLanguage = EnglishLanguage;
+    ShowCurrentLanguage();
     TToolBar* bars[ToolbarCount] = {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties,
                                     _ToolBarToPrinter};
     for (int i = 0; i < ToolbarCount; ++i) {
@@ -1254,6 +1281,41 @@ void TFormMain::WriteSettings()
 {
     if (!WriteSettingsFile(CurrentSettings()))
         LabelShowMessage(u"The settings could not be written to \"Varnimo.INI\".");
+}
+
+// ---------------------------------------------------------------- languages and help
+
+void TFormMain::LanguageClick(const AnsiString& language)
+{
+    ChangeLanguage(language);
+    ShowCurrentLanguage();
+    RepaintActiveLabel();
+}
+
+void TFormMain::ShowCurrentLanguage()
+{
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        for (const char* name : {entry.MainItem, entry.PopupItem})
+            if (TMenuItem* item = Item(name))
+                item->SetChecked(CurrentLanguage == entry.Key);
+}
+
+void TFormMain::Help2Click(TObject*)
+{
+    OpenManual();
+}
+
+void TFormMain::ToolButtonDeveloperClick(TObject*)
+{
+    if (FormDeveloper)
+        FormDeveloper->Show();
+    RepaintActiveLabel();
+}
+
+bool DeveloperToolsWanted()
+{
+    const char* wanted = std::getenv("VARNIMO_DEVELOPER");
+    return wanted && AnsiString(wanted) == "1";
 }
 
 // ---------------------------------------------------------------- the label windows' host

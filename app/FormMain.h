@@ -121,6 +121,13 @@ public:
     void RemoveSeparation(TToolBar* bar);
     void _ToolBarMainEndDock(TObject* Sender, TObject* Target, int X, int Y);
 
+    // Languages and help.
+    void LanguageClick(const AnsiString& language);
+    // Checks the current language's items in both language menus.
+    void ShowCurrentLanguage();
+    void Help2Click(TObject* Sender);
+    void ToolButtonDeveloperClick(TObject* Sender);
+
     // Settings.
     void ReadSettings();
     void WriteSettings();
@@ -208,9 +215,12 @@ private:
     uint8_t FirstShow = 1;
     uint8_t NonClientPress = 0;
     bool Saving = false;
-    int MainComponentCount = 0;
     TLinkDisplay* PreviousLinkDisplay = nullptr;
 };
+
+// The developer tools (language files, screen pictures) are offered when
+// the environment variable VARNIMO_DEVELOPER is "1".
+bool DeveloperToolsWanted();
 
 // Globals of the main window.
 extern TFormMain* FormMain;

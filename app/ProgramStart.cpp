@@ -11,6 +11,8 @@
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormDither.h"
+#include "localisation/FormChangeLanguage.h"
+#include "localisation/FormDeveloper.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/core/UniApiShell.h"
@@ -52,4 +54,7 @@ void CreateLongLivedWindows()
     Application->CreateForm(FormNetwork);
     // Post-view, font management, users, send files and multi-label.
     CreatePrinterToolWindows(Application);
+    // The language tools, which the language switch's reader belongs to.
+    Application->CreateForm(FormDeveloper);
+    Application->CreateForm(FormChangeLanguage);
 }

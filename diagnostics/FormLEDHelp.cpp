@@ -6,7 +6,8 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <QImage>
 #include <QPainter>

@@ -9,9 +9,9 @@
 
 class TImage;
 class TImageList;
-class TRadioGroup;
-class TLabel;
-class TButton;
+class TUniRadioGroup;
+class TUniLabel;
+class TUniButton;
 class TTimer;
 
 class TFormLEDHelp : public TLabelFormBase {
@@ -20,9 +20,9 @@ public:
     explicit TFormLEDHelp(TComponent* AOwner);
 
     TImage* _ImageLEDSimulation = nullptr;
-    TRadioGroup* RadioGroupTroubleShootLEDSequences = nullptr;
-    TLabel* LabelLEDNote = nullptr;
-    TButton* ButtonLEDHelpOK = nullptr;
+    TUniRadioGroup* RadioGroupTroubleShootLEDSequences = nullptr;
+    TUniLabel* LabelLEDNote = nullptr;
+    TUniButton* ButtonLEDHelpOK = nullptr;
     TImageList* _ImageListLEDs = nullptr;
     TTimer* _TimerLED = nullptr;
 

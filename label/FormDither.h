@@ -10,10 +10,10 @@
 class TImage;
 class TBitmap;
 class TScrollBox;
-class TRadioGroup;
-class TCheckBox;
+class TUniRadioGroup;
+class TUniCheckBox;
 class TTrackBar;
-class TButton;
+class TUniButton;
 class TPanel;
 class TLabel;
 struct TBgrPicture;
@@ -30,10 +30,10 @@ public:
     TImage* _ImageSource = nullptr;
     TImage* _ImageDestination = nullptr;
     TPanel* _PanelControls = nullptr;
-    TRadioGroup* RadioGroupConversionAlgorithm = nullptr;
-    TCheckBox* CheckBoxDefaultThreshold = nullptr;
+    TUniRadioGroup* RadioGroupConversionAlgorithm = nullptr;
+    TUniCheckBox* CheckBoxDefaultThreshold = nullptr;
     TTrackBar* _TrackBarGrayScaleThreshold = nullptr;
-    TButton* ButtonOk = nullptr;
+    TUniButton* ButtonOk = nullptr;
 
     // Items of RadioGroupConversionAlgorithm.
     enum { AlgorithmGrayscale = 0, AlgorithmFloydSteinberg = 1 };

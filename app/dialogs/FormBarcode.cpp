@@ -15,16 +15,17 @@
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 TFormBarcode* FormBarcode = nullptr;
 
@@ -167,7 +168,7 @@ void TFormBarcode::_ComboBoxBarcodeTypeChange(TObject*)
 
     const AnsiString font = _LabelFontName->GetCaption();
     int barWidth = _UpDownBarWidth->GetPosition();
-    TryStrToInt(LabeledEditWidth->GetText(), barWidth);
+    TryStrToInt(WideToAnsi(LabeledEditWidth->GetText()), barWidth);
     if (LabelFormat::IsInternalFont(font))
         _UpDownFontSize->SetPosition(BarcodeTextHeight(barWidth));
 
@@ -198,7 +199,7 @@ void TFormBarcode::_ComboBoxBarcodeTypeChange(TObject*)
         if (maxLength > 0)
             typeText += ". " + WideToAnsi(MessageTexts[MsgMaxSize]) + " " + IntToStr(maxLength);
     }
-    LabelType->SetCaption(typeText);
+    LabelType->SetCaption(AnsiToWide(typeText));
     DrawExample(result);
 }
 
@@ -235,15 +236,15 @@ void TFormBarcode::_EditMaximumContentWidthChange(TObject*)
     if (Loading)
         return;
     if (!CheckBoxVariable->IsChecked()) {
-        _MemoMultiLine->SetText(LabeledEditContent->GetText());
+        _MemoMultiLine->SetText(WideToAnsi(LabeledEditContent->GetText()));
         return;
     }
     int width = 0;
     if (!TryStrToInt(_EditMaximumContentWidth->GetText(), width))
         return;
     LabeledEditContent->SetMaxLength(width);
-    _MemoMultiLine->SetText(
-        VariableTextField(LabeledEditPrompt->GetText(), LabeledEditContent->GetText(), width));
+    _MemoMultiLine->SetText(VariableTextField(WideToAnsi(LabeledEditPrompt->GetText()),
+                                              WideToAnsi(LabeledEditContent->GetText()), width));
 }
 
 void TFormBarcode::CheckBoxVariableClick(TObject*)
@@ -252,8 +253,8 @@ void TFormBarcode::CheckBoxVariableClick(TObject*)
         return;
     _Panel10->SetVisible(CheckBoxVariable->IsChecked());
     Loading = true;
-    LabeledEditPrompt->SetText("");
-    LabeledEditContent->SetText("");
+    LabeledEditPrompt->SetText(u"");
+    LabeledEditContent->SetText(u"");
     _EditMaximumContentWidth->SetText(DefaultVariableWidth);
     Loading = false;
     _MemoMultiLine->SetText("");
@@ -287,7 +288,7 @@ void TFormBarcode::CheckBoxUserFontClick(TObject*)
 
 void TFormBarcode::ButtonBarcodeOKClick(TObject*)
 {
-    const AnsiString content = LabeledEditContent->GetText();
+    const AnsiString content = WideToAnsi(LabeledEditContent->GetText());
     if (CheckBoxVariable->IsChecked()) {
         int width = 0;
         if (!TryStrToInt(_EditMaximumContentWidth->GetText(), width) || int(content.size()) > width) {
@@ -302,7 +303,7 @@ void TFormBarcode::ButtonBarcodeOKClick(TObject*)
     try {
         AnsiStrToFloatDot(_EditWidth->GetText());
         AnsiStrToFloatDot(_EditHeight->GetText());
-        StrToInt(LabeledEditWidth->GetText());
+        StrToInt(WideToAnsi(LabeledEditWidth->GetText()));
         StrToInt(_EditFontSize->GetText());
     } catch (const EConvertError& error) {
         LabelShowMessage(AnsiToWide(error.Message));
@@ -332,7 +333,7 @@ void TFormBarcode::LoadBarcode(const ObjectProperties& object)
     _EditHeight->SetText(FormatFloat("0.00", object.GetHeight()));
     RadioGroupAlignment->SetItemIndex(object.GetAlignment());
     _UpDownBarWidth->SetPosition(object.GetBarWidth());
-    LabeledEditWidth->SetText(IntToStr(object.GetBarWidth()));
+    LabeledEditWidth->SetText(AnsiToWide(IntToStr(object.GetBarWidth())));
     const bool userFont = !font.empty() && !LabelFormat::IsInternalFont(object.GetFont());
     CheckBoxUserFont->SetCheckedState(userFont);
     ShowFontControls(userFont);
@@ -345,7 +346,7 @@ void TFormBarcode::StoreBarcode(ObjectProperties& object)
 {
     object.SetText(_MemoMultiLine->GetText());
     object.SetBarType(uint16_t(std::max(0, _ComboBoxBarcodeType->GetItemIndex())));
-    object.SetBarWidth(StrToInt(LabeledEditWidth->GetText()));
+    object.SetBarWidth(StrToInt(WideToAnsi(LabeledEditWidth->GetText())));
     object.SetReadable(HumanReadablesCheckBox->IsChecked() ? 1 : 0);
     object.SetTextPosition(CheckBoxTextAbove->IsChecked() ? 1 : 0);
     object.SetFont(_LabelFontName->GetCaption());

@@ -8,12 +8,12 @@
 #include "platform/barcode/Barcode.h"
 #include "widgets/controls/UniForms.h"
 
-class TPageControl;
-class TTabSheet;
+class TUniPageControl;
+class TUniTabSheet;
 class TComboBox;
 class TUniCheckBox;
-class TRadioGroup;
-class TLabeledEdit;
+class TUniRadioGroup;
+class TUniLabeledEdit;
 class TUpDown;
 class TPanel;
 class TEdit;
@@ -29,14 +29,14 @@ class TFormBarcode : public TUniForm {
 public:
     explicit TFormBarcode(TComponent* AOwner);
 
-    TPageControl* PageControlBarcode = nullptr;
-    TTabSheet* _TabSheetBarcode = nullptr;
-    TTabSheet* _TabSheetFont = nullptr;
+    TUniPageControl* PageControlBarcode = nullptr;
+    TUniTabSheet* _TabSheetBarcode = nullptr;
+    TUniTabSheet* _TabSheetFont = nullptr;
     TComboBox* _ComboBoxBarcodeType = nullptr;
     TUniCheckBox* HumanReadablesCheckBox = nullptr;
     TUniCheckBox* CheckBoxTextAbove = nullptr;
-    TRadioGroup* RadioGroupAlignment = nullptr;
-    TLabeledEdit* LabeledEditWidth = nullptr;
+    TUniRadioGroup* RadioGroupAlignment = nullptr;
+    TUniLabeledEdit* LabeledEditWidth = nullptr;
     TUpDown* _UpDownBarWidth = nullptr;
     TUniCheckBox* CheckBoxUserFont = nullptr;
     TPanel* _PanelFontSize = nullptr;
@@ -47,14 +47,14 @@ public:
     TListBox* _ListBox2 = nullptr;
     TEdit* _EditWidth = nullptr;
     TEdit* _EditHeight = nullptr;
-    TLabeledEdit* LabeledEditContent = nullptr;
+    TUniLabeledEdit* LabeledEditContent = nullptr;
     TUniCheckBox* CheckBoxVariable = nullptr;
     TPanel* _Panel10 = nullptr;
-    TLabeledEdit* LabeledEditPrompt = nullptr;
+    TUniLabeledEdit* LabeledEditPrompt = nullptr;
     TEdit* _EditMaximumContentWidth = nullptr;
     TMemo* _MemoMultiLine = nullptr;
     TImage* _ImageBarCode = nullptr;
-    TLabel* LabelType = nullptr;
+    TUniLabel* LabelType = nullptr;
     TUniLabel* _Label5 = nullptr;
     TUniButton* ButtonBarcodeOK = nullptr;
     TUniButton* ButtonCancelTextPreview = nullptr;

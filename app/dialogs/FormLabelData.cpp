@@ -10,12 +10,12 @@
 #include "link/ReplyHelpers.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <cmath>
@@ -98,8 +98,8 @@ void TFormLabelData::ButtonReadFromPrinterClick(TObject*)
     try {
         const double heightMm = AnsiStrToFloatDot(ReplyValue(height));
         const double widthMm = AnsiStrToFloatDot(ReplyValue(width));
-        LabeledEditHeightMM->SetText(FloatToStr(heightMm));
-        LabeledEditWidthMM->SetText(FloatToStr(widthMm));
+        LabeledEditHeightMM->SetText(AnsiToWide(FloatToStr(heightMm)));
+        LabeledEditWidthMM->SetText(AnsiToWide(FloatToStr(widthMm)));
     } catch (const EConvertError&) {
         // A reply that holds no number leaves the boxes as they were.
     }
@@ -118,8 +118,8 @@ void TFormLabelData::TakeGeometry(const AnsiString& printer)
 {
     int labelHeight = 0, printheadWidth = 0;
     if (PrinterGeometry && PrinterGeometry(printer, labelHeight, printheadWidth)) {
-        LabeledEditHeightMM->SetText(MmText(labelHeight));
-        LabeledEditWidthMM->SetText(MmText(printheadWidth));
+        LabeledEditHeightMM->SetText(AnsiToWide(MmText(labelHeight)));
+        LabeledEditWidthMM->SetText(AnsiToWide(MmText(printheadWidth)));
     }
 }
 
@@ -154,8 +154,8 @@ void TFormLabelData::CheckBoxStoreParametersClick(TObject*)
     const bool store = CheckBoxStoreParameters->IsChecked();
     _PanelStoreParameters->SetVisible(store);
     if (!store) {
-        LabeledEditSpeed->SetText(DefaultSpeed);
-        LabeledEditDensity->SetText(DefaultDensity);
+        LabeledEditSpeed->SetText(AnsiToWide(DefaultSpeed));
+        LabeledEditDensity->SetText(AnsiToWide(DefaultDensity));
     }
 }
 
@@ -173,16 +173,16 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
 {
     // Everything is checked before the caller applies anything.
     try {
-        const double height = AnsiStrToFloatDot(LabeledEditHeightMM->GetText());
-        const double width = AnsiStrToFloatDot(LabeledEditWidthMM->GetText());
+        const double height = AnsiStrToFloatDot(WideToAnsi(LabeledEditHeightMM->GetText()));
+        const double width = AnsiStrToFloatDot(WideToAnsi(LabeledEditWidthMM->GetText()));
         if (height > MaxLabelHeightMm || width > MaxLabelWidthMm || TenthsOfMm(height) < 1 ||
             TenthsOfMm(width) < 1) {
             ShowDialogMessage(MsgLabelSizeLimits);
             return;
         }
         if (CheckBoxStoreParameters->IsChecked()) {
-            const int speed = StrToInt(LabeledEditSpeed->GetText());
-            const int density = StrToInt(LabeledEditDensity->GetText());
+            const int speed = StrToInt(WideToAnsi(LabeledEditSpeed->GetText()));
+            const int density = StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
             // Values the printers refuse would be stored but never printed.
             if (LabeledEditSpeed->GetVisible() && !SpeedRange.Holds(speed)) {
                 LabelShowMessage(AnsiToWide(SettingRangeText("Speed", SpeedRange)));
@@ -203,16 +203,16 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
 void TFormLabelData::LoadLabelData(const TFormLabel& label)
 {
     Loading = true;
-    LabeledEditLabelTitle->SetText(label.Title);
-    LabeledEditLabelAuthor->SetText(label.Author);
-    LabeledEditLabelDescription->SetText(label.Description);
-    LabeledEditPrintQuantity->SetText(label.PrintQuantity);
-    LabeledEditHeightMM->SetText(MmText(label.LabelHeight));
-    LabeledEditWidthMM->SetText(MmText(label.LabelWidth));
+    LabeledEditLabelTitle->SetText(AnsiToWide(label.Title));
+    LabeledEditLabelAuthor->SetText(AnsiToWide(label.Author));
+    LabeledEditLabelDescription->SetText(AnsiToWide(label.Description));
+    LabeledEditPrintQuantity->SetText(AnsiToWide(label.PrintQuantity));
+    LabeledEditHeightMM->SetText(AnsiToWide(MmText(label.LabelHeight)));
+    LabeledEditWidthMM->SetText(AnsiToWide(MmText(label.LabelWidth)));
     CheckBoxStoreParameters->SetCheckedState(label.HasLinkSettings != 0);
     if (label.HasLinkSettings) {
-        LabeledEditDensity->SetText(IntToStr(label.Density));
-        LabeledEditSpeed->SetText(IntToStr(label.Speed));
+        LabeledEditDensity->SetText(AnsiToWide(IntToStr(label.Density)));
+        LabeledEditSpeed->SetText(AnsiToWide(IntToStr(label.Speed)));
     }
     TFavourite favourite;
     if (!label.Favourite.empty()) {
@@ -228,18 +228,18 @@ void TFormLabelData::LoadLabelData(const TFormLabel& label)
 
 void TFormLabelData::StoreLabelData(TFormLabel& label)
 {
-    label.Title = LabeledEditLabelTitle->GetText();
-    label.Author = LabeledEditLabelAuthor->GetText();
-    label.Description = LabeledEditLabelDescription->GetText();
-    label.PrintQuantity = LabeledEditPrintQuantity->GetText();
-    label.LabelHeight = TenthsOfMm(AnsiStrToFloatDot(LabeledEditHeightMM->GetText()));
-    label.LabelWidth = TenthsOfMm(AnsiStrToFloatDot(LabeledEditWidthMM->GetText()));
+    label.Title = WideToAnsi(LabeledEditLabelTitle->GetText());
+    label.Author = WideToAnsi(LabeledEditLabelAuthor->GetText());
+    label.Description = WideToAnsi(LabeledEditLabelDescription->GetText());
+    label.PrintQuantity = WideToAnsi(LabeledEditPrintQuantity->GetText());
+    label.LabelHeight = TenthsOfMm(AnsiStrToFloatDot(WideToAnsi(LabeledEditHeightMM->GetText())));
+    label.LabelWidth = TenthsOfMm(AnsiStrToFloatDot(WideToAnsi(LabeledEditWidthMM->GetText())));
     label.LabelModified = 1;
     label.UpdateCaption();
     label.HasLinkSettings = CheckBoxStoreParameters->IsChecked() ? 1 : 0;
     if (label.HasLinkSettings) {
-        label.Density = StrToInt(LabeledEditDensity->GetText());
-        label.Speed = StrToInt(LabeledEditSpeed->GetText());
+        label.Density = StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
+        label.Speed = StrToInt(WideToAnsi(LabeledEditSpeed->GetText()));
     }
     label.Favourite =
         CheckBoxStoreCommunicationSettings->IsChecked() ? _LabelFavouriteName->GetCaption() : "";

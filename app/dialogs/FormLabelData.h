@@ -9,7 +9,7 @@
 #include <functional>
 
 class TFormLabel;
-class TLabeledEdit;
+class TUniLabeledEdit;
 class TUniButton;
 class TUniCheckBox;
 class TPanel;
@@ -21,12 +21,12 @@ class TFormLabelData : public TUniForm {
 public:
     explicit TFormLabelData(TComponent* AOwner);
 
-    TLabeledEdit* LabeledEditLabelTitle = nullptr;
-    TLabeledEdit* LabeledEditLabelAuthor = nullptr;
-    TLabeledEdit* LabeledEditLabelDescription = nullptr;
-    TLabeledEdit* LabeledEditPrintQuantity = nullptr;
-    TLabeledEdit* LabeledEditWidthMM = nullptr;
-    TLabeledEdit* LabeledEditHeightMM = nullptr;
+    TUniLabeledEdit* LabeledEditLabelTitle = nullptr;
+    TUniLabeledEdit* LabeledEditLabelAuthor = nullptr;
+    TUniLabeledEdit* LabeledEditLabelDescription = nullptr;
+    TUniLabeledEdit* LabeledEditPrintQuantity = nullptr;
+    TUniLabeledEdit* LabeledEditWidthMM = nullptr;
+    TUniLabeledEdit* LabeledEditHeightMM = nullptr;
     TUniButton* ButtonReadFromPrinter = nullptr;
     TUniCheckBox* CheckBoxStoreCommunicationSettings = nullptr;
     TPanel* _PanelStoreSettings = nullptr;
@@ -39,8 +39,8 @@ public:
     TUniCheckBox* CheckBoxStoreParameters = nullptr;
     TPanel* _PanelStoreParameters = nullptr;
     TImage* _ImageSpeed = nullptr;
-    TLabeledEdit* LabeledEditSpeed = nullptr;
-    TLabeledEdit* LabeledEditDensity = nullptr;
+    TUniLabeledEdit* LabeledEditSpeed = nullptr;
+    TUniLabeledEdit* LabeledEditDensity = nullptr;
     TUniButton* ButtonParametersOK = nullptr;
     TUniButton* ButtonCancel = nullptr;
 

@@ -3,8 +3,8 @@
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
 #include "platform/gui/stdctrls/Image.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 TFormPreferences* FormPreferences = nullptr;

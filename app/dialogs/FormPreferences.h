@@ -10,8 +10,8 @@
 #include <functional>
 
 class TUniCheckBox;
-class TRadioGroup;
-class TLabeledEdit;
+class TUniRadioGroup;
+class TUniLabeledEdit;
 class TUniButton;
 
 class TFormPreferences : public TUniForm {
@@ -21,17 +21,17 @@ public:
 
     TUniCheckBox* CheckBoxLoginOnStartUp = nullptr;
     TUniCheckBox* CheckBoxCreateBackupLabels = nullptr;
-    TRadioGroup* RadioGroupGridSize = nullptr;
+    TUniRadioGroup* RadioGroupGridSize = nullptr;
     TUniCheckBox* CheckBoxAutomaticCursor = nullptr;
-    TRadioGroup* RadioGroupRulerColour = nullptr;
-    TRadioGroup* RadioGroupRulerFontColour = nullptr;
+    TUniRadioGroup* RadioGroupRulerColour = nullptr;
+    TUniRadioGroup* RadioGroupRulerFontColour = nullptr;
     TUniCheckBox* CheckBoxBlackAroundLabel = nullptr;
     TUniCheckBox* CheckBoxShowFieldBorders = nullptr;
     TUniCheckBox* CheckBoxClearPostviewForm = nullptr;
     TUniCheckBox* CheckBoxDebugWindow = nullptr;
-    TLabeledEdit* LabeledEditDefaultLabelDirectory = nullptr;
-    TLabeledEdit* LabeledEditDefaultGraphicsDirectory = nullptr;
-    TLabeledEdit* LabeledEditDefaultUSBDirectory = nullptr;
+    TUniLabeledEdit* LabeledEditDefaultLabelDirectory = nullptr;
+    TUniLabeledEdit* LabeledEditDefaultGraphicsDirectory = nullptr;
+    TUniLabeledEdit* LabeledEditDefaultUSBDirectory = nullptr;
     TUniButton* ButtonPreferencesOK = nullptr;
 
     // The main window's debug panel shows and hides through this (installed

@@ -14,7 +14,6 @@
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
@@ -23,8 +22,12 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -283,7 +286,7 @@ void TFormTextPreview::BindEvents()
             ShowCounterExample();
             key = 0;
         } else if (std::isalnum(static_cast<unsigned char>(key)) || key == ' ') {
-            LabeledEditPadCharacter->SetText(AnsiString(1, key));
+            LabeledEditPadCharacter->SetText(AnsiToWide(AnsiString(1, key)));
             key = 0;
         }
     };
@@ -553,7 +556,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
                 SetFieldText(MultiLineFieldText(ItemsOf(_MemoMultiLine->GetLines()), GetFieldText()));
             } else {
                 LabeledEditContentChange(this);
-                if (int(LabeledEditContent->GetText().size()) >
+                if (int(WideToAnsi(LabeledEditContent->GetText()).size()) >
                     StrToInt(_EditMaximumContentWidth->GetText())) {
                     ShowDialogMessage(MsgContentTooLong);
                     return;
@@ -566,8 +569,8 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
         case fkDateTime:
             // The printer reads the quantity as a number: a sign would break every redraw.
             if (RadioGroupAdvance->GetItemIndex() != daNone &&
-                !IsValidAdvanceQuantity(LabeledEditAdvanceQuantity->GetText())) {
-                LabelShowMessage(AnsiToWide(LabeledEditAdvanceQuantity->GetHint()));
+                !IsValidAdvanceQuantity(WideToAnsi(LabeledEditAdvanceQuantity->GetText()))) {
+                LabelShowMessage(LabeledEditAdvanceQuantity->GetHint());
                 return;
             }
             BuildDateTimeField();
@@ -603,8 +606,8 @@ void TFormTextPreview::CheckBoxVariableClick(TObject*)
     _Panel10->SetVisible(CheckBoxVariable->IsChecked());
     if (Loading)
         return;
-    LabeledEditPrompt->SetText("");
-    LabeledEditContent->SetText("");
+    LabeledEditPrompt->SetText(u"");
+    LabeledEditContent->SetText(u"");
     _EditMaximumContentWidth->SetText(DefaultVariableWidth);
     LabeledEditContentChange(this);
     SetFieldText("");
@@ -618,7 +621,8 @@ void TFormTextPreview::LabeledEditContentChange(TObject*)
     if (!TryStrToInt(_EditMaximumContentWidth->GetText(), width))
         return;
     LabeledEditContent->SetMaxLength(width);
-    SetFieldText(VariableTextField(LabeledEditPrompt->GetText(), LabeledEditContent->GetText(), width));
+    SetFieldText(VariableTextField(WideToAnsi(LabeledEditPrompt->GetText()),
+                                   WideToAnsi(LabeledEditContent->GetText()), width));
 }
 
 // ---------------------------------------------------------------- date and time
@@ -637,7 +641,7 @@ void TFormTextPreview::BuildDateTimeField()
     TDateTimeParts parts;
     parts.Elements = ItemsOf(_ListBoxDateTime->GetItems());
     parts.Advance = TDateAdvance(std::max(0, RadioGroupAdvance->GetItemIndex()));
-    parts.Quantity = LabeledEditAdvanceQuantity->GetText();
+    parts.Quantity = WideToAnsi(LabeledEditAdvanceQuantity->GetText());
     SetFieldText(::BuildDateTimeField(parts));
 }
 
@@ -702,16 +706,16 @@ void TFormTextPreview::RadioGroupAdvanceClick(TObject*)
 TCounterControls TFormTextPreview::ReadCounterControls()
 {
     TCounterControls controls;
-    controls.Start = LabeledEditStartValue->GetText();
-    controls.Stop = LabeledEditStopValue->GetText();
-    controls.Increment = LabeledEditIncrement->GetText();
-    controls.Repeat = LabeledEditRepeat->GetText();
-    controls.ResetTo = LabeledEditResetTo->GetText();
-    controls.PadCharacter = LabeledEditPadCharacter->GetText();
-    controls.Prefix = LabeledEditPrefix->GetText();
-    controls.Suffix = LabeledEditSuffix->GetText();
+    controls.Start = WideToAnsi(LabeledEditStartValue->GetText());
+    controls.Stop = WideToAnsi(LabeledEditStopValue->GetText());
+    controls.Increment = WideToAnsi(LabeledEditIncrement->GetText());
+    controls.Repeat = WideToAnsi(LabeledEditRepeat->GetText());
+    controls.ResetTo = WideToAnsi(LabeledEditResetTo->GetText());
+    controls.PadCharacter = WideToAnsi(LabeledEditPadCharacter->GetText());
+    controls.Prefix = WideToAnsi(LabeledEditPrefix->GetText());
+    controls.Suffix = WideToAnsi(LabeledEditSuffix->GetText());
     controls.BaseItem = RadioGroupBaseType->GetItemIndex();
-    controls.CustomBase = LabeledEditCustomBase->GetText();
+    controls.CustomBase = WideToAnsi(LabeledEditCustomBase->GetText());
     controls.ExternalTrigger = CheckBoxUseExternalTrigger->IsChecked();
     controls.TriggerItem = RadioGroupExternalTrigger->GetItemIndex();
     return controls;
@@ -719,15 +723,15 @@ TCounterControls TFormTextPreview::ReadCounterControls()
 
 void TFormTextPreview::ShowCounterControls(const TCounterControls& controls)
 {
-    LabeledEditStartValue->SetText(controls.Start);
-    LabeledEditStopValue->SetText(controls.Stop);
-    LabeledEditIncrement->SetText(controls.Increment);
-    LabeledEditRepeat->SetText(controls.Repeat);
-    LabeledEditResetTo->SetText(controls.ResetTo);
-    LabeledEditPadCharacter->SetText(controls.PadCharacter);
-    LabeledEditPrefix->SetText(controls.Prefix);
-    LabeledEditSuffix->SetText(controls.Suffix);
-    LabeledEditCustomBase->SetText(controls.CustomBase);
+    LabeledEditStartValue->SetText(AnsiToWide(controls.Start));
+    LabeledEditStopValue->SetText(AnsiToWide(controls.Stop));
+    LabeledEditIncrement->SetText(AnsiToWide(controls.Increment));
+    LabeledEditRepeat->SetText(AnsiToWide(controls.Repeat));
+    LabeledEditResetTo->SetText(AnsiToWide(controls.ResetTo));
+    LabeledEditPadCharacter->SetText(AnsiToWide(controls.PadCharacter));
+    LabeledEditPrefix->SetText(AnsiToWide(controls.Prefix));
+    LabeledEditSuffix->SetText(AnsiToWide(controls.Suffix));
+    LabeledEditCustomBase->SetText(AnsiToWide(controls.CustomBase));
     CheckBoxUseExternalTrigger->SetCheckedState(controls.ExternalTrigger);
     if (controls.ExternalTrigger)
         RadioGroupExternalTrigger->SetItemIndex(controls.TriggerItem);
@@ -747,7 +751,7 @@ void TFormTextPreview::EncodeCounterField()
 {
     TCounterControls controls = ReadCounterControls();
     const AnsiString text = ::EncodeCounterField(controls);
-    LabeledEditIncrement->SetText(controls.Increment);
+    LabeledEditIncrement->SetText(AnsiToWide(controls.Increment));
     SetFieldText(text);
 }
 
@@ -755,7 +759,7 @@ void TFormTextPreview::ShowCounterExample()
 {
     TCounterControls controls = ReadCounterControls();
     const std::vector<TCounterExampleRow> rows = CounterExample(controls, CounterExampleRows);
-    LabeledEditIncrement->SetText(controls.Increment);
+    LabeledEditIncrement->SetText(AnsiToWide(controls.Increment));
     for (int row = 1; row <= CounterExampleRows; ++row)
         for (int column = 1; column <= 3; ++column)
             _StringGrid1->SetCells(column, row, "");
@@ -923,7 +927,7 @@ void TFormTextPreview::LoadFieldIntoEditor(int fontSize, int textFieldType, cons
     _MemoMultiLine->SetText(text);
 
     SpeedButtonInverted->SetDown(inverse != 0);
-    LabeledEditAdvanceQuantity->SetText("");
+    LabeledEditAdvanceQuantity->SetText(u"");
     _Edit1->SetText("");
 
     int kind = -1;
@@ -965,7 +969,7 @@ void TFormTextPreview::LoadFieldIntoEditor(int fontSize, int textFieldType, cons
     case tfDateTime: {
         const TDateTimeParts parts = ParseDateTimeField(text);
         RadioGroupAdvance->SetItemIndex(parts.Advance);
-        LabeledEditAdvanceQuantity->SetText(parts.Quantity);
+        LabeledEditAdvanceQuantity->SetText(AnsiToWide(parts.Quantity));
         _ListBoxDateTime->GetItems()->Clear();
         for (const AnsiString& element : parts.Elements)
             _ListBoxDateTime->GetItems()->Add(element);

@@ -15,20 +15,21 @@
 
 #include <array>
 
-class TPageControl;
-class TTabSheet;
+class TUniPageControl;
+class TUniTabSheet;
 class TEdit;
 class TMemo;
 class TUpDown;
-class TSpeedButton;
+class TUniSpeedButton;
 class TUniCheckBox;
 class TUniButton;
 class TLabel;
 class TUniLabel;
 class TUniEdit;
 class TRadioGroup;
+class TUniRadioGroup;
 class TPanel;
-class TLabeledEdit;
+class TUniLabeledEdit;
 class TListBox;
 class TComboBox;
 class TStringGrid;
@@ -43,21 +44,21 @@ public:
     // Items of RadioGroupTextFieldType.
     enum TFieldKind { fkInternalFont, fkPcFont, fkCounter, fkDateTime, fkShiftCode, fkUnicode };
 
-    TPageControl* PageControlText = nullptr;
-    TTabSheet* _TabSheet1 = nullptr; // "Date / Time"
-    TTabSheet* _TabSheet2 = nullptr; // "Sequential"
-    TTabSheet* _TabSheet3 = nullptr; // "Font"
-    TTabSheet* _TabSheet4 = nullptr; // "Internal Font"
-    TTabSheet* _TabSheet5 = nullptr; // "Shift Codes"
-    TTabSheet* _TabSheet6 = nullptr; // "Advance"
-    TTabSheet* _TabSheet8 = nullptr; // "Field Type"
+    TUniPageControl* PageControlText = nullptr;
+    TUniTabSheet* _TabSheet1 = nullptr; // "Date / Time"
+    TUniTabSheet* _TabSheet2 = nullptr; // "Sequential"
+    TUniTabSheet* _TabSheet3 = nullptr; // "Font"
+    TUniTabSheet* _TabSheet4 = nullptr; // "Internal Font"
+    TUniTabSheet* _TabSheet5 = nullptr; // "Shift Codes"
+    TUniTabSheet* _TabSheet6 = nullptr; // "Advance"
+    TUniTabSheet* _TabSheet8 = nullptr; // "Field Type"
 
     TEdit* _EditFontSize = nullptr;
     TUpDown* _UpDown1 = nullptr;
-    TSpeedButton* SpeedButtonBold = nullptr;
-    TSpeedButton* SpeedButtonItalic = nullptr;
-    TSpeedButton* SpeedButtonUnderline = nullptr;
-    TSpeedButton* SpeedButtonInverted = nullptr;
+    TUniSpeedButton* SpeedButtonBold = nullptr;
+    TUniSpeedButton* SpeedButtonItalic = nullptr;
+    TUniSpeedButton* SpeedButtonUnderline = nullptr;
+    TUniSpeedButton* SpeedButtonInverted = nullptr;
     TUniCheckBox* CheckBoxVariable = nullptr;
     TUniButton* ButtonTextPreviewOK = nullptr;
     TUniButton* ButtonCancelTextPreview = nullptr;
@@ -66,11 +67,11 @@ public:
     TUniLabel* _LabelFontPreview = nullptr;
 
     // "Field Type".
-    TRadioGroup* RadioGroupTextFieldType = nullptr;
+    TUniRadioGroup* RadioGroupTextFieldType = nullptr;
     TMemo* _MemoMultiLine = nullptr;
     TPanel* _Panel10 = nullptr;
-    TLabeledEdit* LabeledEditPrompt = nullptr;
-    TLabeledEdit* LabeledEditContent = nullptr;
+    TUniLabeledEdit* LabeledEditPrompt = nullptr;
+    TUniLabeledEdit* LabeledEditContent = nullptr;
     TEdit* _EditMaximumContentWidth = nullptr;
     TPanel* _PanelUnicode = nullptr;
     TUniEdit* LabeledEditUnicodeText = nullptr;
@@ -88,22 +89,22 @@ public:
     TUniButton* ButtonYearCode = nullptr;
     TUniButton* ButtonDayOfWeekCode = nullptr;
     TUniButton* ButtonWeekOfYear = nullptr;
-    TRadioGroup* RadioGroupAdvance = nullptr;
-    TLabeledEdit* LabeledEditAdvanceQuantity = nullptr;
+    TUniRadioGroup* RadioGroupAdvance = nullptr;
+    TUniLabeledEdit* LabeledEditAdvanceQuantity = nullptr;
 
     // "Sequential".
-    TLabeledEdit* LabeledEditStartValue = nullptr;
-    TLabeledEdit* LabeledEditStopValue = nullptr;
-    TLabeledEdit* LabeledEditIncrement = nullptr;
-    TLabeledEdit* LabeledEditRepeat = nullptr;
-    TLabeledEdit* LabeledEditResetTo = nullptr;
-    TLabeledEdit* LabeledEditPadCharacter = nullptr;
-    TRadioGroup* RadioGroupBaseType = nullptr;
-    TLabeledEdit* LabeledEditCustomBase = nullptr;
+    TUniLabeledEdit* LabeledEditStartValue = nullptr;
+    TUniLabeledEdit* LabeledEditStopValue = nullptr;
+    TUniLabeledEdit* LabeledEditIncrement = nullptr;
+    TUniLabeledEdit* LabeledEditRepeat = nullptr;
+    TUniLabeledEdit* LabeledEditResetTo = nullptr;
+    TUniLabeledEdit* LabeledEditPadCharacter = nullptr;
+    TUniRadioGroup* RadioGroupBaseType = nullptr;
+    TUniLabeledEdit* LabeledEditCustomBase = nullptr;
     TUniCheckBox* CheckBoxUseExternalTrigger = nullptr;
-    TRadioGroup* RadioGroupExternalTrigger = nullptr;
-    TLabeledEdit* LabeledEditPrefix = nullptr;
-    TLabeledEdit* LabeledEditSuffix = nullptr;
+    TUniRadioGroup* RadioGroupExternalTrigger = nullptr;
+    TUniLabeledEdit* LabeledEditPrefix = nullptr;
+    TUniLabeledEdit* LabeledEditSuffix = nullptr;
     TStringGrid* _StringGrid1 = nullptr;
 
     // "Font".
@@ -121,7 +122,7 @@ public:
     TUniButton* ButtonSaveInternalList = nullptr;
 
     // "Shift Codes".
-    TRadioGroup* RadioGroupShiftCodes = nullptr;
+    TUniRadioGroup* RadioGroupShiftCodes = nullptr;
     std::array<TPanel*, MaxShifts> _PanelShift{};
     std::array<TEdit*, MaxShifts> _EditHour{};
     std::array<TEdit*, MaxShifts> _EditMinute{};

@@ -1,7 +1,7 @@
 #include "app/dialogs/FormVariableText.h"
 
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 TFormVariableText* FormVariableText = nullptr;

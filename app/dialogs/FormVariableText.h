@@ -6,7 +6,7 @@
 #include "widgets/controls/UniForms.h"
 
 class TLabel;
-class TLabeledEdit;
+class TUniLabeledEdit;
 class TUniButton;
 
 class TFormVariableText : public TUniForm {
@@ -15,7 +15,7 @@ public:
     explicit TFormVariableText(TComponent* AOwner);
 
     TLabel* _LabelUserPrompt = nullptr;
-    TLabeledEdit* LabeledEditContent = nullptr;
+    TUniLabeledEdit* LabeledEditContent = nullptr;
     TUniButton* ButtonTextPreviewOK = nullptr;
     TUniButton* ButtonCancel = nullptr;
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/ObjectDialogs.h"
 
+#include "admin/FormFavourites.h"
 #include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormLabelData.h"
 #include "app/dialogs/FormPreferences.h"
@@ -9,9 +10,9 @@
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
 #include "label/VariableText.h"
-#include "admin/FormFavourites.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniLabeledEdit.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ bool AskVariableText(const AnsiString& prompt, AnsiString& content, int maxLengt
 {
     FormVariableText->_LabelUserPrompt->SetCaption(prompt);
     FormVariableText->LabeledEditContent->SetMaxLength(maxLength);
-    FormVariableText->LabeledEditContent->SetText(content);
+    FormVariableText->LabeledEditContent->SetText(AnsiToWide(content));
     if (FormVariableText->ShowModal() != mrOk)
         return false;
-    content = FormVariableText->LabeledEditContent->GetText();
+    content = WideToAnsi(FormVariableText->LabeledEditContent->GetText());
     return true;
 }

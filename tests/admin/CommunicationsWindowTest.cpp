@@ -3,21 +3,27 @@
 // auto-detect against the printer simulator.
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageFiles.h"
+#include "localisation/LanguageReader.h"
 #include "net/AsyncSocket.h"
 #include "net/Ping.h"
-#include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <QPixmap>
 #include <QWidget>
+
+#include <filesystem>
 
 using namespace admintest;
 
@@ -88,6 +94,32 @@ TEST_F(CommunicationsWindow, ApplyingFavourites)
     EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
 }
 
+// The choices show what the language file says, and stand for what the
+// layout says: the link and the favourites get the same values in every language.
+TEST_F(CommunicationsWindow, TranslatedChoicesStillGiveTheirValues)
+{
+    TFormCommunications* w = Communications;
+    w->ApplyConnection("Line 3", "Zelt 64e", "20", "57600,E,7,2", "COM3");
+    TIniDocument file(TIniEncoding::Utf16LE);
+    SetLanguageValue(file, "RadioGroupParity Item0", "GERMAN", u"Gerade");
+    SetLanguageValue(file, "RadioGroupBaudRate Item1", "GERMAN", u"57 600");
+    SetLanguageValue(file, "RadioGroupStop Item1", "GERMAN", u"zwei");
+    SetLanguageValue(file, "RadioGroupSerialTimeout Item2", "GERMAN", u"20 s");
+    SaveLanguageDocument(LanguageFilePath("FormCommunications"), file);
+    CurrentLanguage = "GERMAN";
+    ReadLanguageFile(w, nullptr, 0);
+    CurrentLanguage = "ENGLISH";
+    std::filesystem::remove(LanguageFilePath("FormCommunications"));
+
+    EXPECT_EQ(w->RadioGroupParity->GetItems()->Get(0), u"Gerade");
+    EXPECT_EQ(w->RadioGroupParity->GetItemIndex(), 0);
+    EXPECT_EQ(ConnectionText(*w), "COM 3:57600,E,7,2");
+    EXPECT_EQ(w->SerialTimeoutText(), "20");
+    w->ApplyConnection("Line 4", "Zelt 64e", "30", "9600,O,8,1", "COM1");
+    EXPECT_EQ(ConnectionText(*w), "COM 1:9600,O,8,1");
+    EXPECT_EQ(w->SerialTimeoutText(), "30");
+}
+
 TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
 {
     TFormCommunications* w = Communications;
@@ -103,11 +135,11 @@ TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
     // A thermal-transfer printer starts at 9600 baud.
     EXPECT_EQ(w->BaudRateText(), "9600");
     // A name already typed stays.
-    w->LabeledEditNewName->SetText("Packing");
+    w->LabeledEditNewName->SetText(u"Packing");
     w->_ComboBoxPrinterType->SetText("Zelt 64e");
     w->_ComboBoxPrinterTypeChange(w);
     EXPECT_EQ(w->NewName(), "Packing");
-    w->LabeledEditNewName->SetText("");
+    w->LabeledEditNewName->SetText(u"");
     EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
     // Typing into the type box changes nothing.
     char key = 'x';

@@ -6,16 +6,17 @@
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "net/AsyncSocket.h"
-#include "platform/gui/comctrls/ListView.h"
-#include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/NetworkNamespace.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -139,7 +140,7 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     testsupport::PrinterSim broken(Answering("00:1A:2B:3C:4D:99", {"discovery badcrc"}));
     TFormCommunications* w = Communications;
     w->ApplyConnection("", "", "10", "", "");
-    w->PageControlNetwork->SetActivePage(w->TabSheetDetect);
+    w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
     w->ButtonDetectNetwork->Click();
     // All three answer at once; give them time.
     testsupport::PumpFor(std::chrono::milliseconds(1500));
@@ -173,7 +174,7 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     EXPECT_EQ(w->NetworkIPAddress(), "10.9.0.1");
     EXPECT_EQ(w->SocketPort(), "1024");
     EXPECT_EQ(w->PrinterType(), "Zelt 64e");
-    EXPECT_EQ(w->PageControlNetwork->GetActivePage(), w->TabSheetSetup);
+    EXPECT_EQ(w->PageControlNetwork->GetActivePage(), w->_TabSheetSetup);
     w->ButtonDetectNetwork->Click();
     EXPECT_TRUE(Rows().size() <= 1u);
     testsupport::PumpFor(std::chrono::milliseconds(1000));
@@ -203,7 +204,7 @@ TEST_F(DiscoveryNamespace, AFloodNeitherFreezesTheWindowNorFillsTheList)
     ASSERT_EQ(QProcess::execute("ip", {"route", "add", "local", "10.10.0.0/16", "dev", "lo"}), 0);
     TFormCommunications* w = Communications;
     w->ApplyConnection("", "", "10", "", "");
-    w->PageControlNetwork->SetActivePage(w->TabSheetDetect);
+    w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
     w->ButtonDetectNetwork->Click();
     Boxes.clear();
     constexpr size_t Bound = TFormCommunications::MaxDetectedPrinters;
@@ -280,7 +281,7 @@ TEST_F(DiscoveryNamespace, PingThroughTheWindow)
     TFormCommunications* w = Communications;
     auto ping = [w](const char* address) {
         w->ApplyConnection("", "", "10", "", "");
-        w->LabeledEditNetworkIPAddress->SetText(address);
+        w->LabeledEditNetworkIPAddress->SetText(AnsiToWide(address));
         w->ButtonPingClick(w);
         std::vector<std::string> lines;
         for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)

@@ -5,14 +5,15 @@
 
 #include "link/CommsLog.h"
 #include "link/KeywordCrc.h"
-#include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <filesystem>
 
@@ -57,9 +58,9 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
 
     auto network = [c](const char* name) {
         return [c, name] {
-            c->LabeledEditNewName->SetText(name);
+            c->LabeledEditNewName->SetText(AnsiToWide(name));
             c->_ComboBoxPrinterType->SetText("Zelt 64e");
-            c->LabeledEditNetworkIPAddress->SetText("10.0.0.5");
+            c->LabeledEditNetworkIPAddress->SetText(u"10.0.0.5");
         };
     };
     NewFavourite(w, c, network("Line 1"));
@@ -68,12 +69,12 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     // A serial favourite with the defaults.
     NewFavourite(w, c, [c] {
         c->RadioGroupCommunicateUsing->SetItemIndex(0);
-        c->LabeledEditNewName->SetText("Bench");
+        c->LabeledEditNewName->SetText(u"Bench");
         c->_ComboBoxPrinterType->SetText("Brellam TT53");
     });
     ASSERT_EQ(w->ListViewFavourites->GetItems()->Count(), 4);
-    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(1)->GetCaption(), "Line 1 Copy1");
-    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetCaption(), "Line 1 Copy2");
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(1)->GetCaption(), u"Line 1 Copy1");
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetCaption(), u"Line 1 Copy2");
     EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Line 1", "Zelt 64e", "10.0.0.5", "1024", "10"}));
     EXPECT_EQ(FavouriteList.Items[3], (TFavourite{"Bench", "Brellam TT53", "COM1", "9600,N,8,1", "10"}));
 
@@ -84,7 +85,7 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     WhenShown(c, [c] {
         EXPECT_EQ(c->NewName(), "Line 1");
         EXPECT_EQ(c->NetworkIPAddress(), "10.0.0.5");
-        c->LabeledEditSocketPort->SetText("9100");
+        c->LabeledEditSocketPort->SetText(u"9100");
         c->ButtonStoreSetup->Click();
     });
     w->ButtonEditClick(w);
@@ -103,7 +104,7 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     FavouriteList.Items.clear();
     w->FormShow(w);
     EXPECT_EQ(w->ListViewFavourites->GetItems()->Count(), 3);
-    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetSubItems()->Get(1), "COM1");
+    EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetSubItems()->Get(1), u"COM1");
 
     // Cancelling the editor stores nothing.
     WhenShown(c, [c] { c->SetModalResult(mrCancel); });
@@ -265,14 +266,14 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     Communications->CheckBoxLogComms->SetCheckedState(true);
     auto login = [this](const char* user, const char* password, bool succeeds) {
         WhenShown(Security, [=, this] {
-            EXPECT_EQ(Security->LabeledEditUsername->GetText(), "");
-            EXPECT_EQ(Security->LabeledEditPassword->GetText(), "");
-            Security->LabeledEditUsername->SetText(user);
-            Security->LabeledEditPassword->SetText(password);
+            EXPECT_EQ(WideToAnsi(Security->LabeledEditUsername->GetText()), "");
+            EXPECT_EQ(WideToAnsi(Security->LabeledEditPassword->GetText()), "");
+            Security->LabeledEditUsername->SetText(AnsiToWide(user));
+            Security->LabeledEditPassword->SetText(AnsiToWide(password));
             Security->ButtonLogin->Click();
             // A refused login leaves the window open, without the password.
             EXPECT_EQ(Security->GetModalResult(), succeeds ? mrOk : 0);
-            EXPECT_EQ(Security->LabeledEditPassword->GetText(), "");
+            EXPECT_EQ(WideToAnsi(Security->LabeledEditPassword->GetText()), "");
             if (!succeeds)
                 Security->ButtonCancelLogin->Click();
         });

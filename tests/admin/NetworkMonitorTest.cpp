@@ -22,6 +22,7 @@
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniToolBar.h"
 

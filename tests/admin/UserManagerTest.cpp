@@ -8,10 +8,10 @@
 #include "admin/FrameUser.h"
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniToolBar.h"
 
 #include <sys/stat.h>
@@ -207,8 +207,8 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "1");
     EXPECT_EQ(Questions, 0);
     WhenShown(Security, [this] {
-        Security->LabeledEditUsername->SetText("BOSS");
-        Security->LabeledEditPassword->SetText("Secret");
+        Security->LabeledEditUsername->SetText(u"BOSS");
+        Security->LabeledEditPassword->SetText(u"Secret");
         Security->ButtonLogin->Click();
     });
     SecurityLoginLogout();

@@ -7,7 +7,8 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -59,18 +59,8 @@ protected:
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
                "Properties=TRUE\r\n";
-        e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u);
-        Pause(500);
-    }
-    void TearDown() override
-    {
-        if (Program.state() != QProcess::NotRunning) {
-            Program.kill();
-            Program.waitForFinished(5000);
-        }
     }
     // Clicks a button of the shapes tool bar, where the window's layout puts
     // it: two 32 x 30 buttons a row below the top tool bars.
@@ -116,6 +106,7 @@ protected:
 
     testsupport::TempHome Home;
     QProcess Program;
+    e2e::StopOnExit Stop{Program};
     e2e::X11Session X;
     uint32_t Window = 0;
     int AreaX = 0, AreaY = 0;

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QProcess>
 #include <QString>
 
 #include <chrono>
@@ -41,6 +42,18 @@ template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
         Pause(50);
     }
     return true;
+}
+
+// Starts the real program and waits for its main window to be up; 0 when
+// none comes.
+inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
+{
+    StartProgram(program);
+    if (!program.waitForStarted(10000))
+        return 0;
+    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    Pause(500);
+    return window;
 }
 
 // Keeps a screenshot under `name` in the test output.

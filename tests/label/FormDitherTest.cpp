@@ -8,8 +8,8 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "widgets/controls/UniRadioGroup.h"
 
 #include <memory>
 
@@ -66,7 +66,7 @@ TEST_F(FormDitherTest, GrayscaleAtTheAverageThenBySliderThenErrorDiffusion)
     EXPECT_EQ(Dither->_ScrollBoxDestination->GetWidth(), Dither->_ScrollBoxSource->GetWidth());
     EXPECT_GT(Dither->_ScrollBoxDestination->GetLeft(),
               Dither->_ScrollBoxSource->GetLeft() + Dither->_ScrollBoxSource->GetWidth());
-    EXPECT_EQ(Dither->ButtonOk->GetCaption(), "&Ok");
+    EXPECT_EQ(Dither->ButtonOk->GetCaption(), u"&Ok");
     EXPECT_EQ(Dither->GetCaption(), u"Choose method to convert image to monochrome");
 }
 

@@ -13,8 +13,9 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniTabControl.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(BarcodeDialogTest, AValidCode128IsDrawnReadableAndHandedBack)
     QImage example;
     ASSERT_TRUE(Edit([&] {
         PickItem(Dialog->_ComboBoxBarcodeType, ItemCode128);
-        Dialog->LabeledEditContent->SetText("VARNIMO-42");
+        Dialog->LabeledEditContent->SetText(u"VARNIMO-42");
         Dialog->_EditWidth->SetText("55.50");
         verdict = Verdict();
         colour = Dialog->_Label5->GetFont()->GetColor();
@@ -85,9 +86,9 @@ TEST_F(BarcodeDialogTest, AQrCodeWithAPlaceholderIsDrawnExpanded)
     std::string type;
     ASSERT_TRUE(Edit([&] {
         PickItem(Dialog->_ComboBoxBarcodeType, ItemQrCode);
-        Dialog->LabeledEditContent->SetText("LOT @YEAR@");
+        Dialog->LabeledEditContent->SetText(u"LOT @YEAR@");
         example = Example();
-        type = Dialog->LabelType->GetCaption();
+        type = WideToAnsi(Dialog->LabelType->GetCaption());
     }));
     EXPECT_EQ(type.substr(0, 2), "2D");
     const auto read = barcodetest::Decode(barcodetest::TDecoder::Zbar, example);
@@ -114,7 +115,7 @@ TEST_P(BarcodeVerdictTest, TheLibrarysRefusalIsShownInRedAndOkStaysDisabled)
     EXPECT_FALSE(Edit(
         [&] {
             PickItem(Dialog->_ComboBoxBarcodeType, GetParam().Item);
-            Dialog->LabeledEditContent->SetText(GetParam().Content);
+            Dialog->LabeledEditContent->SetText(AnsiToWide(GetParam().Content));
             verdict = Verdict();
             okEnabled = Dialog->ButtonBarcodeOK->GetEnabled();
             colour = Dialog->_Label5->GetFont()->GetColor();
@@ -146,7 +147,7 @@ TEST_F(BarcodeDialogTest, TheLongestDataOfASymbologyLimitsTheContentBox)
     int limit = -1;
     Edit([&] {
         PickItem(Dialog->_ComboBoxBarcodeType, ItemEan13);
-        type = Dialog->LabelType->GetCaption();
+        type = WideToAnsi(Dialog->LabelType->GetCaption());
         limit = Dialog->LabeledEditContent->GetMaxLength();
     });
     const int maxLength = BarcodeGetMaxDataLength(MapBarcodeType(ItemEan13));
@@ -160,8 +161,8 @@ TEST_F(BarcodeDialogTest, VariableDataIsPaddedWithVtToItsWidth)
 {
     ASSERT_TRUE(Edit([&] {
         Dialog->CheckBoxVariable->SetCheckedState(true);
-        Dialog->LabeledEditPrompt->SetText("Batch");
-        Dialog->LabeledEditContent->SetText("ABC");
+        Dialog->LabeledEditPrompt->SetText(u"Batch");
+        Dialog->LabeledEditContent->SetText(u"ABC");
     }));
     EXPECT_EQ(Object.GetText(), "@VARIABLE_TEXT@Batch\x1b"
                                 "ABC" +
@@ -170,8 +171,8 @@ TEST_F(BarcodeDialogTest, VariableDataIsPaddedWithVtToItsWidth)
     // Opened again it shows the prompt and the content without the padding.
     std::string prompt, content;
     Edit([&] {
-        prompt = Dialog->LabeledEditPrompt->GetText();
-        content = Dialog->LabeledEditContent->GetText();
+        prompt = WideToAnsi(Dialog->LabeledEditPrompt->GetText());
+        content = WideToAnsi(Dialog->LabeledEditContent->GetText());
     });
     EXPECT_EQ(prompt, "Batch");
     EXPECT_EQ(content, "ABC");
@@ -229,7 +230,7 @@ TEST_F(BarcodeDialogTest, ANewBarcodeLeavesWithAFont)
         Object.SetAlignment(1);
         ASSERT_TRUE(Edit([&] {
             PickItem(Dialog->_ComboBoxBarcodeType, ItemEan13);
-            Dialog->LabeledEditContent->SetText("590123412345");
+            Dialog->LabeledEditContent->SetText(u"590123412345");
         })) << "model class "
             << modelClass;
         // An internal font carries its screen font's name after an ESC.
@@ -245,7 +246,7 @@ TEST_F(BarcodeDialogTest, SizesThatAreNoNumbersAreRefused)
     bool stayedOpen = false;
     EXPECT_FALSE(Edit(
         [&] {
-            Dialog->LabeledEditContent->SetText("123");
+            Dialog->LabeledEditContent->SetText(u"123");
             Dialog->_EditHeight->SetText("tall");
         },
         &stayedOpen));

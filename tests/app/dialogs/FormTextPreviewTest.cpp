@@ -7,18 +7,20 @@
 #include "app/dialogs/FormTextPreview.h"
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
-#include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StringGrid.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/os/Fonts.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <algorithm>
 
@@ -112,9 +114,9 @@ TEST_F(TextEditorTest, VariableTextIsThePromptAndTheContentPaddedWithVt)
     ASSERT_TRUE(Edit([&] {
         ChooseKind(TFormTextPreview::fkInternalFont);
         Editor->CheckBoxVariable->SetCheckedState(true);
-        Editor->LabeledEditPrompt->SetText("Lot");
+        Editor->LabeledEditPrompt->SetText(u"Lot");
         Editor->_EditMaximumContentWidth->SetText("5");
-        Editor->LabeledEditContent->SetText("AB");
+        Editor->LabeledEditContent->SetText(u"AB");
     }));
     EXPECT_EQ(Object.GetText(), "@VARIABLE_TEXT@Lot" + Esc + "AB" + std::string(3, '\x0b'));
 
@@ -122,8 +124,8 @@ TEST_F(TextEditorTest, VariableTextIsThePromptAndTheContentPaddedWithVt)
     const std::string stored = Object.GetText();
     std::string prompt, content, width;
     ASSERT_TRUE(Edit([&] {
-        prompt = Editor->LabeledEditPrompt->GetText();
-        content = Editor->LabeledEditContent->GetText();
+        prompt = WideToAnsi(Editor->LabeledEditPrompt->GetText());
+        content = WideToAnsi(Editor->LabeledEditContent->GetText());
         width = Editor->_EditMaximumContentWidth->GetText();
     }));
     EXPECT_EQ(prompt, "Lot");
@@ -140,7 +142,7 @@ TEST_F(TextEditorTest, DateFieldWithAdvanceAndItsReload)
         Press("_Button20");
         Press("_Button12");
         Editor->RadioGroupAdvance->SetItemIndex(daDays);
-        Editor->LabeledEditAdvanceQuantity->SetText("3");
+        Editor->LabeledEditAdvanceQuantity->SetText(u"3");
     }));
     EXPECT_EQ(Object.GetText(), "@DATE_TIME@@ADVANCE_DAYS@0003" + Esc + "@DAY_OF_MONTH_2@/@MONTH_2@");
 
@@ -152,7 +154,7 @@ TEST_F(TextEditorTest, DateFieldWithAdvanceAndItsReload)
         for (int i = 0; i < Editor->_ListBoxDateTime->GetItems()->GetCount(); ++i)
             elements.push_back(Editor->_ListBoxDateTime->GetItems()->Get(i));
         advance = Editor->RadioGroupAdvance->GetItemIndex();
-        quantity = Editor->LabeledEditAdvanceQuantity->GetText();
+        quantity = WideToAnsi(Editor->LabeledEditAdvanceQuantity->GetText());
     });
     EXPECT_EQ(elements, (std::vector<AnsiString>{"@DAY_OF_MONTH_2@", "/", "@MONTH_2@"}));
     EXPECT_EQ(advance, daDays);
@@ -231,10 +233,10 @@ TEST_F(TextEditorTest, CounterCountingDownThroughItsControls)
     std::string increment, firstValues;
     ASSERT_TRUE(Edit([&] {
         ChooseKind(TFormTextPreview::fkCounter);
-        Editor->LabeledEditStartValue->SetText("10");
-        Editor->LabeledEditStopValue->SetText("0");
+        Editor->LabeledEditStartValue->SetText(u"10");
+        Editor->LabeledEditStopValue->SetText(u"0");
         guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", WidgetOfControl(Editor->LabeledEditStopValue));
-        increment = Editor->LabeledEditIncrement->GetText();
+        increment = WideToAnsi(Editor->LabeledEditIncrement->GetText());
         firstValues = Editor->_StringGrid1->GetCells(1, 1) + "," + Editor->_StringGrid1->GetCells(1, 2);
     }));
     EXPECT_EQ(increment, "-1");
@@ -250,7 +252,7 @@ TEST_F(TextEditorTest, CounterWithTriggerAndOtherBaseLoadsBack)
         ChooseKind(TFormTextPreview::fkCounter);
         Editor->CheckBoxUseExternalTrigger->SetCheckedState(true);
         Editor->RadioGroupExternalTrigger->SetItemIndex(0);
-        Editor->LabeledEditCustomBase->SetText("5");
+        Editor->LabeledEditCustomBase->SetText(u"5");
         Editor->RadioGroupBaseType->SetItemIndex(cbOther);
     }));
     EXPECT_NE(Object.GetText().find("@COUNTER@UPDATE" + Esc), std::string::npos);
@@ -264,7 +266,7 @@ TEST_F(TextEditorTest, CounterWithTriggerAndOtherBaseLoadsBack)
         trigger = Editor->CheckBoxUseExternalTrigger->IsChecked();
         triggerItem = Editor->RadioGroupExternalTrigger->GetItemIndex();
         base = Editor->RadioGroupBaseType->GetItemIndex();
-        customBase = Editor->LabeledEditCustomBase->GetText();
+        customBase = WideToAnsi(Editor->LabeledEditCustomBase->GetText());
     });
     EXPECT_TRUE(trigger);
     EXPECT_EQ(triggerItem, 0);
@@ -338,13 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   e->RadioGroupTextFieldType->SetItemIndex(TFormTextPreview::fkDateTime);
                                   ClickControl(Find<TUniButton>(e, "_Button17"));
                                   e->RadioGroupAdvance->SetItemIndex(daMonths);
-                                  e->LabeledEditAdvanceQuantity->SetText("-1");
+                                  e->LabeledEditAdvanceQuantity->SetText(u"-1");
                               },
                               "Negative integers are not supported"},
                       Refusal{"CounterStartNoNumber",
                               [](TFormTextPreview* e) {
                                   e->RadioGroupTextFieldType->SetItemIndex(TFormTextPreview::fkCounter);
-                                  e->LabeledEditStartValue->SetText("1a");
+                                  e->LabeledEditStartValue->SetText(u"1a");
                               },
                               "'1a' is not a valid integer value"},
                       Refusal{"FontSizeNoNumber",

@@ -12,9 +12,13 @@
 #include "label/InternalFonts.h"
 #include "link/PrinterLink.h"
 #include "platform/gui/stdctrls/ComboBox.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <filesystem>
 #include <memory>
@@ -190,8 +194,8 @@ TEST_F(PrinterDialogsTest, ReadFromPrinterTakesThePrintArea)
     std::string height, width;
     RunDialog(FormLabelData, FormLabelData->ButtonCancel, FormLabelData->ButtonCancel, [&] {
         ClickControl(FormLabelData->ButtonReadFromPrinter);
-        height = FormLabelData->LabeledEditHeightMM->GetText();
-        width = FormLabelData->LabeledEditWidthMM->GetText();
+        height = WideToAnsi(FormLabelData->LabeledEditHeightMM->GetText());
+        width = WideToAnsi(FormLabelData->LabeledEditWidthMM->GetText());
     });
     EXPECT_EQ(height, "90");
     EXPECT_EQ(width, "53.3");
@@ -208,10 +212,10 @@ TEST_F(PrinterDialogsTest, ReadFromPrinterAsksNothingOfOtherClassesAndKeepsTheBo
     bool shown = false;
     std::string width;
     RunDialog(FormLabelData, FormLabelData->ButtonCancel, FormLabelData->ButtonCancel, [&] {
-        FormLabelData->LabeledEditWidthMM->SetText("40");
+        FormLabelData->LabeledEditWidthMM->SetText(u"40");
         shown = FormLabelData->ButtonReadFromPrinter->GetVisible();
         ClickControl(FormLabelData->ButtonReadFromPrinter);
-        width = FormLabelData->LabeledEditWidthMM->GetText();
+        width = WideToAnsi(FormLabelData->LabeledEditWidthMM->GetText());
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(width, "40");
@@ -220,9 +224,9 @@ TEST_F(PrinterDialogsTest, ReadFromPrinterAsksNothingOfOtherClassesAndKeepsTheBo
     StartPrinter(1);
     Sim->Set("PRINTAREA_WIDTH", "wide");
     RunDialog(FormLabelData, FormLabelData->ButtonCancel, FormLabelData->ButtonCancel, [&] {
-        FormLabelData->LabeledEditWidthMM->SetText("40");
+        FormLabelData->LabeledEditWidthMM->SetText(u"40");
         ClickControl(FormLabelData->ButtonReadFromPrinter);
-        width = FormLabelData->LabeledEditWidthMM->GetText();
+        width = WideToAnsi(FormLabelData->LabeledEditWidthMM->GetText());
     });
     EXPECT_EQ(width, "40");
 }

@@ -15,10 +15,13 @@
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
-#include "platform/gui/stdctrls/LabeledEdit.h"
 #include "platform/gui/stdctrls/Panel.h"
-#include "platform/gui/stdctrls/RadioGroup.h"
+#include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 namespace {
 
@@ -68,15 +71,15 @@ TEST_F(LabelDataTest, TheLabelTakesEveryValue)
 {
     std::string width;
     ASSERT_TRUE(Edit([&] {
-        width = Dialog->LabeledEditWidthMM->GetText();
-        Dialog->LabeledEditLabelTitle->SetText("Cheese 200 g");
-        Dialog->LabeledEditLabelAuthor->SetText("Line 3");
-        Dialog->LabeledEditPrintQuantity->SetText("250");
-        Dialog->LabeledEditWidthMM->SetText("60.5");
-        Dialog->LabeledEditHeightMM->SetText("30");
+        width = WideToAnsi(Dialog->LabeledEditWidthMM->GetText());
+        Dialog->LabeledEditLabelTitle->SetText(u"Cheese 200 g");
+        Dialog->LabeledEditLabelAuthor->SetText(u"Line 3");
+        Dialog->LabeledEditPrintQuantity->SetText(u"250");
+        Dialog->LabeledEditWidthMM->SetText(u"60.5");
+        Dialog->LabeledEditHeightMM->SetText(u"30");
         Dialog->CheckBoxStoreParameters->SetCheckedState(true);
-        Dialog->LabeledEditSpeed->SetText("100");
-        Dialog->LabeledEditDensity->SetText("70");
+        Dialog->LabeledEditSpeed->SetText(u"100");
+        Dialog->LabeledEditDensity->SetText(u"70");
     }));
     EXPECT_EQ(width, "53.3");
     EXPECT_EQ(Label->Title, "Cheese 200 g");
@@ -95,8 +98,8 @@ TEST_F(LabelDataTest, TheLabelTakesEveryValue)
 TEST_F(LabelDataTest, TheLimitsThemselvesAreAccepted)
 {
     ASSERT_TRUE(Edit([&] {
-        Dialog->LabeledEditWidthMM->SetText("2000");
-        Dialog->LabeledEditHeightMM->SetText("500");
+        Dialog->LabeledEditWidthMM->SetText(u"2000");
+        Dialog->LabeledEditHeightMM->SetText(u"500");
     }));
     EXPECT_EQ(Label->LabelWidth, 20000);
     EXPECT_EQ(Label->LabelHeight, 5000);
@@ -117,13 +120,13 @@ TEST_P(LabelDataRefusalTest, OkStaysOpenAndNothingIsApplied)
     bool stayedOpen = false;
     EXPECT_FALSE(Edit(
         [&] {
-            Dialog->LabeledEditLabelTitle->SetText("New title");
-            Dialog->LabeledEditWidthMM->SetText(c.Width);
-            Dialog->LabeledEditHeightMM->SetText(c.Height);
+            Dialog->LabeledEditLabelTitle->SetText(u"New title");
+            Dialog->LabeledEditWidthMM->SetText(AnsiToWide(c.Width));
+            Dialog->LabeledEditHeightMM->SetText(AnsiToWide(c.Height));
             if (!c.Speed.empty()) {
                 Dialog->CheckBoxStoreParameters->SetCheckedState(true);
-                Dialog->LabeledEditSpeed->SetText(c.Speed);
-                Dialog->LabeledEditDensity->SetText(c.Density);
+                Dialog->LabeledEditSpeed->SetText(AnsiToWide(c.Speed));
+                Dialog->LabeledEditDensity->SetText(AnsiToWide(c.Density));
             }
         },
         &stayedOpen));
@@ -159,12 +162,12 @@ TEST_F(LabelDataTest, StoredSettingsGoBackToTheirDefaultsWhenUnchecked)
     std::string speed, density;
     Edit([&] {
         Dialog->CheckBoxStoreParameters->SetCheckedState(true);
-        Dialog->LabeledEditSpeed->SetText("90");
-        Dialog->LabeledEditDensity->SetText("20");
+        Dialog->LabeledEditSpeed->SetText(u"90");
+        Dialog->LabeledEditDensity->SetText(u"20");
         Dialog->CheckBoxStoreParameters->SetCheckedState(false);
         Dialog->CheckBoxStoreParameters->SetCheckedState(true);
-        speed = Dialog->LabeledEditSpeed->GetText();
-        density = Dialog->LabeledEditDensity->GetText();
+        speed = WideToAnsi(Dialog->LabeledEditSpeed->GetText());
+        density = WideToAnsi(Dialog->LabeledEditDensity->GetText());
     });
     EXPECT_EQ(speed, "160");
     EXPECT_EQ(density, "50");
@@ -196,7 +199,7 @@ TEST_F(LabelDataTest, PrinterDetailsComeFromTheCurrentFavourite)
     ASSERT_TRUE(Edit([&] {
         Dialog->CheckBoxStoreCommunicationSettings->SetCheckedState(true);
         address = Dialog->_LabelFavouriteAddress->GetCaption();
-        height = Dialog->LabeledEditHeightMM->GetText();
+        height = WideToAnsi(Dialog->LabeledEditHeightMM->GetText());
     }));
     EXPECT_EQ(address, "192.168.1.40");
     EXPECT_EQ(height, "100");
@@ -241,8 +244,8 @@ TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)
 TEST_F(LabelDataTest, CancelChangesNothing)
 {
     WhenShown(Dialog, [&] {
-        Dialog->LabeledEditLabelTitle->SetText("Changed");
-        Dialog->LabeledEditWidthMM->SetText("99");
+        Dialog->LabeledEditLabelTitle->SetText(u"Changed");
+        Dialog->LabeledEditWidthMM->SetText(u"99");
         ClickControl(Dialog->ButtonCancel);
     });
     EXPECT_FALSE(EditLabelData(*Label));

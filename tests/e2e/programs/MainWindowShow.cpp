@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     FormMain->SetCaption(u"Varnimo \u2014 \u4E2D\u6587 \u20AC");
     if (auto* file = dynamic_cast<TUniMenuItem*>(FormMain->FindComponent("File1")))
         file->SetCaption(u"&File \u0394");
-    if (auto* languages = dynamic_cast<TUniPopupMenu*>(FormMain->FindComponent("PopupMenuLanguage"))) {
+    if (auto* languages = dynamic_cast<TUniPopupMenu*>(FormMain->FindComponent("_PopupMenu1"))) {
         auto* chinese = new TUniMenuItem(FormMain);
         chinese->SetCaption(u"\u4E2D\u6587");
         chinese->SetRadioItem(true);

@@ -469,8 +469,11 @@ TEST_F(ProfileStrings, WideCallsAndUtf16Files)
 
 TEST_F(ProfileStrings, WideCallsOnEightBitFiles)
 {
-    // Written by the 8-bit developer tools, read by the wide language reader.
+    // Written by the 8-bit developer tools, read by the wide language reader;
+    // a new file, not the one the program installs into its data folder.
+    ProgramDataDir();
     fs::create_directories(Data / "language");
+    fs::remove(Data / "language" / "FormParameters.ini");
     EXPECT_TRUE(WritePrivateProfileStringA(" Extra Text82", "FRENCH", "Probl\xE8me \x80",
                                            "language\\FormParameters.ini"));
     EXPECT_EQ("[ Extra Text82]\r\nFRENCH=Probl\xE8me \x80\r\n",

@@ -147,6 +147,9 @@ TEST(Streams, RelativeFileNamesAreInTheProgramDataFolder)
         s.WriteBuffer("x", 1);
     }
     EXPECT_TRUE(std::filesystem::exists(home.Home() / "Print.Out")) << "relative to the data folder";
+    // A folder named in another case than the program names it (the
+    // installed "language" folder made way for it).
+    std::filesystem::remove_all(home.Home() / "language");
     std::filesystem::create_directory(home.Home() / "Language");
     {
         TFileStream s("language\\FormMain.ini", fmCreate);

@@ -1,0 +1,137 @@
+#include "localisation/LanguageFiles.h"
+
+#include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
+#include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The profile calls' buffer: 498 characters and the terminating zero.
+constexpr DWORD IniValueBuffer = 499;
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+[[noreturn]] void CannotRead(const std::string& path, const AnsiString& why)
+{
+    throw EInOutError("The language file \"" + path + "\" cannot be read: " + why, 0);
+}
+
+} // namespace
+
+AnsiString LanguageFileName(const AnsiString& formName)
+{
+    return AnsiString(LanguageFolder) + "\\" + formName + ".ini";
+}
+
+std::string LanguageFilePath(const AnsiString& formName, const AnsiString& folder)
+{
+    if (folder.empty())
+        return NativePathFromAnsi(LanguageFileName(formName));
+    return NativePathFromAnsi(folder + "\\" + formName + ".ini");
+}
+
+WideString ReadIniWide(const AnsiString& section, const AnsiString& key, const AnsiString& file)
+{
+    WideChar buffer[IniValueBuffer] = {};
+    const WideString wideSection = AnsiToWide(section), wideKey = AnsiToWide(key),
+                     wideFile = AnsiToWide(file);
+    GetPrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), u"", buffer, IniValueBuffer,
+                             wideFile.c_str());
+    return buffer;
+}
+
+AnsiString ReadIniAnsi(const AnsiString& section, const AnsiString& key, const AnsiString& file)
+{
+    char buffer[IniValueBuffer] = {};
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, IniValueBuffer, file.c_str());
+    return buffer;
+}
+
+bool WriteIniWide(const AnsiString& section, const AnsiString& key, const WideString& value,
+                  const AnsiString& file)
+{
+    const WideString wideSection = AnsiToWide(section), wideKey = AnsiToWide(key),
+                     wideFile = AnsiToWide(file);
+    return WritePrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), value.c_str(), wideFile.c_str());
+}
+
+std::optional<TIniDocument> LoadLanguageDocument(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return std::nullopt;
+    if (!fs::is_regular_file(status))
+        CannotRead(path, "it is not a file");
+    const auto size = fs::file_size(path, error);
+    if (error)
+        CannotRead(path, error.message());
+    if (size > ProfileFileSizeLimit)
+        CannotRead(path, "it is larger than " + std::to_string(ProfileFileSizeLimit >> 20) + " MB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        CannotRead(path, std::strerror(errno));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.size() > ProfileFileSizeLimit)
+        CannotRead(path, "it could not be read whole");
+    return TIniDocument(std::move(bytes));
+}
+
+void SaveLanguageDocument(const std::string& path, const TIniDocument& document)
+{
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (error)
+        throw EInOutError("The folder of \"" + path + "\" cannot be made: " + error.message(), error.value());
+    if (!ReplaceFileContents(path, document.Bytes()))
+        throw EInOutError("\"" + path + "\" cannot be written: " + SysErrorMessage(GetLastError()),
+                          int(GetLastError()));
+}
+
+WideString LanguageValue(const TIniDocument& document, const AnsiString& section, const char* key)
+{
+    const WideString wideSection = AnsiToWide(section), wideKey = AnsiToWide(key);
+    std::optional<WideString> value = document.Read<char16_t>(wideSection, wideKey);
+    if (!value)
+        return {};
+    if (value->size() > IniValueBuffer - 1)
+        value->resize(IniValueBuffer - 1);
+    return *value;
+}
+
+WideString StoredLanguageValue(const AnsiString& section, const WideString& value)
+{
+    // A line break would end the value and make the rest of it a line of its own.
+    if (value.find_first_of(u"\r\n") != WideString::npos)
+        throw EInOutError(
+            "The text of \"" + section + "\" holds a line break, which a language file cannot hold", 0);
+    // The reader trims blanks and takes off one pair of quotes.
+    const bool quote =
+        !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                           (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+                            value.back() == value.front()));
+    return quote ? u"\"" + value + u"\"" : value;
+}
+
+void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
+                      const WideString& value)
+{
+    const WideString stored = StoredLanguageValue(section, value);
+    const WideString wideSection = AnsiToWide(section), wideKey = AnsiToWide(key);
+    document.Write<char16_t>(wideSection, std::optional<std::u16string_view>(wideKey),
+                             std::optional<std::u16string_view>(stored));
+}

@@ -1,0 +1,123 @@
+#include "localisation/LanguageSwitch.h"
+
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageReader.h"
+#include "localisation/MessageTexts.h"
+#include "localisation/ParameterNames.h"
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/menus/Menus.h"
+#include "platform/os/Folders.h"
+#include "platform/os/ProfileStrings.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+
+#include <filesystem>
+
+const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries = {{
+    {"ENGLISH", "English2", "English1", u"English"},
+    {"FRENCH", "French2", "French1", u"Fran\u00E7ais"},
+    {"GERMAN", "German2", "German1", u"Deutsch"},
+    {"SPANISH", "Spanish2", "Spanish1", u"Espanol"},
+    {"ITALIAN", "Italian2", "Italian1", u"Italian"},
+    {"DUTCH", "Dutch2", "Dutch1", u"Nederlands"},
+    {"SWEDISH", "Swedish1", "Swedish2", u"Swedish"},
+    {"POLISH", "Polish2", "Polish1", u"Polish"},
+    {"TURKISH", "Turkish2", "Turkish1", u"Turkish"},
+    {"DANISH", "Danish1", "Danish2", u"Danish"},
+    {"PORTUGUESE", "Portuguese1", "Portuguese", u"Portuguese"},
+    {"RUSSIAN", "Russian2", "Russian1", u"Russian"},
+    {"HUNGARIAN", "Hungarian2", "Hungarian1", u"Hungarian"},
+    {"CHINESE", "Chinese2", "Chinese1", u"Chinese"},
+    {"KOREAN", "Korean2", "Korean1", u"Korean"},
+    {"JAPANESE", "Japanese2", "Japanese1", u"Japanese"},
+}};
+
+std::function<bool(const std::string& path)> OpenDocument = [](const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+};
+
+namespace {
+
+// The languages "Language.ini" is asked about, in this order.
+const char* const OfferOrder[] = {"FRENCH",  "GERMAN",     "SPANISH", "ITALIAN", "DUTCH",
+                                  "SWEDISH", "PORTUGUESE", "POLISH",  "TURKISH", "DANISH",
+                                  "RUSSIAN", "HUNGARIAN",  "CHINESE", "KOREAN",  "JAPANESE"};
+
+constexpr DWORD IniValueBuffer = 499;
+
+const TLanguageMenuEntry* EntryOf(const AnsiString& language)
+{
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        if (language == entry.Key)
+            return &entry;
+    return nullptr;
+}
+
+TMenuItem* MenuItem(TComponent* mainForm, const char* name)
+{
+    return qobject_cast<TMenuItem*>(mainForm->FindComponent(name));
+}
+
+} // namespace
+
+void ChangeLanguage(const AnsiString& language)
+{
+    CurrentLanguage = LanguageOrEnglish(language);
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+        auto* form = qobject_cast<TCustomForm*>(Application->Components(i));
+        if (!form)
+            continue;
+        const AnsiString name = form->GetName();
+        if (name == MessageTextsWindow)
+            ReadLanguageFile(form, MessageTexts.data(), MessageTextCount);
+        else if (name == ParameterNamesWindow)
+            ReadLanguageFile(form, ParameterNames.data(), ParameterNameCount);
+        else
+            ReadLanguageFile(form, nullptr, 0);
+        // A menu bar in another script may need another height.
+        if (QWidget* bar = form->MenuBarWidget())
+            form->SetMenuBarWidget(bar);
+    }
+}
+
+void LoadLanguageMenus(TComponent* mainForm)
+{
+    if (!std::filesystem::is_regular_file(NativePathFromAnsi(OfferedLanguagesFile)))
+        return;
+    for (const char* language : OfferOrder) {
+        char value[IniValueBuffer] = {};
+        GetPrivateProfileStringA("Language", language, "", value, IniValueBuffer, OfferedLanguagesFile);
+        if (AnsiString(value) != "TRUE")
+            continue;
+        const TLanguageMenuEntry* entry = EntryOf(language);
+        for (const char* name : {entry->MainItem, entry->PopupItem})
+            if (TMenuItem* item = MenuItem(mainForm, name))
+                item->SetVisible(true);
+    }
+}
+
+bool LanguageOffered(TComponent* mainForm, const AnsiString& language)
+{
+    const TLanguageMenuEntry* entry = EntryOf(language);
+    if (!entry)
+        return false;
+    if (language == EnglishLanguage)
+        return true;
+    TMenuItem* item = MenuItem(mainForm, entry->MainItem);
+    return item && item->GetVisible();
+}
+
+bool OpenManual()
+{
+    namespace fs = std::filesystem;
+    for (const AnsiString& name :
+         {LanguageOrEnglish(CurrentLanguage) + "_Manual.chm", AnsiString("English_Manual.chm")}) {
+        const std::string path = NativePathFromAnsi(name);
+        if (fs::is_regular_file(path))
+            return OpenDocument && OpenDocument(path);
+    }
+    return false;
+}

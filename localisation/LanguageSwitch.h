@@ -1,0 +1,48 @@
+#pragma once
+// Choosing the language of the whole user interface: the sixteen items of
+// the main window's "&Language" menu and of the tool bar's language pop-up,
+// which of them are offered ("Language\Language.ini"), the switch that
+// re-reads every window's language file, and the manual of the language.
+#include "platform/rtl/Types.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+class TComponent;
+
+struct TLanguageMenuEntry {
+    const char* Key;       // "GERMAN"
+    const char* MainItem;  // its item in the "&Language" menu
+    const char* PopupItem; // its item in the tool bar's pop-up
+    const char16_t* Caption;
+};
+// In the order of the menus.
+extern const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries;
+
+// The windows whose language files carry the message tables.
+inline constexpr const char* MessageTextsWindow = "FormParameters";
+inline constexpr const char* ParameterNamesWindow = "FormDiagnostics";
+
+// The file that says which languages are offered: section "Language", one key
+// per language, offered when its value is "TRUE" exactly.
+inline constexpr const char* OfferedLanguagesFile = "Language\\Language.ini";
+
+// Makes `language` (one of the sixteen keys; any other name means "ENGLISH")
+// current and applies it to every window the application owns, label windows
+// included. Choosing the current language again re-reads every file.
+void ChangeLanguage(const AnsiString& language);
+
+// Shows both menu items of each language that "Language.ini" offers; English
+// is always there. Items are only ever shown here, never hidden.
+void LoadLanguageMenus(TComponent* mainForm);
+// True when the language's items are offered (English always is).
+bool LanguageOffered(TComponent* mainForm, const AnsiString& language);
+
+// The manual of the current language, "<LANGUAGE>_Manual.chm" in the data
+// folder, else "English_Manual.chm"; opened as a document by the desktop's
+// program for its type. Nothing happens when neither exists. False when none
+// was opened.
+bool OpenManual();
+// How a manual is opened (the desktop's opener; tests put their own).
+extern std::function<bool(const std::string& path)> OpenDocument;

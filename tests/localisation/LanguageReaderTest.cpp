@@ -1,0 +1,288 @@
+// The run-time language reader: which sections of a window's language file
+// it reads, how it sets the texts (wide, so that Chinese arrives whole), what
+// a missing key, section or file does, and that a damaged file is reported
+// once and stops the walk.
+#include "tests/localisation/LanguageTestSupport.h"
+
+#include "localisation/LanguageReader.h"
+#include "localisation/LanguageTexts.h"
+#include "platform/rtl/Component.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniMenus.h"
+#include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
+#include "widgets/controls/UniToolBar.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fixture {
+
+// Stand-ins of the chart package's series: the rules know them by class
+// name and their "Title", which may be wide or 8-bit.
+class TLineSeries : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(std::u16string Title MEMBER Title)
+public:
+    using TComponent::TComponent;
+    std::u16string Title = u"Speed";
+};
+
+class TAreaSeries : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(std::string Title MEMBER Title)
+public:
+    using TComponent::TComponent;
+    std::string Title = "Distance";
+};
+
+} // namespace fixture
+
+namespace {
+
+using namespace langtest;
+using guitest::Find;
+
+class LanguageReader : public LanguageTest {
+protected:
+    void SetUp() override
+    {
+        LanguageTest::SetUp();
+        Form.reset(new TFixtureForm(nullptr, FixtureLayout("FormFixture")));
+        Line = new fixture::TLineSeries(Form.get());
+        Line->SetName("SeriesSpeed");
+        Area = new fixture::TAreaSeries(Form.get());
+        Area->SetName("SeriesDistance");
+        // A component without a name is never looked up.
+        Unnamed = new TUniLabel(Form.get());
+        Unnamed->SetCaption(u"unnamed");
+        RedrawActiveLabel = [this] { ++Redraws; };
+    }
+    void TearDown() override
+    {
+        RedrawActiveLabel = nullptr;
+        Form.reset();
+        RemoveLanguageFile("FormFixture");
+        LanguageTest::TearDown();
+    }
+    template <class T> T* Control(const char* name) { return Find<T>(Form.get(), name); }
+    WideString Item(int j) { return Control<TUniRadioGroup>("RadioGroupSpeed")->GetItems()->Get(j); }
+
+    std::unique_ptr<TFixtureForm> Form;
+    fixture::TLineSeries* Line = nullptr;
+    fixture::TAreaSeries* Area = nullptr;
+    TUniLabel* Unnamed = nullptr;
+    int Redraws = 0;
+};
+
+// German and Chinese texts of the fixture window, with one text left without
+// a German value (empty key), one without any (no key) and one item without
+// its section.
+void WriteFixtureFile()
+{
+    WriteLanguageFileText(
+        "FormFixture",
+        {{"FormFixture Caption",
+          {{"ENGLISH", u"Fixture"}, {"GERMAN", u"Vorlage"}, {"CHINESE", u"\u6A21\u677F"}}},
+         {"File1 Caption", {{"ENGLISH", u"&File"}, {"GERMAN", u"&Datei"}, {"CHINESE", u"\u6587\u4EF6(&F)"}}},
+         {"File1 Hint", {{"ENGLISH", u"The file menu"}, {"GERMAN", u"Das Dateimen\u00FC"}}},
+         {"LabelName Caption", {{"ENGLISH", u"Name"}, {"GERMAN", u"Name"}, {"CHINESE", u"\u540D\u79F0"}}},
+         {"LabelName Hint", {{"ENGLISH", u"The name"}, {"GERMAN", u""}}},
+         {"_LabelKeep Caption", {{"GERMAN", u"changed"}}},
+         {" Caption", {{"GERMAN", u"changed"}}},
+         {"ButtonOk Caption", {{"ENGLISH", u"&Ok"}}},
+         {"CheckBoxKeep Caption", {{"GERMAN", u"Behalten"}}},
+         {"RadioGroupSpeed Caption", {{"GERMAN", u"Geschwindigkeit"}}},
+         {"RadioGroupSpeed Item0", {{"GERMAN", u"Langsam"}, {"CHINESE", u"\u6162"}}},
+         {"RadioGroupSpeed Item1", {{"GERMAN", u"Mittel"}}},
+         {"LabeledEditTitle Caption", {{"GERMAN", u"Titel"}}},
+         {"LabeledEditTitle Text", {{"GERMAN", u"nicht lesen"}}},
+         {"LabeledEditTitle Hint", {{"GERMAN", u"Der Titel"}}},
+         {"ToolButtonNew Caption", {{"GERMAN", u"Neu"}}},
+         {"ToolButtonNew Hint", {{"GERMAN", u"Neues Etikett"}, {"CHINESE", u"\u65B0\u6807\u7B7E"}}},
+         {"PageControlPages Item0", {{"GERMAN", u"Eins"}}},
+         {"PageControlPages Item1", {{"GERMAN", u"Zwei"}, {"CHINESE", u"\u4E8C"}}},
+         {"ListViewRows Item0", {{"GERMAN", u"Name"}, {"CHINESE", u"\u540D\u79F0"}}},
+         {"ListViewRows Item1", {{"GERMAN", u"Adresse"}, {"CHINESE", u"\u5730\u5740"}}},
+         {"SeriesSpeed Title", {{"GERMAN", u"Geschwindigkeit"}, {"CHINESE", u"\u901F\u5EA6"}}},
+         {"SeriesDistance Title", {{"GERMAN", u"Strecke"}}},
+         {" Extra Text37",
+          {{"GERMAN", u"Nur 9 Etiketten k\u00F6nnen offen sein"}, {"CHINESE", u"\u6700\u591A9"}}},
+         {" Extra Text1", {{"GERMAN", u""}}}});
+}
+
+TEST_F(LanguageReader, GermanValuesReachEveryKindOfControlAndTheMessageTable)
+{
+    WriteFixtureFile();
+    CurrentLanguage = "GERMAN";
+    ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
+    EXPECT_TRUE(Boxes.empty());
+
+    EXPECT_EQ(Form->GetCaption(), u"Vorlage");
+    EXPECT_EQ(Control<TUniMenuItem>("File1")->GetCaption(), u"&Datei");
+    EXPECT_EQ(Control<TUniMenuItem>("File1")->GetHint(), u"Das Dateimen\u00FC");
+    EXPECT_EQ(Control<TUniLabel>("LabelName")->GetCaption(), u"Name");
+    EXPECT_EQ(Control<TUniCheckBox>("CheckBoxKeep")->GetCaption(), u"Behalten");
+    EXPECT_EQ(Control<TUniRadioGroup>("RadioGroupSpeed")->GetCaption(), u"Geschwindigkeit");
+    EXPECT_EQ(Item(0), u"Langsam");
+    EXPECT_EQ(Item(1), u"Mittel");
+    auto* title = Control<TUniLabeledEdit>("LabeledEditTitle");
+    EXPECT_EQ(title->GetEditLabel()->GetCaption(), u"Titel");
+    EXPECT_EQ(title->GetHint(), u"Der Titel");
+    // What the user typed stays.
+    EXPECT_EQ(title->GetText(), u"typed");
+    EXPECT_EQ(Control<TUniToolButton>("ToolButtonNew")->GetCaption(), u"Neu");
+    EXPECT_EQ(Control<TUniToolButton>("ToolButtonNew")->GetHint(), u"Neues Etikett");
+    EXPECT_EQ(Control<TUniTabSheet>("_TabSheet1")->GetCaption(), u"Eins");
+    EXPECT_EQ(Control<TUniTabSheet>("_TabSheet2")->GetCaption(), u"Zwei");
+    auto* rows = Control<TUniListView>("ListViewRows");
+    EXPECT_EQ(rows->Column(1)->GetCaption(), u"Adresse");
+    EXPECT_EQ(Line->Title, u"Geschwindigkeit");
+    EXPECT_EQ(Area->Title, "Strecke");
+    EXPECT_EQ(MessageTexts[37], u"Nur 9 Etiketten k\u00F6nnen offen sein");
+
+    // Nothing of the language is blank: the window shows blanks.
+    EXPECT_EQ(Control<TUniLabel>("LabelName")->GetHint(), u"") << "an empty value";
+    EXPECT_EQ(Control<TUniButton>("ButtonOk")->GetCaption(), u"") << "no key for the language";
+    EXPECT_EQ(Item(2), u"") << "no section for the item";
+    EXPECT_EQ(MessageTexts[1], u"") << "an empty message";
+    EXPECT_EQ(MessageTexts[38], u"") << "a message without a section";
+
+    // Names with "_" and empty names are never looked up.
+    EXPECT_EQ(Control<TUniLabel>("_LabelKeep")->GetCaption(), u"keep");
+    EXPECT_EQ(Unnamed->GetCaption(), u"unnamed");
+}
+
+TEST_F(LanguageReader, ChineseArrivesWholeInWideControlsAndWideTitles)
+{
+    WriteFixtureFile();
+    CurrentLanguage = "CHINESE";
+    ReadLanguageFile(Form.get(), ParameterNames.data(), ParameterNameCount);
+    EXPECT_EQ(Form->GetCaption(), u"\u6A21\u677F");
+    EXPECT_EQ(Control<TUniMenuItem>("File1")->GetCaption(), u"\u6587\u4EF6(&F)");
+    EXPECT_EQ(Control<TUniLabel>("LabelName")->GetCaption(), u"\u540D\u79F0");
+    EXPECT_EQ(Item(0), u"\u6162");
+    EXPECT_EQ(Control<TUniToolButton>("ToolButtonNew")->GetHint(), u"\u65B0\u6807\u7B7E");
+    EXPECT_EQ(Control<TUniTabSheet>("_TabSheet2")->GetCaption(), u"\u4E8C");
+    auto* rows = Control<TUniListView>("ListViewRows");
+    EXPECT_EQ(rows->Column(0)->GetCaption(), u"\u540D\u79F0");
+    EXPECT_EQ(rows->Column(1)->GetCaption(), u"\u5730\u5740");
+    EXPECT_EQ(Line->Title, u"\u901F\u5EA6");
+    EXPECT_EQ(ParameterNames[37], u"\u6700\u591A9");
+    EXPECT_EQ(ParameterNames[1], u"");
+}
+
+TEST_F(LanguageReader, AWindowWithoutAFileKeepsItsTexts)
+{
+    RemoveLanguageFile("FormFixture");
+    CurrentLanguage = "GERMAN";
+    ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
+    EXPECT_EQ(Form->GetCaption(), u"Fixture");
+    EXPECT_EQ(Control<TUniButton>("ButtonOk")->GetCaption(), u"&Ok");
+    EXPECT_EQ(MessageTexts[37], u"Only 9 labels can be open at once");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// A file that is there but cannot be read: one message, the active label
+// redrawn once, and the window as it was.
+TEST_F(LanguageReader, ADamagedFileGivesMessage82Once)
+{
+    for (const auto& damage : {std::string("folder"), std::string("too large")}) {
+        SCOPED_TRACE(damage);
+        RemoveLanguageFile("FormFixture");
+        const std::string path = LanguageFilePath("FormFixture");
+        if (damage == "folder") {
+            std::filesystem::create_directories(path + "/inside");
+        } else {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream(path) << "[FormFixture Caption]\nGERMAN=Vorlage\n";
+            std::filesystem::resize_file(path, (size_t(16) << 20) + 1);
+        }
+        Boxes.clear();
+        Redraws = 0;
+        MessageTexts[82] = u"Probleme beim Lesen der Sprachdateien";
+        CurrentLanguage = "GERMAN";
+        ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, u"Probleme beim Lesen der Sprachdateien");
+        EXPECT_EQ(Redraws, 1);
+        EXPECT_EQ(Form->GetCaption(), u"Fixture");
+        EXPECT_EQ(MessageTexts[37], u"Only 9 labels can be open at once");
+    }
+}
+
+// Of the main window only the components it had when its creation handler
+// counted them take part: the status bar's progress bar, made later, never.
+TEST_F(LanguageReader, TheMainWindowVisitsOnlyItsCountedComponents)
+{
+    std::unique_ptr<TFixtureForm> main(new TFixtureForm(nullptr, FixtureLayout("FormMain")));
+    const int counted = main->ComponentCount();
+    auto* late = new TUniLabel(main.get());
+    late->SetName("LabelLate");
+    late->SetCaption(u"late");
+    WriteLanguageFileText("FormMain", {{"LabelLate Caption", {{"GERMAN", u"sp\u00E4t"}}},
+                                       {"LabelName Caption", {{"GERMAN", u"Name DE"}}}});
+    MainComponentCount = counted;
+    CurrentLanguage = "GERMAN";
+    ReadLanguageFile(main.get(), nullptr, 0);
+    MainComponentCount = -1;
+    RemoveLanguageFile("FormMain");
+    EXPECT_EQ(late->GetCaption(), u"late");
+    EXPECT_EQ(Find<TUniLabel>(main.get(), "LabelName")->GetCaption(), u"Name DE");
+}
+
+// The sections of each kind of control, as the reader and the writer name
+// them: a radio group with 3 items reads " Item0" to " Item2", a page
+// control its pages' captions.
+TEST_F(LanguageReader, SectionNamesFollowTheComponentRules)
+{
+    auto sections = [&](TLanguageTool tool) {
+        std::vector<std::string> names;
+        for (const TLanguageText& text : WalkLanguageTexts(Form.get(), MessageTexts.data(), 2, tool).Texts)
+            names.push_back(text.Section);
+        return names;
+    };
+    const std::vector<std::string> reader = {"FormFixture Caption",
+                                             " Extra Text0",
+                                             " Extra Text1",
+                                             "File1 Caption",
+                                             "File1 Hint",
+                                             "LabelName Caption",
+                                             "LabelName Hint",
+                                             "ButtonOk Caption",
+                                             "ButtonOk Hint",
+                                             "CheckBoxKeep Caption",
+                                             "CheckBoxKeep Hint",
+                                             "RadioGroupSpeed Caption",
+                                             "RadioGroupSpeed Hint",
+                                             "RadioGroupSpeed Item0",
+                                             "RadioGroupSpeed Item1",
+                                             "RadioGroupSpeed Item2",
+                                             "LabeledEditTitle Caption",
+                                             "LabeledEditTitle Hint",
+                                             "ToolButtonNew Caption",
+                                             "ToolButtonNew Hint",
+                                             "PageControlPages Item0",
+                                             "PageControlPages Item1",
+                                             "ListViewRows Item0",
+                                             "ListViewRows Item1",
+                                             "SeriesSpeed Title",
+                                             "SeriesDistance Title"};
+    EXPECT_EQ(sections(TLanguageTool::Reader), reader);
+    // The writer also keeps what the labelled edit holds, as the English text.
+    std::vector<std::string> writer = reader;
+    writer.insert(std::find(writer.begin(), writer.end(), "LabeledEditTitle Caption"),
+                  "LabeledEditTitle Text");
+    EXPECT_EQ(sections(TLanguageTool::Writer), writer);
+    const TLanguageWalk walk = WalkLanguageTexts(Form.get(), nullptr, 0, TLanguageTool::Writer);
+    ASSERT_EQ(walk.Others.size(), 1u);
+    EXPECT_EQ(walk.Others[0]->GetName(), "PanelInfo");
+}
+
+} // namespace
+
+#include "LanguageReaderTest.moc"
