@@ -21,6 +21,7 @@
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniRadioGroup.h"
 
 #include <filesystem>
 #include <fstream>
@@ -160,10 +161,10 @@ TEST_F(WiredMainWindowTest, TheSettingsFileWritesTheCommunicationsTimeouts)
         const char* network;
     };
     for (const Case& c : {Case{"20", "30"}, Case{"5", "10"}}) {
-        TRadioGroup* serial = FormCommunications->RadioGroupSerialTimeout;
-        TRadioGroup* network = FormCommunications->RadioGroupNetworkTimeout;
-        serial->SetItemIndex(serial->GetItems()->IndexOf(c.serial));
-        network->SetItemIndex(network->GetItems()->IndexOf(c.network));
+        TUniRadioGroup* serial = FormCommunications->RadioGroupSerialTimeout;
+        TUniRadioGroup* network = FormCommunications->RadioGroupNetworkTimeout;
+        serial->SetItemIndex(serial->GetItems()->IndexOf(AnsiToWide(c.serial)));
+        network->SetItemIndex(network->GetItems()->IndexOf(AnsiToWide(c.network)));
         ASSERT_EQ(FormCommunications->SerialTimeoutText(), c.serial);
         FormMain->WriteSettings();
         const std::string ini = (Home.Config() / "Varnimo.INI").string();
