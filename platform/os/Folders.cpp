@@ -3,6 +3,7 @@
 #include "platform/os/CodePages.h"
 #include "platform/os/LastError.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QSaveFile>
@@ -12,7 +13,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <unistd.h>
@@ -143,6 +146,72 @@ void FillOnce(const std::string& folder)
         qWarning("Some default files could not be copied into %s", folder.c_str());
 }
 
+// A file's content digest, or nothing when it cannot be read.
+std::optional<QByteArray> FileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return hash.result().toHex();
+}
+
+// What the last installs copied into a data folder, file by file: the
+// digest of each copy as it was written, so that a later program can tell
+// a copy nobody changed (brought up to date) from one the user changed
+// (kept). One line per file: the digest, a tab, the path below the folder.
+const char* const InstalledRecordName = ".installed-defaults";
+
+class InstalledRecord {
+public:
+    explicit InstalledRecord(fs::path file) : File(std::move(file))
+    {
+        QFile in(QString::fromStdString(File.string()));
+        if (!in.open(QIODevice::ReadOnly))
+            return;
+        while (!in.atEnd()) {
+            const QByteArray line = in.readLine().trimmed();
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0)
+                Digests[line.mid(tab + 1).toStdString()] = line.left(tab);
+        }
+    }
+
+    std::optional<QByteArray> Digest(const std::string& relative) const
+    {
+        auto found = Digests.find(relative);
+        if (found == Digests.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    void Set(const std::string& relative, const QByteArray& digest)
+    {
+        QByteArray& entry = Digests[relative];
+        Changed = Changed || entry != digest;
+        entry = digest;
+    }
+
+    bool Save() const
+    {
+        if (!Changed)
+            return true;
+        QSaveFile out(QString::fromStdString(File.string()));
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        for (const auto& [relative, digest] : Digests)
+            out.write(digest + '\t' + QByteArray::fromStdString(relative) + '\n');
+        return out.commit();
+    }
+
+private:
+    fs::path File;
+    std::map<std::string, QByteArray> Digests;
+    bool Changed = false;
+};
+
 bool CopyResourceFile(const QString& source, const fs::path& target)
 {
     QFile in(source);
@@ -213,6 +282,7 @@ int InstallDefaultFiles(const std::string& resourceFolder, const std::string& ta
     QString root = QString::fromStdString(resourceFolder);
     while (root.endsWith('/'))
         root.chop(1);
+    InstalledRecord record(fs::path(targetFolder) / InstalledRecordName);
     int copied = 0;
     bool failed = false;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -220,13 +290,32 @@ int InstallDefaultFiles(const std::string& resourceFolder, const std::string& ta
         QString source = it.next();
         std::string relative = source.mid(root.size() + 1).toStdString();
         fs::path target = ResolveBelow(targetFolder, SplitProgramPath(relative));
-        std::error_code error;
-        if (fs::exists(target, error))
-            continue;
-        if (CopyResourceFile(source, target))
-            ++copied;
-        else
+        std::optional<QByteArray> shipped = FileDigest(source);
+        if (!shipped) {
             failed = true;
+            continue;
+        }
+        std::error_code error;
+        if (fs::exists(target, error)) {
+            // A copy is brought up to date only while it is still the one
+            // that was installed: what the user changed stays theirs.
+            std::optional<QByteArray> present = FileDigest(QString::fromStdString(target.string()));
+            std::optional<QByteArray> installed = record.Digest(relative);
+            if (present && present == shipped) {
+                record.Set(relative, *shipped);
+                continue;
+            }
+            if (!present || !installed || present != installed)
+                continue;
+        }
+        if (CopyResourceFile(source, target)) {
+            record.Set(relative, *shipped);
+            ++copied;
+        } else {
+            failed = true;
+        }
     }
+    if (!record.Save())
+        failed = true;
     return failed ? -1 : copied;
 }

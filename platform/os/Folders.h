@@ -37,9 +37,12 @@ std::string NativePathFromWide(const std::u16string& widePath);
 
 // Copies every file below the resource folder (":/defaults" holds the
 // installed defaults) into the target folder, keeping the folder structure,
-// file by file, never overwriting a file that exists (matched
-// case-insensitively). Each file is written whole or not at all. Returns the
-// number of files copied, or -1 when one could not be written (the others are
-// still copied; the last error tells why). A missing or empty resource folder
-// copies nothing.
+// file by file. A file that exists (matched case-insensitively) is
+// overwritten only when it is still the copy an earlier install wrote and the
+// resource has changed since, so a newer program's files (its language files)
+// reach the data folder while a file the user changed stays as it is; the
+// target folder's ".installed-defaults" records what was written. Each file
+// is written whole or not at all. Returns the number of files copied, or -1
+// when one could not be written (the others are still copied; the last error
+// tells why). A missing or empty resource folder copies nothing.
 int InstallDefaultFiles(const std::string& resourceFolder, const std::string& targetFolder);

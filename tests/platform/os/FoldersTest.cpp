@@ -123,6 +123,35 @@ TEST_F(Folders, DefaultsAreCopiedWithoutOverwriting)
     EXPECT_EQ(0, InstallDefaultFiles(":/test-defaults", target.string()));
 }
 
+// A newer program's defaults reach the copies nobody changed; a copy the user
+// changed, or one made before copies were recorded, stays as it is.
+TEST_F(Folders, NewerDefaultsReplaceOnlyUnchangedCopies)
+{
+    fs::path shipped = Temp.Root / "shipped";
+    fs::path target = Temp.Root / "data";
+    WriteFile(shipped / "language/FormMain.ini", "old texts");
+    WriteFile(shipped / "Printers.ini", "old printers");
+    WriteFile(shipped / "Network.ini", "old network");
+    WriteFile(target / "Network.ini", "made before the record");
+    EXPECT_EQ(2, InstallDefaultFiles(shipped.string(), target.string()));
+
+    WriteFile(target / "Printers.ini", "changed by the user");
+    WriteFile(shipped / "language/FormMain.ini", "new texts");
+    WriteFile(shipped / "Printers.ini", "new printers");
+    WriteFile(shipped / "Network.ini", "new network");
+    EXPECT_EQ(1, InstallDefaultFiles(shipped.string(), target.string()));
+    EXPECT_EQ("new texts", ReadFile(target / "language/FormMain.ini"));
+    EXPECT_EQ("changed by the user", ReadFile(target / "Printers.ini"));
+    EXPECT_EQ("made before the record", ReadFile(target / "Network.ini"));
+
+    // Once the user's copy equals what ships, it follows later programs again.
+    WriteFile(target / "Printers.ini", "new printers");
+    EXPECT_EQ(0, InstallDefaultFiles(shipped.string(), target.string()));
+    WriteFile(shipped / "Printers.ini", "newer printers");
+    EXPECT_EQ(1, InstallDefaultFiles(shipped.string(), target.string()));
+    EXPECT_EQ("newer printers", ReadFile(target / "Printers.ini"));
+}
+
 TEST_F(Folders, NoDefaultsCopyNothing)
 {
     EXPECT_EQ(0, InstallDefaultFiles(":/no-such-defaults", (Temp.Root / "empty").string()));
