@@ -7,6 +7,7 @@
 #include "admin/FormSecurity.h"
 #include "admin/WholeFiles.h"
 #include "label/FormLabel.h"
+#include "label/LabelDrawing.h"
 #include "label/LabelWriter.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
@@ -197,6 +198,12 @@ bool PrintActiveLabelToSystemPrinter()
     if (!dialog.Execute())
         return false;
     TFormLabel* label = ActiveLabel;
+    // The paper shows the label, not the editing: no selection handles.
+    TImage* current = label->CurrentImage;
+    label->CurrentImage = nullptr;
+    if (current)
+        DrawObject(label, current, 0);
+    label->DeselectAll();
     const int savedScale = Host->SetActiveLabelScale(SystemPrintPixelsPerMm);
     // When the label cannot be redrawn at the print scale, its pictures are
     // stretched from the scale they have.

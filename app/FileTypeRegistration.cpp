@@ -77,18 +77,27 @@ std::string MimeTypeText()
            "</mime-info>\n";
 }
 
+bool InstallDesktopIcon(const TFileTypePaths& paths)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(paths.IconFile(), ec))
+        return true;
+    QFile icon(":/icons/varnimo.svg");
+    if (!icon.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = icon.readAll();
+    fs::create_directories(fs::path(paths.IconFile()).parent_path(), ec);
+    return !ec && ReplaceFileContents(paths.IconFile(), bytes.toStdString());
+}
+
 bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, std::string& error)
 {
     TTraceScope trace("Register file type");
     namespace fs = std::filesystem;
     std::error_code ec;
-    // The picture goes in even beside an entry that is already there.
-    if (!fs::exists(paths.IconFile(), ec)) {
-        QFile picture(QStringLiteral(":/icons/varnimo.svg"));
-        fs::create_directories(fs::path(paths.IconFile()).parent_path(), ec);
-        if (picture.open(QIODevice::ReadOnly))
-            ReplaceFileContents(paths.IconFile(), picture.readAll().toStdString());
-    }
+    // The icon is a picture only: a folder that refuses it stops nothing.
+    InstallDesktopIcon(paths);
     if (fs::exists(paths.DesktopFile(), ec))
         return true;
     for (const std::string& file : {paths.DesktopFile(), paths.MimeFile()}) {

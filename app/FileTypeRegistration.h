@@ -9,7 +9,7 @@ struct TFileTypePaths {
     std::string DataHome;
     std::string DesktopFile() const { return DataHome + "/applications/varnimo.desktop"; }
     std::string MimeFile() const { return DataHome + "/mime/packages/varnimo-vnl.xml"; }
-    // The program's picture, which the desktop entry names by "varnimo".
+    // The program's icon in the user's icon theme folder, named by the entry's "Icon=varnimo".
     std::string IconFile() const { return DataHome + "/icons/hicolor/scalable/apps/varnimo.svg"; }
 };
 TFileTypePaths UserFileTypePaths();
@@ -19,8 +19,12 @@ TFileTypePaths UserFileTypePaths();
 std::string DesktopEntryText(const std::string& executable);
 std::string MimeTypeText();
 
-// Installs the program's picture when it is not there, and the two files
-// when the desktop entry is not there yet, and tells
+// Puts the program's icon where the desktop entry's "Icon=varnimo" finds it,
+// when it is not there yet. False when it cannot be written.
+bool InstallDesktopIcon(const TFileTypePaths& paths);
+
+// Installs the icon (as above) and the two files when the desktop entry is
+// not there yet, and tells
 // the desktop's databases (update-mime-database, update-desktop-database,
 // xdg-mime) when they are installed. An entry that exists is left alone,
 // whatever program it names. False with a reason when a file cannot be

@@ -1,5 +1,6 @@
 #include "app/FormMain.h"
 
+#include "admin/FormCommunications.h"
 #include "admin/FormNetwork.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterTools.h"
@@ -9,8 +10,11 @@
 #include "app/FileTypeRegistration.h"
 #include "app/FormAbout.h"
 #include "app/LabelTextCalls.h"
+#include "app/ToolbarIcons.h"
 #include "app/ToolbarPlacement.h"
+#include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormTextPreview.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
@@ -396,6 +400,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), WidestPointerText) + StatusPanelPadding;
     TStatusPanel* pointer = _StatusBarMainPageStatus->GetPanels()->Items(StatusPanelPointer);
     pointer->SetWidth(std::max(pointer->GetWidth(), readOut));
+
+    // Pictures on every tool button, and the program's own icon on its windows.
+    for (TToolBar* bar :
+         {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties, _ToolBarToPrinter})
+        ShowToolbarIcons(bar);
+    InstallProgramIcon();
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
@@ -1247,6 +1257,11 @@ TSettingsValues TFormMain::CurrentSettings()
 {
     TSettingsValues values = StoredSettings;
     values.Favourite = CurrentFavourite;
+    // The time-outs as the communications window holds them.
+    if (FormCommunications) {
+        values.SerialTimeout = FormCommunications->SerialTimeoutText();
+        values.NetworkTimeout = FormCommunications->NetworkTimeoutText();
+    }
     values.RecentFiles = Documents.RecentFiles;
     values.Language = CurrentLanguage;
     values.Crosshairs = Crosshairs1->GetChecked();
@@ -1501,6 +1516,17 @@ void TFormMain::ShowStatusText(int panel, const AnsiString& text)
         CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), AnsiToWide(text)) + StatusPanelPadding;
     if (need > item->GetWidth())
         item->SetWidth(need);
+}
+
+void TFormMain::CheckFontExists(const AnsiString& font)
+{
+    TFormBarcode::DoesFontExistOnThisPC(font);
+}
+
+void TFormMain::ApplyInternalFonts()
+{
+    if (FormTextPreview)
+        FormTextPreview->ApplyInternalFonts();
 }
 
 void TFormMain::ShowPointerText(const AnsiString& text)

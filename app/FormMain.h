@@ -173,6 +173,9 @@ public:
     bool DebugPanelVisible() override;
     void ClearDebugMemo() override;
     void AddDebugLine(const AnsiString& line) override;
+    // A font a label names is looked for among this computer's fonts; the
+    // barcode dialog warns when it is missing.
+    void CheckFontExists(const AnsiString& font) override;
 
     // TLinkDisplay: how a printer exchange shows its progress.
     void SetProgress(int percent) override;
@@ -183,6 +186,8 @@ public:
     // TPrinterCommandHost: what the printer commands show on the window.
     void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;
     void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
+    // The text field editor takes "InternalFonts.ini" for the selected printer.
+    void ApplyInternalFonts() override;
     void RepaintActiveLabel() override;
     int SetActiveLabelScale(int pixelsPerMm) override;
 

@@ -6,6 +6,7 @@
 #include "admin/PrinterTools.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "app/ToolbarIcons.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
@@ -14,12 +15,11 @@
 #include "localisation/FormChangeLanguage.h"
 #include "localisation/FormDeveloper.h"
 #include "platform/gui/forms/Application.h"
-#include "platform/gui/graphics/SvgImage.h"
+#include "platform/rtl/Conversions.h"
+#include "widgets/core/UniApiShell.h"
 #include "widgets/dialogs/UniStdActns.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QPixmap>
+#include <QGuiApplication>
 
 void RegisterLayoutClasses()
 {
@@ -29,12 +29,18 @@ void RegisterLayoutClasses()
 
 void SetProgramIcon()
 {
-    // Drawn at each size a desktop asks for, so that none is scaled from another.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(SvgImage(":/icons/varnimo.svg", size, size)));
-    QApplication::setWindowIcon(icon);
+    InstallProgramIcon();
     QGuiApplication::setDesktopFileName(QStringLiteral("varnimo"));
+}
+
+void DescribeProgram()
+{
+    TProgramVersionInfo info;
+    info.ProductName = u"Varnimo";
+    info.FileDescription = u"Varnimo label designer and printer control";
+    info.InternalName = info.OriginalFilename = u"varnimo";
+    info.FileVersion = info.ProductVersion = AnsiToWide(ProgramVersion);
+    SetProgramVersionInfo(info);
 }
 
 void CreateLongLivedWindows()

@@ -6,6 +6,10 @@
 // the Unicode dialogs and standard actions.
 void RegisterLayoutClasses();
 
+// Gives the system the program's own version data (name, version), which
+// the version calls read back for the program's file.
+void DescribeProgram();
+
 // Creates the long-lived windows in their order; the first is the main
 // window.
 void CreateLongLivedWindows();

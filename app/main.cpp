@@ -8,6 +8,7 @@ int main(int argc, char* argv[])
     try {
         Application->SetTitle("Varnimo");
         SetProgramIcon();
+        DescribeProgram();
         RegisterLayoutClasses();
         CreateLongLivedWindows();
         Application->Run();

@@ -21,9 +21,11 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 
 TScriptPrinterSettings ScriptPrinterSettings;
+ObjectProperties ScriptObject;
 
 namespace {
 
@@ -55,7 +57,7 @@ public:
                                             object.SourceImage->GetPicture()->GetBitmap()->GetHeight());
     }
 
-    int Read();
+    TScriptReadCount Read();
     bool PicturesTooLarge = false;
 
 private:
@@ -67,6 +69,11 @@ private:
     // The rest of a header line; empty (ssMissingValue) when the command
     // word's own CR ended it.
     AnsiString HeaderLine(int32_t maxBytes = ScriptLineMax);
+    // A header text the writer writes whatever it holds (title, author, a
+    // favourite's connection): taken whole, and empty without an error.
+    AnsiString HeaderText();
+    // Asks the main window about a font once per read.
+    void CheckFont(const AnsiString& font);
     // A text value inside a block: taken whole, however long.
     AnsiString BlockText();
     bool Float(ScriptRange range, float& value)
@@ -86,7 +93,8 @@ private:
     int32_t Status = ssOk;
     int32_t Limit = 0;
     AnsiString Reply;
-    int Added = 0;
+    TScriptReadCount Count;
+    std::set<AnsiString> CheckedFonts;
     // The label's printer connection as the text gives it.
     AnsiString Printer, Address, Settings, Timeout;
     // A favourite the text names that the list does not hold.
@@ -94,7 +102,6 @@ private:
     // The picture size and packed length of the block being read.
     int32_t BitmapWidth = -1, BitmapHeight = -1, DataSize = -1;
     bool Bold = false, Italic = false, Underline = false;
-    std::unique_ptr<TImage> BlockPicture;
     // What the graphics read so far take, one bit a dot.
     int64_t PictureBytes = 0;
 
@@ -104,12 +111,18 @@ private:
     }
 };
 
-int TScriptReader::Read()
+TScriptReadCount TScriptReader::Read()
 {
     int32_t number = 1;
     while (!Cursor.AtEnd()) {
         Status = ssOk;
         Reply.clear();
+        // The reader's one record is emptied before every command; what a
+        // reset keeps (a barcode's text position, the font style) stays from
+        // the objects read before, in this text or an earlier one.
+        ScriptObject.ResetObject(false);
+        if (Mode != smOpen)
+            ScriptObject.Selected = 1;
         const ScriptWord word = ReadCommandWord(Cursor);
         const ScriptCommandEntry* entry = FindScriptCommand(word);
         if (!entry)
@@ -127,7 +140,7 @@ int TScriptReader::Read()
     }
     if (UnknownFavourite)
         AskForFavourite();
-    return Added;
+    return Count;
 }
 
 AnsiString TScriptReader::HeaderLine(int32_t maxBytes)
@@ -139,6 +152,20 @@ AnsiString TScriptReader::HeaderLine(int32_t maxBytes)
         return {};
     }
     return ReadScriptLine(Cursor, Status, maxBytes);
+}
+
+AnsiString TScriptReader::HeaderText()
+{
+    AnsiString text = HeaderLine(INT32_MAX);
+    if (Status == ssMissingValue || Status == ssTextTooLong)
+        Status = ssOk;
+    return text;
+}
+
+void TScriptReader::CheckFont(const AnsiString& font)
+{
+    if (CheckedFonts.insert(font).second)
+        LabelHost()->CheckFontExists(font);
 }
 
 AnsiString TScriptReader::BlockText()
@@ -161,20 +188,16 @@ void TScriptReader::Command(const ScriptCommandEntry& entry, const ScriptWord& w
     case C::LabelAuthor:
     case C::LabelDescription:
     case C::SetPrintQuantity: {
-        AnsiString value = HeaderLine();
-        // Kept also when empty or cut at the line limit.
-        if (Status == ssOk || Status == ssMissingValue || Status == ssTextTooLong) {
-            AnsiString& field = entry.Command == C::LabelTitle         ? Label.Title
-                                : entry.Command == C::LabelAuthor      ? Label.Author
-                                : entry.Command == C::LabelDescription ? Label.Description
-                                                                       : Label.PrintQuantity;
-            field = std::move(value);
-        }
+        AnsiString& field = entry.Command == C::LabelTitle         ? Label.Title
+                            : entry.Command == C::LabelAuthor      ? Label.Author
+                            : entry.Command == C::LabelDescription ? Label.Description
+                                                                   : Label.PrintQuantity;
+        field = HeaderText();
         break;
     }
     case C::LabelFileName:
     case C::SoftwareVersion:
-        HeaderLine();
+        HeaderText();
         break;
     case C::LabelWidth:
     case C::LabelHeight: {
@@ -197,7 +220,7 @@ void TScriptReader::Command(const ScriptCommandEntry& entry, const ScriptWord& w
     case C::LabelAddress:
     case C::LabelSettings:
     case C::LabelTimeout: {
-        AnsiString value = HeaderLine();
+        AnsiString value = HeaderText();
         AnsiString& field = entry.Command == C::LabelPrinter    ? Printer
                             : entry.Command == C::LabelAddress  ? Address
                             : entry.Command == C::LabelSettings ? Settings
@@ -267,14 +290,10 @@ void TScriptReader::Command(const ScriptCommandEntry& entry, const ScriptWord& w
 void TScriptReader::DrawBlock(ScriptBlock block)
 {
     const ScriptBlockEntry& entry = ScriptBlockOf(block);
-    ObjectProperties object;
-    object.ResetObject(false);
-    if (Mode != smOpen)
-        object.Selected = 1;
+    ObjectProperties& object = ScriptObject;
     object.SetType(entry.Type);
     Bold = Italic = Underline = false;
     BitmapWidth = BitmapHeight = DataSize = -1;
-    BlockPicture.reset();
     SkipScriptLine(Cursor);
     ScriptKeySet read = 0;
     while (Status == ssOk && read != entry.Complete) {
@@ -306,9 +325,10 @@ void TScriptReader::DrawBlock(ScriptBlock block)
                 object.SetWidth(object.GetLineWidth());
         }
         if (Label.AddObject(0, 0, object) >= 0)
-            ++Added;
+            ++Count.Added;
+        else
+            ++Count.LeftOut;
     }
-    BlockPicture.reset();
 }
 
 bool TScriptReader::Key(ScriptBlock block, const ScriptKeyEntry& key, ObjectProperties& object)
@@ -385,7 +405,7 @@ bool TScriptReader::Key(ScriptBlock block, const ScriptKeyEntry& key, ObjectProp
             return false;
         }
         Status = ssOk;
-        LabelHost()->CheckFontExists(object.GetFont());
+        CheckFont(object.GetFont());
         return true;
     }
     case K::Text: {
@@ -479,8 +499,8 @@ bool TScriptReader::Picture(ScriptBlock block, ObjectProperties& object)
         Limit = int32_t(MaxLabelPictureBytes >> 20);
         return false;
     }
-    BlockPicture = std::make_unique<TImage>(nullptr);
-    TBitmapScanLines rows(*BlockPicture->GetPicture()->GetBitmap());
+    auto picture = std::make_unique<TImage>(nullptr);
+    TBitmapScanLines rows(*picture->GetPicture()->GetBitmap());
     const GraphicReadResult result =
         DataSize < 0 ? ReadGraphicData(Cursor, BitmapWidth, BitmapHeight, rows)
                      : ReadGraphicDataPacked(Cursor, DataSize, BitmapWidth, BitmapHeight, rows);
@@ -488,9 +508,11 @@ bool TScriptReader::Picture(ScriptBlock block, ObjectProperties& object)
         Status = ssBadPicture;
         return false;
     }
-    // A text field's or barcode's picture is the printer's; this program draws its own.
+    // A text field's or barcode's picture is the printer's; this program
+    // draws its own. A graphic's is the record's until its next reset.
     if (block == sbGraphic) {
-        object.SourceImage = BlockPicture.get();
+        delete object.SourceImage;
+        object.SourceImage = picture.release();
         PictureBytes += size;
     }
     return true;
@@ -512,14 +534,14 @@ void TScriptReader::AskForFavourite()
 
 } // namespace
 
-int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo,
-                    bool* picturesTooLarge)
+TScriptReadCount ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode,
+                                 const TScriptEcho& echo, bool* picturesTooLarge)
 {
     TScriptReader reader(label, text, mode, echo);
-    const int added = reader.Read();
+    const TScriptReadCount count = reader.Read();
     if (picturesTooLarge)
         *picturesTooLarge = reader.PicturesTooLarge;
-    return added;
+    return count;
 }
 
 WideString PicturesTooLargeText(const AnsiString& fileName)
@@ -544,8 +566,18 @@ int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* pictu
         echo = [host](int32_t number, const AnsiString& line, bool) {
             host->AddDebugLine(CommandEchoLine(number, line));
         };
-    ReadLabelScript(*ActiveLabel, std::string_view(text, size_t(length)), mode, echo, picturesTooLarge);
+    const TScriptReadCount count =
+        ReadLabelScript(*ActiveLabel, std::string_view(text, size_t(length)), mode, echo, picturesTooLarge);
+    if (count.LeftOut > 0)
+        LabelShowMessage(AnsiToWide(ObjectsLeftOutText(count.LeftOut)));
     return 0;
+}
+
+AnsiString ObjectsLeftOutText(int leftOut)
+{
+    return "A label holds at most " + std::to_string(MaxLabelObjects) +
+           " objects: " + std::to_string(leftOut) + (leftOut == 1 ? " object was" : " objects were") +
+           " left out.";
 }
 
 bool LooksLikeLabelText(std::string_view text)

@@ -5,6 +5,7 @@
 // line in the printers' own words and reading goes on with the next line.
 // It also takes the printers' SET_ commands and answers their READ_ ones
 // from a store of its own.
+#include "label/ObjectProperties.h"
 #include "label/ScriptKeywords.h"
 #include "platform/rtl/Types.h"
 
@@ -37,21 +38,36 @@ enum LabelScriptMode : uint8_t {
 // (an "ERROR:" line or a READ_ answer) when it has one.
 using TScriptEcho = std::function<void(int32_t number, const AnsiString& wordOrReply, bool isReply)>;
 
+// The reader's own record, living as long as the program: emptied before
+// every command and filled by each DRAW_ block. What a reset leaves (a
+// barcode's text position, the font style) carries over to the next block
+// that does not set it, in the same text or a later one.
+extern ObjectProperties ScriptObject;
+
+struct TScriptReadCount {
+    int Added = 0;   // objects put on the label
+    int LeftOut = 0; // complete objects the full label refused
+};
+
 // The pictures of a label's graphics, one bit a dot, may take this much
 // memory together; a graphic that would take them beyond is not read.
 inline constexpr int64_t MaxLabelPictureBytes = int64_t(128) << 20;
 
 // Reads `text` into `label`: header fields, printer values and one object per
 // complete DRAW_ block (added through AddObject). `echo`, when given, hears
-// every command. Returns the number of objects added. `picturesTooLarge`,
-// when given, says whether a graphic was left out because the label's
-// pictures would have taken more than MaxLabelPictureBytes.
-int ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode, const TScriptEcho& echo = {},
-                    bool* picturesTooLarge = nullptr);
+// every command. Each font the text names is checked once against this
+// computer's (the label host's CheckFontExists). `picturesTooLarge`, when
+// given, says whether a graphic was left out because the label's pictures
+// would have taken more than MaxLabelPictureBytes.
+TScriptReadCount ReadLabelScript(TFormLabel& label, std::string_view text, uint8_t mode,
+                                 const TScriptEcho& echo = {}, bool* picturesTooLarge = nullptr);
 
 // The program's reader: reads into ActiveLabel and writes "Command n ..."
-// lines to the main window's debug panel while it is visible. Returns 0.
+// lines to the main window's debug panel while it is visible. Objects a full
+// label refused are not dropped in silence: a message says how many. Returns 0.
 int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge = nullptr);
+// "A label holds at most 100 objects: 3 objects were left out."
+AnsiString ObjectsLeftOutText(int leftOut);
 
 // Why a label was refused for the size of its pictures, naming the limit.
 WideString PicturesTooLargeText(const AnsiString& fileName);

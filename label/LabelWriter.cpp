@@ -1,5 +1,7 @@
 #include "label/LabelWriter.h"
 
+#include "label/ScriptKeywords.h"
+
 #include "label/BitmapScanLines.h"
 #include "label/FormLabel.h"
 #include "label/GraphicData.h"
@@ -127,8 +129,13 @@ void TLabelWriter::WriteHeader()
     }
     Header("SET_PRINT_QUANTITY", Label.PrintQuantity);
     if (Label.HasLinkSettings == 1) {
-        Header("SET_DENSITY", std::to_string(Label.Density));
-        Header("SET_SPEED", std::to_string(Label.Speed));
+        // A value the printers refuse is left out (a label read from a text
+        // that set only one of the two has 0 for the other): the label reads
+        // back, and prints, without an error.
+        if (DensityRange.Holds(Label.Density))
+            Header("SET_DENSITY", std::to_string(Label.Density));
+        if (SpeedRange.Holds(Label.Speed))
+            Header("SET_SPEED", std::to_string(Label.Speed));
     }
 }
 

@@ -75,7 +75,12 @@ enum class ScriptCommand {
 
 struct ScriptRange {
     int32_t Minimum = 0, Maximum = 0;
+    constexpr bool Holds(int32_t value) const { return value >= Minimum && value <= Maximum; }
 };
+
+// What SET_DENSITY and SET_SPEED take: the label's own print settings.
+inline constexpr ScriptRange DensityRange{0, 100};
+inline constexpr ScriptRange SpeedRange{100, 600};
 
 struct ScriptCommandEntry {
     std::string_view Word; // empty where only the check value is known

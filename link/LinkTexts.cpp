@@ -3,11 +3,17 @@
 #include "localisation/MessageTexts.h"
 
 const char* const UnknownSerialCommsText = "Unknown serial comms message";
-const char* const ReplyLengthDamagedText = "Printer reply damaged: its length is not a number";
+const char* const ReplyLengthDamagedText = "Printer reply damaged: its length is missing or not a number";
 
 WideString LinkMessageText(int index)
 {
     return MessageTexts.at(index);
+}
+
+AnsiString ReplyIncompleteText(int received, int announced)
+{
+    return "Printer reply incomplete: " + std::to_string(received) + " of " + std::to_string(announced) +
+           " bytes came before the time-out.";
 }
 
 AnsiString MessageTooLongText(size_t limit)

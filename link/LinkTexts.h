@@ -13,8 +13,10 @@ WideString LinkMessageText(int index);
 
 // Texts of the link's own that the message table does not hold.
 extern const char* const UnknownSerialCommsText;
-// A framed reply whose length field is not a number.
+// A framed reply whose length field is not a number, or never comes whole.
 extern const char* const ReplyLengthDamagedText;
+// A framed reply that stopped, or fell too far behind, before its end.
+AnsiString ReplyIncompleteText(int received, int announced);
 // A port number that is no TCP port (below 1 or above 65535).
 AnsiString PortOutOfRangeText(const AnsiString& port);
 // A command longer than the frame's length field can say.

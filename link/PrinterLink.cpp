@@ -181,13 +181,6 @@ bool TPrinterLink::SetupSerialPort(const AnsiString& baud, const AnsiString& par
     return true;
 }
 
-int TPrinterLink::SerialByteAllowanceUs(DWORD baudRate)
-{
-    // Start bit, eight data bits, parity and a stop bit: 11 bits at most.
-    const uint64_t twoCharacters = 2 * 11 * 1000000ull;
-    return baudRate == 0 ? int(twoCharacters / 300) : int((twoCharacters + baudRate - 1) / baudRate);
-}
-
 bool TPrinterLink::ConnectTcp()
 {
     // The port is converted first, so that a conversion error leaves no
@@ -475,77 +468,79 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
 {
     const int modelClass = PrinterModelClass;
     const bool framed = modelClass == 0 || modelClass == 1;
+    const bool silent = firstTimeout == SilentProbeTimeout;
     struct TCursorReset {
         TLinkDisplay* Display;
         ~TCursorReset() { Display->SetBusyCursor(false); }
     } cursorReset{Display};
 
-    // One deadline for the whole reply, so that neither bytes that never
-    // start a frame, nor a trickle, nor a length the bytes never reach keep
-    // the link waiting: the time-out, and an allowance for every byte the
-    // reply announces.
-    const uint32_t start = GetTickCount();
-    uint64_t announced = framed ? 0 : UnframedReplyLimit;
+    // The start of a reply has the time-out. From then on the deadline moves
+    // with the bytes that arrive, never with a length the peer announces: a
+    // reply may fall behind the slowest real line (ByteAllowanceUs a byte) by
+    // the time-out, no more. Bytes that do not advance the frame (zeros in
+    // the length) earn nothing.
+    uint32_t start = GetTickCount();
+    uint64_t earned = 0;
     auto left = [&] {
-        int64_t allowed = firstTimeout + int64_t((announced * uint64_t(ByteAllowanceUs) + 999) / 1000);
+        const int64_t allowed = firstTimeout + int64_t((earned * uint64_t(ByteAllowanceUs) + 999) / 1000);
         return int(std::clamp<int64_t>(allowed - Since(start), 0, INT32_MAX));
     };
 
     uint8_t byte = 0;
-    // A failed read after the start of a reply returns false without a
-    // message, unless the connection was lost. An unframed reply ends there:
-    // a printer that answers and closes the connection is the normal case.
+    TReadStatus status = TReadStatus::Ok;
     auto next = [&](int timeout) {
-        TReadStatus status = ReadByte(byte, std::min(timeout, left()));
-        if (status == TReadStatus::Closed && framed)
-            ReportDropped(firstTimeout);
+        status = ReadByte(byte, std::min(timeout, left()));
         return status == TReadStatus::Ok;
+    };
+    // A framed reply that ends before its end says why, unless a probe runs.
+    auto fail = [&](const AnsiString& why) {
+        if (status == TReadStatus::Closed)
+            ReportDropped(firstTimeout);
+        else if (!silent)
+            CommsError(AnsiToWide(why));
+        return false;
     };
 
     int length = UnframedReplyLimit;
     if (framed) {
         const char startCharacter = ReplyStartCharacter(modelClass);
         do {
-            TReadStatus status = ReadByte(byte, left());
-            if (status == TReadStatus::Closed) {
-                ReportDropped(firstTimeout);
-                return false;
-            }
-            if (status != TReadStatus::Ok) {
-                if (firstTimeout != SilentProbeTimeout)
+            if (!next(firstTimeout)) {
+                if (status == TReadStatus::Closed)
+                    ReportDropped(firstTimeout);
+                else if (!silent)
                     CommsError(LinkMessageText(TextPrinterDidNotRespond));
                 return false;
             }
         } while (char(byte) != startCharacter);
-        announced = uint64_t(ReplySkipCount(modelClass) + ReplyLengthDigits(modelClass));
-        for (int i = 0; i < ReplySkipCount(modelClass); ++i)
+        start = GetTickCount();
+        for (int i = 0; i < ReplySkipCount(modelClass); ++i, ++earned)
             if (!next(byteTimeout))
-                return false;
+                return fail(ReplyLengthDamagedText);
         // Bytes of value 0 are passed over; anything else but a digit is a
-        // damaged reply.
+        // damaged reply, and so are digits that never come.
         length = 0;
         for (int digits = 0; digits < ReplyLengthDigits(modelClass);) {
             if (!next(byteTimeout))
-                return false;
+                return fail(ReplyLengthDamagedText);
             if (byte == 0)
                 continue;
-            if (byte < '0' || byte > '9') {
-                if (firstTimeout != SilentProbeTimeout)
-                    CommsError(AnsiToWide(ReplyLengthDamagedText));
-                return false;
-            }
+            if (byte < '0' || byte > '9')
+                return fail(ReplyLengthDamagedText);
             length = length * 10 + (byte - '0');
             ++digits;
+            ++earned;
         }
-        announced += uint64_t(length) + (modelClass == 1 ? 2 : 0);
     } else {
         byteTimeout = UnframedByteTimeout;
     }
 
-    for (int received = 0; received < length; ++received) {
+    for (int received = 0; received < length; ++received, ++earned) {
         if (!next(byteTimeout)) {
+            // An unframed reply ends where the bytes stop: a printer that
+            // answers and closes the connection is the normal case.
             if (framed)
-                return false;
+                return fail(ReplyIncompleteText(received, length));
             break;
         }
         reply += char(byte);
@@ -557,10 +552,11 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
 
     if (modelClass == 1) {
         if (!next(byteTimeout))
-            return false;
+            return fail(ReplyIncompleteText(length, length));
+        ++earned;
         const uint32_t high = byte;
         if (!next(byteTimeout))
-            return false;
+            return fail(ReplyIncompleteText(length, length));
         const uint32_t sent = (high << 8) | byte;
         if (sent != KeywordCrc(reply))
             CheckValueNote = CheckValueMismatchText(sent, KeywordCrc(reply));

@@ -13,6 +13,14 @@
 
 #include <memory>
 
+// Twice the time an 11-bit character (start bit, eight data bits, parity and
+// a stop bit) takes on a serial line of this speed, in microseconds.
+constexpr int LineByteAllowanceUs(DWORD baudRate)
+{
+    const uint64_t twoCharacters = 2 * 11 * 1000000ull;
+    return baudRate == 0 ? int(twoCharacters / 300) : int((twoCharacters + baudRate - 1) / baudRate);
+}
+
 class TPrinterLink {
 public:
     // Serial bodies go out in chunks of this size so that the progress bar moves.
@@ -27,12 +35,15 @@ public:
     static constexpr int UnframedByteTimeout = 500;
     // One step of the reply wait, counted down on the main window.
     static constexpr int WaitStep = 100;
-    // A reply has one deadline: the time-out for its start, and once a frame
-    // has started, this much more for every byte it still announces. Over TCP
-    // that is 20 us a byte (50 KB/s); a serial line gets twice the time an
-    // 11-bit character takes at its speed.
-    static constexpr int NetworkByteAllowanceUs = 20;
-    static int SerialByteAllowanceUs(DWORD baudRate);
+    // A reply has the time-out for its start; once a frame has started, its
+    // deadline moves on by this much for every byte that has arrived, so that
+    // a reply may fall behind the slowest real line by the time-out and no
+    // more, whatever length it announces. A serial line gets twice the time
+    // an 11-bit character takes at its speed; TCP the same at 9600 baud, the
+    // slowest line a printer is set to, which no printer on a network comes near.
+    static constexpr int SerialByteAllowanceUs(DWORD baudRate) { return LineByteAllowanceUs(baudRate); }
+    static constexpr DWORD SlowestLineBaud = 9600;
+    static constexpr int NetworkByteAllowanceUs = LineByteAllowanceUs(SlowestLineBaud);
 
     TPrinterLink();
     ~TPrinterLink();

@@ -34,7 +34,7 @@ AnsiString Dotted(uint32_t address)
 {
     in_addr in;
     in.s_addr = address;
-    return WSocket_inet_ntoa(in);
+    return AsyncSocketCall_inet_ntoa(in);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ TCustomAsyncSocket::~TCustomAsyncSocket()
     } catch (...) {
     }
     if (HSocket != INVALID_SOCKET) {
-        WSocket_closesocket(HSocket);
+        AsyncSocketCall_closesocket(HSocket);
         HSocket = INVALID_SOCKET;
     }
     BufList.clear();
@@ -280,12 +280,12 @@ void TCustomAsyncSocket::RaiseExceptionFmt(const AnsiString& Fmt, std::initializ
 
 void TCustomAsyncSocket::SocketError(const AnsiString& FuncName)
 {
-    int code = WSocket_WSAGetLastError();
+    int code = AsyncSocketCall_WSAGetLastError();
     AnsiString line =
         "Error " + IntToStr(code) + " in function " + FuncName + "\r\n" + AsyncSocketErrorDesc(code);
     if (code == WSAECONNRESET || code == WSAENOTCONN) {
         if (HSocket != INVALID_SOCKET)
-            WSocket_closesocket(HSocket);
+            AsyncSocketCall_closesocket(HSocket);
         HSocket = INVALID_SOCKET;
         if (State != wsClosed)
             TriggerSessionClosed(WORD(code));
@@ -419,7 +419,7 @@ bool TCustomAsyncSocket::Connect()
     }
 
     DeleteBufferedData();
-    HSocket = WSocket_socket(AF_INET, SocketType, Proto);
+    HSocket = AsyncSocketCall_socket(AF_INET, SocketType, Proto);
     if (HSocket == INVALID_SOCKET) {
         SocketError("Connect (socket)");
         return false;
@@ -427,27 +427,27 @@ bool TCustomAsyncSocket::Connect()
     ++Session;
     ChangeState(wsOpened);
     if (State != wsOpened) {
-        WSocket_WSASetLastError(WSAEINVAL);
+        AsyncSocketCall_WSASetLastError(WSAEINVAL);
         SocketError("Connect (Invalid operation in OnChangeState)");
         return false;
     }
 
     int on = 1;
     if (SocketType == SOCK_STREAM || SocketType == SOCK_RAW) {
-        if (ReuseAddr && WSocket_setsockopt(HSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&on),
-                                            sizeof on) != 0) {
+        if (ReuseAddr && AsyncSocketCall_setsockopt(HSocket, SOL_SOCKET, SO_REUSEADDR,
+                                                    reinterpret_cast<char*>(&on), sizeof on) != 0) {
             SocketError("setsockopt(SO_REUSEADDR)");
             return false;
         }
         if (SocketType == SOCK_STREAM && (ComponentOptions & wsoTcpNoDelay) &&
-            WSocket_setsockopt(HSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&on), sizeof on) !=
-                0) {
+            AsyncSocketCall_setsockopt(HSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&on),
+                                       sizeof on) != 0) {
             SocketError("setsockopt(IPPROTO_TCP, TCP_NODELAY)");
             return false;
         }
         SetLingerOption();
-        if (WSocket_setsockopt(HSocket, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<char*>(&on), sizeof on) !=
-            0) {
+        if (AsyncSocketCall_setsockopt(HSocket, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<char*>(&on),
+                                       sizeof on) != 0) {
             SocketError("setsockopt(SO_KEEPALIVE)");
             return false;
         }
@@ -459,8 +459,8 @@ bool TCustomAsyncSocket::Connect()
         if (MultiCast) {
             if (MultiCastIpTTL != 1) {
                 int ttl = MultiCastIpTTL;
-                if (WSocket_setsockopt(HSocket, IPPROTO_IP, IP_MULTICAST_TTL, reinterpret_cast<char*>(&ttl),
-                                       sizeof ttl) != 0) {
+                if (AsyncSocketCall_setsockopt(HSocket, IPPROTO_IP, IP_MULTICAST_TTL,
+                                               reinterpret_cast<char*>(&ttl), sizeof ttl) != 0) {
                     SocketError("setsockopt(IP_MULTICAST_TTL)");
                     return false;
                 }
@@ -468,23 +468,23 @@ bool TCustomAsyncSocket::Connect()
             if (LocalAddr != "0.0.0.0") {
                 in_addr local;
                 local.s_addr = AsyncSocketResolveHost(LocalAddr);
-                if (WSocket_setsockopt(HSocket, IPPROTO_IP, IP_MULTICAST_IF, reinterpret_cast<char*>(&local),
-                                       sizeof local) != 0) {
+                if (AsyncSocketCall_setsockopt(HSocket, IPPROTO_IP, IP_MULTICAST_IF,
+                                               reinterpret_cast<char*>(&local), sizeof local) != 0) {
                     SocketError("setsockopt(IP_MULTICAST_IF)");
                     return false;
                 }
             }
         }
         if (Sin.sin_addr.s_addr == INADDR_BROADCAST &&
-            WSocket_setsockopt(HSocket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<char*>(&on), sizeof on) !=
-                0) {
+            AsyncSocketCall_setsockopt(HSocket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<char*>(&on),
+                                       sizeof on) != 0) {
             SocketError("setsockopt(SO_BROADCAST)");
             return false;
         }
     }
 
     SelectEvent = ConnectEvents;
-    if (WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent) != 0) {
+    if (AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent) != 0) {
         SocketError("WSAAsyncSelect");
         return false;
     }
@@ -493,12 +493,12 @@ bool TCustomAsyncSocket::Connect()
         TriggerSessionConnectedSpecial(0);
         return true;
     }
-    if (WSocket_connect(HSocket, reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin) == 0 ||
-        WSocket_WSAGetLastError() == WSAEWOULDBLOCK) {
+    if (AsyncSocketCall_connect(HSocket, reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin) == 0 ||
+        AsyncSocketCall_WSAGetLastError() == WSAEWOULDBLOCK) {
         ChangeState(wsConnecting);
         return true;
     }
-    LastError = WSocket_WSAGetLastError();
+    LastError = AsyncSocketCall_WSAGetLastError();
     SocketError("Connect");
     return false;
 }
@@ -509,13 +509,13 @@ bool TCustomAsyncSocket::BindSocket()
     local.sin_family = AF_INET;
     local.sin_port = htons(LocalPortNum);
     local.sin_addr.s_addr = LocalAddr == "0.0.0.0" ? INADDR_ANY : AsyncSocketResolveHost(LocalAddr);
-    if (WSocket_bind(HSocket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        RaiseExceptionFmt("winsock.bind failed, error #%d", {WSocket_WSAGetLastError()});
+    if (AsyncSocketCall_bind(HSocket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        RaiseExceptionFmt("winsock.bind failed, error #%d", {AsyncSocketCall_WSAGetLastError()});
         return false;
     }
     int length = sizeof local;
-    if (WSocket_getsockname(HSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-        RaiseExceptionFmt("winsock.getsockname failed, error #%d", {WSocket_WSAGetLastError()});
+    if (AsyncSocketCall_getsockname(HSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        RaiseExceptionFmt("winsock.getsockname failed, error #%d", {AsyncSocketCall_WSAGetLastError()});
         return false;
     }
     LocalPortNum = ntohs(local.sin_port);
@@ -534,25 +534,25 @@ void TCustomAsyncSocket::SetLingerOption()
     linger value{};
     value.l_onoff = LingerOnOff == wsLingerOn ? 1 : 0;
     value.l_linger = LingerTimeout;
-    if (WSocket_setsockopt(HSocket, SOL_SOCKET, SO_LINGER, reinterpret_cast<char*>(&value), sizeof value) !=
-        0)
+    if (AsyncSocketCall_setsockopt(HSocket, SOL_SOCKET, SO_LINGER, reinterpret_cast<char*>(&value),
+                                   sizeof value) != 0)
         SocketError("setsockopt(SO_LINGER)");
 }
 
 bool TCustomAsyncSocket::Listen()
 {
     if (!PortAssigned) {
-        WSocket_WSASetLastError(WSAEINVAL);
+        AsyncSocketCall_WSASetLastError(WSAEINVAL);
         SocketError("listen: port not assigned");
         return false;
     }
     if (!ProtoAssigned) {
-        WSocket_WSASetLastError(WSAEINVAL);
+        AsyncSocketCall_WSASetLastError(WSAEINVAL);
         SocketError("listen: protocol not assigned");
         return false;
     }
     if (!AddrAssigned) {
-        WSocket_WSASetLastError(WSAEINVAL);
+        AsyncSocketCall_WSASetLastError(WSAEINVAL);
         SocketError("listen: address not assigned");
         return false;
     }
@@ -580,7 +580,7 @@ bool TCustomAsyncSocket::Listen()
     }
 
     DeleteBufferedData();
-    HSocket = WSocket_socket(AF_INET, SocketType, Proto);
+    HSocket = AsyncSocketCall_socket(AF_INET, SocketType, Proto);
     if (HSocket == INVALID_SOCKET) {
         SocketError("socket");
         return false;
@@ -588,37 +588,37 @@ bool TCustomAsyncSocket::Listen()
     ++Session;
     // Fails the set-up step by step: the socket goes, the state stays closed.
     auto failAndClose = [this](const AnsiString& name) {
-        int error = WSocket_WSAGetLastError();
-        WSocket_closesocket(HSocket);
+        int error = AsyncSocketCall_WSAGetLastError();
+        AsyncSocketCall_closesocket(HSocket);
         HSocket = INVALID_SOCKET;
         if (State != wsClosed) {
             CloseInvoked = true;
             ChangeState(wsClosed);
         }
-        WSocket_WSASetLastError(error);
+        AsyncSocketCall_WSASetLastError(error);
         SocketError(name);
         return false;
     };
     int on = 1;
-    if (ReuseAddr &&
-        WSocket_setsockopt(HSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&on), sizeof on) != 0)
+    if (ReuseAddr && AsyncSocketCall_setsockopt(HSocket, SOL_SOCKET, SO_REUSEADDR,
+                                                reinterpret_cast<char*>(&on), sizeof on) != 0)
         return failAndClose("setsockopt(SO_REUSEADDR)");
-    if (WSocket_bind(HSocket, reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin) != 0)
+    if (AsyncSocketCall_bind(HSocket, reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin) != 0)
         return failAndClose("Bind");
     ChangeState(wsBound);
     switch (SocketType) {
     case SOCK_STREAM:
-        if (WSocket_listen(HSocket, ListenBacklog) != 0)
+        if (AsyncSocketCall_listen(HSocket, ListenBacklog) != 0)
             return failAndClose("Listen");
         ChangeState(wsListening);
         break;
     case SOCK_DGRAM:
         if (MultiCast) {
             ip_mreq request{};
-            request.imr_multiaddr.s_addr = WSocket_inet_addr(MultiCastAddrStr.c_str());
+            request.imr_multiaddr.s_addr = AsyncSocketCall_inet_addr(MultiCastAddrStr.c_str());
             request.imr_interface.s_addr = Sin.sin_addr.s_addr;
-            if (WSocket_setsockopt(HSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<char*>(&request),
-                                   sizeof request) != 0) {
+            if (AsyncSocketCall_setsockopt(HSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP,
+                                           reinterpret_cast<char*>(&request), sizeof request) != 0) {
                 SocketError("setsockopt(IP_ADD_MEMBERSHIP)");
                 return false;
             }
@@ -630,8 +630,8 @@ bool TCustomAsyncSocket::Listen()
     case SOCK_RAW:
         if (ComponentOptions & wsoSIO_RCVALL) {
             DWORD value = 1, returned = 0;
-            if (WSocket_WSAIoctl(HSocket, SIO_RCVALL, &value, sizeof value, nullptr, 0, &returned, nullptr,
-                                 nullptr) != 0)
+            if (AsyncSocketCall_WSAIoctl(HSocket, SIO_RCVALL, &value, sizeof value, nullptr, 0, &returned,
+                                         nullptr, nullptr) != 0)
                 return failAndClose("WSAIoctl(SIO_RCVALL)");
         }
         ChangeState(wsListening);
@@ -645,7 +645,7 @@ bool TCustomAsyncSocket::Listen()
     if (HSocket == INVALID_SOCKET)
         return false;
     SelectEvent = ListenEvents;
-    if (WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent) != 0) {
+    if (AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent) != 0) {
         SocketError("WSAASyncSelect");
         return false;
     }
@@ -655,13 +655,13 @@ bool TCustomAsyncSocket::Listen()
 SOCKET TCustomAsyncSocket::Accept()
 {
     if (State != wsListening) {
-        WSocket_WSASetLastError(WSAEINVAL);
+        AsyncSocketCall_WSASetLastError(WSAEINVAL);
         SocketError("not a listening socket");
         return INVALID_SOCKET;
     }
     sockaddr_in peer{};
     int length = sizeof peer;
-    ASocket = WSocket_accept(HSocket, reinterpret_cast<sockaddr*>(&peer), &length);
+    ASocket = AsyncSocketCall_accept(HSocket, reinterpret_cast<sockaddr*>(&peer), &length);
     if (ASocket == INVALID_SOCKET)
         SocketError("Accept");
     return ASocket;
@@ -670,12 +670,12 @@ SOCKET TCustomAsyncSocket::Accept()
 void TCustomAsyncSocket::Dup(SOCKET NewHSocket)
 {
     if (NewHSocket == 0 || NewHSocket == INVALID_SOCKET) {
-        WSocket_WSASetLastError(WSAEINVAL);
+        AsyncSocketCall_WSASetLastError(WSAEINVAL);
         SocketError("Dup");
         return;
     }
     if (State != wsClosed) {
-        if (HSocket != INVALID_SOCKET && WSocket_closesocket(HSocket) != 0) {
+        if (HSocket != INVALID_SOCKET && AsyncSocketCall_closesocket(HSocket) != 0) {
             HSocket = INVALID_SOCKET;
             SocketError("Dup (closesocket)");
             return;
@@ -686,7 +686,7 @@ void TCustomAsyncSocket::Dup(SOCKET NewHSocket)
     ++Session;
     SetLingerOption();
     SelectEvent = DupEvents;
-    if (WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent) != 0) {
+    if (AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent) != 0) {
         SocketError("WSAAsyncSelect");
         return;
     }
@@ -724,7 +724,7 @@ void TCustomAsyncSocket::Release()
 void TCustomAsyncSocket::Shutdown(int How)
 {
     if (HSocket != INVALID_SOCKET)
-        WSocket_shutdown(HSocket, How);
+        AsyncSocketCall_shutdown(HSocket, How);
 }
 
 void TCustomAsyncSocket::InternalClose(bool Shut, WORD ErrCode)
@@ -740,8 +740,8 @@ void TCustomAsyncSocket::InternalClose(bool Shut, WORD ErrCode)
         return;
     if (Shut)
         Shutdown(SHUT_WR);
-    if (WSocket_closesocket(HSocket) != 0) {
-        int error = WSocket_WSAGetLastError();
+    if (AsyncSocketCall_closesocket(HSocket) != 0) {
+        int error = AsyncSocketCall_WSAGetLastError();
         HSocket = INVALID_SOCKET;
         if (error != WSANOTINITIALISED) {
             ChangeState(wsClosed);
@@ -824,7 +824,7 @@ bool TCustomAsyncSocket::PutDataInSendBuffer(const void* Data, int Len)
 int TCustomAsyncSocket::Send(const void* Data, int Len)
 {
     if (State != wsConnected && State != wsSocksConnected) {
-        WSocket_WSASetLastError(WSAENOTCONN);
+        AsyncSocketCall_WSASetLastError(WSAENOTCONN);
         SocketError("Send");
         return -1;
     }
@@ -832,7 +832,7 @@ int TCustomAsyncSocket::Send(const void* Data, int Len)
         return 0;
     if (!PutDataInSendBuffer(Data, Len)) {
         // The peer takes nothing while we keep queueing: refuse, not grow.
-        WSocket_WSASetLastError(WSAENOBUFS);
+        AsyncSocketCall_WSASetLastError(WSAENOBUFS);
         SocketError("Send");
         return -1;
     }
@@ -878,13 +878,13 @@ void TCustomAsyncSocket::TryToSend()
         if (count == 0)
             break;
         if (count < 0) {
-            int error = WSocket_WSAGetLastError();
+            int error = AsyncSocketCall_WSAGetLastError();
             if (IsSessionLost(error)) {
                 CloseInvoked = true;
                 Close();
                 TriggerSessionClosed(WORD(error));
             } else if (error != WSAEWOULDBLOCK) {
-                WSocket_WSASetLastError(error);
+                AsyncSocketCall_WSASetLastError(error);
                 SocketError("TryToSend failed");
             }
             break;
@@ -899,10 +899,10 @@ int TCustomAsyncSocket::RealSend(const void* Data, int Len)
 {
     int result;
     if (SocketType == SOCK_DGRAM)
-        result = WSocket_sendto(HSocket, static_cast<const char*>(Data), Len, SendFlagsValue,
-                                reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin);
+        result = AsyncSocketCall_sendto(HSocket, static_cast<const char*>(Data), Len, SendFlagsValue,
+                                        reinterpret_cast<const sockaddr*>(&Sin), sizeof Sin);
     else
-        result = WSocket_send(HSocket, static_cast<const char*>(Data), Len, SendFlagsValue);
+        result = AsyncSocketCall_send(HSocket, static_cast<const char*>(Data), Len, SendFlagsValue);
     if (result > 0)
         TriggerSendData(result);
     return result;
@@ -910,8 +910,8 @@ int TCustomAsyncSocket::RealSend(const void* Data, int Len)
 
 int TCustomAsyncSocket::SendTo(const sockaddr_in& Dest, int DestLen, const void* Data, int Len)
 {
-    int result = WSocket_sendto(HSocket, static_cast<const char*>(Data), Len, SendFlagsValue,
-                                reinterpret_cast<const sockaddr*>(&Dest), DestLen);
+    int result = AsyncSocketCall_sendto(HSocket, static_cast<const char*>(Data), Len, SendFlagsValue,
+                                        reinterpret_cast<const sockaddr*>(&Dest), DestLen);
     if (result > 0)
         TriggerSendData(result);
     if (SocketType == SOCK_DGRAM && AllSent)
@@ -924,21 +924,21 @@ int TCustomAsyncSocket::SendTo(const sockaddr_in& Dest, int DestLen, const void*
 
 int TCustomAsyncSocket::DoRecv(void* Buffer, int BufferSize, int Flags)
 {
-    return WSocket_recv(HSocket, static_cast<char*>(Buffer), BufferSize, Flags);
+    return AsyncSocketCall_recv(HSocket, static_cast<char*>(Buffer), BufferSize, Flags);
 }
 
 int TCustomAsyncSocket::DoRecvFrom(SOCKET FHSocket, void* Buffer, int BufferSize, int Flags,
                                    sockaddr_in& From, int& FromLen)
 {
-    return WSocket_recvfrom(FHSocket, static_cast<char*>(Buffer), BufferSize, Flags,
-                            reinterpret_cast<sockaddr*>(&From), &FromLen);
+    return AsyncSocketCall_recvfrom(FHSocket, static_cast<char*>(Buffer), BufferSize, Flags,
+                                    reinterpret_cast<sockaddr*>(&From), &FromLen);
 }
 
 int TCustomAsyncSocket::Receive(void* Buffer, int BufferSize)
 {
     int result = DoRecv(Buffer, BufferSize, 0);
     if (result < 0)
-        LastError = WSocket_WSAGetLastError();
+        LastError = AsyncSocketCall_WSAGetLastError();
     else
         ReadCount += result;
     return result;
@@ -963,7 +963,7 @@ int TCustomAsyncSocket::ReceiveFrom(void* Buffer, int BufferSize, sockaddr_in& F
 {
     int result = DoRecvFrom(HSocket, Buffer, BufferSize, 0, From, FromLen);
     if (result < 0)
-        LastError = WSocket_WSAGetLastError();
+        LastError = AsyncSocketCall_WSAGetLastError();
     else
         ReadCount += result;
     return result;
@@ -971,7 +971,7 @@ int TCustomAsyncSocket::ReceiveFrom(void* Buffer, int BufferSize, sockaddr_in& F
 
 int TCustomAsyncSocket::PeekData(void* Buffer, int BufferSize)
 {
-    return WSocket_recv(HSocket, static_cast<char*>(Buffer), BufferSize, MSG_PEEK);
+    return AsyncSocketCall_recv(HSocket, static_cast<char*>(Buffer), BufferSize, MSG_PEEK);
 }
 
 int TCustomAsyncSocket::GetRcvdCount()
@@ -979,7 +979,7 @@ int TCustomAsyncSocket::GetRcvdCount()
     if (ComponentState & csDesigning)
         return -1;
     unsigned long count = 0;
-    if (WSocket_ioctlsocket(HSocket, FIONREAD, &count) == SOCKET_ERROR) {
+    if (AsyncSocketCall_ioctlsocket(HSocket, FIONREAD, &count) == SOCKET_ERROR) {
         SocketError("ioctlSocket");
         return -1;
     }
@@ -991,13 +991,13 @@ void TCustomAsyncSocket::ASyncReceive(WORD ErrCode, TAsyncSocketOptions MySocket
     for (;;) {
         int readBefore = ReadCount;
         unsigned long waitingBefore = 0;
-        WSocket_ioctlsocket(HSocket, FIONREAD, &waitingBefore);
+        AsyncSocketCall_ioctlsocket(HSocket, FIONREAD, &waitingBefore);
         LastError = 0;
         try {
             if (!TriggerDataAvailable(ErrCode)) {
                 char drain[DrainChunk];
                 if (DoRecv(drain, DrainChunk, 0) < 0) {
-                    int error = WSocket_WSAGetLastError();
+                    int error = AsyncSocketCall_WSAGetLastError();
                     LastError = error == WSAEWOULDBLOCK ? 0 : error;
                     break;
                 }
@@ -1013,8 +1013,8 @@ void TCustomAsyncSocket::ASyncReceive(WORD ErrCode, TAsyncSocketOptions MySocket
             if (HSocket == INVALID_SOCKET)
                 break;
             unsigned long count = 0;
-            if (WSocket_ioctlsocket(HSocket, FIONREAD, &count) == SOCKET_ERROR) {
-                LastError = WSocket_WSAGetLastError();
+            if (AsyncSocketCall_ioctlsocket(HSocket, FIONREAD, &count) == SOCKET_ERROR) {
+                LastError = AsyncSocketCall_WSAGetLastError();
                 break;
             }
             if (count == 0)
@@ -1162,12 +1162,12 @@ void TCustomAsyncSocket::ReverseDnsLookup(const AnsiString& HostAddr)
 void TCustomAsyncSocket::StartDnsLookup(bool Reverse, const AnsiString& Text)
 {
     if (DnsLookupHandle) {
-        WSocket_WSACancelAsyncRequest(DnsLookupHandle);
+        AsyncSocketCall_WSACancelAsyncRequest(DnsLookupHandle);
         DnsLookupHandle = 0;
     }
     DnsResult.clear();
     DnsResultList->Clear();
-    uint32_t address = WSocket_inet_addr(Text.c_str());
+    uint32_t address = AsyncSocketCall_inet_addr(Text.c_str());
     if (!Reverse && AsyncSocketIsDottedIP(Text) && address != INADDR_NONE) {
         DnsResult = Dotted(address);
         DnsResultList->Add(DnsResult);
@@ -1180,14 +1180,14 @@ void TCustomAsyncSocket::StartDnsLookup(bool Reverse, const AnsiString& Text)
     }
     EarlyReply.reset();
     if (Reverse)
-        DnsLookupHandle = WSocket_WSAAsyncGetHostByAddr(GetWindowHandle(), WM_ASYNCGETHOSTBYADDR,
-                                                        reinterpret_cast<const char*>(&address), 4, AF_INET,
-                                                        DnsReplyBuffer, DnsReplyBufferSize);
+        DnsLookupHandle = AsyncSocketCall_WSAAsyncGetHostByAddr(GetWindowHandle(), WM_ASYNCGETHOSTBYADDR,
+                                                                reinterpret_cast<const char*>(&address), 4,
+                                                                AF_INET, DnsReplyBuffer, DnsReplyBufferSize);
     else
-        DnsLookupHandle = WSocket_WSAAsyncGetHostByName(GetWindowHandle(), WM_ASYNCGETHOSTBYNAME,
-                                                        Text.c_str(), DnsReplyBuffer, DnsReplyBufferSize);
+        DnsLookupHandle = AsyncSocketCall_WSAAsyncGetHostByName(
+            GetWindowHandle(), WM_ASYNCGETHOSTBYNAME, Text.c_str(), DnsReplyBuffer, DnsReplyBufferSize);
     if (!DnsLookupHandle) {
-        RaiseExceptionFmt("%s: can't start DNS lookup, error #%d", {Text, WSocket_WSAGetLastError()});
+        RaiseExceptionFmt("%s: can't start DNS lookup, error #%d", {Text, AsyncSocketCall_WSAGetLastError()});
         return;
     }
     if (EarlyReply) {
@@ -1244,7 +1244,7 @@ void TCustomAsyncSocket::CancelDnsLookup()
 {
     if (!DnsLookupHandle)
         return;
-    if (WSocket_WSACancelAsyncRequest(DnsLookupHandle) != 0) {
+    if (AsyncSocketCall_WSACancelAsyncRequest(DnsLookupHandle) != 0) {
         DnsLookupHandle = 0;
         SocketError("WSACancelAsyncRequest");
         return;
@@ -1263,11 +1263,11 @@ AnsiString TCustomAsyncSocket::GetPeerAddr()
         return "error";
     sockaddr_in peer{};
     int length = sizeof peer;
-    if (WSocket_getpeername(HSocket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+    if (AsyncSocketCall_getpeername(HSocket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
         SocketError("GetPeerAddr");
         return "error";
     }
-    return WSocket_inet_ntoa(peer.sin_addr);
+    return AsyncSocketCall_inet_ntoa(peer.sin_addr);
 }
 
 AnsiString TCustomAsyncSocket::GetPeerPort()
@@ -1276,7 +1276,7 @@ AnsiString TCustomAsyncSocket::GetPeerPort()
         return "error";
     sockaddr_in peer{};
     int length = sizeof peer;
-    if (WSocket_getpeername(HSocket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+    if (AsyncSocketCall_getpeername(HSocket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
         SocketError("GetPeerPort");
         return "error";
     }
@@ -1287,7 +1287,7 @@ int TCustomAsyncSocket::GetPeerName(sockaddr_in& Name, int NameLen)
 {
     if (State != wsConnected)
         return -1;
-    return WSocket_getpeername(HSocket, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+    return AsyncSocketCall_getpeername(HSocket, reinterpret_cast<sockaddr*>(&Name), &NameLen);
 }
 
 AnsiString TCustomAsyncSocket::GetXPort()
@@ -1296,7 +1296,7 @@ AnsiString TCustomAsyncSocket::GetXPort()
         return "error";
     sockaddr_in local{};
     int length = sizeof local;
-    if (WSocket_getsockname(HSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    if (AsyncSocketCall_getsockname(HSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
         return "error";
     return IntToStr(ntohs(local.sin_port));
 }
@@ -1307,14 +1307,14 @@ AnsiString TCustomAsyncSocket::GetXAddr()
         return "error";
     sockaddr_in local{};
     int length = sizeof local;
-    if (WSocket_getsockname(HSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    if (AsyncSocketCall_getsockname(HSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
         return "error";
-    return WSocket_inet_ntoa(local.sin_addr);
+    return AsyncSocketCall_inet_ntoa(local.sin_addr);
 }
 
 int TCustomAsyncSocket::GetSockName(sockaddr_in& Name, int& NameLen)
 {
-    return WSocket_getsockname(HSocket, reinterpret_cast<sockaddr*>(&Name), &NameLen);
+    return AsyncSocketCall_getsockname(HSocket, reinterpret_cast<sockaddr*>(&Name), &NameLen);
 }
 
 // ---------------------------------------------------------------------------
@@ -1324,14 +1324,14 @@ void TCustomAsyncSocket::Pause()
 {
     Paused = true;
     if (HSocket != INVALID_SOCKET)
-        WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), 0, 0);
+        AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), 0, 0);
 }
 
 void TCustomAsyncSocket::Resume()
 {
     Paused = false;
     if (HSocket != INVALID_SOCKET)
-        WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent);
+        AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent);
 }
 
 void TCustomAsyncSocket::ThreadDetach()
@@ -1341,7 +1341,7 @@ void TCustomAsyncSocket::ThreadDetach()
         return;
     }
     if (HSocket != INVALID_SOCKET)
-        WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), 0, 0);
+        AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), 0, 0);
     DeallocateSocketHWnd();
 }
 
@@ -1353,7 +1353,7 @@ void TCustomAsyncSocket::ThreadAttach()
     }
     AllocateSocketHWnd();
     if (HSocket != INVALID_SOCKET)
-        WSocket_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent);
+        AsyncSocketCall_WSAAsyncSelect(HSocket, GetWindowHandle(), WM_ASYNCSELECT, SelectEvent);
 }
 
 void TCustomAsyncSocket::ProcessMessages()

@@ -86,7 +86,7 @@ int TCustomLineAsyncSocket::DoRecv(void* Buffer, int BufferSize, int Flags)
     bool peek = (Flags & MSG_PEEK) != 0;
     if (LineMode && !LineEnd.empty()) {
         if (LineLength <= 0) {
-            WSocket_WSASetLastError(WSAEWOULDBLOCK);
+            AsyncSocketCall_WSASetLastError(WSAEWOULDBLOCK);
             return -1;
         }
         count = std::min(count, size_t(LineLength));

@@ -63,7 +63,7 @@ public:
 TCustomSmtpClient::TCustomSmtpClient(TComponent* AOwner) : TComponent(AOwner)
 {
     Window = new TSmtpWindow(this);
-    WSocket->OnSessionClosed = [this](TObject*, WORD Error) { WSocketSessionClosed(Error); };
+    Socket->OnSessionClosed = [this](TObject*, WORD Error) { SocketSessionClosed(Error); };
     ReplyTimer = new QTimer();
     ReplyTimer->setSingleShot(true);
     QObject::connect(ReplyTimer, &QTimer::timeout, ReplyTimer, [this]() {
@@ -79,12 +79,12 @@ TCustomSmtpClient::~TCustomSmtpClient()
     Destroying();
     delete ReplyTimer;
     Tls.reset();
-    WSocket->OnSessionClosed = nullptr;
-    WSocket->OnSessionConnected = nullptr;
-    WSocket->OnDataAvailable = nullptr;
-    WSocket->OnDataSent = nullptr;
-    WSocket->OnDnsLookupDone = nullptr;
-    WSocket.reset();
+    Socket->OnSessionClosed = nullptr;
+    Socket->OnSessionConnected = nullptr;
+    Socket->OnDataAvailable = nullptr;
+    Socket->OnDataSent = nullptr;
+    Socket->OnDnsLookupDone = nullptr;
+    Socket.reset();
     WipeSecret(Password);
     if (Window) {
         Window->Client = nullptr;
@@ -345,13 +345,13 @@ void TCustomSmtpClient::CheckValues(bool forMessage)
 
 void TCustomSmtpClient::SendSessionText(const AnsiString& Text)
 {
-    if (WSocket->GetState() != wsConnected)
+    if (Socket->GetState() != wsConnected)
         return;
     if (Tls) {
-        WSocket->SendStr(Tls->Encrypt(Text));
+        Socket->SendStr(Tls->Encrypt(Text));
         return;
     }
-    WSocket->SendStr(Text);
+    Socket->SendStr(Text);
 }
 
 void TCustomSmtpClient::SendCommand(const AnsiString& Cmd, const AnsiString& DisplayText)
@@ -431,7 +431,7 @@ void TCustomSmtpClient::HandleLine()
             SetErrorMessage();
             RequestResult = code ? code : 500;
             ClosingCode = RequestResult;
-            WSocket->Close();
+            Socket->Close();
             return;
         }
         StateChange(smtpConnected);
@@ -449,19 +449,19 @@ void TCustomSmtpClient::HandleLine()
     }
 }
 
-void TCustomSmtpClient::WSocketDataAvailable(WORD)
+void TCustomSmtpClient::SocketDataAvailable(WORD)
 {
     AnsiString plain;
     if (Tls) {
         char raw[4096];
-        int count = WSocket->Receive(raw, sizeof raw);
+        int count = Socket->Receive(raw, sizeof raw);
         if (count <= 0)
             return;
         bool wasEstablished = Tls->Established();
         AnsiString failure;
         AnsiString reply = Tls->Decrypt(raw, count, plain, failure);
         if (!reply.empty())
-            WSocket->SendStr(reply);
+            Socket->SendStr(reply);
         if (!failure.empty()) {
             TlsHandshakeDone(false, failure);
             return;
@@ -471,14 +471,14 @@ void TCustomSmtpClient::WSocketDataAvailable(WORD)
         if (Tls && Tls->PeerClosed()) {
             // The server ends TLS (after QUIT): answer in kind and hang up
             // once its last words are read.
-            WSocket->SendStr(Tls->Shutdown());
-            WSocket->CloseDelayed();
+            Socket->SendStr(Tls->Shutdown());
+            Socket->CloseDelayed();
         }
     } else {
         int room = 0;
         char* at = ReplyBuffer.FreeSpace(room);
         if (room > 0) {
-            int count = WSocket->Receive(at, room);
+            int count = Socket->Receive(at, room);
             if (count <= 0)
                 return;
             ReplyBuffer.Commit(count);
@@ -529,11 +529,11 @@ void TCustomSmtpClient::Connect()
     ErrorMessage.clear();
     LastResponse.clear();
     StateChange(smtpDnsLookup);
-    WSocket->OnDataSent = nullptr;
-    WSocket->OnDnsLookupDone = [this](TObject*, WORD Error) { WSocketDnsLookupDone(Error); };
+    Socket->OnDataSent = nullptr;
+    Socket->OnDnsLookupDone = [this](TObject*, WORD Error) { SocketDnsLookupDone(Error); };
     StartReplyTimer();
     try {
-        WSocket->DnsLookup(Host);
+        Socket->DnsLookup(Host);
     } catch (...) {
         StopReplyTimer();
         RequestDoneFlag = true;
@@ -542,7 +542,7 @@ void TCustomSmtpClient::Connect()
     }
 }
 
-void TCustomSmtpClient::WSocketDnsLookupDone(WORD Error)
+void TCustomSmtpClient::SocketDnsLookupDone(WORD Error)
 {
     if (Error != 0) {
         LastResponse = "500 " + AsyncSocketErrorDesc(Error) + " (Winsock error #" + IntToStr(Error) + ")";
@@ -554,26 +554,26 @@ void TCustomSmtpClient::WSocketDnsLookupDone(WORD Error)
         TriggerRequestDone(Error);
         return;
     }
-    WSocket->SetAddr(WSocket->GetDnsResult());
-    WSocket->SetLocalAddr(LocalAddr);
-    WSocket->SetProtoText("tcp");
-    WSocket->SetPort(Port);
-    WSocket->OnSessionConnected = [this](TObject*, WORD E) { WSocketSessionConnected(E); };
-    WSocket->OnDataAvailable = [this](TObject*, WORD E) { WSocketDataAvailable(E); };
+    Socket->SetAddr(Socket->GetDnsResult());
+    Socket->SetLocalAddr(LocalAddr);
+    Socket->SetProtoText("tcp");
+    Socket->SetPort(Port);
+    Socket->OnSessionConnected = [this](TObject*, WORD E) { SocketSessionConnected(E); };
+    Socket->OnDataAvailable = [this](TObject*, WORD E) { SocketDataAvailable(E); };
     StateChange(smtpConnecting);
     try {
-        WSocket->Connect();
+        Socket->Connect();
     } catch (Exception& E) {
         LastResponse = "500 " + AnsiString(E.ClassName()) + ": " + E.Message;
         StatusCode = 500;
         RequestResult = 500;
         SetErrorMessage();
-        int code = WSocket->GetLastError();
+        int code = Socket->GetLastError();
         TriggerRequestDone(WORD(code ? code : 500));
     }
 }
 
-void TCustomSmtpClient::WSocketSessionConnected(WORD Error)
+void TCustomSmtpClient::SocketSessionConnected(WORD Error)
 {
     if (Error != 0) {
         LastResponse = "500 " + AsyncSocketErrorDesc(Error) + " (Winsock error #" + IntToStr(Error) + ")";
@@ -582,7 +582,7 @@ void TCustomSmtpClient::WSocketSessionConnected(WORD Error)
         RequestResult = 500;
         SetErrorMessage();
         TriggerRequestDone(Error);
-        WSocket->Close();
+        Socket->Close();
         StateChange(smtpReady);
         return;
     }
@@ -597,15 +597,15 @@ void TCustomSmtpClient::WSocketSessionConnected(WORD Error)
             TlsHandshakeDone(false, failure);
             return;
         }
-        WSocket->SendStr(hello);
+        Socket->SendStr(hello);
     }
 }
 
-void TCustomSmtpClient::WSocketSessionClosed(WORD Error)
+void TCustomSmtpClient::SocketSessionClosed(WORD Error)
 {
     Connected = false;
     Tls.reset();
-    WSocket->OnDataSent = nullptr;
+    Socket->OnDataSent = nullptr;
     TriggerSessionClosed(Error);
     int code = ClosingCode ? ClosingCode : (RequestType == smtpQuit ? 0 : WSAEINTR);
     if (code && !RequestResult)
@@ -625,11 +625,11 @@ void TCustomSmtpClient::EndSession(int Code, const AnsiString& Message)
     RequestResult = Code;
     ClosingCode = Code;
     CloseTransferStreams();
-    WSocket->OnDataSent = nullptr;
-    if (WSocket->GetState() != wsClosed || Connected) {
-        WSocket->Abort();
+    Socket->OnDataSent = nullptr;
+    if (Socket->GetState() != wsClosed || Connected) {
+        Socket->Abort();
     } else {
-        WSocket->CancelDnsLookup();
+        Socket->CancelDnsLookup();
     }
     Connected = false;
     // Nothing was left to report the end (no connection, no look-up).
@@ -680,7 +680,7 @@ void TCustomSmtpClient::StartTlsNext()
     }
     // The reply handler waits for the handshake; no line is expected.
     FNext = nullptr;
-    WSocket->SendStr(hello);
+    Socket->SendStr(hello);
 }
 
 void TCustomSmtpClient::TlsHandshakeDone(bool Ok, const AnsiString& Why)
@@ -823,8 +823,8 @@ void TCustomSmtpClient::Abort()
 {
     CloseTransferStreams();
     StateChange(smtpAbort);
-    WSocket->CancelDnsLookup();
-    WSocket->Abort();
+    Socket->CancelDnsLookup();
+    Socket->Abort();
     Connected = false;
     Tls.reset();
     StateChange(smtpReady);
@@ -1026,7 +1026,7 @@ void TCustomSmtpClient::Data()
 void TCustomSmtpClient::DataNext()
 {
     if (!Connected) {
-        WSocket->OnDataSent = nullptr;
+        Socket->OnDataSent = nullptr;
         return;
     }
     if (!DataStarted) {
@@ -1044,7 +1044,7 @@ void TCustomSmtpClient::DataNext()
         AnsiString line = HdrLines->Strings(ItemCount);
         TriggerHeaderLine(line, HeaderLineSize);
         TriggerDisplay("> " + line);
-        WSocket->OnDataSent = [this](TObject*, WORD) { DataSent(); };
+        Socket->OnDataSent = [this](TObject*, WORD) { DataSent(); };
         SendSessionText(line + "\r\n");
         return;
     }
@@ -1066,12 +1066,12 @@ void TCustomSmtpClient::DataNext()
         }
         if (MoreLines) {
             TriggerDisplay("> " + line);
-            WSocket->OnDataSent = [this](TObject*, WORD) { DataSent(); };
+            Socket->OnDataSent = [this](TObject*, WORD) { DataSent(); };
             SendBodyLine(line);
             return;
         }
     }
-    WSocket->OnDataSent = nullptr;
+    Socket->OnDataSent = nullptr;
     State = smtpInternalReady;
     ExecAsync(smtpData, ".", {250}, nullptr);
 }
@@ -1259,7 +1259,7 @@ void TCustomSmtpClient::ReplyTimedOut()
         return;
     if (RequestType == smtpQuit && StatusCode == 221 && Connected) {
         // QUIT was accepted; the server just does not hang up.
-        WSocket->Close();
+        Socket->Close();
         return;
     }
     EndSession(426, "426 Timeout");
@@ -1270,14 +1270,14 @@ void TCustomSmtpClient::ReplyTimedOut()
 
 void TCustomSmtpClient::ThreadAttach()
 {
-    WSocket->ThreadAttach();
+    Socket->ThreadAttach();
     if (!Window)
         Window = new TSmtpWindow(this);
 }
 
 void TCustomSmtpClient::ThreadDetach()
 {
-    WSocket->ThreadDetach();
+    Socket->ThreadDetach();
     if (Window) {
         Window->Client = nullptr;
         Window->Retire();

@@ -159,7 +159,7 @@ public:
     int GetStatusCode() const { return StatusCode; }
     bool GetConnected() const { return Connected; }
     TStrings* GetAuthTypesSupported() const { return AuthTypesSupported.get(); }
-    TAsyncSocket* GetSocket() const { return WSocket.get(); }
+    TAsyncSocket* GetSocket() const { return Socket.get(); }
 
     TSmtpDisplay OnDisplay;
     TSmtpDisplay OnCommand;
@@ -270,7 +270,7 @@ protected:
     // The code the last finished request reported.
     int DoneCode = 0;
 
-    std::unique_ptr<TAsyncSocket> WSocket = std::make_unique<TAsyncSocket>(nullptr);
+    std::unique_ptr<TAsyncSocket> Socket = std::make_unique<TAsyncSocket>(nullptr);
 
 private:
     class TSmtpWindow;
@@ -296,10 +296,10 @@ private:
     bool TakeReplyCode(int& Code);
     void HandleLine();
 
-    void WSocketDnsLookupDone(WORD Error);
-    void WSocketSessionConnected(WORD Error);
-    void WSocketSessionClosed(WORD Error);
-    void WSocketDataAvailable(WORD Error);
+    void SocketDnsLookupDone(WORD Error);
+    void SocketSessionConnected(WORD Error);
+    void SocketSessionClosed(WORD Error);
+    void SocketDataAvailable(WORD Error);
     void TlsHandshakeDone(bool Ok, const AnsiString& Why);
     // Sends bytes of the session (through TLS when it is on).
     void SendSessionText(const AnsiString& Text);

@@ -110,16 +110,16 @@ uint32_t AsyncSocketResolveHost(const AnsiString& InAddr)
         throw ESocketException("AsyncSocketResolveHost: '" + InAddr + "' Invalid Hostname.");
     AnsiString text = Trim(InAddr);
     if (!AsyncSocketIsDottedIP(text)) {
-        hostent* host = WSocket_gethostbyname(text.c_str());
+        hostent* host = AsyncSocketCall_gethostbyname(text.c_str());
         if (!host || !host->h_addr_list || !host->h_addr_list[0])
             throw ESocketException(
                 Format("AsyncSocketResolveHost: Cannot convert host address '%s', Error #%d",
-                       {text, WSocket_WSAGetLastError()}));
+                       {text, AsyncSocketCall_WSAGetLastError()}));
         uint32_t address;
         std::memcpy(&address, host->h_addr_list[0], sizeof address);
         return address;
     }
-    uint32_t address = WSocket_inet_addr(text.c_str());
+    uint32_t address = AsyncSocketCall_inet_addr(text.c_str());
     if (address == INADDR_NONE && text != "255.255.255.255")
         throw ESocketException("AsyncSocketResolveHost: '" + InAddr + "' Invalid IP address.");
     return address;
@@ -141,11 +141,11 @@ uint16_t AsyncSocketResolvePort(const AnsiString& Port, const AnsiString& Proto)
         return uint16_t(value);
     }
     AnsiString proto = Trim(Proto);
-    servent* service = WSocket_getservbyname(port.c_str(), proto.empty() ? nullptr : proto.c_str());
+    servent* service = AsyncSocketCall_getservbyname(port.c_str(), proto.empty() ? nullptr : proto.c_str());
     if (!service)
         throw ESocketException(Format("AsyncSocketResolvePort: Cannot convert port '%s', Error #%d",
-                                      {port, WSocket_WSAGetLastError()}));
-    return WSocket_ntohs(uint16_t(service->s_port));
+                                      {port, AsyncSocketCall_WSAGetLastError()}));
+    return AsyncSocketCall_ntohs(uint16_t(service->s_port));
 }
 
 int AsyncSocketResolveProto(const AnsiString& Proto)
@@ -166,10 +166,10 @@ int AsyncSocketResolveProto(const AnsiString& Proto)
         return IPPROTO_UDP;
     if (proto == "raw")
         return IPPROTO_RAW;
-    protoent* entry = WSocket_getprotobyname(proto.c_str());
+    protoent* entry = AsyncSocketCall_getprotobyname(proto.c_str());
     if (!entry)
         throw ESocketException(Format("AsyncSocketResolveProto: Cannot convert protocol '%s', Error #%d",
-                                      {proto, WSocket_WSAGetLastError()}));
+                                      {proto, AsyncSocketCall_WSAGetLastError()}));
     return entry->p_proto;
 }
 
@@ -178,7 +178,7 @@ hostent* AsyncSocketGetHostByName(const AnsiString& Name)
     TCounted counted;
     if (Name.empty() || Name.size() >= MaxHostText)
         throw ESocketException("AsyncSocketGetHostByName: Invalid Hostname.");
-    return WSocket_gethostbyname(Name.c_str());
+    return AsyncSocketCall_gethostbyname(Name.c_str());
 }
 
 hostent* AsyncSocketGetHostByAddr(const AnsiString& Addr)
@@ -186,8 +186,8 @@ hostent* AsyncSocketGetHostByAddr(const AnsiString& Addr)
     TCounted counted;
     if (Addr.empty() || Addr.size() >= MaxHostText)
         throw ESocketException("AsyncSocketGetHostByAddr: Invalid address.");
-    uint32_t address = WSocket_inet_addr(Addr.c_str());
-    return WSocket_gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+    uint32_t address = AsyncSocketCall_inet_addr(Addr.c_str());
+    return AsyncSocketCall_gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
 }
 
 AnsiString AsyncSocketResolveIp(const AnsiString& IpAddr)
@@ -200,7 +200,7 @@ AnsiString LocalHostName()
 {
     TCounted counted;
     char name[HOST_NAME_MAX + 1] = {};
-    if (WSocket_gethostname(name, sizeof name) != 0)
+    if (AsyncSocketCall_gethostname(name, sizeof name) != 0)
         throw ESocketException("Winsock.GetHostName failed");
     return name;
 }
@@ -214,7 +214,7 @@ TStringList* LocalIPList()
         for (char** entry = host->h_addr_list; *entry; ++entry) {
             in_addr address;
             std::memcpy(&address, *entry, sizeof address);
-            list.Add(WSocket_inet_ntoa(address));
+            list.Add(AsyncSocketCall_inet_ntoa(address));
         }
     }
     return &list;

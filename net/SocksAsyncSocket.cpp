@@ -274,7 +274,8 @@ void TCustomSocksAsyncSocket::ReplyComplete()
     // What the peer sent right behind the proxy's reply goes to the
     // application at once.
     unsigned long waiting = 0;
-    if (HSocket != INVALID_SOCKET && WSocket_ioctlsocket(HSocket, FIONREAD, &waiting) == 0 && waiting > 0)
+    if (HSocket != INVALID_SOCKET && AsyncSocketCall_ioctlsocket(HSocket, FIONREAD, &waiting) == 0 &&
+        waiting > 0)
         TriggerDataAvailable(0);
 }
 

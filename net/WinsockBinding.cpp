@@ -349,7 +349,7 @@ TStringList& AsyncSocketLocalIPListStore()
 }
 
 #define VARNIMO_DEFINE_WINSOCK_CALL(name, result, params, args)                                              \
-    result WSocket_##name params                                                                             \
+    result AsyncSocketCall_##name params                                                                     \
     {                                                                                                        \
         using F = result params;                                                                             \
         return Entry<F>(Index_##name, #name, false) args;                                                    \
@@ -357,13 +357,13 @@ TStringList& AsyncSocketLocalIPListStore()
     result AsyncSocket_##name params                                                                         \
     {                                                                                                        \
         TCountedCall counted;                                                                                \
-        return WSocket_##name args;                                                                          \
+        return AsyncSocketCall_##name args;                                                                  \
     }
 VARNIMO_WINSOCK_CALLS(VARNIMO_DEFINE_WINSOCK_CALL)
 #undef VARNIMO_DEFINE_WINSOCK_CALL
 
 #define VARNIMO_DEFINE_WINSOCK2_CALL(name, result, params, args)                                             \
-    result WSocket_##name params                                                                             \
+    result AsyncSocketCall_##name params                                                                     \
     {                                                                                                        \
         using F = result params;                                                                             \
         return Entry<F>(Index_##name, #name, true) args;                                                     \
@@ -371,7 +371,7 @@ VARNIMO_WINSOCK_CALLS(VARNIMO_DEFINE_WINSOCK_CALL)
     result AsyncSocket_##name params                                                                         \
     {                                                                                                        \
         TCountedCall counted;                                                                                \
-        return WSocket_##name args;                                                                          \
+        return AsyncSocketCall_##name args;                                                                  \
     }
 VARNIMO_WINSOCK2_CALLS(VARNIMO_DEFINE_WINSOCK2_CALL)
 #undef VARNIMO_DEFINE_WINSOCK2_CALL

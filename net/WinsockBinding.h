@@ -103,11 +103,11 @@ TStringList& AsyncSocketLocalIPListStore();
       (s, dwIoControlCode, lpvInBuffer, cbInBuffer, lpvOutBuffer, cbOutBuffer, lpcbBytesReturned,            \
        lpOverlapped, lpCompletionRoutine))
 
-// WSocket_<name>: the call through its lazily bound entry, without the
+// AsyncSocketCall_<name>: the call through its lazily bound entry, without the
 // count (what the socket class uses). AsyncSocket_<name>: the same, counted
 // for its duration.
 #define VARNIMO_DECLARE_WINSOCK_CALL(name, result, params, args)                                             \
-    result WSocket_##name params;                                                                            \
+    result AsyncSocketCall_##name params;                                                                    \
     result AsyncSocket_##name params;
 VARNIMO_WINSOCK_CALLS(VARNIMO_DECLARE_WINSOCK_CALL)
 VARNIMO_WINSOCK2_CALLS(VARNIMO_DECLARE_WINSOCK_CALL)

@@ -8,6 +8,7 @@
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/ListBox.h"
+#include "platform/os/Fonts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
 #include "widgets/controls/UniEdit.h"
@@ -36,6 +37,12 @@ void FillFontList(TStrings* list)
     for (int i = 0; i < fonts->GetCount(); ++i)
         list->Add(fonts->Get(i));
     list->EndUpdate();
+}
+
+AnsiString InstalledFontFor(const char* name)
+{
+    const std::string matched = MatchingFontFamily(name);
+    return matched.empty() ? AnsiString(name) : AnsiString(matched);
 }
 
 void MakeFontSampleList(TListBox* list)

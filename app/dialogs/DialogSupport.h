@@ -21,6 +21,12 @@ void ShowDialogMessage(int entry, const WideString& after = WideString());
 // text field editor, the barcode dialog and font management).
 void FillFontList(TStrings* list);
 
+// The font a dialog proposes for `name` (a Windows font such as "Arial"):
+// the font itself when it is installed, else the family this computer draws
+// in its place, so that a new object never names a font the computer lacks
+// and a label reopened here raises no font warning of its own making.
+AnsiString InstalledFontFor(const char* name);
+
 // Makes a list box the owner-drawn sample list: each item shows the font's
 // name and the alphabet in that font.
 void MakeFontSampleList(TListBox* list);

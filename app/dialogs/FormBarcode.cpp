@@ -277,7 +277,7 @@ void TFormBarcode::CheckBoxUserFontClick(TObject*)
         return;
     if (userFont) {
         const AnsiString font = _LabelFontName->GetCaption();
-        SelectExternalFont(LabelFormat::IsInternalFont(font) ? AnsiString(DefaultPcFont) : font);
+        SelectExternalFont(LabelFormat::IsInternalFont(font) ? InstalledFontFor(DefaultPcFont) : font);
     } else {
         _LabelFontName->SetCaption(DefaultInternalFont);
         CheckBoxTextAbove->SetCheckedState(false);

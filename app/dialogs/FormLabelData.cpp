@@ -1,5 +1,7 @@
 #include "app/dialogs/FormLabelData.h"
 
+#include "label/ScriptKeywords.h"
+
 #include "app/dialogs/DialogSupport.h"
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
@@ -157,6 +159,16 @@ void TFormLabelData::CheckBoxStoreParametersClick(TObject*)
     }
 }
 
+namespace {
+
+AnsiString SettingRangeText(const AnsiString& setting, ScriptRange range)
+{
+    return setting + " must be a number from " + std::to_string(range.Minimum) + " to " +
+           std::to_string(range.Maximum) + ".";
+}
+
+} // namespace
+
 void TFormLabelData::ButtonParametersOKClick(TObject*)
 {
     // Everything is checked before the caller applies anything.
@@ -169,8 +181,17 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
             return;
         }
         if (CheckBoxStoreParameters->IsChecked()) {
-            StrToInt(WideToAnsi(LabeledEditSpeed->GetText()));
-            StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
+            const int speed = StrToInt(WideToAnsi(LabeledEditSpeed->GetText()));
+            const int density = StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
+            // Values the printers refuse would be stored but never printed.
+            if (LabeledEditSpeed->GetVisible() && !SpeedRange.Holds(speed)) {
+                LabelShowMessage(AnsiToWide(SettingRangeText("Speed", SpeedRange)));
+                return;
+            }
+            if (!DensityRange.Holds(density)) {
+                LabelShowMessage(AnsiToWide(SettingRangeText("Density", DensityRange)));
+                return;
+            }
         }
     } catch (const EConvertError& error) {
         LabelShowMessage(AnsiToWide(error.Message));

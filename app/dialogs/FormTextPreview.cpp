@@ -437,7 +437,7 @@ void TFormTextPreview::RadioGroupTextFieldTypeClick(TObject*)
         autocode();
         EncodeShiftCodeField();
         break;
-    case fkUnicode:
+    case fkUnicode: {
         _TabSheet3->SetTabVisible(true);
         _MemoMultiLine->SetVisible(false);
         CheckBoxVariable->SetCheckedState(false);
@@ -445,9 +445,11 @@ void TFormTextPreview::RadioGroupTextFieldTypeClick(TObject*)
         for (TSpeedButton* button : {SpeedButtonBold, SpeedButtonItalic, SpeedButtonUnderline})
             button->SetVisible(true);
         _PanelUnicode->SetVisible(true);
-        SelectFontInLists(_ListBox1, _ListBox2, UnicodeFontName);
-        UseFont(UnicodeFontName);
+        const AnsiString font = InstalledFontFor(UnicodeFontName);
+        SelectFontInLists(_ListBox1, _ListBox2, font);
+        UseFont(font);
         break;
+    }
     default:
         break;
     }

@@ -40,6 +40,24 @@ template <class Visit> void ForEachScalableFace(Visit visit)
     FcPatternDestroy(pattern);
 }
 
+// fontconfig's best face for the family at the weight and slant, or null;
+// the caller destroys it.
+FcPattern* MatchFace(const std::string& family, bool bold, bool italic)
+{
+    if (family.empty() || !FcInit())
+        return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
 } // namespace
 
 std::vector<InstalledFont> InstalledFonts()
@@ -82,16 +100,7 @@ std::vector<std::string> InstalledFontFamilies()
 
 std::string FontFileForFamily(const std::string& family, bool bold, bool italic)
 {
-    if (family.empty() || !FcInit())
-        return {};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = MatchFace(family, bold, italic);
     std::string file;
     if (match) {
         // fontconfig always finds something; only the family asked for counts.
@@ -106,6 +115,15 @@ std::string FontFileForFamily(const std::string& family, bool bold, bool italic)
         }
         FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
     return file;
+}
+
+std::string MatchingFontFamily(const std::string& family)
+{
+    FcPattern* match = MatchFace(family, false, false);
+    if (!match)
+        return {};
+    std::string matched = StringOf(match, FC_FAMILY);
+    FcPatternDestroy(match);
+    return matched;
 }

@@ -19,3 +19,8 @@ std::vector<std::string> InstalledFontFamilies();
 // The file of the family's face with the given weight and slant; empty when
 // no installed family has that name (compared without case; no substitutes).
 std::string FontFileForFamily(const std::string& family, bool bold = false, bool italic = false);
+// The installed family that fontconfig draws for `family` (itself when it is
+// installed, else the substitute the configuration names, such as a
+// metric-compatible face, else the default face); empty only when no font
+// is installed at all.
+std::string MatchingFontFamily(const std::string& family);

@@ -12,8 +12,6 @@
 
 #include <functional>
 
-using DWORD_PTR = uintptr_t;
-
 struct HWND__;
 // A window handle. Handles are never reused within a run, so a message meant
 // for a destroyed window never reaches a newer one.

@@ -11,6 +11,7 @@ using BOOL = int;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+using DWORD_PTR = uintptr_t;
 // A UTF-16 code unit. Never wchar_t, which is 32 bits wide here.
 using WideChar = char16_t;
 

@@ -3,9 +3,14 @@
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "label/FormLabel.h"
+#include "label/LabelDrawing.h"
+#include "label/ObjectPainter.h"
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/forms/Form.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Picture.h"
 #include "platform/gui/graphics/Printer.h"
+#include "platform/gui/stdctrls/Image.h"
 
 #include "label/LabelDrawing.h"
 #include "label/ObjectImages.h"
@@ -27,6 +32,8 @@ struct ScalingHost : TRecordingHost {
     bool HasActiveLabel() override { return ActiveLabel != nullptr; }
     int SetActiveLabelScale(int pixelsPerMm) override
     {
+        if (AtScale && Scales.empty())
+            AtScale();
         Scales.push_back(pixelsPerMm);
         int previous = Scale;
         Scale = pixelsPerMm;
@@ -34,6 +41,8 @@ struct ScalingHost : TRecordingHost {
     }
     std::vector<int> Scales;
     int Scale = 6;
+    // Runs when the label is first set to the print scale.
+    std::function<void()> AtScale;
 };
 
 class SystemPrinterTest : public PrinterWindowsTest {
@@ -108,6 +117,55 @@ TEST_F(SystemPrinterTest, TheLabelGoesToThePrinterAndTheScaleComesBack)
     EXPECT_EQ(head, "%PDF");
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
     EXPECT_GE(Scaling.Repaints, 1);
+}
+
+// The number of pixels of the selection marks' colours in an object's
+// picture as the label window shows it.
+int MarkPixels(TImage* image)
+{
+    const QImage picture = ObjectPicture(ActiveLabel, image).convertToFormat(QImage::Format_RGB32);
+    int marks = 0;
+    for (TColor colour : {SelectedFrameColour, CurrentHandleColour}) {
+        const QRgb rgb = ToQColor(colour).rgb();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                marks += (picture.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+    }
+    return marks;
+}
+
+// The paper shows the label, not its editing: a current object and a
+// multiple selection are printed without their handles.
+TEST_F(SystemPrinterTest, TheLabelIsPrintedWithoutSelectionHandles)
+{
+    Label = NewForm<TFormLabel>(Application);
+    Label->Show();
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return ActiveLabel == Label.data(); }, std::chrono::seconds(10)));
+    const int first = Label->CreateImageObject(0, 0, 5, 5, 20, 10, 4, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0, 0,
+                                               1, 0, 0, 1, u"");
+    const int second = Label->CreateImageObject(0, 0, 5, 30, 20, 10, 1, "", 3, "", 0, nullptr, 0.5f, 0, 0, 0,
+                                                0, 1, 0, 0, 1, u"");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    TImage* current = Label->Objects[size_t(first)].Image;
+    TImage* selected = Label->Objects[size_t(second)].Image;
+    Label->SelectObject(current);
+    DrawObject(Label, current, 0);
+    Label->Objects[size_t(second)].Selected = 1;
+    DrawObject(Label, selected, 0);
+    ASSERT_GT(MarkPixels(current), 0);
+    ASSERT_GT(MarkPixels(selected), 0);
+
+    // What the printer gets is what the images hold when the page is drawn.
+    std::vector<int> marksWhenPrinted;
+    Scaling.AtScale = [&] { marksWhenPrinted = {MarkPixels(current), MarkPixels(selected)}; };
+    Printer()->SetOutputFileName((Home->Root / "handles.pdf").string());
+    SetCommonDialogAnswerer([](TCommonDialog*) { return true; });
+    EXPECT_TRUE(PrintActiveLabelToSystemPrinter());
+    EXPECT_EQ(marksWhenPrinted, (std::vector<int>{0, 0}));
+    EXPECT_EQ(Label->CurrentImage, nullptr);
+    EXPECT_EQ(Label->Objects[size_t(second)].Selected, 0);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 
 #include "app/FormAbout.h"
+#include "app/ProgramStart.h"
 #include "localisation/CurrentLanguage.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/core/UniApiShell.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,27 @@ TEST_F(AboutTest, ShowingFillsInTheFacts)
     EXPECT_NE(FormAbout->_LabelScreenColours->GetCaption().find(u" Bit"), std::u16string::npos);
     delete FormAbout;
     FormAbout = nullptr;
+}
+
+// What the program says of itself is what the version calls read back for
+// its own file.
+TEST(ProgramVersionData, NamesTheProgramAndItsVersion)
+{
+    DescribeProgram();
+    WideChar program[4096];
+    ASSERT_GT(Uni_GetModuleFileNameW(0, program, 4096), 0u);
+    DWORD handle = 0;
+    std::vector<char> block(Uni_GetFileVersionInfoSizeW(program, &handle));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(Uni_GetFileVersionInfoW(program, handle, DWORD(block.size()), block.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(
+        Uni_VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\ProductVersion", &value, &length));
+    EXPECT_EQ(WideString(static_cast<const WideChar*>(value)), AnsiToWide(ProgramVersion));
+    ASSERT_TRUE(
+        Uni_VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\ProductName", &value, &length));
+    EXPECT_EQ(WideString(static_cast<const WideChar*>(value)), u"Varnimo");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // Steps the end-to-end tests share: waiting by polling, keeping screenshots
-// in the test output, reading back what the program wrote, and finding the
-// label window's work area on a screenshot.
+// in the test output, reading back what the program wrote, finding the
+// label window's work area and our pictures' colours on a screenshot, and a
+// favourite printer chosen before the program starts.
 
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +119,32 @@ inline std::optional<QPoint> FindWorkArea(const QImage& shot)
                 return QPoint(x - 199, y);
         }
     return std::nullopt;
+}
+
+// Pixels near a colour of our icon set inside a band of the shot.
+inline int PixelsNear(const QImage& shot, QRgb colour, QRect band)
+{
+    band &= shot.rect();
+    int count = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+                     std::abs(qBlue(p) - qBlue(colour)) < 40;
+        }
+    return count;
+}
+
+// A favourite printer ("Line 1", a Zelt 64e on the network) that the
+// settings choose, so that New makes labels; the grid and the properties
+// shown, the crosshairs not.
+inline void ChooseFavouritePrinter(const testsupport::TempHome& home)
+{
+    std::ofstream(home.Home() / "Port.ini") << "[Slot1]\r\nName=Line 1\r\nPrinter=Zelt "
+                                               "64e\r\nAddress=127.0.0.1\r\nSettings=9100\r\nTimeout=10\r\n";
+    std::ofstream(home.Config() / "Varnimo.INI")
+        << "[Communications]\r\nFavourite=Line 1\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\n"
+           "Properties=TRUE\r\n";
 }
 
 } // namespace e2e

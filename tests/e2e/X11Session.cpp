@@ -29,10 +29,13 @@ template <typename T> Reply<T> Take(T* reply)
 
 } // namespace
 
-void StartProgram(QProcess& program, const QStringList& arguments, const QString& executable)
+void StartProgram(QProcess& program, const QStringList& arguments, const QString& executable,
+                  const QStringList& extra)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    for (const QString& variable : extra)
+        environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(executable, arguments);

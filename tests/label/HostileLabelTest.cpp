@@ -108,7 +108,7 @@ TEST_F(HostileLabelTest, HugeShapesCostWhatTheWindowShows)
     for (int i = 0; i < 100; ++i)
         text += "DRAW_RECTANGLE\r\n  X=" + std::to_string(i) +
                 "\r\n  Y=1\r\n  WIDTH=999\r\n  HEIGHT=999\r\n  LINE_WIDTH=0.5\r\n";
-    EXPECT_EQ(ReadLabelScript(*label, text, smOpen), 100);
+    EXPECT_EQ(ReadLabelScript(*label, text, smOpen).Added, 100);
     LookAround(label);
     EXPECT_LT(Grown(), DrawingBudget);
 
@@ -132,7 +132,7 @@ TEST_F(HostileLabelTest, HugePicturesAreScaledAsTheyArePainted)
     for (int i = 0; i < 6; ++i)
         text += GraphicBlock(100 + 10 * i, 1);
     bool tooLarge = true;
-    EXPECT_EQ(ReadLabelScript(*label, text, smOpen, {}, &tooLarge), 6);
+    EXPECT_EQ(ReadLabelScript(*label, text, smOpen, {}, &tooLarge).Added, 6);
     EXPECT_FALSE(tooLarge);
     Restart();
     LookAround(label);
@@ -160,12 +160,13 @@ TEST_F(HostileLabelTest, PicturesBeyondTheLimitAreLeftOut)
     std::vector<std::string> replies;
     bool tooLarge = false;
     const int added = ReadLabelScript(
-        *label, text, smOpen,
-        [&](int32_t, const AnsiString& line, bool isReply) {
-            if (isReply)
-                replies.push_back(line);
-        },
-        &tooLarge);
+                          *label, text, smOpen,
+                          [&](int32_t, const AnsiString& line, bool isReply) {
+                              if (isReply)
+                                  replies.push_back(line);
+                          },
+                          &tooLarge)
+                          .Added;
     EXPECT_TRUE(tooLarge);
     const int64_t each = int64_t((9999 + 7) / 8) * 9999;
     EXPECT_EQ(added, int(MaxLabelPictureBytes / each));

@@ -286,6 +286,84 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelRoundTrip, ::testing::ValuesIn(Fixtures),
                              return name;
                          });
 
+// Whatever the label's own fields hold, what the program writes reads back
+// without a single error line and with the same fields.
+TEST_F(LabelRoundTripTest, HeaderFieldsReadBackWithoutAnErrorWhateverTheyHold)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TFormLabel*)> set;
+        int density, speed; // as read back
+    };
+    const std::vector<Case> cases = {
+        {"all empty", [](TFormLabel* l) { l->Title = l->Author = l->Description = l->PrintQuantity = ""; }, 0,
+         0},
+        {"empty author and description", [](TFormLabel* l) { l->Author = l->Description = ""; }, 0, 0},
+        {"blanks", [](TFormLabel* l) { l->Author = "   "; }, 0, 0},
+        {"long texts",
+         [](TFormLabel* l) {
+             l->Title = std::string(998, 'T');
+             l->Author = std::string(999, 'A');
+             l->Description = std::string(4000, 'D');
+         },
+         0, 0},
+        {"a favourite the list does not hold", [](TFormLabel* l) { l->Favourite = "Gone"; }, 0, 0},
+        {"settings at their edges",
+         [](TFormLabel* l) {
+             l->HasLinkSettings = 1;
+             l->Density = 100;
+             l->Speed = 600;
+         },
+         100, 600},
+        {"settings at their other edges",
+         [](TFormLabel* l) {
+             l->HasLinkSettings = 1;
+             l->Density = 0;
+             l->Speed = 100;
+         },
+         0, 100},
+        // As a text that set only the density leaves the label.
+        {"a density without a speed",
+         [](TFormLabel* l) {
+             l->HasLinkSettings = 1;
+             l->Density = 70;
+             l->Speed = 0;
+         },
+         70, 0},
+    };
+    FavouriteList.Items.clear();
+    TextHost.StoreSettings = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormLabel* label = NewLabel();
+        label->Title = "Header";
+        label->Author = "Ann";
+        label->Description = "Shelf";
+        c.set(label);
+        Add(label, Shape(otFilledRectangle, 2, 2, 5, 5));
+        const std::string text = Written(label, wmSave);
+        TFormLabel* copy = NewLabel();
+        const std::vector<std::string> replies = Replies(copy, text);
+        EXPECT_TRUE(replies.empty()) << replies.front();
+        EXPECT_EQ(copy->Title, label->Title);
+        EXPECT_EQ(copy->Author, label->Author);
+        EXPECT_EQ(copy->Description, label->Description);
+        EXPECT_EQ(copy->PrintQuantity, label->PrintQuantity);
+        EXPECT_EQ(copy->HasLinkSettings, label->HasLinkSettings);
+        EXPECT_EQ(copy->Density, c.density);
+        EXPECT_EQ(copy->Speed, c.speed);
+        EXPECT_EQ(copy->ObjectCount, 1);
+        // Written again, the text is the same.
+        copy->Favourite = label->Favourite;
+        EXPECT_TRUE(Written(copy, wmSave) == text);
+        for (TFormLabel* l : {label, copy}) {
+            l->LabelModified = 0;
+            CloseLabel(l);
+        }
+    }
+    TextHost.StoreSettings = false;
+}
+
 // The printer reads what the program writes: every fixture label goes to the
 // simulator over TCP as the print path sends it.
 class LabelPrinterTest : public LabelRoundTripTest {

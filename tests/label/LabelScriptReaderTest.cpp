@@ -128,9 +128,12 @@ TEST_F(LabelScriptReaderTest, EachBadLineGetsItsErrorAndTheRestStillLoads)
          "DRAW_GRAPHIC\r\n  X=1\r\n  DATA_SIZE=4\r\n  DATA=abcd\r\n" + rectangle,
          {WrongName},
          1},
-        {"a header line of 999 bytes",
-         "LABEL_TITLE " + std::string(999, 't') + "\r\nLABEL_AUTHOR " + std::string(998, 'a') + "\r\n",
-         {"ERROR:TEXT >1000 CHARACTERS: LABEL_TITLE"},
+        // Header texts are the label's own, taken whole and also when empty:
+        // a label the program writes reads back without an error.
+        {"header texts of any length",
+         "LABEL_TITLE " + std::string(999, 't') + "\r\nLABEL_AUTHOR " + std::string(5000, 'a') +
+             "\r\nLABEL_DESCRIPTION \r\nLABEL_PRINTER \r\nSET_PRINT_QUANTITY \r\n",
+         {},
          0},
     };
     for (const ErrorCase& c : cases) {
@@ -187,13 +190,11 @@ TEST_F(LabelScriptReaderTest, HeaderKeywordsSetTheLabel)
     EXPECT_EQ(label->HasLinkSettings, 1);
     EXPECT_TRUE(label->FileName.empty());
 
-    // Texts are kept also when empty or too long; numbers only when they pass.
+    // Texts are kept whole, also when empty; numbers only when they pass.
     const std::string title(1200, 'T');
     EXPECT_EQ(Replies(label, "LABEL_TITLE " + title + "\r\nLABEL_AUTHOR \r\nLABEL_WIDTH 20001\r\n"),
-              (std::vector<std::string>{"ERROR:TEXT >1000 CHARACTERS: LABEL_TITLE",
-                                        "ERROR:MISSING VALUE: LABEL_AUTHOR",
-                                        "ERROR:LABEL_WIDTH MAXIMUM IS 20000"}));
-    EXPECT_EQ(label->Title, title.substr(0, 1000));
+              (std::vector<std::string>{"ERROR:LABEL_WIDTH MAXIMUM IS 20000"}));
+    EXPECT_EQ(label->Title, title);
     EXPECT_EQ(label->Author, "");
     EXPECT_EQ(label->LabelWidth, 20000);
 
@@ -334,9 +335,151 @@ TEST_F(LabelScriptReaderTest, BlockKeysSetTheirObjects)
     EXPECT_EQ(o[6].GetBarType(), 76);
     EXPECT_EQ(o[6].GetBarWidth(), 3);
     EXPECT_EQ(o[6].GetAlignment(), 1);
+    // A reset leaves the text position: the barcode before set it above.
+    EXPECT_EQ(o[6].GetTextPosition(), 1);
     // Every font read was checked against this computer's fonts.
     EXPECT_EQ(TextHost.FontsChecked.size(), 3u);
     EXPECT_EQ(TextHost.FontsChecked.back(), "Liberation Sans");
+}
+
+// The reader's record outlives each text: a block that leaves out a key a
+// reset keeps takes the value of the blocks before, also those of an earlier
+// text; a key the reset sets starts again from its reset value.
+TEST_F(LabelScriptReaderTest, TheScriptObjectKeepsWhatAResetKeeps)
+{
+    const std::string barcodeAbove =
+        "DRAW_BARCODE\r\n  X=1\r\n  Y=1\r\n  HEIGHT=10\r\n  WIDTH=30\r\n  ANGLE=0\r\n"
+        "  FONT=INTERNAL0\r\n  SIZE=8\r\n  BAR_WIDTH=4\r\n  READABLE=TRUE\r\n"
+        "  TEXT_POSITION=ABOVE\r\n  ALIGNMENT=RIGHT\r\n  TEXT=1\r\n";
+    // No text position, alignment or bar width: the barcode's optional keys left out.
+    const std::string barcodePlain = "DRAW_BARCODE\r\n  X=1\r\n  Y=1\r\n  HEIGHT=10\r\n  WIDTH=30\r\n"
+                                     "  ANGLE=0\r\n  FONT=INTERNAL0\r\n  SIZE=8\r\n  BAR_WIDTH=\r\n"
+                                     "  READABLE=TRUE\r\n  TEXT=2\r\n";
+    const std::string boldText = "DRAW_TEXT\r\n  TEXT=B\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n"
+                                 "  FONT=INTERNAL1\r\n  BOLD=TRUE\r\n  INVERSE=FALSE\r\n  SIZE=9\r\n";
+    struct Case {
+        const char* name;
+        std::string before, text;
+        uint8_t position;
+        uint16_t alignment;
+        int32_t barWidth;
+        TObjectFontStyle style;
+    };
+    const std::vector<Case> cases = {
+        {"after a barcode above", barcodeAbove, barcodePlain, 1, 1, 1, 0},
+        {"after a bold text", boldText, barcodePlain, 0, 1, 1, ofsBold},
+        {"after both", barcodeAbove + boldText, barcodePlain, 1, 1, 1, ofsBold},
+        {"set again below", barcodeAbove,
+         barcodePlain.substr(0, barcodePlain.size() - 10) + "  TEXT_POSITION=BELOW\r\n  TEXT=2\r\n", 0, 1, 1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Start from a record a plain barcode left behind.
+        TFormLabel* scratch = NewLabel();
+        Read(scratch, "DRAW_BARCODE\r\n  X=1\r\n  Y=1\r\n  HEIGHT=10\r\n  WIDTH=30\r\n  ANGLE=0\r\n"
+                      "  FONT=INTERNAL0\r\n  SIZE=8\r\n  BAR_WIDTH=1\r\n  READABLE=TRUE\r\n"
+                      "  TEXT_POSITION=BELOW\r\n  TEXT=0\r\n"
+                      "DRAW_TEXT\r\n  TEXT=P\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=INTERNAL1\r\n"
+                      "  INVERSE=FALSE\r\n  SIZE=9\r\n");
+        // The earlier blocks in one text, the barcode in the next (a paste).
+        TFormLabel* first = NewLabel();
+        Read(first, c.before);
+        TFormLabel* label = NewLabel();
+        EXPECT_TRUE(Replies(label, c.text, smPaste).empty());
+        ASSERT_EQ(label->ObjectCount, 1);
+        const ObjectProperties& o = label->Objects[0];
+        if (o.GetType() == otBarcode) {
+            EXPECT_EQ(o.GetTextPosition(), c.position);
+            EXPECT_EQ(o.GetAlignment(), c.alignment);
+            EXPECT_EQ(o.GetBarWidth(), c.barWidth);
+            EXPECT_EQ(o.GetFontStyle(), c.style);
+        }
+        for (TFormLabel* l : {scratch, first, label}) {
+            l->LabelModified = 0;
+            CloseLabel(l);
+        }
+    }
+    // Every command empties the record again: type, sizes, texts and
+    // pictures from their reset values, the kept fields as they were.
+    TFormLabel* last = NewLabel();
+    Read(last, "LABEL_TITLE Last\r\n");
+    last->LabelModified = 0;
+    CloseLabel(last);
+    EXPECT_EQ(ScriptObject.GetTextPosition(), 0);
+    EXPECT_EQ(ScriptObject.GetType(), otNone);
+    EXPECT_EQ(ScriptObject.GetText(), "");
+    EXPECT_FLOAT_EQ(ScriptObject.GetWidth(), 1.0f);
+    EXPECT_EQ(ScriptObject.Image, nullptr);
+    EXPECT_EQ(ScriptObject.SourceImage, nullptr);
+}
+
+// A label holds 100 objects: what does not fit is counted and the program's
+// reader says so, for a file and for a paste.
+TEST_F(LabelScriptReaderTest, ObjectsBeyondAHundredAreCountedAndReported)
+{
+    std::string text = "LABEL_TITLE Many\r\n";
+    for (int i = 0; i < 104; ++i)
+        text += "FIELD " + std::to_string(i) + "\r\nDRAW_FILL_RECTANGLE\r\n  X=" + std::to_string(i % 50) +
+                "\r\n  Y=1\r\n  WIDTH=2\r\n  HEIGHT=2\r\n";
+    TFormLabel* label = NewLabel();
+    const TScriptReadCount count = ReadLabelScript(*label, text, smOpen);
+    EXPECT_EQ(count.Added, 100);
+    EXPECT_EQ(count.LeftOut, 4);
+    EXPECT_EQ(label->ObjectCount, 100);
+    // The objects kept are the first hundred of the file.
+    EXPECT_FLOAT_EQ(label->Objects[99].GetX(), 49);
+    EXPECT_TRUE(Boxes.empty());
+    label->LabelModified = 0;
+    CloseLabel(label);
+
+    struct Case {
+        const char* name;
+        int already;
+        uint8_t mode;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"open", 0, smOpen, "A label holds at most 100 objects: 4 objects were left out."},
+          Case{"paste", 97, smPaste, "A label holds at most 100 objects: 101 objects were left out."},
+          Case{"one", 99, smPaste, ""}}) {
+        SCOPED_TRACE(c.name);
+        TFormLabel* target = NewLabel();
+        for (int i = 0; i < c.already; ++i)
+            Add(target, Shape(otFilledRectangle, 1, 1, 2, 2));
+        Boxes.clear();
+        const std::string one = "DRAW_FILL_RECTANGLE\r\n  X=1\r\n  Y=1\r\n  WIDTH=2\r\n  HEIGHT=2\r\n";
+        const std::string& read = c.message.empty() ? one : text;
+        ParseLabelScript(read.data(), int32_t(read.size()), c.mode);
+        EXPECT_EQ(target->ObjectCount, 100);
+        if (c.message.empty()) {
+            EXPECT_TRUE(Boxes.empty());
+        } else {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(WideToAnsi(Boxes[0].Text), c.message);
+        }
+        target->LabelModified = 0;
+        CloseLabel(target);
+    }
+}
+
+// Each font a text names is asked about once, however many objects use it.
+TEST_F(LabelScriptReaderTest, EachFontIsCheckedOncePerText)
+{
+    TFormLabel* label = NewLabel();
+    std::string text;
+    for (const char* font :
+         {"Liberation Sans", "No Such Font", "Liberation Sans", "INTERNAL2", "No Such Font"})
+        text += "DRAW_TEXT\r\n  TEXT=A\r\n  X=1\r\n  Y=1\r\n  ANGLE=0\r\n  FONT=" + std::string(font) +
+                "\r\n  INVERSE=FALSE\r\n  SIZE=9\r\n";
+    TextHost.FontsChecked.clear();
+    Read(label, text);
+    EXPECT_EQ(label->ObjectCount, 5);
+    EXPECT_EQ(TextHost.FontsChecked, (std::vector<AnsiString>{"Liberation Sans", "No Such Font",
+                                                              "INTERNAL2\x1b" + InternalFontSlotName(2)}));
+    // The next text asks again.
+    Read(label, text);
+    EXPECT_EQ(TextHost.FontsChecked.size(), 6u);
 }
 
 TEST_F(LabelScriptReaderTest, LongTextsAndUnicodeTextsReadWhole)

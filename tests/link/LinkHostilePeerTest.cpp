@@ -69,10 +69,10 @@ protected:
     }
 
     // What a reply may take at most: its time-out and the allowance for the
-    // bytes it announced.
-    std::chrono::milliseconds Deadline(int timeout, uint64_t announced) const
+    // bytes that arrived.
+    std::chrono::milliseconds Deadline(int timeout, uint64_t arrived) const
     {
-        return std::chrono::milliseconds(timeout + (announced * uint64_t(Link.ByteAllowanceUs) + 999) / 1000);
+        return std::chrono::milliseconds(timeout + (arrived * uint64_t(Link.ByteAllowanceUs) + 999) / 1000);
     }
 
     TPrinterLink Link;
@@ -100,8 +100,8 @@ struct HostileCase {
     bool Pty; // runs over a pseudo-terminal too (every case runs over TCP)
     bool Result;
     std::string Reply;
-    std::string Message;       // shown, or empty for none
-    uint64_t Announced;        // reply bytes the deadline allows for
+    std::string Message;       // shown (or what it begins with), or empty for none
+    uint64_t Framing;          // frame bytes besides the reply's that earn time
     bool WholeTimeout = false; // the exchange lasts at least the time-out
     bool Partial = false;      // the reply is some first part of Reply
 };
@@ -134,10 +134,11 @@ TEST_P(HostileReplies, EndByTheirDeadlineAndSayWhatWentWrong)
         if (c.Message.empty()) {
             EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
         } else {
-            EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{c.Message});
+            ASSERT_EQ(Messages.Shown.size(), 1u);
+            EXPECT_EQ(Messages.Shown[0].rfind(c.Message, 0), 0u) << Messages.Shown[0];
         }
         const int timeout = line == HostilePeer::Tcp ? Link.NetworkTimeout : Link.ReplyTimeout;
-        EXPECT_LE(Took, Deadline(timeout, c.Announced) + Slack);
+        EXPECT_LE(Took, Deadline(timeout, c.Framing + reply.size()) + Slack);
         if (c.WholeTimeout) {
             EXPECT_GE(Took, std::chrono::milliseconds(timeout));
         }
@@ -147,6 +148,7 @@ TEST_P(HostileReplies, EndByTheirDeadlineAndSayWhatWentWrong)
 }
 
 const std::string Bodies(1000, 'b');
+const char* const Incomplete = "Printer reply incomplete: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Link, HostileReplies,
@@ -156,22 +158,34 @@ INSTANTIATE_TEST_SUITE_P(
                     DidNotRespond, 0, true},
         HostileCase{"JunkFlood", 1, Answer().Flood("\x01noise", 10s), false, false, "", DidNotRespond, 0,
                     true},
-        // Bytes of value 0 in the length field are passed over, but not for ever.
+        // Bytes of value 0 in the length field are passed over, but not for
+        // ever: a length that never comes is a damaged reply.
         HostileCase{"NulBytesTrickledInTheLength", 0,
-                    Answer().Send("~1").Trickle(std::string(300, '\0'), 50ms), true, false, "", "", 7},
-        HostileCase{"NulFloodInTheLength", 1, Answer().Send("^R.CS").Flood(Nul, 10s), false, false, "", "",
-                    11},
-        // A length the bytes come too slowly to reach.
+                    Answer().Send("~1").Trickle(std::string(300, '\0'), 50ms), true, false, "",
+                    ReplyLengthDamagedText, 1, true},
+        HostileCase{"NulFloodInTheLength", 1, Answer().Send("^R.CS").Flood(Nul, 10s), false, false, "",
+                    ReplyLengthDamagedText, 4, true},
+        HostileCase{"LengthCutShort", 0, Answer().Send("~1000").Stall(20s), true, false, "",
+                    ReplyLengthDamagedText, 4, true},
+        // A length the bytes come too slowly to reach: the deadline follows
+        // what arrives, not what is announced.
         HostileCase{"LongReplyTrickled", 0, Answer().Send("~1001000").Trickle(Bodies, 50ms), true, false,
-                    Bodies, "", 1007, false, true},
+                    Bodies, Incomplete, 7, true, true},
+        HostileCase{"HugeLengthTrickled", 0, Answer().Send("~1999999").Trickle(Bodies, 200ms), true, false,
+                    Bodies, Incomplete, 7, true, true},
+        HostileCase{"HugeClass1LengthTrickled", 1, Answer().Send("^R.CS9999999").Trickle(Bodies, 200ms),
+                    false, false, Bodies, Incomplete, 11, true, true},
         HostileCase{"UnframedReplyTrickled", 2, Answer().Trickle(std::string(100, 'r'), 300ms), true, true,
-                    std::string(100, 'r'), "", 100, false, true},
+                    std::string(100, 'r'), "", 0, false, true},
         // A length that says more than comes.
         HostileCase{"LengthLongerThanTheReply", 0, Answer().Send("~1000100abc").Stall(20s), true, false,
-                    "abc", "", 107},
+                    "abc", "Printer reply incomplete: 3 of 100 bytes came before the time-out.", 7, true},
         // A length that says less: the rest is not read.
         HostileCase{"LengthShorterThanTheReply", 0, Answer().Send("~1000005" + std::string(50, 'z')), true,
                     true, "zzzzz", "", 7},
+        // A class 1 reply without its check value.
+        HostileCase{"TrailerMissing", 1, Answer().Send("^R.CS0000002OK").Stall(20s), false, false, "OK",
+                    "Printer reply incomplete: 2 of 2 bytes", 11, true},
         // Lengths that are no number.
         HostileCase{"LengthOfLetters", 0, Answer().Send("~1ABCDEFxyz"), true, false, "",
                     ReplyLengthDamagedText, 7},
@@ -181,16 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyLengthDamagedText, 11},
         // Garbage before the frame is passed over.
         HostileCase{"GarbageBeforeTheFrame", 0, Answer().Send("\xFF\x1B[2J garbage ~1000002OK"), true, true,
-                    "OK", "", 8},
+                    "OK", "", 7},
         // A class 1 check value that does not fit is taken all the same.
-        HostileCase{"WrongCheckValue", 1, Answer().Send("^R.CS0000004V4.2XX"), false, true, "V4.2", "", 17},
+        HostileCase{"WrongCheckValue", 1, Answer().Send("^R.CS0000004V4.2XX"), false, true, "V4.2", "", 13},
         // Closing early: a framed reply is cut off, an unframed one ends.
         // (A pseudo-terminal drops what its line still holds when it hangs up.)
         HostileCase{"ClosedInsideAFrame", 0, Answer().Send("~1000010abc").Stall(200ms).Close(), true, false,
-                    "abc", Dropped, 16},
+                    "abc", Dropped, 7},
         HostileCase{"AnsweredThenClosed", 2, Answer().Send("READY").Stall(200ms).Close(), true, true, "READY",
                     "", 100},
-        HostileCase{"ClosedWithoutAnswer", 3, Answer().Close(), true, true, "", "", 100}),
+        HostileCase{"ClosedWithoutAnswer", 3, Answer().Close(), true, true, "", "", 0}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
 
 // A printer that stops taking bytes in the middle of a command.

@@ -252,14 +252,15 @@ TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
     struct Case {
         std::string rule;
         bool result;
-        std::string logged; // a record the log must hold
+        std::string logged;  // a record the log must hold
+        std::string message; // shown, or empty for none
     } cases[] = {
         // A check value that does not fit is taken, and noted in the log only.
-        {Version + " badcrc", true, "\r\n[CHECK VALUE] = received 0x"},
+        {Version + " badcrc", true, "\r\n[CHECK VALUE] = received 0x", ""},
         // Bytes before the start character are skipped.
-        {Version + " garbage \\x01\\x02noise", true, "\r\n[READ] = READ_PRINTER_VERSION=4.21"},
-        // A reply cut short fails without a message once it has started.
-        {Version + " cut 8", false, "\r\n[READ] = "},
+        {Version + " garbage \\x01\\x02noise", true, "\r\n[READ] = READ_PRINTER_VERSION=4.21", ""},
+        // A reply cut short inside its length fails and says so.
+        {Version + " cut 8", false, "\r\n[READ] = ", ReplyLengthDamagedText},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(CommsLogPath());
@@ -267,7 +268,10 @@ TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
         Messages.Shown.clear();
         AnsiString reply;
         EXPECT_EQ(Send(Version, reply), c.result) << c.rule;
-        EXPECT_TRUE(Messages.Shown.empty()) << c.rule << ": " << Messages.Shown.front();
+        if (c.message.empty())
+            EXPECT_TRUE(Messages.Shown.empty()) << c.rule << ": " << Messages.Shown.front();
+        else
+            EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{c.message}) << c.rule;
         if (c.result) {
             EXPECT_EQ(ReplyField(reply, Version), "4.21") << c.rule;
         }

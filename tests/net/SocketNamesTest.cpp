@@ -7,6 +7,11 @@
 
 #include <arpa/inet.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 namespace {
 
 TEST(WinsockBinding, DottedAddressTest)
@@ -43,7 +48,7 @@ TEST(WinsockBinding, CountsLoadAndUnload)
     ASSERT_EQ(AsyncSocketCount(), 0);
     EXPECT_FALSE(AsyncSocketWinsockLoaded());
     // A call binds and starts Winsock; nobody holds it, so unload can go.
-    EXPECT_EQ(WSocket_htons(0x1234), htons(0x1234));
+    EXPECT_EQ(AsyncSocketCall_htons(0x1234), htons(0x1234));
     EXPECT_TRUE(AsyncSocketWinsockLoaded());
     AsyncSocketUnloadWinsock();
     EXPECT_FALSE(AsyncSocketWinsockLoaded());
@@ -245,6 +250,30 @@ TEST(IcmpTexts, EveryEchoStatusText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IcmpErrorText(c.code), c.text) << c.code;
+}
+
+} // namespace
+
+namespace {
+
+// The library's calls are named as the rest of our socket code: the counted
+// call and the plain one answer alike, and no name in the library's sources
+// carries a foreign library's prefix.
+TEST(WinsockBinding, CallsCarryTheLibrarysOwnNames)
+{
+    EXPECT_EQ(AsyncSocket_htons(0x1234), AsyncSocketCall_htons(0x1234));
+    EXPECT_EQ(AsyncSocket_ntohl(0x01020304), AsyncSocketCall_ntohl(0x01020304));
+    AsyncSocketUnloadWinsock();
+
+    const std::regex foreign(R"(\b(WSocket|Wsocket|TWSocket|Ics|ICS_|OverByte)[A-Za-z_]*)");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VARNIMO_SOURCE_DIR) / "net")) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch match;
+        EXPECT_FALSE(std::regex_search(text, match, foreign))
+            << entry.path().filename() << ": " << (match.empty() ? "" : match.str());
+    }
 }
 
 } // namespace

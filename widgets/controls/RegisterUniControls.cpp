@@ -9,8 +9,8 @@
 #include "widgets/controls/UniForms.h"
 #include "widgets/controls/UniGrids.h"
 #include "widgets/controls/UniLabeledEdit.h"
-#include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniListBox.h"
+#include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniMask.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
@@ -32,7 +32,7 @@ void RegisterUniControls()
                     TUniEdit, TUniMemo, TUniMenuItem, TUniMainMenu, TUniPopupMenu, TUniActionList, TUniAction,
                     TUniHintAction>();
     RegisterClasses<TUniSpeedButton, TUniBitBtn, TUniShape, TUniPaintBox, TUniImage, TUniBevel, TUniSplitter,
-                    TUniPanel, TUniLabeledEdit, TUniRadioGroup>();
+                    TUniPanel, TUniControlBar, TUniLabeledEdit, TUniRadioGroup>();
     RegisterClasses<TUniToolButton, TUniToolBar, TUniListView, TUniTabControl, TUniTabSheet, TUniPageControl,
                     TUniTreeView, TUniTrackBar, TUniProgressBar, TUniUpDown, TUniDateTimePicker,
                     TUniMonthCalendar, TUniPageScroller, TUniStatusBar>();

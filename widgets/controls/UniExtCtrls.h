@@ -1,8 +1,10 @@
 #pragma once
-// The panel with a wide caption it paints itself, and the graphic controls
-// shape, paint box, image, bevel and splitter with wide hints. The image
+// The panel with a wide caption it paints itself, the control bar with a
+// wide hint, and the graphic controls shape, paint box, image, bevel and
+// splitter with wide hints. The image
 // holds its picture as a TUniPicture, which reads files with wide names.
 #include "platform/gui/stdctrls/Bevel.h"
+#include "platform/gui/stdctrls/ControlBar.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/PaintBox.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -65,4 +67,17 @@ class TUniPanel : public TUniCustomPanel {
     Q_OBJECT
 public:
     explicit TUniPanel(TComponent* AOwner) : TUniCustomPanel(AOwner) {}
+};
+
+class TUniCustomControlBar : public TUniWinWide<TCustomControlBar> {
+    Q_OBJECT
+    Q_PROPERTY(std::u16string Hint READ GetHint WRITE SetHint)
+public:
+    explicit TUniCustomControlBar(TComponent* AOwner) : TUniWinWide<TCustomControlBar>(AOwner) {}
+};
+
+class TUniControlBar : public TUniCustomControlBar {
+    Q_OBJECT
+public:
+    explicit TUniControlBar(TComponent* AOwner) : TUniCustomControlBar(AOwner) {}
 };

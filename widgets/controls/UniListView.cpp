@@ -375,3 +375,12 @@ void TUniCustomListView::CopySelection(TCustomListControl* Destination)
             WideListControl_AddItem(Destination, item->GetCaption(), static_cast<TObject*>(item->GetData()));
     }
 }
+
+WideString TUniCustomListView::InfoTip(TListItem* Item)
+{
+    if (!OnInfoTipWide)
+        return TCustomListView::InfoTip(Item);
+    WideString tip = CutCaption(Item);
+    OnInfoTipWide(this, static_cast<TUniListItem*>(Item), tip);
+    return tip;
+}

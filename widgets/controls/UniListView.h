@@ -117,6 +117,8 @@ public:
     using TUniLVOwnerDataFindEvent = std::function<void(
         TObject* Sender, TItemFind Find, const WideString& FindString, const TPoint& FindPosition,
         void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap, int& Index)>;
+    using TUniInfoTipWideEvent =
+        std::function<void(TObject* Sender, TUniListItem* Item, WideString& InfoTip)>;
 
     explicit TUniCustomListView(TComponent* AOwner);
 
@@ -148,6 +150,10 @@ public:
     // when these are not set.
     TUniLVEditedEvent OnEdited;
     TUniLVOwnerDataFindEvent OnDataFind;
+    // The tip of an item, wide: it starts as the item's wide caption when the
+    // view cuts it short. When set, the class library's 8-bit OnInfoTip is
+    // not asked.
+    TUniInfoTipWideEvent OnInfoTipWide;
 
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
@@ -162,6 +168,7 @@ protected:
     int OwnerDataFind(TItemFind Find, const AnsiString& FindString, const TPoint& FindPosition,
                       void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap) override;
     bool OwnerDataFetch(TListItem* Item, TItemRequest Request) override;
+    WideString InfoTip(TListItem* Item) override;
     // The wide forms.
     virtual int OwnerDataFindW(TItemFind Find, const WideString& FindString, const TPoint& FindPosition,
                                void* FindData, int StartIndex, TSearchDirection Direction, bool Wrap);

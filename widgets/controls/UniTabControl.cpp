@@ -1,5 +1,7 @@
 #include "widgets/controls/UniTabControl.h"
 
+#include "platform/gui/controls/FormBase.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "widgets/core/SyncedWideStrings.h"
@@ -94,4 +96,26 @@ WideString TUniPageControl::TabText(int Index)
     if (auto* sheet = dynamic_cast<TUniTabSheet*>(TabSheet(Index)))
         return sheet->GetCaption();
     return TPageControl::TabText(Index);
+}
+
+void TUniPageControl::NameDockSheet(TTabSheet* Sheet, TControl* Client)
+{
+    auto* sheet = dynamic_cast<TUniTabSheet*>(Sheet);
+    if (sheet && dynamic_cast<TFormBase*>(Client))
+        sheet->SetCaption(UniControl_GetText(Client));
+    else
+        TPageControl::NameDockSheet(Sheet, Client);
+}
+
+void TUniPageControl::DockClientTextChanged(TTabSheet* Sheet, TControl* Client, const TDockNotifyRec& Notify)
+{
+    auto* sheet = dynamic_cast<TUniTabSheet*>(Sheet);
+    if (!sheet) {
+        TPageControl::DockClientTextChanged(Sheet, Client, Notify);
+        return;
+    }
+    const WideString text = Notify.WideText ? WideString(reinterpret_cast<const WideChar*>(Notify.MsgLParam))
+                            : Notify.MsgLParam ? AnsiToWide(reinterpret_cast<const char*>(Notify.MsgLParam))
+                                               : WideString();
+    sheet->SetCaption(text.substr(0, text.find_first_of(u"\r\n")));
 }

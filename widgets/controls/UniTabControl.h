@@ -112,4 +112,13 @@ public:
 
     // A Unicode sheet's wide caption, another sheet's 8-bit one widened.
     WideString TabText(int Index) override;
+
+protected:
+    // Docked controls get Unicode pages: a docked form's wide caption names
+    // its page, and a docked control's new text reaches its tab whole (read
+    // as UTF-16 when it came from a Unicode window, else through the code
+    // page), up to its first line break.
+    TTabSheet* CreateDockSheet() override { return new TUniTabSheet(this); }
+    void NameDockSheet(TTabSheet* Sheet, TControl* Client) override;
+    void DockClientTextChanged(TTabSheet* Sheet, TControl* Client, const TDockNotifyRec& Notify) override;
 };

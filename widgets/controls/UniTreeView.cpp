@@ -5,9 +5,12 @@
 #include "platform/rtl/Streams.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/core/SyncedWideStrings.h"
+#include "widgets/core/UniErrors.h"
 #include "widgets/core/WideConversions.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace {
 
@@ -340,7 +343,22 @@ TTreeNodes* TUniCustomTreeView::CreateNodes()
 
 TTreeNode* TUniCustomTreeView::CreateNode()
 {
-    return new TUniTreeNode(GetItems());
+    TUniTreeNodeClass nodeClass = [](TTreeNodes* Owner) -> TTreeNode* { return new TUniTreeNode(Owner); };
+    if (OnCreateNodeClass)
+        OnCreateNodeClass(this, nodeClass);
+    std::unique_ptr<TTreeNode> node(nodeClass ? nodeClass(GetItems()) : nullptr);
+    if (!dynamic_cast<TUniTreeNode*>(node.get()))
+        throw EUniInternalError(
+            "Internal Error: OnCreateNodeClass.ItemClass must inherit from TUniTreeNode.");
+    return node.release();
+}
+
+std::vector<TUniTreeNode*> TUniCustomTreeView::GetSelectionList() const
+{
+    std::vector<TUniTreeNode*> nodes;
+    for (TTreeNode* node : Selection())
+        nodes.push_back(TUniTreeNode::Uni(node));
+    return nodes;
 }
 
 WideString TUniCustomTreeView::NodeText(TTreeNode* Node)

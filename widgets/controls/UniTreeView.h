@@ -9,6 +9,9 @@
 #include "widgets/controls/UniWide.h"
 #include "widgets/core/WideStrings.h"
 
+#include <functional>
+#include <vector>
+
 class TUniTreeNodes;
 class TUniCustomTreeView;
 
@@ -115,6 +118,19 @@ public:
     TUniTreeNode* GetSelected() const { return TUniTreeNode::Uni(TCustomTreeView::GetSelected()); }
     TUniTreeNode* GetTopItem() { return TUniTreeNode::Uni(TCustomTreeView::GetTopItem()); }
     TUniTreeNode* GetNodeAt(int X, int Y) { return TUniTreeNode::Uni(TCustomTreeView::GetNodeAt(X, Y)); }
+    // The selected nodes (MultiSelect), in tree order.
+    TUniTreeNode* GetSelections(int Index) const
+    {
+        return TUniTreeNode::Uni(TCustomTreeView::GetSelections(Index));
+    }
+    std::vector<TUniTreeNode*> GetSelectionList() const;
+    TUniTreeNode* FindNextToSelect() const { return TUniTreeNode::Uni(TCustomTreeView::FindNextToSelect()); }
+
+    // The class of the nodes this tree makes: TUniTreeNode, or what
+    // OnCreateNodeClass chooses (a maker of a node class derived from it).
+    using TUniTreeNodeClass = std::function<TTreeNode*(TTreeNodes* Owner)>;
+    using TUniCreateNodeClassEvent = std::function<void(TObject* Sender, TUniTreeNodeClass& NodeClass)>;
+    TUniCreateNodeClassEvent OnCreateNodeClass;
 
     // The tree as indented text (UTF-16 with a byte-order mark; any marked
     // text is read).

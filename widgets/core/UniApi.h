@@ -8,10 +8,10 @@
 // error (GetLastError) to the Win32 number. The stand-in is always the
 // Unicode platform, so there is no 8-bit fallback to convert through.
 //
-// The drawing calls are in UniApiDraw.h, the string-table call in
-// ResourceStrings.h. Not here: window and menu text (the window objects of the control layer
-// take UTF-16 text themselves), and the Windows-only shell, icon-extraction
-// and version-resource calls, which nothing in the program uses.
+// The drawing calls and a window's wide text are in UniApiDraw.h, the
+// string-table call in ResourceStrings.h, the shell, process, icon and
+// version calls in UniApiShell.h. Menu items take their wide text from the
+// layer's menu classes: the menus have no handles to insert items into.
 #include "platform/gui/windows/Messages.h"
 #include "platform/rtl/Types.h"
 #include "widgets/core/LocaleInfo.h"

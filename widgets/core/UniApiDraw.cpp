@@ -1,8 +1,14 @@
-// The wide drawing calls.
+// The wide drawing and window-text calls.
 #include "widgets/core/UniApiDraw.h"
 
 #include "platform/gui/graphics/Gdi.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "widgets/core/WStrUtils.h"
+
+BOOL Uni_SetWindowTextW(HWND Wnd, const WideChar* String)
+{
+    return SetWindowTextW(Wnd, String);
+}
 
 int Uni_DrawTextW(HDC DC, const WideChar* String, int Count, TRect* Rect, UINT Format)
 {

@@ -1,7 +1,12 @@
 #pragma once
-// The wide drawing calls on a canvas's device context (see UniApi.h).
+// The wide drawing calls on a canvas's device context and the wide text of a
+// window (see UniApi.h).
 #include "platform/gui/graphics/Canvas.h"
 #include "widgets/core/UniApi.h"
+
+// The window's text, every character kept: a Unicode window takes it as it
+// is, an 8-bit one as its code page holds it. FALSE for a window that is gone.
+BOOL Uni_SetWindowTextW(HWND Wnd, const WideChar* String);
 
 // Drawing on a canvas's device context. Counts of -1 mean up to the terminator.
 int Uni_DrawTextW(HDC DC, const WideChar* String, int Count, TRect* Rect, UINT Format);

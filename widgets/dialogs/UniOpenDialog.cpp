@@ -7,7 +7,8 @@
 
 #include <utility>
 
-TFileDialogOptions FileDialogOptionsOf(TOpenDialog::TOpenOptions Options, TOpenDialog::TOpenOptionsEx OptionsEx)
+TFileDialogOptions FileDialogOptionsOf(TOpenDialog::TOpenOptions Options,
+                                       TOpenDialog::TOpenOptionsEx OptionsEx)
 {
     // The open options in their order, and what each asks of a file dialog.
     static constexpr std::pair<TOpenDialog::TOpenOption, unsigned> map[] = {
@@ -41,14 +42,6 @@ TFileDialogOptions FileDialogOptionsOf(TOpenDialog::TOpenOptions Options, TOpenD
     if (OptionsEx & TOpenDialog::ofExNoPlacesBar)
         result |= fdoHidePinnedPlaces;
     return result;
-}
-
-std::vector<TFileTypeItem> FileTypeItemsOf(const WideString& Filter)
-{
-    std::vector<TFileTypeItem> items;
-    for (auto& [name, mask] : TOpenDialog::SplitFilter(Filter))
-        items.push_back({std::move(name), std::move(mask)});
-    return items;
 }
 
 namespace {

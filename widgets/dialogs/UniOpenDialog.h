@@ -7,49 +7,15 @@
 // cannot hold reaches FileName and Files whole.
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "widgets/core/WideStrings.h"
+#include "widgets/dialogs/UniFileDialog.h"
 
 #include <memory>
 #include <vector>
 
-// The options of a shell file dialog, each the system's flag of the same
-// meaning.
-enum TFileDialogOption : unsigned {
-    fdoOverWritePrompt = 1u << 0,
-    fdoStrictFileTypes = 1u << 1,
-    fdoNoChangeDir = 1u << 2,
-    fdoPickFolders = 1u << 3,
-    fdoForceFileSystem = 1u << 4,
-    fdoAllNonStorageItems = 1u << 5,
-    fdoNoValidate = 1u << 6,
-    fdoAllowMultiSelect = 1u << 7,
-    fdoPathMustExist = 1u << 8,
-    fdoFileMustExist = 1u << 9,
-    fdoCreatePrompt = 1u << 10,
-    fdoShareAware = 1u << 11,
-    fdoNoReadOnlyReturn = 1u << 12,
-    fdoNoTestFileCreate = 1u << 13,
-    fdoHideMRUPlaces = 1u << 14,
-    fdoHidePinnedPlaces = 1u << 15,
-    fdoNoDereferenceLinks = 1u << 16,
-    fdoDontAddToRecent = 1u << 17,
-    fdoForceShowHidden = 1u << 18,
-    fdoDefaultNoMiniMode = 1u << 19,
-    fdoForcePreviewPaneOn = 1u << 20
-};
-using TFileDialogOptions = unsigned;
-
 // The file dialog options that the open dialog's options ask for (those
 // without a counterpart give none).
-TFileDialogOptions FileDialogOptionsOf(TOpenDialog::TOpenOptions Options, TOpenDialog::TOpenOptionsEx OptionsEx);
-
-// One row of a filter: what the user reads and the patterns (";" between).
-struct TFileTypeItem {
-    WideString DisplayName;
-    WideString FileMask;
-    bool operator==(const TFileTypeItem&) const = default;
-};
-// "Labels|*.VNL|All Files|*.*" as its rows.
-std::vector<TFileTypeItem> FileTypeItemsOf(const WideString& Filter);
+TFileDialogOptions FileDialogOptionsOf(TOpenDialog::TOpenOptions Options,
+                                       TOpenDialog::TOpenOptionsEx OptionsEx);
 
 // The names a system file dialog gives back, as full paths: one string is
 // the path of one file; more are a folder followed by names in it, joined

@@ -73,6 +73,13 @@ public:
             }
             case Qt::TextAlignmentRole:
                 return int(ColumnAlignment(Index.column()));
+            case Qt::ToolTipRole: {
+                // The tip is the item's: over its caption, or anywhere on a selectable row.
+                if (!first && !ListView->RowSelect)
+                    return {};
+                const WideString tip = ListView->InfoTip(item).substr(0, TCustomListView::InfoTipMaxLength);
+                return tip.empty() ? QVariant() : QVariant(WideToQString(tip));
+            }
             default:
                 return {};
             }
@@ -1608,6 +1615,29 @@ void TCustomListView::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
 WideString TCustomListView::ItemText(int Index)
 {
     return DisplayText(GetItems()->Item(Index), 0);
+}
+
+WideString TCustomListView::CutCaption(TListItem* Item)
+{
+    QTreeView* view = View();
+    const int row = Item ? Item->GetIndex() : -1;
+    if (!view || row < 0)
+        return {};
+    const QModelIndex index = view->model()->index(row, 0);
+    const QRect shown = view->visualRect(index);
+    // What the caption needs beside what the column gives it.
+    return view->sizeHintForIndex(index).width() > shown.width() ? DisplayText(Item, 0) : WideString();
+}
+
+WideString TCustomListView::InfoTip(TListItem* Item)
+{
+    WideString tip = CutCaption(Item);
+    if (OnInfoTip) {
+        AnsiString text = WideToAnsi(tip);
+        OnInfoTip(this, Item, text);
+        tip = AnsiToWide(text);
+    }
+    return tip;
 }
 
 TControlActionLink* TCustomListView::CreateActionLink()

@@ -10,10 +10,10 @@
 // OnChange and, for its selection, OnSelectItem, as the system's list view
 // reports it. SortType keeps the items sorted (OnCompare, else by caption);
 // an owner-data list has only a count and asks OnData for each item.
+#include "platform/gui/controls/Actions.h"
 #include "platform/gui/controls/GuiTypes.h"
 #include "platform/gui/controls/ListControl.h"
 #include "platform/gui/graphics/ImageList.h"
-#include "platform/gui/controls/Actions.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/StringList.h"
 
@@ -279,6 +279,10 @@ public:
     using TLVDrawItemEvent =
         std::function<void(TCustomListView* Sender, TListItem* Item, TRect Rect, TOwnerDrawState State)>;
     using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, LPARAM Data)>;
+    // The tip shown while the pointer rests on an item: InfoTip starts as the
+    // item's caption when the view cuts it short, else empty; an empty tip
+    // shows nothing.
+    using TLVInfoTipEvent = std::function<void(TObject* Sender, TListItem* Item, AnsiString& InfoTip)>;
 
     explicit TCustomListView(TComponent* AOwner);
     ~TCustomListView() override;
@@ -381,6 +385,10 @@ public:
     TLVEditingEvent OnEditing;
     TLVEditedEvent OnEdited;
     TLVDrawItemEvent OnDrawItem;
+    TLVInfoTipEvent OnInfoTip;
+
+    // Tips are cut to this many characters, as the system's buffer holds.
+    static constexpr size_t InfoTipMaxLength = 1023;
 
     void Loaded() override;
 
@@ -414,6 +422,10 @@ protected:
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     // A row's caption, as DisplayText gives it.
     WideString ItemText(int Index) override;
+    // The info tip of an item: its cut caption (CutCaption) through OnInfoTip.
+    virtual WideString InfoTip(TListItem* Item);
+    // The item's caption when the view shows it cut short, else empty.
+    WideString CutCaption(TListItem* Item);
     bool DrawsFocusRect() const override { return true; }
     // The window's Qt view (nullptr while there is none).
     QTreeView* View() const;

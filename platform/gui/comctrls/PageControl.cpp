@@ -1,6 +1,8 @@
 #include "platform/gui/comctrls/PageControl.h"
 
+#include "platform/gui/controls/FormBase.h"
 #include "platform/gui/graphics/Canvas.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
@@ -111,8 +113,126 @@ TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
 TPageControl::~TPageControl()
 {
     Destroying();
+    // Docked controls belong to others: they leave, hidden, before their pages go.
+    while (!DockPages.empty()) {
+        TControl* client = DockPages.front().first;
+        client->SetVisible(false);
+        client->ManualFloat(
+            Bounds(client->GetLeft(), client->GetTop(), client->GetWidth(), client->GetHeight()));
+    }
     for (TTabSheet* page : PageList)
         page->PageControl = nullptr;
+}
+
+TTabSheet* TPageControl::DockPage(TControl* Client) const
+{
+    for (const auto& [client, page] : DockPages)
+        if (client == Client)
+            return page;
+    return nullptr;
+}
+
+void TPageControl::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_DOCKCLIENT:
+        CMDockClient(Message);
+        return;
+    case CM_UNDOCKCLIENT:
+        CMUndockClient(Message);
+        return;
+    case CM_DOCKNOTIFICATION:
+        CMDockNotification(Message);
+        return;
+    default:
+        TCustomTabControl::Dispatch(Message);
+    }
+}
+
+TTabSheet* TPageControl::CreateDockSheet()
+{
+    return new TTabSheet(this);
+}
+
+void TPageControl::NameDockSheet(TTabSheet* Sheet, TControl* Client)
+{
+    if (dynamic_cast<TFormBase*>(Client))
+        Sheet->SetCaption(Client->GetText());
+}
+
+void TPageControl::DockClientTextChanged(TTabSheet* Sheet, TControl*, const TDockNotifyRec& Notify)
+{
+    const AnsiString text = Notify.WideText ? WideToAnsi(reinterpret_cast<const WideChar*>(Notify.MsgLParam))
+                            : Notify.MsgLParam ? AnsiString(reinterpret_cast<const char*>(Notify.MsgLParam))
+                                               : AnsiString();
+    Sheet->SetCaption(text.substr(0, text.find_first_of("\r\n")));
+}
+
+void TPageControl::CMDockClient(TMessage& Message)
+{
+    Message.Result = 0;
+    auto* client = reinterpret_cast<TControl*>(Message.WParam);
+    if (!client)
+        return;
+    const TRect rect = Message.LParam ? *reinterpret_cast<const TRect*>(Message.LParam) : GetClientRect();
+    DockingSheet = CreateDockSheet();
+    try {
+        NameDockSheet(DockingSheet, client);
+        DockingSheet->SetPageControl(this);
+        client->Dock(this, rect);
+    } catch (...) {
+        delete DockingSheet;
+        DockingSheet = nullptr;
+        throw;
+    }
+    TTabSheet* sheet = DockingSheet;
+    DockingSheet = nullptr;
+    DockPages.emplace_back(client, sheet);
+    sheet->SetTabVisible(client->GetVisible());
+    if (client->GetVisible())
+        SetActivePage(sheet);
+    client->SetAlign(alClient);
+}
+
+void TPageControl::DoAddDockClient(TControl* Client, const TRect& ARect)
+{
+    if (!DockingSheet) {
+        TCustomTabControl::DoAddDockClient(Client, ARect);
+        return;
+    }
+    Client->SetParent(DockingSheet);
+}
+
+void TPageControl::CMUndockClient(TMessage& Message)
+{
+    Message.Result = 0;
+    auto* client = reinterpret_cast<TControl*>(Message.LParam);
+    const auto found = std::find_if(DockPages.begin(), DockPages.end(),
+                                    [client](const auto& entry) { return entry.first == client; });
+    if (found == DockPages.end())
+        return;
+    TTabSheet* sheet = found->second;
+    DockPages.erase(found);
+    // A page being freed (with the control on it) goes its own way.
+    if (sheet->ComponentState & csDestroying)
+        return;
+    // The control leaves its page before the page goes, so that it is not freed with it.
+    if (client->GetParent() == sheet)
+        client->SetParent(nullptr);
+    delete sheet;
+}
+
+void TPageControl::CMDockNotification(TMessage& Message)
+{
+    auto* client = reinterpret_cast<TControl*>(Message.WParam);
+    const auto* notify = reinterpret_cast<const TDockNotifyRec*>(Message.LParam);
+    TTabSheet* sheet = DockPage(client);
+    if (!sheet || !notify)
+        return;
+    if (notify->ClientMsg == WM_SETTEXT)
+        DockClientTextChanged(sheet, client, *notify);
+    else if (notify->ClientMsg == CM_VISIBLECHANGED)
+        sheet->SetTabVisible(client->GetVisible());
 }
 
 TTabSheet* TPageControl::Pages(int Index) const
@@ -157,8 +277,10 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomTabControl::Notification(AComponent, Operation);
     if (Operation == opRemove)
-        if (auto* page = qobject_cast<TTabSheet*>(AComponent))
+        if (auto* page = qobject_cast<TTabSheet*>(AComponent)) {
+            std::erase_if(DockPages, [page](const auto& entry) { return entry.second == page; });
             RemovePage(page);
+        }
 }
 
 int TPageControl::TabCount() const

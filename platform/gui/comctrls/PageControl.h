@@ -74,8 +74,26 @@ public:
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void Loaded() override;
 
+    // The page a docked control stands on, or nullptr.
+    TTabSheet* DockPage(TControl* Client) const;
+
 protected:
     friend class TTabSheet;
+    // Docking: a control docked here (ManualDock) gets a page of its own,
+    // named as a docked form is, its tab showing while the control does and
+    // the page made active; text and visibility changes of the control
+    // follow on its tab, and the page goes when the control leaves. Freeing
+    // the page control lets its docked controls go hidden, not freed.
+    void Dispatch(TMessage& Message) override;
+    void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+    // The page made for a docked control (the Unicode layer makes its own).
+    virtual TTabSheet* CreateDockSheet();
+    // Names a new page after the control docked on it (a form's caption).
+    virtual void NameDockSheet(TTabSheet* Sheet, TControl* Client);
+    // A docked control's new text, up to its first line break, on its tab.
+    virtual void DockClientTextChanged(TTabSheet* Sheet, TControl* Client, const TDockNotifyRec& Notify);
+    // The page being made for a control that docks (nullptr otherwise).
+    TTabSheet* DockingSheet = nullptr;
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
     void PageChanged(TTabSheet* Page);
@@ -85,6 +103,11 @@ protected:
 
 private:
     void ShowActivePage();
+    void CMDockClient(TMessage& Message);
+    void CMUndockClient(TMessage& Message);
+    void CMDockNotification(TMessage& Message);
     std::vector<TTabSheet*> PageList;
+    // The page of each docked control.
+    std::vector<std::pair<TControl*, TTabSheet*>> DockPages;
     TTabSheet* ActivePage = nullptr;
 };

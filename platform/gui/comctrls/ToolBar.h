@@ -202,11 +202,11 @@ public:
     // Docking.
     bool Floating() const;
     // The cool bar (or other dock site) the bar sits on; nullptr when floating.
-    TWinControl* HostDockSite() const;
+    TWinControl* HostDockSite() const override;
     // Puts the bar on a dock site; OnEndDock follows.
-    bool ManualDock(TWinControl* NewDockSite);
+    bool ManualDock(TWinControl* NewDockSite) override;
     // Lets the bar float with its client area at a screen rectangle.
-    bool ManualFloat(const TRect& ScreenPos);
+    bool ManualFloat(const TRect& ScreenPos) override;
     TEndDragEvent OnEndDock;
     TNotifyEvent OnStartDock;
 

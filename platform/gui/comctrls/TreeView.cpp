@@ -797,6 +797,7 @@ TCustomTreeView::~TCustomTreeView()
     Destroying();
     DestroyHandle();
     Selected = nullptr;
+    MultiSelection.clear();
     delete Items;
     Items = nullptr;
 }
@@ -867,6 +868,12 @@ void TCustomTreeView::CreateWnd()
                                  tv->UserSelected(static_cast<TTreeNode*>(Current.internalPointer()));
                          });
                      });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [h] {
+        WithControl<TCustomTreeView>(h, [&](TCustomTreeView* tv) {
+            if (!tv->Syncing)
+                tv->UserSelectionChanged();
+        });
+    });
     QObject::connect(view, &QTreeView::expanded, view, [h](const QModelIndex& Index) {
         WithControl<TCustomTreeView>(h, [&](TCustomTreeView* tv) {
             if (!tv->Syncing)
@@ -924,6 +931,8 @@ void TCustomTreeView::ApplyViewOptions()
     view->setRootIsDecorated(ShowRoot && (ShowButtons || ShowLines));
     view->setIndentation(Indent);
     view->setAllColumnsShowFocus(RowSelect);
+    view->setSelectionMode(MultiSelect ? QAbstractItemView::ExtendedSelection
+                                       : QAbstractItemView::SingleSelection);
     view->setEditTriggers(ReadOnly ? QAbstractItemView::NoEditTriggers
                                    : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view->setIconSize(Images ? QSize(Images->GetWidth(), Images->GetHeight()) : QSize(16, 16));
@@ -950,12 +959,162 @@ void TCustomTreeView::ApplyStateToView()
     if (!view || !view->selectionModel())
         return;
     ApplyExpansion(GetItems()->Roots);
+    ApplySelectionToView();
+}
+
+void TCustomTreeView::ApplySelectionToView()
+{
+    QTreeView* view = View();
+    if (!view || !view->selectionModel())
+        return;
     ++Syncing;
     if (Selected)
         view->selectionModel()->setCurrentIndex(NodeIndex(Selected), QItemSelectionModel::ClearAndSelect);
     else
         view->selectionModel()->clear();
+    for (TTreeNode* node : MultiSelection)
+        if (node != Selected)
+            view->selectionModel()->select(NodeIndex(node), QItemSelectionModel::Select);
     --Syncing;
+}
+
+void TCustomTreeView::UserSelectionChanged()
+{
+    if (!MultiSelect)
+        return;
+    QTreeView* view = View();
+    MultiSelection.clear();
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+        if (auto* node = static_cast<TTreeNode*>(index.internalPointer()); node && node != Selected)
+            MultiSelection.push_back(node);
+}
+
+void TCustomTreeView::SetMultiSelect(bool Value)
+{
+    if (Value == MultiSelect)
+        return;
+    MultiSelect = Value;
+    if (!MultiSelect)
+        MultiSelection.clear();
+    ApplyViewOptions();
+    ApplySelectionToView();
+}
+
+std::vector<TTreeNode*> TCustomTreeView::Selection() const
+{
+    std::vector<TTreeNode*> nodes;
+    for (TTreeNode* node = Items ? Items->GetFirstNode() : nullptr; node; node = node->GetNext())
+        if (node == Selected ||
+            std::find(MultiSelection.begin(), MultiSelection.end(), node) != MultiSelection.end())
+            nodes.push_back(node);
+    return nodes;
+}
+
+TTreeNode* TCustomTreeView::GetSelections(int Index) const
+{
+    const std::vector<TTreeNode*> nodes = Selection();
+    return Index >= 0 && Index < int(nodes.size()) ? nodes[size_t(Index)] : nullptr;
+}
+
+void TCustomTreeView::Select(TTreeNode* Node, TShiftState Shift)
+{
+    if (!Node)
+        return;
+    const bool ctrl = MultiSelect && (Shift & ssCtrl), shift = MultiSelect && (Shift & ssShift);
+    std::vector<TTreeNode*> chosen = Selection();
+    auto position = [&](TTreeNode* node) { return std::find(chosen.begin(), chosen.end(), node); };
+    TTreeNode* lead = Node;
+    if (shift) {
+        // The visible nodes from the selected one to this one, both included.
+        TTreeNode* anchor = Selected ? Selected : Node;
+        std::vector<TTreeNode*> range;
+        bool inside = false;
+        for (TTreeNode* node = Items->GetFirstNode(); node; node = node->GetNextVisible()) {
+            const bool end = node == anchor || node == Node;
+            if (end || inside)
+                range.push_back(node);
+            if (end) {
+                if (anchor == Node || inside)
+                    break;
+                inside = true;
+            }
+        }
+        if (!ctrl)
+            chosen.clear();
+        for (TTreeNode* node : range)
+            if (position(node) == chosen.end())
+                chosen.push_back(node);
+    } else if (ctrl) {
+        if (auto it = position(Node); it != chosen.end()) {
+            // Taken out; the selected node stays, or the first left leads.
+            chosen.erase(it);
+            lead = Node != Selected ? Selected : chosen.empty() ? nullptr : chosen.front();
+        } else {
+            chosen.push_back(Node);
+        }
+    } else {
+        chosen = {Node};
+    }
+    if (lead != Selected && !CanChange(lead)) {
+        ApplySelectionToView();
+        return;
+    }
+    TTreeNode* old = Selected;
+    Selected = lead;
+    MultiSelection.clear();
+    for (TTreeNode* node : chosen)
+        if (node != lead)
+            MultiSelection.push_back(node);
+    if (lead)
+        lead->MakeVisible();
+    ApplySelectionToView();
+    if (old != lead)
+        Change(lead);
+}
+
+void TCustomTreeView::Deselect(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    MultiSelection.erase(std::remove(MultiSelection.begin(), MultiSelection.end(), Node),
+                         MultiSelection.end());
+    if (Node == Selected) {
+        Selected = MultiSelection.empty() ? nullptr : MultiSelection.front();
+        if (Selected)
+            MultiSelection.erase(MultiSelection.begin());
+        Change(Selected);
+    }
+    ApplySelectionToView();
+}
+
+void TCustomTreeView::ClearSelection()
+{
+    MultiSelection.clear();
+    if (Selected) {
+        Selected = nullptr;
+        Change(nullptr);
+    }
+    ApplySelectionToView();
+}
+
+TTreeNode* TCustomTreeView::FindNextToSelect() const
+{
+    const std::vector<TTreeNode*> selected = Selection();
+    auto isSelected = [&](TTreeNode* node) {
+        for (TTreeNode* s : selected)
+            if (node == s || node->HasAsParent(s))
+                return true;
+        return false;
+    };
+    if (selected.empty())
+        return nullptr;
+    for (TTreeNode* node = selected.back()->GetNext(); node; node = node->GetNext())
+        if (!isSelected(node))
+            return node;
+    for (TTreeNode* node = selected.front()->GetPrev(); node; node = node->GetPrev())
+        if (!isSelected(node))
+            return node;
+    return nullptr;
 }
 
 void TCustomTreeView::NodeChanged(TTreeNode* Node)
@@ -1017,6 +1176,9 @@ void TCustomTreeView::UserExpanded(TTreeNode* Node, bool Value)
 
 void TCustomTreeView::NodeLeaving(TTreeNode* Node)
 {
+    MultiSelection.erase(std::remove_if(MultiSelection.begin(), MultiSelection.end(),
+                                        [Node](TTreeNode* n) { return n == Node || n->HasAsParent(Node); }),
+                         MultiSelection.end());
     if (!Selected || (Selected != Node && !Selected->HasAsParent(Node)))
         return;
     if (Clearing) {

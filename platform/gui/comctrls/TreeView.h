@@ -183,6 +183,7 @@ class TCustomTreeView : public TWinControl {
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
     Q_PROPERTY(bool RightClickSelect MEMBER RightClickSelect)
     Q_PROPERTY(bool RowSelect READ GetRowSelect WRITE SetRowSelect)
+    Q_PROPERTY(bool MultiSelect READ GetMultiSelect WRITE SetMultiSelect)
     Q_PROPERTY(bool ShowButtons READ GetShowButtons WRITE SetShowButtons)
     Q_PROPERTY(bool ShowLines READ GetShowLines WRITE SetShowLines)
     Q_PROPERTY(bool ShowRoot READ GetShowRoot WRITE SetShowRoot)
@@ -237,6 +238,24 @@ public:
     // The selected node; setting it asks OnChanging and tells OnChange.
     TTreeNode* GetSelected() const { return Selected; }
     void SetSelected(TTreeNode* Value);
+
+    // With MultiSelect, more nodes than the selected one may be selected:
+    // Ctrl and a click adds or takes away one, Shift and a click the nodes
+    // between the selected one and it. Without it the selection is the
+    // selected node alone.
+    bool GetMultiSelect() const { return MultiSelect; }
+    void SetMultiSelect(bool Value);
+    int GetSelectionCount() const { return int(Selection().size()); }
+    // The selected nodes in tree order; nullptr past the end.
+    TTreeNode* GetSelections(int Index) const;
+    std::vector<TTreeNode*> Selection() const;
+    // Selects a node as a click with these keys would (ssCtrl, ssShift).
+    void Select(TTreeNode* Node, TShiftState Shift = TShiftState());
+    void Deselect(TTreeNode* Node);
+    void ClearSelection();
+    // The node that takes the selection when the selected ones go: the
+    // first unselected node after them in tree order, else before them.
+    TTreeNode* FindNextToSelect() const;
     TTreeNode* GetTopItem();
     // The node at a client point, or nullptr.
     TTreeNode* GetNodeAt(int X, int Y);
@@ -326,6 +345,11 @@ private:
     int Indent = 19;
     bool ReadOnly = false;
     bool RowSelect = false;
+    bool MultiSelect = false;
+    // The nodes selected besides Selected, with MultiSelect.
+    std::vector<TTreeNode*> MultiSelection;
+    void ApplySelectionToView();
+    void UserSelectionChanged();
     bool ShowButtons = true;
     bool ShowLines = true;
     bool ShowRoot = true;

@@ -213,6 +213,9 @@ TControl::~TControl()
     ControlDestroyed(this);
     if (Parent)
         Parent->RemoveControl(this);
+    // The site hears of it once the control has left its parent, so that
+    // it can free what held the control (a page) without freeing it twice.
+    Undock();
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -237,6 +240,58 @@ void TControl::WndProc(TMessage& Message)
             ControlState &= ~unsigned(csLButtonDown);
     }
     Dispatch(Message);
+    if (FHostDockSite && (Message.Msg == WM_SETTEXT || Message.Msg == CM_VISIBLECHANGED)) {
+        TDockNotifyRec notify{Message.Msg, Message.WParam, Message.LParam,
+                              Message.Msg == WM_SETTEXT && TextMessageIsWide(Message)};
+        FHostDockSite->Perform(CM_DOCKNOTIFICATION, WPARAM(this), LPARAM(&notify));
+    }
+}
+
+void TControl::Dock(TWinControl* NewDockSite, const TRect& ARect)
+{
+    if (FHostDockSite != NewDockSite) {
+        if (FHostDockSite)
+            std::erase(FHostDockSite->DockClientList, this);
+        FHostDockSite = NewDockSite;
+        if (NewDockSite)
+            NewDockSite->DockClientList.push_back(this);
+    }
+    if (NewDockSite)
+        NewDockSite->DoAddDockClient(this, ARect);
+}
+
+void TControl::Undock()
+{
+    TWinControl* site = FHostDockSite;
+    if (!site)
+        return;
+    std::erase(site->DockClientList, this);
+    FHostDockSite = nullptr;
+    site->Perform(CM_UNDOCKCLIENT, 0, LPARAM(this));
+}
+
+bool TControl::ManualDock(TWinControl* NewDockSite)
+{
+    if (!NewDockSite || NewDockSite == this)
+        return false;
+    // A control never docks inside itself.
+    if (auto* self = dynamic_cast<TWinControl*>(this); self && self->ContainsControl(NewDockSite))
+        return false;
+    if (FHostDockSite == NewDockSite)
+        return true;
+    Undock();
+    TRect rect = NewDockSite->GetClientRect();
+    NewDockSite->Perform(CM_DOCKCLIENT, WPARAM(this), LPARAM(&rect));
+    return FHostDockSite == NewDockSite;
+}
+
+bool TControl::ManualFloat(const TRect& ScreenPos)
+{
+    Undock();
+    if (Parent)
+        SetParent(nullptr);
+    SetBounds(ScreenPos.Left, ScreenPos.Top, ScreenPos.Width(), ScreenPos.Height());
+    return true;
 }
 
 void TControl::Dispatch(TMessage& Message)

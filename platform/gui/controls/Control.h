@@ -168,6 +168,20 @@ public:
     void SetWidth(int Value) { SetBounds(Left, Top, Value, Height); }
     void SetHeight(int Value) { SetBounds(Left, Top, Width, Value); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+    // Docking. ManualDock offers the control to a dock site (CM_DOCKCLIENT),
+    // which decides where it goes: by default onto itself, a page control on
+    // a page of its own. While docked, HostDockSite is the site, and the
+    // site hears of the control's text and visibility (CM_DOCKNOTIFICATION
+    // with a TDockNotifyRec); leaving (docking elsewhere, ManualFloat, being
+    // freed) tells it first (CM_UNDOCKCLIENT, LParam the control).
+    virtual bool ManualDock(TWinControl* NewDockSite);
+    // Leaves the dock site and stands alone at the screen rectangle.
+    virtual bool ManualFloat(const TRect& ScreenPos);
+    virtual TWinControl* HostDockSite() const { return FHostDockSite; }
+    // What a site does that takes the control: records it and lets the site
+    // place it (DoAddDockClient).
+    void Dock(TWinControl* NewDockSite, const TRect& ARect);
     TRect BoundsRect() const { return Bounds(Left, Top, Width, Height); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
     virtual TRect GetClientRect();
@@ -316,6 +330,13 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void VisibleChanging() {}
+    // Whether the text of a WM_SETTEXT being handled is UTF-16 (it came
+    // from a Unicode window) or 8-bit.
+    virtual bool TextMessageIsWide(const TMessage& Message) const
+    {
+        (void)Message;
+        return false;
+    }
     // Sets a "follows the parent" flag (ParentColor, ParentFont, ...) and
     // tells the control with Notify when it has a parent.
     void SetParentFlag(bool& Flag, bool Value, UINT Notify);
@@ -385,11 +406,24 @@ protected:
     friend class TApplication;
 
 private:
+    // Leaves the dock site, telling it first.
+    void Undock();
+    TWinControl* FHostDockSite = nullptr;
     void FontChanged(TObject* Sender);
     void DoContextPopup(TPoint MousePos, bool& Handled);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TControl::TAnchors)
+
+// What CM_DOCKNOTIFICATION tells a dock site (WParam the client): the
+// client's message (WM_SETTEXT, CM_VISIBLECHANGED) and, for WM_SETTEXT,
+// whether its text (MsgLParam) is UTF-16, as on a Unicode window, or 8-bit.
+struct TDockNotifyRec {
+    UINT ClientMsg = 0;
+    WPARAM MsgWParam = 0;
+    LPARAM MsgLParam = 0;
+    bool WideText = false;
+};
 
 using TAlign = TControl::TAlign;
 using TAnchorKind = TControl::TAnchorKind;

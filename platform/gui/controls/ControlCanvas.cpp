@@ -94,16 +94,24 @@ bool TControlCanvas::Attach()
     w->EnsureBacking();
     QImage& backing = w->Backing;
     const QRect bounds = FControl->BoundsRect().ToQRect();
-    OwnImage = !backing.rect().contains(bounds);
+    // The parent's image may have more pixels than the window has points
+    // (a scaled screen): the control's part of it, in those pixels.
+    const qreal ratio = backing.devicePixelRatio();
+    const QRect pixels(
+        QPoint(qRound(bounds.left() * ratio), qRound(bounds.top() * ratio)),
+        QPoint(qRound((bounds.right() + 1) * ratio) - 1, qRound((bounds.bottom() + 1) * ratio) - 1));
+    OwnImage = !backing.rect().contains(pixels);
     if (OwnImage) {
         // Partly outside its parent: an image of its own, copied back after each change.
-        View = QImage(bounds.size(), QImage::Format_RGB32);
+        View = QImage(pixels.size(), QImage::Format_RGB32);
+        View.setDevicePixelRatio(ratio);
         View.fill(Qt::white);
         QPainter p(&View);
-        p.drawImage(QPoint(0, 0), backing, bounds);
+        p.drawImage(QPointF(0, 0), backing, QRectF(pixels));
     } else {
-        uchar* bits = backing.bits() + qsizetype(bounds.top()) * backing.bytesPerLine() + bounds.left() * 4;
-        View = QImage(bits, bounds.width(), bounds.height(), backing.bytesPerLine(), backing.format());
+        uchar* bits = backing.bits() + qsizetype(pixels.top()) * backing.bytesPerLine() + pixels.left() * 4;
+        View = QImage(bits, pixels.width(), pixels.height(), backing.bytesPerLine(), backing.format());
+        View.setDevicePixelRatio(ratio);
     }
     Attached = true;
     SetImage(&View);

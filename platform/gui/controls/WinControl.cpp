@@ -131,6 +131,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 TWinControl::~TWinControl()
 {
     Destroying();
+    // Controls docked here stay docked nowhere.
+    for (TControl* client : DockClientList)
+        client->FHostDockSite = nullptr;
+    DockClientList.clear();
     // Leave the parent while this is still a windowed control.
     if (Parent)
         Parent->RemoveControl(this);
@@ -1034,9 +1038,36 @@ void TWinControl::WMEraseBkgnd(TMessage& Message)
 
 // --------------------------------------------------------------- messages
 
+TControl* TWinControl::DockClients(int Index) const
+{
+    if (Index < 0 || Index >= DockClientCount())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return DockClientList[size_t(Index)];
+}
+
+void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect)
+{
+    Client->SetParent(this);
+    Client->SetBounds(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+}
+
+bool TWinControl::TextMessageIsWide(const TMessage& Message) const
+{
+    // Text from a Unicode window is UTF-16; what code sends through Perform is 8-bit.
+    return FHandle && &Message == WindowMessage && IsWindowUnicode(FHandle);
+}
+
 void TWinControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_DOCKCLIENT:
+        // A site takes a control offered to it onto itself.
+        if (auto* client = reinterpret_cast<TControl*>(Message.WParam)) {
+            const auto* rect = reinterpret_cast<const TRect*>(Message.LParam);
+            client->Dock(this, rect ? *rect : GetClientRect());
+        }
+        Message.Result = 0;
+        return;
     case WM_PAINT:
         WMPaint(Message);
         break;

@@ -77,6 +77,10 @@ public:
     virtual void AdjustClientRect(TRect& Rect);
     bool AlignDisabled() const { return AlignLevel != 0; }
 
+    // The controls docked here, in the order they came.
+    int DockClientCount() const { return int(DockClientList.size()); }
+    TControl* DockClients(int Index) const;
+
     // Focus.
     virtual bool CanFocus();
     bool Focused();
@@ -169,6 +173,9 @@ protected:
     bool IsControlMouseMsg(TMessage& Message);
     void UpdateBounds();
     virtual void ControlsAligned() {}
+    // Places a control docked here (its parent becomes this control).
+    virtual void DoAddDockClient(TControl* Client, const TRect& ARect);
+    bool TextMessageIsWide(const TMessage& Message) const override;
     void RemoveFocus(bool Removing);
 
     void WMPaint(TMessage& Message);
@@ -207,6 +214,7 @@ protected:
     std::vector<TControl*> ControlsList;
     std::vector<TWinControl*> WinControlsList;
     std::vector<TWinControl*> TabList;
+    std::vector<TControl*> DockClientList;
     int AlignLevel = 0;
     // Set while a message from the window (not from Perform) is handled, so
     // that it can go on to the window procedure as it came.

@@ -7,6 +7,7 @@
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/stdctrls/Bevel.h"
 #include "platform/gui/stdctrls/Button.h"
+#include "platform/gui/stdctrls/ControlBar.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -25,8 +26,8 @@ void RegisterGuiClasses()
     if (done)
         return;
     done = true;
-    RegisterClasses<TForm, TFrame, TScrollBox, TPanel, TGroupBox, TRadioGroup, TLabel, TEdit, TMemo, TButton,
-                    TCheckBox, TRadioButton, TStaticText, TBevel, TPaintBox, TImage, TShape, TSplitter,
-                    TTimer, THintWindow>();
+    RegisterClasses<TForm, TFrame, TScrollBox, TPanel, TControlBar, TGroupBox, TRadioGroup, TLabel, TEdit,
+                    TMemo, TButton, TCheckBox, TRadioButton, TStaticText, TBevel, TPaintBox, TImage, TShape,
+                    TSplitter, TTimer, THintWindow>();
     RegisterControlClasses();
 }

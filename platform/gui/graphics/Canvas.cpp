@@ -228,8 +228,9 @@ QImage* TCanvas::PaintImage()
 
 QSize TCanvas::SurfaceSize()
 {
+    // In the canvas's own coordinates, whatever pixels stand behind them.
     if (QImage* image = PaintImage())
-        return image->size();
+        return image->deviceIndependentSize().toSize();
     if (QPaintDevice* device = PaintDevice())
         return QSize(device->width(), device->height());
     return QSize();
@@ -408,9 +409,11 @@ void TCanvas::DrawLinePixels(QPainter& p, const std::vector<TPoint>& points, boo
         for (size_t i = 1; i < count; ++i) {
             const TPoint a = points[i - 1], b = points[i % points.size()];
             if (a.Y == b.Y && a.X != b.X)
-                p.fillRect(a.X < b.X ? QRect(a.X, a.Y, b.X - a.X, 1) : QRect(b.X + 1, a.Y, a.X - b.X, 1), color);
+                p.fillRect(a.X < b.X ? QRect(a.X, a.Y, b.X - a.X, 1) : QRect(b.X + 1, a.Y, a.X - b.X, 1),
+                           color);
             else if (a.X == b.X && a.Y != b.Y)
-                p.fillRect(a.Y < b.Y ? QRect(a.X, a.Y, 1, b.Y - a.Y) : QRect(a.X, b.Y + 1, 1, a.Y - b.Y), color);
+                p.fillRect(a.Y < b.Y ? QRect(a.X, a.Y, 1, b.Y - a.Y) : QRect(a.X, b.Y + 1, 1, a.Y - b.Y),
+                           color);
             else
                 LinePixels(a, b, pixels);
         }
@@ -702,7 +705,9 @@ TColor TCanvas::GetPixels(int X, int Y)
     QImage* image = PaintImage();
     if (!image || !PixelExists(X, Y))
         return -1;
-    return FromQColor(QColor(image->pixel(X, Y)));
+    // A point of a scaled surface is several pixels: the first of them.
+    const qreal ratio = image->devicePixelRatio();
+    return FromQColor(QColor(image->pixel(int(X * ratio), int(Y * ratio))));
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor color)
@@ -710,8 +715,12 @@ void TCanvas::SetPixels(int X, int Y, TColor color)
     if (!PixelExists(X, Y))
         return;
     Changing();
-    if (QImage* image = PaintImage()) {
+    QImage* image = PaintImage();
+    if (image && image->devicePixelRatio() == 1.0) {
         image->setPixel(X, Y, ToQColor(color).rgb());
+    } else if (QPainter* p = Begin(QPainter::CompositionMode_Source)) {
+        // Every pixel of the point, on a scaled surface.
+        p->fillRect(QRect(X, Y, 1, 1), ToQColor(color));
     } else if (QPainter* p = Begin(false)) {
         p->setPen(QPen(ToQColor(color), 1));
         p->drawPoint(X, Y);
@@ -770,7 +779,7 @@ struct TCanvasFontCache {
     int lineWidth = 1;
     int underlinePos = 1;
     int strikeOutPos = 0;
-    int lineHeight = 0; // QFontMetrics::height, the line Qt's own widgets give the font
+    int lineHeight = 0;           // QFontMetrics::height, the line Qt's own widgets give the font
     QHash<quint32, int> advances; // by glyph; characters without a glyph by ~code
 
     // The face's glyphs, looked up when text is first drawn or measured by
@@ -910,7 +919,8 @@ TSize TCanvas::TextExtentOf(const QString& Text)
     TCanvasFontCache& m = Metrics();
     int width = 0;
     if (!Text.isEmpty()) {
-        const QList<quint32> glyphs = m.Raw().isValid() ? m.Raw().glyphIndexesForString(Text) : QList<quint32>();
+        const QList<quint32> glyphs =
+            m.Raw().isValid() ? m.Raw().glyphIndexesForString(Text) : QList<quint32>();
         for (qsizetype i = 0; i < Text.size(); ++i)
             width += GlyphAdvance(m, Text[i].unicode(), i < glyphs.size() ? glyphs[i] : 0);
     }
@@ -1116,11 +1126,17 @@ void TCanvas::StretchBlt(const TRect& DestRect, TCanvas* Source, const TRect& So
         StretchBltImage(DestRect, QImage(), SourceRect, Rop);
         return;
     }
-    // A copy, so that source and destination may be the same surface.
+    // A copy, so that source and destination may be the same surface (of a
+    // scaled surface, every pixel behind the rectangle).
     TRect src = SourceRect;
     const QRect srcQ = QRect(QPoint(std::min(src.Left, src.Right), std::min(src.Top, src.Bottom)),
                              QSize(std::abs(src.Width()), std::abs(src.Height())));
-    const QImage part = image->copy(srcQ);
+    const qreal ratio = image->devicePixelRatio();
+    QImage part = ratio == 1.0
+                      ? image->copy(srcQ)
+                      : image->copy(QRect(qRound(srcQ.left() * ratio), qRound(srcQ.top() * ratio),
+                                          qRound(srcQ.width() * ratio), qRound(srcQ.height() * ratio)));
+    part.setDevicePixelRatio(ratio);
     TRect local(src.Left - srcQ.left(), src.Top - srcQ.top(), src.Right - srcQ.left(),
                 src.Bottom - srcQ.top());
     StretchBltImage(DestRect, part, local, Rop);
@@ -1138,19 +1154,25 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
                      std::abs(dw), std::abs(dh));
     // The common case: a plain copy from inside the source, straight through the painter.
     const QRect srcInside(SourceRect.Left, SourceRect.Top, SourceRect.Width(), SourceRect.Height());
+    const qreal sourceRatio = Source.devicePixelRatio();
+    const QSize sourceSize = Source.deviceIndependentSize().toSize();
     if (Rop == SRCCOPY && dw > 0 && dh > 0 && SourceRect.Width() > 0 && SourceRect.Height() > 0 &&
-        SourceRect.Left >= 0 && SourceRect.Top >= 0 && SourceRect.Right <= Source.width() &&
-        SourceRect.Bottom <= Source.height()) {
+        SourceRect.Left >= 0 && SourceRect.Top >= 0 && SourceRect.Right <= sourceSize.width() &&
+        SourceRect.Bottom <= sourceSize.height()) {
         QPainter* p = Begin(QPainter::CompositionMode_Source);
         if (!p)
             return;
         // The whole source at its own size (a bitmap drawn with Draw) takes
         // the painter's shortest way, with no scaling to set up.
         if (dest.size() == srcInside.size() && srcInside.topLeft().isNull() &&
-            srcInside.size() == Source.size() && Source.devicePixelRatio() == 1.0)
+            srcInside.size() == Source.size() && sourceRatio == 1.0)
             p->drawImage(dest.topLeft(), Source);
-        else
+        else if (sourceRatio == 1.0)
             p->drawImage(dest, Source, srcInside);
+        else // the source rectangle in the pixels of a scaled source
+            p->drawImage(QRectF(dest), Source,
+                         QRectF(srcInside.x() * sourceRatio, srcInside.y() * sourceRatio,
+                                srcInside.width() * sourceRatio, srcInside.height() * sourceRatio));
         End();
         return;
     }
@@ -1189,10 +1211,12 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
         End();
         return;
     }
-    // Any other raster operation, pixel by pixel on the destination image.
+    // Any other raster operation, point by point on the destination image
+    // (on a scaled surface each point's pixels take its result).
     Changing();
     const uint8_t code = uint8_t(Rop >> 16);
     const uint32_t pattern = ToQColor(Brush->GetColor()).rgb() & 0xFFFFFF;
+    const qreal ratio = target->devicePixelRatio();
     TRect clip = GetClipRect();
     TRect area;
     if (IntersectRect(area, clip, TRect::FromQRect(dest))) {
@@ -1200,9 +1224,16 @@ void TCanvas::StretchBltImage(const TRect& DestRect, const QImage& Source, const
             for (int x = area.Left; x < area.Right; ++x) {
                 if (!ClipPolygon.empty() && !PixelExists(x, y))
                     continue;
-                const uint32_t d = target->pixel(x, y) & 0xFFFFFF;
+                const uint32_t d = target->pixel(int(x * ratio), int(y * ratio)) & 0xFFFFFF;
                 const uint32_t s = needsSource ? scaled.pixel(x - dest.left(), y - dest.top()) & 0xFFFFFF : 0;
-                target->setPixel(x, y, 0xFF000000u | (Rop3(pattern, s, d, code) & 0xFFFFFF));
+                const QRgb result = 0xFF000000u | (Rop3(pattern, s, d, code) & 0xFFFFFF);
+                if (ratio == 1.0) {
+                    target->setPixel(x, y, result);
+                    continue;
+                }
+                for (int py = int(y * ratio); py < int((y + 1) * ratio); ++py)
+                    for (int px = int(x * ratio); px < int((x + 1) * ratio); ++px)
+                        target->setPixel(px, py, result);
             }
         }
     }

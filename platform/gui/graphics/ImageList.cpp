@@ -112,6 +112,8 @@ void TImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask)
     CheckIndex(Index);
     if (!Image || Image->Empty())
         return;
+    if (size_t(Index) < Icons.size())
+        Icons[size_t(Index)] = QIcon();
     const QImage argb = WithMask(Image->ToImage(), Mask ? Mask->ToImage() : QImage());
     QImage slice(Width, Height, QImage::Format_ARGB32);
     slice.fill(Qt::transparent);
@@ -127,12 +129,15 @@ void TImageList::Delete(int Index)
 {
     CheckIndex(Index);
     Images.erase(Images.begin() + Index);
+    if (size_t(Index) < Icons.size())
+        Icons.erase(Icons.begin() + Index);
     Changed();
 }
 
 void TImageList::Clear()
 {
     Images.clear();
+    Icons.clear();
     Changed();
 }
 
@@ -142,10 +147,36 @@ QImage TImageList::Picture(int Index) const
     return Images[size_t(Index)];
 }
 
+int TImageList::AddIcon(const QIcon& Icon)
+{
+    const int index = AddImage(Icon.pixmap(QSize(Width, Height), 1.0).toImage());
+    if (Icons.size() < Images.size())
+        Icons.resize(Images.size());
+    Icons[size_t(index)] = Icon;
+    return index;
+}
+
+QPixmap TImageList::IconPixmap(int Index, qreal DevicePixelRatio, bool Enabled) const
+{
+    CheckIndex(Index);
+    if (size_t(Index) < Icons.size() && !Icons[size_t(Index)].isNull())
+        return Icons[size_t(Index)].pixmap(QSize(Width, Height), DevicePixelRatio,
+                                           Enabled ? QIcon::Normal : QIcon::Disabled);
+    QPixmap pixmap = QPixmap::fromImage(Images[size_t(Index)]);
+    return pixmap;
+}
+
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
 {
     if (!Canvas || Index < 0 || Index >= Count())
         return;
+    if (size_t(Index) < Icons.size() && !Icons[size_t(Index)].isNull()) {
+        Canvas->DrawWithPainter([&](QPainter& painter) {
+            const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            painter.drawPixmap(QRect(X, Y, Width, Height), IconPixmap(Index, ratio, Enabled));
+        });
+        return;
+    }
     const QImage& image = Images[size_t(Index)];
     if (Enabled) {
         Canvas->DrawImage(Bounds(X, Y, Width, Height), image);

@@ -4,7 +4,9 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/rtl/Component.h"
 
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <vector>
 
 class TImageList : public TComponent {
@@ -28,6 +30,12 @@ public:
     int AddMasked(TBitmap* Image, TColor MaskColor);
     // A Qt image (its alpha channel is the mask), e.g. from the resources.
     int AddImage(const QImage& Image);
+    // A picture drawn from an icon (a vector one stays sharp): whatever it is
+    // drawn on, it is rendered anew at the list's size times that surface's
+    // device pixel ratio, and greyed by the icon itself when disabled.
+    int AddIcon(const QIcon& Icon);
+    // The picture at the list's size for a surface of this device pixel ratio.
+    QPixmap IconPixmap(int Index, qreal DevicePixelRatio, bool Enabled = true) const;
     void Replace(int Index, TBitmap* Image, TBitmap* Mask);
     void Delete(int Index);
     void Clear();
@@ -53,4 +61,5 @@ private:
     int Width = 16;
     int Height = 16;
     std::vector<QImage> Images; // ARGB, Width x Height
+    std::vector<QIcon> Icons;   // beside Images; null for pictures given as pixels
 };

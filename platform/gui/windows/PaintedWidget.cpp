@@ -23,7 +23,14 @@ void TPaintedWidget::paintEvent(QPaintEvent* Event)
     if ((w = WindowFromHandle(Window)) == nullptr || w->Backing.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(Event->rect(), w->Backing, Event->rect());
+    const QRect area = Event->rect();
+    const qreal ratio = w->Backing.devicePixelRatio();
+    if (ratio == 1.0)
+        painter.drawImage(area, w->Backing, area);
+    else // the image's pixels under the area, drawn at the screen's own resolution
+        painter.drawImage(
+            QRectF(area), w->Backing,
+            QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     PaintCaret(Window, painter);
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -541,15 +542,20 @@ bool TWindowObject::EnsureBacking()
 {
     if (!Painted || !Client)
         return false;
-    const QSize size = Client->size().expandedTo(QSize(0, 0));
-    if (Backing.size() == size && !Backing.isNull())
+    // The image has the screen's pixels (twice as many each way at a scale
+    // of 2); what is drawn on it stays in the window's own coordinates.
+    const QSize size = Client->size().expandedTo(QSize(1, 1));
+    const qreal ratio = std::max<qreal>(Client->devicePixelRatioF(), 1.0);
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    if (Backing.size() == pixels && Backing.devicePixelRatio() == ratio && !Backing.isNull())
         return false;
     if (BeforeBackingChange)
         BeforeBackingChange();
-    Backing = QImage(std::max(size.width(), 1), std::max(size.height(), 1), QImage::Format_RGB32);
+    Backing = QImage(pixels, QImage::Format_RGB32);
+    Backing.setDevicePixelRatio(ratio);
     Backing.fill(Qt::white);
     ++BackingGeneration;
-    Invalid = QRegion(0, 0, Backing.width(), Backing.height());
+    Invalid = QRegion(0, 0, size.width(), size.height());
     return true;
 }
 

@@ -193,7 +193,8 @@ TEST_F(BarcodeDialogTest, ThePcFontOfTheReadableLineAndBackToTheInternalFont)
         alignment = Dialog->RadioGroupAlignment->GetItemIndex();
         above = Dialog->CheckBoxTextAbove->IsChecked();
     });
-    EXPECT_EQ(font, "Arial");
+    // Arial stands for the PC font; this computer has its metric-compatible face instead.
+    EXPECT_EQ(font, "Liberation Sans");
     EXPECT_EQ(internalFont, "INTERNAL5");
     EXPECT_EQ(alignment, 1);
     EXPECT_FALSE(above);
@@ -214,10 +215,11 @@ TEST_F(BarcodeDialogTest, AModelClassOnePrinterAlwaysUsesAPcFont)
 // A barcode drawn with the tool comes without a font. It leaves the dialog
 // with the internal font ("Change font" unchecked) or, on a printer of model
 // class 1, the PC font that stands for it: never with an empty name, which a
-// label file could not give back.
+// label file could not give back, nor with a font this computer lacks, which
+// would warn when the label is opened again.
 TEST_F(BarcodeDialogTest, ANewBarcodeLeavesWithAFont)
 {
-    for (const auto& [modelClass, font] : {std::pair{0, "INTERNAL5"}, {1, "Arial"}}) {
+    for (const auto& [modelClass, font] : {std::pair{0, "INTERNAL5"}, {1, "Liberation Sans"}}) {
         PrinterModelClass = modelClass;
         Object = ObjectProperties();
         Object.SetType(otBarcode);
@@ -232,9 +234,11 @@ TEST_F(BarcodeDialogTest, ANewBarcodeLeavesWithAFont)
         })) << "model class "
             << modelClass;
         // An internal font carries its screen font's name after an ESC.
-        EXPECT_EQ(Object.GetFont().substr(0, Object.GetFont().find(LabelFormat::Esc)), font)
-            << "model class " << modelClass;
+        const AnsiString stored = Object.GetFont().substr(0, Object.GetFont().find(LabelFormat::Esc));
+        EXPECT_EQ(stored, font) << "model class " << modelClass;
+        EXPECT_TRUE(TFormBarcode::DoesFontExistOnThisPC(stored));
     }
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(BarcodeDialogTest, SizesThatAreNoNumbersAreRefused)

@@ -14,11 +14,15 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/stdctrls/SpeedButton.h"
+#include "platform/os/Fonts.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -99,7 +103,10 @@ TEST_F(TextEditorTest, UnicodeTextIsHandedBackAsWideText)
         Editor->LabeledEditUnicodeText->SetText(u"Grüße ℃ 上");
     }));
     EXPECT_EQ(Object.GetUnicodeText(), u"Grüße ℃ 上") << "characters outside the code page stay whole";
-    EXPECT_EQ(Object.GetFont(), "Arial Unicode MS");
+    // "Arial Unicode MS" where it is installed, else the face this computer draws for it.
+    EXPECT_EQ(Object.GetFont(), MatchingFontFamily("Arial Unicode MS"));
+    const std::vector<std::string> families = InstalledFontFamilies();
+    EXPECT_NE(std::find(families.begin(), families.end(), Object.GetFont()), families.end());
 }
 
 TEST_F(TextEditorTest, VariableTextIsThePromptAndTheContentPaddedWithVt)

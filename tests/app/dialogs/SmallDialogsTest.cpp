@@ -11,6 +11,7 @@
 #include "app/dialogs/FormVariableText.h"
 #include "label/FormLabel.h"
 #include "label/VariableText.h"
+#include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
@@ -108,6 +109,7 @@ struct LabelDataRefusal {
     const char* Name;
     std::string Width, Height, Speed;
     std::string Message;
+    std::string Density = "50";
 };
 
 class LabelDataRefusalTest : public LabelDataTest, public ::testing::WithParamInterface<LabelDataRefusal> {};
@@ -124,6 +126,7 @@ TEST_P(LabelDataRefusalTest, OkStaysOpenAndNothingIsApplied)
             if (!c.Speed.empty()) {
                 Dialog->CheckBoxStoreParameters->SetCheckedState(true);
                 Dialog->LabeledEditSpeed->SetText(AnsiToWide(c.Speed));
+                Dialog->LabeledEditDensity->SetText(AnsiToWide(c.Density));
             }
         },
         &stayedOpen));
@@ -136,18 +139,23 @@ TEST_P(LabelDataRefusalTest, OkStaysOpenAndNothingIsApplied)
 
 const std::string SizeLimits = "Maximum label width 2000mm, maximum label height 500mm";
 
-INSTANTIATE_TEST_SUITE_P(Refusals, LabelDataRefusalTest,
-                         ::testing::Values(LabelDataRefusal{"TooHigh", "100", "500.1", "", SizeLimits},
-                                           LabelDataRefusal{"TooWide", "2001", "100", "", SizeLimits},
-                                           LabelDataRefusal{"Nothing", "0", "100", "", SizeLimits},
-                                           LabelDataRefusal{"Negative", "-20", "100", "", SizeLimits},
-                                           LabelDataRefusal{"WidthNoNumber", "wide", "100", "",
-                                                            "'wide' is not a valid floating point value"},
-                                           LabelDataRefusal{"SpeedNoNumber", "50", "100", "9a",
-                                                            "'9a' is not a valid integer value"}),
-                         [](const ::testing::TestParamInfo<LabelDataRefusal>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, LabelDataRefusalTest,
+    ::testing::Values(
+        LabelDataRefusal{"TooHigh", "100", "500.1", "", SizeLimits},
+        LabelDataRefusal{"TooWide", "2001", "100", "", SizeLimits},
+        LabelDataRefusal{"Nothing", "0", "100", "", SizeLimits},
+        LabelDataRefusal{"Negative", "-20", "100", "", SizeLimits},
+        LabelDataRefusal{"WidthNoNumber", "wide", "100", "", "'wide' is not a valid floating point value"},
+        LabelDataRefusal{"SpeedNoNumber", "50", "100", "9a", "'9a' is not a valid integer value"},
+        // Settings the printers refuse would never print.
+        LabelDataRefusal{"SpeedTooLow", "50", "100", "99", "Speed must be a number from 100 to 600."},
+        LabelDataRefusal{"SpeedTooHigh", "50", "100", "601", "Speed must be a number from 100 to 600."},
+        LabelDataRefusal{"DensityTooHigh", "50", "100", "160", "Density must be a number from 0 to 100.",
+                         "101"},
+        LabelDataRefusal{"DensityNegative", "50", "100", "160", "Density must be a number from 0 to 100.",
+                         "-1"}),
+    [](const ::testing::TestParamInfo<LabelDataRefusal>& info) { return std::string(info.param.Name); });
 
 TEST_F(LabelDataTest, StoredSettingsGoBackToTheirDefaultsWhenUnchecked)
 {

@@ -39,3 +39,22 @@ TEST(Fonts, FamilyLookupFindsTheFileWithoutSubstitutes)
     EXPECT_EQ(FontFileForFamily("No Such Family 42"), "");
     EXPECT_EQ(FontFileForFamily(""), "");
 }
+
+// What the program stores for a font the machine lacks is what fontconfig
+// would draw instead, and always one of the listed families.
+TEST(Fonts, MatchingFamilyIsInstalledAndKeepsAnInstalledName)
+{
+    const std::vector<std::string> families = InstalledFontFamilies();
+    const auto listed = [&](const std::string& family) {
+        return std::find(families.begin(), families.end(), family) != families.end();
+    };
+    EXPECT_EQ(MatchingFontFamily("DejaVu Sans"), "DejaVu Sans");
+    EXPECT_EQ(MatchingFontFamily("dejavu sans mono"), "DejaVu Sans Mono");
+    for (const std::string asked : {"Arial", "Arial Unicode MS", "No Such Family 42"}) {
+        const std::string matched = MatchingFontFamily(asked);
+        EXPECT_TRUE(listed(matched)) << asked << " matched " << matched;
+    }
+    // Liberation Sans is installed with the build dependencies as the metric-compatible Arial.
+    EXPECT_EQ(MatchingFontFamily("Arial"), "Liberation Sans");
+    EXPECT_EQ(MatchingFontFamily(""), "");
+}

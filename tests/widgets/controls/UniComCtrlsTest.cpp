@@ -309,6 +309,92 @@ TEST_F(UniTest, WideHotKeysChooseTabsThatCanBeShown)
     EXPECT_EQ(pages->GetActivePage(), sheets[2]);
 }
 
+// A form docked into a page control gets a page of its own named with its
+// wide caption; its title follows on the tab (the first line, wide from its
+// Unicode window, through the code page when code sets the 8-bit text), its
+// tab hides with it, and its page goes when it leaves or is freed.
+TEST_F(UniTest, AFormDockedIntoAPageControlGetsAPageOfItsOwn)
+{
+    Form->Show();
+    auto* pages = new TUniPageControl(Form);
+    Placed(pages, Form);
+    auto* plain = new TTabSheet(Form);
+    plain->SetPageControl(pages);
+    plain->SetCaption("plain");
+    auto* docked = new TUniForm(nullptr);
+    docked->SetCaption(Cyrillic);
+    docked->Show();
+
+    ASSERT_TRUE(docked->ManualDock(pages));
+    EXPECT_EQ(docked->HostDockSite(), pages);
+    ASSERT_EQ(pages->DockClientCount(), 1);
+    EXPECT_EQ(pages->DockClients(0), docked);
+    TTabSheet* page = pages->DockPage(docked);
+    ASSERT_NE(dynamic_cast<TUniTabSheet*>(page), nullptr);
+    EXPECT_EQ(docked->GetParent(), page);
+    EXPECT_EQ(docked->GetAlign(), alClient);
+    EXPECT_EQ(pages->GetActivePage(), page);
+    EXPECT_EQ(TabsShow(pages), (QStringList{"plain", Q(Cyrillic)}));
+
+    docked->SetCaption(Greek + u"\r\nsecond line");
+    EXPECT_EQ(TabsShow(pages), (QStringList{"plain", Q(Greek)}));
+    docked->TControl::SetText("\x80 8-bit");
+    EXPECT_EQ(TabsShow(pages), (QStringList{"plain", "\u20AC 8-bit"}));
+    docked->SetCaption(Cyrillic);
+
+    docked->SetVisible(false);
+    EXPECT_EQ(TabsShow(pages), QStringList{"plain"});
+    docked->SetVisible(true);
+    EXPECT_EQ(TabsShow(pages), (QStringList{"plain", Q(Cyrillic)}));
+
+    // Leaving: the page goes, the form stands alone.
+    EXPECT_TRUE(docked->ManualFloat(Bounds(40, 40, 200, 120)));
+    EXPECT_EQ(docked->HostDockSite(), nullptr);
+    EXPECT_EQ(docked->GetParent(), nullptr);
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->DockClientCount(), 0);
+    EXPECT_EQ(TabsShow(pages), QStringList{"plain"});
+
+    // Freed while docked: its page goes too.
+    ASSERT_TRUE(docked->ManualDock(pages));
+    EXPECT_EQ(pages->PageCount(), 2);
+    delete docked;
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->DockClientCount(), 0);
+
+    // A form never docks inside itself; one docked when its page control is
+    // freed is let go, hidden, not freed with it.
+    auto* kept = new TUniForm(nullptr);
+    kept->SetCaption(Greek);
+    EXPECT_FALSE(kept->ManualDock(kept));
+    ASSERT_TRUE(kept->ManualDock(pages));
+    delete pages;
+    EXPECT_EQ(kept->HostDockSite(), nullptr);
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_FALSE(kept->GetVisible());
+    EXPECT_EQ(kept->GetCaption(), Greek);
+    delete kept;
+}
+
+// The class library's page control names a docked form's page with its
+// 8-bit caption.
+TEST_F(UniTest, APlainPageControlNamesADockedFormsPageInTheCodePage)
+{
+    Form->Show();
+    auto* pages = new TPageControl(Form);
+    Placed(pages, Form);
+    auto* docked = new TUniForm(nullptr);
+    docked->SetCaption(Cyrillic);
+    // Hidden, it has no tab yet.
+    ASSERT_TRUE(docked->ManualDock(pages));
+    EXPECT_EQ(TabsShow(pages), QStringList{});
+    docked->Show();
+    EXPECT_EQ(dynamic_cast<TUniTabSheet*>(pages->DockPage(docked)), nullptr);
+    EXPECT_EQ(TabsShow(pages), QStringList{"??????"});
+    docked->ManualFloat(Bounds(0, 0, 100, 100));
+    delete docked;
+}
+
 // ------------------------------------------------------------- tool bar
 
 TEST_F(UniTest, AToolBarBoundToAMenuGetsUnicodeButtonsWithTheItemsWideTexts)

@@ -3,8 +3,11 @@
 // lines read, replaced, inserted and deleted through the Unicode window.
 #include "tests/widgets/controls/UniTestSupport.h"
 
+#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/core/UniApiDraw.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -37,6 +40,26 @@ TEST_F(UniTest, SelectionIsCountedInWideCharactersAndSelTextIsWide)
     EXPECT_EQ(edit->GetText(), u"ab\u20ACcd");
     EXPECT_EQ(edit->GetSelStart(), 3);
     EXPECT_EQ(edit->GetSelLength(), 0);
+}
+
+// A window's text set through the wide call: whole in a Unicode window, as
+// the code page holds it in an 8-bit one, and refused for a window that is gone.
+TEST_F(UniTest, WindowTextSetWideReachesUnicodeWindowsWhole)
+{
+    const WideString text = u"Stra\u00DFe \u4E2D \U0001F600";
+    auto* wide = Make<TUniEdit>();
+    ASSERT_TRUE(Uni_SetWindowTextW(wide->Handle(), text.c_str()));
+    EXPECT_EQ(GetWindowTextWide(wide->Handle()), text);
+    EXPECT_EQ(wide->GetText(), text);
+
+    auto* narrow = Make<TEdit>();
+    ASSERT_TRUE(Uni_SetWindowTextW(narrow->Handle(), text.c_str()));
+    EXPECT_EQ(narrow->GetText(), "Stra\xDF"
+                                 "e ? ?");
+
+    ASSERT_TRUE(Uni_SetWindowTextW(wide->Handle(), nullptr));
+    EXPECT_EQ(wide->GetText(), u"");
+    EXPECT_FALSE(Uni_SetWindowTextW(nullptr, text.c_str()));
 }
 
 TEST_F(UniTest, AWidePasswordCharacterShowsWholeWhileTheEightBitOneReadsAStar)

@@ -62,6 +62,131 @@ TEST_F(UniTest, GraphicControlsShowWideHints)
     EXPECT_EQ(WideHintOf(info), Mixed);
 }
 
+// ------------------------------------------------------------- control bar
+
+class ControlBarTest : public UniTest {
+protected:
+    void SetUp() override
+    {
+        UniTest::SetUp();
+        Form->Show();
+        Bar = Make<TUniControlBar>(0, 0, 380, 60);
+        for (int i = 0; i < 3; ++i) {
+            auto* panel = new TUniPanel(Form);
+            panel->SetBounds(100 * i, 0, 60, 20);
+            panel->SetParent(Bar);
+            Bands.push_back(panel);
+        }
+    }
+    // Drags with the left button from one client point of the bar to another.
+    void Drag(QPoint from, QPoint to)
+    {
+        QWidget* widget = ClientWidgetOf(Bar->Handle());
+        guitest::MouseEvent(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        guitest::MouseEvent(widget, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        guitest::MouseEvent(widget, QEvent::MouseMove, to, Qt::LeftButton);
+        guitest::MouseEvent(widget, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton);
+    }
+    TUniControlBar* Bar = nullptr;
+    std::vector<TUniPanel*> Bands;
+};
+
+// Bands stand in rows beside their grabbers; one put where another is goes
+// after it, and one put lower starts a row; empty rows close up.
+TEST_F(ControlBarTest, BandsStandInRowsWithoutOverlapping)
+{
+    const int inset = TCustomControlBar::GrabberSize + TCustomControlBar::FrameSize;
+    EXPECT_EQ(Bar->BandRect(Bands[0]), TRect(0, 0, inset + 60 + 2, 26));
+    EXPECT_EQ(Bands[0]->GetLeft(), inset);
+    EXPECT_EQ(Bands[0]->GetTop(), 2);
+    EXPECT_EQ(Bar->BandRect(Bands[1]).Left, 100 - inset);
+
+    Bands[2]->SetBounds(inset + 10, 2, 60, 20);
+    EXPECT_EQ(Bar->BandRect(Bands[2]).Left, Bar->BandRect(Bands[0]).Right) << "pushed right of the first";
+    EXPECT_EQ(Bar->BandRect(Bands[1]).Left, Bar->BandRect(Bands[2]).Right) << "and the next one after it";
+
+    Bands[1]->SetBounds(inset, 26 * 5, 60, 20);
+    EXPECT_EQ(Bar->BandRow(Bands[1]), 1) << "the rows between close up";
+    EXPECT_EQ(Bar->BandRect(Bands[1]).Top, 26);
+    EXPECT_EQ(Bands[1]->GetTop(), 28);
+    EXPECT_EQ(Bar->BandRow(new TUniPanel(Form)), -1);
+
+    // As high as its rows.
+    Bar->SetAutoSize(true);
+    EXPECT_EQ(Bar->GetClientHeight(), 52);
+    Bands[1]->SetVisible(false);
+    EXPECT_EQ(Bar->GetClientHeight(), 26);
+
+    // A band that asks for more room around its control gets it.
+    Bar->OnBandInfo = [&](TObject*, TControl* control, TRect& insets, int& preferred, int&) {
+        if (control == Bands[0]) {
+            insets.Left = 30;
+            preferred = 90;
+        }
+    };
+    Bar->LayoutBands();
+    EXPECT_EQ(Bands[0]->GetLeft(), 30);
+    EXPECT_EQ(Bands[0]->GetWidth(), 90);
+    EXPECT_EQ(Bar->BandRect(Bands[0]).Width(), 30 + 90 + 2);
+}
+
+// The user drags a band by its grabber into the next row; a handler may
+// refuse the drag or move the band elsewhere.
+TEST_F(ControlBarTest, AGrabberDragsItsBandAcrossRows)
+{
+    const TRect first = Bar->BandRect(Bands[0]);
+    Drag(QPoint(first.Left + 4, first.Top + 10), QPoint(first.Left + 150, first.Top + 10 + 26));
+    EXPECT_EQ(Bar->BandRow(Bands[0]), 1);
+    EXPECT_EQ(Bar->BandRect(Bands[0]).Left, 146);
+    EXPECT_EQ(Bar->BandRow(Bands[1]), 0);
+
+    // Not from the band's face: that is the control's.
+    const TRect second = Bar->BandRect(Bands[1]);
+    Drag(QPoint(second.Left + 30, 10), QPoint(second.Left + 30, 40));
+    EXPECT_EQ(Bar->BandRow(Bands[1]), 0);
+
+    bool allow = false;
+    std::vector<TControl*> moved;
+    Bar->OnBandDrag = [&](TObject*, TControl*, bool& drag) { drag = allow; };
+    Bar->OnBandMove = [&](TObject*, TControl* control, TRect& rect) {
+        moved.push_back(control);
+        OffsetRect(rect, 0, -rect.Top); // kept in the first row
+    };
+    Drag(QPoint(second.Left + 4, 10), QPoint(second.Left + 104, 40));
+    EXPECT_EQ(Bar->BandRect(Bands[1]), second) << "the drag was refused";
+    EXPECT_TRUE(moved.empty());
+    allow = true;
+    Drag(QPoint(second.Left + 4, 10), QPoint(second.Left + 104, 40));
+    EXPECT_EQ(Bar->BandRow(Bands[1]), 0);
+    EXPECT_EQ(Bar->BandRect(Bands[1]).Left, second.Left + 100);
+    EXPECT_FALSE(moved.empty());
+}
+
+// Each band shows its frame and grabber, unless the paint handler takes
+// them over; the bar's hint is wide.
+TEST_F(ControlBarTest, BandsPaintTheirGrabbersAndTheHintIsWide)
+{
+    const TRect band = Bar->BandRect(Bands[0]);
+    QImage shown = Shown(Bar);
+    const QColor face = shown.pixelColor(band.Right + 20, 10);
+    EXPECT_NE(shown.pixelColor(band.Left + 3, band.Top + 10), face) << "a ridge of the grabber";
+    EXPECT_NE(shown.pixelColor(band.Left, band.Top + 10), face) << "the frame";
+
+    int painted = 0;
+    Bar->OnBandPaint = [&](TObject*, TControl*, TCanvas*, TRect&,
+                           TCustomControlBar::TBandPaintOptions& options) {
+        ++painted;
+        options = 0;
+    };
+    shown = Shown(Bar);
+    EXPECT_EQ(painted, 3);
+    EXPECT_EQ(shown.pixelColor(band.Left + 3, band.Top + 10), face);
+
+    Bar->SetHint(Mixed);
+    EXPECT_EQ(Bar->GetHint(), Mixed);
+    EXPECT_EQ(Bar->TControl::GetHint(), WideToAnsi(Mixed));
+}
+
 // ------------------------------------------------------------- radio group
 
 TEST_F(UniTest, RadioGroupIndexAndColumnsAreClamped)

@@ -3,6 +3,9 @@
 #include "widgets/controls/UniListView.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <functional>
@@ -295,6 +298,58 @@ TEST_F(UniListViewTest, ItemsAndColumnsCopyTheirWideTexts)
     List->CopySelection(other);
     ASSERT_EQ(other->GetItems()->Count(), 1);
     EXPECT_EQ(other->GetItems()->Item(0)->GetCaption(), Cyrillic);
+}
+
+// The tip of an item where the pointer rests: its caption when the column
+// cuts it, as the handlers change it, wide through the wide handler and in
+// the code page through the class library's.
+TEST_F(UniListViewTest, InfoTipsShowCutCaptionsAndWhatTheHandlersSay)
+{
+    List->GetColumns()->Add()->SetWidth(60);
+    List->GetColumns()->Add()->SetWidth(60);
+    TUniListItem* fits = AddItem(u"ab");
+    const WideString long_ = Cyrillic + u" " + Cyrillic + u" " + Cyrillic;
+    TUniListItem* cut = AddItem(long_);
+    cut->GetSubItems()->Add(u"sub");
+    auto* view = qobject_cast<QTreeView*>(WidgetOf(List->Handle()));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    auto tip = [&](int row, int column) { return model->data(model->index(row, column), Qt::ToolTipRole); };
+
+    EXPECT_FALSE(tip(0, 0).isValid()) << "a caption that fits needs no tip";
+    EXPECT_EQ(tip(1, 0).toString(), Q(long_));
+    EXPECT_FALSE(tip(1, 1).isValid()) << "only the caption's cell, unless whole rows select";
+    List->SetRowSelect(true);
+    EXPECT_EQ(tip(1, 1).toString(), Q(long_));
+
+    // The class library's handler sees the 8-bit form.
+    std::vector<TListItem*> asked;
+    List->TCustomListView::OnInfoTip = [&](TObject*, TListItem* item, AnsiString& text) {
+        asked.push_back(item);
+        text += item == fits ? "fits" : " \x80";
+    };
+    EXPECT_EQ(tip(0, 0).toString(), "fits");
+    EXPECT_EQ(tip(1, 0).toString(), "?????? ?????? ?????? \u20AC");
+    EXPECT_EQ(asked, (std::vector<TListItem*>{fits, cut}));
+
+    // The wide handler takes its place and keeps every character.
+    asked.clear();
+    List->OnInfoTipWide = [&](TObject* sender, TUniListItem* item, WideString& text) {
+        EXPECT_EQ(sender, List);
+        text = item->GetCaption() + u" \u2116" + (item == cut ? WideString(2000, u'x') : WideString());
+    };
+    const QString shown = tip(1, 0).toString();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(shown.left(int(long_.size()) + 2), Q(long_ + u" \u2116"));
+    EXPECT_EQ(shown.size(), 1023) << "cut to what the system's tip holds";
+
+    // Resting the pointer on the item shows the tip.
+    List->OnInfoTipWide = [](TObject*, TUniListItem*, WideString& text) { text = u"\u4E2D tip"; };
+    const QRect rect = view->visualRect(model->index(1, 0));
+    QHelpEvent rest(QEvent::ToolTip, rect.center(), view->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(view->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), "\u4E2D tip");
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "widgets/controls/UniTreeView.h"
+#include "widgets/core/UniErrors.h"
 #include "widgets/core/WideConversions.h"
 
 #include <QAbstractItemModel>
@@ -271,6 +272,100 @@ TEST_F(UniTreeViewTest, SortingAndEditingUseWideTexts)
     // Changed through the class library, the 8-bit text shows.
     node->TTreeNode::SetText("plain");
     EXPECT_EQ(node->GetText(), u"plain");
+}
+
+} // namespace
+
+namespace {
+
+// A node class of the program's own, with a mark of its making.
+class MarkedNode : public TUniTreeNode {
+public:
+    explicit MarkedNode(TTreeNodes* Owner) : TUniTreeNode(Owner) {}
+    int Mark = 7;
+};
+
+// OnCreateNodeClass chooses the class of every node the tree makes; a class
+// not derived from the Unicode node is refused with the layer's error.
+TEST_F(UniTreeViewTest, TheNodeClassHookMakesTheNodes)
+{
+    Tree->OnCreateNodeClass = [](TObject*, TUniCustomTreeView::TUniTreeNodeClass& nodeClass) {
+        nodeClass = [](TTreeNodes* owner) -> TTreeNode* { return new MarkedNode(owner); };
+    };
+    Fill();
+    int marked = 0;
+    for (TUniTreeNode* node = Tree->GetItems()->GetFirstNode(); node; node = node->GetNext())
+        if (auto* m = dynamic_cast<MarkedNode*>(node))
+            marked += m->Mark == 7;
+    EXPECT_EQ(marked, 5);
+    EXPECT_EQ(Outline(Tree), Filled);
+
+    Tree->OnCreateNodeClass = [](TObject*, TUniCustomTreeView::TUniTreeNodeClass& nodeClass) {
+        nodeClass = [](TTreeNodes* owner) -> TTreeNode* { return new TTreeNode(owner); };
+    };
+    try {
+        Tree->GetItems()->Add(nullptr, u"plain");
+        ADD_FAILURE() << "a plain node was made";
+    } catch (const EUniInternalError& error) {
+        EXPECT_EQ(error.Message,
+                  "Internal Error: OnCreateNodeClass.ItemClass must inherit from TUniTreeNode.");
+    }
+    EXPECT_EQ(Tree->GetItems()->Count(), 5);
+}
+
+// With MultiSelect, clicks with Ctrl and Shift select several nodes; the
+// selections come in tree order, follow nodes that go, and the node to
+// select next lies after them.
+TEST_F(UniTreeViewTest, SeveralNodesAreSelectedWithMultiSelect)
+{
+    Fill();
+    Tree->FullExpand();
+    std::vector<TUniTreeNode*> n;
+    for (TUniTreeNode* node = Tree->GetItems()->GetFirstNode(); node; node = node->GetNext())
+        n.push_back(node);
+    ASSERT_EQ(n.size(), 5u);
+    auto texts = [&] {
+        std::vector<WideString> t;
+        for (TUniTreeNode* node : Tree->GetSelectionList())
+            t.push_back(node->GetText());
+        return t;
+    };
+    int changes = 0;
+    Tree->OnChange = [&](TObject*, TTreeNode*) { ++changes; };
+
+    // Without MultiSelect the keys change nothing: one node at a time.
+    Tree->Select(n[1]);
+    Tree->Select(n[3], TShiftState() | ssCtrl);
+    EXPECT_EQ(Tree->GetSelectionCount(), 1);
+    EXPECT_EQ(Tree->GetSelected(), n[3]);
+
+    Tree->SetMultiSelect(true);
+    Tree->Select(n[1]);
+    Tree->Select(n[3], TShiftState() | ssCtrl);
+    Tree->Select(n[4], TShiftState() | ssCtrl);
+    EXPECT_EQ(texts(), (std::vector<WideString>{n[1]->GetText(), n[3]->GetText(), n[4]->GetText()}));
+    EXPECT_EQ(Tree->GetSelected(), n[4]);
+    EXPECT_EQ(Tree->GetSelections(0), n[1]);
+    EXPECT_EQ(Tree->GetSelections(3), nullptr);
+    // Ctrl on a selected node takes it out.
+    Tree->Select(n[3], TShiftState() | ssCtrl);
+    EXPECT_EQ(Tree->GetSelectionCount(), 2);
+    // Shift selects the run from the selected node.
+    Tree->Select(n[0]);
+    Tree->Select(n[2], TShiftState() | ssShift);
+    EXPECT_EQ(texts(), (std::vector<WideString>{n[0]->GetText(), n[1]->GetText(), n[2]->GetText()}));
+    EXPECT_EQ(Tree->FindNextToSelect(), n[4]);
+    // The window shows the same selection.
+    EXPECT_EQ(Tree->GetSelectionCount(), 3);
+
+    // A node that goes leaves the selection.
+    n[2]->Delete();
+    EXPECT_EQ(Tree->GetSelectionCount(), 2);
+    Tree->ClearSelection();
+    EXPECT_EQ(Tree->GetSelectionCount(), 0);
+    EXPECT_EQ(Tree->GetSelected(), nullptr);
+    EXPECT_GT(changes, 0);
+    Tree->SetMultiSelect(false);
 }
 
 } // namespace

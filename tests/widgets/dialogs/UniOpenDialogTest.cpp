@@ -24,7 +24,7 @@ TEST(UniOpenDialogRules, TheFilterSplitsIntoRows)
 {
     struct Case {
         WideString Filter;
-        std::vector<TFileTypeItem> Rows;
+        std::vector<TFileTypeSpec> Rows;
     };
     const Case cases[] = {
         {u"Labels|*.VNL|All Files|*.*", {{u"Labels", u"*.VNL"}, {u"All Files", u"*.*"}}},
@@ -34,7 +34,7 @@ TEST(UniOpenDialogRules, TheFilterSplitsIntoRows)
         {u"", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileTypeItemsOf(c.Filter), c.Rows) << Q(c.Filter).toStdString();
+        EXPECT_EQ(FilterSpecsOf(c.Filter), c.Rows) << Q(c.Filter).toStdString();
 }
 
 TEST(UniOpenDialogRules, NamesOfASystemDialogAreJoinedToTheirFolder)
@@ -67,18 +67,23 @@ TEST(UniOpenDialogRules, OpenOptionsMapToFileDialogOptions)
     };
     const Case cases[] = {
         {O::TOpenOptions(O::ofOverwritePrompt), {}, fdoOverWritePrompt},
-        {O::ofNoChangeDir | O::ofNoValidate | O::ofAllowMultiSelect, {},
+        {O::ofNoChangeDir | O::ofNoValidate | O::ofAllowMultiSelect,
+         {},
          fdoNoChangeDir | fdoNoValidate | fdoAllowMultiSelect},
-        {O::ofExtensionDifferent | O::ofPathMustExist | O::ofFileMustExist, {},
+        {O::ofExtensionDifferent | O::ofPathMustExist | O::ofFileMustExist,
+         {},
          fdoStrictFileTypes | fdoPathMustExist | fdoFileMustExist},
-        {O::ofCreatePrompt | O::ofShareAware | O::ofNoReadOnlyReturn | O::ofNoTestFileCreate, {},
+        {O::ofCreatePrompt | O::ofShareAware | O::ofNoReadOnlyReturn | O::ofNoTestFileCreate,
+         {},
          fdoCreatePrompt | fdoShareAware | fdoNoReadOnlyReturn | fdoNoTestFileCreate},
-        {O::ofNoDereferenceLinks | O::ofDontAddToRecent | O::ofForceShowHidden, {},
+        {O::ofNoDereferenceLinks | O::ofDontAddToRecent | O::ofForceShowHidden,
+         {},
          fdoNoDereferenceLinks | fdoDontAddToRecent | fdoForceShowHidden},
         // Options without a counterpart give none.
         {O::ofReadOnly | O::ofHideReadOnly | O::ofShowHelp | O::ofNoNetworkButton | O::ofNoLongNames |
              O::ofOldStyleDialog | O::ofEnableIncludeNotify | O::ofEnableSizing,
-         {}, 0},
+         {},
+         0},
         {{}, O::TOpenOptionsEx(O::ofExNoPlacesBar), fdoHidePinnedPlaces},
     };
     for (const Case& c : cases)
@@ -139,7 +144,8 @@ TEST_F(UniOpenDialogTest, ChosenWideNamesArriveWholeInFileNameAndFiles)
     ASSERT_TRUE(dir.isValid());
     const WideString folder = QStringToWide(dir.path());
     for (const bool save : {false, true}) {
-        std::unique_ptr<TUniOpenDialog> dialog(save ? new TUniSaveDialog(nullptr) : new TUniOpenDialog(nullptr));
+        std::unique_ptr<TUniOpenDialog> dialog(save ? new TUniSaveDialog(nullptr)
+                                                    : new TUniOpenDialog(nullptr));
         dialog->SetDefaultExt(u"*.vnl");
         dialog->SetFilter(u"Labels|*.VNL|All Files|*.*");
         dialog->SetOptions(dialog->GetOptions() | TOpenDialog::ofAllowMultiSelect);

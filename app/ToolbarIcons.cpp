@@ -1,0 +1,144 @@
+#include "app/ToolbarIcons.h"
+
+#include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/graphics/ImageList.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct TIconRow {
+    std::string_view Button;
+    std::string_view Theme;
+    std::string_view Own;
+};
+
+// Tool buttons of the main window and what they show.
+constexpr std::array IconRows = {
+    // Main tool bar.
+    TIconRow{"ToolButtonNew", "document-new", "document-new"},
+    TIconRow{"ToolButtonOpen", "document-open", "document-open"},
+    TIconRow{"ToolButtonSave", "document-save", "document-save"},
+    TIconRow{"ToolButtonSaveAs", "document-save-as", "document-save-as"},
+    TIconRow{"ToolButtonLabelData", "", "label-data"},
+    TIconRow{"ToolButtonSendFiles", "", "send-files"},
+    TIconRow{"ToolButtonCommunication", "", "communication"},
+    TIconRow{"ToolButtonLanguage", "", "language"},
+    TIconRow{"ToolButtonAbout", "help-about", "help-about"},
+    TIconRow{"ToolButtonDeveloper", "", "developer"},
+    TIconRow{"ToolButtonWindows", "", "windows"},
+    // Printer tool bar.
+    TIconRow{"ToolButtonPrint", "document-print", "document-print"},
+    TIconRow{"ToolButtonParameters", "", "printer-parameters"},
+    TIconRow{"ToolButtonPrinterParameters", "", "printer-parameters"},
+    TIconRow{"ToolButtonPostview", "", "postview"},
+    TIconRow{"ToolButtonSecurity", "", "security"},
+    TIconRow{"ToolButtonUser", "", "users"},
+    TIconRow{"ToolButtonDiagnostics", "", "diagnostics"},
+    TIconRow{"ToolButtonNetwork", "", "network"},
+    TIconRow{"_ToolButtonShowNetwork", "", "network"},
+    // Arrangement.
+    TIconRow{"ToolButtonSize", "", "size"},
+    TIconRow{"ToolButtonAlign", "", "align"},
+    TIconRow{"ToolButtonArrange", "", "arrange"},
+    TIconRow{"ToolButtonRotate", "object-rotate-right", "object-rotate-right"},
+    TIconRow{"ToolButtonLock", "", "lock"},
+    TIconRow{"ToolButtonUnlock", "", "unlock"},
+    TIconRow{"ToolButtonGroup", "", "group"},
+    TIconRow{"ToolButtonUnGroup", "", "ungroup"},
+    TIconRow{"ToolButtonZoomIn", "zoom-in", "zoom-in"},
+    TIconRow{"ToolButtonZoomOut", "zoom-out", "zoom-out"},
+    // Label tools.
+    TIconRow{"ToolButtonCursor", "", "pointer"},
+    TIconRow{"ToolButtonText", "", "text"},
+    TIconRow{"ToolButtonBarcode", "", "barcode"},
+    TIconRow{"ToolButtonGraphic", "", "picture"},
+    TIconRow{"ToolButtonCircle", "", "circle"},
+    TIconRow{"ToolButtonRectangle", "", "rectangle"},
+    TIconRow{"ToolButtonRounded", "", "rounded"},
+    TIconRow{"ToolButtonFillCircle", "", "filled-circle"},
+    TIconRow{"ToolButtonFillRectangle", "", "filled-rectangle"},
+    TIconRow{"ToolButtonFillRounded", "", "filled-rounded"},
+    TIconRow{"ToolButtonHVLine", "", "line"},
+    TIconRow{"ToolButtonLineWidth", "", "line-width"},
+    TIconRow{"ToolButtonCut", "edit-cut", "edit-cut"},
+    TIconRow{"ToolButtonPaste", "edit-paste", "edit-paste"},
+    TIconRow{"ToolButtonCopy", "edit-copy", "edit-copy"},
+    TIconRow{"ToolButtonDelete", "edit-delete", "edit-delete"},
+    TIconRow{"ToolButtonSelectAll", "edit-select-all", "edit-select-all"},
+};
+
+// Roles a button's name may hold, for buttons the table does not name.
+constexpr std::array RoleRows = {
+    TIconRow{"Parameter", "", "printer-parameters"},
+    TIconRow{"Postview", "", "postview"},
+    TIconRow{"Diagnos", "", "diagnostics"},
+    TIconRow{"Network", "", "network"},
+    TIconRow{"User", "", "users"},
+    TIconRow{"Send", "", "send-files"},
+    TIconRow{"Language", "", "language"},
+    TIconRow{"Font", "", "font"},
+    TIconRow{"Print", "document-print", "document-print"},
+};
+
+constexpr const char* GenericIcon = "tool";
+
+} // namespace
+
+QIcon OwnIcon(const AnsiString& name)
+{
+    const QString path = QString::fromStdString(":/icons/" + name + ".svg");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QIcon ThemeIcon(const AnsiString& freedesktopName, const AnsiString& fallback)
+{
+    const QIcon own = OwnIcon(fallback);
+    if (freedesktopName.empty())
+        return own;
+    return QIcon::fromTheme(QString::fromStdString(freedesktopName), own);
+}
+
+TToolButtonIcon ToolButtonIconOf(const AnsiString& buttonName)
+{
+    for (const TIconRow& row : IconRows)
+        if (row.Button == buttonName)
+            return {AnsiString(row.Theme), AnsiString(row.Own)};
+    for (const TIconRow& row : RoleRows)
+        if (buttonName.find(row.Button) != AnsiString::npos)
+            return {AnsiString(row.Theme), AnsiString(row.Own)};
+    return {"", GenericIcon};
+}
+
+void ShowToolbarIcons(TToolBar* bar)
+{
+    if (!bar)
+        return;
+    auto* images = new TImageList(bar);
+    images->SetWidth(std::max(16, std::min(bar->GetButtonWidth(), bar->GetButtonHeight()) - 8));
+    images->SetHeight(images->GetWidth());
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+        auto* button = qobject_cast<TToolButton*>(bar->Controls(i));
+        if (!button || button->IsSeparator())
+            continue;
+        const TToolButtonIcon icon = ToolButtonIconOf(button->GetName());
+        button->SetImageIndex(images->AddIcon(ThemeIcon(icon.ThemeName, icon.OwnName)));
+    }
+    bar->SetImages(images);
+    bar->SetShowCaptions(false);
+}
+
+QIcon ProgramIcon()
+{
+    return OwnIcon("varnimo");
+}
+
+void InstallProgramIcon()
+{
+    QApplication::setWindowIcon(ProgramIcon());
+}

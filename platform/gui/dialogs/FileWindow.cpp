@@ -1,0 +1,85 @@
+#include "platform/gui/dialogs/FileWindow.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+// A filter row as Qt wants it: the description followed by its patterns in
+// brackets (not twice when the description shows them already).
+QString QtNameFilter(const QString& Description, const QString& Mask)
+{
+    QStringList patterns = Mask.split(';', Qt::SkipEmptyParts);
+    for (QString& p : patterns)
+        p = p.trimmed();
+    const QString list = patterns.join(' ');
+    const QString description = Description.trimmed();
+    if (description.endsWith('(' + list + ')') || description.endsWith('(' + patterns.join(';') + ')')) {
+        // Qt reads the patterns from the last brackets, separated by blanks.
+        const int open = int(description.lastIndexOf('('));
+        return description.left(open) + '(' + list + ')';
+    }
+    return description + " (" + list + ')';
+}
+
+} // namespace
+
+TFileWindow::TFileWindow(QWidget* Parent) : QFileDialog(Parent)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+}
+
+void TFileWindow::accept()
+{
+    if (!MayClose || MayClose())
+        QFileDialog::accept();
+}
+
+QStringList QtNameFilters(const std::vector<std::pair<QString, QString>>& FileTypes)
+{
+    QStringList filters;
+    for (const auto& [description, mask] : FileTypes)
+        filters << QtNameFilter(description, mask);
+    return filters;
+}
+
+void SetUpFileWindow(TFileWindow& Window, const TFileWindowSetup& Setup)
+{
+    Window.setWindowTitle(Setup.Title);
+    Window.setAcceptMode(Setup.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Window.setFileMode(Setup.Mode);
+    Window.setOption(QFileDialog::ShowDirsOnly, Setup.Mode == QFileDialog::Directory);
+    Window.setOption(QFileDialog::DontConfirmOverwrite, !Setup.ConfirmOverwrite);
+    Window.setOption(QFileDialog::DontResolveSymlinks, !Setup.ResolveSymlinks);
+    if (Setup.ShowHidden)
+        Window.setFilter(Window.filter() | QDir::Hidden);
+    Window.setDirectory(Setup.Folder);
+    const QStringList filters = QtNameFilters(Setup.FileTypes);
+    if (!filters.isEmpty()) {
+        Window.setNameFilters(filters);
+        Window.selectNameFilter(filters.value(std::clamp(Setup.FileTypeIndex, 1, int(filters.size())) - 1));
+    }
+    Window.setDefaultSuffix(Setup.DefaultSuffix);
+    if (!Setup.FileName.isEmpty())
+        Window.selectFile(Setup.FileName);
+    if (Setup.Places)
+        Window.setSidebarUrls(*Setup.Places);
+    if (!Setup.FileNameLabel.isEmpty())
+        Window.setLabelText(QFileDialog::FileName, Setup.FileNameLabel);
+    if (!Setup.AcceptLabel.isEmpty())
+        Window.setLabelText(QFileDialog::Accept, Setup.AcceptLabel);
+}
+
+int ChosenFileType(const TFileWindow& Window)
+{
+    return int(Window.nameFilters().indexOf(Window.selectedNameFilter())) + 1;
+}
+
+QStringList ChosenFiles(const TFileWindow& Window)
+{
+    QStringList files;
+    for (const QString& file : Window.selectedFiles())
+        files << QDir::toNativeSeparators(file);
+    return files;
+}

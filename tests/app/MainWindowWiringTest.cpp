@@ -1,0 +1,179 @@
+// The main window wired as the program wires it: the object dialogs and the
+// printer windows made beside it, so that selecting a printer, opening and
+// pasting labels and writing the settings file reach the windows that hold
+// what they need.
+#include "tests/app/AppTestSupport.h"
+
+#include "admin/FormCommunications.h"
+#include "admin/PrinterCommands.h"
+#include "app/dialogs/FormBarcode.h"
+#include "app/dialogs/FormLabelData.h"
+#include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormSizeShape.h"
+#include "app/dialogs/FormTextPreview.h"
+#include "app/dialogs/FormVariableText.h"
+#include "app/dialogs/ObjectDialogs.h"
+#include "label/InternalFonts.h"
+#include "label/VariableText.h"
+#include "link/Favourites.h"
+#include "link/PrinterLink.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/stdctrls/RadioGroup.h"
+#include "platform/os/ProfileStrings.h"
+#include "tests/support/TempHome.h"
+#include "widgets/controls/UniRadioGroup.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace apptest;
+
+namespace {
+
+class WiredMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SavedControls = PrinterLink.Controls;
+        SavedMessages = PrinterLink.Messages;
+        SavedDisplay = PrinterLink.Display;
+        SavedClass = PrinterModelClass;
+        SavedFavourites = FavouriteList.Items;
+        Owner = new TComponent(nullptr);
+        CreateObjectDialogs(Owner);
+        InstallPrinterCommands(Owner, FormMain, FormMain);
+    }
+    void TearDown() override
+    {
+        SetPrinterCommandHost(nullptr);
+        PrinterLink.Controls = SavedControls;
+        PrinterLink.Messages = SavedMessages;
+        PrinterLink.Display = SavedDisplay;
+        PrinterModelClass = SavedClass;
+        FavouriteList.Items = SavedFavourites;
+        InternalFontNames.fill("-");
+        MainWindowTest::TearDown();
+        delete Owner;
+        // The dialogs' pointers are the program's, which frees them only at its end.
+        FormTextPreview = nullptr;
+        FormBarcode = nullptr;
+        FormLabelData = nullptr;
+        FormPreferences = nullptr;
+        FormSizeShape = nullptr;
+        FormVariableText = nullptr;
+        SetVariableTextPrompt(nullptr);
+    }
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const TMessageBoxRequest& box : Boxes)
+            texts.push_back(WideToAnsi(box.Text));
+        return texts;
+    }
+
+    testsupport::TempHome Home;
+    TComponent* Owner = nullptr;
+    TCommunicationsControls* SavedControls = nullptr;
+    TLinkMessages* SavedMessages = nullptr;
+    TLinkDisplay* SavedDisplay = nullptr;
+    int SavedClass = 0;
+    std::vector<TFavourite> SavedFavourites;
+};
+
+// Selecting a Zelt printer gives the eight internal fonts the screen fonts
+// "InternalFonts.ini" names: the editor's list shows them, new records take
+// them, and a printer of another class leaves them as they are.
+TEST_F(WiredMainWindowTest, SelectingAPrinterAppliesItsInternalFonts)
+{
+    TInternalFontNames names;
+    for (int slot = 0; slot < InternalFontCount; ++slot)
+        names[size_t(slot)] = slot % 2 ? "DejaVu Serif" : "DejaVu Sans";
+    names[3] = "Liberation Mono";
+    ASSERT_TRUE(WriteInternalFontNames(names));
+    FavouriteList.Items.clear();
+    FavouriteList.SetFavourite(TFavouriteList::None, "Line 1", "Zelt 64e", "127.0.0.1", "9100", "10");
+    FavouriteList.SetFavourite(TFavouriteList::None, "Thermal", "TT53", "127.0.0.1", "9101", "10");
+
+    TStrings* items = FormTextPreview->_RadioGroupInternalFont->GetItems();
+    ASSERT_EQ(items->GetCount(), InternalFontCount);
+    EXPECT_EQ(items->Get(3), "-");
+
+    SelectPrinter("Line 1");
+    ASSERT_EQ(PrinterModelClass, 1);
+    for (int slot = 0; slot < InternalFontCount; ++slot) {
+        EXPECT_EQ(items->Get(slot), names[size_t(slot)]) << slot;
+        EXPECT_EQ(InternalFontSlotName(slot), names[size_t(slot)]) << slot;
+    }
+    ObjectProperties record;
+    record.SetFont("INTERNAL3");
+    EXPECT_EQ(record.GetFont(), "INTERNAL3\x1bLiberation Mono");
+
+    // Another class reads nothing: the names stay.
+    names[3] = "DejaVu Sans Mono";
+    ASSERT_TRUE(WriteInternalFontNames(names));
+    SelectPrinter("Thermal");
+    EXPECT_NE(PrinterModelClass, 1);
+    EXPECT_EQ(items->Get(3), "Liberation Mono");
+}
+
+// Opening or pasting a label asks for each PC font it names whether this
+// computer has it, and warns about a missing one; internal fonts and
+// installed ones pass without a word.
+TEST_F(WiredMainWindowTest, OpeningAndPastingWarnAboutAMissingFont)
+{
+    const std::string missing = "No Such Font Anywhere";
+    auto text = [](const std::string& font, int y) {
+        return "DRAW_TEXT\r\n  TEXT=Lot\r\n  X=2\r\n  Y=" + std::to_string(y) +
+               "\r\n  ANGLE=0\r\n  FONT=" + font + "\r\n  INVERSE=FALSE\r\n  SIZE=10\r\n";
+    };
+    const std::filesystem::path file = Home.Root / "Fonts.VNL";
+    std::ofstream(file, std::ios::binary)
+        << "LABEL_TITLE Fonts\r\n"
+        << text("INTERNAL2", 2) << text("DejaVu Sans", 10) << text(missing, 20) << text(missing, 30);
+    const std::string warning = WideToAnsi(MessageTexts[65]) + " : '" + missing + "'";
+
+    if (CurrentFavourite.empty())
+        CurrentFavourite = "Test printer";
+    Boxes.clear();
+    ASSERT_TRUE(FormMain->OpenLabelFile(file.string(), FormMain));
+    guitest::Settle();
+    ASSERT_NE(ActiveLabel, nullptr);
+    EXPECT_EQ(ActiveLabel->ObjectCount, 4);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{warning});
+
+    // A paste of the object in the missing font warns again.
+    Select(ActiveLabel, 2, {}, {});
+    FormMain->ToolButtonCopyClick(FormMain);
+    Boxes.clear();
+    FormMain->ToolButtonPasteClick(FormMain);
+    guitest::Settle();
+    EXPECT_EQ(ActiveLabel->ObjectCount, 5);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{warning});
+    ActiveLabel->LabelModified = 0;
+}
+
+// The settings file keeps the time-outs the communications window holds.
+TEST_F(WiredMainWindowTest, TheSettingsFileWritesTheCommunicationsTimeouts)
+{
+    struct Case {
+        const char* serial;
+        const char* network;
+    };
+    for (const Case& c : {Case{"20", "30"}, Case{"5", "10"}}) {
+        TUniRadioGroup* serial = FormCommunications->RadioGroupSerialTimeout;
+        TUniRadioGroup* network = FormCommunications->RadioGroupNetworkTimeout;
+        serial->SetItemIndex(serial->GetItems()->IndexOf(AnsiToWide(c.serial)));
+        network->SetItemIndex(network->GetItems()->IndexOf(AnsiToWide(c.network)));
+        ASSERT_EQ(FormCommunications->SerialTimeoutText(), c.serial);
+        FormMain->WriteSettings();
+        const std::string ini = (Home.Config() / "Varnimo.INI").string();
+        char value[32] = {};
+        GetPrivateProfileStringA("Communications", "Serial Timeout", "", value, sizeof value, ini.c_str());
+        EXPECT_STREQ(value, c.serial);
+        GetPrivateProfileStringA("Communications", "Network Timeout", "", value, sizeof value, ini.c_str());
+        EXPECT_STREQ(value, c.network);
+    }
+}
+
+} // namespace
