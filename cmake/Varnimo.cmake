@@ -1,6 +1,12 @@
 # Build helpers shared by every folder.
 
 set(VARNIMO_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 takes its own inlined string code for writes out of bounds (false
+  # alarms it keeps quiet in system headers, but not in headers it reads back
+  # from a precompiled header).
+  list(APPEND VARNIMO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+endif()
 
 # What the sanitizers are told in the sanitizer build: stop at the first fault,
 # and leave alone the leaks of system libraries (fontconfig, Qt's font
@@ -11,6 +17,76 @@ if(VARNIMO_SANITIZE)
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer-suppressions.txt:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
+
+# Test programs' own code is compiled with less optimization than the program:
+# it runs little and mostly calls the libraries, which keep theirs.
+set(VARNIMO_TEST_OPTIONS -O1)
+
+# One precompiled header per kind of target (cmake/pch/): Qt Core or Qt Widgets,
+# each with or without GoogleTest. Each is compiled once, by a small target of
+# its own, and every target of that kind reuses it, so a precompiled header is
+# not compiled again for each library and test program.
+function(varnimo_precompiled_header name header)
+  cmake_parse_arguments(ARG "" "" "LIBS;OPTIONS" ${ARGN})
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# varnimo_links_widgets(<target> <var>): whether the target links Qt Widgets,
+# itself or through the libraries it links.
+function(varnimo_links_widgets target var)
+  set(pending ${target})
+  set(seen)
+  set(result FALSE)
+  while(pending)
+    list(POP_FRONT pending item)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item STREQUAL "Qt6::Widgets")
+      set(result TRUE)
+      break()
+    endif()
+    get_target_property(type ${item} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${item} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link ${links})
+      # $<LINK_ONLY:x> and other wrappers: look at the target inside.
+      string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
+      list(APPEND pending ${link})
+    endforeach()
+  endwhile()
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# varnimo_precompile(<target> [TESTS]): the target's units use the precompiled
+# header of its kind.
+function(varnimo_precompile target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  varnimo_links_widgets(${target} widgets)
+  if(widgets)
+    set(kind widgets)
+  else()
+    set(kind core)
+  endif()
+  if(ARG_TESTS)
+    string(APPEND kind _tests)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM varnimo_pch_${kind})
+endfunction()
 
 # varnimo_sources(<var> <pattern> [<sub-folder>...]): the files of the current
 # source folder matching the pattern, and of each named sub-folder.
@@ -38,8 +114,9 @@ function(varnimo_library target)
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+    target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_LIBRARY_OPTIONS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    varnimo_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -66,10 +143,12 @@ function(varnimo_test target)
     add_executable(${target} EXCLUDE_FROM_ALL ${sources} ${ARG_SOURCES})
     return()
   endif()
+  set_property(GLOBAL APPEND PROPERTY VARNIMO_CHECKS ${target})
   add_executable(${target} ${sources} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
                         GTest::gtest GTest::gmock GTest::gtest_main)
+  varnimo_precompile(${target} TESTS)
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
   target_compile_definitions(${target} PRIVATE
       VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -95,6 +174,7 @@ function(varnimo_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark varnimo_bench_main)
+  varnimo_precompile(${target})
   target_compile_definitions(${target} PRIVATE VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
   set_tests_properties(${target} PROPERTIES LABELS bench
