@@ -29,9 +29,10 @@ set(VARNIMO_TEST_OPTIONS -O1)
 function(varnimo_precompiled_header name header)
   cmake_parse_arguments(ARG "" "" "LIBS;OPTIONS" ${ARGN})
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+  target_precompile_headers(${name} PRIVATE <cmake/pch/${header}>)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
@@ -127,7 +128,9 @@ endfunction()
 # varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...]
 #              [SUBDIRS <folders>...])
 # One GoogleTest program per folder under tests/, made of every .cpp in it
-# (and in the SUBDIRS that mirror a library's sub-folders).
+# (and in the SUBDIRS that mirror a library's sub-folders). Paths reach tests
+# at run time (tests/support/BuildPaths.h, the test's environment), never on
+# the compile line, so that a clone in another folder reuses the compiler cache.
 function(varnimo_test target)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES;SUBDIRS" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
@@ -137,22 +140,20 @@ function(varnimo_test target)
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
+  set(exclude)
   if(VARNIMO_SANITIZE AND ARG_LABEL STREQUAL "e2e")
-    # The sanitizer build runs the unit and window tests only: the end-to-end
-    # program stays a target (folders may add to it) that is neither built nor run.
-    add_executable(${target} EXCLUDE_FROM_ALL ${sources} ${ARG_SOURCES})
-    return()
+    # The sanitizer build runs the unit and window tests only: it leaves the
+    # end-to-end programs out of its builds.
+    set(exclude EXCLUDE_FROM_ALL)
+  else()
+    set_property(GLOBAL APPEND PROPERTY VARNIMO_CHECKS ${target})
   endif()
-  set_property(GLOBAL APPEND PROPERTY VARNIMO_CHECKS ${target})
-  add_executable(${target} ${sources} ${ARG_SOURCES})
+  add_executable(${target} ${exclude} ${sources} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
                         GTest::gtest GTest::gmock GTest::gtest_main)
   varnimo_precompile(${target} TESTS)
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
-  target_compile_definitions(${target} PRIVATE
-      VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      VARNIMO_TEST_OUTPUT="${output}")
   if(ARG_LABEL STREQUAL "e2e")
     add_test(NAME ${target}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
@@ -175,7 +176,6 @@ function(varnimo_benchmark target)
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark varnimo_bench_main)
   varnimo_precompile(${target})
-  target_compile_definitions(${target} PRIVATE VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
   set_tests_properties(${target} PROPERTIES LABELS bench
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
