@@ -5,7 +5,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # GCC 12 takes its own inlined string code for writes out of bounds (false
   # alarms it keeps quiet in system headers, but not in headers it reads back
   # from a precompiled header).
-  list(APPEND VARNIMO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  list(APPEND VARNIMO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
 endif()
 
 # What the sanitizers are told in the sanitizer build: stop at the first fault,
