@@ -18,9 +18,10 @@ if(VARNIMO_SANITIZE)
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# Test programs' own code is compiled with less optimization than the program:
-# it runs little and mostly calls the libraries, which keep theirs.
-set(VARNIMO_TEST_OPTIONS -O1)
+# Test programs' own code is compiled without optimization: it runs little and
+# mostly calls the libraries, which keep theirs, and optimizing it cost half
+# of all compiling.
+set(VARNIMO_TEST_OPTIONS -O0)
 
 # One precompiled header per kind of target (cmake/pch/): Qt Core or Qt Widgets,
 # each with or without GoogleTest. Each is compiled once, by a small target of
