@@ -127,19 +127,25 @@ function(varnimo_library target)
 endfunction()
 
 # varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...]
-#              [SUBDIRS <folders>...])
+#              [SUBDIRS <folders>...] [SHARDS <n>] [ENVIRONMENT <VAR=value>...])
 # One GoogleTest program per folder under tests/, made of every .cpp in it
 # (and in the SUBDIRS that mirror a library's sub-folders). Paths reach tests
-# at run time (tests/support/BuildPaths.h, the test's environment), never on
+# at run time (tests/support/BuildPaths.h, the test's ENVIRONMENT), never on
 # the compile line, so that a clone in another folder reuses the compiler cache.
+# SHARDS runs the program as that many CTest tests, each with its share of the
+# program's tests (GoogleTest's sharding): programs whose tests mostly wait for
+# peers and windows then wait side by side.
 function(varnimo_test target)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     return()
   endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
   set(exclude)
   if(VARNIMO_SANITIZE AND ARG_LABEL STREQUAL "e2e")
@@ -156,17 +162,27 @@ function(varnimo_test target)
   varnimo_precompile(${target} TESTS)
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
   if(ARG_LABEL STREQUAL "e2e")
-    add_test(NAME ${target}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+    # The real program runs on an X server of the test's own.
+    set(command ${PROJECT_SOURCE_DIR}/tests/e2e/run-on-xvfb $<TARGET_FILE:${target}>)
+    set(environment VARNIMO_TEST_OUTPUT=${output} ${ARG_ENVIRONMENT})
   else()
-    add_test(NAME ${target} COMMAND ${target})
+    set(command ${target})
+    set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT}
+        ${ARG_ENVIRONMENT})
   endif()
-  set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT})
-  set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
-  if(ARG_LABEL STREQUAL "e2e")
-    # The real program runs on the X server that xvfb-run starts.
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "VARNIMO_TEST_OUTPUT=${output}")
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${target} COMMAND ${command})
+    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
+    return()
   endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}/${shard} COMMAND ${command})
+    # The programs worth sharing out are the long ones: started first, they
+    # do not keep the run waiting at its end.
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600 COST 100 ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # varnimo_benchmark(<target> LIBS <targets>... SOURCES <files>...)
