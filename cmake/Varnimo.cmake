@@ -104,6 +104,21 @@ function(varnimo_sources var pattern)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
+# The moc step learns which files to scan from its own last run, so a file
+# that arrives with a checkout would never be scanned: when a target's list
+# of files changes, its moc step is made to run again.
+function(varnimo_rescan_when_listed target files)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_files.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${list_file} "${files}")
+  endif()
+endfunction()
+
 # varnimo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
 # One library per source folder, made of every .cpp and .h in it (and in the
 # SUBDIRS it is arranged in, if any). The DEPS are the lower layers (and
@@ -119,6 +134,7 @@ function(varnimo_library target)
     target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_LIBRARY_OPTIONS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     varnimo_precompile(${target})
+    varnimo_rescan_when_listed(${target} "${sources};${headers}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -160,6 +176,7 @@ function(varnimo_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
                         GTest::gtest GTest::gmock GTest::gtest_main)
   varnimo_precompile(${target} TESTS)
+  varnimo_rescan_when_listed(${target} "${sources};${ARG_SOURCES}")
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
   if(ARG_LABEL STREQUAL "e2e")
     # The real program runs on an X server of the test's own.
