@@ -3,6 +3,9 @@
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
+# Tests mostly wait for peers, windows and time-outs: twice as many run as
+# there are cores.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench fuzz clean
@@ -23,11 +26,18 @@ build: configure
 run: build
 	$(BUILD)/varnimo
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(JOBS) -LE bench
-	cd $(BUILD) && ctest --output-on-failure -L bench
-	JOBS=$(JOBS) scripts/sanitize-tests
-	@scripts/fuzz-smoke
+# Each stage says how long it took, and the summary at the end lists them all.
+test:
+	@scripts/timed --reset
+	@scripts/timed "install packages" scripts/install-deps
+	@scripts/timed "configure" $(MAKE) --no-print-directory $(BUILD)/build.ninja
+	@scripts/timed "build" cmake --build $(BUILD) -j $(JOBS)
+	@scripts/timed "tests" sh -c 'cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(TEST_JOBS) -LE bench'
+	@scripts/timed "benchmarks, briefly" sh -c 'cd $(BUILD) && ctest --output-on-failure -L bench'
+	@scripts/timed "sanitizer build" env JOBS=$(JOBS) scripts/sanitize-tests --build-only
+	@scripts/timed "sanitizer tests" env JOBS=$(TEST_JOBS) scripts/sanitize-tests --tests-only
+	@scripts/timed "fuzz smoke" env JOBS=$(JOBS) scripts/fuzz-smoke --no-build
+	@scripts/timed --summary
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

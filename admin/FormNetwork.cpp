@@ -53,7 +53,6 @@ constexpr int AddSpread = 100;
 constexpr int ArrangeMargin = 4;
 constexpr int ArrangeGap = 1;
 
-constexpr int TextCannotUseWhileActive = 101;
 constexpr int TextMaximumPrinters = 102;
 constexpr int TextMonitorStarted = 103;
 constexpr int TextMonitorStopped = 104;

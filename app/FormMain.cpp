@@ -212,12 +212,12 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     for (const char* name : {"Paste1", "ToolButtonPaste"})
         OnClick(name, [this](TObject* s) { ToolButtonPasteClick(s); });
     for (const char* name : {"Lockobject1", "ToolButtonLock", "Lock1"})
-        OnClick(name, [this](TObject*) {
+        OnClick(name, [](TObject*) {
             if (ActiveLabel)
                 LockObjects(ActiveLabel, true);
         });
     for (const char* name : {"UnLockobject1", "ToolButtonUnlock", "Unlockobject2"})
-        OnClick(name, [this](TObject*) {
+        OnClick(name, [](TObject*) {
             if (ActiveLabel)
                 LockObjects(ActiveLabel, false);
         });

@@ -520,6 +520,8 @@ void SameTreeInPlainQt(benchmark::State& state)
 
 // Where the programs started as processes show their windows.
 std::string Display = "the offscreen platform";
+// The folder of this run: the programs' data and error output.
+std::filesystem::path RunFolder;
 // Starts of each program timed in one run.
 constexpr int StartsTimed = 15;
 
@@ -581,6 +583,9 @@ private:
                               "0",    "1280x1024x24",  "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        // Nothing of the benchmark's output is held by the server, so a run
+        // that ends early never leaves its reader waiting on the server.
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         const int spawned = posix_spawnp(&Pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
@@ -632,7 +637,7 @@ std::string StartToFirstPaint(const char* program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     // The error output is kept for a start that fails.
-    const std::string errors = (std::filesystem::temp_directory_path() / "varnimo-startup-bench-errors").string();
+    const std::string errors = (RunFolder / "errors").string();
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
@@ -732,9 +737,15 @@ void BareQtProgram(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    // The program's files go to a folder of the run's own.
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "varnimo-startup-bench";
-    std::filesystem::create_directories(root);
+    // The program's files go to a folder of the run's own, never one another
+    // run on the machine uses at the same time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnimo-startup-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("varnimo-startup-bench: no folder of its own");
+        return 1;
+    }
+    const std::filesystem::path root = pattern;
+    RunFolder = root;
     for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         setenv(name, (root / name).c_str(), 1);
     // The benchmark's own options first, so the program does not take them for

@@ -1,6 +1,12 @@
 # Build helpers shared by every folder.
 
 set(VARNIMO_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 takes its own inlined string code for writes out of bounds (false
+  # alarms it keeps quiet in system headers, but not in headers it reads back
+  # from a precompiled header).
+  list(APPEND VARNIMO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+endif()
 
 # What the sanitizers are told in the sanitizer build: stop at the first fault,
 # and leave alone the leaks of system libraries (fontconfig, Qt's font
@@ -11,6 +17,78 @@ if(VARNIMO_SANITIZE)
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer-suppressions.txt:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
+
+# Test programs' own code is compiled without optimization: it runs little and
+# mostly calls the libraries, which keep theirs, and optimizing it cost half
+# of all compiling.
+set(VARNIMO_TEST_OPTIONS -O0)
+
+# One precompiled header per kind of target (cmake/pch/): Qt Core or Qt Widgets,
+# each with or without GoogleTest. Each is compiled once, by a small target of
+# its own, and every target of that kind reuses it, so a precompiled header is
+# not compiled again for each library and test program.
+function(varnimo_precompiled_header name header)
+  cmake_parse_arguments(ARG "" "" "LIBS;OPTIONS" ${ARGN})
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${name} PRIVATE <cmake/pch/${header}>)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# varnimo_links_widgets(<target> <var>): whether the target links Qt Widgets,
+# itself or through the libraries it links.
+function(varnimo_links_widgets target var)
+  set(pending ${target})
+  set(seen)
+  set(result FALSE)
+  while(pending)
+    list(POP_FRONT pending item)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item STREQUAL "Qt6::Widgets")
+      set(result TRUE)
+      break()
+    endif()
+    get_target_property(type ${item} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${item} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link ${links})
+      # $<LINK_ONLY:x> and other wrappers: look at the target inside.
+      string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
+      list(APPEND pending ${link})
+    endforeach()
+  endwhile()
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# varnimo_precompile(<target> [TESTS]): the target's units use the precompiled
+# header of its kind.
+function(varnimo_precompile target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  varnimo_links_widgets(${target} widgets)
+  if(widgets)
+    set(kind widgets)
+  else()
+    set(kind core)
+  endif()
+  if(ARG_TESTS)
+    string(APPEND kind _tests)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM varnimo_pch_${kind})
+endfunction()
 
 # varnimo_sources(<var> <pattern> [<sub-folder>...]): the files of the current
 # source folder matching the pattern, and of each named sub-folder.
@@ -26,6 +104,21 @@ function(varnimo_sources var pattern)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
+# The moc step learns which files to scan from its own last run, so a file
+# that arrives with a checkout would never be scanned: when a target's list
+# of files changes, its moc step is made to run again.
+function(varnimo_rescan_when_listed target files)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_files.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${list_file} "${files}")
+  endif()
+endfunction()
+
 # varnimo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
 # One library per source folder, made of every .cpp and .h in it (and in the
 # SUBDIRS it is arranged in, if any). The DEPS are the lower layers (and
@@ -38,8 +131,10 @@ function(varnimo_library target)
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+    target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_LIBRARY_OPTIONS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    varnimo_precompile(${target})
+    varnimo_rescan_when_listed(${target} "${sources};${headers}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -48,11 +143,16 @@ function(varnimo_library target)
 endfunction()
 
 # varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...]
-#              [SUBDIRS <folders>...])
+#              [SUBDIRS <folders>...] [SHARDS <n>] [ENVIRONMENT <VAR=value>...])
 # One GoogleTest program per folder under tests/, made of every .cpp in it
-# (and in the SUBDIRS that mirror a library's sub-folders).
+# (and in the SUBDIRS that mirror a library's sub-folders). Paths reach tests
+# at run time (tests/support/BuildPaths.h, the test's ENVIRONMENT), never on
+# the compile line, so that a clone in another folder reuses the compiler cache.
+# SHARDS runs the program as that many CTest tests, each with its share of the
+# program's tests (GoogleTest's sharding): programs whose tests mostly wait for
+# peers and windows then wait side by side.
 function(varnimo_test target)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SOURCES;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     return()
@@ -60,32 +160,46 @@ function(varnimo_test target)
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
-  if(VARNIMO_SANITIZE AND ARG_LABEL STREQUAL "e2e")
-    # The sanitizer build runs the unit and window tests only: the end-to-end
-    # program stays a target (folders may add to it) that is neither built nor run.
-    add_executable(${target} EXCLUDE_FROM_ALL ${sources} ${ARG_SOURCES})
-    return()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
-  add_executable(${target} ${sources} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
+  set(exclude)
+  if(VARNIMO_SANITIZE AND ARG_LABEL STREQUAL "e2e")
+    # The sanitizer build runs the unit and window tests only: it leaves the
+    # end-to-end programs out of its builds.
+    set(exclude EXCLUDE_FROM_ALL)
+  else()
+    set_property(GLOBAL APPEND PROPERTY VARNIMO_CHECKS ${target})
+  endif()
+  add_executable(${target} ${exclude} ${sources} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
                         GTest::gtest GTest::gmock GTest::gtest_main)
+  varnimo_precompile(${target} TESTS)
+  varnimo_rescan_when_listed(${target} "${sources};${ARG_SOURCES}")
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
-  target_compile_definitions(${target} PRIVATE
-      VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      VARNIMO_TEST_OUTPUT="${output}")
   if(ARG_LABEL STREQUAL "e2e")
-    add_test(NAME ${target}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+    # The real program runs on an X server of the test's own.
+    set(command ${PROJECT_SOURCE_DIR}/tests/e2e/run-on-xvfb $<TARGET_FILE:${target}>)
+    set(environment VARNIMO_TEST_OUTPUT=${output} ${ARG_ENVIRONMENT})
   else()
-    add_test(NAME ${target} COMMAND ${target})
+    set(command ${target})
+    set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT}
+        ${ARG_ENVIRONMENT})
   endif()
-  set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT})
-  set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
-  if(ARG_LABEL STREQUAL "e2e")
-    # The real program runs on the X server that xvfb-run starts.
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "VARNIMO_TEST_OUTPUT=${output}")
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${target} COMMAND ${command})
+    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
+    return()
   endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}/${shard} COMMAND ${command})
+    # The programs worth sharing out are the long ones: started first, they
+    # do not keep the run waiting at its end.
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600 COST 100 ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # varnimo_benchmark(<target> LIBS <targets>... SOURCES <files>...)
@@ -95,7 +209,7 @@ function(varnimo_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark varnimo_bench_main)
-  target_compile_definitions(${target} PRIVATE VARNIMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  varnimo_precompile(${target})
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
   set_tests_properties(${target} PROPERTIES LABELS bench
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

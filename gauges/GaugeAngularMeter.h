@@ -132,7 +132,7 @@ public:
 protected:
     void Paint() override;
     void Dispatch(TMessage& Message) override;
-    virtual void Changed();
+    void Changed() override;
 
 private:
     template <class T> void SetDial(T& Field, const T& Value)

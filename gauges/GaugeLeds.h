@@ -57,7 +57,7 @@ protected:
     void Paint() override;
     void Dispatch(TMessage& Message) override;
     virtual void LoadBitmaps();
-    virtual void Changed();
+    void Changed() override;
 
 private:
     void ImageChanged();

@@ -84,7 +84,7 @@ public:
 
 protected:
     void Paint() override;
-    virtual void Changed();
+    void Changed() override;
 
 private:
     // The length that holds a whole number of segments.

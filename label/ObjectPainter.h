@@ -14,7 +14,7 @@
 class QImage;
 class TFormLabel;
 class TImage;
-struct ObjectProperties;
+class ObjectProperties;
 
 // True for the objects that keep no picture in their image control: shapes,
 // lines and graphics.

@@ -253,7 +253,6 @@ private:
     void WriteProperties(TPersistent* Instance, TPersistent* Defaults);
     void WriteProperty(TPersistent* Instance, const QMetaProperty& Prop, TPersistent* Defaults);
     AnsiString FPropPath;
-    TPersistent* FDefaults = nullptr;
 };
 
 // Finds a component outside the root being read ("FormMain" or the owner

@@ -95,7 +95,7 @@ protected:
         PrinterWindowsTest::SetUp();
         ASSERT_TRUE(testsupport::MakeTestCertificate(Home->Root / "tls", Cert, CertKey));
         Mail = std::make_unique<testsupport::MailServer>(
-            VARNIMO_SOURCE_DIR, Home->Root / "mail",
+            Home->Root / "mail",
             std::vector<std::string>{"--starttls", Cert, CertKey, "--user", "monitor", "--password", Password,
                                      "--auth-required"});
         ASSERT_TRUE(Mail->Started()) << Mail->Errors();

@@ -382,7 +382,7 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     std::string cert, key;
     ASSERT_TRUE(testsupport::MakeTestCertificate(Home->Root / "tls", cert, key));
     testsupport::MailServer mail(
-        VARNIMO_SOURCE_DIR, Home->Root / "mail",
+        Home->Root / "mail",
         {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--auth-required"});
     ASSERT_TRUE(mail.Started()) << mail.Errors();
     Monitor->_SmtpClient->SetTlsCAFile(cert);
@@ -469,7 +469,7 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     error.Set("FOIL_LEFT", "1");
     Watch("Line 1", error);
     AddFavourite("Line 2", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
-    testsupport::MailServer mail(VARNIMO_SOURCE_DIR, Home->Root / "mail");
+    testsupport::MailServer mail(Home->Root / "mail");
     ASSERT_TRUE(mail.Started()) << mail.Errors();
     MailSettings(mail.Port());
     Monitor->LabeledEditUsername->SetText(u"");

@@ -361,7 +361,8 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     };
 
     arrange("c");
-    shot = ShotWhen([&](const QImage& s) { return LowestRulerRow(s, roomWidth / 2).first > maxRow; });
+    const int lowest = maxRow; // a lambda may not capture a structured binding (clang 14)
+    shot = ShotWhen([&](const QImage& s) { return LowestRulerRow(s, roomWidth / 2).first > lowest; });
     Save(shot, "arrange-cascade.png");
     const auto [cascadeRow, cascadeRuns] = LowestRulerRow(shot, roomWidth / 2);
     ASSERT_EQ(cascadeRuns.size(), 1u) << "the top window is not at least half as wide as the room";

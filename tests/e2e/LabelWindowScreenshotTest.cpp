@@ -11,7 +11,7 @@ namespace {
 TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
 {
     QProcess program;
-    e2e::StartProgram(program, {}, LABEL_WINDOW_SHOW);
+    e2e::StartProgram(program, {}, e2e::ProgramPath("LABEL_WINDOW_SHOW"));
     ASSERT_TRUE(program.waitForStarted(10000));
     // Whatever happens below, the program does not outlive the test.
     struct Stop {

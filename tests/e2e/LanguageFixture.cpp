@@ -1,4 +1,5 @@
 #include "tests/e2e/LanguageFixture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <fstream>
 
@@ -18,7 +19,7 @@ std::string WithMark(const std::string& english, const std::string& mark)
 
 void WriteLanguageFixture(const fs::path& home, const std::vector<TFixtureLanguage>& languages)
 {
-    const fs::path master = fs::path(VARNIMO_SOURCE_DIR) / "resources" / "language" / "ENGLISH";
+    const fs::path master = testsupport::SourceDir() / "resources" / "language" / "ENGLISH";
     fs::create_directories(home / "language");
     for (const fs::directory_entry& entry : fs::directory_iterator(master)) {
         std::ifstream in(entry.path());
@@ -44,7 +45,7 @@ void WriteLanguageFixture(const fs::path& home, const std::vector<TFixtureLangua
 
 std::vector<std::string> OfferedLanguages()
 {
-    std::ifstream in(fs::path(VARNIMO_SOURCE_DIR) / "resources" / "defaults" / "language" / "Language.ini");
+    std::ifstream in(testsupport::SourceDir() / "resources" / "defaults" / "language" / "Language.ini");
     std::vector<std::string> offered;
     std::string line;
     while (std::getline(in, line)) {

@@ -27,7 +27,7 @@ protected:
     bool StartWithALabel(const QStringList& environment = {})
     {
         e2e::ChooseFavouritePrinter(Home);
-        e2e::StartProgram(Program, {}, VARNIMO_EXE, environment);
+        e2e::StartProgram(Program, {}, e2e::ProgramPath(), environment);
         if (!Program.waitForStarted(10000) || !(Window = X.WaitForWindow("Varnimo", 20000)))
             return false;
         X.PressKey(Window, 'n', {0xFFE3});

@@ -71,7 +71,7 @@ TEST(TerminalEcho, TypedTextComesBackThroughTheLineAndShows)
     PtyLink link;
     ASSERT_GE(link.Fd, 0);
     QProcess program;
-    e2e::StartProgram(program, {QString::fromStdString(link.A)}, TERMINAL_DEMO_EXE);
+    e2e::StartProgram(program, {QString::fromStdString(link.A)}, e2e::ProgramPath("TERMINAL_DEMO_EXE"));
     ASSERT_TRUE(program.waitForStarted(10000));
     e2e::X11Session x;
     uint32_t window = x.WaitForWindow("Serial terminal", 20000);

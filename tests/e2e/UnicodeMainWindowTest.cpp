@@ -12,7 +12,7 @@ namespace {
 TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
 {
     QProcess program;
-    e2e::StartProgram(program, {}, MAIN_WINDOW_SHOW);
+    e2e::StartProgram(program, {}, e2e::ProgramPath("MAIN_WINDOW_SHOW"));
     ASSERT_TRUE(program.waitForStarted(10000));
     e2e::StopOnExit stop(program);
 

@@ -42,7 +42,7 @@ protected:
         const fs::path file = testsupport::TestOutput() / (name.toStdString() + ".txt");
         fs::remove(file);
         QProcess program;
-        e2e::StartProgram(program, {name}, WINDOWS_FIT);
+        e2e::StartProgram(program, {name}, e2e::ProgramPath("WINDOWS_FIT"));
         ASSERT_TRUE(program.waitForStarted(10000));
         e2e::StopOnExit stop(program);
         ASSERT_TRUE(program.waitForFinished(600000)) << "the windows did not all open and close";

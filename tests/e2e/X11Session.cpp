@@ -29,6 +29,14 @@ template <typename T> Reply<T> Take(T* reply)
 
 } // namespace
 
+QString ProgramPath(const char* variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty())
+        ADD_FAILURE() << variable << " names no program: run the end-to-end tests through CTest";
+    return path;
+}
+
 void StartProgram(QProcess& program, const QStringList& arguments, const QString& executable,
                   const QStringList& extra)
 {

@@ -12,12 +12,16 @@ class QProcess;
 
 namespace e2e {
 
+// The program a test starts, as CTest names it in the environment variable
+// (VARNIMO_EXE the program under test; the test programs' CMakeLists name the others).
+QString ProgramPath(const char* variable = "VARNIMO_EXE");
+
 // Starts the real program (or another test program) on the test's X server.
 // The platform is named explicitly: a QT_QPA_PLATFORM=offscreen inherited
 // from the shell (as unit tests use) would give a program without windows.
 // `environment` adds variables ("QT_SCALE_FACTOR=2") to the test's own.
 void StartProgram(QProcess& program, const QStringList& arguments = {},
-                  const QString& executable = VARNIMO_EXE, const QStringList& environment = {});
+                  const QString& executable = ProgramPath(), const QStringList& environment = {});
 
 // Whatever happens in the test, the program it started does not outlive it.
 class StopOnExit {

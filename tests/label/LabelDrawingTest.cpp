@@ -4,6 +4,7 @@
 // deliberate change, to be looked at before committing), shapes and lines,
 // selection marks and the pointer marks.
 #include "tests/label/LabelWindowTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include "label/LabelDrawing.h"
 #include "label/LabelFormat.h"
@@ -43,7 +44,7 @@ std::string PixelText(const QImage& image, const QRect& area)
 void ExpectGolden(const std::string& name, const std::string& picture)
 {
     const QString path =
-        QStringLiteral(VARNIMO_SOURCE_DIR "/tests/label/data/") + QString::fromStdString(name);
+        QString::fromStdString(testsupport::SourcePath("tests/label/data/" + name));
     if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempHome.h"
 #include "tools/language-files/WindowTexts.h"
 
@@ -21,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Sources = VARNIMO_SOURCE_DIR "/resources/language";
-const std::string OfferFile = VARNIMO_SOURCE_DIR "/resources/defaults/language/Language.ini";
+const std::string Sources = testsupport::SourcePath("resources/language");
+const std::string OfferFile = testsupport::SourcePath("resources/defaults/language/Language.ini");
 const char* const Mend = "\nRun \"build/varnimo-language-files write\" after changing a window, "
                          "and see resources/language/README.md.";
 

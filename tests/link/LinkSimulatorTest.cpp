@@ -164,7 +164,11 @@ bool WaitForState(const PrinterSim& sim, const std::string& key, const std::stri
 TEST_P(LinkSimulator, LargeLabel)
 {
     auto [modelClass, channel] = GetParam();
-    Start(modelClass, channel.tcp);
+    // Classes 2 and 3 end a request when the line goes quiet: a sender held
+    // up by a busy machine must not end it half-way.
+    PrinterSimOptions options;
+    options.Arguments = {"--idle-ms", "2000"};
+    Start(modelClass, channel.tcp, options);
     // A megabyte over TCP for every class and over the serial line for class
     // 1 (one byte per write); class 0 frames at most 999999 bytes.
     size_t size = channel.tcp || modelClass == 1 ? 1024 * 1024 : 64 * 1024;

@@ -2,6 +2,7 @@
 // Helpers of the socket and mail tests: the Qt application the sockets'
 // windows need, a bounded wait that runs the events, and peers started as
 // Python programs.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/PeerProcess.h"
 
@@ -25,7 +26,6 @@ using testsupport::PeerProcess;
 using testsupport::RunPython;
 using testsupport::SystemPython;
 
-// A path in the source tree.
-std::string SourcePath(const std::string& relative);
+using testsupport::SourcePath;
 
 } // namespace nettest

@@ -27,7 +27,7 @@ namespace {
 class MailServer : public testsupport::MailServer {
 public:
     explicit MailServer(const fs::path& folder, std::vector<std::string> extra = {})
-        : testsupport::MailServer(VARNIMO_SOURCE_DIR, folder, std::move(extra))
+        : testsupport::MailServer(folder, std::move(extra))
     {
     }
 };

@@ -2,6 +2,7 @@
 #include "net/IcmpEcho.h"
 #include "net/SocketResolve.h"
 #include "net/WinsockBinding.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -266,8 +267,7 @@ TEST(WinsockBinding, CallsCarryTheLibrarysOwnNames)
     AsyncSocketUnloadWinsock();
 
     const std::regex foreign(R"(\b(WSocket|Wsocket|TWSocket|Ics|ICS_|OverByte)[A-Za-z_]*)");
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(VARNIMO_SOURCE_DIR) / "net")) {
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() / "net")) {
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::smatch match;

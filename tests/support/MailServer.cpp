@@ -1,5 +1,7 @@
 #include "tests/support/MailServer.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -25,17 +27,16 @@ fs::path MessageFile(const fs::path& folder, int n, const char* extension)
 
 } // namespace
 
-MailServer::MailServer(const fs::path& sourceDir, const fs::path& folder, std::vector<std::string> extra)
-    : SourceDir(sourceDir), Folder(folder),
-      Server(SystemPython, Arguments(sourceDir, folder, std::move(extra)))
+MailServer::MailServer(const fs::path& folder, std::vector<std::string> extra)
+    : Folder(folder), Server(SystemPython, Arguments(folder, std::move(extra)))
 {
 }
 
-std::vector<std::string> MailServer::Arguments(const fs::path& sourceDir, const fs::path& folder,
+std::vector<std::string> MailServer::Arguments(const fs::path& folder,
                                                std::vector<std::string> extra)
 {
     fs::create_directories(folder);
-    std::vector<std::string> arguments{(sourceDir / "tests/net/smtp_server.py").string(), "--dir",
+    std::vector<std::string> arguments{SourcePath("tests/net/smtp_server.py"), "--dir",
                                        folder.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
@@ -53,7 +54,7 @@ QJsonObject MailServer::Message(int n) const
 {
     std::string output = RunPython(
         "import runpy, sys; sys.argv = sys.argv[1:]; runpy.run_path(sys.argv[0], run_name='__main__')",
-        {(SourceDir / "tests/net/parse_mail.py").string(), MessageFile(Folder, n, ".eml").string()});
+        {SourcePath("tests/net/parse_mail.py"), MessageFile(Folder, n, ".eml").string()});
     return QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
 }
 

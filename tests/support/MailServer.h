@@ -14,11 +14,9 @@ namespace testsupport {
 
 class MailServer {
 public:
-    // `sourceDir` is the repository's root (where the scripts are); `folder`
-    // receives the messages; `extra` are further options of the script
-    // (--starttls CERT KEY, --user, --password, --refuse ...).
-    MailServer(const std::filesystem::path& sourceDir, const std::filesystem::path& folder,
-               std::vector<std::string> extra = {});
+    // `folder` receives the messages; `extra` are further options of the
+    // script (--starttls CERT KEY, --user, --password, --refuse ...).
+    MailServer(const std::filesystem::path& folder, std::vector<std::string> extra = {});
 
     int Port() const { return Server.Port; }
     bool Started() const { return Server.Started(); }
@@ -33,11 +31,8 @@ public:
     std::string Raw(int n) const;
 
 private:
-    static std::vector<std::string> Arguments(const std::filesystem::path& sourceDir,
-                                              const std::filesystem::path& folder,
-                                              std::vector<std::string> extra);
+    static std::vector<std::string> Arguments(const std::filesystem::path& folder, std::vector<std::string> extra);
 
-    std::filesystem::path SourceDir;
     std::filesystem::path Folder;
     PeerProcess Server;
 };

@@ -1,5 +1,7 @@
 #include "tests/support/PrinterSim.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -128,7 +130,7 @@ std::string PrinterSim::ExecutablePath()
 {
     if (const char* path = getenv("VARNIMO_PRINTER_SIM"))
         return path;
-    return VARNIMO_PRINTER_SIM;
+    return PrinterSimProgram();
 }
 
 PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)

@@ -22,6 +22,10 @@ TChildRun RunThisProgram(const std::vector<std::string>& prefix, const std::stri
         return run;
     }
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    // The child runs every test its filter names, whichever share of the
+    // program's tests this run has.
+    variables.remove("GTEST_TOTAL_SHARDS");
+    variables.remove("GTEST_SHARD_INDEX");
     for (const auto& [name, value] : environment) {
         if (value.empty())
             variables.remove(QString::fromStdString(name));

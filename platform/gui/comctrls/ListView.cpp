@@ -139,9 +139,9 @@ public:
     void EndReset() { endResetModel(); }
     void RowChanged(int Row)
     {
-        emit dataChanged(index(Row, 0), index(Row, std::max(columnCount(QModelIndex()) - 1, 0)));
+        Q_EMIT dataChanged(index(Row, 0), index(Row, std::max(columnCount(QModelIndex()) - 1, 0)));
     }
-    void HeaderChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount(QModelIndex()) - 1); }
+    void HeaderChanged() { Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount(QModelIndex()) - 1); }
 
 private:
     bool Alive() const { return ListView && !(ListView->ComponentState & csDestroying); }

@@ -124,7 +124,7 @@ public:
     void NodeChanged(const TTreeNode* Node)
     {
         const QModelIndex index = IndexOf(Node);
-        emit dataChanged(index, index);
+        Q_EMIT dataChanged(index, index);
     }
 
 private:
@@ -520,8 +520,8 @@ void TTreeNode::EndEdit(bool Cancel)
         return;
     QAbstractItemDelegate* delegate = view->itemDelegate();
     if (!Cancel)
-        emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, Cancel ? QAbstractItemDelegate::RevertModelCache
+        Q_EMIT delegate->commitData(editor);
+    Q_EMIT delegate->closeEditor(editor, Cancel ? QAbstractItemDelegate::RevertModelCache
                                               : QAbstractItemDelegate::NoHint);
 }
 

@@ -50,7 +50,8 @@ public:
     bool ArrowKeys = true;
     bool Thousands = true;
 
-    // Steps as a click on the arrow does.
+    // Steps as a click on the arrow does; the control's own Click stays.
+    using TWinControl::Click;
     void Click(TUDBtnType Button);
     using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
     using TUDChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;

@@ -41,6 +41,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    using TGraphicControl::CanResize;
     virtual bool CanResize(int& NewSize);
 
 private:

@@ -2,6 +2,7 @@
 // compiled-in resources.
 #include "serial/terminal/SioCharSetMapping.h"
 #include "serial/terminal/SioKeyboardMapping.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-const std::string MapSources = std::string(VARNIMO_SOURCE_DIR) + "/serial/terminal/maps/";
-const std::string MapResources = std::string(VARNIMO_SOURCE_DIR) + "/resources/rcdata/";
+const std::string MapSources = testsupport::SourcePath("serial/terminal/maps/");
+const std::string MapResources = testsupport::SourcePath("resources/rcdata/");
 
 // The compiled-in maps are made from the text sources; with
 // VARNIMO_WRITE_MAPS set this test writes them anew.

@@ -131,7 +131,7 @@ TEST_F(UniFileDialogTest, TheWindowShowsTheComponentsSettings)
         chosenFilter = window->selectedNameFilter();
         sidebar = window->sidebarUrls();
         window->selectNameFilter(filters.value(0));
-        emit window->filterSelected(filters.value(0));
+        Q_EMIT window->filterSelected(filters.value(0));
         window->selectFile(Dir.path() + "/\u4E2D.vnl");
         static_cast<QDialog*>(window)->accept();
     });
@@ -172,7 +172,7 @@ TEST_F(UniFileDialogTest, SeveralFilesAndTheFolderTheyCameFrom)
     WhenShown([&](QFileDialog* window) {
         EXPECT_EQ(window->fileMode(), QFileDialog::ExistingFiles);
         window->selectFile("\"a.vnl\" \"b.vnl\" \"c.vnl\"");
-        emit window->currentChanged(Dir.path() + "/a.vnl");
+        Q_EMIT window->currentChanged(Dir.path() + "/a.vnl");
         static_cast<QDialog*>(window)->accept();
     });
     ASSERT_TRUE(dialog.Execute());
@@ -296,7 +296,7 @@ TEST_F(UniFileDialogTest, FolderChangesTheHandlerRefusesDoNotHappen)
     QString after;
     WhenShown([&](QFileDialog* window) {
         window->setDirectory(QString::fromStdU16String(inner));
-        emit window->directoryEntered(QString::fromStdU16String(inner));
+        Q_EMIT window->directoryEntered(QString::fromStdU16String(inner));
         after = window->directory().absolutePath();
         window->reject();
     });

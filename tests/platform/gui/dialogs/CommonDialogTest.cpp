@@ -187,7 +187,7 @@ TEST_F(CommonDialogTest, TheFileWindowShowsTheFilterAndHandsBackTheUsersFile)
         shownFilters = window->nameFilters();
         shownDirectory = window->directory().absolutePath();
         window->selectNameFilter(shownFilters.value(1));
-        emit window->filterSelected(shownFilters.value(1));
+        Q_EMIT window->filterSelected(shownFilters.value(1));
         window->selectFile(QString::fromStdString((dir / "one.VNL").string()));
         static_cast<QDialog*>(window)->accept();
     });

@@ -1,6 +1,7 @@
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "tests/platform/gui/GraphicsTestApp.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -706,7 +707,7 @@ TEST(ShapeGoldenTest, CurvedShapesKeepTheirPixels)
     const QRect ellipse = graphicstest::InkBox(image.copy(0, 0, 10, 7));
     EXPECT_EQ(ellipse, QRect(0, 0, 9, 7));
 
-    const QString path = QStringLiteral(VARNIMO_SOURCE_DIR "/tests/platform/gui/data/shapes.golden.txt");
+    const QString path = QString::fromStdString(testsupport::SourcePath("tests/platform/gui/data/shapes.golden.txt"));
     if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

@@ -325,7 +325,7 @@ TEST_F(MenuTest, OpeningASubMenuClicksItsParentItem)
 {
     int opened = 0;
     Item("View1")->OnClick = [&](TObject*) { ++opened; };
-    emit Item("View1")->SubMenu()->aboutToShow();
+    Q_EMIT Item("View1")->SubMenu()->aboutToShow();
     EXPECT_EQ(opened, 1);
 }
 
@@ -377,7 +377,7 @@ TEST_F(FrameMenuTest, TheWindowMenuListsTheChildrenWithTheActiveOneChecked)
     guitest::Settle();
     TMenuItem* window = Find<TMenuItem>(Frame, "Window1");
     QMenu* menu = window->SubMenu();
-    emit menu->aboutToShow();
+    Q_EMIT menu->aboutToShow();
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 4); // Next, a line and two windows
     EXPECT_TRUE(actions[1]->isSeparator());
@@ -389,7 +389,7 @@ TEST_F(FrameMenuTest, TheWindowMenuListsTheChildrenWithTheActiveOneChecked)
     guitest::Settle();
     EXPECT_EQ(Frame->ActiveMDIChild()->GetCaption(), "Untitled1");
     // Shown again, the list is made anew rather than added to.
-    emit menu->aboutToShow();
+    Q_EMIT menu->aboutToShow();
     EXPECT_EQ(menu->actions().size(), 4);
 }
 
