@@ -2,6 +2,7 @@
 // painted), against drawing the same finished object pictures onto a
 // window-sized picture with plain QPainter. Turning pictures to black and
 // white is measured in MonochromeBench.
+#include "bench/support/BenchLabelWindow.h"
 #include "bench/support/BenchRatios.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
@@ -20,19 +21,9 @@
 namespace {
 
 // A label window of 100 objects: texts, shapes, lines and barcodes.
-struct LabelOf100 {
+struct LabelOf100 : TBenchLabelWindow {
     LabelOf100()
     {
-        Application->Initialize();
-        Frame = new TForm(Application);
-        Frame->SetFormStyle(fsMDIForm);
-        Frame->SetBounds(0, 0, 1000, 800);
-        Application->MainForm = Frame;
-        Frame->Show();
-        Label = NewForm<TFormLabel>(Application);
-        Label->Show();
-        Label->LabelWidth = 1500;
-        Label->LabelHeight = 1000;
         for (int i = 0; i < MaxLabelObjects; ++i) {
             ObjectProperties r;
             r.ResetObject(false);
@@ -57,16 +48,8 @@ struct LabelOf100 {
             }
             Label->AddObject(0, 0, r);
         }
-        ResizeLabel(Label);
-        Label->Repaint();
+        Finish();
     }
-    ~LabelOf100()
-    {
-        Application->MainForm = nullptr;
-        delete Frame;
-    }
-    TForm* Frame;
-    TFormLabel* Label;
 };
 
 LabelOf100& Label100()

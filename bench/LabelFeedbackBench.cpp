@@ -4,6 +4,7 @@
 // read-out updated, the window's changes shown), against the same step with
 // one object, and against what a step cost when every move repainted the
 // whole window (the paint of a label of 50 objects).
+#include "bench/support/BenchLabelWindow.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
 #include "platform/gui/forms/Application.h"
@@ -17,19 +18,9 @@ namespace {
 
 constexpr int Objects = 50;
 
-struct DragLabel {
+struct DragLabel : TBenchLabelWindow {
     DragLabel()
     {
-        Application->Initialize();
-        Frame = new TForm(Application);
-        Frame->SetFormStyle(fsMDIForm);
-        Frame->SetBounds(0, 0, 1000, 800);
-        Application->MainForm = Frame;
-        Frame->Show();
-        Label = NewForm<TFormLabel>(Application);
-        Label->Show();
-        Label->LabelWidth = 1500;
-        Label->LabelHeight = 1000;
         for (int i = 0; i < Objects; ++i) {
             ObjectProperties r;
             r.ResetObject(false);
@@ -41,13 +32,7 @@ struct DragLabel {
             r.SetLineWidth(0.4f);
             Label->AddObject(0, 0, r);
         }
-        ResizeLabel(Label);
-        Label->Repaint();
-    }
-    ~DragLabel()
-    {
-        Application->MainForm = nullptr;
-        delete Frame;
+        Finish();
     }
     // Takes the first object by its middle with `selected` objects in the
     // selection; then each step moves the pointer a pixel on.
@@ -69,8 +54,6 @@ struct DragLabel {
         QCoreApplication::processEvents();
     }
     void Release() { Label->ImageMouseUp(Label->Objects[0].Image, mbLeft, 0, X, Y); }
-    TForm* Frame;
-    TFormLabel* Label;
     int X = 0, Y = 0;
 };
 
