@@ -167,7 +167,18 @@ bool LockedInProcLocks(dev_t fileSystem, ino_t inode)
 }
 
 // True when a process whose open files this user may see has the device open.
-bool OpenByAProcess(dev_t device)
+// Pseudo-terminals of different devpts instances (a container's, a chroot's)
+// share their device numbers; one is the same only on the same instance.
+bool SameDevice(const struct stat& a, const struct stat& b)
+{
+    if (a.st_rdev != b.st_rdev)
+        return false;
+    const unsigned int kind = major(a.st_rdev);
+    const bool pseudoTerminal = kind >= 136 && kind <= 143;
+    return !pseudoTerminal || a.st_dev == b.st_dev;
+}
+
+bool OpenByAProcess(const struct stat& device)
 {
     std::error_code error;
     for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
@@ -177,7 +188,7 @@ bool OpenByAProcess(dev_t device)
         std::error_code fdError;
         for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
             struct stat info {};
-            if (::stat(fd.path().c_str(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device)
+            if (::stat(fd.path().c_str(), &info) == 0 && S_ISCHR(info.st_mode) && SameDevice(info, device))
                 return true;
         }
     }
@@ -191,5 +202,5 @@ bool SerialDeviceInUse(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
         return false;
-    return LockedInProcLocks(info.st_dev, info.st_ino) || OpenByAProcess(info.st_rdev);
+    return LockedInProcLocks(info.st_dev, info.st_ino) || OpenByAProcess(info);
 }
