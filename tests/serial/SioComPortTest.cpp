@@ -6,6 +6,7 @@
 #include "serial/SioComPort.h"
 #include "serial/SioErrors.h"
 #include "serial/SioExceptions.h"
+#include "tests/support/EventPump.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
                 sent += n;
             }
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        testsupport::PumpOnce(std::chrono::milliseconds(1));
     }
     peer.join();
     EXPECT_EQ(sent, out.size());
