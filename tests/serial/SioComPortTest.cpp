@@ -6,7 +6,6 @@
 #include "serial/SioComPort.h"
 #include "serial/SioErrors.h"
 #include "serial/SioExceptions.h"
-#include "tests/support/EventPump.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +106,8 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
                 sent += n;
             }
         }
-        testsupport::PumpOnce(std::chrono::milliseconds(1));
+        // Kept turning: the port's buffers are refilled and emptied from here.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     peer.join();
     EXPECT_EQ(sent, out.size());
