@@ -35,7 +35,7 @@ test:
 	@scripts/timed "configure" $(MAKE) --no-print-directory $(BUILD)/build.ninja
 	@scripts/timed "build" cmake --build $(BUILD) -j $(JOBS)
 	@scripts/timed "tests" sh -c 'cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(TEST_JOBS) -LE bench'
-	@scripts/timed "benchmarks, briefly" sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L bench'
+	@scripts/timed "benchmarks, briefly" sh -c 'cd $(BUILD) && ctest --output-on-failure -L bench'
 	@scripts/timed "sanitizer build" env JOBS=$(JOBS) scripts/sanitize-tests --build-only
 	@scripts/timed "sanitizer tests" env JOBS=$(SAN_TEST_JOBS) scripts/sanitize-tests --tests-only
 	@scripts/timed "fuzz smoke" env JOBS=$(JOBS) scripts/fuzz-smoke --no-build
