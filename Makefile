@@ -3,9 +3,11 @@
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-# Tests mostly wait for peers, windows and time-outs: twice as many run as
-# there are cores.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# The tests mostly wait for peers, windows and time-outs: four times as many
+# run as there are cores (twelve at least). The sanitizer's tests keep the
+# processors busier: three times as many.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 > 12 ? $(JOBS) * 4 : 12 )))
+SAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench fuzz clean
@@ -35,7 +37,7 @@ test:
 	@scripts/timed "tests" sh -c 'cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(TEST_JOBS) -LE bench'
 	@scripts/timed "benchmarks, briefly" sh -c 'cd $(BUILD) && ctest --output-on-failure -L bench'
 	@scripts/timed "sanitizer build" env JOBS=$(JOBS) scripts/sanitize-tests --build-only
-	@scripts/timed "sanitizer tests" env JOBS=$(TEST_JOBS) scripts/sanitize-tests --tests-only
+	@scripts/timed "sanitizer tests" env JOBS=$(SAN_TEST_JOBS) scripts/sanitize-tests --tests-only
 	@scripts/timed "fuzz smoke" env JOBS=$(JOBS) scripts/fuzz-smoke --no-build
 	@scripts/timed --summary
 

@@ -150,9 +150,10 @@ endfunction()
 # the compile line, so that a clone in another folder reuses the compiler cache.
 # SHARDS runs the program as that many CTest tests, each with its share of the
 # program's tests (GoogleTest's sharding): programs whose tests mostly wait for
-# peers and windows then wait side by side.
+# peers and windows then wait side by side. EACH runs every test of the
+# program as a CTest test of its own (see varnimo_add_each_test).
 function(varnimo_test target)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "EACH" "LABEL;SHARDS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     return()
@@ -187,6 +188,10 @@ function(varnimo_test target)
     set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT}
         ${ARG_ENVIRONMENT})
   endif()
+  if(ARG_EACH)
+    varnimo_add_each_test(${target} "${command}" "${ARG_LABEL}" "${environment}" "${sources};${ARG_SOURCES}")
+    return()
+  endif()
   if(ARG_SHARDS EQUAL 1)
     add_test(NAME ${target} COMMAND ${command})
     set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
@@ -199,6 +204,41 @@ function(varnimo_test target)
     # do not keep the run waiting at its end.
     set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600 COST 100 ENVIRONMENT
         "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# One CTest test per GoogleTest test that the sources declare (TEST, TEST_F,
+# TEST_P at the start of a line), each choosing its test with a filter: long
+# tests then run side by side and none waits behind another, whatever their
+# order. A last test runs whatever the others' filters leave (a test declared
+# otherwise, or added since CMake last ran), so that no test is ever left out.
+function(varnimo_add_each_test target command label environment sources)
+  set(filters)
+  foreach(source ${sources})
+    file(STRINGS ${source} declarations REGEX "^TEST(_F|_P)?\\( *[A-Za-z0-9_]+ *, *[A-Za-z0-9_]+ *\\)")
+    foreach(declaration ${declarations})
+      string(REGEX MATCH "^TEST(_F|_P)?\\( *([A-Za-z0-9_]+) *, *([A-Za-z0-9_]+)" name "${declaration}")
+      set(test ${CMAKE_MATCH_2}.${CMAKE_MATCH_3})
+      if(CMAKE_MATCH_1 STREQUAL "_P")
+        # Instantiations name the test <prefix>/<suite>.<name>/<parameter>.
+        set(test */${test}/*)
+      endif()
+      list(APPEND filters ${test})
+    endforeach()
+  endforeach()
+  foreach(filter ${filters} LEFT)
+    if(filter STREQUAL "LEFT")
+      string(REPLACE ";" ":" others "${filters}")
+      set(name ${target}/others)
+      set(filter -${others})
+    else()
+      string(REGEX REPLACE "[*/]" "" name ${filter})
+      set(name ${target}/${name})
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
+    # Started before the unit tests, so that none of them keeps the run waiting at its end.
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600 COST 100 ENVIRONMENT
+                         "${environment};GTEST_FILTER=${filter}")
   endforeach()
 endfunction()
 

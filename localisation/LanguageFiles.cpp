@@ -127,11 +127,27 @@ WideString StoredLanguageValue(const AnsiString& section, const WideString& valu
     return quote ? u"\"" + value + u"\"" : value;
 }
 
-void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
-                      const WideString& value)
+namespace {
+
+template <class TDocument>
+void SetValue(TDocument& document, const AnsiString& section, const char* key, const WideString& value)
 {
     const WideString stored = StoredLanguageValue(section, value);
     const WideString wideSection = AnsiToWide(section), wideKey = AnsiToWide(key);
-    document.Write<char16_t>(wideSection, std::optional<std::u16string_view>(wideKey),
-                             std::optional<std::u16string_view>(stored));
+    document.template Write<char16_t>(wideSection, std::optional<std::u16string_view>(wideKey),
+                                      std::optional<std::u16string_view>(stored));
+}
+
+} // namespace
+
+void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
+                      const WideString& value)
+{
+    SetValue(document, section, key, value);
+}
+
+void SetLanguageValue(TIniBatchDocument& document, const AnsiString& section, const char* key,
+                      const WideString& value)
+{
+    SetValue(document, section, key, value);
 }

@@ -45,3 +45,6 @@ WideString StoredLanguageValue(const AnsiString& section, const WideString& valu
 // Sets a value so that it reads back as it is (StoredLanguageValue).
 void SetLanguageValue(TIniDocument& document, const AnsiString& section, const char* key,
                       const WideString& value);
+// The same for a run of writes: each touches only its own section.
+void SetLanguageValue(TIniBatchDocument& document, const AnsiString& section, const char* key,
+                      const WideString& value);

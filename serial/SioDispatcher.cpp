@@ -1230,9 +1230,15 @@ void TSioBaseDispatcher::ProcessDeviceEvents(uint32_t aEventMask, uint8_t aNewEr
     // A bound on each loop: every pass fires one trigger, and triggers fire
     // once until they are set again, so this is never reached in practice.
     constexpr int MaxPasses = 10000;
-    if (aEventMask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING | EV_RINGTE)) {
-        uint8_t old = FModemStatus;
-        uint8_t deltas = 0;
+    // Every change of the lines sets its delta bit, whether or not its event
+    // has come yet: the com thread notes the lines before it raises the event,
+    // and a pass in between must not take the change in without its delta.
+    // The user interface thread clears delta bits meanwhile, hence the
+    // compare and exchange.
+    uint8_t old = FModemStatus;
+    uint8_t deltas = 0;
+    for (;;) {
+        deltas = 0;
         if ((old ^ aModemLines) & CTSMask)
             deltas |= DeltaCTSMask;
         if ((old ^ aModemLines) & DSRMask)
@@ -1241,11 +1247,12 @@ void TSioBaseDispatcher::ProcessDeviceEvents(uint32_t aEventMask, uint8_t aNewEr
             deltas |= DeltaDCDMask;
         if ((old & RIMask) && !(aModemLines & RIMask))
             deltas |= DeltaRIMask; // the trailing edge of a ring
-        FModemStatus = uint8_t((aModemLines & 0xF0) | (old & 0x0F) | deltas);
+        if (FModemStatus.compare_exchange_weak(old, uint8_t((aModemLines & 0xF0) | (old & 0x0F) | deltas)))
+            break;
+    }
+    if (deltas || (aEventMask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING | EV_RINGTE))) {
         for (int i = 0; i < MaxPasses && CheckStatusTriggers(); ++i) {
         }
-    } else {
-        FModemStatus = uint8_t((aModemLines & 0xF0) | (FModemStatus & 0x0F));
     }
     if (aNewErrors) {
         FLineErrors |= aNewErrors;

@@ -207,33 +207,41 @@ public:
         return ToCallerList<C>(names.Names);
     }
 
-    template <class C> std::vector<Str<C>> KeyNames(View<C> section) const
+    template <class C>
+    std::vector<Str<C>> KeyNames(View<C> section, const TSectionIndex* index = nullptr) const
     {
         TNameList names(*this);
         if (auto fileSection = ToFile(section))
-            ForEachLineOf(*fileSection, [&](const TLine& line) {
-                if (line.Type == TLineType::Key)
-                    names.Add(NameOf(line));
-            });
+            ForEachLineOf(
+                *fileSection,
+                [&](const TLine& line) {
+                    if (line.Type == TLineType::Key)
+                        names.Add(NameOf(line));
+                },
+                index);
         return ToCallerList<C>(names.Names);
     }
 
-    template <class C> std::vector<Str<C>> SectionLines(View<C> section) const
+    template <class C>
+    std::vector<Str<C>> SectionLines(View<C> section, const TSectionIndex* index = nullptr) const
     {
         std::vector<Str<C>> lines;
         auto fileSection = ToFile(section);
         if (!fileSection)
             return lines;
-        ForEachLineOf(*fileSection, [&](const TLine& line) {
-            if (line.Type == TLineType::Key) {
-                Str<Ch> text(NameOf(line));
-                text += Ch('=');
-                text += ValueOf(line);
-                lines.push_back(ToCaller<C>(text));
-            } else if (line.Type == TLineType::Text) {
-                lines.push_back(ToCaller<C>(NameOf(line)));
-            }
-        });
+        ForEachLineOf(
+            *fileSection,
+            [&](const TLine& line) {
+                if (line.Type == TLineType::Key) {
+                    Str<Ch> text(NameOf(line));
+                    text += Ch('=');
+                    text += ValueOf(line);
+                    lines.push_back(ToCaller<C>(text));
+                } else if (line.Type == TLineType::Text) {
+                    lines.push_back(ToCaller<C>(NameOf(line)));
+                }
+            },
+            index);
         return lines;
     }
 
@@ -406,9 +414,24 @@ private:
         }
     }
 
-    // Calls f for every line inside the sections of the name.
-    template <class F> void ForEachLineOf(View<Ch> section, F f) const
+    // Calls f for every line inside the sections of the name; with an index
+    // only those sections are read.
+    template <class F> void ForEachLineOf(View<Ch> section, F f, const TSectionIndex* index = nullptr) const
     {
+        if (index) {
+            const auto starts = index->find(FoldedName(section));
+            if (starts == index->end())
+                return;
+            for (size_t start : starts->second)
+                for (size_t pos = ReadLine(Text, start).Next; pos < Text.size();) {
+                    const TLine line = ReadLine(Text, pos);
+                    if (line.Type == TLineType::Section)
+                        break;
+                    pos = line.Next;
+                    f(line);
+                }
+            return;
+        }
         bool inside = false;
         ForEachLine([&](const TLine& line) {
             if (line.Type == TLineType::Section)
@@ -635,16 +658,17 @@ template <class C>
 std::vector<std::basic_string<C>> TIniDocument::KeyNames(std::basic_string_view<C> section) const
 {
     if (IsWide(Encoding_))
-        return TIniText<char16_t>(Wide, Encoding_).KeyNames<C>(section);
-    return TIniText<char>(Narrow, Encoding_).KeyNames<C>(section);
+        return TIniText<char16_t>(Wide, Encoding_).KeyNames<C>(section, Indexed ? &SectionStarts : nullptr);
+    return TIniText<char>(Narrow, Encoding_).KeyNames<C>(section, Indexed ? &SectionStarts : nullptr);
 }
 
 template <class C>
 std::vector<std::basic_string<C>> TIniDocument::SectionLines(std::basic_string_view<C> section) const
 {
     if (IsWide(Encoding_))
-        return TIniText<char16_t>(Wide, Encoding_).SectionLines<C>(section);
-    return TIniText<char>(Narrow, Encoding_).SectionLines<C>(section);
+        return TIniText<char16_t>(Wide, Encoding_)
+            .SectionLines<C>(section, Indexed ? &SectionStarts : nullptr);
+    return TIniText<char>(Narrow, Encoding_).SectionLines<C>(section, Indexed ? &SectionStarts : nullptr);
 }
 
 template <class C>

@@ -43,6 +43,22 @@ std::string FileNameToUtf8(const char16_t* name)
     return WideToMultiByte(name, CP_UTF8);
 }
 
+// The files a batch of writes holds in memory until it is committed.
+struct TPendingFile {
+    std::unique_ptr<TIniBatchDocument> Document;
+    bool Changed = false;
+    // The joined text for reads, made again after each write.
+    std::shared_ptr<const TIniDocument> Joined;
+};
+struct TWriteBatch {
+    int Depth = 0;
+    std::unordered_map<std::string, TPendingFile> Files;
+    // Each file name is found on disk once per batch: a batch writes the same
+    // few files many times over.
+    std::unordered_map<std::string, std::string> Paths;
+};
+thread_local TWriteBatch Batch;
+
 // A bare file name lives in the Windows directory, as on Windows.
 template <class C> std::optional<std::string> ProfilePath(const C* fileName)
 {
@@ -51,9 +67,14 @@ template <class C> std::optional<std::string> ProfilePath(const C* fileName)
         return std::nullopt;
     }
     std::string name = FileNameToUtf8(fileName);
-    if (name.find_first_of("/\\") == std::string::npos)
-        return NativePath(WindowsDir() + "/" + name);
-    return NativePath(name);
+    if (Batch.Depth > 0)
+        if (auto found = Batch.Paths.find(name); found != Batch.Paths.end())
+            return found->second;
+    std::string path = name.find_first_of("/\\") == std::string::npos ? NativePath(WindowsDir() + "/" + name)
+                                                                      : NativePath(name);
+    if (Batch.Depth > 0)
+        Batch.Paths.emplace(std::move(name), path);
+    return path;
 }
 
 enum class TLoad { Loaded, Missing, Failed };
@@ -152,19 +173,6 @@ void ForgetFile(const std::string& path)
     std::lock_guard guard(CacheLock);
     std::erase_if(Cache, [&](const TCachedFile& entry) { return entry.Path == path; });
 }
-
-// The files a batch of writes holds in memory until it is committed.
-struct TPendingFile {
-    std::unique_ptr<TIniBatchDocument> Document;
-    bool Changed = false;
-    // The joined text for reads, made again after each write.
-    std::shared_ptr<const TIniDocument> Joined;
-};
-struct TWriteBatch {
-    int Depth = 0;
-    std::unordered_map<std::string, TPendingFile> Files;
-};
-thread_local TWriteBatch Batch;
 
 // The pending file of a batch, for reads; null outside a batch.
 std::shared_ptr<const TIniDocument> PendingDocument(const std::string& path)
@@ -533,6 +541,7 @@ BOOL TProfileWriteBatch::Commit()
             firstError = GetLastError();
     }
     Batch.Files.clear();
+    Batch.Paths.clear();
     SetLastError(firstError);
     return firstError == ERROR_SUCCESS ? TRUE : FALSE;
 }

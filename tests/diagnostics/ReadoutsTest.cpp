@@ -8,6 +8,7 @@
 #include "gauges/GaugeMeter.h"
 #include "gauges/GaugeThermoMeter.h"
 #include "platform/gui/forms/Timer.h"
+#include "tests/support/EventPump.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -21,9 +22,7 @@ using Readouts = DiagnosticsTest;
 // Runs the window's events for a while, as the program would.
 void RunFor(int ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testsupport::PumpFor(std::chrono::milliseconds(ms));
 }
 
 TEST_F(Readouts, AToDValuesOnTheGauges)

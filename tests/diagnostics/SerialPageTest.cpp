@@ -11,6 +11,7 @@
 #include "serial/SioSelCom.h"
 #include "serial/SioStatLt.h"
 #include "serial/terminal/SioTerminal.h"
+#include "tests/support/EventPump.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -52,7 +53,7 @@ protected:
         char buffer[65536];
         while (got.size() < count &&
                std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            testsupport::PumpOnce(std::chrono::milliseconds(2));
             const ssize_t n = ::read(Pair.Peer.Fd, buffer, sizeof buffer);
             if (n > 0) {
                 got.append(buffer, size_t(n));

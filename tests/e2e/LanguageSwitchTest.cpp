@@ -125,25 +125,15 @@ protected:
     e2e::StopOnExit Stop{Program};
     e2e::X11Session X;
     uint32_t Window = 0;
-};
-
-TEST_F(LanguageSwitch, GermanRussianJapaneseAndBackToEnglishThroughTheMenu)
-{
-    for (const TScript& script : Scripts)
-        ASSERT_TRUE(FontFor(script.FontLanguage))
-            << "no font for \"" << script.FontLanguage << "\": scripts/install-deps installs them";
-    Save(X.Grab(Window), "language-english-main.png");
-    const QImage english = X.Grab(Window);
 
     struct TStep {
         int Index;
         std::string Mark, Name;
     };
-    const TStep steps[] = {{1, Scripts[0].Mark, "german"},
-                           {2, Scripts[1].Mark, "russian"},
-                           {3, Scripts[2].Mark, "japanese"},
-                           {0, "", "english-again"}};
-    for (const TStep& step : steps) {
+    // Chooses the language of the menu's item, then checks the main window
+    // and three dialogs in it.
+    void Choose(const TStep& step, const QImage& english)
+    {
         SCOPED_TRACE(step.Name);
         ChooseItem(LanguageMenu, step.Index);
         // The window system gets the title whole: no "?" for a character.
@@ -160,6 +150,39 @@ TEST_F(LanguageSwitch, GermanRussianJapaneseAndBackToEnglishThroughTheMenu)
         Dialog(ParametersMenu, 1, step.Mark + "Preferences", "language-" + step.Name + "-preferences.png");
         Dialog(ParametersMenu, 0, step.Mark + "Printers", "language-" + step.Name + "-printers.png");
     }
+    // Starts in English, then chooses each of the steps in turn.
+    void Switch(std::initializer_list<TStep> steps)
+    {
+        for (const TScript& script : Scripts)
+            ASSERT_TRUE(FontFor(script.FontLanguage))
+                << "no font for \"" << script.FontLanguage << "\": scripts/install-deps installs them";
+        const QImage english = X.Grab(Window);
+        // Kept by the test that comes back to English, beside its picture.
+        if ((steps.end() - 1)->Mark.empty())
+            Save(english, "language-english-main.png");
+        for (const TStep& step : steps) {
+            Choose(step, english);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+};
+
+// Each language is a test of its own, so that they run side by side; the
+// last goes back to English, which must look as it did at the start.
+TEST_F(LanguageSwitch, GermanThroughTheMenu)
+{
+    Switch({{1, Scripts[0].Mark, "german"}});
+}
+
+TEST_F(LanguageSwitch, RussianThroughTheMenu)
+{
+    Switch({{2, Scripts[1].Mark, "russian"}});
+}
+
+TEST_F(LanguageSwitch, JapaneseAndBackToEnglishThroughTheMenu)
+{
+    Switch({{3, Scripts[2].Mark, "japanese"}, {0, "", "english-again"}});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "gauges/GaugeThread.h"
 #include "gauges/GaugeTimer.h"
+#include "tests/support/EventPump.h"
 
 #include <QThread>
 
@@ -33,9 +34,7 @@ public:
 
 void PumpFor(int Milliseconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
-    while (std::chrono::steady_clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testsupport::PumpFor(std::chrono::milliseconds(Milliseconds));
 }
 
 class GaugeTimerTest : public GuiTest, public ::testing::WithParamInterface<TGaugeTimer::TGaugeTimerType> {};

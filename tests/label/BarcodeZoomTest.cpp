@@ -40,10 +40,35 @@ bool Matrix(int libraryType)
     return libraryType == btQRCode || libraryType == btDataMatrix || libraryType == btMaxiCode;
 }
 
-bool Dark(QRgb pixel)
-{
-    return qGray(pixel) < 128;
-}
+// Which pixels are dark, a byte per pixel: read row by row, as QImage::pixel
+// would be far slower for pictures of a zoom of 20.
+class TInk {
+public:
+    explicit TInk(const QImage& image) : Grey(image.convertToFormat(QImage::Format_Grayscale8)) {}
+    int Width() const { return Grey.width(); }
+    int Height() const { return Grey.height(); }
+    bool Dark(int x, int y) const { return Grey.constScanLine(y)[x] < 128; }
+    // The smallest rectangle that holds every dark pixel.
+    QRect Box() const
+    {
+        QRect box;
+        for (int y = 0; y < Height(); ++y) {
+            const uchar* row = Grey.constScanLine(y);
+            int first = -1, last = -1;
+            for (int x = 0, width = Width(); x < width; ++x)
+                if (row[x] < 128) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            if (first >= 0)
+                box |= QRect(first, y, last - first + 1, 1);
+        }
+        return box;
+    }
+
+private:
+    QImage Grey;
+};
 
 // The picture with a wide white border, the quiet zone a reader looks for.
 QImage WithQuietZone(const QImage& picture, int border)
@@ -55,24 +80,14 @@ QImage WithQuietZone(const QImage& picture, int border)
     return framed;
 }
 
-QRect DarkBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (Dark(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 // The widths of the dark and light runs across a row, from the first dark
 // pixel to the last.
-std::vector<int> Runs(const QImage& image, int y)
+std::vector<int> Runs(const TInk& ink, int y)
 {
     std::vector<int> runs;
     int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        if (Dark(image.pixel(x, y))) {
+    for (int x = 0; x < ink.Width(); ++x)
+        if (ink.Dark(x, y)) {
             if (first < 0)
                 first = x;
             last = x;
@@ -82,7 +97,7 @@ std::vector<int> Runs(const QImage& image, int y)
     bool dark = true;
     int length = 0;
     for (int x = first; x <= last; ++x) {
-        if (Dark(image.pixel(x, y)) == dark) {
+        if (ink.Dark(x, y) == dark) {
             ++length;
             continue;
         }
@@ -159,7 +174,8 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionDrawsWholePixelModulesThatReadBack
             SCOPED_TRACE(where.str());
             DrawBarcodeToImage(label, object.Image, object, Margin, zoom);
             const QImage picture = object.Image->GetPicture()->GetBitmap()->ToImage();
-            const QRect ink = DarkBox(picture);
+            const TInk dark(picture);
+            const QRect ink = dark.Box();
             ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
             const double scale = zoom / double(dotsPerMm);
             if (Matrix(c.Type) && c.Type != btMaxiCode) {
@@ -175,7 +191,7 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionDrawsWholePixelModulesThatReadBack
                        c.Type != btRSSExpandedStacked && c.Type != btPDF417 && c.Type != btPDF417Truncated) {
                 // Across the bars, every run a whole number of modules.
                 const int module = std::max(1, int(c.BarWidth * scale + 1e-6));
-                for (int run : Runs(picture, ink.top() + 1))
+                for (int run : Runs(dark, ink.top() + 1))
                     ASSERT_EQ(run % module, 0)
                         << "a bar or space of " << run << " pixels, modules of " << module;
             }

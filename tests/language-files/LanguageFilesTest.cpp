@@ -63,7 +63,8 @@ TEST_F(ShippedLanguageFiles, TheProgramsFilesAreMadeOfTheFolders)
         const QByteArray bytes = shipped.readAll();
         EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
         EXPECT_EQ(bytes.toStdString(), BuildLanguageFile(Sources, window).Bytes());
-        const TIniDocument file(bytes.toStdString());
+        TIniDocument file(bytes.toStdString());
+        file.IndexSections();
         EXPECT_EQ(file.SectionNames<char16_t>().size(), window.Texts.size());
         for (const TSourceText& text : window.Texts) {
             EXPECT_EQ(LanguageValue(file, text.Section, EnglishLanguage), text.English.substr(0, 498));

@@ -7,6 +7,7 @@
 #include "platform/os/CommPort.h"
 #include "platform/os/SerialDevice.h"
 #include "platform/os/SerialPorts.h"
+#include "tests/support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -43,13 +44,7 @@ inline void EnsureApplication()
 inline bool PumpUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return testsupport::PumpUntil(done, limit);
 }
 
 inline void Settle()
@@ -60,9 +55,7 @@ inline void Settle()
 
 inline void Pump(std::chrono::milliseconds time)
 {
-    auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testsupport::PumpFor(time);
 }
 
 // A raw, non-blocking end of a line for the test to play the peer.

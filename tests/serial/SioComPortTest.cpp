@@ -80,6 +80,15 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
 {
     Port.SetOutSize(60000);
     Port.SetBaud(115200);
+    // The handler is in place before anything arrives: data that finds none
+    // stays in the port, and once the port's buffer is full no more arrives
+    // to fire the trigger again.
+    std::string got;
+    Port.SetOnTriggerAvail([&](TSioCustomComPort* cp, uint16_t count) {
+        std::string block(count, '\0');
+        cp->GetBlock(block.data(), count);
+        got += block;
+    });
     Port.SetOpen(true);
     const std::string out = Pattern(1 << 20, 1);
     const std::string in = Pattern(1 << 20, 2);
@@ -88,12 +97,6 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
         std::thread writer([&] { Pair.Peer.Write(in, std::chrono::seconds(60)); });
         peerGot = Pair.Peer.Read(out.size(), std::chrono::seconds(60));
         writer.join();
-    });
-    std::string got;
-    Port.SetOnTriggerAvail([&](TSioCustomComPort* cp, uint16_t count) {
-        std::string block(count, '\0');
-        cp->GetBlock(block.data(), count);
-        got += block;
     });
     size_t sent = 0;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -106,6 +109,7 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
                 sent += n;
             }
         }
+        // Kept turning: the port's buffers are refilled and emptied from here.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     peer.join();

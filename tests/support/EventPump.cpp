@@ -6,18 +6,13 @@
 
 namespace testsupport {
 
-namespace {
-
-// Handles what is waiting, then waits for the next event at most 10 ms.
-void PumpOnce()
+void PumpOnce(std::chrono::milliseconds wait)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QEventLoop loop;
-    QTimer::singleShot(10, &loop, [] {});
+    QTimer::singleShot(wait, &loop, [] {});
     loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
-
-} // namespace
 
 void EnsureCoreApplication()
 {

@@ -139,7 +139,10 @@ std::optional<TIniDocument> ReadSourceFile(const std::string& path)
     // An editor may leave the mark out: the files are UTF-8 all the same.
     if (!utf16 && bytes.compare(0, Utf8Mark.size(), Utf8Mark) != 0)
         bytes.insert(0, Utf8Mark);
-    return TIniDocument(std::move(bytes));
+    // Read key by key: each read goes straight to its section.
+    TIniDocument document(std::move(bytes));
+    document.IndexSections();
+    return document;
 }
 
 std::vector<std::string> WriteSources(const std::string& folder, const std::vector<TSourceWindow>& windows)
@@ -204,7 +207,7 @@ TIniDocument BuildLanguageFile(const std::string& folder, const TSourceWindow& m
     std::vector<std::optional<TIniDocument>> translations;
     for (const char* language : LanguageKeys)
         translations.push_back(ReadSourceFile(SourcePath(folder, language, master.Name).string()));
-    TIniDocument file(TIniEncoding::Utf16LE);
+    TIniBatchDocument file{TIniDocument(TIniEncoding::Utf16LE)};
     for (const TSourceText& text : master.Texts) {
         SetLanguageValue(file, text.Section, EnglishLanguage, text.English);
         for (size_t l = 1; l < LanguageKeys.size(); ++l)
@@ -212,7 +215,7 @@ TIniDocument BuildLanguageFile(const std::string& folder, const TSourceWindow& m
                              translations[l] ? Value(*translations[l], text.Section, LanguageKeys[l])
                                              : WideString());
     }
-    return file;
+    return file.Document();
 }
 
 std::vector<AnsiString> OfferedLanguages(const std::string& languageIni)

@@ -5,6 +5,7 @@
 #include "platform/gui/controls/WinControl.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
+#include "tests/support/EventPump.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,13 +24,7 @@ namespace guitest {
 // generous limit (only a broken program waits that long).
 inline bool PumpUntil(const std::function<bool()>& Done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testsupport::PumpUntil(Done, std::chrono::seconds(20));
 }
 
 // Lets queued work (posted messages, deferred deletes, repaints) happen.

@@ -112,11 +112,18 @@ TEST(IniDocument, NamesThatTheFileCannotHoldMatchNothing)
 TEST(IniDocument, ListsNamesOnceEach)
 {
     TIniDocument document(std::string("x=0\n[One]\na=1\n;c=2\nB = 2\nA=3\njunk\n[two]\n[ONE]\nc=4\n"));
-    EXPECT_EQ((std::vector<std::string>{"One", "two"}), document.SectionNames<char>());
-    EXPECT_EQ((std::vector<std::string>{"a", "B", "c"}), document.KeyNames<char>("one"));
-    EXPECT_EQ((std::vector<std::u16string>{u"a=1", u"B=2", u"A=3", u"junk", u"c=4"}),
-              document.SectionLines<char16_t>(u"One"));
-    EXPECT_TRUE(document.KeyNames<char>("three").empty());
+    for (const char* how : {"scanned", "indexed"}) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ((std::vector<std::string>{"One", "two"}), document.SectionNames<char>());
+        EXPECT_EQ((std::vector<std::string>{"a", "B", "c"}), document.KeyNames<char>("one"));
+        EXPECT_EQ((std::vector<std::u16string>{u"a=1", u"B=2", u"A=3", u"junk", u"c=4"}),
+                  document.SectionLines<char16_t>(u"One"));
+        EXPECT_TRUE(document.KeyNames<char>("two").empty());
+        EXPECT_TRUE(document.KeyNames<char>("three").empty());
+        EXPECT_TRUE(document.SectionLines<char>("three").empty());
+        // The same lists when reads go through the section index.
+        document.IndexSections();
+    }
 }
 
 struct TEditRow {

@@ -1,4 +1,5 @@
 #include "platform/os/MessageWindow.h"
+#include "tests/support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -28,13 +29,7 @@ void EnsureApplication()
 // slow machine never fails a correct program.
 bool PumpUntil(const std::function<bool()>& done)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testsupport::PumpUntil(done, std::chrono::seconds(20));
 }
 
 // Records what arrives, and in which thread.
