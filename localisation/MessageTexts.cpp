@@ -1,9 +1,11 @@
 #include "localisation/MessageTexts.h"
 
+#include <vector>
+
 namespace {
 
 // Entries without a text stay empty until a language file fills them.
-const std::array<const char16_t*, MessageTextCount> EnglishTexts = {
+const std::array<const char16_t*, PrinterMessageTextCount> EnglishTexts = {
     /*   0 */ u"Density is set as a percentage. 100 sets the darkest print allowed for the current printhead",
     /*   1 */ u"Speed is set in millimetres per second (mm/s). This is only used on Intermittent printers",
     /*   2 */ u"Set the number of printers for the current batch. Zero means infinite",
@@ -183,11 +185,50 @@ const std::array<const char16_t*, MessageTextCount> EnglishTexts = {
     /* 169 */ u"",
 };
 
+// Texts of our own after the printers' table. Each part of the program keeps
+// its range, so that a number, once given, never moves; an unused number
+// stays empty and asks no translation.
+struct TAddedText {
+    int Index;
+    const char16_t* Text;
+};
+
+const std::vector<TAddedText> AddedTexts = {
+    // 170 .. 259: texts of every window that were fixed in English, and
+    // messages made from one format text.
+
+    // 260 .. 289: the network monitor, its tiles and the printer link.
+
+    // 290 .. 319: the printer parameters window.
+
+    // 320 .. 369: users and login, fonts, post-view, send files, multi-label,
+    // the communications and favourites windows.
+
+    // 370 .. 409: the diagnostics window.
+
+    // 410 .. 449: the label editor, the main window and its dialogs.
+
+    // 450 .. 479: the widget layer and the platform underneath.
+};
+
+const char16_t* EnglishText(int index)
+{
+    if (index < 0 || index >= MessageTextCount)
+        return nullptr;
+    if (index < PrinterMessageTextCount)
+        return EnglishTexts[size_t(index)];
+    for (const TAddedText& added : AddedTexts)
+        if (added.Index == index)
+            return added.Text;
+    return nullptr;
+}
+
 std::array<WideString, MessageTextCount> EnglishTable()
 {
     std::array<WideString, MessageTextCount> table;
     for (int i = 0; i < MessageTextCount; ++i)
-        table[size_t(i)] = EnglishTexts[size_t(i)];
+        if (const char16_t* text = EnglishText(i))
+            table[size_t(i)] = text;
     return table;
 }
 
@@ -197,7 +238,8 @@ std::array<WideString, MessageTextCount> MessageTexts = EnglishTable();
 
 WideString EnglishMessageText(int index)
 {
-    return index >= 0 && index < MessageTextCount ? WideString(EnglishTexts[size_t(index)]) : WideString();
+    const char16_t* text = EnglishText(index);
+    return text ? WideString(text) : WideString();
 }
 
 void LoadEnglishMessageTexts()

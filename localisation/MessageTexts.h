@@ -8,7 +8,10 @@
 
 #include <array>
 
-constexpr int MessageTextCount = 170;
+// Entries 0 .. 169 are the printers' own table; the texts of our own follow,
+// each part of the program in a range of its own (see MessageTexts.cpp).
+constexpr int PrinterMessageTextCount = 170;
+constexpr int MessageTextCount = 480;
 
 extern std::array<WideString, MessageTextCount> MessageTexts;
 
