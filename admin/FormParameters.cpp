@@ -15,6 +15,7 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/Restore.h"
@@ -25,6 +26,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -42,12 +44,12 @@ constexpr int PlainBevel = 1;
 constexpr int HelpPictureSize = 16;
 constexpr int TextYes = 29;
 constexpr int TextNo = 30;
-constexpr int TextNotAnInteger = 44;
 constexpr int TextGetSettingsHelp = 16;
 constexpr int TextCloseHelp = 18;
 constexpr int TextUpdateHelp = 19;
 constexpr int TextErrorSlotsHelp = 24;
 constexpr int TextPrinterDataHelp = 35;
+constexpr int TextSelectPrinter = 59;
 constexpr char EnterKey = 13;
 
 // The little help sign on every setting's panel.
@@ -69,17 +71,20 @@ QImage HelpPicture()
     return image;
 }
 
-// Numbers take digits and the editing keys; a pasted text is checked when
-// it is sent.
-void KeepDigitsOnly(char& key)
+// Numbers take digits and the editing keys, offsets a minus sign too; a
+// pasted text is checked when it is sent.
+void KeepDigitsOnly(char& key, bool signedNumber)
 {
+    if (signedNumber && key == '-')
+        return;
     if (static_cast<unsigned char>(key) >= ' ' && (key < '0' || key > '9'))
         key = 0;
 }
 
 bool IsNumberForm(TSettingForm form)
 {
-    return form == TSettingForm::Number || form == TSettingForm::Time || form == TSettingForm::Date;
+    return form == TSettingForm::Number || form == TSettingForm::SignedNumber || form == TSettingForm::Time ||
+           form == TSettingForm::Date;
 }
 
 } // namespace
@@ -270,7 +275,8 @@ void TFormParameters::BindSettings()
         for (TUniLabeledEdit* edit : controls.Edits) {
             edit->OnChange = mark;
             if (IsNumberForm(info.Form))
-                edit->OnKeyPress = [](TObject*, char& key) { KeepDigitsOnly(key); };
+                edit->OnKeyPress = [signedNumber = info.Form == TSettingForm::SignedNumber](
+                                       TObject*, char& key) { KeepDigitsOnly(key, signedNumber); };
         }
         for (TRadioButton* button : controls.Buttons)
             button->OnClick = mark;
@@ -291,9 +297,9 @@ void TFormParameters::BindTrackBar(TTrackBar* bar, TUniLabeledEdit* edit)
             if (std::optional<int> position = NumberValue(text))
                 bar->SetPosition(*position);
             else
-                LabelShowMessage(u"\"" + edit->GetText() + u"\" " + MessageTexts[TextNotAnInteger]);
+                LabelShowMessage(NotAnIntegerText(edit->GetText()));
         } else {
-            KeepDigitsOnly(key);
+            KeepDigitsOnly(key, false);
         }
     };
 }
@@ -342,7 +348,13 @@ void TFormParameters::BindHelp()
 void TFormParameters::ShowHelp(const WideString& text)
 {
     if (auto* strip = qobject_cast<TUniCustomPanel*>(_Panel1))
-        strip->SetCaption(text);
+        strip->SetCaption(text.empty() ? Note : text);
+}
+
+void TFormParameters::SetNote(const WideString& note)
+{
+    Note = note;
+    ShowHelp(WideString());
 }
 
 WideString TFormParameters::HelpTextOf(TControl* control) const
@@ -389,6 +401,7 @@ void TFormParameters::FormCreate(TObject*)
 
 void TFormParameters::FormShow(TObject*)
 {
+    ReleaseSize();
     PageControlParameters->SetVisible(false);
     ButtonParametersUpdate->SetVisible(false);
     ResetPanelSizes();
@@ -400,9 +413,10 @@ void TFormParameters::FormShow(TObject*)
     // With its window made now, the read's choice of a language is kept even
     // while the "Advanced" page has never been shown.
     _ComboBoxDateLanguage->HandleNeeded();
-    ShowHelp(WideString());
+    SetNote(WideString());
     Loaded = false;
     ReadOnActivate = true;
+    SettleOnScreen();
 }
 
 void TFormParameters::FormActivate(TObject*)
@@ -475,6 +489,12 @@ void TFormParameters::SetNumber(TUniLabeledEdit* edit, const AnsiString& value)
         edit->SetText(AnsiToWide(value));
 }
 
+void TFormParameters::SetNumber(TPrinterSetting setting, const AnsiString& value)
+{
+    if (SettingNumberValue(setting, value))
+        Controls(setting).Edits[0]->SetText(AnsiToWide(value));
+}
+
 void TFormParameters::SetText(TUniLabeledEdit* edit, const AnsiString& reply, const char* key)
 {
     AnsiString value;
@@ -527,8 +547,8 @@ void TFormParameters::FillBatchA(const AnsiString& reply)
         _ComboBoxDateLanguage->SetItemIndex(*language);
     SetText(LabeledEditSerialNumber, reply, "READ_PRINTHEAD_SERIAL");
     _ProgressBar1->SetPosition(60);
-    SetNumber(LabeledEditXOffset, field("READ_X_OFFSET"));
-    SetNumber(LabeledEditYOffset, field("READ_Y_OFFSET"));
+    SetNumber(S::XOffset, field("READ_X_OFFSET"));
+    SetNumber(S::YOffset, field("READ_Y_OFFSET"));
 }
 
 void TFormParameters::FillBatchB(const AnsiString& reply)
@@ -594,7 +614,13 @@ void TFormParameters::ButtonSettingsClick(TObject*)
 {
     if (Reading || Updating)
         return;
+    // A read puts the printer's values over the user's: changes not yet sent
+    // go only when the user says so.
+    if (const std::vector<WideString> unsent = MarkedNames();
+        !unsent.empty() && LabelAskYesNo(DiscardChangesQuestion(unsent)) != mrYes)
+        return;
     TRestore<bool> reading(Reading, true);
+    ReleaseSize();
     PageControlParameters->SetVisible(false);
     ButtonParametersUpdate->SetVisible(false);
     for (S setting :
@@ -610,20 +636,27 @@ void TFormParameters::ButtonSettingsClick(TObject*)
     LabelFoilCount->SetVisible(false);
     _ProgressBar1->SetPosition(0);
     ResetPanelSizes();
-    if (!BaseCaptionKept) {
-        ParametersBaseCaption = WideToAnsi(GetCaption());
-        BaseCaptionKept = true;
-    }
+    // The caption as the window's language gives it, unless it is still the
+    // one a read made: a language chosen since then has put its own there.
+    if (GetCaption() != ReadCaption)
+        ParametersBaseCaption = GetCaption();
     // Until the printer says its type the caption names none (not the type
     // of the printer read before).
-    SetCaption(AnsiToWide(ParametersBaseCaption));
+    SetCaption(ParametersBaseCaption);
+    ReadCaption.clear();
+    SetNote(WideString());
     Loaded = false;
     try {
         AnsiString reply;
-        if (PrinterModelClass == 1 && ReadBatch(TReadBatch::A, reply, false)) {
+        if (PrinterModelClass != 1) {
+            SetNote(CurrentFavourite.empty() ? MessageTexts[TextSelectPrinter]
+                                             : NoSettingsOfThisPrinterText(AnsiToWide(CurrentFavourite)));
+        } else if (!ReadBatch(TReadBatch::A, reply, false)) {
+            SetNote(NoSettingsReadText());
+        } else {
             Loaded = true;
-            SetCaption(AnsiToWide(ParametersBaseCaption + ".   Printer - " +
-                                  ReplyField(reply, "READ_PRINTER_TYPE")));
+            ReadCaption = ParametersCaption(ParametersBaseCaption, ReplyField(reply, "READ_PRINTER_TYPE"));
+            SetCaption(ReadCaption);
             _ProgressBar1->SetPosition(30);
             FillBatchA(reply);
             // Batch B is taken as far as it came: an unknown command's error
@@ -655,7 +688,32 @@ void TFormParameters::ButtonSettingsClick(TObject*)
         PageControlParameters->SetVisible(true);
         ButtonParametersUpdate->SetVisible(true);
     }
+    SettleOnScreen();
     ParametersLoaded = true;
+}
+
+QWidget* TFormParameters::ReleaseSize()
+{
+    QWidget* frame = HandleAllocated() ? WidgetOf(Handle()) : nullptr;
+    if (!frame)
+        return nullptr;
+    frame = frame->window();
+    frame->setMinimumSize(0, 0);
+    frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return frame;
+}
+
+void TFormParameters::SettleOnScreen()
+{
+    // The window sizes itself to what the read shows: once that is known it
+    // is placed in the middle of the desktop, and its size is fixed until the
+    // next read (a dialog the user cannot stretch or maximise).
+    QWidget* frame = ReleaseSize();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SetBounds(std::max(0, (screenWidth - GetWidth()) / 2), std::max(0, (screenHeight - GetHeight()) / 2),
+              GetWidth(), GetHeight());
+    if (frame)
+        frame->setFixedSize(frame->size());
 }
 
 void TFormParameters::_TimerLEDTimer(TObject*)
@@ -684,12 +742,16 @@ std::tm LocalTime(const std::function<int64_t()>& now)
 
 } // namespace
 
+// The clock buttons mark their panel even when the edits already showed the
+// PC's values: the user asked for the printer's clock to be set.
 void TFormParameters::ButtonPCTimeClick(TObject*)
 {
     const std::tm now = LocalTime(Now);
     LabeledEditHours->SetText(AnsiToWide(IntToStr(now.tm_hour)));
     LabeledEditMinutes->SetText(AnsiToWide(IntToStr(now.tm_min)));
     LabeledEditSeconds->SetText(AnsiToWide(IntToStr(now.tm_sec)));
+    if (ParametersLoaded)
+        MarkChanged(S::Time);
 }
 
 void TFormParameters::ButtonPCDateClick(TObject*)
@@ -698,6 +760,8 @@ void TFormParameters::ButtonPCDateClick(TObject*)
     LabeledEditDay->SetText(AnsiToWide(IntToStr(now.tm_mday)));
     LabeledEditMonth->SetText(AnsiToWide(IntToStr(now.tm_mon + 1)));
     LabeledEditYear->SetText(AnsiToWide(IntToStr(now.tm_year + 1900)));
+    if (ParametersLoaded)
+        MarkChanged(S::Date);
 }
 
 void TFormParameters::ButtonResetFoilLengthClick(TObject*)
@@ -714,25 +778,59 @@ TSettingChange TFormParameters::ChangeOf(TPrinterSetting setting) const
     const TSettingControls& controls = Controls(setting);
     switch (SettingInfo(setting).Form) {
     case TSettingForm::TwoState:
-        change.Fields = {controls.Buttons[0]->IsChecked() ? "1" : "0"};
+        change.Fields = {controls.Buttons[0]->IsChecked() ? u"1" : u"0"};
         break;
     case TSettingForm::Orientation: {
         int checked = 0;
         for (size_t i = 0; i < controls.Buttons.size(); ++i)
             if (controls.Buttons[i]->IsChecked())
                 checked = int(i);
-        change.Fields = {std::to_string(checked)};
+        change.Fields = {AnsiToWide(std::to_string(checked))};
         break;
     }
     case TSettingForm::DateLanguage:
-        change.Fields = {std::to_string(_ComboBoxDateLanguage->GetItemIndex() + 1)};
+        change.Fields = {AnsiToWide(std::to_string(_ComboBoxDateLanguage->GetItemIndex() + 1))};
         break;
     default:
         for (TUniLabeledEdit* edit : controls.Edits)
-            change.Fields.push_back(WideToAnsi(edit->GetText()));
+            change.Fields.push_back(edit->GetText());
         break;
     }
     return change;
+}
+
+WideString TFormParameters::FieldName(TPrinterSetting setting, int field) const
+{
+    const TSettingControls& controls = Controls(setting);
+    if (size_t(field) < controls.Edits.size())
+        return controls.Edits[size_t(field)]->GetEditLabel()->GetCaption();
+    return SettingName(setting);
+}
+
+WideString TFormParameters::SettingName(TPrinterSetting setting) const
+{
+    // The name the window shows: its edits' captions, or the caption label
+    // of its panel ("_PanelPrintLevel" has "_LabelPrintLevel").
+    const TSettingControls& controls = Controls(setting);
+    WideString name;
+    for (TUniLabeledEdit* edit : controls.Edits)
+        name += (name.empty() ? u"" : u" / ") + edit->GetEditLabel()->GetCaption();
+    if (!name.empty())
+        return name;
+    const AnsiString panel = SettingInfo(setting).Panel;
+    if (auto* label =
+            qobject_cast<TUniLabel*>(FindComponent("_Label" + panel.substr(std::string("_Panel").size()))))
+        return label->GetCaption();
+    return AnsiToWide(SettingInfo(setting).Caption);
+}
+
+std::vector<WideString> TFormParameters::MarkedNames() const
+{
+    std::vector<WideString> names;
+    for (int i = 0; i < PrinterSettingCount; ++i)
+        if (SettingIsWritten(SettingAt(i)) && IsMarked(SettingAt(i)))
+            names.push_back(SettingName(SettingAt(i)));
+    return names;
 }
 
 void TFormParameters::FocusField(const TFieldRefusal& refusal)
@@ -757,25 +855,27 @@ bool TFormParameters::ConfirmAddressChange(const TUpdatePlan& plan)
     const AnsiString before = IsIpAddress(ReadIpAddress) ? PadIpAddress(ReadIpAddress) : ReadIpAddress;
     if (address == before)
         return true;
-    return LabelAskYesNo(
-               AnsiToWide("The printer is reached over the network. Once it takes the address " + address +
-                          ", the program loses its link to it until its favourite printer is given the "
-                          "new address. Change the printer's address?")) == mrYes;
+    return LabelAskYesNo(AddressChangeQuestion(address)) == mrYes;
 }
 
 bool TFormParameters::SendStep(const TUpdateStep& step)
 {
     AnsiString reply;
     if (step.Setting == S::Password) {
+        // A failed read keeps the password's mark and its edits for another try.
         TSecretText printerPassword;
         if (!Link->SendAndLookForReply(step.Commands[0], printerPassword.Value))
             return false;
         if (!OldPasswordMatches(printerPassword.Value, step.OldPassword)) {
             LabelShowMessage(PasswordWrongText());
+            ClearPasswordEdits();
             return true;
         }
         TSecretText echo;
-        return Link->SendAndLookForReply(step.Commands[1], echo.Value);
+        if (!Link->SendAndLookForReply(step.Commands[1], echo.Value))
+            return false;
+        ClearPasswordEdits();
+        return true;
     }
     if (!Link->SendAndLookForReply(step.Commands[0], reply))
         return false;
@@ -803,11 +903,11 @@ void TFormParameters::ButtonParametersUpdateClick(TObject*)
     if (changes.empty())
         return;
     TUpdatePlan plan;
-    std::optional<TFieldRefusal> refusal = BuildUpdatePlan(changes, plan);
+    std::optional<TFieldRefusal> refusal = BuildUpdatePlan(
+        changes, plan, [this](TPrinterSetting setting, int field) { return FieldName(setting, field); });
     for (TSettingChange& change : changes)
         if (change.Setting == S::Password)
-            for (AnsiString& field : change.Fields)
-                WipeSecret(field);
+            WipeChange(change);
     if (refusal) {
         LabelShowMessage(refusal->Message);
         FocusField(*refusal);
@@ -815,23 +915,22 @@ void TFormParameters::ButtonParametersUpdateClick(TObject*)
     }
     if (!ConfirmAddressChange(plan))
         return;
-    std::vector<const char*> failed;
+    if (PlanRemovesPassword(plan) && LabelAskYesNo(RemovePasswordQuestion()) != mrYes)
+        return;
+    std::vector<WideString> failed;
+    int done = 0;
     for (const TUpdateStep& step : plan.Steps) {
         if (SendStep(step))
             SettingPanel(step.Setting)->SetBevelWidth(PlainBevel);
         else
-            failed.push_back(SettingInfo(step.Setting).Caption);
+            failed.push_back(SettingName(step.Setting));
+        _ProgressBar1->SetPosition(int(++done * 100 / plan.Steps.size()));
     }
-    // The passwords leave the window once they have been used, whatever came of it.
-    if (plan.Find(S::Password)) {
-        ClearPasswordEdits();
-        SettingPanel(S::Password)->SetBevelWidth(PlainBevel);
-    }
-    if (!failed.empty()) {
-        WideString names;
-        for (const char* name : failed)
-            names += (names.empty() ? u"" : u", ") + AnsiToWide(name);
-        LabelShowMessage(u"The printer did not take these settings: " + names +
-                         u". They stay marked; press Update to send them again.");
+    _ProgressBar1->SetPosition(0);
+    if (failed.empty()) {
+        SetNote(EverySettingTakenText());
+    } else {
+        SetNote(SettingsNotTakenText(failed));
+        LabelShowMessage(SettingsNotTakenText(failed));
     }
 }

@@ -27,6 +27,7 @@ class TProgressBar;
 class TImage;
 class TTimer;
 class TControl;
+class QWidget;
 
 class TFormParameters : public TUniForm {
     Q_OBJECT
@@ -179,7 +180,13 @@ private:
     void BindHelp();
     void BindTrackBar(TTrackBar* bar, TUniLabeledEdit* edit);
     void ShowHelp(const WideString& text);
+    void SetNote(const WideString& note);
     void ArrangeRows();
+    // Centres the window on the desktop at the size its contents give it, and
+    // keeps that size.
+    void SettleOnScreen();
+    // Lets the window take the size of its contents again; its frame.
+    QWidget* ReleaseSize();
     void SetPanelShown(TPrinterSetting setting, bool shown);
 
     // The read, batch by batch; false when a batch failed.
@@ -189,12 +196,19 @@ private:
     void FillBatchC(const AnsiString& reply);
     void FillBatchD(const AnsiString& reply);
     void SetNumber(TUniLabeledEdit* edit, const AnsiString& value);
+    // A setting of one edit, by the number form of the setting.
+    void SetNumber(TPrinterSetting setting, const AnsiString& value);
     void SetText(TUniLabeledEdit* edit, const AnsiString& reply, const char* key);
     void SetTwoState(TPrinterSetting setting, const AnsiString& value);
     void SetTrackBar(TTrackBar* bar, TUniLabeledEdit* edit);
 
     // The update.
     TSettingChange ChangeOf(TPrinterSetting setting) const;
+    // Names as the window shows them, in the user's language: of a field
+    // (its edit's caption), and of a setting.
+    WideString FieldName(TPrinterSetting setting, int field) const;
+    WideString SettingName(TPrinterSetting setting) const;
+    std::vector<WideString> MarkedNames() const;
     bool ConfirmAddressChange(const TUpdatePlan& plan);
     bool SendStep(const TUpdateStep& step);
     void ClearPasswordEdits();
@@ -203,8 +217,13 @@ private:
     std::array<TSettingControls, PrinterSettingCount> Settings;
     std::vector<TCustomPanel*> Rows;
     std::vector<std::vector<TControl*>> RowPanels;
-    AnsiString ParametersBaseCaption;
-    bool BaseCaptionKept = false;
+    // The window's caption in the user's language, and the caption the last
+    // read made of it with the printer's type.
+    WideString ParametersBaseCaption;
+    WideString ReadCaption;
+    // What the help strip shows when no control explains itself: the outcome
+    // of the last read or update.
+    WideString Note;
     // Set on show: the first activation afterwards reads the printer.
     bool ReadOnActivate = false;
     bool Reading = false;

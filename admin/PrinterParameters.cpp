@@ -1,7 +1,9 @@
 #include "admin/PrinterParameters.h"
 
 #include "localisation/MessageTexts.h"
+#include "platform/rtl/CodePageText.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -50,8 +52,9 @@ const std::array<TSettingInfo, PrinterSettingCount> Infos = {{
     {"Encoder", "_PanelEncoder", "ENCODER", F::TwoState, 0, 123},
     {"Print Continuously", "_PanelContinuously", "CONTINUOUSLY_PRINT", F::TwoState, 0, 124},
     {"Date Language", "_PanelDateLanguage", "DATE_LANGUAGE", F::DateLanguage, 0, 129},
-    {"X-Offset", "_PanelXOffset", "X_OFFSET", F::Number, 4, 148},
-    {"Y-Offset", "_PanelYOffset", "Y_OFFSET", F::Number, 4, 149},
+    // An offset moves the printed image either way.
+    {"X-Offset", "_PanelXOffset", "X_OFFSET", F::SignedNumber, 4, 148},
+    {"Y-Offset", "_PanelYOffset", "Y_OFFSET", F::SignedNumber, 4, 149},
     {"Side Step", "_PanelTraverseFoil", "TRAVERSE_FOIL", F::TwoState, 0, 13},
     {"FoilSave", "_PanelFoilSave", "FOILSAVE", F::Number, 3, 17},
 }};
@@ -111,64 +114,91 @@ std::optional<TClockFields> ClockValue(const AnsiString& value, size_t thirdLeng
     return TClockFields{value.substr(0, 2), value.substr(3, 2), value.substr(6, thirdLength)};
 }
 
-WideString Quoted(const char* caption)
-{
-    return u"\"" + AnsiToWide(caption) + u"\"";
-}
-
 AnsiString SetCommand(const TSettingInfo& info, const AnsiString& value)
 {
     return AnsiString("SET_") + info.Keyword + " " + value;
 }
 
+void WipeWide(WideString& secret)
+{
+    volatile char16_t* units = secret.data();
+    for (size_t i = 0; i < secret.size(); ++i)
+        units[i] = 0;
+    secret.clear();
+}
+
 // Checks the fields of one change and makes its commands.
-std::optional<TFieldRefusal> PlanStep(const TSettingChange& change, TUpdateStep& step)
+std::optional<TFieldRefusal> PlanStep(const TSettingChange& change, TUpdateStep& step,
+                                      const TFieldName& fieldName)
 {
     step.Setting = change.Setting;
     const TSettingInfo& info = SettingInfo(change.Setting);
     const std::vector<const char*> captions = FieldCaptions(change.Setting);
-    auto refuse = [&](int field, WideString message) {
-        return std::optional<TFieldRefusal>(TFieldRefusal{change.Setting, field, std::move(message)});
-    };
-    auto field = [&](size_t index) {
-        return index < change.Fields.size() ? change.Fields[index] : AnsiString();
-    };
     const size_t fieldCount = std::max(captions.size(), change.Fields.size());
-    for (size_t i = 0; i < fieldCount; ++i)
-        if (HasControlCharacter(field(i)))
-            return refuse(int(i), ControlCharacterText(captions[std::min(i, captions.size() - 1)]));
+    auto name = [&](size_t field) {
+        return fieldName ? fieldName(change.Setting, int(field))
+                         : AnsiToWide(captions[std::min(field, captions.size() - 1)]);
+    };
+    auto refuse = [&](size_t field, WideString message) {
+        return std::optional<TFieldRefusal>(TFieldRefusal{change.Setting, int(field), std::move(message)});
+    };
+    // The fields as the printer gets them, once each is known to arrive whole.
+    std::vector<AnsiString> fields(fieldCount);
+    struct TWipe {
+        std::vector<AnsiString>& Fields;
+        bool Secret;
+        ~TWipe()
+        {
+            if (Secret)
+                for (AnsiString& field : Fields)
+                    WipeSecret(field);
+        }
+    } wipe{fields, change.Setting == TPrinterSetting::Password};
+    for (size_t i = 0; i < change.Fields.size(); ++i) {
+        const WideString& typed = change.Fields[i];
+        if (!AnsiCodePageHolds(typed))
+            return refuse(i, OutsideCodePageText(name(i), FirstCharacterOutsideAnsiCodePage(typed)));
+        fields[i] = WideToAnsi(typed);
+        if (HasControlCharacter(fields[i]))
+            return refuse(i, ControlCharacterText(name(i)));
+    }
 
     std::vector<int> numbers;
     auto numbersOf = [&](size_t count) -> std::optional<TFieldRefusal> {
         for (size_t i = 0; i < count; ++i) {
-            std::optional<int> number = NumberValue(field(i));
+            std::optional<int> number = SettingNumberValue(change.Setting, fields[i]);
             if (!number)
-                return refuse(int(i), NotANumberText(captions[i]));
+                return refuse(i, info.Form == F::SignedNumber ? NotASignedNumberText(name(i))
+                                                              : NotANumberText(name(i)));
+            if (std::optional<TFieldRange> range = FieldRange(change.Setting, int(i));
+                range && (*number < range->Min || *number > range->Max))
+                return refuse(i, OutOfRangeText(name(i), *range));
             numbers.push_back(*number);
         }
         return std::nullopt;
     };
     switch (info.Form) {
     case F::Number:
+    case F::SignedNumber:
         if (auto refusal = numbersOf(1))
             return refusal;
-        step.Commands = {SetCommand(info, field(0))};
+        step.Commands = {SetCommand(info, fields[0])};
         if (change.Setting == TPrinterSetting::FoilLength)
             step.Commands.push_back("READ_FOIL_LEFT");
         break;
     case F::Text:
-        step.Commands = {SetCommand(info, field(0))};
+        step.Commands = {SetCommand(info, fields[0])};
         break;
     case F::TwoState:
-        step.Commands = {SetCommand(info, field(0) == "1" ? "1" : "0")};
+        step.Commands = {SetCommand(info, fields[0] == "1" ? "1" : "0")};
         break;
     case F::Orientation:
     case F::DateLanguage: {
         // The list's index goes to the printer counted from 1.
         const std::optional<int> value =
-            info.Form == F::Orientation ? OrientationValue(field(0)) : DateLanguageIndex(field(0));
+            info.Form == F::Orientation ? OrientationValue(fields[0]) : DateLanguageIndex(fields[0]);
         if (!value)
-            return refuse(0, NotANumberText(captions[0]));
+            return refuse(0, NotANumberText(name(0)));
         step.Commands = {SetCommand(info, std::to_string(*value + (info.Form == F::DateLanguage ? 1 : 0)))};
         break;
     }
@@ -182,22 +212,35 @@ std::optional<TFieldRefusal> PlanStep(const TSettingChange& change, TUpdateStep&
     case F::Network: {
         static const char* const keywords[] = {"SET_IP_ADDRESS ", "SET_SUBNET_MASK ", "SET_GATEWAY "};
         for (size_t i = 0; i < 3; ++i) {
-            if (!IsIpAddress(field(i)))
-                return refuse(int(i), NotAnAddressText(captions[i]));
-            step.Commands.push_back(keywords[i] + PadIpAddress(field(i)));
+            if (!IsIpAddress(fields[i]))
+                return refuse(i, NotAnAddressText(name(i)));
+            step.Commands.push_back(keywords[i] + PadIpAddress(fields[i]));
         }
         break;
     }
     case F::Password:
-        if (field(1).empty())
-            return refuse(1, EmptyPasswordText());
-        if (field(1) != field(2))
+        // Empty new and confirm edits are equal: the printer is then left
+        // without a password, which the window asks about first.
+        if (fields[1] != fields[2])
             return refuse(2, PasswordsDifferText());
-        step.Commands = {"READ_PASSWORD", "SET_PASSWORD " + field(1)};
-        step.OldPassword = field(0);
+        step.Commands = {"READ_PASSWORD", "SET_PASSWORD " + fields[1]};
+        step.OldPassword = fields[0];
         break;
     }
     return std::nullopt;
+}
+
+WideString Message(int entry, std::initializer_list<TVarRec> args)
+{
+    return WideFormat(MessageTexts[size_t(entry)], args);
+}
+
+WideString JoinNames(const std::vector<WideString>& names)
+{
+    WideString joined;
+    for (const WideString& name : names)
+        joined += (joined.empty() ? u"" : u", ") + name;
+    return joined;
 }
 
 // Passwords leave no copy behind in the commands made.
@@ -251,6 +294,44 @@ std::optional<int> NumberValue(const AnsiString& value)
     if (value.size() > MaxDigits || !IsDigits(value, 0, value.size()))
         return std::nullopt;
     return std::stoi(value);
+}
+
+std::optional<int> SignedNumberValue(const AnsiString& value)
+{
+    if (!value.empty() && value[0] == '-') {
+        std::optional<int> magnitude = NumberValue(value.substr(1));
+        return magnitude ? std::optional<int>(-*magnitude) : std::nullopt;
+    }
+    return NumberValue(value);
+}
+
+std::optional<int> SettingNumberValue(TPrinterSetting setting, const AnsiString& value)
+{
+    return SettingInfo(setting).Form == F::SignedNumber ? SignedNumberValue(value) : NumberValue(value);
+}
+
+std::optional<TFieldRange> FieldRange(TPrinterSetting setting, int field)
+{
+    using S = TPrinterSetting;
+    switch (setting) {
+    case S::Time:
+        return TFieldRange{0, field == 0 ? 23 : 59};
+    case S::Date:
+        // The year is any four digits: YEAR= is zero-filled to four.
+        if (field == 2)
+            return std::nullopt;
+        return TFieldRange{1, field == 0 ? 31 : 12};
+    case S::Resistance:
+        return TFieldRange{1000, 1500};
+    case S::Density:
+        return TFieldRange{0, 100};
+    case S::Speed:
+        return TFieldRange{100, 600};
+    case S::PrintStretch:
+        return TFieldRange{1, 10};
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<bool> TwoStateValue(const AnsiString& value)
@@ -382,7 +463,14 @@ const TUpdateStep* TUpdatePlan::Find(TPrinterSetting setting) const
     return nullptr;
 }
 
-std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& changes, TUpdatePlan& plan)
+bool PlanRemovesPassword(const TUpdatePlan& plan)
+{
+    const TUpdateStep* password = plan.Find(TPrinterSetting::Password);
+    return password && password->Commands.size() == 2 && password->Commands[1] == "SET_PASSWORD ";
+}
+
+std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& changes, TUpdatePlan& plan,
+                                             const TFieldName& fieldName)
 {
     std::vector<const TSettingChange*> ordered;
     for (const TSettingChange& change : changes)
@@ -396,7 +484,7 @@ std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& 
         if (plan.Find(change->Setting))
             continue;
         TUpdateStep step;
-        if (std::optional<TFieldRefusal> refusal = PlanStep(*change, step)) {
+        if (std::optional<TFieldRefusal> refusal = PlanStep(*change, step, fieldName)) {
             WipeStep(step);
             plan.Clear();
             return refusal;
@@ -406,25 +494,40 @@ std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& 
     return std::nullopt;
 }
 
-WideString ControlCharacterText(const char* caption)
+void WipeChange(TSettingChange& change)
 {
-    return Quoted(caption) + u" holds a line break or another control character, which would cut the command "
-                             u"to the printer in two. Remove it and press Update again.";
+    for (WideString& field : change.Fields)
+        WipeWide(field);
 }
 
-WideString NotANumberText(const char* caption)
+WideString ControlCharacterText(const WideString& name)
 {
-    return Quoted(caption) + u" takes a whole number: digits only.";
+    return Message(TextFieldControlCharacter, {name});
 }
 
-WideString NotAnAddressText(const char* caption)
+WideString NotANumberText(const WideString& name)
 {
-    return Quoted(caption) + u" must be four numbers from 0 to 255 separated by dots, such as 192.168.1.100.";
+    return Message(TextFieldNotANumber, {name});
 }
 
-WideString EmptyPasswordText()
+WideString NotASignedNumberText(const WideString& name)
 {
-    return u"The new password is empty. A printer is not left without a password.";
+    return Message(TextFieldNotASignedNumber, {name});
+}
+
+WideString OutOfRangeText(const WideString& name, TFieldRange range)
+{
+    return Message(TextFieldOutOfRange, {name, range.Min, range.Max});
+}
+
+WideString NotAnAddressText(const WideString& name)
+{
+    return Message(TextFieldNotAnAddress, {name});
+}
+
+WideString OutsideCodePageText(const WideString& name, const WideString& character)
+{
+    return Message(TextFieldOutsideCodePage, {name, character});
 }
 
 WideString PasswordsDifferText()
@@ -435,4 +538,49 @@ WideString PasswordsDifferText()
 WideString PasswordWrongText()
 {
     return MessageTexts[TextPasswordWrong];
+}
+
+WideString RemovePasswordQuestion()
+{
+    return MessageTexts[TextRemovePasswordQuestion];
+}
+
+WideString SettingsNotTakenText(const std::vector<WideString>& names)
+{
+    return Message(TextSettingsNotTaken, {JoinNames(names)});
+}
+
+WideString EverySettingTakenText()
+{
+    return MessageTexts[TextEverySettingTaken];
+}
+
+WideString AddressChangeQuestion(const AnsiString& paddedAddress)
+{
+    return Message(TextAddressChangeQuestion, {AnsiToWide(paddedAddress)});
+}
+
+WideString ParametersCaption(const WideString& baseCaption, const AnsiString& printerType)
+{
+    return Message(TextParametersCaption, {baseCaption, AnsiToWide(printerType)});
+}
+
+WideString DiscardChangesQuestion(const std::vector<WideString>& names)
+{
+    return Message(TextDiscardChangesQuestion, {JoinNames(names)});
+}
+
+WideString NoSettingsOfThisPrinterText(const WideString& printerName)
+{
+    return Message(TextNoSettingsOfThisPrinter, {printerName});
+}
+
+WideString NoSettingsReadText()
+{
+    return MessageTexts[TextNoSettingsRead];
+}
+
+WideString NotAnIntegerText(const WideString& text)
+{
+    return Message(TextNotAnInteger, {text});
 }

@@ -6,8 +6,26 @@
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
+
+// Texts of the window in the message table (numbers 290 .. 319).
+constexpr int TextFieldControlCharacter = 290;
+constexpr int TextFieldNotANumber = 291;
+constexpr int TextFieldNotASignedNumber = 292;
+constexpr int TextFieldOutOfRange = 293;
+constexpr int TextFieldNotAnAddress = 294;
+constexpr int TextFieldOutsideCodePage = 295;
+constexpr int TextRemovePasswordQuestion = 296;
+constexpr int TextSettingsNotTaken = 297;
+constexpr int TextEverySettingTaken = 298;
+constexpr int TextAddressChangeQuestion = 299;
+constexpr int TextParametersCaption = 300;
+constexpr int TextDiscardChangesQuestion = 301;
+constexpr int TextNoSettingsOfThisPrinter = 302;
+constexpr int TextNoSettingsRead = 303;
+constexpr int TextNotAnInteger = 304;
 
 // The settings, in the order an update writes them. Side Step and FoilSave
 // come last: they are read and shown, never written.
@@ -53,6 +71,7 @@ constexpr int PrinterSettingCount = 35;
 // How a setting is edited, and so how its command is made.
 enum class TSettingForm {
     Number,       // an edit of digits: the keyword, a blank and the digits
+    SignedNumber, // the same, with a minus sign before a value below zero
     Text,         // an edit of text without control characters, sent as typed
     TwoState,     // two radio buttons: "1" for High, On or External, "0" for the other
     Orientation,  // four radio buttons: their number, 0 to 3
@@ -105,6 +124,21 @@ constexpr const char* FoilPrinthead = "0";
 // the form: the control then keeps what it showed.
 // One to nine digits.
 std::optional<int> NumberValue(const AnsiString& value);
+// The same, or "-" and one to nine digits.
+std::optional<int> SignedNumberValue(const AnsiString& value);
+// The value of a setting of one edit as the printer gave it: a number of
+// its form (signed for the offsets).
+std::optional<int> SettingNumberValue(TPrinterSetting setting, const AnsiString& value);
+
+// The whole numbers a field takes where the printer or the setting's bar
+// bounds them: the clock's hours, minutes, seconds, day and month, the
+// printhead's resistance, and the density, speed and print stretch of their
+// bars. Other numbers are bounded by their edit's length only.
+struct TFieldRange {
+    int Min;
+    int Max;
+};
+std::optional<TFieldRange> FieldRange(TPrinterSetting setting, int field);
 // "1" true, "0" false.
 std::optional<bool> TwoStateValue(const AnsiString& value);
 // "0" to "3".
@@ -148,11 +182,11 @@ AnsiString PadIpAddress(const AnsiString& text);
 bool OldPasswordMatches(const AnsiString& printerReply, const AnsiString& typed);
 
 // What the user left in a changed setting: the texts of its edits in field
-// order, or for button groups and the list the value they stand for ("1" or
-// "0", "0" to "3", the date language's list index plus one).
+// order, as typed, or for button groups and the list the value they stand
+// for ("1" or "0", "0" to "3", the date language's list index plus one).
 struct TSettingChange {
     TPrinterSetting Setting;
-    std::vector<AnsiString> Fields;
+    std::vector<WideString> Fields;
 };
 
 // What an update sends for one setting. Commands go out in turn, each only
@@ -188,17 +222,52 @@ struct TFieldRefusal {
     WideString Message;
 };
 
-// Checks every changed setting and builds the update. A field that would put
-// a control character into a command, a number that is not digits, an
-// address that is not four parts of 0 to 255, an empty new password or a new
-// password that its confirmation does not repeat refuses the whole update.
-std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& changes, TUpdatePlan& plan);
+// Wipes the texts of a change (a password's, once used).
+void WipeChange(TSettingChange& change);
 
-// The messages of the refusals (texts of the message table where it has them).
-WideString ControlCharacterText(const char* caption);
-WideString NotANumberText(const char* caption);
-WideString NotAnAddressText(const char* caption);
-WideString EmptyPasswordText();
+// True when the plan leaves the printer without a password (empty new and
+// confirm edits): the user is asked before it is sent.
+bool PlanRemovesPassword(const TUpdatePlan& plan);
+
+// The name of a field in messages (setting, index into Fields); the English
+// captions of FieldCaptions when none is given.
+using TFieldName = std::function<WideString(TPrinterSetting setting, int field)>;
+
+// Checks every changed setting and builds the update. A field with a
+// character the ANSI code page cannot hold (it would reach the printer as
+// "?") or one that would put a control character into a command, a number
+// that is not one of its form or lies outside its range, an address that is
+// not four parts of 0 to 255, or a new password that its confirmation does
+// not repeat refuses the whole update. Empty new and confirm passwords are
+// no refusal: the printer is then left without one (PlanRemovesPassword).
+std::optional<TFieldRefusal> BuildUpdatePlan(const std::vector<TSettingChange>& changes, TUpdatePlan& plan,
+                                             const TFieldName& fieldName = nullptr);
+
+// The messages of the refusals, from the message table.
+WideString ControlCharacterText(const WideString& name);
+WideString NotANumberText(const WideString& name);
+WideString NotASignedNumberText(const WideString& name);
+WideString OutOfRangeText(const WideString& name, TFieldRange range);
+WideString NotAnAddressText(const WideString& name);
+WideString OutsideCodePageText(const WideString& name, const WideString& character);
 // MessageTexts 51 and 52.
 WideString PasswordsDifferText();
 WideString PasswordWrongText();
+
+// The other texts of an update and a read.
+// The question before the printer is left without a password.
+WideString RemovePasswordQuestion();
+// The settings the printer did not take, by name, joined by ", ".
+WideString SettingsNotTakenText(const std::vector<WideString>& names);
+WideString EverySettingTakenText();
+// The question before the printer reached over the network takes a new address.
+WideString AddressChangeQuestion(const AnsiString& paddedAddress);
+// The window's caption once the printer has told its type.
+WideString ParametersCaption(const WideString& baseCaption, const AnsiString& printerType);
+// The question before a read discards the changes not yet sent.
+WideString DiscardChangesQuestion(const std::vector<WideString>& names);
+// Why a printer of another model class shows no settings.
+WideString NoSettingsOfThisPrinterText(const WideString& printerName);
+WideString NoSettingsReadText();
+// An edit's text that Enter cannot put on its bar.
+WideString NotAnIntegerText(const WideString& text);

@@ -200,6 +200,28 @@ const std::vector<TAddedText> AddedTexts = {
     // 260 .. 289: the network monitor, its tiles and the printer link.
 
     // 290 .. 319: the printer parameters window.
+    {290, u"\"%0:s\" holds a line break or another control character, which would cut the command to the "
+          u"printer in two. Remove it and press Update again."},
+    {291, u"\"%0:s\" takes a whole number: digits only."},
+    {292, u"\"%0:s\" takes a whole number: digits, with a minus sign before them for a value below zero."},
+    {293, u"\"%0:s\" takes a whole number from %1:d to %2:d."},
+    {294, u"\"%0:s\" must be four numbers from 0 to 255 separated by dots, such as 192.168.1.100."},
+    {295, u"\"%0:s\" holds the character \"%1:s\", which the printer cannot take: it would arrive as \"?\". "
+          u"Please use other characters."},
+    {296, u"The new password is empty: the printer will then have no password, and anyone can change its "
+          u"settings. Remove the printer's password?"},
+    {297,
+     u"The printer did not take these settings: %0:s. They stay marked; press Update to send them again."},
+    {298, u"The printer took every change."},
+    {299, u"The printer is reached over the network. Once it takes the address %0:s, the program loses its "
+          u"link to it until its favourite printer is given the new address. Change the printer's address?"},
+    {300, u"%0:s.   Printer - %1:s"},
+    {301, u"These changes have not been sent to the printer: %0:s. Read the printer's settings again and "
+          u"discard them?"},
+    {302, u"The printer \"%0:s\" keeps no settings that this window can read or change: only Zelt printers "
+          u"do."},
+    {303, u"No settings were read from the printer. Press \"Get settings\" to try again."},
+    {304, u"\"%0:s\" Is not a valid integer value"},
 
     // 320 .. 369: users and login, fonts, post-view, send files, multi-label,
     // the communications and favourites windows.

@@ -115,6 +115,12 @@ protected:
         return bodies;
     }
     size_t Sent() const { return Sim->Requests().size(); }
+    void EnterPasswords(const AnsiString& old, const AnsiString& typed, const AnsiString& confirmed)
+    {
+        Enter(W->LabeledEditOldPassword, old);
+        Enter(W->LabeledEditNewPassword, typed);
+        Enter(W->LabeledEditConfirmPassword, confirmed);
+    }
     bool PagesShown() const
     {
         return W->PageControlParameters->GetVisible() && W->ButtonParametersUpdate->GetVisible();
@@ -231,7 +237,7 @@ TEST_F(ParametersWindow, AFoilPrinterFillsItsPanelsWithWhatThePrinterHolds)
                                                           {"DATE_LANGUAGE", "3"},
                                                           {"PRINTHEAD_SERIAL", "4711"},
                                                           {"X_OFFSET", "12"},
-                                                          {"Y_OFFSET", "7"},
+                                                          {"Y_OFFSET", "-7"},
                                                           {"ON_TIME", "2048"},
                                                           {"ERROR_SLOT_0", "E12 FOIL BREAK"},
                                                           {"ERROR_SLOT_9", "E3 HEAD"},
@@ -267,7 +273,8 @@ TEST_F(ParametersWindow, AFoilPrinterFillsItsPanelsWithWhatThePrinterHolds)
         EXPECT_EQ(W->_ComboBoxDateLanguage->GetItems()->Get(2), u"German");
         EXPECT_EQ(Text(W->LabeledEditSerialNumber), "4711");
         EXPECT_EQ(Text(W->LabeledEditXOffset), "12");
-        EXPECT_EQ(Text(W->LabeledEditYOffset), "7");
+        // An offset below zero is shown as the printer holds it.
+        EXPECT_EQ(Text(W->LabeledEditYOffset), "-7");
         EXPECT_EQ(Caption(W->_Label21), "2048");
         EXPECT_EQ(Caption(W->LabelErrorSlots[0]), "1. E12 FOIL BREAK");
         EXPECT_EQ(Caption(W->LabelErrorSlots[1]), "2. -");
@@ -394,21 +401,25 @@ TEST_P(UpdateOverEachLine, AnUpdateSendsTheChangesInOrderAndThePrinterHoldsThem)
         Enter(W->LabeledEditIPAddress, "10.1.2.3");
         Enter(W->LabeledEditSubnetMask, "255.255.0.0");
         Enter(W->LabeledEditGateway, "10.1.0.1");
-        Enter(W->LabeledEditOldPassword, "ZELT");
-        Enter(W->LabeledEditNewPassword, "Neu1");
-        Enter(W->LabeledEditConfirmPassword, "Neu1");
-        EXPECT_EQ(Marked(), (std::set<S>{S::Density, S::Time, S::Date, S::Network, S::Password}));
+        EnterPasswords("ZELT", "Neu1", "Neu1");
+        Enter(W->LabeledEditXOffset, "-12");
+        Enter(W->LabeledEditYOffset, "-3");
+        EXPECT_EQ(Marked(), (std::set<S>{S::Density, S::Time, S::Date, S::Network, S::Password, S::XOffset,
+                                         S::YOffset}));
         W->ButtonParametersUpdate->Click();
         EXPECT_TRUE(Marked().empty());
+        // The help strip says that all went through, until something explains itself.
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), EverySettingTakenText());
         EXPECT_EQ(Text(W->LabeledEditOldPassword) + Text(W->LabeledEditNewPassword) +
                       Text(W->LabeledEditConfirmPassword),
                   "");
     });
-    EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{
-                                     "SET_DENSITY 70", "SET_TIME\r\nHOUR=07\r\nMINUTE=05\r\nSECOND=00",
-                                     "SET_DATE\r\nDAY=01\r\nMONTH=02\r\nYEAR=2024",
-                                     "SET_IP_ADDRESS 010.001.002.003", "SET_SUBNET_MASK 255.255.000.000",
-                                     "SET_GATEWAY 010.001.000.001", "READ_PASSWORD", "SET_PASSWORD Neu1"}));
+    EXPECT_EQ(BodiesSince(read),
+              (std::vector<std::string>{"SET_DENSITY 70", "SET_TIME\r\nHOUR=07\r\nMINUTE=05\r\nSECOND=00",
+                                        "SET_DATE\r\nDAY=01\r\nMONTH=02\r\nYEAR=2024",
+                                        "SET_IP_ADDRESS 010.001.002.003", "SET_SUBNET_MASK 255.255.000.000",
+                                        "SET_GATEWAY 010.001.000.001", "READ_PASSWORD", "SET_PASSWORD Neu1",
+                                        "SET_X_OFFSET -12", "SET_Y_OFFSET -3"}));
     // A printer reached over TCP would be lost at its new address: the user
     // was asked first.
     if (tcp) {
@@ -473,8 +484,14 @@ TEST_F(ParametersWindow, ClockButtonsWriteThePcsTimeAndUpdateZeroFillsIt)
         EXPECT_EQ(Text(W->LabeledEditDay) + "|" + Text(W->LabeledEditMonth) + "|" + Text(W->LabeledEditYear),
                   "7|3|2024");
         W->ButtonParametersUpdate->Click();
+        // Pressed again with the edits already showing the PC's clock, the
+        // button still sets the printer's.
+        W->ButtonPCDate->Click();
+        EXPECT_EQ(Marked(), std::set<S>{S::Date});
+        W->ButtonParametersUpdate->Click();
     });
     EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_TIME\r\nHOUR=09\r\nMINUTE=05\r\nSECOND=03",
+                                                           "SET_DATE\r\nDAY=07\r\nMONTH=03\r\nYEAR=2024",
                                                            "SET_DATE\r\nDAY=07\r\nMONTH=03\r\nYEAR=2024"}));
 }
 
@@ -511,8 +528,21 @@ TEST_F(ParametersWindow, RefusedFieldsSendNothingAndSayWhy)
              Enter(w->LabeledEditConfirmPassword, "secret");
          },
          S::Password, "New passwords do not match"},
-        {"an empty new password", [](TFormParameters* w) { Enter(w->LabeledEditOldPassword, "zelt"); },
-         S::Password, "The new password is empty. A printer is not left without a password."},
+        {"an hour the printer has not", [](TFormParameters* w) { Enter(w->LabeledEditHours, "99"); }, S::Time,
+         "\"Hours\" takes a whole number from 0 to 23."},
+        {"a speed below its bar", [](TFormParameters* w) { Enter(w->LabeledEditSpeed, "45"); }, S::Speed,
+         "\"Speed\" takes a whole number from 100 to 600."},
+        {"a minus sign alone", [](TFormParameters* w) { Enter(w->LabeledEditXOffset, "-"); }, S::XOffset,
+         "\"X-Offset\" takes a whole number: digits, with a minus sign before them for a value below zero."},
+        {"a password the code page cannot hold",
+         [](TFormParameters* w) {
+             Enter(w->LabeledEditOldPassword, "zelt");
+             w->LabeledEditNewPassword->SetText(u"\u043F\u0430\u0440\u043E\u043B\u044C");
+             w->LabeledEditConfirmPassword->SetText(u"\u043F\u0430\u0440\u043E\u043B\u044C");
+         },
+         S::Password,
+         "\"New Password\" holds the character \"?\", which the printer cannot take: it would arrive as "
+         "\"?\". Please use other characters."},
     };
     for (const RefusalCase& c : cases)
         Open([&] {
@@ -536,9 +566,7 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
     size_t read = 0;
     Open([&] {
         read = Sent();
-        Enter(W->LabeledEditOldPassword, "wrong");
-        Enter(W->LabeledEditNewPassword, "x1");
-        Enter(W->LabeledEditConfirmPassword, "x1");
+        EnterPasswords("wrong", "x1", "x1");
         W->ButtonParametersUpdate->Click();
         EXPECT_EQ(Boxes, (std::vector<std::string>{"Password is not correct"}));
         EXPECT_EQ(Text(W->LabeledEditNewPassword), "");
@@ -546,6 +574,130 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
     });
     EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"READ_PASSWORD"}));
     EXPECT_EQ(Sim->StateValue("value.PASSWORD"), "zelt");
+}
+
+TEST_F(ParametersWindow, AFailedPasswordReadKeepsThePasswordMarkedAndReadyToSendAgain)
+{
+    Start();
+    PrinterLink.NetworkTimeout = 1500;
+    size_t read = 0;
+    Open([&] {
+        read = Sent();
+        Sim->Misbehave("times=1 READ_PASSWORD noreply");
+        EnterPasswords("zelt", "Neu2", "Neu2");
+        Enter(W->LabeledEditQuantity, "7");
+        W->ButtonParametersUpdate->Click();
+        // The link said why; the summary says what stays marked, and so it is.
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Boxes[1], "The printer did not take these settings: Old Password / New Password / Confirm "
+                            "Password. They stay marked; press Update to send them again.");
+        EXPECT_EQ(Marked(), std::set<S>{S::Password});
+        EXPECT_EQ(Text(W->LabeledEditNewPassword), "Neu2");
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(Boxes[1]));
+        // Sent again, it goes through and leaves the window.
+        Boxes.clear();
+        W->ButtonParametersUpdate->Click();
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_TRUE(Marked().empty());
+        EXPECT_EQ(Text(W->LabeledEditOldPassword) + Text(W->LabeledEditNewPassword), "");
+    });
+    EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_PRINT_QUANTITY 7", "READ_PASSWORD",
+                                                           "READ_PASSWORD", "SET_PASSWORD Neu2"}));
+    EXPECT_EQ(Sim->StateValue("value.PASSWORD"), "Neu2");
+}
+
+TEST_F(ParametersWindow, EmptyNewPasswordsAreSentOnlyWhenTheUserAgreesToHaveNone)
+{
+    Start();
+    size_t read = 0;
+    Open([&] {
+        read = Sent();
+        Enter(W->LabeledEditOldPassword, "zelt");
+        Enter(W->LabeledEditNewPassword, "x");
+        Enter(W->LabeledEditNewPassword, "");
+        Enter(W->LabeledEditXOffset, "-5");
+        // "No": nothing at all is sent, and everything stays as it was.
+        YesNoAnswer = IDNO;
+        W->ButtonParametersUpdate->Click();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(AnsiToWide(Boxes[0]), RemovePasswordQuestion());
+        EXPECT_EQ(Sent(), read);
+        EXPECT_EQ(Marked(), (std::set<S>{S::Password, S::XOffset}));
+        EXPECT_EQ(Text(W->LabeledEditOldPassword), "zelt");
+        // "Yes": the password command goes with nothing after its blank.
+        Boxes.clear();
+        YesNoAnswer = IDYES;
+        W->ButtonParametersUpdate->Click();
+        ASSERT_FALSE(Boxes.empty());
+        EXPECT_EQ(AnsiToWide(Boxes[0]), RemovePasswordQuestion());
+    });
+    EXPECT_EQ(BodiesSince(read),
+              (std::vector<std::string>{"READ_PASSWORD", "SET_PASSWORD ", "SET_X_OFFSET -5"}));
+}
+
+TEST_F(ParametersWindow, GetSettingsAsksBeforeItDiscardsChangesNotSent)
+{
+    Start();
+    Open([&] {
+        const size_t read = Sent();
+        Enter(W->LabeledEditDensity, "70");
+        W->RadioButtonPrintLevelHigh->Click();
+        YesNoAnswer = IDNO;
+        W->ButtonSettings->Click();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(AnsiToWide(Boxes[0]), DiscardChangesQuestion({u"Density", u"Print Level"}));
+        EXPECT_EQ(Sent(), read);
+        EXPECT_EQ(Text(W->LabeledEditDensity), "70");
+        EXPECT_EQ(Marked(), (std::set<S>{S::Density, S::PrintLevel}));
+        YesNoAnswer = IDYES;
+        W->ButtonSettings->Click();
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Sent(), read + 3);
+        EXPECT_EQ(Text(W->LabeledEditDensity), "50");
+        EXPECT_TRUE(Marked().empty());
+        // Nothing changed: no question.
+        W->ButtonSettings->Click();
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Sent(), read + 6);
+    });
+}
+
+TEST_F(ParametersWindow, TheCaptionFollowsTheLanguageOfEachOpening)
+{
+    Start();
+    Open([&] { EXPECT_EQ(W->GetCaption(), u"Parameters.   Printer - Zelt 64e"); });
+    // A language switch puts the window's own caption while it is closed.
+    W->SetCaption(u"Parameter");
+    MessageTexts[TextParametersCaption] = u"%0:s.   Drucker - %1:s";
+    Open([&] { EXPECT_EQ(W->GetCaption(), u"Parameter.   Drucker - Zelt 64e"); });
+    // Opened again in the same language, the caption is made afresh, not
+    // from the one before.
+    Open([&] { EXPECT_EQ(W->GetCaption(), u"Parameter.   Drucker - Zelt 64e"); });
+    W->SetCaption(u"Parameters");
+    LoadEnglishMessageTexts();
+    Open([&] { EXPECT_EQ(W->GetCaption(), u"Parameters.   Printer - Zelt 64e"); });
+}
+
+TEST_F(ParametersWindow, TheWindowIsAFixedDialogInTheMiddleOfTheDesktop)
+{
+    Start();
+    Open([&] {
+        QWidget* frame = WidgetOf(W->Handle())->window();
+        EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+        EXPECT_EQ(frame->minimumSize(), frame->size());
+        const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        EXPECT_NEAR(W->GetLeft() + W->GetWidth() / 2, screenWidth / 2, 1);
+        EXPECT_NEAR(W->GetTop() + W->GetHeight() / 2, screenHeight / 2, 1);
+        EXPECT_GE(W->GetHeight(), W->PageControlParameters->GetHeight() + W->_Panel29->GetHeight());
+        // Hours and offsets typed as a user does: a minus sign goes into an
+        // offset only.
+        W->LabeledEditXOffset->SetText(u"");
+        guitest::Type("-2a5", WidgetOf(W->LabeledEditXOffset->Handle()));
+        EXPECT_EQ(Text(W->LabeledEditXOffset), "-25");
+        W->LabeledEditPrintDelay->SetText(u"");
+        guitest::Type("-25", WidgetOf(W->LabeledEditPrintDelay->Handle()));
+        EXPECT_EQ(Text(W->LabeledEditPrintDelay), "25");
+    });
 }
 
 TEST_F(ParametersWindow, ANewAddressRefusedOverTcpSendsNothing)
@@ -586,8 +738,10 @@ TEST_F(ParametersWindow, ARefusedSettingKeepsItsMarkAndTheRestIsWritten)
         EXPECT_EQ(Marked(), (std::set<S>{S::Density, S::Network}));
         ASSERT_EQ(Boxes.size(), 3u);
         EXPECT_EQ(Boxes[0], "ERROR:DENSITY MAXIMUM IS 100");
-        EXPECT_EQ(Boxes[2], "The printer did not take these settings: Density, Network. They stay marked; "
-                            "press Update to send them again.");
+        EXPECT_EQ(Boxes[2], "The printer did not take these settings: Density, IP Address / Subnet Mask / "
+                            "Gateway. They stay marked; press Update to send them again.");
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(Boxes[2]));
+        Shoot("parameters-not-taken.png");
         // Sent again, they go through.
         Boxes.clear();
         W->ButtonParametersUpdate->Click();
@@ -657,6 +811,7 @@ TEST_F(ParametersWindow, APrinterThatStopsAnsweringLeavesTheWindowUsable)
         EXPECT_FALSE(PagesShown());
         EXPECT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(W->GetCaption(), u"Parameters");
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), NoSettingsReadText());
         W->FormDeactivate(W);
         W->FormActivate(W);
         EXPECT_EQ(Sent(), before + 1);
@@ -677,6 +832,9 @@ TEST_F(ParametersWindow, PrintersOfOtherModelClassesGetNoPages)
         EXPECT_FALSE(PagesShown());
         EXPECT_TRUE(W->_Panel29->GetVisible());
         EXPECT_EQ(W->GetCaption(), u"Parameters");
+        // The window says why it shows nothing.
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), NoSettingsOfThisPrinterText(u"Sim"));
+        Shoot("parameters-class0.png");
         W->ParametersLoaded = true;
         W->MarkChanged(S::Density);
         W->ButtonParametersUpdateClick(W);

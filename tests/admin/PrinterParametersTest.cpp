@@ -53,6 +53,14 @@ TEST(PrinterParameters, ValuesThatDoNotParseGiveNothing)
     EXPECT_EQ(DateLanguageIndex("6"), 5);
     for (const char* bad : {"0", "7", "9", "", "1x"})
         EXPECT_FALSE(DateLanguageIndex(bad).has_value()) << bad;
+    // Offsets move the image either way: their values may be signed.
+    EXPECT_EQ(SignedNumberValue("-5"), -5);
+    EXPECT_EQ(SignedNumberValue("12"), 12);
+    for (const char* bad : {"-", "--5", "5-", "+5", "- 5", ""})
+        EXPECT_FALSE(SignedNumberValue(bad).has_value()) << bad;
+    EXPECT_EQ(SettingNumberValue(S::XOffset, "-12"), -12);
+    EXPECT_EQ(SettingNumberValue(S::YOffset, "-3"), -3);
+    EXPECT_FALSE(SettingNumberValue(S::PrintDelay, "-12").has_value());
     EXPECT_EQ(LedStatusValue("10"), 10u);
     EXPECT_FALSE(LedStatusValue("abc").has_value());
 
@@ -120,21 +128,22 @@ std::vector<AnsiString> CommandsOf(const TUpdatePlan& plan)
 TEST(PrinterParameters, AnUpdateWritesInItsOwnOrderWhateverTheOrderOfTheChanges)
 {
     const std::vector<TSettingChange> changes = {
-        {S::YOffset, {"3"}},
-        {S::DateLanguage, {"3"}},
-        {S::Password, {"zelt", "Neu 1", "Neu 1"}},
-        {S::Network, {"10.1.2.3", "255.255.0.0", "10.1.0.1"}},
-        {S::Date, {"1", "2", "2024"}},
-        {S::Time, {"7", "5", "0"}},
-        {S::LabelOrientation, {"2"}},
-        {S::PrintLevel, {"1"}},
-        {S::RelayLevel, {"0"}},
-        {S::FoilLength, {"750"}},
-        {S::SerialNumber, {"A12"}},
-        {S::Density, {"70"}},
+        {S::YOffset, {u"-3"}},
+        {S::XOffset, {u"-120"}},
+        {S::DateLanguage, {u"3"}},
+        {S::Password, {u"zelt", u"Neu 1", u"Neu 1"}},
+        {S::Network, {u"10.1.2.3", u"255.255.0.0", u"10.1.0.1"}},
+        {S::Date, {u"1", u"2", u"2024"}},
+        {S::Time, {u"7", u"5", u"0"}},
+        {S::LabelOrientation, {u"2"}},
+        {S::PrintLevel, {u"1"}},
+        {S::RelayLevel, {u"0"}},
+        {S::FoilLength, {u"750"}},
+        {S::SerialNumber, {u"A12"}},
+        {S::Density, {u"70"}},
         // Read and shown only.
-        {S::FoilSave, {"20"}},
-        {S::TraverseFoil, {"1"}},
+        {S::FoilSave, {u"20"}},
+        {S::TraverseFoil, {u"1"}},
     };
     TUpdatePlan plan;
     ASSERT_FALSE(BuildUpdatePlan(changes, plan).has_value());
@@ -145,11 +154,64 @@ TEST(PrinterParameters, AnUpdateWritesInItsOwnOrderWhateverTheOrderOfTheChanges)
                                        "SET_DATE\r\nDAY=01\r\nMONTH=02\r\nYEAR=2024",
                                        "SET_IP_ADDRESS 010.001.002.003", "SET_SUBNET_MASK 255.255.000.000",
                                        "SET_GATEWAY 010.001.000.001", "READ_PASSWORD", "SET_PASSWORD Neu 1",
-                                       "SET_PRINTHEAD_SERIAL A12", "SET_DATE_LANGUAGE 3", "SET_Y_OFFSET 3"}));
+                                       "SET_PRINTHEAD_SERIAL A12", "SET_DATE_LANGUAGE 3", "SET_X_OFFSET -120",
+                                       "SET_Y_OFFSET -3"}));
     ASSERT_NE(plan.Find(S::Password), nullptr);
     EXPECT_EQ(plan.Find(S::Password)->OldPassword, "zelt");
+    EXPECT_FALSE(PlanRemovesPassword(plan));
     EXPECT_EQ(plan.Find(S::Network)->Commands.size(), 3u);
     EXPECT_EQ(plan.Find(S::FoilSave), nullptr);
+}
+
+TEST(PrinterParameters, EmptyNewPasswordsLeaveThePrinterWithoutOne)
+{
+    TUpdatePlan plan;
+    ASSERT_FALSE(BuildUpdatePlan({{S::Password, {u"zelt", u"", u""}}}, plan).has_value());
+    EXPECT_EQ(CommandsOf(plan), (std::vector<AnsiString>{"READ_PASSWORD", "SET_PASSWORD "}));
+    EXPECT_TRUE(PlanRemovesPassword(plan));
+}
+
+TEST(PrinterParameters, EveryRangeEndIsTakenAndOneBeyondRefused)
+{
+    struct RangeCase {
+        S Setting;
+        int Field;
+        int Min, Max;
+    };
+    const RangeCase cases[] = {
+        {S::Time, 0, 0, 23},     {S::Time, 1, 0, 59},     {S::Time, 2, 0, 59},
+        {S::Date, 0, 1, 31},     {S::Date, 1, 1, 12},     {S::Resistance, 0, 1000, 1500},
+        {S::Density, 0, 0, 100}, {S::Speed, 0, 100, 600}, {S::PrintStretch, 0, 1, 10},
+    };
+    for (const RangeCase& c : cases) {
+        const size_t fields = FieldCaptions(c.Setting).size();
+        auto change = [&](int value) {
+            std::vector<WideString> texts(fields, u"1");
+            texts[size_t(c.Field)] = AnsiToWide(std::to_string(value));
+            return TSettingChange{c.Setting, texts};
+        };
+        const WideString name = AnsiToWide(FieldCaptions(c.Setting)[size_t(c.Field)]);
+        for (int taken : {c.Min, c.Max}) {
+            TUpdatePlan plan;
+            EXPECT_FALSE(BuildUpdatePlan({change(taken)}, plan).has_value())
+                << WideToAnsi(name) << " " << taken;
+        }
+        for (int refused : {c.Min - 1, c.Max + 1}) {
+            if (refused < 0)
+                continue; // a minus sign is no number of these fields
+            TUpdatePlan plan;
+            const std::optional<TFieldRefusal> refusal = BuildUpdatePlan({change(refused)}, plan);
+            ASSERT_TRUE(refusal.has_value()) << WideToAnsi(name) << " " << refused;
+            EXPECT_EQ(refusal->Field, c.Field);
+            EXPECT_EQ(refusal->Message, OutOfRangeText(name, {c.Min, c.Max}));
+        }
+    }
+    // Numbers without a range in the printer's terms: their edit's length
+    // bounds them. The year is zero-filled to four digits.
+    TUpdatePlan plan;
+    EXPECT_FALSE(BuildUpdatePlan({{S::Date, {u"1", u"1", u"24"}}, {S::PrintQuantity, {u"99999"}}}, plan));
+    EXPECT_EQ(CommandsOf(plan)[1], "SET_DATE\r\nDAY=01\r\nMONTH=01\r\nYEAR=0024");
+    EXPECT_EQ(WideToAnsi(OutOfRangeText(u"Hours", {0, 23})), "\"Hours\" takes a whole number from 0 to 23.");
 }
 
 struct RefusalCase {
@@ -163,48 +225,93 @@ TEST(PrinterParameters, ARefusedFieldRefusesTheWholeUpdate)
 {
     const RefusalCase cases[] = {
         {"command in a number",
-         {S::Density, {"60\r\nSET_PRINT_COUNT 0"}},
+         {S::Density, {u"60\r\nSET_PRINT_COUNT 0"}},
          0,
-         ControlCharacterText("Density")},
-        {"line feed in a text", {S::SerialNumber, {"12\n34"}}, 0, ControlCharacterText("Serial Number")},
+         ControlCharacterText(u"Density")},
+        {"line feed in a text", {S::SerialNumber, {u"12\n34"}}, 0, ControlCharacterText(u"Serial Number")},
         {"carriage return in a password",
-         {S::Password, {"zelt", "a\rb", "a\rb"}},
+         {S::Password, {u"zelt", u"a\rb", u"a\rb"}},
          1,
-         ControlCharacterText("New Password")},
-        {"letters in a number", {S::PrintCount, {"12a"}}, 0, NotANumberText("Current print count")},
-        {"empty number", {S::Speed, {""}}, 0, NotANumberText("Speed")},
-        {"letters in the time", {S::Time, {"7", "5a", "0"}}, 1, NotANumberText("Minutes")},
-        {"short address", {S::Network, {"10.1", "255.0.0.0", "10.0.0.1"}}, 0, NotAnAddressText("IP Address")},
+         ControlCharacterText(u"New Password")},
+        {"letters in a number", {S::PrintCount, {u"12a"}}, 0, NotANumberText(u"Current print count")},
+        {"a minus sign in a count", {S::PrintDelay, {u"-5"}}, 0, NotANumberText(u"Print Delay")},
+        {"a minus sign alone", {S::XOffset, {u"-"}}, 0, NotASignedNumberText(u"X-Offset")},
+        {"a minus sign after digits", {S::YOffset, {u"5-"}}, 0, NotASignedNumberText(u"Y-Offset")},
+        {"empty number", {S::Speed, {u""}}, 0, NotANumberText(u"Speed")},
+        {"speed below its bar", {S::Speed, {u"45"}}, 0, OutOfRangeText(u"Speed", {100, 600})},
+        {"letters in the time", {S::Time, {u"7", u"5a", u"0"}}, 1, NotANumberText(u"Minutes")},
+        {"hour 99", {S::Time, {u"99", u"5", u"0"}}, 0, OutOfRangeText(u"Hours", {0, 23})},
+        {"month 13", {S::Date, {u"1", u"13", u"2024"}}, 1, OutOfRangeText(u"Month", {1, 12})},
+        {"short address",
+         {S::Network, {u"10.1", u"255.0.0.0", u"10.0.0.1"}},
+         0,
+         NotAnAddressText(u"IP Address")},
         {"part above 255",
-         {S::Network, {"10.0.0.2", "255.0.0.0", "10.0.0.256"}},
+         {S::Network, {u"10.0.0.2", u"255.0.0.0", u"10.0.0.256"}},
          2,
-         NotAnAddressText("Gateway")},
-        {"empty new password", {S::Password, {"zelt", "", ""}}, 1, EmptyPasswordText()},
+         NotAnAddressText(u"Gateway")},
         {"confirmation in other case",
-         {S::Password, {"zelt", "Secret", "secret"}},
+         {S::Password, {u"zelt", u"Secret", u"secret"}},
          2,
          u"New passwords do not match"},
+        // With "?" in their place the printer would take another password.
+        {"a password the code page cannot hold",
+         {S::Password,
+          {u"zelt", u"\u043F\u0430\u0440\u043E\u043B\u044C", u"\u043F\u0430\u0440\u043E\u043B\u044C"}},
+         1,
+         OutsideCodePageText(u"New Password", u"\u043F")},
+        {"an old password the code page cannot hold",
+         {S::Password, {u"\u79D8\u5BC6", u"a", u"a"}},
+         0,
+         OutsideCodePageText(u"Old Password", u"\u79D8")},
+        {"a serial number the code page cannot hold",
+         {S::SerialNumber, {u"A\u0416"}},
+         0,
+         OutsideCodePageText(u"Serial Number", u"\u0416")},
     };
     for (const RefusalCase& c : cases) {
         // A good change with it goes no further either.
         TUpdatePlan plan;
         const std::optional<TFieldRefusal> refusal =
-            BuildUpdatePlan({{S::PrintQuantity, {"5"}}, c.Change, {S::YOffset, {"1"}}}, plan);
+            BuildUpdatePlan({{S::PrintQuantity, {u"5"}}, c.Change, {S::YOffset, {u"1"}}}, plan);
         ASSERT_TRUE(refusal.has_value()) << c.Name;
         EXPECT_EQ(refusal->Setting, c.Change.Setting) << c.Name;
         EXPECT_EQ(refusal->Field, c.Field) << c.Name;
         EXPECT_EQ(refusal->Message, c.Message) << c.Name;
         EXPECT_TRUE(plan.Steps.empty()) << c.Name;
     }
+    // The window names fields as it shows them, in the user's language.
     TUpdatePlan plan;
-    const std::optional<TFieldRefusal> refusal =
-        BuildUpdatePlan({{S::Density, {"60\r\nSET_PRINT_COUNT 0"}}, {S::Speed, {"300"}}}, plan);
+    const std::optional<TFieldRefusal> refusal = BuildUpdatePlan(
+        {{S::Density, {u"60\r\nSET_PRINT_COUNT 0"}}, {S::Speed, {u"300"}}}, plan, [](S setting, int field) {
+            return AnsiToWide(SettingInfo(setting).Keyword) + u"#" + AnsiToWide(std::to_string(field));
+        });
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(
         WideToAnsi(refusal->Message),
-        "\"Density\" holds a line break or another control character, which would cut the command to the "
+        "\"DENSITY#0\" holds a line break or another control character, which would cut the command to the "
         "printer in two. Remove it and press Update again.");
+    EXPECT_EQ(WideToAnsi(OutsideCodePageText(u"New Password", u"x")),
+              "\"New Password\" holds the character \"x\", which the printer cannot take: it would arrive as "
+              "\"?\". Please use other characters.");
     EXPECT_EQ(WideToAnsi(PasswordWrongText()), "Password is not correct");
+}
+
+TEST(PrinterParameters, MessagesAreMadeFromOneFormatThatATranslationMayReorder)
+{
+    EXPECT_EQ(WideToAnsi(NotAnIntegerText(u"2a")), "\"2a\" Is not a valid integer value");
+    EXPECT_EQ(WideToAnsi(ParametersCaption(u"Parameters", "Zelt 64e")), "Parameters.   Printer - Zelt 64e");
+    EXPECT_EQ(WideToAnsi(SettingsNotTakenText({u"Density", u"Network"})),
+              "The printer did not take these settings: Density, Network. They stay marked; press Update to "
+              "send them again.");
+    // A language that puts the value last.
+    MessageTexts[TextNotAnInteger] = u"Kein Ganzzahlwert: %0:s";
+    MessageTexts[TextFieldOutOfRange] = u"%1:d..%2:d f\u00FCr %0:s";
+    MessageTexts[TextParametersCaption] = u"%1:s - %0:s";
+    EXPECT_EQ(NotAnIntegerText(u"2a"), u"Kein Ganzzahlwert: 2a");
+    EXPECT_EQ(OutOfRangeText(u"Speed", {100, 600}), u"100..600 f\u00FCr Speed");
+    EXPECT_EQ(ParametersCaption(u"Parameter", "Zelt 64e"), u"Zelt 64e - Parameter");
+    LoadEnglishMessageTexts();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Setting a printer's parameters as a user does: the real program under the
 // test's X server chooses the printer simulator from the favourite printers,
-// opens "Printer parameters" from the printer tool bar, changes three settings
-// with the keyboard and the mouse, sends them with Update, and finds them again
-// when it opens the window once more; the simulator must hold them.
+// opens "Printer parameters" from the printer tool bar (a fixed dialog in the
+// middle of the screen), changes four settings with the keyboard and the mouse
+// (an offset below zero among them), sends them with Update, sees the window
+// confirm it, and finds them again when it opens the window once more; the
+// simulator must hold them.
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/PrinterSim.h"
@@ -31,10 +33,17 @@ constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesUseSelected{
 // The parameters window: on "Basic", the density and print quantity edits and
 // the High button of the print level; the tabs; the buttons.
 constexpr std::pair<int, int> DensityEdit{28, 37}, QuantityEdit{240, 37}, PrintLevelHigh{16, 148},
-    AdvancedTab{100, 348}, BasicTab{29, 348}, UpdateButton{583, 406}, CloseButton{487, 406};
+    XOffsetEdit{35, 311}, AdvancedTab{100, 348}, BasicTab{29, 348}, UpdateButton{583, 406},
+    CloseButton{487, 406};
 // Areas that show the three settings: the density's track bar, the quantity's
 // edit, the print level's buttons.
 const QRect DensityBar(54, 22, 124, 24), QuantityBox(209, 27, 66, 22), PrintLevelButtons(6, 138, 120, 22);
+// The help strip, where the window says how an update went, and a place on
+// the button row's background.
+constexpr std::pair<int, int> ButtonRowBackground{412, 406};
+const QRect HelpStrip(0, 364, 600, 20);
+// The screen of run-on-xvfb.
+constexpr int ScreenWidth = 1280, ScreenHeight = 1024;
 
 constexpr const char* ParametersTitle = "Parameters.   Printer - Zelt 64e";
 
@@ -112,6 +121,13 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     ASSERT_TRUE(Sim.WaitForRequests(3)) << "the window did not read the printer";
     EXPECT_EQ(Sim.Requests()[0].Body.rfind("READ_LED_STATUS\r\n", 0), 0u);
     Shot(parameters, "parameters-basic.png");
+    // A dialog in the middle of the screen, the whole of it on the screen.
+    int left = 0, top = 0;
+    X.Origin(parameters, left, top);
+    const QImage whole = X.Grab(parameters);
+    EXPECT_NEAR(left + whole.width() / 2, ScreenWidth / 2, 2) << left << " " << whole.width();
+    // Its title bar, above what is grabbed here, counts in the middle too.
+    EXPECT_NEAR(top + whole.height() / 2, ScreenHeight / 2, 12) << top << " " << whole.height();
     const QImage densityBefore = Area(parameters, DensityBar), quantityBefore = Area(parameters, QuantityBox),
                  levelBefore = Area(parameters, PrintLevelButtons);
 
@@ -128,6 +144,10 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     X.TypeText(0, "25");
     // The print level goes High with the mouse.
     Click(parameters, PrintLevelHigh);
+    // The X-Offset moves the image left of where it was: below zero.
+    Click(parameters, XOffsetEdit);
+    X.PressKey(parameters, 'a', {KeyControl});
+    X.TypeText(0, "-5");
     Pause(300);
     Shot(parameters, "parameters-changed.png");
 
@@ -139,17 +159,26 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     Pause(300);
 
     const size_t beforeUpdate = Sim.Requests().size();
+    // Over the button row's background the strip shows no help: empty now.
+    X.MoveMouse(parameters, ButtonRowBackground.first, ButtonRowBackground.second);
+    Pause(300);
+    const QImage stripBefore = Area(parameters, HelpStrip);
     Click(parameters, UpdateButton);
-    ASSERT_TRUE(Sim.WaitForRequests(beforeUpdate + 3))
+    ASSERT_TRUE(Sim.WaitForRequests(beforeUpdate + 4))
         << "Update sent " << Sim.Requests().size() - beforeUpdate;
     std::vector<std::string> sent;
     for (size_t i = beforeUpdate; i < Sim.Requests().size(); ++i)
         sent.push_back(Sim.Requests()[i].Body);
-    EXPECT_EQ(sent,
-              (std::vector<std::string>{"SET_DENSITY 70", "SET_PRINT_QUANTITY 25", "SET_PRINT_LEVEL 1"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"SET_DENSITY 70", "SET_PRINT_QUANTITY 25", "SET_PRINT_LEVEL 1",
+                                              "SET_X_OFFSET -5"}));
     EXPECT_TRUE(Sim.WaitForState("value.DENSITY", "70"));
     EXPECT_TRUE(Sim.WaitForState("value.PRINT_QUANTITY", "25"));
     EXPECT_TRUE(Sim.WaitForState("value.PRINT_LEVEL", "1"));
+    // There now the help strip says the printer took it all.
+    Pause(300);
+    X.MoveMouse(parameters, ButtonRowBackground.first, ButtonRowBackground.second);
+    EXPECT_TRUE(WaitUntil([&] { return Area(parameters, HelpStrip) != stripBefore; }, 10000))
+        << "nothing confirmed the update";
     Pause(300);
     Shot(parameters, "parameters-updated.png");
     const QImage densityAfter = Area(parameters, DensityBar), quantityAfter = Area(parameters, QuantityBox),

@@ -1,5 +1,6 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/os/CodePages.h"
+#include "platform/rtl/CodePageText.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,35 @@ TEST(Conversions, TheConfiguredCodePageIsUsed)
     EXPECT_EQ(WideToAnsi(u"\u0416\u00E9"), "\xC6?");
     SetAnsiCodePageForTesting(0);
     EXPECT_EQ(AnsiToWide("\xC6"), u"\u00C6");
+}
+
+TEST(Conversions, WhatTheCodePageCannotHoldIsFoundBeforeItBecomesQuestionMarks)
+{
+    struct Case {
+        UINT Page;
+        WideString Text;
+        bool Held;
+        WideString First;
+    };
+    const Case cases[] = {
+        {1252, u"caf\u00E9 \u20AC?", true, u""},
+        {1252, u"", true, u""},
+        {1252, u"\u043F\u0430\u0440\u043E\u043B\u044C", false, u"\u043F"},
+        {1252, u"ab\u79D8\u5BC6", false, u"\u79D8"},
+        {1252, u"x\U0001F600", false, u"\U0001F600"},
+        {1251, u"\u043F\u0430\u0440\u043E\u043B\u044C", true, u""},
+        {1251, u"\u043F\u00E9", false, u"\u00E9"},
+        {932, u"\u79D8\u5BC6", true, u""},
+        {932, u"\uD55C", false, u"\uD55C"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        EXPECT_EQ(AnsiCodePageHolds(c.Text), c.Held) << c.Page;
+        EXPECT_EQ(FirstCharacterOutsideAnsiCodePage(c.Text), c.First) << c.Page;
+        // What it says agrees with what the conversion does.
+        EXPECT_EQ(AnsiToWide(WideToAnsi(c.Text)) == c.Text, c.Held) << c.Page;
+    }
+    SetAnsiCodePageForTesting(0);
 }
 
 namespace {
