@@ -167,8 +167,11 @@ const SettingCase SettingCases[] = {
     {"AddressPartTooLarge", {{"SET_GATEWAY 300.1.1.1", "ERROR:BAD ADDRESS: SET_GATEWAY\r\n"}}},
     {"EmptyAddress", {{"SET_GATEWAY ", "ERROR:MISSING VALUE: SET_GATEWAY\r\n"}}},
     {"PasswordIsReadBare", {{"SET_PASSWORD Open Sesame", ""}, {"READ_PASSWORD", "Open Sesame\r\n"}}},
-    {"EmptyPasswordRefused",
-     {{"SET_PASSWORD ", "ERROR:MISSING VALUE: SET_PASSWORD\r\n"}, {"READ_PASSWORD", "zelt\r\n"}}},
+    {"EmptyPasswordLeavesNone", {{"SET_PASSWORD ", ""}, {"READ_PASSWORD", "\r\n"}}},
+    {"NegativeOffset",
+     {{"SET_X_OFFSET -5", ""}, {"READ_X_OFFSET", "READ_X_OFFSET=-5\r\n"}, {"SET_Y_OFFSET 7-", ""},
+      {"READ_Y_OFFSET", "READ_Y_OFFSET=7\r\n"}}},
+    {"SignOnlyWhereNegativeIsAllowed", {{"SET_DENSITY -5", ""}, {"READ_DENSITY", "READ_DENSITY=5\r\n"}}},
     {"PrintCount", {{"SET_PRINT_COUNT 41", ""}, {"READ_PRINT_COUNT", "READ_PRINT_COUNT=41\r\n"}}},
     // Words known only by their check values: 0x6DD8 sets value B (5..50), 0xF053 reads value C.
     {"WordKnownByItsCheckValue",

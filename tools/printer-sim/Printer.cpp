@@ -73,8 +73,8 @@ const std::array<TSetting, 66> Settings = {{
     {"INHIBIT_LEVEL", TKind::Int, 0, 1, "0"},
     {"PRINT_BUFFER", TKind::Int, 0, 1, "0"},
     {"PRINT_DEBOUNCE", TKind::Int, 0, 99999, "10"},
-    {"X_OFFSET", TKind::Int, 0, 9999, "0"},
-    {"Y_OFFSET", TKind::Int, 0, 9999, "0"},
+    {"X_OFFSET", TKind::Int, -9999, 9999, "0"},
+    {"Y_OFFSET", TKind::Int, -9999, 9999, "0"},
     {"LOW_INK_LEVEL", TKind::Int, 0, 1, "0"},
     {"INK_OUT_LEVEL", TKind::Int, 0, 1, "0"},
     {"SPEED", TKind::Int, 100, 600, "300"},
@@ -522,8 +522,7 @@ void TPrinter::SetCommand(std::string_view word, TScriptCursor& cursor, TRun& ru
     }
     std::string name(word.substr(4));
     if (name == "PASSWORD") {
-        if (text.empty())
-            return run.Error(MissingValue(word));
+        // "SET_PASSWORD " with nothing after the blank leaves the printer without a password.
         Values["PASSWORD"] = std::string(text);
         return;
     }

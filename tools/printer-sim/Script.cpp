@@ -128,16 +128,20 @@ std::optional<std::string> ParseInt(std::string_view text, long minimum, long ma
 {
     long number = 0;
     int digits = 0;
+    // A minus sign counts only for values that may be negative (the offsets).
+    bool negative = false;
     for (char c : text) {
         if (c == ',')
             break;
+        if (c == '-' && digits == 0 && minimum < 0)
+            negative = true;
         if (c >= '0' && c <= '9') {
             if (++digits >= 10)
                 break;
             number = number * 10 + (c - '0');
         }
     }
-    return Check(digits, number, minimum, maximum, word, value);
+    return Check(digits, negative ? -number : number, minimum, maximum, word, value);
 }
 
 std::optional<std::string> ParseFloat(std::string_view text, double minimum, double maximum,
