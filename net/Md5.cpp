@@ -16,26 +16,29 @@ inline uint32_t RotateLeft(uint32_t x, int n)
     return (x << n) | (x >> (32 - n));
 }
 
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z)
+// Each step waits for the one before it through b alone: what does not
+// depend on b (the word and the constant, and in G the half of the function
+// without b) is added to a first, so that only a few operations lie on the
+// chain from step to step. The compiler would fold the sums back into one
+// chain; an empty assembly statement keeps the early sum as it is.
+inline void Settled(uint32_t& value)
 {
-    return z ^ (x & (y ^ z));
-}
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z)
-{
-    return y ^ (z & (x ^ y));
-}
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z)
-{
-    return x ^ y ^ z;
-}
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z)
-{
-    return y ^ (x | ~z);
+    asm("" : "+r"(value));
 }
 
 #define MD5_STEP(f, a, b, c, d, x, t, s)                                                                     \
-    a += f(b, c, d) + (x) + (t);                                                                             \
+    a += (x) + (t);                                                                                          \
+    Settled(a);                                                                                              \
+    f(a, b, c, d);                                                                                           \
     a = RotateLeft(a, s) + b;
+
+#define F(a, b, c, d) a += (d) ^ ((b) & ((c) ^ (d)))
+// (b & d) | (c & ~d), two halves that never share a bit, so added in turn.
+#define G(a, b, c, d)                                                                                        \
+    a += (c) & ~(d);                                                                                         \
+    a += (b) & (d)
+#define H(a, b, c, d) a += (b) ^ ((c) ^ (d))
+#define I(a, b, c, d) a += (c) ^ ((b) | ~(d))
 
 // One block; `x` holds its 16 little-endian words.
 inline void Compress(uint32_t state[4], const uint32_t x[16])
@@ -117,6 +120,10 @@ inline void Compress(uint32_t state[4], const uint32_t x[16])
 }
 
 #undef MD5_STEP
+#undef F
+#undef G
+#undef H
+#undef I
 
 // The 16 little-endian words of a 64-byte block.
 inline void LoadBlock(uint32_t words[16], const uint8_t* block)
