@@ -143,6 +143,7 @@ constexpr uint64_t FoldConstant(int n)
 // low, hence x^(n-1).
 constexpr uint64_t Fold512Low = FoldConstant(512 + 63), Fold512High = FoldConstant(512 - 1);
 constexpr uint64_t Fold128Low = FoldConstant(128 + 63), Fold128High = FoldConstant(128 - 1);
+constexpr uint64_t Fold1024Low = FoldConstant(1024 + 63), Fold1024High = FoldConstant(1024 - 1);
 
 // The usual byte table of the reflected CRC, eight rounds a byte.
 constexpr std::array<uint16_t, 256> MakeByteRounds()
@@ -165,6 +166,18 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i x, __m128i 
     return _mm_xor_si128(_mm_clmulepi64_si128(x, constants, 0x00), _mm_clmulepi64_si128(x, constants, 0x11));
 }
 
+// The register a folded 128-bit part of the message leaves: the usual CRC of
+// its sixteen bytes.
+uint32_t Register(__m128i x)
+{
+    alignas(16) unsigned char rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
+    uint32_t crc = 0;
+    for (unsigned char byte : rest)
+        crc = ByteRounds[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
 // The register after the first length / 32 * 32 bytes (length >= 32), from
 // 0xFFFF: four parts of eight bytes folded side by side.
 __attribute__((target("pclmul,sse4.1"))) uint32_t FoldedCrc(const unsigned char* p, uint32_t length)
@@ -182,15 +195,51 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t FoldedCrc(const unsigned char*
     x1 = _mm_xor_si128(x1, Fold(x0, near));
     x2 = _mm_xor_si128(x2, Fold(x1, near));
     x3 = _mm_xor_si128(x3, Fold(x2, near));
-    alignas(16) unsigned char rest[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x3);
-    uint32_t crc = 0;
-    for (unsigned char byte : rest)
-        crc = ByteRounds[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc;
+    return Register(x3);
+}
+
+// Sixteen bytes a lane: two parts of eight bytes folded at once.
+__attribute__((target("avx2"))) inline __m256i ExpandWide(const unsigned char* p)
+{
+    const __m256i words = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    return _mm256_xor_si256(
+        words, _mm256_and_si256(_mm256_srai_epi16(words, 15), _mm256_set1_epi16(short(NegativeFix))));
+}
+
+__attribute__((target("avx2,vpclmulqdq"))) inline __m256i FoldWide(__m256i x, __m256i constants)
+{
+    return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, constants, 0x00),
+                            _mm256_clmulepi64_epi128(x, constants, 0x11));
+}
+
+// The same as FoldedCrc over the first length / 64 * 64 bytes (length >= 64),
+// two parts a register, where the processor multiplies 256 bits at once.
+__attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"))) uint32_t WideFoldedCrc(const unsigned char* p,
+                                                                                uint32_t length)
+{
+    __m256i y0 = _mm256_xor_si256(ExpandWide(p), _mm256_setr_epi32(0xFFFF, 0, 0, 0, 0, 0, 0, 0)),
+            y1 = ExpandWide(p + 16), y2 = ExpandWide(p + 32), y3 = ExpandWide(p + 48);
+    const __m256i far = _mm256_set_epi64x(int64_t(Fold1024High), int64_t(Fold1024Low), int64_t(Fold1024High),
+                                          int64_t(Fold1024Low));
+    for (p += 64, length -= 64; length >= 64; p += 64, length -= 64) {
+        y0 = _mm256_xor_si256(FoldWide(y0, far), ExpandWide(p));
+        y1 = _mm256_xor_si256(FoldWide(y1, far), ExpandWide(p + 16));
+        y2 = _mm256_xor_si256(FoldWide(y2, far), ExpandWide(p + 32));
+        y3 = _mm256_xor_si256(FoldWide(y3, far), ExpandWide(p + 48));
+    }
+    // The eight parts in the order of the message, folded into the last.
+    const __m128i near = _mm_set_epi64x(int64_t(Fold128High), int64_t(Fold128Low));
+    __m128i x = _mm_xor_si128(_mm256_extracti128_si256(y0, 1), Fold(_mm256_castsi256_si128(y0), near));
+    for (const __m256i y : {y1, y2, y3}) {
+        x = _mm_xor_si128(_mm256_castsi256_si128(y), Fold(x, near));
+        x = _mm_xor_si128(_mm256_extracti128_si256(y, 1), Fold(x, near));
+    }
+    return Register(x);
 }
 
 const bool HasCarrylessMultiply = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+const bool HasWideCarrylessMultiply =
+    HasCarrylessMultiply && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
 #endif
 
 } // namespace
@@ -204,8 +253,12 @@ uint32_t KeywordCrc(const char* bytes, int32_t start, uint32_t length)
 {
 #if defined(__x86_64__)
     // Short texts (keywords, replies) are cheaper through the tables.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes) + start;
+    if (length >= 128 && HasWideCarrylessMultiply) {
+        const uint32_t folded = length / 64 * 64;
+        return TableCrc(p + folded, length - folded, WideFoldedCrc(p, length));
+    }
     if (length >= 64 && HasCarrylessMultiply) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes) + start;
         const uint32_t folded = length / 32 * 32;
         return TableCrc(p + folded, length - folded, FoldedCrc(p, length));
     }
