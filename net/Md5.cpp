@@ -41,7 +41,7 @@ inline void Settled(uint32_t& value)
 #define I(a, b, c, d) a += (c) ^ ((b) | ~(d))
 
 // One block; `x` holds its 16 little-endian words.
-inline void Compress(uint32_t state[4], const uint32_t x[16])
+__attribute__((always_inline)) inline void Compress(uint32_t state[4], const uint32_t x[16])
 {
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
@@ -134,6 +134,19 @@ inline void LoadBlock(uint32_t words[16], const uint8_t* block)
     }
 }
 
+// Whole blocks straight from the input, the state kept in registers from
+// block to block; returns the bytes taken.
+size_t CompressBlocks(uint32_t state[4], const uint8_t* input, size_t blocks)
+{
+    uint32_t words[16], kept[4] = {state[0], state[1], state[2], state[3]};
+    for (size_t b = 0; b < blocks; ++b) {
+        LoadBlock(words, input + 64 * b);
+        Compress(kept, words);
+    }
+    std::memcpy(state, kept, sizeof kept);
+    return 64 * blocks;
+}
+
 inline void StoreWord(uint8_t* p, uint32_t word)
 {
     p[0] = uint8_t(word);
@@ -192,10 +205,7 @@ void MD5Update(TMD5Context& Context, const void* Data, size_t Len)
         std::memcpy(Context.Buffer + index, input, room);
         LoadBlock(words, Context.Buffer);
         Compress(Context.State, words);
-        for (i = room; i + 63 < Len; i += 64) {
-            LoadBlock(words, input + i);
-            Compress(Context.State, words);
-        }
+        i = room + CompressBlocks(Context.State, input + room, (Len - room) / 64);
         index = 0;
     }
     std::memcpy(Context.Buffer + index, input + i, Len - i);
