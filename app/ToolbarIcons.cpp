@@ -4,7 +4,11 @@
 #include "platform/gui/graphics/ImageList.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
 
 #include <algorithm>
 #include <array>
@@ -88,6 +92,103 @@ constexpr std::array RoleRows = {
 
 constexpr const char* GenericIcon = "tool";
 
+// The names the desktop's icon theme has pictures for, from one listing of
+// each of its folders (and those of the themes it inherits from). Asking the
+// theme for a name it lacks walks every folder of every theme in the chain,
+// once for each file type and each shorter form of the name: tens of
+// thousands of file look-ups at start-up. With the index only the names the
+// theme has are asked for.
+class TThemeIndex {
+public:
+    bool Has(const QString& name)
+    {
+        const QString theme = QIcon::themeName();
+        const QStringList paths = QIcon::themeSearchPaths();
+        if (theme != Theme || paths != Paths || !Read_) {
+            Read_ = true;
+            Theme = theme;
+            Paths = paths;
+            Names.clear();
+            Read();
+        }
+        // The theme's own look-up falls back on shorter forms of the name
+        // ("document-new", then "document").
+        for (QString form = name; !form.isEmpty(); form.truncate(std::max(0, int(form.lastIndexOf('-')))))
+            if (Names.contains(form))
+                return true;
+        return false;
+    }
+
+private:
+    // The `Key=` value of the [Icon Theme] group of an index.theme.
+    static QStringList Values(const QString& file, const QString& key)
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QTextStream text(&in);
+        bool group = false;
+        while (!text.atEnd()) {
+            const QString line = text.readLine().trimmed();
+            if (line.startsWith('['))
+                group = line == QLatin1String("[Icon Theme]");
+            else if (group && line.startsWith(key + '='))
+                return line.mid(key.size() + 1).split(',', Qt::SkipEmptyParts);
+        }
+        return {};
+    }
+
+    void Read()
+    {
+        QStringList chain;
+        if (!Theme.isEmpty())
+            chain.append(Theme);
+        for (int i = 0; i < chain.size(); ++i) {
+            // The first index.theme found describes the theme; its folders
+            // may lie under any of the search paths.
+            QString index;
+            for (const QString& base : Paths)
+                if (index.isEmpty() && QFile::exists(base + '/' + chain[i] + QLatin1String("/index.theme")))
+                    index = base + '/' + chain[i] + QLatin1String("/index.theme");
+            if (!index.isEmpty()) {
+                const QStringList folders = Values(index, QStringLiteral("Directories")) +
+                                            Values(index, QStringLiteral("ScaledDirectories"));
+                for (const QString& base : Paths) {
+                    if (!QFileInfo(base + '/' + chain[i]).isDir())
+                        continue;
+                    for (const QString& sub : folders)
+                        for (const QString& file :
+                             QDir(base + '/' + chain[i] + '/' + sub.trimmed()).entryList(QDir::Files))
+                            Names.insert(file.section('.', 0, -2));
+                }
+                for (const QString& parent : Values(index, QStringLiteral("Inherits")))
+                    if (!chain.contains(parent.trimmed()))
+                        chain.append(parent.trimmed());
+            }
+            // After the chain, the fallback theme (hicolor) as the theme's
+            // own look-up does.
+            for (const QString& last : {QIcon::fallbackThemeName(), QStringLiteral("hicolor")})
+                if (i + 1 == chain.size() && !last.isEmpty() && !chain.contains(last))
+                    chain.append(last);
+        }
+        // Pictures outside any theme, by their bare name.
+        for (const QString& folder : QIcon::fallbackSearchPaths())
+            for (const QString& file : QDir(folder).entryList(QDir::Files))
+                Names.insert(file.section('.', 0, -2));
+    }
+
+    bool Read_ = false;
+    QString Theme;
+    QStringList Paths;
+    QSet<QString> Names;
+};
+
+TThemeIndex& ThemeIndex()
+{
+    static TThemeIndex index;
+    return index;
+}
+
 } // namespace
 
 QIcon OwnIcon(const AnsiString& name)
@@ -99,9 +200,10 @@ QIcon OwnIcon(const AnsiString& name)
 QIcon ThemeIcon(const AnsiString& freedesktopName, const AnsiString& fallback)
 {
     const QIcon own = OwnIcon(fallback);
-    if (freedesktopName.empty())
+    const QString name = QString::fromStdString(freedesktopName);
+    if (name.isEmpty() || !ThemeIndex().Has(name))
         return own;
-    return QIcon::fromTheme(QString::fromStdString(freedesktopName), own);
+    return QIcon::fromTheme(name, own);
 }
 
 TToolButtonIcon ToolButtonIconOf(const AnsiString& buttonName)

@@ -34,13 +34,40 @@ std::string TextOf(int kind)
 
 const AutocodeClock Clock{2014, 3, 5, 15, 7, 3};
 
-void BM_ExpandAutocodes(benchmark::State& state)
+// What each expands to at the clock's time: the plain text as it stands, the
+// others as the printer prints them on 5 March 2014 at 15:07:03.
+const char* const Expanded[] = {"Keep refrigerated below 5 C", "Best before 04 Apr 2014", "EC064 15:07",
+                                "LOT00001/A", "LATE"};
+
+ObjectProperties TextObject(int kind)
 {
     ObjectProperties object;
     object.ResetObject(false);
     object.SetType(otText);
     object.SetFont("Arial");
-    object.SetText(TextOf(int(state.range(0))));
+    object.SetText(TextOf(kind));
+    return object;
+}
+
+// Both rows check before timing that the expansion gives the text above and
+// the copy the text itself.
+bool ExpandsAsPrinted(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    ObjectProperties object = TextObject(kind);
+    const std::string expanded = ExpandAutocodes(object, Clock), copy = TextOf(kind);
+    if (expanded != Expanded[kind] || copy != TextOf(kind)) {
+        state.SkipWithError(("the expansion gives \"" + expanded + "\"").c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_ExpandAutocodes(benchmark::State& state)
+{
+    if (!ExpandsAsPrinted(state))
+        return;
+    ObjectProperties object = TextObject(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(ExpandAutocodes(object, Clock));
     state.SetLabel(Names[state.range(0)]);
@@ -49,6 +76,8 @@ BENCHMARK(BM_ExpandAutocodes)->DenseRange(0, 4);
 
 void BM_CopyTextBaseline(benchmark::State& state)
 {
+    if (!ExpandsAsPrinted(state))
+        return;
     const std::string text = TextOf(int(state.range(0)));
     for (auto _ : state) {
         std::string copy = text;

@@ -37,17 +37,62 @@ QPoint Place(int i)
     return QPoint((i % 20) * (Tile + 8), (i / 20) * (Tile + 8));
 }
 
-void CanvasDraw(benchmark::State& state)
+// The bitmaps drawn through the canvas onto a white form.
+void DrawThroughCanvas(const std::vector<std::unique_ptr<TBitmap>>& bitmaps, TCanvas& canvas)
 {
-    const auto bitmaps = MakeBitmaps();
+    for (int i = 0; i < Count; ++i)
+        canvas.Draw(Place(i).x(), Place(i).y(), bitmaps[size_t(i)].get());
+    canvas.ReleasePainter();
+}
+
+void DrawDirectly(const std::vector<QImage>& images, QImage& form)
+{
+    QPainter p(&form);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int i = 0; i < Count; ++i)
+        p.drawImage(QRect(Place(i), QSize(Tile, Tile)), images[size_t(i)], images[size_t(i)].rect());
+    p.end();
+}
+
+std::vector<QImage> ImagesOf(const std::vector<std::unique_ptr<TBitmap>>& bitmaps)
+{
+    std::vector<QImage> images;
+    for (const auto& bmp : bitmaps)
+        images.push_back(bmp->Image());
+    return images;
+}
+
+QImage WhiteForm()
+{
     QImage form(FormWidth, FormHeight, QImage::Format_RGB32);
     form.fill(Qt::white);
+    return form;
+}
+
+// Both ways draw the same form, pixel for pixel: checked before timing.
+bool DrawAlike(benchmark::State& state)
+{
+    const auto bitmaps = MakeBitmaps();
+    QImage ours = WhiteForm(), theirs = WhiteForm();
+    TCanvas canvas;
+    canvas.SetImage(&ours);
+    DrawThroughCanvas(bitmaps, canvas);
+    DrawDirectly(ImagesOf(bitmaps), theirs);
+    if (ours != theirs)
+        state.SkipWithError("the canvas and the painter draw different forms");
+    return ours == theirs;
+}
+
+void CanvasDraw(benchmark::State& state)
+{
+    if (!DrawAlike(state))
+        return;
+    const auto bitmaps = MakeBitmaps();
+    QImage form = WhiteForm();
     TCanvas canvas;
     canvas.SetImage(&form);
     for (auto _ : state) {
-        for (int i = 0; i < Count; ++i)
-            canvas.Draw(Place(i).x(), Place(i).y(), bitmaps[size_t(i)].get());
-        canvas.ReleasePainter();
+        DrawThroughCanvas(bitmaps, canvas);
         benchmark::DoNotOptimize(form.constBits());
     }
     state.SetItemsProcessed(state.iterations() * Count);
@@ -55,18 +100,12 @@ void CanvasDraw(benchmark::State& state)
 
 void QPainterDirect(benchmark::State& state)
 {
-    const auto bitmaps = MakeBitmaps();
-    std::vector<QImage> images;
-    for (const auto& bmp : bitmaps)
-        images.push_back(bmp->Image());
-    QImage form(FormWidth, FormHeight, QImage::Format_RGB32);
-    form.fill(Qt::white);
+    if (!DrawAlike(state))
+        return;
+    const std::vector<QImage> images = ImagesOf(MakeBitmaps());
+    QImage form = WhiteForm();
     for (auto _ : state) {
-        QPainter p(&form);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int i = 0; i < Count; ++i)
-            p.drawImage(QRect(Place(i), QSize(Tile, Tile)), images[size_t(i)], images[size_t(i)].rect());
-        p.end();
+        DrawDirectly(images, form);
         benchmark::DoNotOptimize(form.constBits());
     }
     state.SetItemsProcessed(state.iterations() * Count);

@@ -93,9 +93,35 @@ TCanvas* CanvasOf(TControl* Control)
     return static_cast<TCustomControl*>(Control)->GetCanvas();
 }
 
+// The gauge and the fill cover the same area; before timing, the paint is
+// checked to draw into an area of the gauge's size, and to draw there: over a
+// colour no gauge uses, some of its pixels change.
+bool PaintsItsArea(benchmark::State& state, TControl* Gauge, TCanvas* canvas)
+{
+    Gauge->Perform(WM_PAINT, WPARAM(canvas), 0);
+    QImage* image = canvas->Image();
+    if (!image || image->width() < Gauge->GetWidth() || image->height() < Gauge->GetHeight()) {
+        state.SkipWithError("the paint has no area of the gauge's size");
+        return false;
+    }
+    const QRgb unused = qRgb(0x12, 0x34, 0x56);
+    image->fill(unused);
+    Gauge->Perform(WM_PAINT, WPARAM(canvas), 0);
+    image = canvas->Image();
+    long changed = 0;
+    for (int y = 0; image && y < Gauge->GetHeight(); ++y)
+        for (int x = 0; x < Gauge->GetWidth(); ++x)
+            changed += image->pixel(x, y) != unused;
+    if (changed == 0)
+        state.SkipWithError("the paint draws nothing in the gauge's area");
+    return changed > 0;
+}
+
 void PaintGauge(benchmark::State& state, TControl* Gauge)
 {
     TCanvas* canvas = CanvasOf(Gauge);
+    if (!PaintsItsArea(state, Gauge, canvas))
+        return;
     for (auto _ : state)
         Gauge->Perform(WM_PAINT, WPARAM(canvas), 0);
     state.SetItemsProcessed(state.iterations());

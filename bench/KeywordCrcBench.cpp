@@ -1,9 +1,9 @@
 // Check value over a whole label text (what model class 1 framing does before
-// every send): the table form against the bit-by-bit definition and against
-// zlib's crc32 on the same bytes. Both table forms are bounded by their
-// lookups, one per byte, sixteen bytes a step; the bit-by-bit form by its
-// sixteen dependent rounds per byte. Warm: the text is made once; the table
-// form is checked against the definition before timing.
+// every send): ours (folded by carry-less multiplies where the processor has
+// them, else through tables) against the bit-by-bit definition, against the
+// table form alone, and against zlib's crc32 on the same bytes. Warm: the
+// text is made once; each form is checked against the definition before
+// timing.
 #include "bench/support/BenchRatios.h"
 #include "link/KeywordCrc.h"
 
@@ -48,7 +48,7 @@ void BM_KeywordCrcTable(benchmark::State& state)
 {
     const std::string& text = LabelText();
     if (KeywordCrc(text) != KeywordCrcBitwise(text)) {
-        state.SkipWithError("the table form differs from the bit-by-bit definition");
+        state.SkipWithError("the check value differs from the bit-by-bit definition");
         return;
     }
     for (auto _ : state)
@@ -56,6 +56,19 @@ void BM_KeywordCrcTable(benchmark::State& state)
     SetBytes(state);
 }
 BENCHMARK(BM_KeywordCrcTable);
+
+void BM_KeywordCrcPortable(benchmark::State& state)
+{
+    const std::string& text = LabelText();
+    if (KeywordCrcPortable(text.data(), 0, uint32_t(text.size())) != KeywordCrcBitwise(text)) {
+        state.SkipWithError("the table form differs from the bit-by-bit definition");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KeywordCrcPortable(text.data(), 0, uint32_t(text.size())));
+    SetBytes(state);
+}
+BENCHMARK(BM_KeywordCrcPortable);
 
 void BM_KeywordCrcBitwiseBaseline(benchmark::State& state)
 {
@@ -79,7 +92,9 @@ const int Ratios = [] {
     AddBenchRatio("keyword check value / its bit-by-bit definition", "BM_KeywordCrcTable",
                   "BM_KeywordCrcBitwiseBaseline");
     AddBenchRatio("keyword check value / zlib's crc32 of the same bytes", "BM_KeywordCrcTable",
-                  "BM_ZlibCrc32Baseline", "another check value: the same bytes, a table each");
+                  "BM_ZlibCrc32Baseline", "at least 1x: another check value of the same bytes");
+    AddBenchRatio("keyword check value through tables alone / zlib's crc32", "BM_KeywordCrcPortable",
+                  "BM_ZlibCrc32Baseline", "where the processor has no carry-less multiply");
     return 0;
 }();
 

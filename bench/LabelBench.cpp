@@ -10,12 +10,15 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/windows/WindowObject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,8 +61,55 @@ LabelOf100& Label100()
     return label;
 }
 
+// The finished pictures, white made transparent, at their places.
+std::vector<std::pair<QPoint, QImage>> PicturesOf(TFormLabel* label)
+{
+    std::vector<std::pair<QPoint, QImage>> pictures;
+    for (const ObjectProperties& object : label->Objects) {
+        TImage* image = object.Image;
+        pictures.emplace_back(
+            QPoint(image->GetLeft(), image->GetTop()),
+            ObjectPicture(label, image, QRect(0, 0, image->GetWidth(), image->GetHeight()), true, true));
+    }
+    return pictures;
+}
+
+// The window and the plain painter show the same objects: every dot of an
+// object's picture that is not white shows in the window at its place, in
+// its colour. Checked before timing.
+bool ShowsTheSamePictures(benchmark::State& state)
+{
+    TFormLabel* label = Label100().Label;
+    ResizeLabel(label);
+    label->Repaint();
+    const QImage window =
+        ClientWidgetOf(label->TWinControl::Handle())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    long dots = 0, differ = 0;
+    for (const auto& [place, picture] : PicturesOf(label)) {
+        const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb dot = argb.pixel(x, y);
+                if (qAlpha(dot) < 255 || (dot & 0xFFFFFF) == 0xFFFFFF ||
+                    !window.rect().contains(place + QPoint(x, y)))
+                    continue;
+                ++dots;
+                differ += (window.pixel(place + QPoint(x, y)) & 0xFFFFFF) != (dot & 0xFFFFFF);
+            }
+    }
+    if (dots == 0 || differ > 0) {
+        state.SkipWithError(("the window and the plain painter differ on " + std::to_string(differ) + " of " +
+                             std::to_string(dots) + " dots")
+                                .c_str());
+        return false;
+    }
+    return true;
+}
+
 void RedrawLabelOf100Objects(benchmark::State& state)
 {
+    if (!ShowsTheSamePictures(state))
+        return;
     TFormLabel* label = Label100().Label;
     for (auto _ : state) {
         ResizeLabel(label);
@@ -70,15 +120,10 @@ BENCHMARK(RedrawLabelOf100Objects)->Unit(benchmark::kMillisecond);
 
 void PlainQPainterOf100Images(benchmark::State& state)
 {
+    if (!ShowsTheSamePictures(state))
+        return;
     TFormLabel* label = Label100().Label;
-    // The finished pictures, white made transparent, at their places.
-    std::vector<std::pair<QPoint, QImage>> pictures;
-    for (const ObjectProperties& object : label->Objects) {
-        TImage* image = object.Image;
-        pictures.emplace_back(
-            QPoint(image->GetLeft(), image->GetTop()),
-            ObjectPicture(label, image, QRect(0, 0, image->GetWidth(), image->GetHeight()), true, true));
-    }
+    const std::vector<std::pair<QPoint, QImage>> pictures = PicturesOf(label);
     const TRect client = label->GetClientRect();
     QImage window(client.Width(), client.Height(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -5,12 +5,15 @@
 // one object, and against what a step cost when every move repainted the
 // whole window (the paint of a label of 50 objects).
 #include "bench/support/BenchLabelWindow.h"
+#include "bench/support/BenchRatios.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/stdctrls/Image.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -63,8 +66,33 @@ DragLabel& Drag()
     return label;
 }
 
+// A drag moves what it drags and nothing else: checked before timing, by a
+// drag of a few steps with `selected` objects, which all move by the same
+// distance while the others stay.
+bool MovesTheSelection(benchmark::State& state, int selected)
+{
+    DragLabel& drag = Drag();
+    std::vector<int> before;
+    for (int i = 0; i < Objects; ++i)
+        before.push_back(drag.Label->Objects[size_t(i)].Image->GetLeft());
+    drag.Press(selected);
+    for (int step = 0; step < 12; ++step)
+        drag.Step();
+    drag.Release();
+    const int moved = drag.Label->Objects[0].Image->GetLeft() - before[0];
+    bool alike = moved != 0;
+    for (int i = 1; alike && i < Objects; ++i)
+        alike =
+            drag.Label->Objects[size_t(i)].Image->GetLeft() - before[size_t(i)] == (i < selected ? moved : 0);
+    if (!alike)
+        state.SkipWithError("the drag did not move the selection, and only it, alike");
+    return alike;
+}
+
 void DragStepOf50SelectedObjects(benchmark::State& state)
 {
+    if (!MovesTheSelection(state, Objects))
+        return;
     Drag().Press(Objects);
     for (auto _ : state)
         Drag().Step();
@@ -74,6 +102,8 @@ BENCHMARK(DragStepOf50SelectedObjects)->Unit(benchmark::kMicrosecond);
 
 void DragStepOfOneObject(benchmark::State& state)
 {
+    if (!MovesTheSelection(state, 1))
+        return;
     Drag().Press(1);
     for (auto _ : state)
         Drag().Step();
@@ -88,5 +118,14 @@ void RepaintOfTheWindow(benchmark::State& state)
         label->Repaint();
 }
 BENCHMARK(RepaintOfTheWindow)->Unit(benchmark::kMicrosecond);
+
+const int Ratios = [] {
+    AddBenchRatio("a drag step of 50 selected objects / a repaint of the whole window",
+                  "DragStepOf50SelectedObjects", "RepaintOfTheWindow",
+                  "above 1: a step redraws the outlines, not the window");
+    AddBenchRatio("a drag step of 50 selected objects / of one object", "DragStepOf50SelectedObjects",
+                  "DragStepOfOneObject", "what the other 49 outlines cost");
+    return 0;
+}();
 
 } // namespace

@@ -46,8 +46,32 @@ const std::string& Layout()
     return text;
 }
 
+// The components read, from the text or from its binary form, are those the
+// text describes: checked before timing.
+bool ReadsTheLayout(benchmark::State& state, TComponent* root)
+{
+    bool same = root && root->GetName() == "Root" && root->ComponentCount() == 200;
+    for (int i = 0; same && i < 200; ++i)
+        same = root->Components(i)->GetName() == "Component" + std::to_string(i) &&
+               root->Components(i)->GetTag() == i * 37;
+    if (!same)
+        state.SkipWithError("the components read are not those of the layout");
+    return same;
+}
+
+bool BothFormsRead(benchmark::State& state)
+{
+    RegisterClass<TComponent>();
+    std::unique_ptr<TComponent> fromText(ReadComponentLayoutText(Layout(), nullptr));
+    TStringStream stream(LayoutTextToBinary(Layout()));
+    std::unique_ptr<TComponent> fromBinary(stream.ReadComponent(nullptr));
+    return ReadsTheLayout(state, fromText.get()) && ReadsTheLayout(state, fromBinary.get());
+}
+
 void BaselineTextToBinary(benchmark::State& state)
 {
+    if (!BothFormsRead(state))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(LayoutTextToBinary(Layout()));
 }
@@ -55,7 +79,8 @@ BENCHMARK(BaselineTextToBinary);
 
 void ReadTextIntoComponents(benchmark::State& state)
 {
-    RegisterClass<TComponent>();
+    if (!BothFormsRead(state))
+        return;
     for (auto _ : state) {
         std::unique_ptr<TComponent> root(ReadComponentLayoutText(Layout(), nullptr));
         benchmark::DoNotOptimize(root.get());
@@ -65,7 +90,8 @@ BENCHMARK(ReadTextIntoComponents);
 
 void ReadBinaryIntoComponents(benchmark::State& state)
 {
-    RegisterClass<TComponent>();
+    if (!BothFormsRead(state))
+        return;
     const std::string binary = LayoutTextToBinary(Layout());
     for (auto _ : state) {
         TStringStream stream(binary);

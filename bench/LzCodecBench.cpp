@@ -4,7 +4,9 @@
 // zlib's stream state are made once and reused (deflateReset, inflateReset),
 // as the label writer reuses its scratch from picture to picture. Before
 // timing, each packed stream is unpacked and compared with the picture, ours
-// and zlib's alike. "ratio" is packed / unpacked size.
+// and zlib's alike, and ours is compared byte for byte with the stream of the
+// same search through the picture's suffix array. "ratio" is packed /
+// unpacked size.
 //
 // The last kinds are a dithered photo of about 1 MB, a full-size picture as
 // a user saves it, and the two inputs that cost a chained search the most:
@@ -252,13 +254,30 @@ bool RoundTrips(const Picture& p, const std::vector<unsigned char>& packed, bool
     return size == int64_t(p.size()) && std::equal(p.begin(), p.end(), back.begin());
 }
 
+// The stream of the same search through the picture's suffix array alone,
+// another way to the same matches (the tests compare both with the plain
+// chained search); past a megabyte, with the chains giving way to it early.
+std::vector<unsigned char> SearchedThroughSuffixes(const Picture& p)
+{
+    std::vector<unsigned char> out(LZ_OutputBound(uint32_t(p.size())));
+    std::vector<uint32_t> work(LZ_WorkWords(uint32_t(p.size())));
+    out.resize(LZ_CompressFastSteps(p.data(), out.data(), uint32_t(p.size()), work.data(),
+                                    p.size() <= (1u << 20) ? 0 : 1));
+    return out;
+}
+
 void BM_LzCompressFast(benchmark::State& state)
 {
     const Picture& p = PictureOf(int(state.range(0)));
     std::vector<unsigned char> out(LZ_OutputBound(uint32_t(p.size())));
     std::vector<uint32_t> work(LZ_WorkWords(uint32_t(p.size())));
     uint32_t packed = LZ_CompressFast(p.data(), out.data(), uint32_t(p.size()), work.data());
-    if (!RoundTrips(p, std::vector<unsigned char>(out.begin(), out.begin() + packed), false)) {
+    const std::vector<unsigned char> stream(out.begin(), out.begin() + packed);
+    if (stream != SearchedThroughSuffixes(p)) {
+        state.SkipWithError("the stream is not that of the chained search");
+        return;
+    }
+    if (!RoundTrips(p, stream, false)) {
         state.SkipWithError("the packed picture does not unpack to the picture");
         return;
     }

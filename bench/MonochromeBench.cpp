@@ -1,7 +1,8 @@
 // Turning a 2000 x 3000 photograph into black and white, each against Qt's
 // own conversion of the same input in the same run. Warm: the input is made
 // once; each conversion makes its output anew, as Qt's does.
-// - To one bit per pixel: TBitmap::SetMonochrome of the 32-bit picture, each
+// - To one bit per pixel: TBitmap::SetMonochrome of the 32-bit picture and
+//   of the same pixels in 24 bits (what the print writer converts), each
 //   pixel the nearer of black and white (the rule every 1-bit picture of the
 //   label writer is made with), against QImage::convertToFormat to
 //   Format_Mono with Qt::ThresholdDither. Before timing, ours is checked pixel
@@ -74,17 +75,29 @@ std::string Outputs(const QImage& ours, const QImage& qt)
            "; differing pixels " + std::to_string(differ);
 }
 
-QImage OursToMono()
+const QImage& Photo24()
+{
+    static const QImage photo = Photo().convertToFormat(QImage::Format_BGR888);
+    return photo;
+}
+
+// The 32-bit photo, or the same pixels in 24 bits as the print writer has them.
+const QImage& Source(bool packed)
+{
+    return packed ? Photo24() : Photo();
+}
+
+QImage OursToMono(bool packed)
 {
     TBitmap bitmap;
-    bitmap.SetImage(Photo());
+    bitmap.SetImage(Source(packed));
     bitmap.SetMonochrome(true);
     return bitmap.Image();
 }
 
-QImage QtThreshold()
+QImage QtThreshold(bool packed)
 {
-    return Photo().convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+    return Source(packed).convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
 }
 
 // The nearer of black and white for every pixel, the first (black) on a tie.
@@ -102,37 +115,35 @@ bool NearestRule(const QImage& mono)
     return true;
 }
 
-void ToOneBitOurs(benchmark::State& state)
+// Ours is checked pixel for pixel against the rule; Qt's rule is another, so
+// the label shows how far the two outputs differ.
+void ToOneBitOurs(benchmark::State& state, bool packed)
 {
-    if (!NearestRule(OursToMono())) {
+    if (!NearestRule(OursToMono(packed))) {
         state.SkipWithError("a pixel is not the nearer of black and white");
         return;
     }
     for (auto _ : state) {
-        const QImage mono = OursToMono();
+        const QImage mono = OursToMono(packed);
         benchmark::DoNotOptimize(mono.constBits());
     }
     state.SetItemsProcessed(state.iterations() * PhotoWidth * PhotoHeight);
-    state.SetLabel("warm; " + Outputs(OursToMono(), QtThreshold()));
+    state.SetLabel("warm; " + Outputs(OursToMono(packed), QtThreshold(packed)));
 }
-BENCHMARK(ToOneBitOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToOneBitOurs, rgb32, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToOneBitOurs, bgr24, true)->Unit(benchmark::kMillisecond);
 
-void ToOneBitQtThreshold(benchmark::State& state)
+void ToOneBitQtThreshold(benchmark::State& state, bool packed)
 {
     for (auto _ : state) {
-        const QImage mono = QtThreshold();
+        const QImage mono = QtThreshold(packed);
         benchmark::DoNotOptimize(mono.constBits());
     }
     state.SetItemsProcessed(state.iterations() * PhotoWidth * PhotoHeight);
     state.SetLabel("warm");
 }
-BENCHMARK(ToOneBitQtThreshold)->Unit(benchmark::kMillisecond);
-
-const QImage& Photo24()
-{
-    static const QImage photo = Photo().convertToFormat(QImage::Format_BGR888);
-    return photo;
-}
+BENCHMARK_CAPTURE(ToOneBitQtThreshold, rgb32, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ToOneBitQtThreshold, bgr24, true)->Unit(benchmark::kMillisecond);
 
 QImage OursDiffused()
 {
@@ -172,8 +183,10 @@ void DiffusionQt(benchmark::State& state)
 BENCHMARK(DiffusionQt)->Unit(benchmark::kMillisecond);
 
 const int Ratios = [] {
-    AddBenchRatio("1-bit conversion / Qt's threshold conversion", "ToOneBitOurs", "ToOneBitQtThreshold",
-                  "at least 1x, pixel for pixel the nearer of black and white");
+    AddBenchRatio("1-bit conversion of 32-bit pixels / Qt's threshold conversion", "ToOneBitOurs/rgb32",
+                  "ToOneBitQtThreshold/rgb32", "at least 1x, pixel for pixel the nearer of black and white");
+    AddBenchRatio("1-bit conversion of 24-bit pixels / Qt's threshold conversion", "ToOneBitOurs/bgr24",
+                  "ToOneBitQtThreshold/bgr24", "as the 32-bit one: what the print writer converts");
     AddBenchRatio("error diffusion / Qt's DiffuseDither", "DiffusionOurs", "DiffusionQt");
     return 0;
 }();

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -100,20 +101,60 @@ void BM_Base64EncodeOpenSsl(benchmark::State& state)
 }
 BENCHMARK(BM_Base64EncodeOpenSsl);
 
+// OpenSSL's decoding of the text: whole groups of three bytes, the padding's
+// zero bytes cut off by the count of "=".
+std::string OpenSslDecoded()
+{
+    const std::string& text = Encoded();
+    std::string out(text.size() / 4 * 3, '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    out.resize(size_t(std::max(length, 0)));
+    for (size_t pad = text.size(); pad > 0 && text[pad - 1] == '=' && !out.empty(); --pad)
+        out.pop_back();
+    return out;
+}
+
+bool DecodesAsOpenSsl(benchmark::State& state)
+{
+    if (Base64Decode(Encoded()) != Data() || OpenSslDecoded() != Data()) {
+        state.SkipWithError("ours and OpenSSL's do not both give the bytes back");
+        return false;
+    }
+    return true;
+}
+
+// A fresh string each call.
 void BM_Base64Decode(benchmark::State& state)
 {
-    if (Base64Decode(Encoded()) != Data()) {
-        state.SkipWithError("the bytes do not come back");
+    if (!DecodesAsOpenSsl(state))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Base64Decode(Encoded()));
     SetBytes(state, Data().size());
 }
 BENCHMARK(BM_Base64Decode);
 
+// Into the caller's string, kept from call to call as OpenSSL's buffer is.
+void BM_Base64DecodeIntoBuffer(benchmark::State& state)
+{
+    if (!DecodesAsOpenSsl(state))
+        return;
+    std::string out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TryBase64Decode(Encoded(), out));
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (out != Data())
+        state.SkipWithError("the bytes do not come back");
+    SetBytes(state, Data().size());
+}
+BENCHMARK(BM_Base64DecodeIntoBuffer);
+
 void BM_Base64DecodeOpenSsl(benchmark::State& state)
 {
+    if (!DecodesAsOpenSsl(state))
+        return;
     std::string out(Data().size() + 3, '\0');
     for (auto _ : state) {
         EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
@@ -127,7 +168,10 @@ BENCHMARK(BM_Base64DecodeOpenSsl);
 const int Ratios = [] {
     AddBenchRatio("MD5 / OpenSSL", "BM_Md5", "BM_Md5OpenSsl");
     AddBenchRatio("Base64 encoding / OpenSSL", "BM_Base64Encode", "BM_Base64EncodeOpenSsl");
-    AddBenchRatio("Base64 decoding / OpenSSL", "BM_Base64Decode", "BM_Base64DecodeOpenSsl");
+    AddBenchRatio("Base64 decoding / OpenSSL", "BM_Base64Decode", "BM_Base64DecodeOpenSsl",
+                  "at least 1x, though ours makes a fresh string each call");
+    AddBenchRatio("Base64 decoding into the caller's string / OpenSSL", "BM_Base64DecodeIntoBuffer",
+                  "BM_Base64DecodeOpenSsl", "at least 1x");
     return 0;
 }();
 

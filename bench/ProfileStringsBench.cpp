@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,22 @@ void BM_ReadFileBytes(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileBytes);
 
+// Before timing, a look-up is checked to give the text the file holds.
+bool LooksUpTheText(benchmark::State& state, const std::string& path)
+{
+    char buffer[499];
+    const DWORD length =
+        GetPrivateProfileStringA("ToolButton7 Hint", "JAPANESE", "", buffer, 499, path.c_str());
+    if (std::string(buffer, length) == "Text of button 7 in JAPANESE")
+        return true;
+    state.SkipWithError("the look-up does not give the text of the file");
+    return false;
+}
+
 void LookUpAnsi(benchmark::State& state, const std::string& path)
 {
+    if (!LooksUpTheText(state, path))
+        return;
     char buffer[499];
     int section = 0;
     for (auto _ : state) {
@@ -94,6 +109,12 @@ void BM_LookUpWide(benchmark::State& state)
 {
     std::u16string path(SettledFile().begin(), SettledFile().end());
     char16_t buffer[499];
+    const DWORD length =
+        GetPrivateProfileStringW(u"ToolButton7 Hint", u"JAPANESE", u"", buffer, 499, path.c_str());
+    if (std::u16string(buffer, length) != u"Text of button 7 in JAPANESE") {
+        state.SkipWithError("the look-up does not give the text of the file");
+        return;
+    }
     int section = 0;
     for (auto _ : state) {
         std::string name = SectionName(section);
@@ -125,8 +146,25 @@ const std::string& ManySections()
     return text;
 }
 
+// The names the document gives are those the file's lines hold, in their
+// order: every section's, and every key of the last one.
+bool NamesAsTheLines(benchmark::State& state)
+{
+    const TIniDocument document(ManySections());
+    const std::vector<std::string> sections = document.SectionNames<char>();
+    const std::vector<std::string> keys = document.KeyNames<char>("Keys");
+    bool same = sections.size() == 40001 && sections.back() == "Keys" && keys.size() == 40000;
+    for (size_t s = 0; same && s < 40000; ++s)
+        same = sections[s] == "Printer" + std::to_string(s) && keys[s] == "Key" + std::to_string(s);
+    if (!same)
+        state.SkipWithError("the names are not those of the file's lines");
+    return same;
+}
+
 void BM_SplitLinesBaseline(benchmark::State& state)
 {
+    if (!NamesAsTheLines(state))
+        return;
     const std::string& text = ManySections();
     std::vector<std::string_view> lines;
     for (auto _ : state) {
@@ -144,12 +182,17 @@ void BM_SplitLinesBaseline(benchmark::State& state)
             lines.emplace_back(text.data() + begin, text.size() - begin);
         benchmark::DoNotOptimize(lines);
     }
+    // A section's line and two keys for each printer, the last section's line and its keys.
+    if (lines.size() != 40000 * 3 + 1 + 40000)
+        state.SkipWithError("the split does not give the file's lines");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_SplitLinesBaseline);
 
 void BM_SectionNamesOf40000Sections(benchmark::State& state)
 {
+    if (!NamesAsTheLines(state))
+        return;
     const TIniDocument document(ManySections());
     for (auto _ : state)
         benchmark::DoNotOptimize(document.SectionNames<char>());
@@ -159,6 +202,8 @@ BENCHMARK(BM_SectionNamesOf40000Sections);
 
 void BM_KeyNamesOf40000Keys(benchmark::State& state)
 {
+    if (!NamesAsTheLines(state))
+        return;
     const TIniDocument document(ManySections());
     for (auto _ : state)
         benchmark::DoNotOptimize(document.KeyNames<char>("Keys"));
@@ -168,6 +213,12 @@ BENCHMARK(BM_KeyNamesOf40000Keys);
 
 void BM_WriteIntoTheLastOf40000Sections(benchmark::State& state)
 {
+    TIniDocument written(ManySections());
+    written.Write<char>("Printer39999", "Port", "9101");
+    if (written.Read<char>("Printer39999", "Port") != std::optional<std::string>("9101")) {
+        state.SkipWithError("the value written does not read back");
+        return;
+    }
     for (auto _ : state) {
         TIniDocument document(ManySections());
         benchmark::DoNotOptimize(document.Write<char>("Printer39999", "Port", "9101"));

@@ -112,22 +112,16 @@ TScopeCharts& Charts()
     return charts;
 }
 
-void AnalyseAndDraw(benchmark::State& state)
+// The capture analysed, its traces handed to the window's charts.
+void AnalyseIntoCharts(TScopeCharts& charts)
 {
-    TScopeCharts& charts = Charts();
-    const AnsiString& text = ScopeText();
-    for (auto _ : state) {
-        TScopeAnalysis analysis = AnalyseScope(text);
-        for (int trace = 0; trace < TraceCount; ++trace) {
-            TTracePoints& speed = analysis.Speed[size_t(trace)];
-            TTracePoints& distance = analysis.Distance[size_t(trace)];
-            charts.Series[0][size_t(trace)]->SetPoints(std::move(speed.X), std::move(speed.Y));
-            charts.Series[1][size_t(trace)]->SetPoints(std::move(distance.X), std::move(distance.Y));
-        }
-        for (TChart* chart : charts.Charts)
-            benchmark::DoNotOptimize(chart->Grab().constBits());
+    TScopeAnalysis analysis = AnalyseScope(ScopeText());
+    for (int trace = 0; trace < TraceCount; ++trace) {
+        TTracePoints& speed = analysis.Speed[size_t(trace)];
+        TTracePoints& distance = analysis.Distance[size_t(trace)];
+        charts.Series[0][size_t(trace)]->SetPoints(std::move(speed.X), std::move(speed.Y));
+        charts.Series[1][size_t(trace)]->SetPoints(std::move(distance.X), std::move(distance.Y));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Records));
 }
 
 // Every point of a trace, as Qt Charts takes it.
@@ -140,15 +134,59 @@ QList<QPointF> PointsOf(const TTracePoints& trace)
     return points;
 }
 
-void QtChartsAlone(benchmark::State& state)
+// The points of both charts, as the baseline hands them to Qt Charts.
+std::array<std::array<QList<QPointF>, TraceCount>, 2> BaselinePoints()
 {
-    Charts(); // the application
     const TScopeAnalysis analysis = AnalyseScope(ScopeText());
     std::array<std::array<QList<QPointF>, TraceCount>, 2> points;
     for (int trace = 0; trace < TraceCount; ++trace) {
         points[0][size_t(trace)] = PointsOf(analysis.Speed[size_t(trace)]);
         points[1][size_t(trace)] = PointsOf(analysis.Distance[size_t(trace)]);
     }
+    return points;
+}
+
+// The two draw different pictures by design; what must agree is the points:
+// the window's series hold every point the baseline hands Qt, no more.
+bool ChartsHoldTheSamePoints(benchmark::State& state)
+{
+    TScopeCharts& charts = Charts();
+    AnalyseIntoCharts(charts);
+    const auto points = BaselinePoints();
+    size_t total = 0;
+    bool same = true;
+    for (size_t c = 0; c < 2 && same; ++c)
+        for (size_t trace = 0; trace < size_t(TraceCount) && same; ++trace) {
+            const TChartSeries* series = charts.Series[c][trace];
+            const QList<QPointF>& list = points[c][trace];
+            same = series->Count() == list.size();
+            for (int i = 0; same && i < series->Count(); ++i)
+                same = series->XValue(i) == list[i].x() && series->YValue(i) == list[i].y();
+            total += size_t(list.size());
+        }
+    if (!same || total == 0)
+        state.SkipWithError("the charts do not hold the points the baseline draws");
+    return same && total > 0;
+}
+
+void AnalyseAndDraw(benchmark::State& state)
+{
+    if (!ChartsHoldTheSamePoints(state))
+        return;
+    TScopeCharts& charts = Charts();
+    for (auto _ : state) {
+        AnalyseIntoCharts(charts);
+        for (TChart* chart : charts.Charts)
+            benchmark::DoNotOptimize(chart->Grab().constBits());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Records));
+}
+
+void QtChartsAlone(benchmark::State& state)
+{
+    if (!ChartsHoldTheSamePoints(state))
+        return;
+    const auto points = BaselinePoints();
     for (auto _ : state) {
         for (const auto& chartPoints : points) {
             QChartView view(new QChart());

@@ -42,6 +42,11 @@
 // main window; the program's layouts come compiled by the build, so it reads
 // them without parsing their text. Measured here: 1.0 to 1.5 times the bare
 // program's wall time, from about 1.6 times its CPU time.
+#include "admin/FormCommunications.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormNetwork.h"
+#include "admin/FormParameters.h"
+#include "admin/FormSecurity.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"
@@ -51,17 +56,12 @@
 #include "app/dialogs/FormSizeShape.h"
 #include "app/dialogs/FormTextPreview.h"
 #include "app/dialogs/FormVariableText.h"
-#include "link/PrinterLink.h"
-#include "admin/FormCommunications.h"
-#include "admin/FormFavourites.h"
-#include "admin/FormNetwork.h"
-#include "admin/FormParameters.h"
-#include "admin/FormSecurity.h"
+#include "bench/support/BenchRatios.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "label/FormDither.h"
+#include "link/PrinterLink.h"
 #include "platform/gui/forms/Application.h"
-#include "bench/support/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,6 +167,7 @@ private:
 void BareQtMainWindow(benchmark::State& state)
 {
     TWallTime time(BareSeconds);
+    bool shown = true;
     for (auto _ : state) {
         time.Start();
         auto* window = new QMainWindow;
@@ -177,10 +178,13 @@ void BareQtMainWindow(benchmark::State& state)
         Watch->Painted = false;
         window->show();
         Watch->WaitForPaint();
+        shown = shown && window->isVisible();
         delete window;
         QCoreApplication::processEvents();
         time.Stop();
     }
+    if (!shown)
+        state.SkipWithError("the bare main window was not shown");
 }
 
 // Frees a long-lived window and forgets it.
@@ -189,7 +193,6 @@ template <class T> void Free(T*& form)
     delete form;
     form = nullptr;
 }
-
 
 void ShowAndPaintMain()
 {
@@ -224,6 +227,15 @@ void FreeStart()
 
 void VarnimoMainWindow(benchmark::State& state)
 {
+    // Before timing: the start shows its main window as the bare one does.
+    CreateLongLivedWindows();
+    ShowAndPaintMain();
+    const bool shown = FormMain && FormMain->GetVisible();
+    FreeStart();
+    if (!shown) {
+        state.SkipWithError("the start did not show its main window");
+        return;
+    }
     double seconds = 0;
     {
         TWallTime time(seconds);
@@ -244,43 +256,82 @@ void VarnimoMainWindow(benchmark::State& state)
 // --- The same widget tree in plain Qt ---
 
 enum class TKind {
-    Widget, Label, LineEdit, PlainTextEdit, PushButton, CheckBox, RadioButton, ToolButton, ComboBox,
-    ListWidget, ScrollBar, Slider, ProgressBar, TabBar, GroupBox, MdiArea, DateTimeEdit, Calendar,
-    MenuBar, Menu, Action
+    Widget,
+    Label,
+    LineEdit,
+    PlainTextEdit,
+    PushButton,
+    CheckBox,
+    RadioButton,
+    ToolButton,
+    ComboBox,
+    ListWidget,
+    ScrollBar,
+    Slider,
+    ProgressBar,
+    TabBar,
+    GroupBox,
+    MdiArea,
+    DateTimeEdit,
+    Calendar,
+    MenuBar,
+    Menu,
+    Action
 };
 
 const char* KindName(TKind kind)
 {
-    static const char* const names[] = {"QWidget", "QLabel", "QLineEdit", "QPlainTextEdit", "QPushButton",
-        "QCheckBox", "QRadioButton", "QToolButton", "QComboBox", "QListWidget", "QScrollBar", "QSlider",
-        "QProgressBar", "QTabBar", "QGroupBox", "QMdiArea", "QDateTimeEdit", "QCalendarWidget", "QMenuBar",
-        "QMenu", "QAction"};
+    static const char* const names[] = {
+        "QWidget",      "QLabel",      "QLineEdit", "QPlainTextEdit", "QPushButton",   "QCheckBox",
+        "QRadioButton", "QToolButton", "QComboBox", "QListWidget",    "QScrollBar",    "QSlider",
+        "QProgressBar", "QTabBar",     "QGroupBox", "QMdiArea",       "QDateTimeEdit", "QCalendarWidget",
+        "QMenuBar",     "QMenu",       "QAction"};
     return names[static_cast<int>(kind)];
 }
 
 // The nearest stock class of one of our widgets (most derived first).
 TKind KindOf(const QObject* object)
 {
-    if (qobject_cast<const QAction*>(object)) return TKind::Action;
-    if (qobject_cast<const QMenu*>(object)) return TKind::Menu;
-    if (qobject_cast<const QMenuBar*>(object)) return TKind::MenuBar;
-    if (qobject_cast<const QCalendarWidget*>(object)) return TKind::Calendar;
-    if (qobject_cast<const QDateTimeEdit*>(object)) return TKind::DateTimeEdit;
-    if (qobject_cast<const QComboBox*>(object)) return TKind::ComboBox;
-    if (qobject_cast<const QPlainTextEdit*>(object)) return TKind::PlainTextEdit;
-    if (qobject_cast<const QLineEdit*>(object)) return TKind::LineEdit;
-    if (qobject_cast<const QListWidget*>(object)) return TKind::ListWidget;
-    if (qobject_cast<const QMdiArea*>(object)) return TKind::MdiArea;
-    if (qobject_cast<const QCheckBox*>(object)) return TKind::CheckBox;
-    if (qobject_cast<const QRadioButton*>(object)) return TKind::RadioButton;
-    if (qobject_cast<const QToolButton*>(object)) return TKind::ToolButton;
-    if (qobject_cast<const QPushButton*>(object)) return TKind::PushButton;
-    if (qobject_cast<const QLabel*>(object)) return TKind::Label;
-    if (qobject_cast<const QScrollBar*>(object)) return TKind::ScrollBar;
-    if (qobject_cast<const QSlider*>(object)) return TKind::Slider;
-    if (qobject_cast<const QProgressBar*>(object)) return TKind::ProgressBar;
-    if (qobject_cast<const QTabBar*>(object)) return TKind::TabBar;
-    if (qobject_cast<const QGroupBox*>(object)) return TKind::GroupBox;
+    if (qobject_cast<const QAction*>(object))
+        return TKind::Action;
+    if (qobject_cast<const QMenu*>(object))
+        return TKind::Menu;
+    if (qobject_cast<const QMenuBar*>(object))
+        return TKind::MenuBar;
+    if (qobject_cast<const QCalendarWidget*>(object))
+        return TKind::Calendar;
+    if (qobject_cast<const QDateTimeEdit*>(object))
+        return TKind::DateTimeEdit;
+    if (qobject_cast<const QComboBox*>(object))
+        return TKind::ComboBox;
+    if (qobject_cast<const QPlainTextEdit*>(object))
+        return TKind::PlainTextEdit;
+    if (qobject_cast<const QLineEdit*>(object))
+        return TKind::LineEdit;
+    if (qobject_cast<const QListWidget*>(object))
+        return TKind::ListWidget;
+    if (qobject_cast<const QMdiArea*>(object))
+        return TKind::MdiArea;
+    if (qobject_cast<const QCheckBox*>(object))
+        return TKind::CheckBox;
+    if (qobject_cast<const QRadioButton*>(object))
+        return TKind::RadioButton;
+    if (qobject_cast<const QToolButton*>(object))
+        return TKind::ToolButton;
+    if (qobject_cast<const QPushButton*>(object))
+        return TKind::PushButton;
+    if (qobject_cast<const QLabel*>(object))
+        return TKind::Label;
+    if (qobject_cast<const QScrollBar*>(object))
+        return TKind::ScrollBar;
+    if (qobject_cast<const QSlider*>(object))
+        return TKind::Slider;
+    if (qobject_cast<const QProgressBar*>(object))
+        return TKind::ProgressBar;
+    if (qobject_cast<const QTabBar*>(object))
+        return TKind::TabBar;
+    if (qobject_cast<const QGroupBox*>(object))
+        return TKind::GroupBox;
     return TKind::Widget;
 }
 
@@ -396,12 +447,18 @@ std::vector<TWindowTree> SameTree;
 QWidget* MakeWidget(const TNode& node, QWidget* parent)
 {
     switch (node.Kind) {
-    case TKind::Label: return new QLabel(node.Text, parent);
-    case TKind::LineEdit: return new QLineEdit(node.Text, parent);
-    case TKind::PlainTextEdit: return new QPlainTextEdit(parent);
-    case TKind::PushButton: return new QPushButton(node.Text, parent);
-    case TKind::CheckBox: return new QCheckBox(node.Text, parent);
-    case TKind::RadioButton: return new QRadioButton(node.Text, parent);
+    case TKind::Label:
+        return new QLabel(node.Text, parent);
+    case TKind::LineEdit:
+        return new QLineEdit(node.Text, parent);
+    case TKind::PlainTextEdit:
+        return new QPlainTextEdit(parent);
+    case TKind::PushButton:
+        return new QPushButton(node.Text, parent);
+    case TKind::CheckBox:
+        return new QCheckBox(node.Text, parent);
+    case TKind::RadioButton:
+        return new QRadioButton(node.Text, parent);
     case TKind::ToolButton: {
         auto* button = new QToolButton(parent);
         button->setText(node.Text);
@@ -417,18 +474,29 @@ QWidget* MakeWidget(const TNode& node, QWidget* parent)
         list->addItems(node.Items);
         return list;
     }
-    case TKind::ScrollBar: return new QScrollBar(parent);
-    case TKind::Slider: return new QSlider(parent);
-    case TKind::ProgressBar: return new QProgressBar(parent);
-    case TKind::TabBar: return new QTabBar(parent);
-    case TKind::GroupBox: return new QGroupBox(node.Text, parent);
-    case TKind::MdiArea: return new QMdiArea(parent);
-    case TKind::DateTimeEdit: return new QDateTimeEdit(parent);
-    case TKind::Calendar: return new QCalendarWidget(parent);
-    case TKind::MenuBar: return new QMenuBar(parent);
-    case TKind::Menu: return new QMenu(node.Text, parent);
+    case TKind::ScrollBar:
+        return new QScrollBar(parent);
+    case TKind::Slider:
+        return new QSlider(parent);
+    case TKind::ProgressBar:
+        return new QProgressBar(parent);
+    case TKind::TabBar:
+        return new QTabBar(parent);
+    case TKind::GroupBox:
+        return new QGroupBox(node.Text, parent);
+    case TKind::MdiArea:
+        return new QMdiArea(parent);
+    case TKind::DateTimeEdit:
+        return new QDateTimeEdit(parent);
+    case TKind::Calendar:
+        return new QCalendarWidget(parent);
+    case TKind::MenuBar:
+        return new QMenuBar(parent);
+    case TKind::Menu:
+        return new QMenu(node.Text, parent);
     case TKind::Widget:
-    case TKind::Action: break;
+    case TKind::Action:
+        break;
     }
     auto* widget = new QWidget(parent);
     if (!parent)
@@ -522,8 +590,9 @@ void SameTreeInPlainQt(benchmark::State& state)
 std::string Display = "the offscreen platform";
 // The folder of this run: the programs' data and error output.
 std::filesystem::path RunFolder;
-// Starts of each program timed in one run.
-constexpr int StartsTimed = 15;
+// Starts of each program timed in one run; a brief run (CTest's, with a small
+// --benchmark_min_time) times three.
+int StartsTimed = 15;
 
 // An X server of the run's own for the programs started as processes, so that
 // their start includes mapping a real window; without Xvfb they start on the
@@ -638,7 +707,8 @@ std::string StartToFirstPaint(const char* program)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     // The error output is kept for a start that fails.
     const std::string errors = (RunFolder / "errors").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -690,22 +760,21 @@ double TimeOneStart(const char* program, std::string& error)
     return -1;
 }
 
-// The bare program's starts, each made just before one of the program's.
-std::vector<double> BareStarts;
-
-// Cold starts as processes, the program's and the bare program's in turn, so
-// that a load on the machine weighs on both alike. The first start of each
+// Cold starts as processes, the bare program's and the program's in turn in
+// every iteration, so that a load on the machine weighs on both alike; the
+// row times the program's (`ours`) or the bare program's. Each row starts
+// both itself, so rows may run in any order. A start counts only when the
+// program painted its window and ended by itself. The first start of each
 // (the program's first in this run's folders, where it installs its file
 // type) is not timed.
-void VarnimoProgram(benchmark::State& state)
+void StartsInTurn(benchmark::State& state, bool ours)
 {
     std::string error;
     if (TimeOneStart(BARE_QT_PROGRAM, error) < 0 || TimeOneStart(VARNIMO_PROGRAM, error) < 0) {
         state.SkipWithError(error.c_str());
         return;
     }
-    BareStarts.clear();
-    double ours = 0, bare = 0;
+    double oursTotal = 0, bareTotal = 0;
     for (auto _ : state) {
         const double b = TimeOneStart(BARE_QT_PROGRAM, error);
         const double v = b < 0 ? -1 : TimeOneStart(VARNIMO_PROGRAM, error);
@@ -713,24 +782,23 @@ void VarnimoProgram(benchmark::State& state)
             state.SkipWithError(error.c_str());
             return;
         }
-        BareStarts.push_back(b);
-        state.SetIterationTime(v);
-        ours += v;
-        bare += b;
+        state.SetIterationTime(ours ? v : b);
+        oursTotal += v;
+        bareTotal += b;
     }
-    state.counters["x_bare_program"] = ours / bare;
-    state.SetLabel(std::string("cold, as a process on ") + Display + ", interleaved with the bare program");
+    state.counters["x_bare_program"] = oursTotal / bareTotal;
+    state.SetLabel(std::string("cold, as a process on ") + Display + ", in turn with the " +
+                   (ours ? "bare program" : "program"));
 }
 
-// The bare program's starts timed in turn with the program's above.
+void VarnimoProgram(benchmark::State& state)
+{
+    StartsInTurn(state, true);
+}
+
 void BareQtProgram(benchmark::State& state)
 {
-    size_t i = 0;
-    for (auto _ : state)
-        state.SetIterationTime(i < BareStarts.size() ? BareStarts[i++] : 0);
-    if (BareStarts.empty())
-        state.SkipWithError("the program's starts did not run");
-    state.SetLabel("cold, each start made just before one of the program's");
+    StartsInTurn(state, false);
 }
 
 } // namespace
@@ -748,6 +816,9 @@ int main(int argc, char** argv)
     RunFolder = root;
     for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         setenv(name, (root / name).c_str(), 1);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1)
+            StartsTimed = 3;
     // The benchmark's own options first, so the program does not take them for
     // labels to open.
     benchmark::Initialize(&argc, argv);

@@ -69,8 +69,27 @@ const std::string& AnsiSample()
     return bytes;
 }
 
+// Before timing, each pair is checked to give the same text: ours and the
+// baseline the sample itself, or for UTF-7, which has no baseline of its own,
+// the sample back through ours and through the UTF-8 baseline alike.
+bool Same(benchmark::State& state, bool same)
+{
+    if (!same)
+        state.SkipWithError("ours and the baseline do not give the same text");
+    return same;
+}
+
+bool Utf8DecodesAlike(benchmark::State& state)
+{
+    const std::string utf8 = WideStringToUTF8(SampleText());
+    const QString qt = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return Same(state, UTF8ToWideString(utf8) == SampleText() && qt.toStdU16String() == SampleText());
+}
+
 void BM_Utf8ToUtf16_Layer(benchmark::State& state)
 {
+    if (!Utf8DecodesAlike(state))
+        return;
     const std::string utf8 = WideStringToUTF8(SampleText());
     for (auto _ : state)
         benchmark::DoNotOptimize(UTF8ToWideString(utf8));
@@ -80,6 +99,8 @@ BENCHMARK(BM_Utf8ToUtf16_Layer);
 
 void BM_Utf8ToUtf16_Baseline_QString(benchmark::State& state)
 {
+    if (!Utf8DecodesAlike(state))
+        return;
     const std::string utf8 = WideStringToUTF8(SampleText());
     for (auto _ : state)
         benchmark::DoNotOptimize(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
@@ -87,8 +108,33 @@ void BM_Utf8ToUtf16_Baseline_QString(benchmark::State& state)
 }
 BENCHMARK(BM_Utf8ToUtf16_Baseline_QString);
 
+// iconv's text of the ANSI sample.
+std::u16string IconvText(iconv_t cd, std::u16string& out)
+{
+    const std::string& ansi = AnsiSample();
+    char* in = const_cast<char*>(ansi.data());
+    size_t inLeft = ansi.size();
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = out.size() * 2;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    return std::u16string(out.data(), size_t(reinterpret_cast<char16_t*>(outPtr) - out.data()));
+}
+
+bool AnsiDecodesAlike(benchmark::State& state)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
+    std::u16string out(AnsiSample().size(), u'\0');
+    const std::u16string theirs = IconvText(cd, out);
+    iconv_close(cd);
+    return Same(state,
+                StringToWideStringEx(AnsiSample(), 1252) == theirs && theirs.size() == AnsiSample().size());
+}
+
 void BM_AnsiToUtf16_Layer(benchmark::State& state)
 {
+    if (!AnsiDecodesAlike(state))
+        return;
     const std::string& ansi = AnsiSample();
     for (auto _ : state)
         benchmark::DoNotOptimize(StringToWideStringEx(ansi, 1252));
@@ -98,25 +144,28 @@ BENCHMARK(BM_AnsiToUtf16_Layer);
 
 void BM_AnsiToUtf16_Baseline_Iconv(benchmark::State& state)
 {
+    if (!AnsiDecodesAlike(state))
+        return;
     const std::string& ansi = AnsiSample();
     iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
     std::u16string out(ansi.size(), u'\0');
-    for (auto _ : state) {
-        char* in = const_cast<char*>(ansi.data());
-        size_t inLeft = ansi.size();
-        char* outPtr = reinterpret_cast<char*>(out.data());
-        size_t outLeft = out.size() * 2;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        benchmark::DoNotOptimize(out.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IconvText(cd, out));
     iconv_close(cd);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ansi.size()));
 }
 BENCHMARK(BM_AnsiToUtf16_Baseline_Iconv);
 
+bool Utf7RoundTripsAsUtf8(benchmark::State& state)
+{
+    return Same(state, UTF7ToWideString(WideStringToUTF7(SampleText())) == SampleText() &&
+                           UTF8ToWideString(WideStringToUTF8(SampleText())) == SampleText());
+}
+
 void BM_Utf7Encode(benchmark::State& state)
 {
+    if (!Utf7RoundTripsAsUtf8(state))
+        return;
     const std::u16string& text = SampleText();
     for (auto _ : state)
         benchmark::DoNotOptimize(WideStringToUTF7(text));
@@ -126,6 +175,8 @@ BENCHMARK(BM_Utf7Encode);
 
 void BM_Utf7Decode(benchmark::State& state)
 {
+    if (!Utf7RoundTripsAsUtf8(state))
+        return;
     const std::string utf7 = WideStringToUTF7(SampleText());
     for (auto _ : state)
         benchmark::DoNotOptimize(UTF7ToWideString(utf7));
@@ -135,6 +186,8 @@ BENCHMARK(BM_Utf7Decode);
 
 void BM_Utf7_Baseline_Utf8Encode(benchmark::State& state)
 {
+    if (!Utf7RoundTripsAsUtf8(state))
+        return;
     const std::u16string& text = SampleText();
     for (auto _ : state)
         benchmark::DoNotOptimize(WideStringToUTF8(text));
@@ -157,8 +210,36 @@ const std::string& TenMegabyteFile()
     return path;
 }
 
+// The file's lines as QFile and a split give them.
+QStringList QtLines()
+{
+    QFile file(QString::fromStdString(TenMegabyteFile()));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+// The list holds the lines of the split, but for the empty one after the last
+// line break.
+bool LoadsAlike(benchmark::State& state)
+{
+    TUniStringList list;
+    list.LoadFromFile(QString::fromStdString(TenMegabyteFile()).toStdU16String());
+    QStringList lines = QtLines();
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    bool same = list.GetCount() == lines.size();
+    for (int i = 0; same && i < list.GetCount(); ++i)
+        same = list.Get(i) == lines[i].toStdU16String();
+    return Same(state, same);
+}
+
 void BM_LoadWideListFromFile(benchmark::State& state)
 {
+    if (!LoadsAlike(state))
+        return;
     const std::u16string name = QString::fromStdString(TenMegabyteFile()).toStdU16String();
     for (auto _ : state) {
         TUniStringList list;
@@ -171,16 +252,10 @@ BENCHMARK(BM_LoadWideListFromFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFile_Baseline_QFileSplit(benchmark::State& state)
 {
-    const QString name = QString::fromStdString(TenMegabyteFile());
-    for (auto _ : state) {
-        QFile file(name);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                                (bytes.size() - 2) / 2);
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        benchmark::DoNotOptimize(lines.size());
-    }
+    if (!LoadsAlike(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QtLines().size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(TenMegabyteFile())));
 }
 BENCHMARK(BM_LoadFile_Baseline_QFileSplit)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-// Table-driven; equal to KeywordCrcBitwise for every input.
+// Table-driven or folded; equal to KeywordCrcBitwise for every input.
 uint32_t KeywordCrc(const char* bytes, int32_t start, uint32_t length);
+// The same through tables alone, as on processors without a carry-less
+// multiply; KeywordCrc uses that where the processor has one.
+uint32_t KeywordCrcPortable(const char* bytes, int32_t start, uint32_t length);
 
 inline uint32_t KeywordCrc(std::string_view text)
 {

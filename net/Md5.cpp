@@ -16,29 +16,32 @@ inline uint32_t RotateLeft(uint32_t x, int n)
     return (x << n) | (x >> (32 - n));
 }
 
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z)
+// Each step waits for the one before it through b alone: what does not
+// depend on b (the word and the constant, and in G the half of the function
+// without b) is added to a first, so that only a few operations lie on the
+// chain from step to step. The compiler would fold the sums back into one
+// chain; an empty assembly statement keeps the early sum as it is.
+inline void Settled(uint32_t& value)
 {
-    return z ^ (x & (y ^ z));
-}
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z)
-{
-    return y ^ (z & (x ^ y));
-}
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z)
-{
-    return x ^ y ^ z;
-}
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z)
-{
-    return y ^ (x | ~z);
+    asm("" : "+r"(value));
 }
 
 #define MD5_STEP(f, a, b, c, d, x, t, s)                                                                     \
-    a += f(b, c, d) + (x) + (t);                                                                             \
+    a += (x) + (t);                                                                                          \
+    Settled(a);                                                                                              \
+    f(a, b, c, d);                                                                                           \
     a = RotateLeft(a, s) + b;
 
+#define F(a, b, c, d) a += (d) ^ ((b) & ((c) ^ (d)))
+// (b & d) | (c & ~d), two halves that never share a bit, so added in turn.
+#define G(a, b, c, d)                                                                                        \
+    a += (c) & ~(d);                                                                                         \
+    a += (b) & (d)
+#define H(a, b, c, d) a += (b) ^ ((c) ^ (d))
+#define I(a, b, c, d) a += (c) ^ ((b) | ~(d))
+
 // One block; `x` holds its 16 little-endian words.
-inline void Compress(uint32_t state[4], const uint32_t x[16])
+__attribute__((always_inline)) inline void Compress(uint32_t state[4], const uint32_t x[16])
 {
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
@@ -117,6 +120,10 @@ inline void Compress(uint32_t state[4], const uint32_t x[16])
 }
 
 #undef MD5_STEP
+#undef F
+#undef G
+#undef H
+#undef I
 
 // The 16 little-endian words of a 64-byte block.
 inline void LoadBlock(uint32_t words[16], const uint8_t* block)
@@ -125,6 +132,19 @@ inline void LoadBlock(uint32_t words[16], const uint8_t* block)
         const uint8_t* p = block + 4 * i;
         words[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
+}
+
+// Whole blocks straight from the input, the state kept in registers from
+// block to block; returns the bytes taken.
+size_t CompressBlocks(uint32_t state[4], const uint8_t* input, size_t blocks)
+{
+    uint32_t words[16], kept[4] = {state[0], state[1], state[2], state[3]};
+    for (size_t b = 0; b < blocks; ++b) {
+        LoadBlock(words, input + 64 * b);
+        Compress(kept, words);
+    }
+    std::memcpy(state, kept, sizeof kept);
+    return 64 * blocks;
 }
 
 inline void StoreWord(uint8_t* p, uint32_t word)
@@ -185,10 +205,7 @@ void MD5Update(TMD5Context& Context, const void* Data, size_t Len)
         std::memcpy(Context.Buffer + index, input, room);
         LoadBlock(words, Context.Buffer);
         Compress(Context.State, words);
-        for (i = room; i + 63 < Len; i += 64) {
-            LoadBlock(words, input + i);
-            Compress(Context.State, words);
-        }
+        i = room + CompressBlocks(Context.State, input + room, (Len - room) / 64);
         index = 0;
     }
     std::memcpy(Context.Buffer + index, input + i, Len - i);

@@ -57,42 +57,80 @@ void EncodeTail(const uint8_t* in, size_t rest, char* out)
     out[3] = '=';
 }
 
+// Each character's six bits already in their place within a group of four:
+// Place[k][c] for the k-th character. Any character outside the alphabet sets
+// bit 31, so one test of four whole groups finds it.
+struct PlaceTables {
+    std::array<std::array<uint32_t, 256>, 4> Place{};
+    constexpr PlaceTables()
+    {
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 256; ++c)
+                Place[size_t(k)][size_t(c)] = DecodeTable[size_t(c)] < 64
+                                                  ? uint32_t(DecodeTable[size_t(c)]) << (18 - 6 * k)
+                                                  : 0x80000000u;
+    }
+};
+constexpr PlaceTables Places;
+
+inline uint32_t GroupBits(const uint8_t* p)
+{
+    return Places.Place[0][p[0]] | Places.Place[1][p[1]] | Places.Place[2][p[2]] | Places.Place[3][p[3]];
+}
+
+// A group's three bytes as four, the fourth spare.
+inline void StoreGroup(uint32_t bits, char* out)
+{
+    const uint32_t bytes = __builtin_bswap32(bits << 8);
+    std::memcpy(out, &bytes, 4);
+}
+
 // The bytes of a group of `count` (2 to 4) characters.
-void EmitGroup(const uint8_t group[4], int count, AnsiString& out)
+void EmitGroup(const uint8_t group[4], int count, char*& out)
 {
     uint32_t bits = uint32_t(group[0]) << 18 | uint32_t(group[1]) << 12;
     if (count > 2)
         bits |= uint32_t(group[2]) << 6;
     if (count > 3)
         bits |= group[3];
-    out.push_back(char(bits >> 16));
+    *out++ = char(bits >> 16);
     if (count > 2)
-        out.push_back(char(bits >> 8));
+        *out++ = char(bits >> 8);
     if (count > 3)
-        out.push_back(char(bits));
+        *out++ = char(bits);
 }
 
-// The decoder behind both Base64Decode and TryBase64Decode: true when the
-// whole input was valid Base64.
-bool Decode(const AnsiString& S, AnsiString& out)
+// Decodes into `out`, which holds size / 4 * 3 + 4 bytes; returns true when
+// the whole input was valid Base64, and moves `out` past what it wrote.
+bool DecodeInto(const uint8_t* p, const uint8_t* end, char*& out)
 {
-    out.clear();
-    out.reserve(S.size() / 4 * 3 + 3);
-    const auto* p = reinterpret_cast<const uint8_t*>(S.data());
-    const auto* end = p + S.size();
     uint8_t group[4];
     int count = 0;
     while (p < end) {
-        // Whole groups without white space go the fast way.
-        if (count == 0 && end - p >= 4) {
-            uint8_t a = DecodeTable[p[0]], b = DecodeTable[p[1]], c = DecodeTable[p[2]],
-                    d = DecodeTable[p[3]];
-            if ((a | b | c | d) < 64) {
-                uint32_t bits = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | d;
-                char bytes[3] = {char(bits >> 16), char(bits >> 8), char(bits)};
-                out.append(bytes, 3);
-                p += 4;
-                continue;
+        // Whole groups without white space go the fast way, four at a time.
+        if (count == 0) {
+            while (end - p >= 16) {
+                const uint32_t a = GroupBits(p), b = GroupBits(p + 4), c = GroupBits(p + 8),
+                               d = GroupBits(p + 12);
+                if ((a | b | c | d) & 0x80000000u)
+                    break;
+                StoreGroup(a, out);
+                StoreGroup(b, out + 3);
+                StoreGroup(c, out + 6);
+                StoreGroup(d, out + 9);
+                out += 12;
+                p += 16;
+            }
+            if (p == end)
+                break;
+            if (end - p >= 4) {
+                const uint32_t bits = GroupBits(p);
+                if (!(bits & 0x80000000u)) {
+                    StoreGroup(bits, out);
+                    out += 3;
+                    p += 4;
+                    continue;
+                }
             }
         }
         uint8_t value = DecodeTable[*p++];
@@ -132,6 +170,19 @@ bool Decode(const AnsiString& S, AnsiString& out)
     if (count >= 2)
         EmitGroup(group, count, out);
     return count == 0;
+}
+
+// The decoder behind both Base64Decode and TryBase64Decode: true when the
+// whole input was valid Base64. `out` keeps its storage, so a caller that
+// decodes into the same string again faults in no fresh pages.
+bool Decode(const AnsiString& S, AnsiString& out)
+{
+    out.resize(S.size() / 4 * 3 + 4);
+    char* end = out.data();
+    const auto* p = reinterpret_cast<const uint8_t*>(S.data());
+    const bool valid = DecodeInto(p, p + S.size(), end);
+    out.resize(size_t(end - out.data()));
+    return valid;
 }
 
 } // namespace

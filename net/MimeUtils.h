@@ -34,7 +34,8 @@ AnsiString Base64Encode(const void* Data, size_t Len);
 // decoding.
 AnsiString Base64Decode(const AnsiString& S);
 // Strict decoding: false for any character outside the alphabet (white space
-// aside), misplaced padding or a length that is not a whole group.
+// aside), misplaced padding or a length that is not a whole group. Decoded
+// keeps its storage: decoding into the same string again allocates nothing.
 bool TryBase64Decode(const AnsiString& S, AnsiString& Decoded);
 
 // Base64 of a file, one line at a time. The stream is owned by the caller

@@ -108,6 +108,15 @@ TEST(ToolbarIcons, TheDesktopThemeFirstThenOurs)
     EXPECT_EQ(themed.pixel(12, 12), qRgb(255, 0, 0));
     // A name the theme lacks is still ours.
     EXPECT_EQ(Pixels(ThemeIcon("edit-copy", "edit-copy"), 24), Pixels(OwnIcon("edit-copy"), 24));
+
+    // A theme that has no pictures of its own takes those of the theme it
+    // inherits from.
+    const std::filesystem::path child = home.Root / "icons" / "childtheme";
+    std::filesystem::create_directories(child);
+    std::ofstream(child / "index.theme") << "[Icon Theme]\nName=childtheme\nInherits=testtheme\n";
+    QIcon::setThemeName("childtheme");
+    EXPECT_EQ(Pixels(ThemeIcon("document-new", "document-new"), 24).pixel(12, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixels(ThemeIcon("edit-copy", "edit-copy"), 24), Pixels(OwnIcon("edit-copy"), 24));
     QIcon::setThemeSearchPaths(savedPaths);
     QIcon::setThemeName(savedTheme);
 }

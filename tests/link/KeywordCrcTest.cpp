@@ -82,17 +82,22 @@ TEST(KeywordCrc, TableEqualsDefinitionForRandomStrings)
 
 TEST(KeywordCrc, TableEqualsDefinitionAtEveryStartAndRemainder)
 {
-    // Blocks of several bytes at once: every alignment of the first byte,
-    // every count of bytes left after the last whole block, and long runs
-    // of bytes with the high bit set, whose sign bits the blocks fold in.
+    // Blocks of several bytes at once, through the tables and folded by
+    // carry-less multiplies: every alignment of the first byte, every count
+    // of bytes left after the last whole block, and long runs of bytes with
+    // the high bit set, whose sign bits the blocks fold in.
     std::mt19937 random(7);
     std::string text(4200, '\0');
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = char(i < 2100 ? random() & 0xFF : 0x80 | (random() & 0x7F));
     for (int32_t start = 0; start < 40; ++start)
-        for (uint32_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 31u, 33u, 63u, 100u, 2048u, 4095u, 4160u}) {
+        for (uint32_t length :
+             {0u, 1u, 7u, 8u, 15u, 16u, 17u, 31u, 33u, 63u, 64u, 65u, 95u, 96u, 100u, 2048u, 4095u, 4160u}) {
             const std::string part = text.substr(size_t(start), length);
-            ASSERT_EQ(KeywordCrc(text.data(), start, length), ReferenceCrc(part))
+            const uint32_t expected = ReferenceCrc(part);
+            ASSERT_EQ(KeywordCrc(text.data(), start, length), expected)
+                << "start " << start << ", length " << length;
+            ASSERT_EQ(KeywordCrcPortable(text.data(), start, length), expected)
                 << "start " << start << ", length " << length;
         }
 }

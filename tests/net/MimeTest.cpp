@@ -134,6 +134,39 @@ TEST(Base64, DecodingBadInputNeverReadsPastIt)
     }
 }
 
+TEST(Base64, LongTextsComeBackWhateverTheirLengthBreaksAndStrangers)
+{
+    // Long texts go sixteen characters at a time: every length around those
+    // steps, with and without line breaks, into a string that held more.
+    std::mt19937 random(11);
+    AnsiString reused(4096, 'x');
+    for (size_t length = 0; length <= 200; ++length) {
+        AnsiString data(length, '\0');
+        for (char& c : data)
+            c = char(random());
+        const AnsiString encoded = Base64Encode(data);
+        EXPECT_EQ(Base64Decode(encoded), data) << length;
+        ASSERT_TRUE(TryBase64Decode(encoded, reused)) << length;
+        EXPECT_EQ(reused, data) << length;
+        AnsiString broken;
+        for (size_t i = 0; i < encoded.size(); i += 76)
+            broken += encoded.substr(i, 76) + "\r\n";
+        EXPECT_EQ(Base64Decode(broken), data) << length;
+    }
+    // A stranger at any place ends the decoding there: whole groups before it
+    // and the bytes a part group of two or three characters holds.
+    const AnsiString data = "forty-eight bytes, that are sixty-four in Base64";
+    const AnsiString encoded = Base64Encode(data);
+    for (size_t at = 0; at < encoded.size(); ++at) {
+        AnsiString text = encoded;
+        text.insert(at, "!");
+        const size_t expected = at / 4 * 3 + (at % 4 >= 2 ? at % 4 - 1 : 0);
+        EXPECT_EQ(Base64Decode(text), data.substr(0, expected)) << at;
+        AnsiString strict;
+        EXPECT_FALSE(TryBase64Decode(text, strict)) << at;
+    }
+}
+
 TEST(QuotedPrintable, EncodesAndSplitsAsMailNeeds)
 {
     struct Case {

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 
 namespace {
 
@@ -23,6 +26,59 @@ constexpr std::array<uint8_t, 256> Reversed = [] {
     }
     return table;
 }();
+
+#if defined(__SSE2__)
+// The sum of blue, green and red of four pixels (blue, green, red, any bytes)
+// in four 32-bit lanes.
+inline __m128i ChannelSums(__m128i pixels)
+{
+    const __m128i blueRed = _mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF)); // blue | red << 16
+    const __m128i green = _mm_and_si128(_mm_srli_epi32(pixels, 8), _mm_set1_epi32(0xFF));
+    return _mm_madd_epi16(_mm_add_epi16(blueRed, green), _mm_set1_epi16(1));
+}
+
+// Sixteen pixels' sums, four a lane, to their two bytes of bits.
+inline void StoreSixteen(__m128i a, __m128i b, __m128i c, __m128i d, int threshold, uint8_t flip,
+                         uint8_t* out)
+{
+    const __m128i limit = _mm_set1_epi32(threshold);
+    a = _mm_cmpgt_epi32(a, limit);
+    b = _mm_cmpgt_epi32(b, limit);
+    c = _mm_cmpgt_epi32(c, limit);
+    d = _mm_cmpgt_epi32(d, limit);
+    const int bits = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    out[0] = uint8_t(Reversed[size_t(bits & 0xFF)] ^ flip);
+    out[1] = uint8_t(Reversed[size_t(bits >> 8)] ^ flip);
+}
+#endif
+
+#if defined(__x86_64__)
+// 24-bit pixels sixteen at a time, each spread to 32 bits by a byte shuffle;
+// returns how many pixels it did (a multiple of sixteen).
+__attribute__((target("ssse3"))) int SumRuleBgr24(const uint8_t* in, uint8_t* out, int width, int threshold,
+                                                  uint8_t flip)
+{
+    // Pixels 0 to 3 of sixteen bytes, and the last four of the block from
+    // four bytes in, so that no load reads past the 48 bytes.
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i spreadLast = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    int x = 0;
+    for (; x + 16 <= width; x += 16, in += 48) {
+        const auto* p = reinterpret_cast<const __m128i*>(in);
+        const __m128i first = _mm_loadu_si128(p),
+                      last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32));
+        const __m128i middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)),
+                      third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 24));
+        StoreSixteen(ChannelSums(_mm_shuffle_epi8(first, spread)),
+                     ChannelSums(_mm_shuffle_epi8(middle, spread)),
+                     ChannelSums(_mm_shuffle_epi8(third, spread)),
+                     ChannelSums(_mm_shuffle_epi8(last, spreadLast)), threshold, flip, out + x / 8);
+    }
+    return x;
+}
+
+const bool HasByteShuffle = __builtin_cpu_supports("ssse3");
+#endif
 
 } // namespace
 
@@ -52,23 +108,11 @@ void TMonoRowRule::FromRgb32(const QRgb* in, uint8_t* out, int width) const
     if (BySum) {
         const uint8_t flip = Flip ? 0xFF : 0x00;
 #if defined(__SSE2__)
-        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF), greenByte = _mm_set1_epi32(0xFF);
-        const __m128i ones = _mm_set1_epi16(1), threshold = _mm_set1_epi32(Threshold);
-        // The sum of blue, green and red of four pixels in four 32-bit lanes.
-        auto sums = [&](__m128i pixels) {
-            const __m128i blueRed = _mm_and_si128(pixels, lowBytes); // blue | red << 16
-            const __m128i green = _mm_and_si128(_mm_srli_epi32(pixels, 8), greenByte);
-            return _mm_madd_epi16(_mm_add_epi16(blueRed, green), ones);
-        };
         for (; x + 16 <= width; x += 16) {
             const auto* p = reinterpret_cast<const __m128i*>(in + x);
-            const __m128i a = _mm_cmpgt_epi32(sums(_mm_loadu_si128(p)), threshold);
-            const __m128i b = _mm_cmpgt_epi32(sums(_mm_loadu_si128(p + 1)), threshold);
-            const __m128i c = _mm_cmpgt_epi32(sums(_mm_loadu_si128(p + 2)), threshold);
-            const __m128i d = _mm_cmpgt_epi32(sums(_mm_loadu_si128(p + 3)), threshold);
-            const int bits = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
-            out[x / 8] = uint8_t(Reversed[size_t(bits & 0xFF)] ^ flip);
-            out[x / 8 + 1] = uint8_t(Reversed[size_t(bits >> 8)] ^ flip);
+            StoreSixteen(ChannelSums(_mm_loadu_si128(p)), ChannelSums(_mm_loadu_si128(p + 1)),
+                         ChannelSums(_mm_loadu_si128(p + 2)), ChannelSums(_mm_loadu_si128(p + 3)), Threshold,
+                         flip, out + x / 8);
         }
 #endif
         for (; x < width; x += 8) {
@@ -98,7 +142,14 @@ void TMonoRowRule::FromRgb32(const QRgb* in, uint8_t* out, int width) const
 void TMonoRowRule::FromBgr24(const uint8_t* in, uint8_t* out, int width) const
 {
     const uint8_t flip = Flip ? 0xFF : 0x00;
-    for (int x = 0; x < width; x += 8) {
+    int x = 0;
+#if defined(__x86_64__)
+    if (BySum && HasByteShuffle) {
+        x = SumRuleBgr24(in, out, width, Threshold, flip);
+        in += 3 * x;
+    }
+#endif
+    for (; x < width; x += 8) {
         uint8_t byte = 0;
         const int count = width - x < 8 ? width - x : 8;
         for (int i = 0; i < count; ++i, in += 3) {
