@@ -4,6 +4,7 @@
 #include "label/FormDither.h"
 #include "label/FormLabel.h"
 #include "label/InternalFonts.h"
+#include "label/LabelDrawing.h"
 #include "label/LabelFormat.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectImage.h"
@@ -604,8 +605,8 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
     // out: stretching the printer-dot picture would drop or double bars.
     TBitmap screen;
     DrawBarcodeForDevice(label, object, zoom, screen, TModuleFit::PrinterScaled);
-    const int width = std::max(Pixels(object.GetRotatedWidth() * zoom), screen.GetWidth()) + 2 * margin;
-    const int height = std::max(Pixels(object.GetRotatedHeight() * zoom), screen.GetHeight()) + 2 * margin;
+    const int width = std::max(MmPixels(object.GetRotatedWidth(), zoom), screen.GetWidth()) + 2 * margin;
+    const int height = std::max(MmPixels(object.GetRotatedHeight(), zoom), screen.GetHeight()) + 2 * margin;
     SetImageSize(image, width, height);
     TCanvas* canvas = BitmapOf(image)->Canvas;
     ClearWhite(canvas, width, height);
@@ -635,8 +636,8 @@ BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, 
 
 void DrawGraphicToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin, int zoom)
 {
-    const int width = Pixels(object.GetRotatedWidth() * zoom + 2 * margin);
-    const int height = Pixels(object.GetRotatedHeight() * zoom + 2 * margin);
+    const int width = MmPixels(object.GetRotatedWidth(), zoom) + 2 * margin;
+    const int height = MmPixels(object.GetRotatedHeight(), zoom) + 2 * margin;
     SetImageSize(image, width, height);
     if (!object.SourceImage)
         return;
