@@ -36,7 +36,9 @@ bool FindWorkArea(const QImage& shot, int& x0, int& y0)
 constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
 constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
 // Drop-down buttons of the arrange tool bar, where the layout puts them.
-constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
+constexpr std::pair<int, int> AlignButton{56, 72}, ArrangeButton{109, 72}, RotateButton{161, 72};
+// The zoom buttons at the end of the arrange tool bar.
+constexpr std::pair<int, int> ZoomInButton{351, 72}, ZoomOutButton{383, 72};
 
 // Black pixels inside a rectangle of the screenshot.
 int Ink(const QImage& shot, int left, int top, int right, int bottom)
@@ -167,6 +169,48 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
     // The rectangle, nudged with the ellipse as part of the selection, stays at 7 mm.
     EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
+}
+
+// White pixels across a row of the label window: the label's width there,
+// less the grid's dots.
+int WhiteAcross(const QImage& shot, int row)
+{
+    int count = 0;
+    for (int x = 0; row >= 0 && row < shot.height() && x < shot.width(); ++x)
+        count += (shot.pixel(x, row) & 0xFFFFFF) == 0xFFFFFF;
+    return count;
+}
+
+// A drop-down of the arrange tool bar, once an item of it is chosen, leaves
+// the bar's next click to the button clicked: Z+ and Z- zoom at once.
+TEST_F(LabelEditor, AfterAnArrangeDropDownTheBarsButtonsTakeTheirOwnClicks)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    ASSERT_TRUE(NewLabelShown()) << "no label window";
+    Tool(5);
+    X.Drag(Window, PX(5), PY(20), PX(25), PY(30));
+    X.PressKey(Window, KeyF2);
+    Pause(300);
+    X.Click(Window, PX(15), PY(20.2));
+    // A row across the label below the rectangle, off the grid's rows at zoom 6 to 8.
+    const int row = AreaY + 47;
+    const int atZoom6 =
+        WhiteAcross(ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > 200; }), row);
+    ASSERT_GT(atZoom6, 200);
+    int step = 0;
+    for (const auto& dropDown : {RotateButton, ArrangeButton}) {
+        SCOPED_TRACE(dropDown == RotateButton ? "after Rotate" : "after Arrange");
+        DropDown(dropDown, 1);
+        X.Click(Window, ZoomInButton.first, ZoomInButton.second);
+        const QImage shot = ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > atZoom6 + 30; });
+        Save(shot, "editor-zoom-after-drop-down-" + std::to_string(++step) + ".png");
+        EXPECT_GT(WhiteAcross(shot, row), atZoom6 + 30) << "Z+ did not zoom in";
+        X.Click(Window, ZoomOutButton.first, ZoomOutButton.second);
+        EXPECT_NEAR(
+            WhiteAcross(ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) < atZoom6 + 10; }), row),
+            atZoom6, 10)
+            << "Z- did not zoom out";
+    }
 }
 
 // Pixels that match inside a rectangle of the screenshot.
