@@ -441,6 +441,73 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     EXPECT_GT(Runs(shot, RulerCream, roomWidth / 2, stacked[0].first + 2).size(), 0u);
 }
 
+// The first white pixel of a row between two columns: where the label
+// begins in a window's strip of the screen; -1 when none is there.
+int FirstWhite(const QImage& shot, int row, int from, int to)
+{
+    for (int x = std::max(0, from); x < std::min(to, shot.width()); ++x)
+        if ((shot.pixel(x, row) & 0xFFFFFF) == 0xFFFFFF)
+            return x;
+    return -1;
+}
+
+// Label windows tiled side by side, each narrower than its label, scroll
+// sideways: with the wheel and with their horizontal scroll bar. Not yet:
+// the bar is made and shown, but the window's frame lays its client out
+// without the bar's room when the windows are tiled, and the horizontal
+// wheel reaches no window.
+TEST_F(LabelEditor, DISABLED_TiledWindowsNarrowerThanTheirLabelScrollSideways)
+{
+    for (int i = 0; i < 4; ++i) {
+        X.PressKey(Window, 'n', {KeyControl});
+        Pause(800);
+    }
+    ASSERT_TRUE(NewLabelShown());
+    X.Click(Window, WindowMenu.first, WindowMenu.second);
+    Pause(400);
+    X.TypeText(0, "v");
+    QImage shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 100).second.size() == 4; });
+    Save(shot, "tile-narrow-windows.png");
+    const auto [rulerRow, rulers] = RulerRow(shot, 100);
+    ASSERT_EQ(rulers.size(), 4u) << "not four windows side by side";
+    // The first window: where its label begins a little below its ruler.
+    const int left = rulers[0].first, right = rulers[0].first + rulers[0].second;
+    const int row = rulerRow + 100;
+    const int labelStart = FirstWhite(shot, row, left + 20, right);
+    ASSERT_GT(labelStart, left) << "no label in the first window";
+    ASSERT_LT(right - left, 320 + 32) << "the window is not narrower than its label";
+
+    // The wheel sideways (buttons 6 and 7) over the window's label.
+    X.MoveMouse(Window, (left + right) / 2, row + 40);
+    for (int i = 0; i < 5; ++i) {
+        X.Button(true, 7);
+        X.Button(false, 7);
+    }
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 20, right) < labelStart - 10; });
+    Save(shot, "tile-narrow-wheel.png");
+    EXPECT_LT(FirstWhite(shot, row, left + 20, right), labelStart - 10)
+        << "the wheel did not scroll sideways";
+    for (int i = 0; i < 5; ++i) {
+        X.Button(true, 6);
+        X.Button(false, 6);
+    }
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 20, right) == labelStart; });
+    ASSERT_EQ(FirstWhite(shot, row, left + 20, right), labelStart) << "the wheel did not scroll back";
+
+    // The scroll bar along the window's foot: a click near its right end
+    // moves the view a page right. The foot is the lowest row of the work
+    // area's grey in the window's strip, and the bar lies just below it.
+    int foot = -1;
+    for (int y = row; y < shot.height(); ++y)
+        if ((shot.pixel(left + 40, y) & 0xFFFFFF) == (e2e::WorkArea & 0xFFFFFF))
+            foot = y;
+    ASSERT_GT(foot, row);
+    X.Click(Window, right - 30, foot + 8);
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 20, right) < labelStart - 10; });
+    Save(shot, "tile-narrow-scroll-bar.png");
+    EXPECT_LT(FirstWhite(shot, row, left + 20, right), labelStart - 10) << "the scroll bar did not scroll";
+}
+
 // The label area of a screenshot (the white label and a little around it).
 QImage LabelArea(const QImage& shot, int x, int y)
 {
