@@ -827,9 +827,10 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             return;
         }
         const TLabelName before = NameOf(*label);
+        // The file holds the new name as the label's title; the caption
+        // shows it once the file is written.
         label->FileName = chosen;
         label->Title = TitleFromFileName(chosen);
-        label->UpdateCaption();
         label->HasFile = 1;
         // A file that was never written is not the label's: it keeps its old
         // name and stays modified.
@@ -840,6 +841,7 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             label->Invalidate();
             return;
         }
+        label->UpdateCaption();
         label->LabelModified = 0;
         Saving = false;
         label->Invalidate();
@@ -890,11 +892,13 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     const auto openBefore = Documents.OpenFiles;
     Documents.RemoveOpenFile(label->FileName);
     Documents.StoreOpenFile(chosen);
+    // The file holds the new name as the label's title; the caption shows it
+    // once the file is written.
     label->FileName = chosen;
     label->Title = TitleFromFileName(chosen);
-    label->UpdateCaption();
     label->HasFile = 1;
     if (WriteActiveLabel(this, chosen)) {
+        label->UpdateCaption();
         label->LabelModified = 0;
     } else {
         // Nothing was written: the label is still the old file's, and modified.

@@ -393,12 +393,20 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     AddRectangle(label, 1, 1);
     const AnsiString title = label->Title;
     const WideString caption = label->GetCaption();
+    // The caption while the box about the failure is open: still the old one.
+    std::vector<WideString> captionsAtBoxes;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        Boxes.push_back(request);
+        captionsAtBoxes.push_back(label->GetCaption());
+        return IDOK;
+    });
     // A folder that does not exist: nothing is written, the label stays
     // modified and keeps its name, its title and its window caption.
     FileAnswers = {(home.Home() / "missing" / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
     EXPECT_EQ(label->LabelModified, 1);
-    EXPECT_FALSE(Boxes.empty());
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(captionsAtBoxes, std::vector<WideString>(Boxes.size(), caption));
     EXPECT_TRUE(label->FileName.empty());
     EXPECT_EQ(label->Title, title);
     EXPECT_EQ(label->HasFile, 0);
@@ -420,11 +428,14 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     const bool writable = std::ofstream(locked / "probe").good();
     AddRectangle(label, 5, 5);
     const AnsiString saved = label->FileName;
+    const WideString savedCaption = label->GetCaption();
     Boxes.clear();
+    captionsAtBoxes.clear();
     FileAnswers = {(writable ? home.Home() / "missing" / "Other.VNL" : locked / "Other.VNL").string()};
     FormMain->ToolButtonSaveAsClick(FormMain);
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_FALSE(Boxes.empty());
+    EXPECT_EQ(captionsAtBoxes, std::vector<WideString>(Boxes.size(), savedCaption));
     EXPECT_EQ(label->LabelModified, 1);
     EXPECT_EQ(label->FileName, saved);
     EXPECT_EQ(label->Title, "New");
@@ -790,3 +801,4 @@ TEST_F(MainWindowTest, FieldBordersComeAndGoWithThePreferenceAndLeaveNothingBehi
 }
 
 } // namespace
+
