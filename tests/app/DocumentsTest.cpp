@@ -60,12 +60,13 @@ TEST(LabelDocuments, RecentFilesKeepTheirCountAndOrder)
     TLabelDocuments documents;
     for (int i = 1; i <= 10; ++i)
         EXPECT_TRUE(documents.UpdateRecentFiles("/labels/L" + std::to_string(i) + ".VNL"));
-    EXPECT_EQ(documents.RecentFiles[0], "/labels/l10.vnl");
-    EXPECT_EQ(documents.RecentFiles[7], "/labels/l3.vnl");
+    // Kept as written: a file named ".VNL" is not shown as ".vnl".
+    EXPECT_EQ(documents.RecentFiles[0], "/labels/L10.VNL");
+    EXPECT_EQ(documents.RecentFiles[7], "/labels/L3.VNL");
     // A name already there, in any case, leaves the list alone.
     EXPECT_FALSE(documents.UpdateRecentFiles("/LABELS/L5.vnl"));
-    EXPECT_EQ(documents.RecentFiles[0], "/labels/l10.vnl");
-    EXPECT_EQ(documents.RecentCaption(0), "&1. /labels/l10.vnl");
+    EXPECT_EQ(documents.RecentFiles[0], "/labels/L10.VNL");
+    EXPECT_EQ(documents.RecentCaption(0), "&1. /labels/L10.VNL");
     TLabelDocuments empty;
     EXPECT_EQ(empty.RecentCaption(7), "&8. ");
 }
@@ -457,7 +458,7 @@ TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
     FileAnswers = {first.string()};
     FormMain->ToolButtonSaveClick(FormMain);
     ASSERT_TRUE(std::filesystem::exists(first));
-    EXPECT_EQ(FormMain->Documents.RecentFiles[0], AnsiLowerCase(first.string()));
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], first.string());
     label->Close();
     guitest::Settle();
     EXPECT_EQ(OpenLabelCount, 0);
@@ -620,7 +621,7 @@ TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
     FormMain->ReadSettings();
     EXPECT_TRUE(FormMain->Crosshairs1->GetChecked());
     EXPECT_FALSE(FormMain->Grid1->GetChecked());
-    EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/one.vnl");
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/One.VNL");
     EXPECT_EQ(Preferences.GridSize, 0);
     Preferences = TPreferences();
 }
