@@ -1087,8 +1087,9 @@ void TFormMain::Nonvisualdata1Click(TObject*)
 
 void TFormMain::ClearObjectInfo()
 {
-    for (const char* name : {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelType",
-                             "_LabelLineWidth", "_LabelRotation"})
+    for (const char* name :
+         {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelType", "_LabelLineWidth",
+          "_LabelRotation", "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
         if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
             label->SetCaption("");
 }

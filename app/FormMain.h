@@ -105,7 +105,7 @@ public:
     void Barcode1Click(TObject* Sender);
     void Size1Click(TObject* Sender);
     void Nonvisualdata1Click(TObject* Sender);
-    void ClearObjectInfo();
+    void ClearObjectInfo() override;
 
     // Arrangement.
     void ToolButtonAlignLeftClick(TObject* Sender);

@@ -21,6 +21,7 @@
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
@@ -803,3 +804,44 @@ TEST_F(MainWindowTest, FieldBordersComeAndGoWithThePreferenceAndLeaveNothingBehi
 
 } // namespace
 
+namespace {
+
+// What the main window's object read-out says: type, X, width.
+std::string ReadOut()
+{
+    std::string text;
+    for (const char* name : {"_LabelType", "_LabelX", "_LabelWidth"})
+        if (auto* label = qobject_cast<TLabel*>(FormMain->FindComponent(name)))
+            text += label->GetCaption() + "|";
+    return text;
+}
+
+} // namespace
+
+// The read-out tells of the active label's current object: a new label, the
+// label that comes back when another closes, and no label at all each show
+// their own.
+TEST_F(MainWindowTest, TheObjectReadOutFollowsTheActiveLabel)
+{
+    const std::string empty = ReadOut();
+    TFormLabel* first = NewLabel();
+    ASSERT_NE(first, nullptr);
+    const int slot = AddRectangle(first, 3, 4, 12, 5);
+    first->CurrentImage = first->Objects[size_t(slot)].Image;
+    DrawObject(first, first->CurrentImage, 1);
+    const std::string rectangle = ReadOut();
+    ASSERT_NE(rectangle, empty);
+
+    TFormLabel* second = NewLabel();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(ReadOut(), empty) << "a new label shows another label's object";
+    second->Close();
+    guitest::Settle();
+    ASSERT_EQ(ActiveLabel, first);
+    EXPECT_EQ(ReadOut(), rectangle);
+    first->LabelModified = 0;
+    first->Close();
+    guitest::Settle();
+    ASSERT_EQ(OpenLabelCount, 0);
+    EXPECT_EQ(ReadOut(), empty) << "a closed label's object is still shown";
+}
