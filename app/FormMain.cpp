@@ -485,15 +485,27 @@ void TFormMain::FormCreate(TObject*)
     if (FileExists("logo.ico"))
         StartupStep("logo.ico", [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
     if (FileExists("about.bmp"))
-        StartupStep("about.bmp", [this] {
-            if (auto* images = _ToolBarMain->GetImages()) {
-                auto* bitmap = new TBitmap();
-                bitmap->LoadFromFile("about.bmp");
-                images->Replace(14, bitmap, nullptr);
-                delete bitmap;
-            }
-        });
+        StartupStep("about.bmp", [this] { ShowOwnAboutPicture("about.bmp"); });
     SetWindowState(wsMaximized);
+}
+
+void TFormMain::ShowOwnAboutPicture(const AnsiString& fileName)
+{
+    // The About button's own picture, wherever the tool bar's list holds it,
+    // scaled to the list's size.
+    TToolButton* about = Button("ToolButtonAbout");
+    TImageList* images = about && about->ToolBar() ? about->ToolBar()->GetImages() : nullptr;
+    if (!images || about->GetImageIndex() < 0 || about->GetImageIndex() >= images->Count())
+        return;
+    TBitmap picture;
+    picture.LoadFromFile(fileName);
+    if (picture.Empty())
+        return;
+    TBitmap fitted;
+    fitted.SetImage(picture.ToImage().scaled(images->GetWidth(), images->GetHeight(), Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation));
+    images->Replace(about->GetImageIndex(), &fitted, nullptr);
+    about->Invalidate();
 }
 
 void TFormMain::StartupStep(const char* what, const std::function<void()>& step)

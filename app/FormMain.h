@@ -221,6 +221,8 @@ private:
     // Runs one step of the start-up; a failure is noted and the next step runs.
     void StartupStep(const char* what, const std::function<void()>& step);
     void ShowStartupProblems();
+    // A picture of the user's own ("about.bmp" in the data folder) on the About button.
+    void ShowOwnAboutPicture(const AnsiString& fileName);
     TImage* LoadPictureForLabel(const AnsiString& fileName, TComponent* owner);
 
     uint8_t FirstShow = 1;
