@@ -111,7 +111,7 @@ bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
     fileName = WideToAnsi(chosen);
     if (AnsiToWide(fileName) == chosen)
         return true;
-    LabelShowMessage(u"The file name \"" + chosen +
+    LabelShowWarning(u"The file name \"" + chosen +
                      u"\" has characters that label file names cannot hold. Please choose another name.");
     return false;
 }
@@ -527,7 +527,7 @@ void TFormMain::ShowStartupProblems()
     for (const AnsiString& problem : StartupProblems)
         text += problem + "\n";
     StartupProblems.clear();
-    LabelShowMessage(AnsiToWide(text));
+    LabelShowWarning(AnsiToWide(text));
 }
 
 void TFormMain::FormShow(TObject*)
@@ -696,7 +696,7 @@ void TFormMain::ToolButtonNewClick(TObject*)
     ResizeLabel(ActiveLabel);
     _Timer1->SetEnabled(true);
     if (!problem.empty())
-        LabelShowMessage(AnsiToWide(problem));
+        LabelShowWarning(AnsiToWide(problem));
 }
 
 TPrinterGeometry TFormMain::TakeSelectedPrinterGeometry(AnsiString* problem)
@@ -712,7 +712,7 @@ bool TFormMain::CreateBlankLabel()
 {
     TTraceScope trace("Create Blank Label");
     if (OpenLabelCount >= MaxOpenLabels) {
-        LabelShowMessage(MessageTexts[MessageOnlyNine]);
+        LabelShowWarning(MessageTexts[MessageOnlyNine]);
         RepaintActiveLabel();
         return false;
     }
@@ -756,18 +756,18 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
     if (fileName.empty())
         return false;
     if (!FileExists(fileName)) {
-        LabelShowMessage(MessageTexts[MessageFileNotFound]);
+        LabelShowError(MessageTexts[MessageFileNotFound]);
         return false;
     }
     if (Documents.StoreOpenFile(fileName)) {
-        LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
+        LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
         return false;
     }
     AnsiString bytes;
     const LabelFileProblem problem = ReadLabelFile(fileName, bytes);
     if (problem != LabelFileProblem::None) {
         Documents.RemoveOpenFile(fileName);
-        LabelShowMessage(LabelFileProblemText(problem, fileName));
+        LabelShowError(LabelFileProblemText(problem, fileName));
         return false;
     }
     if (!CreateBlankLabel()) {
@@ -786,7 +786,7 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
         label->LabelModified = 0;
         label->Close();
         Documents.RemoveOpenFile(fileName);
-        LabelShowMessage(PicturesTooLargeText(fileName));
+        LabelShowError(PicturesTooLargeText(fileName));
         return false;
     }
     label->LabelModified = 0;
@@ -893,7 +893,7 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
         // would then save over each other.
         for (const AnsiString& open : Documents.OpenFiles)
             if (!open.empty() && open == AnsiLowerCase(chosen)) {
-                LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
+                LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
                 return;
             }
     }
@@ -952,7 +952,7 @@ void TFormMain::DropFiles(const std::vector<AnsiString>& files)
             ::DefaultLineWidth, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
         delete picture;
         if (slot < 0) {
-            LabelShowMessage(MessageTexts[40]);
+            LabelShowWarning(MessageTexts[40]);
             break;
         }
         DrawObject(ActiveLabel, ActiveLabel->Objects[size_t(slot)].Image, 0);
@@ -977,7 +977,7 @@ TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* o
             delete bitmap;
         }
     } catch (const Exception& e) {
-        LabelShowMessage(AnsiToWide(fileName + ": " + e.Message));
+        LabelShowError(AnsiToWide(fileName + ": " + e.Message));
         return nullptr;
     }
     FormDither->ShowModal();
@@ -1054,7 +1054,7 @@ void TFormMain::ToolButtonPasteClick(TObject*)
     const TPoint mouse = label->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
     PlacePastedObjects(label, mouse.X, mouse.Y);
     if (!whole)
-        LabelShowMessage(u"Some graphics were not pasted: the label's pictures would take more than " +
+        LabelShowWarning(u"Some graphics were not pasted: the label's pictures would take more than " +
                          AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) + u" MB of memory together.");
 }
 
@@ -1363,7 +1363,7 @@ void TFormMain::ReadSettings()
 void TFormMain::WriteSettings()
 {
     if (!WriteSettingsFile(CurrentSettings()))
-        LabelShowMessage(u"The settings could not be written to \"Varnimo.INI\".");
+        LabelShowError(u"The settings could not be written to \"Varnimo.INI\".");
 }
 
 // ---------------------------------------------------------------- languages and help

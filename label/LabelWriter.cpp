@@ -419,7 +419,7 @@ bool WriteLabel(TComponent* /*owner*/, const AnsiString& fileName, int32_t mode)
     if (mode == wmSave && LabelHost()->CreateBackupLabels())
         KeepBackup(fileName);
     if (!ReplaceFileContents(NativePathFromAnsi(fileName), text.Text)) {
-        LabelShowMessage(LabelWriteFailureText(fileName, GetLastError()));
+        LabelShowError(LabelWriteFailureText(fileName, GetLastError()));
         return false;
     }
     if (mode == wmSave)

@@ -242,7 +242,7 @@ void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object,
         // until the field is changed, which marks it modified again.
         if (object.Modified) {
             object.Modified = 0;
-            LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+            LabelShowError(MessageTexts[MessageTextGenerationError]);
         }
         if (ActiveLabel)
             ActiveLabel->Invalidate();

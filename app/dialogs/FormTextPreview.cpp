@@ -570,7 +570,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
             // The printer reads the quantity as a number: a sign would break every redraw.
             if (RadioGroupAdvance->GetItemIndex() != daNone &&
                 !IsValidAdvanceQuantity(WideToAnsi(LabeledEditAdvanceQuantity->GetText()))) {
-                LabelShowMessage(LabeledEditAdvanceQuantity->GetHint());
+                LabelShowWarning(LabeledEditAdvanceQuantity->GetHint());
                 return;
             }
             BuildDateTimeField();
@@ -589,7 +589,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
             return;
         }
     } catch (const EConvertError& error) {
-        LabelShowMessage(AnsiToWide(error.Message));
+        LabelShowWarning(AnsiToWide(error.Message));
         return;
     }
     if (!variable && IsBlankFieldText(GetFieldText())) {

@@ -306,6 +306,7 @@ TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
     EXPECT_EQ(OpenLabelCount, 9);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, MessageTexts[37]);
+    EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, UINT(MB_ICONWARNING));
     EXPECT_EQ(ActiveLabel->Title, "Untitled9");
 }
 
@@ -409,6 +410,7 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     EXPECT_EQ(label->LabelModified, 1);
     ASSERT_FALSE(Boxes.empty());
     EXPECT_EQ(captionsAtBoxes, std::vector<WideString>(Boxes.size(), caption));
+    EXPECT_EQ(Boxes.back().Flags & MB_ICONMASK, UINT(MB_ICONERROR)) << "the failure has no error sign";
     EXPECT_TRUE(label->FileName.empty());
     EXPECT_EQ(label->Title, title);
     EXPECT_EQ(label->HasFile, 0);
