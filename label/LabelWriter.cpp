@@ -383,6 +383,9 @@ WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error)
         heading = u"Problem writing file.";
         break;
     }
+    // No access says all there is: the system's own words for it are another platform's.
+    if (error == ERROR_ACCESS_DENIED)
+        return heading + u"\n" + AnsiToWide(fileName);
     return heading + u"\n" + AnsiToWide(fileName) + u": " + AnsiToWide(SysErrorMessage(error));
 }
 

@@ -167,7 +167,7 @@ const std::array<const char16_t*, PrinterMessageTextCount> EnglishTexts = {
     /* 151 */ u"Should the low ink/foil warning signal be active high or low",
     /* 152 */ u"",
     /* 153 */ u"Problem writing to registry. No access. Login as administrator.",
-    /* 154 */ u"Problem writing file. No access. Login as administrator.",
+    /* 154 */ u"Problem writing file. No access. Choose another folder or ask an administrator for access.",
     /* 155 */ u"Indexing - Adjust the foil gap between prints ( in 1/12mm )",
     /* 156 */ u"",
     /* 157 */ u"",

@@ -428,7 +428,8 @@ TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
 }
 
 // Each cause of a failed save has its own first line; the file and the
-// system's words follow.
+// system's words follow, except for no access, which the first line says in
+// words true here (not another platform's "Access is denied.").
 TEST(LabelWriteFailure, EachCauseHasItsOwnFirstLine)
 {
     const struct {
@@ -442,6 +443,11 @@ TEST(LabelWriteFailure, EachCauseHasItsOwnFirstLine)
     };
     for (const auto& c : cases) {
         const std::string text = WideToAnsi(LabelWriteFailureText("/labels/A.VNL", c.error));
+        if (c.error == ERROR_ACCESS_DENIED) {
+            EXPECT_EQ(text, c.first + "\n/labels/A.VNL");
+            EXPECT_EQ(text.find("administrator."), std::string::npos) << text;
+            continue;
+        }
         EXPECT_EQ(text, c.first + "\n/labels/A.VNL: " + SysErrorMessage(c.error));
     }
 }
