@@ -207,6 +207,8 @@ const std::vector<TAddedText> AddedTexts = {
     // 370 .. 409: the diagnostics window.
 
     // 410 .. 449: the label editor, the main window and its dialogs.
+    {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},
+    {411, u"No backup was made: \"%0:s\" could not be written."},
 
     // 450 .. 479: the widget layer and the platform underneath.
 };
