@@ -36,8 +36,10 @@ bool FindWorkArea(const QImage& shot, int& x0, int& y0)
 constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
 constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
 // Drop-down buttons of the arrange tool bar, where the layout puts them.
-constexpr std::pair<int, int> AlignButton{56, 72}, ArrangeButton{109, 72}, RotateButton{161, 72};
-// The zoom buttons at the end of the arrange tool bar.
+constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
+// Their arrows, which open the menu as the button goes down; the zoom
+// buttons at the end of the arrange tool bar.
+constexpr std::pair<int, int> ArrangeArrow{130, 72}, RotateArrow{182, 72};
 constexpr std::pair<int, int> ZoomInButton{351, 72}, ZoomOutButton{383, 72};
 
 // Black pixels inside a rectangle of the screenshot.
@@ -198,9 +200,13 @@ TEST_F(LabelEditor, AfterAnArrangeDropDownTheBarsButtonsTakeTheirOwnClicks)
         WhiteAcross(ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > 200; }), row);
     ASSERT_GT(atZoom6, 200);
     int step = 0;
-    for (const auto& dropDown : {RotateButton, ArrangeButton}) {
-        SCOPED_TRACE(dropDown == RotateButton ? "after Rotate" : "after Arrange");
-        DropDown(dropDown, 1);
+    for (const auto& dropDown : {RotateArrow, ArrangeArrow}) {
+        SCOPED_TRACE(dropDown == RotateArrow ? "after Rotate" : "after Arrange");
+        // The menu's first item, chosen with the mouse just below the arrow.
+        X.Click(Window, dropDown.first, dropDown.second);
+        Pause(300);
+        X.Click(Window, dropDown.first - 10, dropDown.second + 30);
+        Pause(500);
         X.Click(Window, ZoomInButton.first, ZoomInButton.second);
         const QImage shot = ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > atZoom6 + 30; });
         Save(shot, "editor-zoom-after-drop-down-" + std::to_string(++step) + ".png");
