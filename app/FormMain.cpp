@@ -111,7 +111,7 @@ bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
     fileName = WideToAnsi(chosen);
     if (AnsiToWide(fileName) == chosen)
         return true;
-    LabelShowMessage(u"The file name \"" + chosen +
+    LabelShowWarning(u"The file name \"" + chosen +
                      u"\" has characters that label file names cannot hold. Please choose another name.");
     return false;
 }
@@ -485,15 +485,27 @@ void TFormMain::FormCreate(TObject*)
     if (FileExists("logo.ico"))
         StartupStep("logo.ico", [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
     if (FileExists("about.bmp"))
-        StartupStep("about.bmp", [this] {
-            if (auto* images = _ToolBarMain->GetImages()) {
-                auto* bitmap = new TBitmap();
-                bitmap->LoadFromFile("about.bmp");
-                images->Replace(14, bitmap, nullptr);
-                delete bitmap;
-            }
-        });
+        StartupStep("about.bmp", [this] { ShowOwnAboutPicture("about.bmp"); });
     SetWindowState(wsMaximized);
+}
+
+void TFormMain::ShowOwnAboutPicture(const AnsiString& fileName)
+{
+    // The About button's own picture, wherever the tool bar's list holds it,
+    // scaled to the list's size.
+    TToolButton* about = Button("ToolButtonAbout");
+    TImageList* images = about && about->ToolBar() ? about->ToolBar()->GetImages() : nullptr;
+    if (!images || about->GetImageIndex() < 0 || about->GetImageIndex() >= images->Count())
+        return;
+    TBitmap picture;
+    picture.LoadFromFile(fileName);
+    if (picture.Empty())
+        return;
+    TBitmap fitted;
+    fitted.SetImage(picture.ToImage().scaled(images->GetWidth(), images->GetHeight(), Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation));
+    images->Replace(about->GetImageIndex(), &fitted, nullptr);
+    about->Invalidate();
 }
 
 void TFormMain::StartupStep(const char* what, const std::function<void()>& step)
@@ -515,7 +527,7 @@ void TFormMain::ShowStartupProblems()
     for (const AnsiString& problem : StartupProblems)
         text += problem + "\n";
     StartupProblems.clear();
-    LabelShowMessage(AnsiToWide(text));
+    LabelShowWarning(AnsiToWide(text));
 }
 
 void TFormMain::FormShow(TObject*)
@@ -684,7 +696,7 @@ void TFormMain::ToolButtonNewClick(TObject*)
     ResizeLabel(ActiveLabel);
     _Timer1->SetEnabled(true);
     if (!problem.empty())
-        LabelShowMessage(AnsiToWide(problem));
+        LabelShowWarning(AnsiToWide(problem));
 }
 
 TPrinterGeometry TFormMain::TakeSelectedPrinterGeometry(AnsiString* problem)
@@ -700,7 +712,7 @@ bool TFormMain::CreateBlankLabel()
 {
     TTraceScope trace("Create Blank Label");
     if (OpenLabelCount >= MaxOpenLabels) {
-        LabelShowMessage(MessageTexts[MessageOnlyNine]);
+        LabelShowWarning(MessageTexts[MessageOnlyNine]);
         RepaintActiveLabel();
         return false;
     }
@@ -744,18 +756,18 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
     if (fileName.empty())
         return false;
     if (!FileExists(fileName)) {
-        LabelShowMessage(MessageTexts[MessageFileNotFound]);
+        LabelShowError(MessageTexts[MessageFileNotFound]);
         return false;
     }
     if (Documents.StoreOpenFile(fileName)) {
-        LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
+        LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
         return false;
     }
     AnsiString bytes;
     const LabelFileProblem problem = ReadLabelFile(fileName, bytes);
     if (problem != LabelFileProblem::None) {
         Documents.RemoveOpenFile(fileName);
-        LabelShowMessage(LabelFileProblemText(problem, fileName));
+        LabelShowError(LabelFileProblemText(problem, fileName));
         return false;
     }
     if (!CreateBlankLabel()) {
@@ -774,7 +786,7 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
         label->LabelModified = 0;
         label->Close();
         Documents.RemoveOpenFile(fileName);
-        LabelShowMessage(PicturesTooLargeText(fileName));
+        LabelShowError(PicturesTooLargeText(fileName));
         return false;
     }
     label->LabelModified = 0;
@@ -827,9 +839,10 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             return;
         }
         const TLabelName before = NameOf(*label);
+        // The file holds the new name as the label's title; the caption
+        // shows it once the file is written.
         label->FileName = chosen;
         label->Title = TitleFromFileName(chosen);
-        label->UpdateCaption();
         label->HasFile = 1;
         // A file that was never written is not the label's: it keeps its old
         // name and stays modified.
@@ -840,6 +853,7 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             label->Invalidate();
             return;
         }
+        label->UpdateCaption();
         label->LabelModified = 0;
         Saving = false;
         label->Invalidate();
@@ -879,7 +893,7 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
         // would then save over each other.
         for (const AnsiString& open : Documents.OpenFiles)
             if (!open.empty() && open == AnsiLowerCase(chosen)) {
-                LabelShowMessage(MessageTexts[MessageFileAlreadyOpen]);
+                LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
                 return;
             }
     }
@@ -890,11 +904,13 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     const auto openBefore = Documents.OpenFiles;
     Documents.RemoveOpenFile(label->FileName);
     Documents.StoreOpenFile(chosen);
+    // The file holds the new name as the label's title; the caption shows it
+    // once the file is written.
     label->FileName = chosen;
     label->Title = TitleFromFileName(chosen);
-    label->UpdateCaption();
     label->HasFile = 1;
     if (WriteActiveLabel(this, chosen)) {
+        label->UpdateCaption();
         label->LabelModified = 0;
     } else {
         // Nothing was written: the label is still the old file's, and modified.
@@ -936,7 +952,7 @@ void TFormMain::DropFiles(const std::vector<AnsiString>& files)
             ::DefaultLineWidth, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
         delete picture;
         if (slot < 0) {
-            LabelShowMessage(MessageTexts[40]);
+            LabelShowWarning(MessageTexts[40]);
             break;
         }
         DrawObject(ActiveLabel, ActiveLabel->Objects[size_t(slot)].Image, 0);
@@ -961,7 +977,7 @@ TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* o
             delete bitmap;
         }
     } catch (const Exception& e) {
-        LabelShowMessage(AnsiToWide(fileName + ": " + e.Message));
+        LabelShowError(AnsiToWide(fileName + ": " + e.Message));
         return nullptr;
     }
     FormDither->ShowModal();
@@ -1038,7 +1054,7 @@ void TFormMain::ToolButtonPasteClick(TObject*)
     const TPoint mouse = label->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
     PlacePastedObjects(label, mouse.X, mouse.Y);
     if (!whole)
-        LabelShowMessage(u"Some graphics were not pasted: the label's pictures would take more than " +
+        LabelShowWarning(u"Some graphics were not pasted: the label's pictures would take more than " +
                          AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) + u" MB of memory together.");
 }
 
@@ -1083,8 +1099,9 @@ void TFormMain::Nonvisualdata1Click(TObject*)
 
 void TFormMain::ClearObjectInfo()
 {
-    for (const char* name : {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelType",
-                             "_LabelLineWidth", "_LabelRotation"})
+    for (const char* name :
+         {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelType", "_LabelLineWidth",
+          "_LabelRotation", "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
         if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
             label->SetCaption("");
 }
@@ -1346,7 +1363,7 @@ void TFormMain::ReadSettings()
 void TFormMain::WriteSettings()
 {
     if (!WriteSettingsFile(CurrentSettings()))
-        LabelShowMessage(u"The settings could not be written to \"Varnimo.INI\".");
+        LabelShowError(u"The settings could not be written to \"Varnimo.INI\".");
 }
 
 // ---------------------------------------------------------------- languages and help

@@ -105,7 +105,7 @@ public:
     void Barcode1Click(TObject* Sender);
     void Size1Click(TObject* Sender);
     void Nonvisualdata1Click(TObject* Sender);
-    void ClearObjectInfo();
+    void ClearObjectInfo() override;
 
     // Arrangement.
     void ToolButtonAlignLeftClick(TObject* Sender);
@@ -221,6 +221,8 @@ private:
     // Runs one step of the start-up; a failure is noted and the next step runs.
     void StartupStep(const char* what, const std::function<void()>& step);
     void ShowStartupProblems();
+    // A picture of the user's own ("about.bmp" in the data folder) on the About button.
+    void ShowOwnAboutPicture(const AnsiString& fileName);
     TImage* LoadPictureForLabel(const AnsiString& fileName, TComponent* owner);
 
     uint8_t FirstShow = 1;

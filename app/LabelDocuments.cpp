@@ -32,13 +32,15 @@ AnsiString ReadPrinterValue(const AnsiString& section, const char* key)
 
 bool TLabelDocuments::UpdateRecentFiles(const AnsiString& fileName)
 {
+    // Names are told apart without case, as the open files are, but kept as
+    // they are written: here a name in other letters is another file.
     const AnsiString name = AnsiLowerCase(fileName);
     for (const AnsiString& entry : RecentFiles)
-        if (entry == name)
+        if (AnsiLowerCase(entry) == name)
             return false;
     for (int i = RecentFileCount - 1; i > 0; --i)
         RecentFiles[size_t(i)] = RecentFiles[size_t(i - 1)];
-    RecentFiles[0] = name;
+    RecentFiles[0] = fileName;
     return true;
 }
 

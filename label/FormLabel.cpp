@@ -91,10 +91,20 @@ void TFormLabel::ClearLabel()
 
 void TFormLabel::FormActivate(TObject*)
 {
+    // A window on its way out is not the active label again.
+    if (IsClosing)
+        return;
     ActiveLabel = this;
     IsActive = 1;
     SelectLabelPrinter();
     ResizeLabel(this);
+    // The read-out tells of this label's current object, not the last one's.
+    if (const ObjectProperties* current = CurrentImage ? ObjectOf(CurrentImage) : nullptr)
+        LabelHost()->ShowObjectInfo(current->GetType(), current->GetAngle(), current->GetSize(),
+                                    current->GetLineWidth(), current->GetY(), current->GetX(),
+                                    current->GetHeight(), current->GetWidth());
+    else
+        LabelHost()->ClearObjectInfo();
 }
 
 void TFormLabel::SelectLabelPrinter()
@@ -167,6 +177,7 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
     if (OpenLabelCount > 0)
         --OpenLabelCount;
     ActiveLabel = nullptr;
+    LabelHost()->ClearObjectInfo();
     if (OpenLabelCount == 0)
         LabelHost()->DisableLabelTools();
     else if (OpenLabelCount == 1)

@@ -117,30 +117,20 @@ int GridStep(int zoom, int gridSizeIndex)
     return step > 3 ? step : 0;
 }
 
-namespace {
-
-// The pixel a position falls in. A label file keeps positions to the
-// thousandth of a millimetre, so a place on a pixel's edge comes back from
-// the file a little under it (61 pixels at zoom 6 are 5.1666... mm, written
-// "5.167", while 62 are 5.333... mm, written "5.333"), and a place worked
-// out from the mouse in single precision may too: within that thousandth it
-// is the pixel's own place.
-int PositionPixels(float mm, int zoom)
+int MmPixels(double mm, int zoom)
 {
     constexpr double FileResolutionMm = 0.001;
-    return Pixels((double(mm) + LabelOriginMm + FileResolutionMm) * zoom);
+    return Pixels((mm + FileResolutionMm) * zoom);
 }
-
-} // namespace
 
 int ObjectImageLeft(float xMm, int zoom, int labelAreaLeft)
 {
-    return PositionPixels(xMm, zoom) - ObjectImageMargin + labelAreaLeft;
+    return MmPixels(double(xMm) + LabelOriginMm, zoom) - ObjectImageMargin + labelAreaLeft;
 }
 
 int ObjectImageTop(float yMm, int zoom, int labelAreaTop)
 {
-    return PositionPixels(yMm, zoom) - ObjectImageMargin + labelAreaTop;
+    return MmPixels(double(yMm) + LabelOriginMm, zoom) - ObjectImageMargin + labelAreaTop;
 }
 
 void DrawLabelBackground(TFormLabel* label, QImage& image)
@@ -267,8 +257,8 @@ void DrawObject(TFormLabel* label, TImage* image, int showInfo)
             TurnGraphicPicture(object);
         image->GetPicture()->GetBitmap()->SetSize(0, 0);
         image->SetBounds(image->GetLeft(), image->GetTop(),
-                         Pixels(object.GetRotatedWidth() * zoom + 2 * ObjectImageMargin),
-                         Pixels(object.GetRotatedHeight() * zoom + 2 * ObjectImageMargin));
+                         MmPixels(object.GetRotatedWidth(), zoom) + 2 * ObjectImageMargin,
+                         MmPixels(object.GetRotatedHeight(), zoom) + 2 * ObjectImageMargin);
         image->Invalidate();
         object.Modified = 0;
     } else if (type == otText) {

@@ -30,6 +30,13 @@ int GridStep(int zoom, int gridSizeIndex);
 // millimetres from the label's 0 mm point, less the image margin.
 int ObjectImageLeft(float xMm, int zoom, int labelAreaLeft);
 int ObjectImageTop(float yMm, int zoom, int labelAreaTop);
+// Whole pixels of a length (an object's width, height, a place) at a zoom,
+// truncated. A label file keeps lengths to the thousandth of a millimetre,
+// so one on a pixel's edge comes back from the file a little under it (59
+// pixels at zoom 6 are 9.8333... mm, written "9.833"), and one worked out
+// from the mouse in single precision may too: within that thousandth it is
+// on the edge.
+int MmPixels(double mm, int zoom);
 
 // The window's paint: rulers, work area, label, grid.
 void DrawLabelOnForm(TFormLabel* label);

@@ -700,7 +700,7 @@ void TFormLabel::FormMouseUp(TObject*, TMouseButton, TShiftState Shift, int X, i
         CreateUserDraggedImage(x, y);
     } else {
         HideBand();
-        LabelShowMessage(MessageTexts[MessageMaximumObjects]);
+        LabelShowWarning(MessageTexts[MessageMaximumObjects]);
     }
     HideBand();
     BandLeft = BandTop = BandRight = BandBottom = NoBand;
@@ -906,7 +906,7 @@ void TFormLabel::CreateUserDraggedImage(int x, int y)
         return;
     }
     if (slot < 0) {
-        LabelShowMessage(MessageTexts[MessageMaximumObjects]);
+        LabelShowWarning(MessageTexts[MessageMaximumObjects]);
     } else {
         DeselectAll();
         SelectObject(Objects[size_t(slot)].Image);

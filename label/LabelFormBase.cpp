@@ -17,6 +17,16 @@ void LabelShowMessage(const WideString& text)
     MessageBoxW(nullptr, text.c_str(), u"", MB_OK);
 }
 
+void LabelShowWarning(const WideString& text)
+{
+    MessageBoxW(nullptr, text.c_str(), u"", MB_OK | MB_ICONWARNING);
+}
+
+void LabelShowError(const WideString& text)
+{
+    MessageBoxW(nullptr, text.c_str(), u"", MB_OK | MB_ICONERROR);
+}
+
 int LabelAskYesNoCancel(const WideString& text)
 {
     return MessageBoxW(nullptr, text.c_str(), u"Confirm", MB_YESNOCANCEL | MB_ICONQUESTION);

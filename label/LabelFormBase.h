@@ -14,6 +14,11 @@ WideString GetFormCaption(TLabelFormBase* form);
 
 // A wide message with one OK button, centred on the screen.
 void LabelShowMessage(const WideString& text);
+// The same with the warning sign: something was refused or left out, and
+// nothing is lost.
+void LabelShowWarning(const WideString& text);
+// The same with the error sign: what was asked for could not be done.
+void LabelShowError(const WideString& text);
 // A confirmation box with Yes, No and Cancel; returns the modal result of the
 // button pressed (6 Yes, 7 No, 2 Cancel).
 int LabelAskYesNoCancel(const WideString& text);

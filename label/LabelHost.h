@@ -34,6 +34,8 @@ public:
                                 float /*x*/, float /*height*/, float /*width*/)
     {
     }
+    // Empties the object read-out: no object is current.
+    virtual void ClearObjectInfo() {}
     // _PopupMenu2, the object menu of label windows and their objects, when
     // it is to pop up by itself on a right click.
     virtual TComponent* ObjectPopupMenu() { return nullptr; }

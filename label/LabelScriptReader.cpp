@@ -569,7 +569,7 @@ int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* pictu
     const TScriptReadCount count =
         ReadLabelScript(*ActiveLabel, std::string_view(text, size_t(length)), mode, echo, picturesTooLarge);
     if (count.LeftOut > 0)
-        LabelShowMessage(AnsiToWide(ObjectsLeftOutText(count.LeftOut)));
+        LabelShowWarning(AnsiToWide(ObjectsLeftOutText(count.LeftOut)));
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int MessageNothingToSave = 56;
 constexpr int MessageProblemWritingFile = 154;
+constexpr int MessageNoBackupOldUnreadable = 410;
+constexpr int MessageNoBackupNotWritten = 411;
 
 using namespace LabelFormat;
 
@@ -347,21 +350,24 @@ void TLabelWriter::PictureData(TBitmap& bitmap, bool keepBits)
 }
 
 // Keeps the file's current content under the backup name. A backup that
-// cannot be made does not stop the save: the file itself is replaced whole.
-// An old file that cannot be read makes no backup, so the last good backup
-// is not replaced by an empty one.
+// cannot be made does not stop the save (the file itself is replaced whole),
+// but the user is told. An old file that cannot be read makes no backup, so
+// the last good backup is not replaced by an empty one.
 void KeepBackup(const AnsiString& fileName)
 {
     const AnsiString backup = BackupLabelName(fileName);
     if (AnsiSameText(backup, fileName) || !FileExists(fileName))
         return;
     std::ifstream in(NativePathFromAnsi(fileName), std::ios::binary);
-    if (!in.is_open())
+    std::string old;
+    if (in.is_open())
+        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupOldUnreadable], {AnsiToWide(fileName)}));
         return;
-    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return;
-    ReplaceFileContents(NativePathFromAnsi(backup), old);
+    }
+    if (!ReplaceFileContents(NativePathFromAnsi(backup), old))
+        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupNotWritten], {AnsiToWide(backup)}));
 }
 
 } // namespace
@@ -383,6 +389,9 @@ WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error)
         heading = u"Problem writing file.";
         break;
     }
+    // No access says all there is: the system's own words for it are another platform's.
+    if (error == ERROR_ACCESS_DENIED)
+        return heading + u"\n" + AnsiToWide(fileName);
     return heading + u"\n" + AnsiToWide(fileName) + u": " + AnsiToWide(SysErrorMessage(error));
 }
 
@@ -419,7 +428,7 @@ bool WriteLabel(TComponent* /*owner*/, const AnsiString& fileName, int32_t mode)
     if (mode == wmSave && LabelHost()->CreateBackupLabels())
         KeepBackup(fileName);
     if (!ReplaceFileContents(NativePathFromAnsi(fileName), text.Text)) {
-        LabelShowMessage(LabelWriteFailureText(fileName, GetLastError()));
+        LabelShowError(LabelWriteFailureText(fileName, GetLastError()));
         return false;
     }
     if (mode == wmSave)

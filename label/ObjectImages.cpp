@@ -4,6 +4,7 @@
 #include "label/FormDither.h"
 #include "label/FormLabel.h"
 #include "label/InternalFonts.h"
+#include "label/LabelDrawing.h"
 #include "label/LabelFormat.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectImage.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -240,7 +242,7 @@ void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object,
         // until the field is changed, which marks it modified again.
         if (object.Modified) {
             object.Modified = 0;
-            LabelShowMessage(MessageTexts[MessageTextGenerationError]);
+            LabelShowError(MessageTexts[MessageTextGenerationError]);
         }
         if (ActiveLabel)
             ActiveLabel->Invalidate();
@@ -445,45 +447,85 @@ BarcodeResult SetupBarcode(TFormLabel* /*label*/, HBARCODE handle, int barType, 
 
 namespace {
 
-// Draws the barcode of a set-up handle for a device of pixelsPerMm pixels
-// per millimetre into picture, which takes the object's frame at that
-// scale (larger where the symbol needs more): every module a whole number
-// of device pixels, so that the bars keep their proportions whatever the
-// zoom or the printer's resolution. A matrix symbol (QR Code, Data Matrix...)
-// fills the frame as far as whole modules allow and stands in its middle; a
-// linear or stacked one has the printer's module (the bar width in printer
-// dots) at this scale, rounded down but at least one pixel, and stands in
-// the middle across (or, fromLeft, at the left edge). neededPixels tells how
-// wide the symbol is.
 // MaxiCode's modules are hexagons: one pixel cannot give them their shape.
 int LeastModulePixels(const ObjectProperties& object)
 {
     return MapBarcodeType(object.GetBarType()) == btMaxiCode ? 2 : 1;
 }
 
+// A module in whole pixels of a device where the printer's dot is scale
+// pixels: a matrix symbol (QR Code, Data Matrix...) as large as its frame of
+// frameWidth x frameHeight pixels allows, a linear or stacked one the bar
+// width in printer dots at this scale, rounded down; one pixel at least.
+int WholeModulePixels(const ObjectProperties& object, int columns, int rows, int frameWidth, int frameHeight,
+                      double scale)
+{
+    if (rows > 0 && columns > 0)
+        return std::max(LeastModulePixels(object), std::min(frameWidth / columns, frameHeight / rows));
+    return std::max(1, Pixels(object.GetBarWidth() * scale + ModuleRounding));
+}
+
+int RoundPixels(double value)
+{
+    return int(std::lround(value));
+}
+
+// Where the symbol goes in a device's picture.
+struct TSymbolPlace {
+    double Module = 1;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// Draws the barcode of a set-up handle for a device of pixelsPerMm pixels
+// per millimetre into picture, which takes the object's frame at that
+// scale (larger where the symbol needs more). A matrix symbol stands in the
+// middle of its frame; a linear or stacked one in the middle across (or,
+// fromLeft, at the left edge). With fit WholePixels every module is a whole
+// number of device pixels (see WholeModulePixels), so the bars keep their
+// proportions; with PrinterScaled the symbol is laid out in printer dots as
+// the printer lays it out and scaled to the device, each module edge on its
+// nearest pixel, so that it has its printed size. neededPixels tells how
+// wide the symbol is.
 BarcodeResult DrawBarcodePicture(HBARCODE handle, BarcodeResult failure, const ObjectProperties& object,
                                  double pixelsPerMm, TBitmap& picture, int& neededPixels,
-                                 bool fromLeft = false)
+                                 bool fromLeft = false, TModuleFit fit = TModuleFit::WholePixels)
 {
-    const double scale = pixelsPerMm / GetPrinterDotsPerMm();
+    const float dotsPerMm = GetPrinterDotsPerMm();
+    const double scale = pixelsPerMm / dotsPerMm;
     const int frameWidth = Pixels(object.GetWidth() * pixelsPerMm);
     const int frameHeight = Pixels(object.GetHeight() * pixelsPerMm);
     const int columns = BarcodeGetCountModules(handle);
     const int rows = BarcodeGetMatrixRows(handle);
-    int module = 1;
-    if (rows > 0 && columns > 0)
-        module = std::max(LeastModulePixels(object), std::min(frameWidth / columns, frameHeight / rows));
-    else
-        module = std::max(1, Pixels(object.GetBarWidth() * scale + ModuleRounding));
-    BarcodeSetModulePixels(handle, module);
+    // Laid out in units of unit pixels, in a frame of that many units; a
+    // printer's dot is dotUnits units.
+    const auto place = [&](double unit, double dotUnits, int frameUnitsWide, int frameUnitsHigh) {
+        TSymbolPlace at;
+        const int module = WholeModulePixels(object, columns, rows, frameUnitsWide, frameUnitsHigh, dotUnits);
+        const int needed = columns * module;
+        const int symbolHeight = rows > 0 ? rows * module : frameUnitsHigh;
+        at.Module = module * unit;
+        at.Left = RoundPixels((fromLeft ? 0 : (std::max({frameUnitsWide, needed, 1}) - needed) / 2) * unit);
+        at.Top = RoundPixels(
+            (rows > 0 ? (std::max({frameUnitsHigh, symbolHeight, 1}) - symbolHeight) / 2 : 0) * unit);
+        at.Width = RoundPixels(columns * at.Module);
+        at.Height = rows > 0 ? RoundPixels(rows * at.Module) : frameHeight;
+        return at;
+    };
+    const TSymbolPlace at = fit == TModuleFit::WholePixels
+                                ? place(1.0, scale, frameWidth, frameHeight)
+                                : place(scale, 1.0, Pixels(object.GetWidth() * dotsPerMm),
+                                        Pixels(object.GetHeight() * dotsPerMm));
+    BarcodeSetModulePixels(handle, at.Module);
     // The readable line's points at the printer's resolution, scaled like the rest.
-    BarcodeSetDPI(handle, 0, std::max(1, int(std::lround(ScreenBarcodeDpi * scale))));
-    neededPixels = columns * module;
-    const int symbolHeight = rows > 0 ? rows * module : frameHeight;
-    const int width = std::max({frameWidth, neededPixels, 1});
-    const int height = std::max({frameHeight, symbolHeight, 1});
-    const int left = fromLeft ? 0 : (width - neededPixels) / 2;
-    const int top = rows > 0 ? (height - symbolHeight) / 2 : 0;
+    BarcodeSetDPI(handle, 0, std::max(1, RoundPixels(ScreenBarcodeDpi * scale)));
+    neededPixels = at.Width;
+    const int symbolHeight = at.Height;
+    const int left = at.Left, top = at.Top;
+    const int width = std::max({frameWidth, left + neededPixels, 1});
+    const int height = std::max({frameHeight, top + symbolHeight, 1});
 
     TBitmap working;
     working.SetPixelFormat(pf24bit);
@@ -559,12 +601,12 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
         }
         SetImageSize(object.SourceImage, source->GetWidth(), source->GetHeight());
     }
-    // The screen's picture, drawn afresh at the zoom: a printer-dot picture
-    // stretched by a fraction would make bars of unequal widths.
+    // The screen's picture, drawn afresh at the zoom as the printer lays it
+    // out: stretching the printer-dot picture would drop or double bars.
     TBitmap screen;
-    DrawBarcodeForDevice(label, object, zoom, screen);
-    const int width = std::max(Pixels(object.GetRotatedWidth() * zoom), screen.GetWidth()) + 2 * margin;
-    const int height = std::max(Pixels(object.GetRotatedHeight() * zoom), screen.GetHeight()) + 2 * margin;
+    DrawBarcodeForDevice(label, object, zoom, screen, TModuleFit::PrinterScaled);
+    const int width = std::max(MmPixels(object.GetRotatedWidth(), zoom), screen.GetWidth()) + 2 * margin;
+    const int height = std::max(MmPixels(object.GetRotatedHeight(), zoom), screen.GetHeight()) + 2 * margin;
     SetImageSize(image, width, height);
     TCanvas* canvas = BitmapOf(image)->Canvas;
     ClearWhite(canvas, width, height);
@@ -575,7 +617,7 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
 }
 
 BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, double pixelsPerMm,
-                                   TBitmap& picture)
+                                   TBitmap& picture, TModuleFit fit)
 {
     BarcodeResult failure = BARCODE_OK;
     const AnsiString text = BarcodeText(object, failure);
@@ -583,7 +625,7 @@ BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, 
     int needed = 0;
     TBitmap unturned;
     const BarcodeResult result =
-        DrawBarcodePicture(handle.get(), failure, object, pixelsPerMm, unturned, needed);
+        DrawBarcodePicture(handle.get(), failure, object, pixelsPerMm, unturned, needed, false, fit);
     const int turns = QuarterTurns(object.GetAngle());
     if (turns != 0)
         RotateBitmap(&unturned, &picture, turns);
@@ -594,8 +636,8 @@ BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, 
 
 void DrawGraphicToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin, int zoom)
 {
-    const int width = Pixels(object.GetRotatedWidth() * zoom + 2 * margin);
-    const int height = Pixels(object.GetRotatedHeight() * zoom + 2 * margin);
+    const int width = MmPixels(object.GetRotatedWidth(), zoom) + 2 * margin;
+    const int height = MmPixels(object.GetRotatedHeight(), zoom) + 2 * margin;
     SetImageSize(image, width, height);
     if (!object.SourceImage)
         return;

@@ -58,21 +58,30 @@ bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text);
 
 // Barcode: rendered anew into SourceImage (in printer dots, then turned)
 // when the record was modified; a barcode wider than the object widens it.
-// The image gets the barcode drawn afresh at the zoom (see
-// DrawBarcodeForDevice). One the library cannot draw is crossed out with
+// The image gets the barcode drawn afresh at the zoom at its printed size
+// (see DrawBarcodeForDevice, PrinterScaled). One the library cannot draw is crossed out with
 // the library's error text.
 void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom);
+// How a device's barcode modules relate to the printer's dots.
+enum class TModuleFit {
+    // Each module a whole number of device pixels, so that every bar keeps its
+    // proportion: a matrix symbol (QR Code, Data Matrix...) fills the object's
+    // frame as far as whole modules allow (MaxiCode's hexagons take two
+    // pixels at least), a linear or stacked one has the printer's module
+    // scaled to the device, rounded down but at least one pixel.
+    WholePixels,
+    // The symbol as the printer lays it out in its dots, scaled to the
+    // device with each module edge on its nearest pixel: the printed size at
+    // any zoom (a bar narrower than half a pixel still takes one).
+    PrinterScaled,
+};
 // The picture of an object's barcode, turned, for a device of pixelsPerMm
 // pixels per millimetre (the screen at its zoom, a system printer at its
-// resolution): each module a whole number of device pixels, so that every
-// bar keeps its proportion. A matrix symbol (QR Code, Data Matrix...) fills
-// the object's frame as far as whole modules allow (MaxiCode's hexagons take
-// two pixels at least) and stands in its middle;
-// a linear or stacked one has the printer's module scaled to the device,
-// rounded down but at least one pixel. The picture is the frame at this
-// scale, larger where one-pixel modules need more. Returns the library's result.
+// resolution). A matrix symbol stands in the middle of the object's frame,
+// a linear one in the middle across. The picture is the frame at this
+// scale, larger where the symbol needs more. Returns the library's result.
 BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, double pixelsPerMm,
-                                   TBitmap& picture);
+                                   TBitmap& picture, TModuleFit fit = TModuleFit::WholePixels);
 // Sets a barcode handle up for a record's values: type, must-fit, escapes,
 // text, the readable line's font, resolution and module width (printerMode
 // 1 for the printer's 200 dpi, 0 for the screen), alignment, readable line,

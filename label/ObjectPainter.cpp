@@ -52,8 +52,8 @@ void PaintShape(TFormLabel* label, const ObjectProperties& object, TCanvas* canv
     canvas->Pen->SetColor(clBlack);
     canvas->Pen->SetWidth(penWidth);
     canvas->Brush->SetStyle(bsClear);
-    const int w = Pixels(object.GetWidth() * zoom);
-    const int h = Pixels(object.GetHeight() * zoom);
+    const int w = MmPixels(object.GetWidth(), zoom);
+    const int h = MmPixels(object.GetHeight(), zoom);
     const int p = penWidth / 2;
     const int left = origin.X + ObjectImageMargin, top = origin.Y + ObjectImageMargin;
     const TRect r(left + p, top + p, left + w - p, top + h - p);

@@ -167,7 +167,7 @@ const std::array<const char16_t*, PrinterMessageTextCount> EnglishTexts = {
     /* 151 */ u"Should the low ink/foil warning signal be active high or low",
     /* 152 */ u"",
     /* 153 */ u"Problem writing to registry. No access. Login as administrator.",
-    /* 154 */ u"Problem writing file. No access. Login as administrator.",
+    /* 154 */ u"Problem writing file. No access. Choose another folder or ask an administrator for access.",
     /* 155 */ u"Indexing - Adjust the foil gap between prints ( in 1/12mm )",
     /* 156 */ u"",
     /* 157 */ u"",
@@ -229,6 +229,8 @@ const std::vector<TAddedText> AddedTexts = {
     // 370 .. 409: the diagnostics window.
 
     // 410 .. 449: the label editor, the main window and its dialogs.
+    {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},
+    {411, u"No backup was made: \"%0:s\" could not be written."},
 
     // 450 .. 479: the widget layer and the platform underneath.
 };

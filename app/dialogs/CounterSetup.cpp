@@ -6,6 +6,7 @@
 #include "platform/rtl/IntConv.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -144,4 +145,32 @@ std::vector<AnsiString> SplitShiftCodeFields(const AnsiString& parameters)
 int ShiftCountOf(int fields)
 {
     return std::clamp((fields + 1) / 3, 1, MaxShifts);
+}
+
+TColumnFit FitColumnsToHeaders(const std::vector<int>& lineWidths, const std::vector<int>& wordWidths,
+                               const std::vector<int>& wordCounts, int minWidth, int available)
+{
+    // Room around a header's text in its cell.
+    constexpr int Padding = 6;
+    TColumnFit fit;
+    const auto widths = [&](const std::vector<int>& texts) {
+        std::vector<int> result;
+        for (int text : texts)
+            result.push_back(std::max(minWidth, text + Padding));
+        return result;
+    };
+    const auto sum = [](const std::vector<int>& values) {
+        return std::accumulate(values.begin(), values.end(), 0);
+    };
+    fit.Widths = widths(lineWidths);
+    if (sum(fit.Widths) > available) {
+        fit.Widths = widths(wordWidths);
+        fit.HeaderLines = std::max(1, *std::max_element(wordCounts.begin(), wordCounts.end()));
+    }
+    const int spare = available - sum(fit.Widths);
+    if (spare > 0 && !fit.Widths.empty())
+        for (size_t i = 0; i < fit.Widths.size(); ++i)
+            fit.Widths[i] +=
+                spare / int(fit.Widths.size()) + (int(i) < spare % int(fit.Widths.size()) ? 1 : 0);
+    return fit;
 }

@@ -52,6 +52,18 @@ struct TCounterExampleRow {
 // last repeat. Signs the increment first, as the editor does.
 std::vector<TCounterExampleRow> CounterExample(TCounterControls& controls, int rows);
 
+// Column widths of a table whose headers must show whole in `available`
+// pixels: each header on one line when all fit so, else wrapped between
+// words (each column as wide as its widest word), the room left shared out.
+// lineWidths and wordWidths are the headers' widths and their widest words'.
+struct TColumnFit {
+    std::vector<int> Widths;
+    // Lines the header row needs.
+    int HeaderLines = 1;
+};
+TColumnFit FitColumnsToHeaders(const std::vector<int>& lineWidths, const std::vector<int>& wordWidths,
+                               const std::vector<int>& wordCounts, int minWidth, int available);
+
 // One shift of the "Shift Codes" page, as typed.
 struct TShiftEntry {
     AnsiString Hour, Minute, Code;

@@ -26,7 +26,7 @@ constexpr int SampleItemGap = 5;
 
 void ShowDialogMessage(int entry, const WideString& after)
 {
-    LabelShowMessage(MessageTexts[size_t(entry)] + after);
+    LabelShowWarning(MessageTexts[size_t(entry)] + after);
 }
 
 void FillFontList(TStrings* list)

@@ -14,7 +14,8 @@ class TCustomComboBox;
 class TCustomCheckBox;
 class TControl;
 
-// A message of the message table, with text after it, in a box with one OK button.
+// A message of the message table, with text after it, in a box with one OK
+// button and the warning sign: the dialogs refuse what was entered with it.
 void ShowDialogMessage(int entry, const WideString& after = WideString());
 
 // The screen fonts the program can draw with, sorted (the font lists of the

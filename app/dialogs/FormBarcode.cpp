@@ -306,7 +306,7 @@ void TFormBarcode::ButtonBarcodeOKClick(TObject*)
         StrToInt(WideToAnsi(LabeledEditWidth->GetText()));
         StrToInt(_EditFontSize->GetText());
     } catch (const EConvertError& error) {
-        LabelShowMessage(AnsiToWide(error.Message));
+        LabelShowWarning(AnsiToWide(error.Message));
         return;
     }
     SetModalResult(mrOk);

@@ -185,16 +185,16 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
             const int density = StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
             // Values the printers refuse would be stored but never printed.
             if (LabeledEditSpeed->GetVisible() && !SpeedRange.Holds(speed)) {
-                LabelShowMessage(AnsiToWide(SettingRangeText("Speed", SpeedRange)));
+                LabelShowWarning(AnsiToWide(SettingRangeText("Speed", SpeedRange)));
                 return;
             }
             if (!DensityRange.Holds(density)) {
-                LabelShowMessage(AnsiToWide(SettingRangeText("Density", DensityRange)));
+                LabelShowWarning(AnsiToWide(SettingRangeText("Density", DensityRange)));
                 return;
             }
         }
     } catch (const EConvertError& error) {
-        LabelShowMessage(AnsiToWide(error.Message));
+        LabelShowWarning(AnsiToWide(error.Message));
         return;
     }
     SetModalResult(mrOk);

@@ -125,7 +125,7 @@ void TFormSizeShape::ButtonAboutOKClick(TObject*)
             if (Changed[mark])
                 AnsiStrToFloatDot(Boxes[mark]->GetText());
     } catch (const EConvertError& error) {
-        LabelShowMessage(AnsiToWide(error.Message));
+        LabelShowWarning(AnsiToWide(error.Message));
         return;
     }
     SetModalResult(mrOk);

@@ -1,6 +1,7 @@
 #include "app/dialogs/FormTextPreview.h"
 
 #include "admin/FontSlots.h"
+#include "app/dialogs/CounterSetup.h"
 #include "app/dialogs/DialogSupport.h"
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
@@ -10,6 +11,7 @@
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StringGrid.h"
 #include "platform/gui/comctrls/UpDown.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -49,6 +51,11 @@ constexpr int MsgContentTooLong = 100;
 constexpr int MsgWrongCharacterCount = 111;
 constexpr int MsgCannotWrite = 154;
 constexpr int MsgCounterHeaders = 83;
+// The counter example table: its columns, the least width of one, and the
+// room above and below its header's lines.
+constexpr int CounterColumns = 4;
+constexpr int CounterColumnMinWidth = 24;
+constexpr int CounterHeaderPadding = 4;
 
 bool IsPlainKind(int kind)
 {
@@ -272,6 +279,19 @@ void TFormTextPreview::BindEvents()
         CheckBoxUseExternalTriggerClick(sender);
     };
     _StringGrid1->OnClick = [this](TObject* sender) { _StringGrid1Click(sender); };
+    // A header wrapped over lines is drawn again over its one-line text.
+    _StringGrid1->OnDrawCell = [this](TObject*, int column, int row, const TRect& rect, TGridDrawState) {
+        if (row != 0 || CounterHeaderLines < 2)
+            return;
+        TCanvas* canvas = _StringGrid1->GetCanvas();
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(_StringGrid1->GetFixedColor());
+        canvas->FillRect(rect);
+        canvas->Brush->SetStyle(bsClear);
+        TRect text(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
+        canvas->DrawTextW(AnsiToWide(_StringGrid1->GetCells(column, 0)), text, DT_CENTER | DT_WORDBREAK);
+        canvas->Brush->SetStyle(bsSolid);
+    };
     for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{LabeledEditStartValue, LabeledEditStopValue,
                                                                  LabeledEditIncrement, LabeledEditRepeat,
                                                                  LabeledEditCustomBase, LabeledEditResetTo})
@@ -354,8 +374,9 @@ void TFormTextPreview::FormShow(TObject*)
     UpdateExampleFont();
     _MemoMultiLineChange(this);
 
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < CounterColumns; ++column)
         _StringGrid1->SetCells(column, 0, WideToAnsi(MessageTexts[size_t(MsgCounterHeaders + column)]));
+    FitCounterTableHeaders();
     for (int row = 1; row <= CounterExampleRows; ++row)
         _StringGrid1->SetCells(0, row, IntToStr(row));
 
@@ -570,7 +591,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
             // The printer reads the quantity as a number: a sign would break every redraw.
             if (RadioGroupAdvance->GetItemIndex() != daNone &&
                 !IsValidAdvanceQuantity(WideToAnsi(LabeledEditAdvanceQuantity->GetText()))) {
-                LabelShowMessage(LabeledEditAdvanceQuantity->GetHint());
+                LabelShowWarning(LabeledEditAdvanceQuantity->GetHint());
                 return;
             }
             BuildDateTimeField();
@@ -589,7 +610,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
             return;
         }
     } catch (const EConvertError& error) {
-        LabelShowMessage(AnsiToWide(error.Message));
+        LabelShowWarning(AnsiToWide(error.Message));
         return;
     }
     if (!variable && IsBlankFieldText(GetFieldText())) {
@@ -781,6 +802,39 @@ void TFormTextPreview::RadioGroupBaseTypeClick(TObject*)
 void TFormTextPreview::CheckBoxUseExternalTriggerClick(TObject*)
 {
     RadioGroupExternalTrigger->SetVisible(CheckBoxUseExternalTrigger->IsChecked());
+}
+
+void TFormTextPreview::FitCounterTableHeaders()
+{
+    TFont* font = _StringGrid1->GetFont();
+    std::vector<int> lines, words, counts;
+    for (int column = 0; column < CounterColumns; ++column) {
+        const WideString header = MessageTexts[size_t(MsgCounterHeaders + column)];
+        lines.push_back(CanvasTextWidth(font, header));
+        int widest = 0, count = 0;
+        for (size_t start = 0; start < header.size();) {
+            const size_t end = std::min(header.find(u' ', start), header.size());
+            if (end > start) {
+                widest = std::max(widest, CanvasTextWidth(font, header.substr(start, end - start)));
+                ++count;
+            }
+            start = end + 1;
+        }
+        words.push_back(widest);
+        counts.push_back(count);
+    }
+    // The vertical scroll bar's room is kept whether or not it shows.
+    const int available = _StringGrid1->GetClientWidth() - GetSystemMetrics(SM_CXVSCROLL) -
+                          CounterColumns * _StringGrid1->GetGridLineWidth();
+    const TColumnFit fit = FitColumnsToHeaders(lines, words, counts, CounterColumnMinWidth, available);
+    for (int column = 0; column < CounterColumns; ++column)
+        _StringGrid1->SetColWidth(column, fit.Widths[size_t(column)]);
+    CounterHeaderLines = fit.HeaderLines;
+    TCanvas* canvas = _StringGrid1->GetCanvas();
+    canvas->Font->Assign(font);
+    const int lineHeight = std::max(1, canvas->TextHeight("Wg"));
+    _StringGrid1->SetRowHeight(0, std::max(_StringGrid1->GetDefaultRowHeight(),
+                                           CounterHeaderLines * lineHeight + CounterHeaderPadding));
 }
 
 void TFormTextPreview::_StringGrid1Click(TObject*)

@@ -178,6 +178,11 @@ public:
 
     // The counter page: the example table and the field text.
     void ShowCounterExample();
+    // The example table's columns as wide as their headers need, the
+    // headers wrapped over lines where one line each is too wide.
+    void FitCounterTableHeaders();
+    // Lines of the example table's header row.
+    int CounterHeaderLines = 1;
     void EncodeCounterField();
     // The shift-code page's field text.
     void EncodeShiftCodeField();

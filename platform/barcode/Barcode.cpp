@@ -139,7 +139,7 @@ BarcodeResult BarcodeSetModWidthN(HBARCODE handle, int micrometres)
     return BARCODE_OK;
 }
 
-BarcodeResult BarcodeSetModulePixels(HBARCODE handle, int pixels)
+BarcodeResult BarcodeSetModulePixels(HBARCODE handle, double pixels)
 {
     if (!handle || pixels < 0)
         return BARCODE_E_SYNTAX;

@@ -48,9 +48,10 @@ BarcodeResult BarcodeSetDPI(HBARCODE handle, int dpiX, int dpiY);
 // Module width in thousandths of a millimetre; 0 makes the symbol fill the
 // rectangle's width. Negative values are refused.
 BarcodeResult BarcodeSetModWidthN(HBARCODE handle, int micrometres);
-// Module width in whole device pixels, whatever the resolution and the
-// width in micrometres say (0 leaves those in force). Negative values are refused.
-BarcodeResult BarcodeSetModulePixels(HBARCODE handle, int pixels);
+// Module width in device pixels, whatever the resolution and the width in
+// micrometres say (0 leaves those in force); a fraction puts each module
+// edge on its nearest pixel. Negative values are refused.
+BarcodeResult BarcodeSetModulePixels(HBARCODE handle, double pixels);
 // The readable line's alignment to the symbol: 0 or 3 centred, 1 left, 2 right.
 BarcodeResult BarcodeSetTextAlignment(HBARCODE handle, int alignment);
 // Whether the readable line is drawn, and whether above the symbol.

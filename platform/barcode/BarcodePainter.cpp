@@ -126,8 +126,8 @@ TRowPlan PlanRows(const TBarcodeSymbol& symbol)
 
 // Pixel height of each row for a module width and the height there is.
 // Rows of fixed height end on their rounded module edges, so that a run of
-// them is as tall as its modules are wide; each other row gets at least one
-// pixel.
+// them is as tall as its modules are wide (modules under a pixel make some
+// rows none); each other row gets at least one pixel.
 std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, double mw, int available)
 {
     if (!symbol.Hexagons.empty())
@@ -141,7 +141,7 @@ std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, d
             continue;
         const int before = Round(fixedSoFar * mw);
         fixedSoFar += h;
-        heights[r] = std::max(1, Round(fixedSoFar * mw) - before);
+        heights[r] = Round(fixedSoFar * mw) - before;
         fixedPixels += heights[r];
     }
     const int bind = symbol.BindModules > 0 ? std::max(1, Round(symbol.BindModules * mw)) : 0;
@@ -292,6 +292,7 @@ void PaintBarcode(TCanvas* canvas, const TBarcodeLayout& layout, const TBarcodeS
         }
         canvas->Brush->SetColor(clBlack);
     } else {
+        const int symbolRight = layout.Left + layout.SymbolWidth;
         for (size_t r = 0; r < symbol.Rows.size() && r + 1 < layout.RowEdges.size(); ++r) {
             const std::vector<uint8_t>& row = symbol.Rows[r];
             const int top = layout.RowEdges[r], bottom = layout.RowEdges[r + 1];
@@ -303,7 +304,15 @@ void PaintBarcode(TCanvas* canvas, const TBarcodeLayout& layout, const TBarcodeS
                 const size_t start = c;
                 while (c < row.size() && row[c])
                     ++c;
-                canvas->FillRect(TRect(x(double(start)), top, x(double(c)), bottom));
+                int left = x(double(start)), right = x(double(c));
+                // A bar narrower than half a pixel still shows: one pixel, inside the symbol.
+                if (right <= left) {
+                    if (left < symbolRight)
+                        right = left + 1;
+                    else
+                        left = right - 1;
+                }
+                canvas->FillRect(TRect(left, top, right, bottom));
             }
         }
     }

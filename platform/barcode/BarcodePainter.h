@@ -21,9 +21,9 @@ struct TBarcodeLook {
     // Module width in thousandths of a millimetre; 0: the symbol fills the
     // rectangle's width.
     int ModuleWidthUm = 0;
-    // Module width in whole device pixels; above 0 it takes the place of the
-    // width in micrometres.
-    int ModulePixels = 0;
+    // Module width in device pixels; above 0 it takes the place of the width
+    // in micrometres.
+    double ModulePixels = 0;
     // 1 left, 2 right, anything else centred under (or over) the symbol.
     int TextAlignment = 0;
     bool PrintText = true;

@@ -21,6 +21,7 @@
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
@@ -60,12 +61,13 @@ TEST(LabelDocuments, RecentFilesKeepTheirCountAndOrder)
     TLabelDocuments documents;
     for (int i = 1; i <= 10; ++i)
         EXPECT_TRUE(documents.UpdateRecentFiles("/labels/L" + std::to_string(i) + ".VNL"));
-    EXPECT_EQ(documents.RecentFiles[0], "/labels/l10.vnl");
-    EXPECT_EQ(documents.RecentFiles[7], "/labels/l3.vnl");
+    // Kept as written: a file named ".VNL" is not shown as ".vnl".
+    EXPECT_EQ(documents.RecentFiles[0], "/labels/L10.VNL");
+    EXPECT_EQ(documents.RecentFiles[7], "/labels/L3.VNL");
     // A name already there, in any case, leaves the list alone.
     EXPECT_FALSE(documents.UpdateRecentFiles("/LABELS/L5.vnl"));
-    EXPECT_EQ(documents.RecentFiles[0], "/labels/l10.vnl");
-    EXPECT_EQ(documents.RecentCaption(0), "&1. /labels/l10.vnl");
+    EXPECT_EQ(documents.RecentFiles[0], "/labels/L10.VNL");
+    EXPECT_EQ(documents.RecentCaption(0), "&1. /labels/L10.VNL");
     TLabelDocuments empty;
     EXPECT_EQ(empty.RecentCaption(7), "&8. ");
 }
@@ -304,6 +306,7 @@ TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
     EXPECT_EQ(OpenLabelCount, 9);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, MessageTexts[37]);
+    EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, UINT(MB_ICONWARNING));
     EXPECT_EQ(ActiveLabel->Title, "Untitled9");
 }
 
@@ -393,12 +396,21 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     AddRectangle(label, 1, 1);
     const AnsiString title = label->Title;
     const WideString caption = label->GetCaption();
+    // The caption while the box about the failure is open: still the old one.
+    std::vector<WideString> captionsAtBoxes;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        Boxes.push_back(request);
+        captionsAtBoxes.push_back(label->GetCaption());
+        return IDOK;
+    });
     // A folder that does not exist: nothing is written, the label stays
     // modified and keeps its name, its title and its window caption.
     FileAnswers = {(home.Home() / "missing" / "New.VNL").string()};
     FormMain->ToolButtonSaveClick(FormMain);
     EXPECT_EQ(label->LabelModified, 1);
-    EXPECT_FALSE(Boxes.empty());
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(captionsAtBoxes, std::vector<WideString>(Boxes.size(), caption));
+    EXPECT_EQ(Boxes.back().Flags & MB_ICONMASK, UINT(MB_ICONERROR)) << "the failure has no error sign";
     EXPECT_TRUE(label->FileName.empty());
     EXPECT_EQ(label->Title, title);
     EXPECT_EQ(label->HasFile, 0);
@@ -420,11 +432,14 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     const bool writable = std::ofstream(locked / "probe").good();
     AddRectangle(label, 5, 5);
     const AnsiString saved = label->FileName;
+    const WideString savedCaption = label->GetCaption();
     Boxes.clear();
+    captionsAtBoxes.clear();
     FileAnswers = {(writable ? home.Home() / "missing" / "Other.VNL" : locked / "Other.VNL").string()};
     FormMain->ToolButtonSaveAsClick(FormMain);
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_FALSE(Boxes.empty());
+    EXPECT_EQ(captionsAtBoxes, std::vector<WideString>(Boxes.size(), savedCaption));
     EXPECT_EQ(label->LabelModified, 1);
     EXPECT_EQ(label->FileName, saved);
     EXPECT_EQ(label->Title, "New");
@@ -446,7 +461,7 @@ TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
     FileAnswers = {first.string()};
     FormMain->ToolButtonSaveClick(FormMain);
     ASSERT_TRUE(std::filesystem::exists(first));
-    EXPECT_EQ(FormMain->Documents.RecentFiles[0], AnsiLowerCase(first.string()));
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], first.string());
     label->Close();
     guitest::Settle();
     EXPECT_EQ(OpenLabelCount, 0);
@@ -609,7 +624,7 @@ TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
     FormMain->ReadSettings();
     EXPECT_TRUE(FormMain->Crosshairs1->GetChecked());
     EXPECT_FALSE(FormMain->Grid1->GetChecked());
-    EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/one.vnl");
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/One.VNL");
     EXPECT_EQ(Preferences.GridSize, 0);
     Preferences = TPreferences();
 }
@@ -790,3 +805,45 @@ TEST_F(MainWindowTest, FieldBordersComeAndGoWithThePreferenceAndLeaveNothingBehi
 }
 
 } // namespace
+
+namespace {
+
+// What the main window's object read-out says: type, X, width.
+std::string ReadOut()
+{
+    std::string text;
+    for (const char* name : {"_LabelType", "_LabelX", "_LabelWidth"})
+        if (auto* label = qobject_cast<TLabel*>(FormMain->FindComponent(name)))
+            text += label->GetCaption() + "|";
+    return text;
+}
+
+} // namespace
+
+// The read-out tells of the active label's current object: a new label, the
+// label that comes back when another closes, and no label at all each show
+// their own.
+TEST_F(MainWindowTest, TheObjectReadOutFollowsTheActiveLabel)
+{
+    const std::string empty = ReadOut();
+    TFormLabel* first = NewLabel();
+    ASSERT_NE(first, nullptr);
+    const int slot = AddRectangle(first, 3, 4, 12, 5);
+    first->CurrentImage = first->Objects[size_t(slot)].Image;
+    DrawObject(first, first->CurrentImage, 1);
+    const std::string rectangle = ReadOut();
+    ASSERT_NE(rectangle, empty);
+
+    TFormLabel* second = NewLabel();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(ReadOut(), empty) << "a new label shows another label's object";
+    second->Close();
+    guitest::Settle();
+    ASSERT_EQ(ActiveLabel, first);
+    EXPECT_EQ(ReadOut(), rectangle);
+    first->LabelModified = 0;
+    first->Close();
+    guitest::Settle();
+    ASSERT_EQ(OpenLabelCount, 0);
+    EXPECT_EQ(ReadOut(), empty) << "a closed label's object is still shown";
+}

@@ -4,6 +4,8 @@
 
 #include "app/FileTypeRegistration.h"
 #include "app/ProgramStart.h"
+#include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/support/TempHome.h"
 
@@ -48,6 +50,54 @@ TEST_F(MainWindowTest, TheMainWindowAndEveryLabelWindowShowTheProgramsPicture)
     EXPECT_EQ(frame->windowIcon().pixmap(32, 32).toImage(), program) << "the label window's title bar";
     EXPECT_EQ(WidgetOf(FormMain->WindowHandle())->windowIcon().pixmap(32, 32).toImage(), program);
     QApplication::setWindowIcon(QIcon());
+}
+
+// Pictures of the user's own in the data folder: "logo.ico" is the
+// program's icon, "about.bmp" the About button's picture, each without a word.
+class OwnPicturesTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        QImage square(32, 32, QImage::Format_RGB32);
+        square.fill(qRgb(230, 20, 20));
+        ASSERT_TRUE(square.save(QString::fromStdString((Home.Home() / "about.bmp").string()), "BMP"));
+        square.fill(qRgb(20, 200, 20));
+        ASSERT_TRUE(square.save(QString::fromStdString((Home.Home() / "logo.ico").string()), "ICO"));
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        QApplication::setWindowIcon(QIcon());
+    }
+    // Made before the main window, which looks for the pictures as it is made.
+    testsupport::TempHome Home;
+};
+
+TEST_F(OwnPicturesTest, LogoAndAboutPictureTakeTheBuiltInOnesPlaces)
+{
+    // Nothing for the box shown once the window is up.
+    EXPECT_TRUE(FormMain->StartupProblems.empty()) << FormMain->StartupProblems.front();
+
+    const QImage icon = QApplication::windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(16, 16), QColor(20, 200, 20)) << "the program's icon is not logo.ico";
+
+    TToolButton* about = FormMain->Button("ToolButtonAbout");
+    ASSERT_NE(about, nullptr);
+    TImageList* images = about->ToolBar()->GetImages();
+    ASSERT_NE(images, nullptr);
+    const QImage picture = images->Picture(about->GetImageIndex());
+    ASSERT_FALSE(picture.isNull());
+    // Scaled to the tool bar's pictures, the whole of it red.
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), QColor(230, 20, 20));
+    EXPECT_EQ(QColor(picture.pixel(picture.width() - 1, picture.height() - 1)), QColor(230, 20, 20));
+    // The other buttons keep their pictures.
+    for (const char* other : {"ToolButtonNew", "ToolButtonOpen"}) {
+        TToolButton* button = FormMain->Button(other);
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(images->Picture(button->GetImageIndex()), picture) << other;
+    }
 }
 
 // The desktop entry the program writes for the user names its picture, and

@@ -37,6 +37,10 @@ constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
 constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
 // Drop-down buttons of the arrange tool bar, where the layout puts them.
 constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
+// Their arrows, which open the menu as the button goes down; the zoom
+// buttons at the end of the arrange tool bar.
+constexpr std::pair<int, int> ArrangeArrow{130, 72}, RotateArrow{182, 72};
+constexpr std::pair<int, int> ZoomInButton{351, 72}, ZoomOutButton{383, 72};
 
 // Black pixels inside a rectangle of the screenshot.
 int Ink(const QImage& shot, int left, int top, int right, int bottom)
@@ -167,6 +171,52 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
     // The rectangle, nudged with the ellipse as part of the selection, stays at 7 mm.
     EXPECT_GT(Ink(shot, PX(6.5), PY(6), PX(7.5), PY(14)), 20) << "the rectangle turned with the line";
+}
+
+// White pixels across a row of the label window: the label's width there,
+// less the grid's dots.
+int WhiteAcross(const QImage& shot, int row)
+{
+    int count = 0;
+    for (int x = 0; row >= 0 && row < shot.height() && x < shot.width(); ++x)
+        count += (shot.pixel(x, row) & 0xFFFFFF) == 0xFFFFFF;
+    return count;
+}
+
+// A drop-down of the arrange tool bar, once an item of it is chosen, leaves
+// the bar's next click to the button clicked: Z+ and Z- zoom at once.
+TEST_F(LabelEditor, AfterAnArrangeDropDownTheBarsButtonsTakeTheirOwnClicks)
+{
+    X.PressKey(Window, 'n', {KeyControl});
+    ASSERT_TRUE(NewLabelShown()) << "no label window";
+    Tool(5);
+    X.Drag(Window, PX(5), PY(20), PX(25), PY(30));
+    X.PressKey(Window, KeyF2);
+    Pause(300);
+    X.Click(Window, PX(15), PY(20.2));
+    // A row across the label below the rectangle, off the grid's rows at zoom 6 to 8.
+    const int row = AreaY + 47;
+    const int atZoom6 =
+        WhiteAcross(ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > 200; }), row);
+    ASSERT_GT(atZoom6, 200);
+    int step = 0;
+    for (const auto& dropDown : {RotateArrow, ArrangeArrow}) {
+        SCOPED_TRACE(dropDown == RotateArrow ? "after Rotate" : "after Arrange");
+        // The menu's first item, chosen with the mouse just below the arrow.
+        X.Click(Window, dropDown.first, dropDown.second);
+        Pause(300);
+        X.Click(Window, dropDown.first - 10, dropDown.second + 30);
+        Pause(500);
+        X.Click(Window, ZoomInButton.first, ZoomInButton.second);
+        const QImage shot = ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > atZoom6 + 30; });
+        Save(shot, "editor-zoom-after-drop-down-" + std::to_string(++step) + ".png");
+        EXPECT_GT(WhiteAcross(shot, row), atZoom6 + 30) << "Z+ did not zoom in";
+        X.Click(Window, ZoomOutButton.first, ZoomOutButton.second);
+        EXPECT_NEAR(
+            WhiteAcross(ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) < atZoom6 + 10; }), row),
+            atZoom6, 10)
+            << "Z- did not zoom out";
+    }
 }
 
 // Pixels that match inside a rectangle of the screenshot.
@@ -395,6 +445,53 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     EXPECT_NEAR(stacked[2].first - stacked[1].first, spacing, 4);
     // Each as wide as the room.
     EXPECT_GT(Runs(shot, RulerCream, roomWidth / 2, stacked[0].first + 2).size(), 0u);
+}
+
+// The first white pixel of a row between two columns: where the label
+// begins in a window's strip of the screen; -1 when none is there.
+int FirstWhite(const QImage& shot, int row, int from, int to)
+{
+    for (int x = std::max(0, from); x < std::min(to, shot.width()); ++x)
+        if ((shot.pixel(x, row) & 0xFFFFFF) == 0xFFFFFF)
+            return x;
+    return -1;
+}
+
+// Label windows tiled side by side, each narrower than its label, scroll
+// sideways with their horizontal scroll bar.
+TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
+{
+    for (int i = 0; i < 4; ++i) {
+        X.PressKey(Window, 'n', {KeyControl});
+        Pause(800);
+    }
+    ASSERT_TRUE(NewLabelShown());
+    X.Click(Window, WindowMenu.first, WindowMenu.second);
+    Pause(400);
+    X.TypeText(0, "v");
+    QImage shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 100).second.size() == 4; });
+    Save(shot, "tile-narrow-windows.png");
+    const auto [rulerRow, rulers] = RulerRow(shot, 100);
+    ASSERT_EQ(rulers.size(), 4u) << "not four windows side by side";
+    // The first window: where its label begins a little below its ruler.
+    const int left = rulers[0].first, right = rulers[0].first + rulers[0].second;
+    const int row = rulerRow + 100;
+    const int labelStart = FirstWhite(shot, row, left + 1, right);
+    ASSERT_GT(labelStart, left) << "no label in the first window";
+    ASSERT_LT(right - left, 320 + 32) << "the window is not narrower than its label";
+
+    // The scroll bar along the window's foot: a click near its right end
+    // moves the view a page right. The foot is the lowest row of the work
+    // area's grey in the window's strip, and the bar lies just below it.
+    int foot = -1;
+    for (int y = row; y < shot.height(); ++y)
+        if ((shot.pixel(left + 15, y) & 0xFFFFFF) == (e2e::WorkArea & 0xFFFFFF))
+            foot = y;
+    ASSERT_GT(foot, row);
+    X.Click(Window, right - 30, foot + 8);
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 1, right) < labelStart - 10; });
+    Save(shot, "tile-narrow-scroll-bar.png");
+    EXPECT_LT(FirstWhite(shot, row, left + 1, right), labelStart - 10) << "the scroll bar did not scroll";
 }
 
 // The label area of a screenshot (the white label and a little around it).

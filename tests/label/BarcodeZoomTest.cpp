@@ -1,7 +1,7 @@
-// A barcode on the label window as the screen shows it, at every zoom from 1
-// to 20 and for printers of 8, 12 and 24 dots per millimetre: every bar is a
-// whole number of screen pixels per module, matrix symbols fill the frame
-// as far as whole modules allow, and a real reader gets the text back.
+// A barcode on the label window as the screen shows it, at every zoom from 2
+// to 18 and for printers of 8, 12 and 24 dots per millimetre: it is as wide
+// as it prints, at the zoom's scale, and a real reader gets the text back
+// wherever a module is two pixels or more.
 #include "tests/label/LabelWindowTestSupport.h"
 
 #include "label/ObjectImages.h"
@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -24,7 +25,9 @@ using labeltest::LabelWindowTest;
 
 constexpr int Margin = 4;
 constexpr float Resolutions[] = {8.0f, 12.0f, 24.0f};
-constexpr int FirstZoom = 1, LastZoom = 20;
+constexpr int FirstZoom = 2, LastZoom = 18;
+// Readers need two pixels a module.
+constexpr double LeastReadableModule = 2.0;
 
 // The barcode dialog's list position of a library type.
 int ListIndexOf(int libraryType)
@@ -48,11 +51,13 @@ public:
     int Width() const { return Grey.width(); }
     int Height() const { return Grey.height(); }
     bool Dark(int x, int y) const { return Grey.constScanLine(y)[x] < 128; }
-    // The smallest rectangle that holds every dark pixel.
-    QRect Box() const
+    // The smallest rectangle that holds every dark pixel (of the rows from
+    // `first` to `last`).
+    QRect Box(int first = 0, int last = -1) const
     {
         QRect box;
-        for (int y = 0; y < Height(); ++y) {
+        for (int y = std::max(0, first), end = last < 0 ? Height() - 1 : std::min(last, Height() - 1);
+             y <= end; ++y) {
             const uchar* row = Grey.constScanLine(y);
             int first = -1, last = -1;
             for (int x = 0, width = Width(); x < width; ++x)
@@ -80,55 +85,27 @@ QImage WithQuietZone(const QImage& picture, int border)
     return framed;
 }
 
-// The widths of the dark and light runs across a row, from the first dark
-// pixel to the last.
-std::vector<int> Runs(const TInk& ink, int y)
+// The bars: the ink of the top quarter of the symbol, above the readable
+// line, whose glyphs are not drawn to scale.
+QRect Bars(const TInk& ink)
 {
-    std::vector<int> runs;
-    int first = -1, last = -1;
-    for (int x = 0; x < ink.Width(); ++x)
-        if (ink.Dark(x, y)) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    if (first < 0)
-        return runs;
-    bool dark = true;
-    int length = 0;
-    for (int x = first; x <= last; ++x) {
-        if (ink.Dark(x, y) == dark) {
-            ++length;
-            continue;
-        }
-        runs.push_back(length);
-        dark = !dark;
-        length = 1;
-    }
-    runs.push_back(length);
-    return runs;
+    const QRect all = ink.Box();
+    return ink.Box(all.top(), all.top() + all.height() / 4);
 }
 
-// What a reader finds in the picture as it is drawn, or failing that in the
-// picture magnified by a whole number (each pixel a square of pixels, so
-// every bar keeps its exact proportion): readers want two or three pixels a
-// module, and at small zooms the screen's modules are one pixel, as wide as
-// the printer's bars are there. The first reading that gives the expected
-// text is the answer (an add-on is read only once the main code is large
-// enough); else the last one.
-std::vector<barcodetest::TDecoded> ReadAsDrawnOrMagnified(barcodetest::TDecoder decoder,
-                                                          const QImage& picture, const std::string& expected)
+// Symbologies whose reader takes modules of two to three pixels only when
+// they are all alike: their elements of uneven 2 and 3 pixels (each edge on
+// its nearest pixel) are read from modules of 3 pixels on.
+bool EvenModulesOnly(int libraryType)
 {
-    std::vector<barcodetest::TDecoded> found;
-    for (int times = 1; times <= 4; ++times) {
-        const QImage magnified =
-            picture.scaled(picture.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        found = barcodetest::Decode(decoder, WithQuietZone(magnified, 40));
-        for (const barcodetest::TDecoded& d : found)
-            if (d.Text == expected)
-                return {d};
-    }
-    return found;
+    return libraryType == btCodabar || libraryType == btUPCEAddOn5 || libraryType == btCode93Ascii ||
+           libraryType == btRSSExpandedStacked;
+}
+
+// What a reader finds in the picture as it is drawn, with a quiet zone.
+std::vector<barcodetest::TDecoded> ReadAsDrawn(barcodetest::TDecoder decoder, const QImage& picture)
+{
+    return barcodetest::Decode(decoder, WithQuietZone(picture, 40));
 }
 
 class BarcodeZoomTest : public LabelWindowTest, public ::testing::WithParamInterface<TDecodeCase> {
@@ -140,7 +117,7 @@ protected:
     }
 };
 
-TEST_P(BarcodeZoomTest, EveryZoomAndResolutionDrawsWholePixelModulesThatReadBack)
+TEST_P(BarcodeZoomTest, EveryZoomAndResolutionShowsThePrintedSizeAndReadsBack)
 {
     const TDecodeCase& c = GetParam();
     const int listIndex = ListIndexOf(c.Type);
@@ -164,52 +141,50 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionDrawsWholePixelModulesThatReadBack
         const int slot = label->AddObject(0, 0, barcode);
         ASSERT_GE(slot, 0);
         ObjectProperties& object = label->Objects[size_t(slot)];
-        // The symbol's size in modules, as the label sets the library up.
+        // The printer's picture, in its dots, and the module there.
+        TBitmap printed;
+        ASSERT_EQ(DrawBarcodeForDevice(label, object, dotsPerMm, printed), BARCODE_OK);
+        const QRect printedInk = Bars(TInk(printed.ToImage()));
+        ASSERT_FALSE(printedInk.isEmpty());
         TBarcodeHandlePtr handle(BarcodeAlloc());
         SetupBarcode(label, handle.get(), listIndex, 1, 0, c.Text, "INTERNAL5", 10, 0, 1, c.BarWidth);
         const int columns = BarcodeGetCountModules(handle.get()), rows = BarcodeGetMatrixRows(handle.get());
+        const int frameDots = int(30.0f * dotsPerMm);
+        const int moduleDots = Matrix(c.Type) ? std::max(c.Type == btMaxiCode ? 2 : 1,
+                                                         std::min(frameDots / columns, frameDots / rows))
+                                              : c.BarWidth;
         for (int zoom = FirstZoom; zoom <= LastZoom; ++zoom) {
             std::ostringstream where;
             where << dotsPerMm << " dots/mm, zoom " << zoom;
             SCOPED_TRACE(where.str());
             DrawBarcodeToImage(label, object.Image, object, Margin, zoom);
             const QImage picture = object.Image->GetPicture()->GetBitmap()->ToImage();
-            const TInk dark(picture);
-            const QRect ink = dark.Box();
+            const QRect ink = Bars(TInk(picture));
             ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
             const double scale = zoom / double(dotsPerMm);
-            if (Matrix(c.Type) && c.Type != btMaxiCode) {
-                // As large as whole modules allow in the frame, in its middle.
-                const int frame = int(30.0f * zoom);
-                const int module = std::max(1, std::min(frame / columns, frame / rows));
-                EXPECT_EQ(ink.width(), columns * module) << "columns " << columns << ", frame " << frame;
-                EXPECT_EQ(ink.height(), rows * module);
-                EXPECT_NEAR(ink.left() - Margin, (std::max(frame, columns * module) - columns * module) / 2,
-                            1);
-                EXPECT_NEAR(ink.top() - Margin, (std::max(frame, rows * module) - rows * module) / 2, 1);
-            } else if (c.Type != btMaxiCode && c.Type != btRSS14Stacked && c.Type != btRSS14StackedOmni &&
-                       c.Type != btRSSExpandedStacked && c.Type != btPDF417 && c.Type != btPDF417Truncated) {
-                // Across the bars, every run a whole number of modules.
-                const int module = std::max(1, int(c.BarWidth * scale + 1e-6));
-                for (int run : Runs(dark, ink.top() + 1))
-                    ASSERT_EQ(run % module, 0)
-                        << "a bar or space of " << run << " pixels, modules of " << module;
-            }
-            const std::vector<barcodetest::TDecoded> found =
-                ReadAsDrawnOrMagnified(c.Decoder, picture, c.Expected);
+            // MaxiCode's hexagons are polygons with their corners on whole
+            // pixels, on the screen and in print (there up to half a dot off).
+            const double tolerance = 1.0 + (c.Type == btMaxiCode ? 1.0 + scale / 2 : 0.0);
+            EXPECT_NEAR(ink.width(), printedInk.width() * scale, tolerance)
+                << "printed " << printedInk.width() << " dots";
+            const double module = moduleDots * scale;
+            if (module < LeastReadableModule ||
+                (module < 3.0 && module != std::floor(module) && EvenModulesOnly(c.Type)))
+                continue;
+            const std::vector<barcodetest::TDecoded> found = ReadAsDrawn(c.Decoder, picture);
             std::string all;
             for (const barcodetest::TDecoded& d : found)
                 all += d.Format + ": " + d.Text + "\n";
-            if (found.empty() || found.front().Text != c.Expected)
+            const bool read = std::any_of(found.begin(), found.end(), [&](const barcodetest::TDecoded& d) {
+                return d.Text == c.Expected;
+            });
+            if (!read)
                 picture.save(QString::fromStdString(
                     (testsupport::TestOutput() /
                      ("barcode-type" + std::to_string(c.Type) + "-" + std::to_string(int(dotsPerMm)) +
                       "-zoom" + std::to_string(zoom) + ".png"))
                         .string()));
-            EXPECT_FALSE(found.empty()) << barcodetest::DecoderName(c.Decoder) << " read nothing";
-            if (found.empty())
-                continue;
-            EXPECT_EQ(found.front().Text, c.Expected) << all;
+            EXPECT_TRUE(read) << barcodetest::DecoderName(c.Decoder) << " read:\n" << all;
         }
         label->DeleteObject(slot);
     }

@@ -43,8 +43,7 @@ std::string PixelText(const QImage& image, const QRect& area)
 
 void ExpectGolden(const std::string& name, const std::string& picture)
 {
-    const QString path =
-        QString::fromStdString(testsupport::SourcePath("tests/label/data/" + name));
+    const QString path = QString::fromStdString(testsupport::SourcePath("tests/label/data/" + name));
     if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -84,8 +83,9 @@ TEST(LabelGeometry, SizesStepsAndPlaces)
     EXPECT_EQ(ObjectImageTop(1.25f, 6, 32), 32 + 37 - 4);
 }
 
-// An object put on a pixel with the mouse is drawn on that pixel, both as
-// it was placed and as its label file gives it back (three decimals).
+// An object put on a pixel and sized with the mouse is drawn on those
+// pixels, both as it was placed and as its label file gives it back (three
+// decimals).
 TEST(LabelGeometry, PlacedObjectsStayOnTheirPixelThroughTheFile)
 {
     for (int zoom : {2, 3, 6, 7, 18}) {
@@ -97,6 +97,11 @@ TEST(LabelGeometry, PlacedObjectsStayOnTheirPixelThroughTheFile)
             ASSERT_EQ(ObjectImageLeft(fromFile, zoom, 32), 32 + pixel - 4)
                 << "zoom " << zoom << ", pixel " << pixel << ", file " << LabelFormat::FormatMm(placed);
             ASSERT_EQ(ObjectImageTop(fromFile, zoom, 0), pixel - 4);
+            // A width or height of so many pixels, as the mouse sets it and as the file gives it back.
+            const float size = float(double(pixel) / zoom);
+            ASSERT_EQ(MmPixels(size, zoom), pixel) << "zoom " << zoom << ", size " << pixel;
+            ASSERT_EQ(MmPixels(std::stof(LabelFormat::FormatMm(size)), zoom), pixel)
+                << "zoom " << zoom << ", size " << pixel << ", file " << LabelFormat::FormatMm(size);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "tests/link/LinkTestSupport.h"
 
 #include "label/Autocodes.h"
+#include "label/LabelDrawing.h"
 #include "label/LabelFormat.h"
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
@@ -16,6 +17,7 @@
 #include "platform/os/Folders.h"
 #include "tests/support/PrinterSim.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,6 +287,40 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelRoundTrip, ::testing::ValuesIn(Fixtures),
                                      c = '_';
                              return name;
                          });
+
+// Objects placed and sized with the mouse at zoom 6 (so in sixths of a
+// millimetre, written with three decimals) stand on the same pixels when
+// their label comes back from its file: every edge, the right and bottom
+// ones too.
+TEST_F(LabelRoundTripTest, ObjectsSizedByTheMouseKeepTheirPixelsThroughTheFile)
+{
+    TFormLabel* label = NewLabel();
+    const auto mm = [](int pixels) { return float(pixels / 6.0); };
+    // Rectangles at pixel places and sizes whose millimetres the file rounds down and up.
+    for (int i = 0; i < 12; ++i)
+        Add(label,
+            Shape(otRectangle, mm(151 + 7 * i) - 5, mm(31 + 13 * i) - 5, mm(59 + 5 * i), mm(17 + 11 * i)));
+    const auto edges = [](TFormLabel* l) {
+        std::vector<std::array<int, 4>> found;
+        for (ObjectProperties& object : l->Objects)
+            if (object.Image) {
+                DrawObject(l, object.Image, 0);
+                const TImage* image = object.Image;
+                found.push_back({image->GetLeft(), image->GetTop(), image->GetLeft() + image->GetWidth(),
+                                 image->GetTop() + image->GetHeight()});
+            }
+        return found;
+    };
+    const std::vector<std::array<int, 4>> drawn = edges(label);
+    ASSERT_EQ(drawn.size(), 12u);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i][2] - drawn[i][0], 59 + 5 * int(i) + 2 * ObjectImageMargin) << "rectangle " << i;
+
+    const std::string text = Written(label, wmSave);
+    TFormLabel* reopened = NewLabel();
+    Read(reopened, text);
+    EXPECT_EQ(edges(reopened), drawn) << text;
+}
 
 // Whatever the label's own fields hold, what the program writes reads back
 // without a single error line and with the same fields.

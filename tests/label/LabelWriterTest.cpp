@@ -14,6 +14,7 @@
 #include "platform/os/LastError.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/NetworkNamespace.h"
 #include "tests/support/NoFileAccessOverride.h"
@@ -378,7 +379,9 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
     EXPECT_EQ(names, (std::vector<std::string>{"Shelf.BAK", "Shelf.VNL", "print.out"}));
 
     // An old label that cannot be read makes no backup: the last backup
-    // stays instead of being replaced by an empty file.
+    // stays instead of being replaced by an empty file, the label is saved,
+    // and the user is told, with the file's name, that no backup was made.
+    EXPECT_TRUE(Boxes.empty());
     const std::string backup = FileBytes(folder / "Shelf.BAK");
     fs::permissions(path, fs::perms::owner_write);
     label->Title = "Third";
@@ -388,7 +391,22 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
     }
     EXPECT_EQ(FileBytes(folder / "Shelf.BAK"), backup);
     EXPECT_EQ(FileBytes(path), Written(label, wmSave));
-    EXPECT_TRUE(Boxes.empty());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, WideFormat(MessageTexts[410], {AnsiToWide(path.string())}));
+    EXPECT_NE(Boxes[0].Text.find(u"No backup was made"), WideString::npos);
+    EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, UINT(MB_ICONWARNING));
+
+    // A backup that cannot be written (a folder has its name): the label is
+    // saved all the same, and the user is told.
+    Boxes.clear();
+    const fs::path rack = folder / "Rack.VNL";
+    WriteFile(rack, "previous rack");
+    fs::create_directory(folder / "Rack.BAK");
+    ASSERT_TRUE(WriteLabel(nullptr, rack.string(), wmSave));
+    EXPECT_EQ(FileBytes(rack), Written(label, wmSave));
+    EXPECT_TRUE(fs::is_directory(folder / "Rack.BAK"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, WideFormat(MessageTexts[411], {AnsiToWide((folder / "Rack.BAK").string())}));
 }
 
 TEST_F(LabelWriterTest, BackupNamesTakeTheExtensionsPlace)
@@ -428,7 +446,8 @@ TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
 }
 
 // Each cause of a failed save has its own first line; the file and the
-// system's words follow.
+// system's words follow, except for no access, which the first line says in
+// words true here (not another platform's "Access is denied.").
 TEST(LabelWriteFailure, EachCauseHasItsOwnFirstLine)
 {
     const struct {
@@ -442,6 +461,11 @@ TEST(LabelWriteFailure, EachCauseHasItsOwnFirstLine)
     };
     for (const auto& c : cases) {
         const std::string text = WideToAnsi(LabelWriteFailureText("/labels/A.VNL", c.error));
+        if (c.error == ERROR_ACCESS_DENIED) {
+            EXPECT_EQ(text, c.first + "\n/labels/A.VNL");
+            EXPECT_EQ(text.find("administrator."), std::string::npos) << text;
+            continue;
+        }
         EXPECT_EQ(text, c.first + "\n/labels/A.VNL: " + SysErrorMessage(c.error));
     }
 }

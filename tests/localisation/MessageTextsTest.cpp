@@ -27,7 +27,8 @@ TEST(MessageTexts, EnglishTextsAtTheirNumbers)
         {99, u"December"},
         {141, u"Monday"},
         {147, u"Sunday"},
-        {154, u"Problem writing file. No access. Login as administrator."},
+        // Words true on Linux, where no one logs in as the administrator to write a file.
+        {154, u"Problem writing file. No access. Choose another folder or ask an administrator for access."},
         {155, u"Indexing - Adjust the foil gap between prints ( in 1/12mm )"},
     };
     for (const Case& c : cases)

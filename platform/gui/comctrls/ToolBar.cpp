@@ -163,6 +163,14 @@ void TToolButton::Notification(TComponent* AComponent, TOperation Operation)
 bool TToolButton::CheckMenuDropdown()
 {
     const TPoint below = ClientToScreen(TPoint(0, Height));
+    // The menu takes the mouse from here: its release never reaches this
+    // button, which would otherwise keep the capture and take the bar's next click.
+    if (DropdownMenu || (MenuItem && MenuItem->Count() > 0)) {
+        SetMouseCapture(false);
+        ControlState &= ~unsigned(csClicked | csLButtonDown);
+        Pressed = false;
+        Invalidate();
+    }
     if (DropdownMenu) {
         DropdownMenu->PopupComponent = this;
         DropdownMenu->Popup(below.X, below.Y);

@@ -527,7 +527,12 @@ void TWindowObject::LayoutFrame(QWidget* Frame)
     const int hs = (Style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     const int w = std::max(Frame->width() - f.Left - f.Right - vs, 0);
     const int h = std::max(Frame->height() - f.Top - f.Bottom - menu - hs, 0);
+    const DWORD style = Style;
     Client->setGeometry(f.Left, f.Top + menu, w, h);
+    // The client's new size may have shown or hidden a scroll bar, which laid
+    // the frame out again while this was under way: that layout stands.
+    if (Style != style)
+        return;
     if (ScrollBars[SB_VERT]) {
         ScrollBars[SB_VERT]->setGeometry(f.Left + w, f.Top + menu, vs, h);
         ScrollBars[SB_VERT]->setVisible(vs > 0);

@@ -4,10 +4,13 @@
 // placeholder expansion the label drawing uses.
 #include "tests/app/dialogs/DialogTestSupport.h"
 
+#include "app/dialogs/CounterSetup.h"
 #include "app/dialogs/FormTextPreview.h"
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
 #include "platform/gui/comctrls/StringGrid.h"
+#include "platform/gui/forms/LayoutFit.h"
+#include "platform/gui/graphics/Font.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
@@ -23,6 +26,7 @@
 #include "widgets/controls/UniTabControl.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -244,6 +248,65 @@ TEST_F(TextEditorTest, CounterCountingDownThroughItsControls)
     EXPECT_EQ(Object.GetText(), "@COUNTER@SOFTWARE" + Esc + "0000010" + Esc + "0000000" + Esc + "00000-1" +
                                     Esc + "0000001" + Esc + "0000010" + Esc + " " + Esc + Esc + Esc + "10" +
                                     Esc);
+}
+
+// The example table's headers show whole: on one line each where the
+// table holds them so, else wrapped between words in a taller header row.
+TEST_F(TextEditorTest, TheCounterTablesHeadersShowWhole)
+{
+    std::vector<int> widths;
+    std::vector<WideString> headers;
+    int headerHeight = 0, lineHeight = 0, tableWidth = 0;
+    Edit([&] {
+        ChooseKind(TFormTextPreview::fkCounter);
+        TStringGrid* grid = Editor->_StringGrid1;
+        for (int column = 0; column < grid->GetColCount(); ++column) {
+            widths.push_back(grid->GetColWidth(column));
+            headers.push_back(AnsiToWide(grid->GetCells(column, 0)));
+        }
+        headerHeight = grid->GetRowHeight(0);
+        grid->GetCanvas()->Font->Assign(grid->GetFont());
+        lineHeight = grid->GetCanvas()->TextHeight("Wg");
+        tableWidth = grid->GetClientWidth();
+        ClickControl(Editor->ButtonCancelTextPreview);
+    });
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), tableWidth);
+    TFont font;
+    font.Assign(Editor->_StringGrid1->GetFont());
+    const int lines = headerHeight / lineHeight;
+    ASSERT_GE(lines, 1);
+    for (size_t column = 0; column < headers.size(); ++column) {
+        ASSERT_FALSE(headers[column].empty());
+        if (lines == 1) {
+            EXPECT_LT(CanvasTextWidth(&font, headers[column]), widths[column] - 2)
+                << WideToAnsi(headers[column]);
+            continue;
+        }
+        int words = 0;
+        for (size_t start = 0; start < headers[column].size(); ++words) {
+            const size_t end = std::min(headers[column].find(u' ', start), headers[column].size());
+            EXPECT_LT(CanvasTextWidth(&font, headers[column].substr(start, end - start)), widths[column] - 2)
+                << WideToAnsi(headers[column]);
+            start = end + 1;
+        }
+        EXPECT_LE(words, lines) << WideToAnsi(headers[column]);
+    }
+}
+
+TEST(CounterTable, ColumnsFitTheirHeadersOnOneLineOrWrapped)
+{
+    // One line each where they fit, the room left shared out.
+    TColumnFit fit = FitColumnsToHeaders({40, 50}, {20, 30}, {2, 2}, 24, 120);
+    EXPECT_EQ(fit.HeaderLines, 1);
+    EXPECT_EQ(fit.Widths, (std::vector<int>{55, 65}));
+    // Too wide on one line: as wide as the widest words, on as many lines as words.
+    fit = FitColumnsToHeaders({70, 80, 60}, {40, 50, 60}, {2, 3, 1}, 24, 180);
+    EXPECT_EQ(fit.HeaderLines, 3);
+    EXPECT_EQ(fit.Widths, (std::vector<int>{50, 60, 70}));
+    // A narrow header keeps the least width.
+    fit = FitColumnsToHeaders({4}, {4}, {1}, 24, 24);
+    EXPECT_EQ(fit.Widths, std::vector<int>{24});
 }
 
 TEST_F(TextEditorTest, CounterWithTriggerAndOtherBaseLoadsBack)
