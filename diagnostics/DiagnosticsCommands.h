@@ -79,7 +79,8 @@ inline constexpr const char* WakeShell = "WAKE_SHELL";
 
 // Model page.
 inline constexpr const char* ReadModel = "READ_MODEL";
-inline constexpr const char* ReadPrintheadSetup = "READ_PRINTHEAD_SETUP";
+// Ends in CR LF, as the printer knows it: the frame's length and check value count them.
+inline constexpr const char* ReadPrintheadSetup = "READ_PRINTHEAD_SETUP\r\n";
 inline constexpr const char* DacLowVoltage = "TEST_DAC_LOW_VOLTAGE";
 inline constexpr const char* DacHighVoltage = "TEST_DAC_HIGH_VOLTAGE";
 inline constexpr const char* ReadBoardVoltages = "READ_LOW_VOLTAGE\r\nREAD_HIGH_VOLTAGE";
