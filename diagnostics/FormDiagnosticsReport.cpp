@@ -3,6 +3,7 @@
 // groups, the service report file with its pick lists, sending a report's
 // settings back to a printer, and saving the printer's current label.
 #include "diagnostics/FormDiagnostics.h"
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/ServiceReport.h"
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
@@ -22,6 +23,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -237,7 +239,9 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     ++CommandFrameCount;
     frame->Show(description, row.Read, row.Set, value);
     frame->Send = [this](const AnsiString& command) { SendText(command); };
-    frame->Refuse = [this](const WideString& what) { RefuseEntry(what); };
+    frame->Refuse = [](const WideString& what) {
+        LabelShowMessage(WideFormat(MessageTexts[MessageRowValueRefused], {what}));
+    };
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
     if (judgement.Untested)
         frame->_UniLabelDescription->SetHint(u"Not tested: the printer gave no number for this setting.");
@@ -345,8 +349,7 @@ void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
         AnsiString names;
         for (const AnsiString& name : plan.Refused)
             names += (names.empty() ? "" : ", ") + name;
-        LabelShowMessage(u"These settings hold a line break or another control character and are not sent: " +
-                         AnsiToWide(names) + u".");
+        LabelShowMessage(WideFormat(MessageTexts[MessageSettingsNotSent], {AnsiToWide(names)}));
     }
     if (plan.Groups.empty())
         return;

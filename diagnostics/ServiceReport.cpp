@@ -1,5 +1,8 @@
 #include "diagnostics/ServiceReport.h"
 
+#include "diagnostics/DiagnosticsCommands.h"
+#include "platform/rtl/Conversions.h"
+
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
@@ -13,14 +16,6 @@ namespace {
 // The profile-string buffer the report and the knowledge base read with.
 constexpr DWORD IniBuffer = 499;
 constexpr const char* CommentsKey = "Comments";
-
-bool HasControlByte(const AnsiString& text)
-{
-    for (char c : text)
-        if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F)
-            return true;
-    return false;
-}
 
 // A bare file name would send the profile calls to the configuration folder;
 // a report named so lies in the data folder like every other relative name.
@@ -123,11 +118,12 @@ TSendPlan SettingsSendGroups(const std::vector<TSettingToSend>& settings)
         if (setting.Set.empty() || setting.Set == "SET_DATE" || setting.Set == "SET_TIME" ||
             setting.Value.find("CRC") != AnsiString::npos)
             continue;
-        if (HasControlByte(setting.Value)) {
+        const std::optional<AnsiString> command = SettingCommand(setting.Set, AnsiToWide(setting.Value));
+        if (!command) {
             plan.Refused.push_back(setting.Set);
             continue;
         }
-        group += setting.Set + " " + setting.Value + "\r\n";
+        group += *command + "\r\n";
         if (++count == SendGroupSize) {
             plan.Groups.push_back(group);
             group.clear();

@@ -57,7 +57,8 @@ inline constexpr size_t SendGroupSize = 8;
 struct TSendPlan {
     // The command texts, eight settings to a text ("SET_X value" and CR LF each).
     std::vector<AnsiString> Groups;
-    // Set commands left out because their value holds a control character.
+    // Set commands left out because their value cannot go to the printer: it
+    // holds a control character, or the model is no number from 1 on.
     std::vector<AnsiString> Refused;
 };
 // Settings without a set command, the date and the time, and values that

@@ -59,8 +59,7 @@ void TFrameCommand::_UniEditWriteKeyUp(TObject*, WORD& Key, TShiftState)
     if (Key != VK_RETURN || SetCommand().empty())
         return;
     // A typed line break would add a command of its own.
-    const std::optional<AnsiString> command =
-        CommandWithValue(SetCommand().c_str(), _UniEditWrite->GetText());
+    const std::optional<AnsiString> command = SettingCommand(SetCommand(), _UniEditWrite->GetText());
     if (!command) {
         if (Refuse)
             Refuse(_UniLabelDescription->GetCaption());

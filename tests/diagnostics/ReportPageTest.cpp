@@ -8,6 +8,7 @@
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
 #include "localisation/MessageTexts.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -284,6 +285,41 @@ TEST_F(ReportPage, AReportsSettingsGoBackInGroupsOfEightAfterAQuestion)
     EXPECT_EQ(inhibitLevels, 1u) << "the inhibit delay never writes the inhibit level";
     // The report's density went back.
     EXPECT_EQ(Sim->StateValue("value.DENSITY"), "50");
+}
+
+TEST_F(ReportPage, AReportSentBackLeavesThePrinterTheModelItWas)
+{
+    // The printer reads its model from 1 and sets it from 0: a report of a
+    // "Zelt 64e" (model 1) must send SET_MODEL 0, or the printer becomes the next model.
+    ASSERT_EQ(Sim->StateValue("value.MODEL"), "1");
+    Download();
+    EXPECT_EQ(RowOf("READ_MODEL")->_UniEditWrite->GetText(), u"1");
+    size_t before = RequestCount();
+    Window->ToolButtonLoadPrinter->Click();
+    std::string sent;
+    for (const std::string& group : BodiesSince(before))
+        sent += group;
+    EXPECT_NE(sent.find("SET_MODEL 0\r\n"), std::string::npos) << sent;
+    EXPECT_EQ(Sim->StateValue("value.MODEL"), "1");
+    Window->SpeedButtonReadModel->Click();
+    EXPECT_EQ(Window->_ComboBoxPrinters->GetItemIndex(), 0);
+
+    // The row's own Enter does the same; a model that is no number from 1 on
+    // is refused, not sent.
+    TFrameCommand* model = RowOf("READ_MODEL");
+    model->_UniEditWrite->SetText(u"2");
+    WORD enter = VK_RETURN;
+    model->_UniEditWriteKeyUp(model->_UniEditWrite, enter, 0);
+    EXPECT_EQ(LastBody(), "SET_MODEL 1");
+    EXPECT_EQ(Sim->StateValue("value.MODEL"), "2");
+    for (const char16_t* bad : {u"0", u"-1", u"two", u""}) {
+        model->_UniEditWrite->SetText(bad);
+        before = RequestCount();
+        Boxes.clear();
+        model->_UniEditWriteKeyUp(model->_UniEditWrite, enter, 0);
+        EXPECT_EQ(RequestCount(), before) << WideToAnsi(bad);
+        EXPECT_EQ(Boxes.size(), 1u) << WideToAnsi(bad);
+    }
 }
 
 TEST_F(ReportPage, TheLabelInThePrinterIsSavedAsAFile)
