@@ -2,10 +2,12 @@
 // captured into "scope.txt", loaded, saved, copied and cleared; its analysis
 // drawn on the speed, distance and print-cycle charts; and two stores of
 // earlier chart pictures.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/ScopeFile.h"
 #include "label/LabelFormBase.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
 #include "platform/chart/RegisterChartClasses.h"
@@ -16,6 +18,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -37,8 +40,6 @@ const char* const ScopeDataRequest = "READ_SCOPE_DATA";
 const TDiagnosticsCommand ClearScopeData{"", "CLEAR_SCOPE_DATA"};
 constexpr const char* SpeedPictureFile = "ScopeSpeed.bmp";
 constexpr const char* DistancePictureFile = "ScopeDistance.bmp";
-// A scope file is a few megabytes for a million records; far larger is no scope file.
-constexpr std::streamoff MaxScopeFileSize = std::streamoff(256) << 20;
 
 // The pages of the scope's page control.
 enum TScopePage { PageSpeed, PageDistance, PageStore1, PageStore2, PageSetup, PageTimings };
@@ -178,9 +179,14 @@ void TFormDiagnostics::ToolButtonOpenDataClick(TObject*)
     const WideString name = _OpenDialogScopeData->GetFileName();
     std::ifstream file(NativePathFromWide(name), std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
-    if (size < 0 || size > MaxScopeFileSize) {
-        LabelShowMessage(size < 0 ? u"\"" + name + u"\" cannot be read."
-                                  : u"\"" + name + u"\" is no scope file: it is larger than 256 MB.");
+    if (size < 0) {
+        LabelShowMessage(u"\"" + name + u"\" cannot be read.");
+        return;
+    }
+    // Checked before a byte is read: what no printer can record is no scope file.
+    if (size_t(size) > MaxScopeFileSize()) {
+        LabelShowMessage(WideFormat(MessageTexts[MessageScopeFileTooLarge],
+                                    {name, int((MaxScopeFileSize() + (1 << 20) - 1) >> 20)}));
         return;
     }
     AnsiString text(size_t(size), '\0');

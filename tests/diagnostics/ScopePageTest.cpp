@@ -6,6 +6,7 @@
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
 #include "diagnostics/ScopeFile.h"
+#include "link/PrinterFraming.h"
 #include "localisation/LanguageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
@@ -190,6 +191,28 @@ TEST_F(ScopePage, ChartPicturesAreStoredAndSaved)
     Window->ToolButtonSaveBitmap->Click();
     EXPECT_FALSE(fs::exists(Home->Home() / "setup.bmp"));
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ScopePage, AFileLargerThanAnyCaptureIsRefusedUnread)
+{
+    // The largest capture a printer can send, with the longest lines, fits.
+    std::string reply(MaxFrameBody(1), '\0');
+    for (size_t at = 0; at + ScopeRecordSize <= reply.size(); at += ScopeRecordSize)
+        reply.replace(at + 3, 3, "\xFF\xFF\xFF");
+    reply.replace(0, 3, "\xFF\xFF\xFF");
+    const AnsiString largest = ScopeFileText({"Title", "PH", "C", "12", "5"}, reply);
+    EXPECT_LE(largest.size(), MaxScopeFileSize());
+    EXPECT_LT(MaxScopeFileSize(), size_t(40) << 20) << "bounded by what a printer holds";
+    // One byte more is no printer's: refused with a message, nothing read.
+    const fs::path huge = Home->Home() / "huge.txt";
+    std::ofstream(huge) << "100,1,1\r\n";
+    fs::resize_file(huge, MaxScopeFileSize() + 1);
+    Window->ScopeText = "kept";
+    FileAnswers.push_back(huge.string());
+    Window->ToolButtonOpenData->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("huge.txt"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(Window->ScopeText, "kept");
 }
 
 TEST_F(ScopePage, AnEncoderOfNoCountsIsRefused)
