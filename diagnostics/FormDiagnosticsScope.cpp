@@ -12,6 +12,7 @@
 #include "platform/chart/ChartSeries.h"
 #include "platform/chart/RegisterChartClasses.h"
 #include "platform/gui/graphics/Clipboard.h"
+#include "platform/gui/graphics/Picture.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
@@ -27,6 +28,8 @@
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
+
+#include <QImage>
 
 #include <chrono>
 #include <fstream>
@@ -343,31 +346,46 @@ void TFormDiagnostics::ToolButtonSaveBitmapClick(TObject*)
     const int page = PageControlScope->GetActivePageIndex();
     if (page == PageSetup || !_SaveScopeDataBitmap->Execute())
         return;
-    // What is written is a Windows bitmap; its name says so.
+    // A PNG or JPEG name gets that format; any other name a Windows bitmap,
+    // and a name without ".bmp" gets it, so that the name says what it holds.
     AnsiString name = WideToAnsi(_SaveScopeDataBitmap->GetFileName());
-    if (LowerCase(ExtractFileExt(name)) != ".bmp")
+    const AnsiString extension = LowerCase(ExtractFileExt(name));
+    const char* format = extension == ".png"                           ? "PNG"
+                         : extension == ".jpg" || extension == ".jpeg" ? "JPEG"
+                                                                       : nullptr;
+    if (!format && extension != ".bmp")
         name += ".bmp";
     bool written = true;
     try {
+        QImage picture;
         switch (page) {
         case PageSpeed:
-            written = _ChartScopeData->SaveToBitmapFile(name);
-            break;
         case PageDistance:
-            written = _ChartScopeData2->SaveToBitmapFile(name);
+        case PageTimings: {
+            TChart* chart = page == PageSpeed      ? _ChartScopeData
+                            : page == PageDistance ? _ChartScopeData2
+                                                   : _ChartPrintCycle;
+            if (!format)
+                written = chart->SaveToBitmapFile(name);
+            else
+                picture = chart->Grab();
             break;
-        case PageTimings:
-            written = _ChartPrintCycle->SaveToBitmapFile(name);
-            break;
+        }
         case PageStore1:
-            _ImagePrevious1->GetPicture()->SaveToFile(name);
+        case PageStore2: {
+            TPicture* store = (page == PageStore1 ? _ImagePrevious1 : _ImagePrevious2)->GetPicture();
+            if (!format)
+                store->SaveToFile(name);
+            else if (store->GetGraphic())
+                picture = store->GetGraphic()->ToQImage();
             break;
-        case PageStore2:
-            _ImagePrevious2->GetPicture()->SaveToFile(name);
-            break;
+        }
         default:
             break;
         }
+        if (format)
+            written =
+                !picture.isNull() && picture.save(QString::fromStdString(NativePathFromAnsi(name)), format);
     } catch (const Exception&) {
         written = false;
     }
