@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class TServiceReportFile;
 class TUniPageControl;
 class TUniTabSheet;
 class TUniToolBar;
@@ -462,7 +463,7 @@ public:
     // Asks the printer (mode 2) or reads the report file (any other mode)
     // for one batch; false when the printer did not answer.
     bool ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
-                            const AnsiString& fileName);
+                            const TServiceReportFile* report);
     // Makes a row; its index in CommandFrames, or -1 when there is no room.
     int AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
                     const AnsiString& answers);

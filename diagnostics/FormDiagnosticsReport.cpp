@@ -35,6 +35,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -58,6 +59,26 @@ std::vector<AnsiString> LinesOf(TWideStrings* lines)
     std::vector<AnsiString> result;
     for (int i = 0; i < lines->GetCount(); ++i)
         result.push_back(WideToAnsi(lines->Get(i)));
+    return result;
+}
+
+// The memo's lines from its whole text at once: asking the memo line by line
+// costs a walk through its text for every line.
+std::vector<AnsiString> MemoLines(TWideStrings* lines)
+{
+    std::vector<AnsiString> result;
+    const WideString text = lines->GetTextStr();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == WideString::npos)
+            end = text.size();
+        WideString line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == u'\r')
+            line.pop_back();
+        result.push_back(WideToAnsi(line));
+        start = end + 1;
+    }
     return result;
 }
 
@@ -178,24 +199,28 @@ void TFormDiagnostics::ToolButtonDownloadSettingsClick(TObject* Sender)
     ToolButtonClearReportClick(Sender);
     const int16_t mode = TagOf(Sender);
     AnsiString fileName;
+    std::unique_ptr<TServiceReportFile> report;
     if (mode != PrinterMode) {
         if (!_OpenDialogReport->Execute())
             return;
         fileName = WideToAnsi(_OpenDialogReport->GetFileName());
         if (!FileExists(fileName))
             return;
-        const TVisitDetails visit = ReadVisitDetails(fileName);
+        report = std::make_unique<TServiceReportFile>(fileName);
+        const TVisitDetails& visit = report->Visit();
         _ComboBox1->SetText(AnsiToWide(visit.Customer));
         _ComboBox2->SetText(AnsiToWide(visit.Engineer));
         _Label308->SetCaption(AnsiToWide(visit.Date));
-        _MemoEngineer->GetLines()->Clear();
+        // One text for the memo: line by line would lay it out again each time.
+        WideString comments;
         for (const AnsiString& line : visit.Comments)
-            _MemoEngineer->GetLines()->Add(AnsiToWide(line));
+            comments += AnsiToWide(line) + u"\r\n";
+        _MemoEngineer->GetLines()->SetText(comments);
     }
     int currentHead = -1;
     for (int batch = 1; batch <= SettingBatchCount; ++batch) {
         AnsiString answers;
-        if (!ReadOrLoadSettings(mode, SettingsBatch(batch), answers, fileName))
+        if (!ReadOrLoadSettings(mode, SettingsBatch(batch), answers, report.get()))
             return;
         if (batch == 1)
             currentHead = PrintheadTypeOf(ReplyField(answers, "READ_PRINTHEAD_TYPE"));
@@ -206,7 +231,7 @@ void TFormDiagnostics::ToolButtonDownloadSettingsClick(TObject* Sender)
 }
 
 bool TFormDiagnostics::ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
-                                          const AnsiString& fileName)
+                                          const TServiceReportFile* report)
 {
     if (mode == PrinterMode) {
         // A printer that knows one of the commands not is no failure of the batch.
@@ -214,8 +239,8 @@ bool TFormDiagnostics::ReadOrLoadSettings(int16_t mode, const AnsiString& batch,
         answers = answered ? DiagnosticsReply : AnsiString();
         return answered;
     }
-    answers =
-        AnswersFromReport(batch, [&](const AnsiString& name) { return ReadReportSetting(fileName, name); });
+    answers = AnswersFromReport(
+        batch, [&](const AnsiString& name) { return report ? report->Setting(name) : AnsiString(); });
     return true;
 }
 
@@ -314,13 +339,25 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
     visit.Customer = WideToAnsi(_ComboBox1->GetText());
     visit.Engineer = WideToAnsi(_ComboBox2->GetText());
     visit.Date = WideToAnsi(_Label308->GetCaption());
-    visit.Comments = LinesOf(_MemoEngineer->GetLines());
+    visit.Comments = MemoLines(_MemoEngineer->GetLines());
     std::vector<TReportSetting> settings;
     for (TFrameCommand* row : CommandRows())
         settings.push_back({row->ReadCommand(), row->Value()});
-    if (!WriteServiceReport(fileName, visit, settings)) {
-        LabelShowMessage(u"The report could not be written to \"" + AnsiToWide(fileName) +
-                         u"\"; a report of that name is left as it was.");
+    const TReportWritten written = WriteServiceReport(fileName, visit, settings);
+    if (written.Outcome == TReportWritten::ValueRefused) {
+        // Name the row as the engineer sees it, or the line of the comments.
+        WideString what = AnsiToWide(written.Key);
+        for (TFrameCommand* row : CommandRows())
+            if (row->ReadCommand() == written.Key)
+                what = row->_UniLabelDescription->GetCaption();
+        if (written.Key.rfind("Comments", 0) == 0)
+            what = WideFormat(MessageTexts[MessageCommentLine], {int(std::stoi(written.Key.substr(8)) + 1)});
+        LabelShowMessage(WideFormat(MessageTexts[MessageReportValueRefused], {what}));
+        return;
+    }
+    if (!written) {
+        LabelShowMessage(WideFormat(MessageTexts[MessageReportNotWritten],
+                                    {AnsiToWide(fileName), AnsiToWide(written.Reason)}));
         return;
     }
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
