@@ -245,6 +245,7 @@ void TFormDiagnostics::BindControls()
     Bind(LabeledEditMessageCharacter, "LabeledEditMessageCharacter");
     Bind(LabeledEditMessageNumber, "LabeledEditMessageNumber");
     Bind(_LabelConnection, "_LabelConnection");
+    Bind(_LabelCharactersRead, "_LabelCharactersRead");
     Bind(_SioComPort1, "_SioComPort1");
     Bind(_SioSLController1, "_SioSLController1");
     for (int i = 0; i < 8; ++i)

@@ -251,6 +251,11 @@ public:
     TUniLabeledEdit* LabeledEditMessageCharacter = nullptr;
     TUniLabeledEdit* LabeledEditMessageNumber = nullptr;
     TUniLabel* _LabelConnection = nullptr;
+    TUniLabel* _LabelCharactersRead = nullptr;
+    // What arrived since the terminal connected or was cleared.
+    long long CharactersRead = 0;
+    WideString CharactersReadCaption;
+    void ShowCharactersRead();
     TSioComPort* _SioComPort1 = nullptr;
     TSioSLController* _SioSLController1 = nullptr;
     // "BREAK", "CTS", "DCD", "DSR", "ERROR", "RING", "RXD", "TXD".
@@ -465,6 +470,8 @@ public:
     bool ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
                             const TServiceReportFile* report);
     // Makes a row; its index in CommandFrames, or -1 when there is no room.
+    // Puts a row into the group its value's judgement gives.
+    void PlaceCommand(TFrameCommand* frame, const TSettingRow& row, int currentHead, const AnsiString& value);
     int AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
                     const AnsiString& answers);
     void ClearCommand();

@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int MessageLabelSaved = 32;
 constexpr const char* LoadedLabelFile = "label.vnl";
 const TDiagnosticsCommand ReadLabelSource{"\x1bR34", "READ_LABEL_SOURCE"};
 // Open report and the clearing it does (the comments go too); Download
@@ -263,22 +262,39 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     frame->SetName("_CommandFrame" + std::to_string(CommandFrameCount));
     ++CommandFrameCount;
     frame->Show(description, row.Read, row.Set, value);
-    frame->Send = [this](const AnsiString& command) { SendText(command); };
+    // A value the printer took is judged again: the row moves to the group
+    // it now belongs to, which also shows that it went.
+    frame->Send = [this, frame, row, currentHead](const AnsiString& command) {
+        if (SendText(command))
+            PlaceCommand(frame, row, currentHead, WideToAnsi(frame->_UniEditWrite->GetText()));
+    };
     frame->Refuse = [](const WideString& what) {
         LabelShowMessage(WideFormat(MessageTexts[MessageRowValueRefused], {what}));
     };
+    PlaceCommand(frame, row, currentHead, value);
+    return index;
+}
+
+void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row, int currentHead,
+                                    const AnsiString& value)
+{
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
-    if (judgement.Untested)
-        frame->_UniLabelDescription->SetHint(u"Not tested: the printer gave no number for this setting.");
-    frame->_UniLabelDescription->SetShowHint(judgement.Untested);
+    // A long description (in some languages) is cut at the value's column;
+    // its tip shows it whole.
+    frame->_UniLabelDescription->SetHint(
+        judgement.Untested ? WideString(u"Not tested: the printer gave no number for this setting.")
+                           : frame->_UniLabelDescription->GetCaption());
+    frame->_UniLabelDescription->SetShowHint(true);
     TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
+    if (frame->GetParent() == box)
+        return;
     // Each row goes below those already in its group.
+    frame->SetAlign(alNone);
     frame->SetBounds(0, box->ControlCount() * TFrameCommand::RowHeight, box->GetClientWidth(),
                      TFrameCommand::RowHeight);
     frame->SetAlign(alTop);
     frame->SetParent(box);
     frame->SetVisible(true);
-    return index;
 }
 
 void TFormDiagnostics::ClearCommand()
@@ -325,7 +341,9 @@ void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
                          u"\" (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
         return;
     }
-    LabelShowMessage(MessageTexts[MessageLabelSaved]);
+    // Where it went, as the file is named and with its folder.
+    LabelShowMessage(
+        WideFormat(MessageTexts[MessageLabelSavedAs], {UTF8Decode(NativePathFromAnsi(LoadedLabelFile))}));
 }
 
 // ---------------------------------------------------------------- the report file

@@ -75,8 +75,20 @@ void TFormDiagnostics::SetUpTerminal()
     // Tracing and logging stay off: they would keep all that is typed here.
     _SioComPort1->SetTraceName(ProgramDataDir() + "/KIVO.TRC");
     _SioComPort1->SetLogName(ProgramDataDir() + "/KIVO.LOG");
+    // The count of what arrived; the status lights pass each arrival on to it.
+    CharactersReadCaption = _LabelCharactersRead->GetCaption();
+    _SioComPort1->SetOnTriggerAvail([this](TSioCustomComPort*, uint16_t count) {
+        CharactersRead += count;
+        ShowCharactersRead();
+    });
     ShowConnection();
     UpdateSerialButtons();
+}
+
+void TFormDiagnostics::ShowCharactersRead()
+{
+    _LabelCharactersRead->SetCaption(CharactersReadCaption + u" " +
+                                     AnsiToWide(std::to_string(CharactersRead)));
 }
 
 bool TFormDiagnostics::Sending() const
@@ -131,6 +143,8 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
         LabelShowMessage(AnsiToWide(e.Message));
         return;
     }
+    CharactersRead = 0;
+    ShowCharactersRead();
     _SioSLController1->SetMonitoring(true);
     _SioTerminal1->SetActive(true);
     try {
@@ -224,6 +238,8 @@ void TFormDiagnostics::ToolButtonAddCharacterClick(TObject*)
 void TFormDiagnostics::ToolButtonClearInboundDataClick(TObject*)
 {
     _SioTerminal1->ClearAll();
+    CharactersRead = 0;
+    ShowCharactersRead();
 }
 
 void TFormDiagnostics::ToolButtonCopyInboundDataToClipBoardClick(TObject*)

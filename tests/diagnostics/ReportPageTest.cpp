@@ -93,7 +93,15 @@ TEST_F(ReportPage, AFoilPrinterSortsItsSettingsIntoTheFourGroups)
     // No label in the printer: its pixels are no number, the row untested.
     TFrameCommand* pixels = RowOf("READ_PIXELS_IN_LABEL");
     EXPECT_EQ(GroupOf("READ_PIXELS_IN_LABEL"), VerdictNormal);
-    EXPECT_TRUE(pixels->_UniLabelDescription->GetShowHint());
+    EXPECT_NE(WideToAnsi(pixels->_UniLabelDescription->GetHint()).find("Not tested"), std::string::npos);
+    // Every description stops at the value's column; its tip tells it whole.
+    for (TFrameCommand* row : Window->CommandRows()) {
+        EXPECT_LE(row->_UniLabelDescription->GetLeft() + row->_UniLabelDescription->GetWidth(),
+                  row->_UniEditWrite->GetLeft());
+        EXPECT_TRUE(row->_UniLabelDescription->GetShowHint());
+    }
+    EXPECT_EQ(RowOf("READ_DENSITY")->_UniLabelDescription->GetHint(),
+              RowOf("READ_DENSITY")->_UniLabelDescription->GetCaption());
     EXPECT_TRUE(Window->_UniPanel39->GetVisible() && Window->_UniPanel52->GetVisible());
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
@@ -138,7 +146,9 @@ TEST_F(ReportPage, OtherPrintersAndAPrinterThatStopsAnswering)
 
 TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
 {
+    Sim->Set("DENSITY", "15");
     Download();
+    EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictWrong);
     TFrameCommand* density = RowOf("READ_DENSITY");
     density->_UniEditWrite->SetText(u"55");
     WORD enter = VK_RETURN, other = 'A';
@@ -148,6 +158,8 @@ TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
     density->_UniEditWriteKeyUp(density->_UniEditWrite, enter, 0);
     EXPECT_EQ(BodiesSince(before), (std::vector<std::string>{"SET_DENSITY 55"}));
     EXPECT_EQ(Sim->StateValue("value.DENSITY"), "55");
+    // The value the printer took is judged again: the row moves to its group.
+    EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictProblem);
     // The date row sends its value as one line.
     TFrameCommand* date = RowOf("READ_DATE");
     date->_UniEditWrite->SetText(u"15,1,2024");
@@ -331,7 +343,9 @@ TEST_F(ReportPage, TheLabelInThePrinterIsSavedAsAFile)
     Window->ToolButtonGetLoadedLabel->Click();
     EXPECT_EQ(BodiesSince(before), (std::vector<std::string>{"READ_LABEL_SOURCE"}));
     EXPECT_EQ(FileBytes(Home->Home() / "label.vnl"), label);
-    EXPECT_EQ(Boxes, (std::vector<std::string>{WideToAnsi(MessageTexts[32])}));
+    // The message names the file as it is, with its folder.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find((Home->Home() / "label.vnl").string()), std::string::npos) << Boxes[0];
     // Where the file cannot be written, the user is told so, not that it was saved.
     Boxes.clear();
     fs::remove(Home->Home() / "label.vnl");

@@ -125,6 +125,11 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     ASSERT_TRUE(serialtest::PumpUntil(
         [w] { return w->_SioTerminal1->GetLine(1).find("hello from the printer") != std::string::npos; }));
     ASSERT_TRUE(serialtest::PumpUntil([this] { return Lit(Rxd); }, std::chrono::seconds(2)));
+    // The count of what arrived follows.
+    EXPECT_TRUE(serialtest::PumpUntil([w] {
+        return w->_LabelCharactersRead->GetCaption() == u"Characters read = 24";
+    })) << WideToAnsi(w->_LabelCharactersRead->GetCaption());
+
 
     w->ToolButtonDisconnectClick(w);
     EXPECT_FALSE(w->_SioComPort1->GetOpen());
@@ -141,6 +146,7 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     EXPECT_NE(w->_SioTerminal1->GetLine(1).find("hello"), std::string::npos);
     w->ToolButtonClearInboundData->Click();
     EXPECT_EQ(w->_SioTerminal1->GetLine(1).find("hello"), std::string::npos);
+    EXPECT_EQ(w->_LabelCharactersRead->GetCaption(), u"Characters read = 0");
 }
 
 TEST_F(SerialPage, MoreThanTheOutputBufferHoldsGoesOutAsItFrees)
