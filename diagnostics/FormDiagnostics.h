@@ -13,6 +13,7 @@
 // FormDiagnosticsMechanical.cpp, FormDiagnosticsScope.cpp and
 // FormDiagnosticsKnowledge.cpp.
 #include "diagnostics/DiagnosticsCommands.h"
+#include "diagnostics/EnterKey.h"
 #include "diagnostics/ScopeAnalysis.h"
 #include "widgets/controls/UniForms.h"
 
@@ -516,6 +517,8 @@ public:
 
     // ---------------------------------------------------------------- knowledge base
     void LabeledEditFindKnowledgeKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    TEnterKey KnowledgeEnter;
+    TEnterKey FilterEnter;
     // Makes a row; its index in KnowledgeFrames, or -1 when there is no room.
     int AddKnowledge(const AnsiString& itemNumber, const AnsiString& description,
                      const AnsiString& pictureFile);
@@ -552,7 +555,11 @@ private:
     void LoadReportPictures();
     void LoadMechanicalPictures();
     bool PagePicturesLoaded = false;
+    bool FocusPagesAtActivation = false;
     void ShowMechanicalPageForClass1();
+    void ShowMechanicalPageAsLaidOut();
+    // The print block's caption as the layout has it, before a Zelt printer changed it.
+    std::optional<WideString> PrintLayoutCaption;
     void ListKnowledge(const WideString& filter);
     void StoreChartPicture(TChart* chart, const AnsiString& fileName);
     void ShowBlockPictures(int pressedTag);
@@ -573,6 +580,8 @@ private:
     void StopReadout(TTimer* timer, const WideString& why);
     void ShowConnection();
     void UpdateSerialButtons();
+    // The port number for "Other": asked of the user; 0 when cancelled.
+    int ChooseOtherPort();
 
     bool Exchanging = false;
     std::unique_ptr<TRepeatedSend> Sender;

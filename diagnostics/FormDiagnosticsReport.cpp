@@ -2,8 +2,8 @@
 // (from the printer or from a saved report), its command rows in four
 // groups, the service report file with its pick lists, sending a report's
 // settings back to a printer, and saving the printer's current label.
-#include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/DiagnosticsTexts.h"
+#include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/ServiceReport.h"
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
@@ -153,6 +153,7 @@ void TFormDiagnostics::BindReportControls()
     ToolButtonClearReport->OnClick = [this](TObject* s) { ToolButtonClearReportClick(s); };
     ToolButtonLoadPrinter->OnClick = [this](TObject* s) { ToolButtonLoadPrinterClick(s); };
     ToolButtonGetLoadedLabel->OnClick = [this](TObject* s) { ToolButtonGetLoadedLabelClick(s); };
+    LabeledEditFilter->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { FilterEnter.Down(key); };
     LabeledEditFilter->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
         LabeledEditFilterKeyUp(s, key, shift);
     };
@@ -323,7 +324,7 @@ void TFormDiagnostics::FindCommand(const WideString& filter)
 
 void TFormDiagnostics::LabeledEditFilterKeyUp(TObject*, WORD& Key, TShiftState)
 {
-    if (Key != VK_RETURN)
+    if (!FilterEnter.Released(Key))
         return;
     ShowReportHalves(false);
     FindCommand(LabeledEditFilter->GetText());

@@ -153,9 +153,9 @@ TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
     density->_UniEditWrite->SetText(u"55");
     WORD enter = VK_RETURN, other = 'A';
     const size_t before = RequestCount();
-    density->_UniEditWriteKeyUp(density->_UniEditWrite, other, 0);
+    PressKey(density->_UniEditWrite, other);
     EXPECT_EQ(RequestCount(), before);
-    density->_UniEditWriteKeyUp(density->_UniEditWrite, enter, 0);
+    PressKey(density->_UniEditWrite, enter);
     EXPECT_EQ(BodiesSince(before), (std::vector<std::string>{"SET_DENSITY 55"}));
     EXPECT_EQ(Sim->StateValue("value.DENSITY"), "55");
     // The value the printer took is judged again: the row moves to its group.
@@ -163,14 +163,36 @@ TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
     // The date row sends its value as one line.
     TFrameCommand* date = RowOf("READ_DATE");
     date->_UniEditWrite->SetText(u"15,1,2024");
-    date->_UniEditWriteKeyUp(date->_UniEditWrite, enter, 0);
+    PressKey(date->_UniEditWrite, enter);
     EXPECT_EQ(BodiesSince(before + 1), (std::vector<std::string>{"SET_DATE 15,1,2024"}));
     // A pasted line break would add a command of its own.
     density->_UniEditWrite->SetText(u"55\r\nSET_DEFAULT_PRINTER");
-    density->_UniEditWriteKeyUp(density->_UniEditWrite, enter, 0);
+    PressKey(density->_UniEditWrite, enter);
     EXPECT_EQ(RequestCount(), before + 2);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("control character"), std::string::npos);
+}
+
+TEST_F(ReportPage, ASaveThatCannotBeMadeSaysWhichRowAndWhy)
+{
+    Download();
+    // A row still holding a refused value with a line break: named, nothing written.
+    TFrameCommand* density = RowOf("READ_DENSITY");
+    density->_UniEditWrite->SetText(u"61\r\nFONT_DELETE");
+    FileAnswers.push_back(ReportFile());
+    Window->ToolButtonSaveReport->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(WideToAnsi(density->_UniLabelDescription->GetCaption())), std::string::npos)
+        << Boxes[0];
+    EXPECT_FALSE(fs::exists(ReportFile()));
+    // A folder that is not there: the system's reason is told.
+    density->_UniEditWrite->SetText(u"61");
+    Boxes.clear();
+    FileAnswers.push_back((Home->Home() / "no-such-folder" / "r.txt").string());
+    Window->ToolButtonSaveReport->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(WideToAnsi(MessageTexts[374]).substr(0, 20)), std::string::npos) << Boxes[0];
+    EXPECT_EQ(Boxes[0].find(": ."), std::string::npos) << "no empty reason: " << Boxes[0];
 }
 
 TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)
@@ -178,7 +200,7 @@ TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)
     Download();
     Window->LabeledEditFilter->SetText(u"foil");
     WORD enter = VK_RETURN;
-    Window->LabeledEditFilterKeyUp(Window->LabeledEditFilter, enter, 0);
+    PressKey(Window->LabeledEditFilter, enter);
     std::vector<WideString> shown;
     for (TFrameCommand* row : Window->CommandRows())
         if (row->GetVisible())
@@ -186,7 +208,7 @@ TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)
     EXPECT_EQ(shown, (std::vector<WideString>{u"Low Ink/Foil level", u"Foil length", u"Foil left",
                                               u"Traverse foil", u"Foil save"}));
     Window->LabeledEditFilter->SetText(u"");
-    Window->LabeledEditFilterKeyUp(Window->LabeledEditFilter, enter, 0);
+    PressKey(Window->LabeledEditFilter, enter);
     for (TFrameCommand* row : Window->CommandRows())
         EXPECT_TRUE(row->GetVisible());
 }
@@ -321,14 +343,14 @@ TEST_F(ReportPage, AReportSentBackLeavesThePrinterTheModelItWas)
     TFrameCommand* model = RowOf("READ_MODEL");
     model->_UniEditWrite->SetText(u"2");
     WORD enter = VK_RETURN;
-    model->_UniEditWriteKeyUp(model->_UniEditWrite, enter, 0);
+    PressKey(model->_UniEditWrite, enter);
     EXPECT_EQ(LastBody(), "SET_MODEL 1");
     EXPECT_EQ(Sim->StateValue("value.MODEL"), "2");
     for (const char16_t* bad : {u"0", u"-1", u"two", u""}) {
         model->_UniEditWrite->SetText(bad);
         before = RequestCount();
         Boxes.clear();
-        model->_UniEditWriteKeyUp(model->_UniEditWrite, enter, 0);
+        PressKey(model->_UniEditWrite, enter);
         EXPECT_EQ(RequestCount(), before) << WideToAnsi(bad);
         EXPECT_EQ(Boxes.size(), 1u) << WideToAnsi(bad);
     }

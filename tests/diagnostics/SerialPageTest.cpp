@@ -130,7 +130,6 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
         return w->_LabelCharactersRead->GetCaption() == u"Characters read = 24";
     })) << WideToAnsi(w->_LabelCharactersRead->GetCaption());
 
-
     w->ToolButtonDisconnectClick(w);
     EXPECT_FALSE(w->_SioComPort1->GetOpen());
     EXPECT_FALSE(w->_SioTerminal1->GetActive());
@@ -241,6 +240,18 @@ TEST_F(SerialPage, OtherPortsThroughTheSelectionDialog)
     w->Hide();
     EXPECT_FALSE(w->_SioComPort1->GetOpen());
     EXPECT_TRUE(OpenSerialDevice(Pair.PathA, error));
+
+    // Cancelled: no box (no library's inner text), not connected.
+    w->Show();
+    TSioCustomComPort::PortPrompt() = [&asked] {
+        ++asked;
+        return 0;
+    };
+    w->ToolButtonConnect->Click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(w->_SioComPort1->GetOpen());
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+    EXPECT_EQ(w->_LabelConnection->GetCaption(), u"Not connected");
 }
 
 TEST_F(SerialPage, APortThatCannotOpenSaysWhy)
