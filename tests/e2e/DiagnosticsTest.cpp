@@ -288,8 +288,18 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     EXPECT_EQ(X.VisibleTitles().size(), windows) << "the message came back after Enter";
     Save(X.Grab(diagnostics), "diagnostics-knowledge-after-enter.png");
 
+    // Opened again after a text field had the focus, the window still takes
+    // the shortcuts: nothing is typed into a field yet.
     X.Close(diagnostics);
-    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    ASSERT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    const uint32_t again = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
+    ASSERT_NE(again, 0u) << "Parameters > Diagnostics opened no window";
+    Pause(500);
+    X.PressKey(again, 'a', {Control});
+    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; }, 15000))
+        << "Ctrl+A reached no printer in the window opened again";
+    X.Close(again);
+    EXPECT_TRUE(X.WaitUntilGone(again, 10000)) << "the window stayed";
 }
 
 } // namespace
