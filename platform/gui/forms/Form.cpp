@@ -478,6 +478,9 @@ void TCustomForm::PlaceOnScreen()
 {
     // Wherever a layout, a stored setting or a grown layout put it, a window
     // opens wholly on its screen, its caption and close button in reach.
+    // A form inside another window is placed by that window.
+    if (Parent || ParentWindow)
+        return;
     TRect area = ScreenAreaFor(Left, Top, Width, Height);
     TCustomForm* over = nullptr;
     long long left = Left, top = Top;
