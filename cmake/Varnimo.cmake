@@ -185,7 +185,9 @@ function(varnimo_test target)
     set(environment VARNIMO_TEST_OUTPUT=${output} ${ARG_ENVIRONMENT})
   else()
     set(command ${target})
-    set(environment QT_QPA_PLATFORM=offscreen VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT}
+    # Windows open within their screen: the tests' screen is a desktop's, not
+    # the offscreen platform's 800 by 600.
+    set(environment QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT}
         ${ARG_ENVIRONMENT})
   endif()
   if(ARG_EACH)
@@ -252,5 +254,6 @@ function(varnimo_benchmark target)
   varnimo_precompile(${target})
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
   set_tests_properties(${target} PROPERTIES LABELS bench
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json"
+      TIMEOUT 600)
 endfunction()

@@ -58,7 +58,21 @@ std::optional<AnsiString> SetModelCommand(int position)
 {
     if (position < 0)
         return std::nullopt;
-    return "SET_MODEL " + std::to_string(position);
+    return AnsiString(SetModelWord) + " " + std::to_string(position);
+}
+
+std::optional<AnsiString> SettingCommand(const AnsiString& setCommand, const WideString& value)
+{
+    if (setCommand != SetModelWord)
+        return CommandWithValue(setCommand.c_str(), value);
+    // The row holds the model as the printer reads it, counted from 1; the
+    // printer sets it by its place in the list, counted from 0.
+    if (HasControlCharacters(value))
+        return std::nullopt;
+    const AnsiString text = WideToAnsi(value);
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != AnsiString::npos)
+        return std::nullopt;
+    return SetModelCommand(std::stoi(text) - 1);
 }
 
 std::optional<TDebugLabel> DebugLabelCommand(const WideString& profile)

@@ -79,7 +79,8 @@ inline constexpr const char* WakeShell = "WAKE_SHELL";
 
 // Model page.
 inline constexpr const char* ReadModel = "READ_MODEL";
-inline constexpr const char* ReadPrintheadSetup = "READ_PRINTHEAD_SETUP";
+// Ends in CR LF, as the printer knows it: the frame's length and check value count them.
+inline constexpr const char* ReadPrintheadSetup = "READ_PRINTHEAD_SETUP\r\n";
 inline constexpr const char* DacLowVoltage = "TEST_DAC_LOW_VOLTAGE";
 inline constexpr const char* DacHighVoltage = "TEST_DAC_HIGH_VOLTAGE";
 inline constexpr const char* ReadBoardVoltages = "READ_LOW_VOLTAGE\r\nREAD_HIGH_VOLTAGE";
@@ -110,7 +111,14 @@ std::optional<AnsiString> BoardVoltagesCommand(const WideString& low, const Wide
 
 // "SET_MODEL" and the position of the chosen model in the model list,
 // counted from 0; nothing when no model is chosen.
+inline constexpr const char* SetModelWord = "SET_MODEL";
 std::optional<AnsiString> SetModelCommand(int position);
+
+// A setting's set command with the value as its row shows it. The model row
+// shows the printer's reading (counted from 1) and sends the setter's number
+// (counted from 0). Nothing for a value that cannot go to the printer: a
+// control character, or a model that is no number from 1 on.
+std::optional<AnsiString> SettingCommand(const AnsiString& setCommand, const WideString& value);
 
 // The debug label: a fixed label of one rectangle, in fax mode, auto print on,
 // whose print cycle is the profile (keyword form); its escape form is "R43"

@@ -245,6 +245,7 @@ void TFormDiagnostics::BindControls()
     Bind(LabeledEditMessageCharacter, "LabeledEditMessageCharacter");
     Bind(LabeledEditMessageNumber, "LabeledEditMessageNumber");
     Bind(_LabelConnection, "_LabelConnection");
+    Bind(_LabelCharactersRead, "_LabelCharactersRead");
     Bind(_SioComPort1, "_SioComPort1");
     Bind(_SioSLController1, "_SioSLController1");
     for (int i = 0; i < 8; ++i)
@@ -396,9 +397,13 @@ void TFormDiagnostics::LoadPagePictures()
 void TFormDiagnostics::FormShow(TObject*)
 {
     LoadPagePictures();
-    // Other printers keep the window as its layout has it.
-    if (PrinterModelClass != 1)
+    FocusPagesAtActivation = true;
+    // Other printers see the window as its layout has it, whichever printer
+    // was shown before.
+    if (PrinterModelClass != 1) {
+        ShowMechanicalPageAsLaidOut();
         return;
+    }
     ShowServicePageForClass1();
     ShowMechanicalPageForClass1();
     _PanelMerowDiagnostics->SetVisible(true);
@@ -411,6 +416,13 @@ void TFormDiagnostics::FormActivate(TObject*)
     for (TUniTabSheet* sheet : {_TabSheet2, _TabSheet3, _TabSheet4, _TabSheet5})
         sheet->SetTabVisible(true);
     _PanelVoltage->SetVisible(true);
+    // A window just shown has no text field in use: the focus goes to the
+    // tabs, not the first edit, so that Ctrl+A and Ctrl+F reach the printer
+    // until the user clicks into a field.
+    if (FocusPagesAtActivation && PageControlService->CanFocus()) {
+        FocusPagesAtActivation = false;
+        SetActiveControl(PageControlService);
+    }
 }
 
 void TFormDiagnostics::FormHide(TObject*)

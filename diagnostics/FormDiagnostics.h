@@ -13,6 +13,7 @@
 // FormDiagnosticsMechanical.cpp, FormDiagnosticsScope.cpp and
 // FormDiagnosticsKnowledge.cpp.
 #include "diagnostics/DiagnosticsCommands.h"
+#include "diagnostics/EnterKey.h"
 #include "diagnostics/ScopeAnalysis.h"
 #include "widgets/controls/UniForms.h"
 
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class TServiceReportFile;
 class TUniPageControl;
 class TUniTabSheet;
 class TUniToolBar;
@@ -250,6 +252,11 @@ public:
     TUniLabeledEdit* LabeledEditMessageCharacter = nullptr;
     TUniLabeledEdit* LabeledEditMessageNumber = nullptr;
     TUniLabel* _LabelConnection = nullptr;
+    TUniLabel* _LabelCharactersRead = nullptr;
+    // What arrived since the terminal connected or was cleared.
+    long long CharactersRead = 0;
+    WideString CharactersReadCaption;
+    void ShowCharactersRead();
     TSioComPort* _SioComPort1 = nullptr;
     TSioSLController* _SioSLController1 = nullptr;
     // "BREAK", "CTS", "DCD", "DSR", "ERROR", "RING", "RXD", "TXD".
@@ -462,8 +469,10 @@ public:
     // Asks the printer (mode 2) or reads the report file (any other mode)
     // for one batch; false when the printer did not answer.
     bool ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
-                            const AnsiString& fileName);
+                            const TServiceReportFile* report);
     // Makes a row; its index in CommandFrames, or -1 when there is no room.
+    // Puts a row into the group its value's judgement gives.
+    void PlaceCommand(TFrameCommand* frame, const TSettingRow& row, int currentHead, const AnsiString& value);
     int AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
                     const AnsiString& answers);
     void ClearCommand();
@@ -508,6 +517,8 @@ public:
 
     // ---------------------------------------------------------------- knowledge base
     void LabeledEditFindKnowledgeKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    TEnterKey KnowledgeEnter;
+    TEnterKey FilterEnter;
     // Makes a row; its index in KnowledgeFrames, or -1 when there is no room.
     int AddKnowledge(const AnsiString& itemNumber, const AnsiString& description,
                      const AnsiString& pictureFile);
@@ -544,7 +555,11 @@ private:
     void LoadReportPictures();
     void LoadMechanicalPictures();
     bool PagePicturesLoaded = false;
+    bool FocusPagesAtActivation = false;
     void ShowMechanicalPageForClass1();
+    void ShowMechanicalPageAsLaidOut();
+    // The print block's caption as the layout has it, before a Zelt printer changed it.
+    std::optional<WideString> PrintLayoutCaption;
     void ListKnowledge(const WideString& filter);
     void StoreChartPicture(TChart* chart, const AnsiString& fileName);
     void ShowBlockPictures(int pressedTag);
@@ -565,6 +580,8 @@ private:
     void StopReadout(TTimer* timer, const WideString& why);
     void ShowConnection();
     void UpdateSerialButtons();
+    // The port number for "Other": asked of the user; 0 when cancelled.
+    int ChooseOtherPort();
 
     bool Exchanging = false;
     std::unique_ptr<TRepeatedSend> Sender;

@@ -1,12 +1,16 @@
 // The diagnostics window's Expert page: the knowledge base of service notes,
 // filtered by a word on Enter, and the picture of the note clicked.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/frames/FrameKnowledge.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/SvgGraphic.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -20,6 +24,9 @@ void TFormDiagnostics::BindKnowledgeControls()
     Bind(_UniScrollBox22, "_UniScrollBox22");
     Bind(_ImageNotes, "_ImageNotes");
     ToolButtonClearFilter->OnClick = [this](TObject* s) { ToolButtonClearFilterClick(s); };
+    LabeledEditFindKnowledge->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        KnowledgeEnter.Down(key);
+    };
     LabeledEditFindKnowledge->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
         LabeledEditFindKnowledgeKeyUp(s, key, shift);
     };
@@ -31,13 +38,12 @@ void TFormDiagnostics::LabeledEditFindKnowledgeKeyUp(TObject*, WORD& Key, TShift
 {
     // Typing changes nothing; Enter searches. A missing base is said then,
     // once, not at every key or every start.
-    if (Key != VK_RETURN)
+    if (!KnowledgeEnter.Released(Key))
         return;
     if (!KnowledgeBaseExists()) {
         ClearNotes();
-        LabelShowMessage(
-            u"knowledge.ini missing: the knowledge base belongs in the folder \"knowledge\" next to "
-            u"the program.");
+        LabelShowMessage(WideFormat(MessageTexts[MessageKnowledgeMissing],
+                                    {UTF8Decode(NativePathFromAnsi(KnowledgeFolder))}));
         return;
     }
     ListKnowledge(LabeledEditFindKnowledge->GetText());

@@ -173,6 +173,8 @@ void TFormDiagnostics::LoadMechanicalPictures()
 
 void TFormDiagnostics::ShowMechanicalPageForClass1()
 {
+    if (!PrintLayoutCaption)
+        PrintLayoutCaption = ToolButtonPrint->GetCaption();
     for (TUniToolButton* button :
          {ToolButtonBrakes, ToolButtonAccelerate, ToolButtonDecelerate, ToolButtonMoveDistance,
           ToolButtonMoveTime, ToolButtonEngageFoil, ToolButtonSolenoidOut, ToolButtonSolenoidIn})
@@ -181,6 +183,16 @@ void TFormDiagnostics::ShowMechanicalPageForClass1()
     ToolButtonGetPrintcyleInformation->SetVisible(false);
     _PanelPrintCycleTimings->SetVisible(false);
     ToolButtonPrint->SetCaption(AnsiToWide(PrintClass1Caption));
+}
+
+void TFormDiagnostics::ShowMechanicalPageAsLaidOut()
+{
+    // A Zelt printer shown before hid these; every other printer has them.
+    ToolButtonMoveToSetPoint->SetVisible(true);
+    ToolButtonGetPrintcyleInformation->SetVisible(true);
+    _PanelPrintCycleTimings->SetVisible(true);
+    if (PrintLayoutCaption)
+        ToolButtonPrint->SetCaption(*PrintLayoutCaption);
 }
 
 // ---------------------------------------------------------------- building a block

@@ -2,6 +2,7 @@
 // (from the printer or from a saved report), its command rows in four
 // groups, the service report file with its pick lists, sending a report's
 // settings back to a printer, and saving the printer's current label.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/ServiceReport.h"
 #include "diagnostics/SettingsCheck.h"
@@ -22,6 +23,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -33,10 +35,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-constexpr int MessageLabelSaved = 32;
 constexpr const char* LoadedLabelFile = "label.vnl";
 const TDiagnosticsCommand ReadLabelSource{"\x1bR34", "READ_LABEL_SOURCE"};
 // Open report and the clearing it does (the comments go too); Download
@@ -56,6 +58,26 @@ std::vector<AnsiString> LinesOf(TWideStrings* lines)
     std::vector<AnsiString> result;
     for (int i = 0; i < lines->GetCount(); ++i)
         result.push_back(WideToAnsi(lines->Get(i)));
+    return result;
+}
+
+// The memo's lines from its whole text at once: asking the memo line by line
+// costs a walk through its text for every line.
+std::vector<AnsiString> MemoLines(TWideStrings* lines)
+{
+    std::vector<AnsiString> result;
+    const WideString text = lines->GetTextStr();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == WideString::npos)
+            end = text.size();
+        WideString line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == u'\r')
+            line.pop_back();
+        result.push_back(WideToAnsi(line));
+        start = end + 1;
+    }
     return result;
 }
 
@@ -131,6 +153,7 @@ void TFormDiagnostics::BindReportControls()
     ToolButtonClearReport->OnClick = [this](TObject* s) { ToolButtonClearReportClick(s); };
     ToolButtonLoadPrinter->OnClick = [this](TObject* s) { ToolButtonLoadPrinterClick(s); };
     ToolButtonGetLoadedLabel->OnClick = [this](TObject* s) { ToolButtonGetLoadedLabelClick(s); };
+    LabeledEditFilter->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { FilterEnter.Down(key); };
     LabeledEditFilter->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
         LabeledEditFilterKeyUp(s, key, shift);
     };
@@ -176,24 +199,28 @@ void TFormDiagnostics::ToolButtonDownloadSettingsClick(TObject* Sender)
     ToolButtonClearReportClick(Sender);
     const int16_t mode = TagOf(Sender);
     AnsiString fileName;
+    std::unique_ptr<TServiceReportFile> report;
     if (mode != PrinterMode) {
         if (!_OpenDialogReport->Execute())
             return;
         fileName = WideToAnsi(_OpenDialogReport->GetFileName());
         if (!FileExists(fileName))
             return;
-        const TVisitDetails visit = ReadVisitDetails(fileName);
+        report = std::make_unique<TServiceReportFile>(fileName);
+        const TVisitDetails& visit = report->Visit();
         _ComboBox1->SetText(AnsiToWide(visit.Customer));
         _ComboBox2->SetText(AnsiToWide(visit.Engineer));
         _Label308->SetCaption(AnsiToWide(visit.Date));
-        _MemoEngineer->GetLines()->Clear();
+        // One text for the memo: line by line would lay it out again each time.
+        WideString comments;
         for (const AnsiString& line : visit.Comments)
-            _MemoEngineer->GetLines()->Add(AnsiToWide(line));
+            comments += AnsiToWide(line) + u"\r\n";
+        _MemoEngineer->GetLines()->SetText(comments);
     }
     int currentHead = -1;
     for (int batch = 1; batch <= SettingBatchCount; ++batch) {
         AnsiString answers;
-        if (!ReadOrLoadSettings(mode, SettingsBatch(batch), answers, fileName))
+        if (!ReadOrLoadSettings(mode, SettingsBatch(batch), answers, report.get()))
             return;
         if (batch == 1)
             currentHead = PrintheadTypeOf(ReplyField(answers, "READ_PRINTHEAD_TYPE"));
@@ -204,7 +231,7 @@ void TFormDiagnostics::ToolButtonDownloadSettingsClick(TObject* Sender)
 }
 
 bool TFormDiagnostics::ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
-                                          const AnsiString& fileName)
+                                          const TServiceReportFile* report)
 {
     if (mode == PrinterMode) {
         // A printer that knows one of the commands not is no failure of the batch.
@@ -212,8 +239,8 @@ bool TFormDiagnostics::ReadOrLoadSettings(int16_t mode, const AnsiString& batch,
         answers = answered ? DiagnosticsReply : AnsiString();
         return answered;
     }
-    answers =
-        AnswersFromReport(batch, [&](const AnsiString& name) { return ReadReportSetting(fileName, name); });
+    answers = AnswersFromReport(
+        batch, [&](const AnsiString& name) { return report ? report->Setting(name) : AnsiString(); });
     return true;
 }
 
@@ -236,20 +263,39 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     frame->SetName("_CommandFrame" + std::to_string(CommandFrameCount));
     ++CommandFrameCount;
     frame->Show(description, row.Read, row.Set, value);
-    frame->Send = [this](const AnsiString& command) { SendText(command); };
-    frame->Refuse = [this](const WideString& what) { RefuseEntry(what); };
+    // A value the printer took is judged again: the row moves to the group
+    // it now belongs to, which also shows that it went.
+    frame->Send = [this, frame, row, currentHead](const AnsiString& command) {
+        if (SendText(command))
+            PlaceCommand(frame, row, currentHead, WideToAnsi(frame->_UniEditWrite->GetText()));
+    };
+    frame->Refuse = [](const WideString& what) {
+        LabelShowMessage(WideFormat(MessageTexts[MessageRowValueRefused], {what}));
+    };
+    PlaceCommand(frame, row, currentHead, value);
+    return index;
+}
+
+void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row, int currentHead,
+                                    const AnsiString& value)
+{
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
-    if (judgement.Untested)
-        frame->_UniLabelDescription->SetHint(u"Not tested: the printer gave no number for this setting.");
-    frame->_UniLabelDescription->SetShowHint(judgement.Untested);
+    // A long description (in some languages) is cut at the value's column;
+    // its tip shows it whole.
+    frame->_UniLabelDescription->SetHint(
+        judgement.Untested ? WideString(u"Not tested: the printer gave no number for this setting.")
+                           : frame->_UniLabelDescription->GetCaption());
+    frame->_UniLabelDescription->SetShowHint(true);
     TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
+    if (frame->GetParent() == box)
+        return;
     // Each row goes below those already in its group.
+    frame->SetAlign(alNone);
     frame->SetBounds(0, box->ControlCount() * TFrameCommand::RowHeight, box->GetClientWidth(),
                      TFrameCommand::RowHeight);
     frame->SetAlign(alTop);
     frame->SetParent(box);
     frame->SetVisible(true);
-    return index;
 }
 
 void TFormDiagnostics::ClearCommand()
@@ -278,7 +324,7 @@ void TFormDiagnostics::FindCommand(const WideString& filter)
 
 void TFormDiagnostics::LabeledEditFilterKeyUp(TObject*, WORD& Key, TShiftState)
 {
-    if (Key != VK_RETURN)
+    if (!FilterEnter.Released(Key))
         return;
     ShowReportHalves(false);
     FindCommand(LabeledEditFilter->GetText());
@@ -296,7 +342,9 @@ void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
                          u"\" (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
         return;
     }
-    LabelShowMessage(MessageTexts[MessageLabelSaved]);
+    // Where it went, as the file is named and with its folder.
+    LabelShowMessage(
+        WideFormat(MessageTexts[MessageLabelSavedAs], {UTF8Decode(NativePathFromAnsi(LoadedLabelFile))}));
 }
 
 // ---------------------------------------------------------------- the report file
@@ -310,13 +358,25 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
     visit.Customer = WideToAnsi(_ComboBox1->GetText());
     visit.Engineer = WideToAnsi(_ComboBox2->GetText());
     visit.Date = WideToAnsi(_Label308->GetCaption());
-    visit.Comments = LinesOf(_MemoEngineer->GetLines());
+    visit.Comments = MemoLines(_MemoEngineer->GetLines());
     std::vector<TReportSetting> settings;
     for (TFrameCommand* row : CommandRows())
         settings.push_back({row->ReadCommand(), row->Value()});
-    if (!WriteServiceReport(fileName, visit, settings)) {
-        LabelShowMessage(u"The report could not be written to \"" + AnsiToWide(fileName) +
-                         u"\"; a report of that name is left as it was.");
+    const TReportWritten written = WriteServiceReport(fileName, visit, settings);
+    if (written.Outcome == TReportWritten::ValueRefused) {
+        // Name the row as the engineer sees it, or the line of the comments.
+        WideString what = AnsiToWide(written.Key);
+        for (TFrameCommand* row : CommandRows())
+            if (row->ReadCommand() == written.Key)
+                what = row->_UniLabelDescription->GetCaption();
+        if (written.Key.rfind("Comments", 0) == 0)
+            what = WideFormat(MessageTexts[MessageCommentLine], {int(std::stoi(written.Key.substr(8)) + 1)});
+        LabelShowMessage(WideFormat(MessageTexts[MessageReportValueRefused], {what}));
+        return;
+    }
+    if (!written) {
+        LabelShowMessage(WideFormat(MessageTexts[MessageReportNotWritten],
+                                    {AnsiToWide(fileName), AnsiToWide(written.Reason)}));
         return;
     }
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
@@ -345,8 +405,7 @@ void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
         AnsiString names;
         for (const AnsiString& name : plan.Refused)
             names += (names.empty() ? "" : ", ") + name;
-        LabelShowMessage(u"These settings hold a line break or another control character and are not sent: " +
-                         AnsiToWide(names) + u".");
+        LabelShowMessage(WideFormat(MessageTexts[MessageSettingsNotSent], {AnsiToWide(names)}));
     }
     if (plan.Groups.empty())
         return;

@@ -2,20 +2,24 @@
 // captured into "scope.txt", loaded, saved, copied and cleared; its analysis
 // drawn on the speed, distance and print-cycle charts; and two stores of
 // earlier chart pictures.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/ScopeFile.h"
 #include "label/LabelFormBase.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
 #include "platform/chart/RegisterChartClasses.h"
 #include "platform/gui/graphics/Clipboard.h"
+#include "platform/gui/graphics/Picture.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -24,6 +28,8 @@
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
+
+#include <QImage>
 
 #include <chrono>
 #include <fstream>
@@ -37,8 +43,6 @@ const char* const ScopeDataRequest = "READ_SCOPE_DATA";
 const TDiagnosticsCommand ClearScopeData{"", "CLEAR_SCOPE_DATA"};
 constexpr const char* SpeedPictureFile = "ScopeSpeed.bmp";
 constexpr const char* DistancePictureFile = "ScopeDistance.bmp";
-// A scope file is a few megabytes for a million records; far larger is no scope file.
-constexpr std::streamoff MaxScopeFileSize = std::streamoff(256) << 20;
 
 // The pages of the scope's page control.
 enum TScopePage { PageSpeed, PageDistance, PageStore1, PageStore2, PageSetup, PageTimings };
@@ -178,9 +182,14 @@ void TFormDiagnostics::ToolButtonOpenDataClick(TObject*)
     const WideString name = _OpenDialogScopeData->GetFileName();
     std::ifstream file(NativePathFromWide(name), std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
-    if (size < 0 || size > MaxScopeFileSize) {
-        LabelShowMessage(size < 0 ? u"\"" + name + u"\" cannot be read."
-                                  : u"\"" + name + u"\" is no scope file: it is larger than 256 MB.");
+    if (size < 0) {
+        LabelShowMessage(u"\"" + name + u"\" cannot be read.");
+        return;
+    }
+    // Checked before a byte is read: what no printer can record is no scope file.
+    if (size_t(size) > MaxScopeFileSize()) {
+        LabelShowMessage(WideFormat(MessageTexts[MessageScopeFileTooLarge],
+                                    {name, int((MaxScopeFileSize() + (1 << 20) - 1) >> 20)}));
         return;
     }
     AnsiString text(size_t(size), '\0');
@@ -337,31 +346,46 @@ void TFormDiagnostics::ToolButtonSaveBitmapClick(TObject*)
     const int page = PageControlScope->GetActivePageIndex();
     if (page == PageSetup || !_SaveScopeDataBitmap->Execute())
         return;
-    // What is written is a Windows bitmap; its name says so.
+    // A PNG or JPEG name gets that format; any other name a Windows bitmap,
+    // and a name without ".bmp" gets it, so that the name says what it holds.
     AnsiString name = WideToAnsi(_SaveScopeDataBitmap->GetFileName());
-    if (LowerCase(ExtractFileExt(name)) != ".bmp")
+    const AnsiString extension = LowerCase(ExtractFileExt(name));
+    const char* format = extension == ".png"                           ? "PNG"
+                         : extension == ".jpg" || extension == ".jpeg" ? "JPEG"
+                                                                       : nullptr;
+    if (!format && extension != ".bmp")
         name += ".bmp";
     bool written = true;
     try {
+        QImage picture;
         switch (page) {
         case PageSpeed:
-            written = _ChartScopeData->SaveToBitmapFile(name);
-            break;
         case PageDistance:
-            written = _ChartScopeData2->SaveToBitmapFile(name);
+        case PageTimings: {
+            TChart* chart = page == PageSpeed      ? _ChartScopeData
+                            : page == PageDistance ? _ChartScopeData2
+                                                   : _ChartPrintCycle;
+            if (!format)
+                written = chart->SaveToBitmapFile(name);
+            else
+                picture = chart->Grab();
             break;
-        case PageTimings:
-            written = _ChartPrintCycle->SaveToBitmapFile(name);
-            break;
+        }
         case PageStore1:
-            _ImagePrevious1->GetPicture()->SaveToFile(name);
+        case PageStore2: {
+            TPicture* store = (page == PageStore1 ? _ImagePrevious1 : _ImagePrevious2)->GetPicture();
+            if (!format)
+                store->SaveToFile(name);
+            else if (store->GetGraphic())
+                picture = store->GetGraphic()->ToQImage();
             break;
-        case PageStore2:
-            _ImagePrevious2->GetPicture()->SaveToFile(name);
-            break;
+        }
         default:
             break;
         }
+        if (format)
+            written =
+                !picture.isNull() && picture.save(QString::fromStdString(NativePathFromAnsi(name)), format);
     } catch (const Exception&) {
         written = false;
     }

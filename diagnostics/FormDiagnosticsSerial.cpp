@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConv.h"
 #include "serial/SioComPort.h"
+#include "serial/SioSelCom.h"
 #include "serial/SioStatLt.h"
 #include "serial/terminal/SioTerminal.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -75,8 +76,20 @@ void TFormDiagnostics::SetUpTerminal()
     // Tracing and logging stay off: they would keep all that is typed here.
     _SioComPort1->SetTraceName(ProgramDataDir() + "/KIVO.TRC");
     _SioComPort1->SetLogName(ProgramDataDir() + "/KIVO.LOG");
+    // The count of what arrived; the status lights pass each arrival on to it.
+    CharactersReadCaption = _LabelCharactersRead->GetCaption();
+    _SioComPort1->SetOnTriggerAvail([this](TSioCustomComPort*, uint16_t count) {
+        CharactersRead += count;
+        ShowCharactersRead();
+    });
     ShowConnection();
     UpdateSerialButtons();
+}
+
+void TFormDiagnostics::ShowCharactersRead()
+{
+    _LabelCharactersRead->SetCaption(CharactersReadCaption + u" " +
+                                     AnsiToWide(std::to_string(CharactersRead)));
 }
 
 bool TFormDiagnostics::Sending() const
@@ -110,9 +123,12 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
     // Connecting again takes the settings as they now are.
     ToolButtonDisconnectClick(this);
     const int port = RadioGroupComPort->GetItemIndex();
-    const bool choose = port < 0 || port >= PortChoices;
-    _SioComPort1->SetPromptForPort(choose);
-    _SioComPort1->SetComNumber(choose ? 0 : port + 1);
+    const int number = port < 0 || port >= PortChoices ? ChooseOtherPort() : port + 1;
+    // Cancelled: the user knows, there is nothing to say.
+    if (number <= 0)
+        return;
+    _SioComPort1->SetPromptForPort(false);
+    _SioComPort1->SetComNumber(number);
     int baud = 0;
     _SioComPort1->SetBaud(TryStrToInt(WideToAnsi(ChosenText(RadioGroupBaudRate)), baud) ? baud : DefaultBaud);
     const int parity = RadioGroupParity->GetItemIndex();
@@ -131,6 +147,8 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
         LabelShowMessage(AnsiToWide(e.Message));
         return;
     }
+    CharactersRead = 0;
+    ShowCharactersRead();
     _SioSLController1->SetMonitoring(true);
     _SioTerminal1->SetActive(true);
     try {
@@ -140,6 +158,19 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
     }
     ShowConnection();
     UpdateSerialButtons();
+}
+
+int TFormDiagnostics::ChooseOtherPort()
+{
+    if (TSioCustomComPort::PortPrompt())
+        return TSioCustomComPort::PortPrompt()();
+    // The library's port dialog without its note that the configured port is
+    // not valid: the user asked for another port, nothing was wrong. Owned by
+    // this window, which stays in front while it is up.
+    TComSelectForm form(this);
+    form.Label1->SetVisible(false);
+    form.Label2->SetVisible(false);
+    return form.ShowModal() == mrOk ? form.SelectedComNum() : 0;
 }
 
 void TFormDiagnostics::ToolButtonDisconnectClick(TObject*)
@@ -224,6 +255,8 @@ void TFormDiagnostics::ToolButtonAddCharacterClick(TObject*)
 void TFormDiagnostics::ToolButtonClearInboundDataClick(TObject*)
 {
     _SioTerminal1->ClearAll();
+    CharactersRead = 0;
+    ShowCharactersRead();
 }
 
 void TFormDiagnostics::ToolButtonCopyInboundDataToClipBoardClick(TObject*)

@@ -1,5 +1,7 @@
 #include "diagnostics/ScopeFile.h"
 
+#include "link/PrinterFraming.h"
+
 #include <charconv>
 
 namespace {
@@ -11,7 +13,20 @@ void AppendNumber(AnsiString& text, int64_t number)
     text.append(digits, end);
 }
 
+// "-16777215,255,65535" and CR LF: a time before the first record's, the
+// highest signal and value.
+constexpr size_t LongestRecordLine = 21;
+// Five header lines, their texts typed by the user or read from the printer.
+constexpr size_t LongestHeader = 64 * 1024;
+// Only printers of the Zelt family record a scope trace.
+constexpr int ScopeModelClass = 1;
+
 } // namespace
+
+size_t MaxScopeFileSize()
+{
+    return LongestHeader + ScopeRecordCount(MaxFrameBody(ScopeModelClass)) * LongestRecordLine;
+}
 
 size_t ScopeRecordCount(size_t replyLength)
 {

@@ -37,6 +37,12 @@ struct TScopeHeader {
 // The scope file of a capture.
 AnsiString ScopeFileText(const TScopeHeader& header, std::string_view reply);
 
+// The largest scope file a capture can make: the records of the longest reply
+// a printer can send, each on the longest line a record takes, after the
+// header lines. A larger file is none of a printer's, and reading it would
+// only cost time and memory for points no chart can show (about 35 MB).
+size_t MaxScopeFileSize();
+
 // The lines of a scope file text (CR LF or LF; a last line without an end
 // counts, an empty text has none).
 std::vector<std::string_view> ScopeLines(std::string_view text);

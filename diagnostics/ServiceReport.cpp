@@ -1,9 +1,16 @@
 #include "diagnostics/ServiceReport.h"
 
+#include "diagnostics/DiagnosticsCommands.h"
+#include "platform/rtl/Conversions.h"
+
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
+#include "platform/os/IniDocument.h"
+#include "platform/os/LastError.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Exceptions.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,19 +21,37 @@ namespace {
 constexpr DWORD IniBuffer = 499;
 constexpr const char* CommentsKey = "Comments";
 
-bool HasControlByte(const AnsiString& text)
-{
-    for (char c : text)
-        if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F)
-            return true;
-    return false;
-}
-
 // A bare file name would send the profile calls to the configuration folder;
 // a report named so lies in the data folder like every other relative name.
 AnsiString WithFolder(const AnsiString& fileName)
 {
     return fileName.find_first_of("\\/") == AnsiString::npos ? ".\\" + fileName : fileName;
+}
+
+// A key as the profile calls compare it: blanks around it taken off, letters
+// in capitals.
+std::string UpperKey(std::string key)
+{
+    const size_t first = key.find_first_not_of(" \t");
+    const size_t last = key.find_last_not_of(" \t");
+    key = first == std::string::npos ? std::string() : key.substr(first, last - first + 1);
+    for (char& c : key)
+        c = char(std::toupper(uint8_t(c)));
+    return key;
+}
+
+// A value as the profile calls give it: blanks around it and one pair of
+// surrounding quotes taken off, cut to what their buffer holds.
+AnsiString ProfileValue(std::string value)
+{
+    const size_t first = value.find_first_not_of(" \t");
+    const size_t last = value.find_last_not_of(" \t");
+    value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (value.size() > IniBuffer - 1)
+        value.resize(IniBuffer - 1);
+    return value;
 }
 
 } // namespace
@@ -39,50 +64,89 @@ AnsiString ReadIniValue(const AnsiString& section, const AnsiString& key, const 
     return buffer;
 }
 
-bool WriteServiceReport(const AnsiString& fileName, const TVisitDetails& visit,
-                        const std::vector<TReportSetting>& settings)
+TReportWritten WriteServiceReport(const AnsiString& fileName, const TVisitDetails& visit,
+                                  const std::vector<TReportSetting>& settings)
 {
-    // Written key by key into a new file beside the old one, then moved over it.
-    const AnsiString fresh = WithFolder(fileName) + ".new";
-    const std::string native = NativePathFromAnsi(fileName);
-    const std::string nativeFresh = NativePathFromAnsi(fresh);
-    std::remove(nativeFresh.c_str());
-    bool written = true;
-    auto put = [&](const char* section, const AnsiString& key, const AnsiString& value) {
-        written = written && WritePrivateProfileStringA(section, key.c_str(), value.c_str(), fresh.c_str());
+    // The file in the form the profile calls read, made in one pass.
+    std::string text;
+    TReportWritten result;
+    auto section = [&](const char* name) { text += AnsiString("[") + name + "]\r\n"; };
+    auto put = [&](const AnsiString& key, const AnsiString& value) {
+        if (result.Outcome == TReportWritten::ValueRefused)
+            return;
+        if (value.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos) {
+            result.Outcome = TReportWritten::ValueRefused;
+            result.Key = key;
+            return;
+        }
+        text += key + "=" + value + "\r\n";
     };
-    put(VisitDetailsSection, "Customer", visit.Customer);
-    put(VisitDetailsSection, "Engineer", visit.Engineer);
-    put(VisitDetailsSection, "Date", visit.Date);
+    section(VisitDetailsSection);
+    put("Customer", visit.Customer);
+    put("Engineer", visit.Engineer);
+    put("Date", visit.Date);
     for (size_t i = 0; i < visit.Comments.size(); ++i)
-        put(VisitDetailsSection, CommentsKey + std::to_string(i), visit.Comments[i]);
+        put(CommentsKey + std::to_string(i), visit.Comments[i]);
+    section(PrinterSetupSection);
     for (const TReportSetting& setting : settings)
-        put(PrinterSetupSection, setting.Read, setting.Value);
-    if (!written || std::rename(nativeFresh.c_str(), native.c_str()) != 0) {
-        std::remove(nativeFresh.c_str());
-        return false;
+        put(setting.Read, setting.Value);
+    if (result.Outcome == TReportWritten::ValueRefused)
+        return result;
+    if (!ReplaceFileContents(NativePathFromAnsi(fileName), text)) {
+        result.Outcome = TReportWritten::NotWritten;
+        result.Reason = SysErrorMessage(GetLastError());
     }
-    return true;
+    return result;
+}
+
+TServiceReportFile::TServiceReportFile(const AnsiString& fileName)
+{
+    const std::shared_ptr<const TIniDocument> document = ReadProfileDocument(WithFolder(fileName).c_str());
+    if (!document)
+        return;
+    // Each section's lines once, into maps: a report of many thousand comment
+    // lines opens in time proportional to its size.
+    auto keysOf = [&](const char* section) {
+        std::unordered_map<std::string, AnsiString> values;
+        for (const std::string& line : document->SectionLines<char>(section)) {
+            const size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                continue;
+            values.emplace(UpperKey(line.substr(0, equals)), ProfileValue(line.substr(equals + 1)));
+        }
+        return values;
+    };
+    const std::unordered_map<std::string, AnsiString> visit = keysOf(VisitDetailsSection);
+    auto value = [&](const AnsiString& key) {
+        const auto found = visit.find(UpperKey(key));
+        return found == visit.end() ? AnsiString() : found->second;
+    };
+    Visit_.Customer = value("Customer");
+    Visit_.Engineer = value("Engineer");
+    Visit_.Date = value("Date");
+    for (size_t i = 0;; ++i) {
+        AnsiString line = value(CommentsKey + std::to_string(i));
+        if (line.empty())
+            break;
+        Visit_.Comments.push_back(std::move(line));
+    }
+    Settings = keysOf(PrinterSetupSection);
+}
+
+AnsiString TServiceReportFile::Setting(const AnsiString& readCommand) const
+{
+    const auto found = Settings.find(UpperKey(readCommand));
+    return found == Settings.end() ? AnsiString() : found->second;
 }
 
 TVisitDetails ReadVisitDetails(const AnsiString& fileName)
 {
-    TVisitDetails visit;
-    visit.Customer = ReadIniValue(VisitDetailsSection, "Customer", fileName);
-    visit.Engineer = ReadIniValue(VisitDetailsSection, "Engineer", fileName);
-    visit.Date = ReadIniValue(VisitDetailsSection, "Date", fileName);
-    for (size_t i = 0;; ++i) {
-        AnsiString line = ReadIniValue(VisitDetailsSection, CommentsKey + std::to_string(i), fileName);
-        if (line.empty())
-            break;
-        visit.Comments.push_back(std::move(line));
-    }
-    return visit;
+    return TServiceReportFile(fileName).Visit();
 }
 
 AnsiString ReadReportSetting(const AnsiString& fileName, const AnsiString& readCommand)
 {
-    return ReadIniValue(PrinterSetupSection, readCommand, fileName);
+    return TServiceReportFile(fileName).Setting(readCommand);
 }
 
 std::vector<AnsiString> ReadPickList(const AnsiString& fileName)
@@ -123,11 +187,12 @@ TSendPlan SettingsSendGroups(const std::vector<TSettingToSend>& settings)
         if (setting.Set.empty() || setting.Set == "SET_DATE" || setting.Set == "SET_TIME" ||
             setting.Value.find("CRC") != AnsiString::npos)
             continue;
-        if (HasControlByte(setting.Value)) {
+        const std::optional<AnsiString> command = SettingCommand(setting.Set, AnsiToWide(setting.Value));
+        if (!command) {
             plan.Refused.push_back(setting.Set);
             continue;
         }
-        group += setting.Set + " " + setting.Value + "\r\n";
+        group += *command + "\r\n";
         if (++count == SendGroupSize) {
             plan.Groups.push_back(group);
             group.clear();

@@ -7,6 +7,8 @@
 // printer.
 #include "platform/rtl/Types.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr const char* VisitDetailsSection = "Visit Details";
@@ -27,16 +29,41 @@ struct TReportSetting {
     AnsiString Value;
 };
 
+// What became of a report's writing.
+struct TReportWritten {
+    enum TOutcome { Written, ValueRefused, NotWritten } Outcome = Written;
+    // ValueRefused: the key ("READ_DENSITY", "Comments3") whose value holds a
+    // line break, which the file cannot keep on its line.
+    AnsiString Key;
+    // NotWritten: why, as the system says it.
+    AnsiString Reason;
+    explicit operator bool() const { return Outcome == Written; }
+};
+
 // Writes the report as a new file and puts it in the place of `fileName`, so
 // that nothing of an older report (comment lines the engineer removed) stays.
-// False when it could not be written; an old file then stays as it was.
-bool WriteServiceReport(const AnsiString& fileName, const TVisitDetails& visit,
-                        const std::vector<TReportSetting>& settings);
+// The text is made in one pass and written once, however many lines it has.
+// When it is not written an old file stays as it was.
+TReportWritten WriteServiceReport(const AnsiString& fileName, const TVisitDetails& visit,
+                                  const std::vector<TReportSetting>& settings);
 
-// The visit details of a report: the comments from "Comments0" on, up to the
-// first that is empty or missing.
+// A report read in one pass: its visit details (the comments from
+// "Comments0" on, up to the first that is empty or missing) and the values of
+// its "Printer Setup". Values are read as the profile calls read them (blanks
+// and one pair of quotes around them taken off, at most 498 characters).
+class TServiceReportFile {
+public:
+    explicit TServiceReportFile(const AnsiString& fileName);
+    const TVisitDetails& Visit() const { return Visit_; }
+    // One value of the "Printer Setup" (empty when it has none).
+    AnsiString Setting(const AnsiString& readCommand) const;
+
+private:
+    TVisitDetails Visit_;
+    std::unordered_map<std::string, AnsiString> Settings; // by key in capitals
+};
+
 TVisitDetails ReadVisitDetails(const AnsiString& fileName);
-// One value of a report's "Printer Setup" (empty when it has none).
 AnsiString ReadReportSetting(const AnsiString& fileName, const AnsiString& readCommand);
 // A value of an INI file as the report and knowledge base read them: at most
 // 498 characters, empty when missing.
@@ -57,7 +84,8 @@ inline constexpr size_t SendGroupSize = 8;
 struct TSendPlan {
     // The command texts, eight settings to a text ("SET_X value" and CR LF each).
     std::vector<AnsiString> Groups;
-    // Set commands left out because their value holds a control character.
+    // Set commands left out because their value cannot go to the printer: it
+    // holds a control character, or the model is no number from 1 on.
     std::vector<AnsiString> Refused;
 };
 // Settings without a set command, the date and the time, and values that

@@ -227,6 +227,17 @@ const std::vector<TAddedText> AddedTexts = {
     // the communications and favourites windows.
 
     // 370 .. 409: the diagnostics window.
+    {370, u"The value of \"%0:s\" cannot go to the printer: it holds a line break or another control "
+          u"character, or it is not a number the printer takes. Please type it again."},
+    {371, u"These settings are not sent, because their values cannot go to the printer: %0:s."},
+    {372, u"The report is not saved: \"%0:s\" holds a line break. Please correct it and save again."},
+    {373, u"line %0:d of the comments"},
+    {374, u"The report could not be written to \"%0:s\": %1:s. A report of that name is left as it was."},
+    {375, u"The printer's label is saved as \"%0:s\"."},
+    {376, u"knowledge.ini missing: the knowledge base belongs in the folder \"knowledge\" of the program's "
+          u"data folder (%0:s)."},
+    {377, u"\"%0:s\" is no scope file of a printer: it is larger than %1:d MB, more than a printer can "
+          u"record."},
 
     // 410 .. 449: the label editor, the main window and its dialogs.
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},

@@ -15,6 +15,7 @@ TFrameCommand::TFrameCommand(TComponent* AOwner) : TUniFrame(AOwner, "FrameComma
     Bind(_UniLabelGet, "_UniLabelGet");
     Bind(_UniLabelSet, "_UniLabelSet");
     Bind(_UniEditWrite, "_UniEditWrite");
+    _UniEditWrite->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { Enter.Down(key); };
     _UniEditWrite->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
         _UniEditWriteKeyUp(s, key, shift);
     };
@@ -56,11 +57,10 @@ AnsiString TFrameCommand::Value() const
 
 void TFrameCommand::_UniEditWriteKeyUp(TObject*, WORD& Key, TShiftState)
 {
-    if (Key != VK_RETURN || SetCommand().empty())
+    if (!Enter.Released(Key) || SetCommand().empty())
         return;
     // A typed line break would add a command of its own.
-    const std::optional<AnsiString> command =
-        CommandWithValue(SetCommand().c_str(), _UniEditWrite->GetText());
+    const std::optional<AnsiString> command = SettingCommand(SetCommand(), _UniEditWrite->GetText());
     if (!command) {
         if (Refuse)
             Refuse(_UniLabelDescription->GetCaption());

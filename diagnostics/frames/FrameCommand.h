@@ -3,6 +3,7 @@
 // report: its description, its value (in an edit when the setting can be
 // written, else as text) and, out of sight, its READ_ and SET_ commands.
 // Enter in the edit sends the SET_ command with the edited value at once.
+#include "diagnostics/EnterKey.h"
 #include "widgets/controls/UniForms.h"
 
 #include <functional>
@@ -42,4 +43,7 @@ public:
     AnsiString Value() const;
 
     void _UniEditWriteKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+
+private:
+    TEnterKey Enter;
 };

@@ -28,6 +28,15 @@ inline std::string FileBytes(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// A key pressed and released on a control, as its events reach the program.
+inline void PressKey(TWinControl* control, WORD key, TShiftState shift = 0)
+{
+    if (control->OnKeyDown)
+        control->OnKeyDown(control, key, shift);
+    if (control->OnKeyUp)
+        control->OnKeyUp(control, key, shift);
+}
+
 class DiagnosticsTest : public admintest::PrinterWindowsTest {
 protected:
     void SetUp() override

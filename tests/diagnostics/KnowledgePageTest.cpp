@@ -23,7 +23,7 @@ protected:
     {
         Window->LabeledEditFindKnowledge->SetText(word);
         WORD enter = VK_RETURN;
-        Window->LabeledEditFindKnowledgeKeyUp(Window->LabeledEditFindKnowledge, enter, 0);
+        PressKey(Window->LabeledEditFindKnowledge, enter);
     }
     std::vector<WideString> Listed() const
     {
@@ -65,7 +65,7 @@ TEST_F(KnowledgePage, TheShippedNotesAreFoundInEitherLetterCase)
     // Typing without Enter changes nothing; Clear Filter empties the list.
     Window->LabeledEditFindKnowledge->SetText(u"xyz");
     WORD key = 'Z';
-    Window->LabeledEditFindKnowledgeKeyUp(Window->LabeledEditFindKnowledge, key, 0);
+    PressKey(Window->LabeledEditFindKnowledge, key);
     EXPECT_EQ(Listed().size(), 2u);
     Window->ToolButtonClearFilter->Click();
     EXPECT_TRUE(Listed().empty());
@@ -81,12 +81,21 @@ TEST_F(KnowledgePage, AMissingBaseIsSaidWhenTheUserSearches)
     EXPECT_TRUE(Boxes.empty());
     Window->LabeledEditFindKnowledge->SetText(u"fo");
     WORD key = 'O';
-    Window->LabeledEditFindKnowledgeKeyUp(Window->LabeledEditFindKnowledge, key, 0);
+    PressKey(Window->LabeledEditFindKnowledge, key);
     EXPECT_TRUE(Boxes.empty()) << "nothing at a key";
     Search(u"foil");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("knowledge.ini missing", 0), 0u) << Boxes[0];
+    EXPECT_NE(Boxes[0].find((Home->Home() / "knowledge").string()), std::string::npos)
+        << "the data folder where the base belongs: " << Boxes[0];
     EXPECT_TRUE(Listed().empty());
+    // Enter closes the box; its release lands on the filter and must not
+    // search again, or the box would come back for ever.
+    WORD enter = VK_RETURN;
+    Window->LabeledEditFindKnowledge->OnKeyUp(Window->LabeledEditFindKnowledge, enter, 0);
+    EXPECT_EQ(Boxes.size(), 1u);
+    Search(u"foil");
+    EXPECT_EQ(Boxes.size(), 2u) << "a new Enter searches again";
 }
 
 TEST_F(KnowledgePage, PicturesThatCannotBeShownSaySo)

@@ -201,4 +201,24 @@ TEST_F(MechanicalPageOtherPrinter, ShowsTheTimingsAndReadsThem)
             (testsupport::TestOutput() / "diagnostics-mechanical-timings.png").string()));
 }
 
+TEST_F(MechanicalPageOtherPrinter, KeepsTheTimingsAfterAZeltPrinterWasShown)
+{
+    TFormDiagnostics* w = Window;
+    const WideString laidOut = w->ToolButtonPrint->GetCaption();
+    // A Zelt printer hides the timings and the set point block ...
+    PrinterModelClass = 1;
+    w->Hide();
+    w->Show();
+    EXPECT_FALSE(w->_PanelPrintCycleTimings->GetVisible());
+    EXPECT_FALSE(w->ToolButtonMoveToSetPoint->GetVisible());
+    // ... and the next printer of another kind has them again.
+    PrinterModelClass = 0;
+    w->Hide();
+    w->Show();
+    EXPECT_TRUE(w->_PanelPrintCycleTimings->GetVisible());
+    EXPECT_TRUE(w->ToolButtonGetPrintcyleInformation->GetVisible());
+    EXPECT_TRUE(w->ToolButtonMoveToSetPoint->GetVisible());
+    EXPECT_EQ(w->ToolButtonPrint->GetCaption(), laidOut);
+}
+
 } // namespace

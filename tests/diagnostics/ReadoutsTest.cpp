@@ -7,6 +7,8 @@
 #include "gauges/GaugeLineMeter.h"
 #include "gauges/GaugeMeter.h"
 #include "gauges/GaugeThermoMeter.h"
+#include "link/KeywordCrc.h"
+#include "link/PrinterFraming.h"
 #include "platform/gui/forms/Timer.h"
 #include "tests/support/EventPump.h"
 #include "widgets/controls/UniButtons.h"
@@ -173,7 +175,15 @@ TEST_F(Readouts, PrintheadSetUpAndBoardVoltages)
     for (auto [raw, cable, gauge] : setups) {
         Sim->Set("RAW_VALUE", raw);
         w->SpeedButtonPrintheadType->Click();
-        EXPECT_EQ(LastBody(), "READ_PRINTHEAD_SETUP");
+        // The exact bytes on the wire: the frame's length and check value
+        // count the CR LF the command ends in.
+        const std::string command = "READ_PRINTHEAD_SETUP\r\n";
+        const uint32_t check = KeywordCrcBitwise(command);
+        const std::string frame = "^R" + std::string(1, FrameTypeCharacter(command)) + "CS0000022" + command +
+                                  char((check >> 8) & 0xFF) + char(check & 0xFF);
+        ASSERT_FALSE(Sim->Requests().empty());
+        EXPECT_EQ(Sim->Requests().back().Raw, frame);
+        EXPECT_EQ(Sim->Requests().back().Status, "ok");
         EXPECT_EQ(WideToAnsi(w->_Label183->GetCaption()), raw);
         EXPECT_EQ(WideToAnsi(w->_Label295->GetCaption()), cable) << raw;
         EXPECT_DOUBLE_EQ(w->_gaugeLineMeter10->GetValue()->GetValue(), gauge) << raw;

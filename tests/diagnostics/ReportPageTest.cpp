@@ -8,6 +8,7 @@
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
 #include "localisation/MessageTexts.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -92,7 +93,15 @@ TEST_F(ReportPage, AFoilPrinterSortsItsSettingsIntoTheFourGroups)
     // No label in the printer: its pixels are no number, the row untested.
     TFrameCommand* pixels = RowOf("READ_PIXELS_IN_LABEL");
     EXPECT_EQ(GroupOf("READ_PIXELS_IN_LABEL"), VerdictNormal);
-    EXPECT_TRUE(pixels->_UniLabelDescription->GetShowHint());
+    EXPECT_NE(WideToAnsi(pixels->_UniLabelDescription->GetHint()).find("Not tested"), std::string::npos);
+    // Every description stops at the value's column; its tip tells it whole.
+    for (TFrameCommand* row : Window->CommandRows()) {
+        EXPECT_LE(row->_UniLabelDescription->GetLeft() + row->_UniLabelDescription->GetWidth(),
+                  row->_UniEditWrite->GetLeft());
+        EXPECT_TRUE(row->_UniLabelDescription->GetShowHint());
+    }
+    EXPECT_EQ(RowOf("READ_DENSITY")->_UniLabelDescription->GetHint(),
+              RowOf("READ_DENSITY")->_UniLabelDescription->GetCaption());
     EXPECT_TRUE(Window->_UniPanel39->GetVisible() && Window->_UniPanel52->GetVisible());
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
@@ -137,27 +146,53 @@ TEST_F(ReportPage, OtherPrintersAndAPrinterThatStopsAnswering)
 
 TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
 {
+    Sim->Set("DENSITY", "15");
     Download();
+    EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictWrong);
     TFrameCommand* density = RowOf("READ_DENSITY");
     density->_UniEditWrite->SetText(u"55");
     WORD enter = VK_RETURN, other = 'A';
     const size_t before = RequestCount();
-    density->_UniEditWriteKeyUp(density->_UniEditWrite, other, 0);
+    PressKey(density->_UniEditWrite, other);
     EXPECT_EQ(RequestCount(), before);
-    density->_UniEditWriteKeyUp(density->_UniEditWrite, enter, 0);
+    PressKey(density->_UniEditWrite, enter);
     EXPECT_EQ(BodiesSince(before), (std::vector<std::string>{"SET_DENSITY 55"}));
     EXPECT_EQ(Sim->StateValue("value.DENSITY"), "55");
+    // The value the printer took is judged again: the row moves to its group.
+    EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictProblem);
     // The date row sends its value as one line.
     TFrameCommand* date = RowOf("READ_DATE");
     date->_UniEditWrite->SetText(u"15,1,2024");
-    date->_UniEditWriteKeyUp(date->_UniEditWrite, enter, 0);
+    PressKey(date->_UniEditWrite, enter);
     EXPECT_EQ(BodiesSince(before + 1), (std::vector<std::string>{"SET_DATE 15,1,2024"}));
     // A pasted line break would add a command of its own.
     density->_UniEditWrite->SetText(u"55\r\nSET_DEFAULT_PRINTER");
-    density->_UniEditWriteKeyUp(density->_UniEditWrite, enter, 0);
+    PressKey(density->_UniEditWrite, enter);
     EXPECT_EQ(RequestCount(), before + 2);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("control character"), std::string::npos);
+}
+
+TEST_F(ReportPage, ASaveThatCannotBeMadeSaysWhichRowAndWhy)
+{
+    Download();
+    // A row still holding a refused value with a line break: named, nothing written.
+    TFrameCommand* density = RowOf("READ_DENSITY");
+    density->_UniEditWrite->SetText(u"61\r\nFONT_DELETE");
+    FileAnswers.push_back(ReportFile());
+    Window->ToolButtonSaveReport->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(WideToAnsi(density->_UniLabelDescription->GetCaption())), std::string::npos)
+        << Boxes[0];
+    EXPECT_FALSE(fs::exists(ReportFile()));
+    // A folder that is not there: the system's reason is told.
+    density->_UniEditWrite->SetText(u"61");
+    Boxes.clear();
+    FileAnswers.push_back((Home->Home() / "no-such-folder" / "r.txt").string());
+    Window->ToolButtonSaveReport->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(WideToAnsi(MessageTexts[374]).substr(0, 20)), std::string::npos) << Boxes[0];
+    EXPECT_EQ(Boxes[0].find(": ."), std::string::npos) << "no empty reason: " << Boxes[0];
 }
 
 TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)
@@ -165,7 +200,7 @@ TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)
     Download();
     Window->LabeledEditFilter->SetText(u"foil");
     WORD enter = VK_RETURN;
-    Window->LabeledEditFilterKeyUp(Window->LabeledEditFilter, enter, 0);
+    PressKey(Window->LabeledEditFilter, enter);
     std::vector<WideString> shown;
     for (TFrameCommand* row : Window->CommandRows())
         if (row->GetVisible())
@@ -173,7 +208,7 @@ TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)
     EXPECT_EQ(shown, (std::vector<WideString>{u"Low Ink/Foil level", u"Foil length", u"Foil left",
                                               u"Traverse foil", u"Foil save"}));
     Window->LabeledEditFilter->SetText(u"");
-    Window->LabeledEditFilterKeyUp(Window->LabeledEditFilter, enter, 0);
+    PressKey(Window->LabeledEditFilter, enter);
     for (TFrameCommand* row : Window->CommandRows())
         EXPECT_TRUE(row->GetVisible());
 }
@@ -286,6 +321,41 @@ TEST_F(ReportPage, AReportsSettingsGoBackInGroupsOfEightAfterAQuestion)
     EXPECT_EQ(Sim->StateValue("value.DENSITY"), "50");
 }
 
+TEST_F(ReportPage, AReportSentBackLeavesThePrinterTheModelItWas)
+{
+    // The printer reads its model from 1 and sets it from 0: a report of a
+    // "Zelt 64e" (model 1) must send SET_MODEL 0, or the printer becomes the next model.
+    ASSERT_EQ(Sim->StateValue("value.MODEL"), "1");
+    Download();
+    EXPECT_EQ(RowOf("READ_MODEL")->_UniEditWrite->GetText(), u"1");
+    size_t before = RequestCount();
+    Window->ToolButtonLoadPrinter->Click();
+    std::string sent;
+    for (const std::string& group : BodiesSince(before))
+        sent += group;
+    EXPECT_NE(sent.find("SET_MODEL 0\r\n"), std::string::npos) << sent;
+    EXPECT_EQ(Sim->StateValue("value.MODEL"), "1");
+    Window->SpeedButtonReadModel->Click();
+    EXPECT_EQ(Window->_ComboBoxPrinters->GetItemIndex(), 0);
+
+    // The row's own Enter does the same; a model that is no number from 1 on
+    // is refused, not sent.
+    TFrameCommand* model = RowOf("READ_MODEL");
+    model->_UniEditWrite->SetText(u"2");
+    WORD enter = VK_RETURN;
+    PressKey(model->_UniEditWrite, enter);
+    EXPECT_EQ(LastBody(), "SET_MODEL 1");
+    EXPECT_EQ(Sim->StateValue("value.MODEL"), "2");
+    for (const char16_t* bad : {u"0", u"-1", u"two", u""}) {
+        model->_UniEditWrite->SetText(bad);
+        before = RequestCount();
+        Boxes.clear();
+        PressKey(model->_UniEditWrite, enter);
+        EXPECT_EQ(RequestCount(), before) << WideToAnsi(bad);
+        EXPECT_EQ(Boxes.size(), 1u) << WideToAnsi(bad);
+    }
+}
+
 TEST_F(ReportPage, TheLabelInThePrinterIsSavedAsAFile)
 {
     const std::string label = "LABEL_TITLE Crate\r\nLABEL_WIDTH 300\r\nLABEL_HEIGHT 200\r\n";
@@ -295,7 +365,9 @@ TEST_F(ReportPage, TheLabelInThePrinterIsSavedAsAFile)
     Window->ToolButtonGetLoadedLabel->Click();
     EXPECT_EQ(BodiesSince(before), (std::vector<std::string>{"READ_LABEL_SOURCE"}));
     EXPECT_EQ(FileBytes(Home->Home() / "label.vnl"), label);
-    EXPECT_EQ(Boxes, (std::vector<std::string>{WideToAnsi(MessageTexts[32])}));
+    // The message names the file as it is, with its folder.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find((Home->Home() / "label.vnl").string()), std::string::npos) << Boxes[0];
     // Where the file cannot be written, the user is told so, not that it was saved.
     Boxes.clear();
     fs::remove(Home->Home() / "label.vnl");

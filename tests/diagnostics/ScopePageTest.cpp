@@ -6,6 +6,7 @@
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
 #include "diagnostics/ScopeFile.h"
+#include "link/PrinterFraming.h"
 #include "localisation/LanguageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
@@ -169,16 +170,29 @@ TEST_F(ScopePage, ChartPicturesAreStoredAndSaved)
     EXPECT_TRUE(fs::exists(Home->Home() / "ScopeDistance.bmp"));
     EXPECT_EQ(Window->_ImagePrevious2->GetPicture()->GetWidth(), Window->_ChartScopeData->GetWidth());
     EXPECT_GT(Window->_ImagePrevious1->GetPicture()->GetWidth(), 0);
-    // Saved as a bitmap whatever the name ends in, and it reads back.
+    // Saved in the format its name says: a bitmap by default, PNG and JPEG
+    // when the name ends so; each reads back as that format.
     Window->PageControlScope->SetActivePage(Window->_TabSheetDistance);
-    FileAnswers.push_back((Home->Home() / "distance.jpg").string());
+    FileAnswers.push_back((Home->Home() / "distance").string());
     Window->ToolButtonSaveBitmap->Click();
-    const fs::path saved = Home->Home() / "distance.jpg.bmp";
+    const fs::path saved = Home->Home() / "distance.BMP"; // the dialog's default extension
     ASSERT_TRUE(fs::exists(saved));
     TBitmap bitmap;
     bitmap.LoadFromFile(saved.string());
     EXPECT_EQ(bitmap.ToQImage().convertToFormat(QImage::Format_RGB32),
               Window->_ChartScopeData2->Grab().convertToFormat(QImage::Format_RGB32));
+    for (const char* name : {"chart1.png", "chart1.jpg", "chart1.jpeg"}) {
+        FileAnswers.push_back((Home->Home() / name).string());
+        Window->ToolButtonSaveBitmap->Click();
+        const std::string bytes = FileBytes(Home->Home() / name);
+        const bool png = std::string(name).ends_with("png");
+        EXPECT_EQ(bytes.substr(0, png ? 4 : 3), png ? std::string("\x89PNG") : std::string("\xFF\xD8\xFF"))
+            << name;
+        EXPECT_FALSE(fs::exists(Home->Home() / (std::string(name) + ".bmp"))) << name;
+        EXPECT_EQ(QImage(QString::fromStdString((Home->Home() / name).string())).size(),
+                  Window->_ChartScopeData2->Grab().size());
+    }
+    fs::remove(saved);
     // Store 2 in its own format.
     Window->PageControlScope->SetActivePage(Window->_TabSheetStore2);
     FileAnswers.push_back((Home->Home() / "store2.bmp").string());
@@ -190,6 +204,28 @@ TEST_F(ScopePage, ChartPicturesAreStoredAndSaved)
     Window->ToolButtonSaveBitmap->Click();
     EXPECT_FALSE(fs::exists(Home->Home() / "setup.bmp"));
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ScopePage, AFileLargerThanAnyCaptureIsRefusedUnread)
+{
+    // The largest capture a printer can send, with the longest lines, fits.
+    std::string reply(MaxFrameBody(1), '\0');
+    for (size_t at = 0; at + ScopeRecordSize <= reply.size(); at += ScopeRecordSize)
+        reply.replace(at + 3, 3, "\xFF\xFF\xFF");
+    reply.replace(0, 3, "\xFF\xFF\xFF");
+    const AnsiString largest = ScopeFileText({"Title", "PH", "C", "12", "5"}, reply);
+    EXPECT_LE(largest.size(), MaxScopeFileSize());
+    EXPECT_LT(MaxScopeFileSize(), size_t(40) << 20) << "bounded by what a printer holds";
+    // One byte more is no printer's: refused with a message, nothing read.
+    const fs::path huge = Home->Home() / "huge.txt";
+    std::ofstream(huge) << "100,1,1\r\n";
+    fs::resize_file(huge, MaxScopeFileSize() + 1);
+    Window->ScopeText = "kept";
+    FileAnswers.push_back(huge.string());
+    Window->ToolButtonOpenData->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("huge.txt"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(Window->ScopeText, "kept");
 }
 
 TEST_F(ScopePage, AnEncoderOfNoCountsIsRefused)

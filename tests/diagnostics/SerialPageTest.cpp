@@ -125,6 +125,10 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     ASSERT_TRUE(serialtest::PumpUntil(
         [w] { return w->_SioTerminal1->GetLine(1).find("hello from the printer") != std::string::npos; }));
     ASSERT_TRUE(serialtest::PumpUntil([this] { return Lit(Rxd); }, std::chrono::seconds(2)));
+    // The count of what arrived follows.
+    EXPECT_TRUE(serialtest::PumpUntil([w] {
+        return w->_LabelCharactersRead->GetCaption() == u"Characters read = 24";
+    })) << WideToAnsi(w->_LabelCharactersRead->GetCaption());
 
     w->ToolButtonDisconnectClick(w);
     EXPECT_FALSE(w->_SioComPort1->GetOpen());
@@ -141,6 +145,7 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     EXPECT_NE(w->_SioTerminal1->GetLine(1).find("hello"), std::string::npos);
     w->ToolButtonClearInboundData->Click();
     EXPECT_EQ(w->_SioTerminal1->GetLine(1).find("hello"), std::string::npos);
+    EXPECT_EQ(w->_LabelCharactersRead->GetCaption(), u"Characters read = 0");
 }
 
 TEST_F(SerialPage, MoreThanTheOutputBufferHoldsGoesOutAsItFrees)
@@ -235,6 +240,18 @@ TEST_F(SerialPage, OtherPortsThroughTheSelectionDialog)
     w->Hide();
     EXPECT_FALSE(w->_SioComPort1->GetOpen());
     EXPECT_TRUE(OpenSerialDevice(Pair.PathA, error));
+
+    // Cancelled: no box (no library's inner text), not connected.
+    w->Show();
+    TSioCustomComPort::PortPrompt() = [&asked] {
+        ++asked;
+        return 0;
+    };
+    w->ToolButtonConnect->Click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(w->_SioComPort1->GetOpen());
+    EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+    EXPECT_EQ(w->_LabelConnection->GetCaption(), u"Not connected");
 }
 
 TEST_F(SerialPage, APortThatCannotOpenSaysWhy)

@@ -73,14 +73,60 @@ TEST_F(ServiceReportFile, AReportThatCannotBeWrittenLeavesTheOldOne)
         WriteServiceReport((Home.Home() / "no-such-folder" / "r.txt").string(), {"New", "", "", {}}, {}));
     // A read-only folder: no report, and the old one is whole.
     fs::permissions(Home.Home(), fs::perms::owner_write, fs::perm_options::remove);
-    const bool written = WriteServiceReport(Report, {"New", "", "", {}}, {});
+    const TReportWritten result = WriteServiceReport(Report, {"New", "", "", {}}, {});
+    const bool written = bool(result);
     fs::permissions(Home.Home(), fs::perms::owner_write, fs::perm_options::add);
     if (geteuid() != 0) { // root writes anywhere
         EXPECT_FALSE(written);
     }
     if (!written) {
         EXPECT_EQ(FileBytes(Report), before);
+        EXPECT_EQ(result.Outcome, TReportWritten::NotWritten);
+        EXPECT_FALSE(result.Reason.empty()) << "the user is told why";
     }
+}
+
+TEST_F(ServiceReportFile, AValueHoldingALineBreakIsNamedAndNothingIsWritten)
+{
+    ASSERT_TRUE(WriteServiceReport(Report, {"Old", "", "", {}}, {}));
+    const std::string before = FileBytes(Report);
+    const std::pair<TVisitDetails, std::vector<TReportSetting>> cases[] = {
+        {{"New", "", "", {}}, {{"READ_DENSITY", "61"}, {"READ_LINE_ID", "61\r\nFONT_DELETE"}}},
+        {{"New", "", "", {"fine", std::string("bad\0", 4)}}, {}},
+        {{"New", "Ann\nBob", "", {}}, {}},
+    };
+    const char* keys[] = {"READ_LINE_ID", "Comments1", "Engineer"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TReportWritten result = WriteServiceReport(Report, cases[i].first, cases[i].second);
+        EXPECT_EQ(result.Outcome, TReportWritten::ValueRefused) << i;
+        EXPECT_EQ(result.Key, keys[i]);
+        EXPECT_EQ(FileBytes(Report), before);
+    }
+}
+
+TEST_F(ServiceReportFile, ManyThousandCommentLinesGoAndComeBackWhole)
+{
+    // Each line written or read must not cost the whole file again.
+    TVisitDetails visit{"Acme", "Ann", "1/2/2026", {}};
+    for (int i = 0; i < 100000; ++i)
+        visit.Comments.push_back("line " + std::to_string(i) + " of the engineer's notes");
+    std::vector<TReportSetting> settings;
+    for (int i = 0; i < 78; ++i)
+        settings.push_back({"READ_X" + std::to_string(i), std::to_string(i)});
+    ASSERT_TRUE(WriteServiceReport(Report, visit, settings));
+    const TServiceReportFile read(Report);
+    EXPECT_EQ(read.Visit().Comments, visit.Comments);
+    EXPECT_EQ(read.Visit().Customer, "Acme");
+    EXPECT_EQ(read.Setting("READ_X77"), "77");
+    EXPECT_EQ(read.Setting("read_x5"), "5") << "keys compare as the profile calls compare them";
+    EXPECT_EQ(read.Setting("READ_Y"), "");
+    // Values as the profile calls read them.
+    std::ofstream(Report, std::ios::binary)
+        << "[Printer Setup]\r\n READ_A = \"quoted\" \r\nREAD_B=" << std::string(600, 'b')
+        << "\r\nREAD_A=second\r\n";
+    const TServiceReportFile odd(Report);
+    EXPECT_EQ(odd.Setting("READ_A"), "quoted");
+    EXPECT_EQ(odd.Setting("READ_B"), std::string(498, 'b'));
 }
 
 TEST_F(ServiceReportFile, PickListsReadAndWriteOneNameALine)

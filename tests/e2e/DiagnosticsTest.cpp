@@ -36,6 +36,8 @@ constexpr int PanelLeft = 712, PanelTop = 118, PanelWidth = 284, PanelHeight = 4
 constexpr std::pair<int, int> TabServiceReport = Tabs[1], TabOscilloscope = Tabs[5];
 constexpr std::pair<int, int> Download{56, 47}, Capture{51, 47};
 constexpr std::pair<int, int> TabDistance{179, 121};
+// The Expert page's filter field.
+constexpr std::pair<int, int> FindKnowledge{150, 96};
 // The report's groups: wrong (left, top), normal (right, top).
 constexpr QRect WrongGroup(4, 142, 490, 126), NormalGroup(500, 142, 494, 320);
 // The plot of the chart on the scope's page, without its legend.
@@ -233,6 +235,71 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
 
     X.Close(diagnostics);
     EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+}
+
+// The keyboard as a service engineer uses it: Ctrl+A and Ctrl+F reach the
+// printer in a window just opened, and Enter on the message of a missing
+// knowledge base closes it for good (its release must not search again).
+TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMessage)
+{
+    constexpr uint32_t Control = 0xFFE3;
+    const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
+    ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
+    Pause(500);
+    // The window lies wholly on the screen, its close button in reach.
+    int left = 0, top = 0;
+    X.Origin(diagnostics, left, top);
+    const QImage screen = X.GrabScreen();
+    const QImage shot = X.Grab(diagnostics);
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(left + shot.width(), screen.width());
+    EXPECT_LE(top + shot.height(), screen.height());
+
+    X.PressKey(diagnostics, 'a', {Control});
+    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 1; }, 15000))
+        << "Ctrl+A reached no printer; " << Sim.Requests().size() << " requests";
+    X.PressKey(diagnostics, 'f', {Control});
+    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "REQUEST_PRINT") == 1; }, 15000))
+        << "Ctrl+F reached no printer; " << Sim.Requests().size() << " requests";
+    // The printer holds no label and says so in the link's box: Enter closes it.
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 2; }, 15000)) << "no printer's answer";
+    X.TypeText(0, "\r");
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 1; }, 15000)) << "the box stayed";
+    // Typed into a text field, Ctrl+A selects its text and prints nothing.
+    Click(diagnostics, Tabs[7], 400);
+    Click(diagnostics, FindKnowledge, 300);
+    X.PressKey(diagnostics, 'a', {Control});
+    Pause(1000);
+    EXPECT_EQ(Count(Sim, "SET_AUTOPRINT 1"), 1u) << "Ctrl+A in a text field sent a command";
+
+    // The knowledge base is gone: Enter in the filter says so, once.
+    std::filesystem::remove_all(Home.Home() / "knowledge");
+    const size_t windows = X.VisibleTitles().size();
+    X.TypeText(0, "foil\r");
+
+    ASSERT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() > windows; }, 15000)) << "no message";
+    Pause(300);
+    Save(X.GrabScreen(), "diagnostics-knowledge-missing.png");
+    X.TypeText(0, "\r");
+    EXPECT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() == windows; }, 15000))
+        << "Enter did not close the message";
+    Pause(1500);
+    EXPECT_EQ(X.VisibleTitles().size(), windows) << "the message came back after Enter";
+    Save(X.Grab(diagnostics), "diagnostics-knowledge-after-enter.png");
+
+    // Opened again after a text field had the focus, the window still takes
+    // the shortcuts: nothing is typed into a field yet.
+    X.Close(diagnostics);
+    ASSERT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    const uint32_t again = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
+    ASSERT_NE(again, 0u) << "Parameters > Diagnostics opened no window";
+    Pause(500);
+    X.PressKey(again, 'a', {Control});
+    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; }, 15000))
+        << "Ctrl+A reached no printer in the window opened again";
+    X.Close(again);
+    EXPECT_TRUE(X.WaitUntilGone(again, 10000)) << "the window stayed";
 }
 
 } // namespace

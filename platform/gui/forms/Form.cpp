@@ -476,11 +476,19 @@ void TCustomForm::UpdateShowing()
 
 void TCustomForm::PlaceOnScreen()
 {
-    TRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // Wherever a layout, a stored setting or a grown layout put it, a window
+    // opens wholly on its screen, its caption and close button in reach.
+    // A form inside another window is placed by that window.
+    if (Parent || ParentWindow)
+        return;
+    TRect area = ScreenAreaFor(Left, Top, Width, Height);
     TCustomForm* over = nullptr;
+    long long left = Left, top = Top;
+    bool centred = true;
     switch (Position) {
     case poScreenCenter:
     case poDesktopCenter:
+        area = ScreenAreaFor(0, 0, 0, 0);
         break;
     case poMainFormCenter:
         over = Application ? Application->MainForm : nullptr;
@@ -491,11 +499,21 @@ void TCustomForm::PlaceOnScreen()
             over = Application ? Application->MainForm : nullptr;
         break;
     default:
-        return;
+        centred = false;
+        break;
     }
-    if (over && over != this && over->HandleAllocated())
-        area = over->BoundsRect();
-    SetBounds(area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2, Width, Height);
+    if (centred) {
+        TRect centreOf = area;
+        if (over && over != this && over->HandleAllocated()) {
+            centreOf = over->BoundsRect();
+            area = ScreenAreaFor(centreOf.Left, centreOf.Top, centreOf.Width(), centreOf.Height());
+        }
+        left = centreOf.Left + ((long long)centreOf.Width() - Width) / 2;
+        top = centreOf.Top + ((long long)centreOf.Height() - Height) / 2;
+    }
+    const TRect placed = KeepWithinArea(left, top, Width, Height, area);
+    if (placed.Left != Left || placed.Top != Top || placed.Width() != Width || placed.Height() != Height)
+        SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
 }
 
 void TCustomForm::CMShowingChanged(TMessage&)

@@ -115,6 +115,30 @@ int TScreen::Height() const
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
+TRect KeepWithinArea(long long Left, long long Top, long long Width, long long Height, const TRect& Area)
+{
+    const long long areaWidth = std::max(Area.Right - Area.Left, 1);
+    const long long areaHeight = std::max(Area.Bottom - Area.Top, 1);
+    const long long width = std::clamp(Width, 1LL, areaWidth);
+    const long long height = std::clamp(Height, 1LL, areaHeight);
+    const long long left = std::clamp(Left, (long long)Area.Left, Area.Left + areaWidth - width);
+    const long long top = std::clamp(Top, (long long)Area.Top, Area.Top + areaHeight - height);
+    return TRect(int(left), int(top), int(left + width), int(top + height));
+}
+
+TRect ScreenAreaFor(long long Left, long long Top, long long Width, long long Height)
+{
+    const QPoint centre(int(std::clamp(Left + Width / 2, (long long)INT_MIN, (long long)INT_MAX)),
+                        int(std::clamp(Top + Height / 2, (long long)INT_MIN, (long long)INT_MAX)));
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const QRect area = screen->availableGeometry();
+    return TRect(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+}
+
 TStrings* TScreen::Fonts()
 {
     if (!FontList) {

@@ -57,6 +57,17 @@ private:
     TStrings* FontList = nullptr;
 };
 
+// A window's place and size, kept within an area: no wider or taller than
+// the area, at least 1 by 1, and moved so that it lies wholly inside. Any
+// stored numbers are taken (a width of 2147483647, a negative height, a
+// place far off every screen) without overflow.
+TRect KeepWithinArea(long long Left, long long Top, long long Width, long long Height, const TRect& Area);
+
+// The area windows may take on the screen a window with these bounds opens
+// on: the screen holding its centre, else the primary screen, without the
+// desktop's panels.
+TRect ScreenAreaFor(long long Left, long long Top, long long Width, long long Height);
+
 // The one screen object, made with the application object.
 extern TScreen* Screen;
 
