@@ -139,6 +139,16 @@ std::vector<TUserEntry> TFormUser::Users() const
 
 bool TFormUser::CheckUsers()
 {
+    // A character the code page cannot hold would be stored and sent as "?":
+    // such a row is refused before anything else is looked at.
+    for (TFrameUser* row : UserRows)
+        if (row) {
+            const WideString problem = row->CodePageProblem();
+            if (!problem.empty()) {
+                LabelShowMessage(problem);
+                return false;
+            }
+        }
     const WideString problem = UsersProblem(Users());
     if (problem.empty())
         return true;

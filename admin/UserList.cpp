@@ -1,11 +1,14 @@
 #include "admin/UserList.h"
 
+#include "admin/AdminTexts.h"
 #include "link/Login.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -101,6 +104,18 @@ bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& u
     const std::string bytes = document.Bytes();
     return ReplaceFileContents(NativePathFromAnsi(fileName), bytes.data(), bytes.size(),
                                UsersFilePermissions) != FALSE;
+}
+
+WideString UserCodePageProblem(const WideString& name, const WideString& password,
+                               const WideString& passwordAgain)
+{
+    const WideString outside = FirstCharacterOutsideCodePage(name);
+    if (!outside.empty())
+        return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {name, outside});
+    if (!FirstCharacterOutsideCodePage(password).empty() ||
+        !FirstCharacterOutsideCodePage(passwordAgain).empty())
+        return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {name});
+    return {};
 }
 
 bool HasManager(const std::vector<TUserEntry>& users)

@@ -47,6 +47,11 @@ bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& u
 // empty text: no users, a user without a name or a password, passwords that
 // differ, and (checked first) no manager.
 WideString UsersProblem(const std::vector<TUserEntry>& users);
+// The message for a user name or password (either of the two typed) holding
+// a character the code page cannot hold, which would be stored and sent as
+// "?"; empty when the code page holds them all. The password is never shown.
+WideString UserCodePageProblem(const WideString& name, const WideString& password,
+                               const WideString& passwordAgain = {});
 // True when some user is a manager.
 bool HasManager(const std::vector<TUserEntry>& users);
 

@@ -8,6 +8,7 @@
 #include "admin/FrameUser.h"
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
+#include "link/Login.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
@@ -321,6 +322,84 @@ TEST_F(UserManagerWindow, ClearingAndSecurityWithoutAManagerAskFirst)
     const int questions = Questions;
     w->ToolButtonSecurityOn->Click();
     EXPECT_EQ(Questions, questions);
+}
+
+// A character the code page cannot hold would be stored and sent as "?":
+// "пароль" would become "??????", and any other such password, or "??????"
+// itself, would then log in as the manager.
+TEST_F(UserManagerWindow, CharactersTheCodePageCannotHoldAreRefusedBeforeAnythingIsStoredOrSent)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    const struct {
+        const char* Name;
+        const char16_t* User;
+        const char16_t* Password;
+        const char16_t* Again;
+        std::string Message;
+    } cases[] = {
+        {"CyrillicPassword", u"boss", u"\u043F\u0430\u0440\u043E\u043B\u044C",
+         u"\u043F\u0430\u0440\u043E\u043B\u044C",
+         "User \"boss\": the password holds a character that the program's code page cannot hold. Please use "
+         "other characters."},
+        {"OnlyTheSecondEdit", u"boss", u"secret", u"secret\u79D8",
+         "User \"boss\": the password holds a character that the program's code page cannot hold. Please use "
+         "other characters."},
+        {"KoreanName", u"\uAD00\uB9AC\uC790", u"pw", u"pw",
+         "User \"\xEA\xB4\x80\xEB\xA6\xAC\xEC\x9E\x90\": the name holds \"\xEA\xB4\x80\", a character that "
+         "the "
+         "program's code page cannot hold. Please use other characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        w->ClearUserRows();
+        TFrameUser* row = AddRow(w, "x", "pw", true);
+        row->EditName->SetText(c.User);
+        row->EditPassword->SetText(c.Password);
+        row->EditPasswordNext->SetText(c.Again);
+        Boxes.clear();
+        w->ToolButtonWriteSettings->Click();
+        w->ToolButtonSendToPrinter->Click();
+        ASSERT_EQ(Boxes.size(), 2u);
+        // The boxes record texts in the code page; compare in UTF-8.
+        EXPECT_EQ(AnsiToUtf8(Boxes[0]), AnsiToUtf8(WideToAnsi(row->CodePageProblem())));
+        EXPECT_EQ(UTF8Encode(row->CodePageProblem()), c.Message);
+        EXPECT_TRUE(sim.Requests().empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // A password of question marks typed as such is a password like any other.
+    w->ClearUserRows();
+    AddRow(w, "boss", "??????", true);
+    Boxes.clear();
+    ASSERT_TRUE(w->WriteUsersFile());
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(UserManagerWindow, TheLoginRefusesCharactersTheCodePageCannotHold)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithUser("boss:??????:2"));
+    Choose(sim);
+    AccessLevel = 0;
+    for (const char16_t* password : {u"\u0441\u0435\u043A\u0440\u0435\u0442", u"\u79D8\u5BC6"}) {
+        Boxes.clear();
+        WhenShown(Security, [this, password] {
+            Security->LabeledEditUsername->SetText(u"boss");
+            Security->LabeledEditPassword->SetText(password);
+            Security->ButtonLogin->Click();
+            // The window stays for another try, the password edit emptied.
+            EXPECT_TRUE(Security->LabeledEditPassword->GetText().empty());
+            Security->ButtonCancelLogin->Click();
+        });
+        SecurityLoginLogout();
+        EXPECT_EQ(AccessLevel, 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0],
+                  "User \"boss\": the password holds a character that the program's code page cannot "
+                  "hold. Please use other characters.");
+        EXPECT_TRUE(sim.Requests().empty());
+    }
 }
 
 TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
