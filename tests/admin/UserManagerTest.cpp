@@ -15,6 +15,13 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniToolBar.h"
 
+#include "platform/gui/windows/WindowObject.h"
+#include "tests/support/EventPump.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <sys/stat.h>
 
 using namespace admintest;
@@ -322,6 +329,66 @@ TEST_F(UserManagerWindow, ClearingAndSecurityWithoutAManagerAskFirst)
     const int questions = Questions;
     w->ToolButtonSecurityOn->Click();
     EXPECT_EQ(Questions, questions);
+}
+
+// What the row's level picture shows: the colour of the coat, which is
+// darker for a manager.
+QRgb CoatColour(TFrameUser* row)
+{
+    const QPixmap picture = WidgetOf(row->Handle())->grab();
+    const QImage image = picture.toImage();
+    const TRect bounds = row->SpeedButtonUser->BoundsRect();
+    return image.pixel(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() * 3 / 4);
+}
+
+// The list as it is found again: opened from the file in the window shown,
+// every row keeps its level in its box, and the list can be written and sent
+// again as it stands. The picture follows the level at once while typing.
+TEST_F(UserManagerWindow, AListReadAgainKeepsItsLevelsAndThePictureFollowsTheBox)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    WriteBytes(path, "[1]\r\nName=Boss\r\nPassword=_CRC_1\r\nAccess=Manager\r\n"
+                     "[2]\r\nName=anna\r\nPassword=_CRC_2\r\nAccess=Operator\r\n");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0)
+            w->Show();
+        else
+            w->ToolButtonReadSettings->Click();
+        ASSERT_TRUE(testsupport::PumpUntil([w] { return w->GetShowing() && w->UserRowCount == 2; }));
+        testsupport::PumpFor(std::chrono::milliseconds(50));
+        ASSERT_NE(w->UserRows[0], nullptr);
+        EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItemIndex(), 1);
+        EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetText(), u"Manager");
+        EXPECT_EQ(w->UserRows[1]->ComboBoxUserType->GetText(), u"Operator");
+        Boxes.clear();
+        w->ToolButtonWriteSettings->Click();
+        w->ToolButtonSendToPrinter->Click();
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    }
+    ASSERT_TRUE(sim.WaitForRequests(4));
+    EXPECT_EQ(sim.StateValue("user.0"), Crc("boss") + ",1,2");
+
+    // A row added in the window shown: the picture changes with the box and
+    // with a click on it.
+    const int slot = w->AddUserRow();
+    ASSERT_GE(slot, 0);
+    TFrameUser* row = w->UserRows[size_t(slot)];
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    const QRgb operatorCoat = CoatColour(row);
+    row->ComboBoxUserType->SetItemIndex(1);
+    row->ComboBoxUserTypeChange(row->ComboBoxUserType);
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    const QRgb managerCoat = CoatColour(row);
+    EXPECT_NE(managerCoat, operatorCoat);
+    EXPECT_EQ(managerCoat, CoatColour(w->UserRows[0]));
+    row->SpeedButtonUser->Click();
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(CoatColour(row), operatorCoat);
+    w->Hide();
 }
 
 // A character the code page cannot hold would be stored and sent as "?":
