@@ -1,11 +1,16 @@
 #include "admin/FormUser.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FrameUser.h"
+#include "admin/PrinterTools.h"
 #include "label/LabelFormBase.h"
+#include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 
@@ -159,7 +164,11 @@ bool TFormUser::CheckUsers()
 void TFormUser::ReadUsersFile()
 {
     _PanelUser->SetVisible(false);
-    for (const TUserEntry& user : ::ReadUsersFile(UsersFile)) {
+    std::vector<int> leftOut;
+    const std::vector<TUserEntry> users = ::ReadUsersFile(UsersFile, &leftOut);
+    for (int section : leftOut)
+        LabelShowMessage(WideFormat(MessageTexts[TextUsersFileNameTooLong], {section, LongestUserText}));
+    for (const TUserEntry& user : users) {
         TFrameUser* row = NewRow();
         if (!row)
             break;

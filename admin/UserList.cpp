@@ -66,7 +66,7 @@ AnsiString TUserEntry::StoredPassword() const
     return StoredPasswordPrefix + std::to_string(PasswordCheckValue());
 }
 
-std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName)
+std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<int>* leftOut)
 {
     std::vector<TUserEntry> users;
     for (int section = 1; section <= MaxUsers; ++section) {
@@ -82,6 +82,13 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName)
         user.Password = user.PasswordAgain = password;
         WipeSecret(password);
         user.Manager = ReadValue(name, "Access", fileName) != "Operator";
+        if (user.Name.size() > LongestUserText || user.Password.size() > LongestUserText) {
+            WipeSecret(user.Password);
+            WipeSecret(user.PasswordAgain);
+            if (leftOut)
+                leftOut->push_back(section);
+            continue;
+        }
         users.push_back(std::move(user));
     }
     return users;

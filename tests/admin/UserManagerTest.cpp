@@ -469,6 +469,35 @@ TEST_F(UserManagerWindow, TheLoginRefusesCharactersTheCodePageCannotHold)
     }
 }
 
+// Names are never cut: a user whose name or password is longer than a row
+// takes is left out, said, and its file is not rewritten with a cut name.
+TEST_F(UserManagerWindow, UsersWithNamesLongerThanARowTakesAreLeftOutNotCut)
+{
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    const std::string file = "[1]\r\nName=" + std::string(600, 'n') +
+                             "\r\nPassword=_CRC_1\r\nAccess=Manager\r\n"
+                             "[2]\r\nName=keep\r\nPassword=_CRC_2\r\nAccess=Manager\r\n"
+                             "[3]\r\nName=pw\r\nPassword=" +
+                             std::string(31, 'p') + "\r\nAccess=Operator\r\n";
+    WriteBytes(path, file);
+    std::vector<int> leftOut;
+    const std::vector<TUserEntry> users = ReadUsersFile(".\\Users.INI", &leftOut);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0].Name, "keep");
+    EXPECT_EQ(leftOut, (std::vector<int>{1, 3}));
+
+    w->FormShow(w);
+    EXPECT_EQ(w->UserRowCount, 1);
+    EXPECT_EQ(Boxes,
+              (std::vector<std::string>{
+                  "User 1 of \"Users.INI\" has a name or password longer than 30 characters: that user is "
+                  "left out.",
+                  "User 3 of \"Users.INI\" has a name or password longer than 30 characters: that user is "
+                  "left out."}));
+    EXPECT_EQ(FileBytes(path), file);
+}
+
 TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
 {
     TFormUser* w = FormUser;
