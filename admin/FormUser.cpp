@@ -228,7 +228,9 @@ void TFormUser::ToolButtonSendToPrinterClick(TObject*)
     AnsiString reply;
     if (!Link->SendAndLookForReply(ClearUserListCommand, reply))
         return;
-    Link->SendAndLookForReply(BuildSetUsersMessage(Users()), reply);
+    const std::vector<TUserEntry> users = Users();
+    if (Link->SendAndLookForReply(BuildSetUsersMessage(users), reply))
+        LabelShowMessage(WideFormat(MessageTexts[TextUsersSent], {int(users.size())}));
 }
 
 void TFormUser::ToolButtonSecurityOnClick(TObject*)
@@ -239,11 +241,19 @@ void TFormUser::ToolButtonSecurityOnClick(TObject*)
                       u"change the printer's settings or switch security off again.") != mrYes)
         return;
     AnsiString reply;
-    Link->SendAndLookForReply(SecurityCommand(true), reply);
+    if (Link->SendAndLookForReply(SecurityCommand(true), reply))
+        LabelShowMessage(MessageTexts[TextSecurityOn]);
 }
 
 void TFormUser::ToolButtonSecurityOffClick(TObject*)
 {
+    // A printer with security on takes this from a manager only: its bare
+    // refusal does not say so.
     AnsiString reply;
-    Link->SendAndLookForReply(SecurityCommand(false), reply);
+    if (!Link->SendIgnoreErrorReply(SecurityCommand(false), reply))
+        return;
+    if (IsErrorReply(reply))
+        LabelShowMessage(MessageTexts[TextSecurityOffNeedsManager]);
+    else
+        LabelShowMessage(MessageTexts[TextSecurityOff]);
 }

@@ -135,16 +135,21 @@ WideString UsersProblem(const std::vector<TUserEntry>& users)
     if (!HasManager(users))
         return MessageTexts[TextManagerRequired];
     if (users.empty())
-        return u"No users entered";
+        return MessageTexts[TextNoUsers];
+    int number = 0;
     for (const TUserEntry& user : users) {
+        ++number;
+        int problem = 0;
         if (user.Name.empty())
-            return u"All users must have names";
-        if (HasControlCharacter(user.Name))
-            return u"User names cannot hold control characters";
-        if (!user.Stored && user.Password.empty())
-            return u"All users must have passwords";
-        if (user.Password != user.PasswordAgain)
-            return u"All passwords must be entered twice";
+            problem = TextUserWithoutName;
+        else if (HasControlCharacter(user.Name))
+            problem = TextUserNameControl;
+        else if (!user.Stored && user.Password.empty())
+            problem = TextUserWithoutPassword;
+        else if (user.Password != user.PasswordAgain)
+            problem = TextUserPasswordsDiffer;
+        if (problem)
+            return WideFormat(MessageTexts[size_t(problem)], {number});
     }
     return {};
 }

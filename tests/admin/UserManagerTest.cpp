@@ -95,10 +95,15 @@ TEST(UserList, ListsAreCheckedBeforeTheyAreStoredOrSent)
         {"Fine", {Typed("a", "pw", true), Typed("b", "pw", false)}, ""},
         {"Empty", {}, "At least one user MUST be a manager"},
         {"NoManager", {Typed("a", "pw", false)}, "At least one user MUST be a manager"},
-        {"NoName", {Typed("a", "pw", true), Typed("", "pw", false)}, "All users must have names"},
-        {"NoPassword", {Typed("a", "pw", true), Typed("b", "", false)}, "All users must have passwords"},
-        {"PasswordsDiffer", {Typed("a", "pw", true), differing}, "All passwords must be entered twice"},
-        {"ControlInName", {Typed("a\r\nb", "pw", true)}, "User names cannot hold control characters"},
+        // The user at fault is named by its place in the list.
+        {"NoName", {Typed("a", "pw", true), Typed("", "pw", false)}, "User 2: all users must have names"},
+        {"NoPassword",
+         {Typed("a", "pw", true), Typed("b", "", false)},
+         "User 2: all users must have passwords"},
+        {"PasswordsDiffer",
+         {Typed("a", "pw", true), differing},
+         "User 2: all passwords must be entered twice"},
+        {"ControlInName", {Typed("a\r\nb", "pw", true)}, "User 1: user names cannot hold control characters"},
         {"StoredValueStandsForThePassword", {Typed("a", "pw", true), storedEmpty}, ""},
     };
     for (const auto& c : cases) {
@@ -201,7 +206,9 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // Sent: CLEAR_USER_LIST, then one message of SET_USER blocks.
+    Boxes.clear();
     w->ToolButtonSendToPrinter->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Users sent to the printer: 2."});
     ASSERT_TRUE(sim.WaitForRequests(2));
     EXPECT_EQ(sim.Requests()[0].Body, "CLEAR_USER_LIST");
     EXPECT_EQ(sim.Requests()[1].Body,
@@ -211,7 +218,10 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(sim.StateValue("user.1"), Crc("boss") + "," + Crc("secret") + ",2");
 
     // With security on, the manager logs in typing capitals differently.
+    Boxes.clear();
     w->ToolButtonSecurityOn->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"The printer's security is on: users must log in."});
+    Boxes.clear();
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "1");
     EXPECT_EQ(Questions, 0);
     WhenShown(Security, [this] {
@@ -239,9 +249,18 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     w->ToolButtonSendToPrinter->Click();
     EXPECT_NE(sim.Requests().back().Body.find("PASSWORD_CRC=" + Crc("new") + "\r\n"), std::string::npos);
 
+    Boxes.clear();
     w->ToolButtonSecurityOff->Click();
     EXPECT_EQ(sim.Requests().back().Body, "SET_SECURITY_LEVEL 0");
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "0");
+    EXPECT_EQ(Boxes, std::vector<std::string>{"The printer's security is off."});
+    // A printer that refuses says only that it refused: the window says why.
+    Boxes.clear();
+    sim.Misbehave("times=1 SET_SECURITY_LEVEL error ACCESS DENIED: SET_SECURITY_LEVEL");
+    w->ToolButtonSecurityOff->Click();
+    EXPECT_EQ(Boxes,
+              std::vector<std::string>{"The printer refused: only a manager who is logged in can switch "
+                                       "security off. Log in as a manager first."});
 }
 
 TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
@@ -263,9 +282,9 @@ TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
              AddRow(w, "a", "pw", true);
              AddRow(w, "b", "", false);
          },
-         "All users must have passwords"},
+         "User 2: all users must have passwords"},
         {"Unconfirmed", [w] { AddRow(w, "a", "pw", true)->EditPasswordNext->SetText(u"PW"); },
-         "All passwords must be entered twice"},
+         "User 1: all passwords must be entered twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -367,7 +386,7 @@ TEST_F(UserManagerWindow, AListReadAgainKeepsItsLevelsAndThePictureFollowsTheBox
         Boxes.clear();
         w->ToolButtonWriteSettings->Click();
         w->ToolButtonSendToPrinter->Click();
-        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        EXPECT_EQ(Boxes, std::vector<std::string>{"Users sent to the printer: 2."});
     }
     ASSERT_TRUE(sim.WaitForRequests(4));
     EXPECT_EQ(sim.StateValue("user.0"), Crc("boss") + ",1,2");
