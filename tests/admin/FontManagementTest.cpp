@@ -409,6 +409,34 @@ TEST_F(FontManagementWindow, DefaultFontsFindingFontsAndTheFontFolder)
     Preferences.DefaultFontDirectory.clear();
 }
 
+// A font list far longer than eight names and sizes is none a printer
+// gives: it is refused at once instead of being laid out in the window.
+TEST_F(FontManagementWindow, AHugeFontListIsNotShown)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormFontManagement* w = FormFontManagement;
+    sim.Misbehave("times=1 READ_FONT_LIST reply FONT_LIST=1\\r\\nFONT_NAME_0=" + std::string(2000000, 'F') +
+                  "\\r\\nFONT_SIZE_0=1\\r\\n");
+    w->ButtonGetList->Click();
+    EXPECT_EQ(SlotTexts(w)[0], "-----/------");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("The printer's font list is 20000"), std::string::npos)
+        << Boxes[0].substr(0, 200);
+    EXPECT_EQ(sim.Requests().size(), 1u);
+    // A list of eight names of the longest length is shown.
+    std::string list = "FONT_LIST=8";
+    for (int i = 0; i < PrinterFontSlots; ++i)
+        list += "\\r\\nFONT_NAME_" + std::to_string(i) + "=" +
+                std::string(LongestPrinterFontName, char('A' + i)) + "\\r\\nFONT_SIZE_" + std::to_string(i) +
+                "=4294967295";
+    sim.Misbehave("times=1 READ_FONT_LIST reply " + list + "\\r\\n");
+    Boxes.clear();
+    w->ButtonGetList->Click();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front().substr(0, 200);
+    EXPECT_EQ(SlotTexts(w)[7], std::string(LongestPrinterFontName, 'H') + "/4294967295");
+}
+
 TEST_F(FontManagementWindow, SlotBoxesTakeTheNamesThePrinterGives)
 {
     TComboBox* box = FormFontManagement->_ComboBoxInternalFont[0];
