@@ -6,8 +6,10 @@
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
 #include "label/Preferences.h"
+#include "label/PrinterDotsPerMm.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Clipboard.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -119,7 +121,7 @@ bool TFormPostview::ShowReadBack(const AnsiString& reply, int tag)
 {
     TPostviewPicture picture;
     WideString problem;
-    if (!DecodePostview(reply, tag, picture, problem)) {
+    if (!DecodePostview(reply, tag, picture, problem, GetPrinterDotsPerMm())) {
         LabelShowMessage(problem);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "admin/PostviewPicture.h"
 #include "label/Preferences.h"
+#include "label/PrinterDotsPerMm.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -120,7 +121,8 @@ TEST(PostviewDecoding, RepliesBecomePicturesWithAMarginCutToTheirInk)
         SCOPED_TRACE(c.Name);
         TPostviewPicture picture;
         WideString problem;
-        ASSERT_TRUE(DecodePostview(c.Reply, c.Tag, picture, problem)) << WideToAnsi(problem);
+        ASSERT_TRUE(DecodePostview(c.Reply, c.Tag, picture, problem, DefaultPrinterDotsPerMm))
+            << WideToAnsi(problem);
         EXPECT_EQ(picture.Width, c.Width);
         EXPECT_EQ(picture.Height, c.Height);
         EXPECT_EQ(picture.Pixels.size(), size_t(c.Width) * size_t(c.Height));
@@ -162,13 +164,18 @@ TEST(PostviewDecoding, HostileHeadersAreRefusedWithAMessage)
         {"NarrowerThanAByteAt11", 1, "00070002" + Bytes({0xFF})},
         {"UnknownDepth", 3, "00160002" + Bytes({0xFF})},
         {"ErrorText", 1, "ERROR:NO LABEL LOADED\r\n"},
+        // Larger than a label the printer's head prints: 100 MB of picture
+        // from eight bytes, or a full-scale picture at 1:16.
+        {"EightBytesOfNines", 1, "99999999"},
+        {"TallerThanTheHead", 1, "00086001" + Bytes({0xFF})},
+        {"LongerAt116ThanAt11", 8, "30010001" + Bytes({1})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TPostviewPicture picture;
         picture.Width = 7;
         WideString problem;
-        EXPECT_FALSE(DecodePostview(c.Reply, c.Tag, picture, problem));
+        EXPECT_FALSE(DecodePostview(c.Reply, c.Tag, picture, problem, DefaultPrinterDotsPerMm));
         EXPECT_FALSE(problem.empty());
         EXPECT_EQ(picture.Width, 7) << "the picture was touched";
     }
@@ -262,13 +269,13 @@ TEST_F(PostviewWindow, DamagedRepliesAreRefusedAndTheOtherClassesReadNothing)
 
     for (const char* rule : {"times=1 READ_* reply 0016", "times=1 READ_* reply 00000002\\xff\\xff",
                              "times=1 READ_* reply 00070002\\xff", "times=1 READ_* reply 0x160002\\xff\\xff",
-                             "times=1 READ_* reply 99990000"}) {
+                             "times=1 READ_* reply 99990000", "times=1 READ_* reply 99999999"}) {
         SCOPED_TRACE(rule);
         Boxes.clear();
         sim.Misbehave(rule);
         w->ToolButtonRatio11->Click();
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_NE(Boxes[0].find("post-view reply"), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find("post-view"), std::string::npos) << Boxes[0];
         EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 66);
         EXPECT_EQ(FileBytes(PostviewTempPath()), kept);
     }
