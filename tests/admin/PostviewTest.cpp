@@ -290,9 +290,14 @@ TEST_F(PostviewWindow, DamagedRepliesAreRefusedAndTheOtherClassesReadNothing)
     testsupport::PrinterSim other(testsupport::PrinterSimOptions::ForClass(0));
     Choose(other, "Brellam 28e");
     ASSERT_EQ(PrinterModelClass, 0);
+    Boxes.clear();
     for (TUniToolButton* button : {w->ToolButtonRatio11, w->ToolButtonRatio14, w->ToolButtonRatio116})
         button->Click();
     EXPECT_TRUE(other.Requests().empty());
+    // Each click says why nothing comes.
+    EXPECT_EQ(Boxes,
+              std::vector<std::string>(3, "Post-view reads back what a printer of the Zelt family printed; "
+                                          "the selected printer has none."));
 }
 
 TEST_F(PostviewWindow, ControlFForcesAPrint)
@@ -322,6 +327,8 @@ TEST_F(PostviewWindow, ControlFForcesAPrint)
     EXPECT_EQ(sim.Requests().back().Body, "REQUEST_PRINT");
     w->ToolButtonForcePrint->Click();
     EXPECT_EQ(sim.StateValue("value.PRINT_COUNT"), std::to_string(prints + 1));
+    // Each print asked for is confirmed.
+    EXPECT_EQ(Boxes, std::vector<std::string>(size_t(prints + 1), "The printer was asked to print."));
 }
 
 TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)
@@ -348,13 +355,22 @@ TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)
         EXPECT_EQ(file.substr(0, 2), "BM");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "area.jpg"));
+    // A PNG name keeps a PNG picture, which opens again as it was.
+    ASSERT_TRUE(w->SavePicture(AnsiToWide((folder / "area.png").string())));
+    EXPECT_EQ(FileBytes(folder / "area.png").substr(1, 3), "PNG");
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_FALSE(w->SavePicture(AnsiToWide((Home->Root / "no-folder" / "x.bmp").string())));
-    EXPECT_EQ(Boxes.size(), 1u);
+    // A save that fails names the file and the reason.
+    const std::string nowhere = (Home->Root / "no-folder" / "x.bmp").string();
+    EXPECT_FALSE(w->SavePicture(AnsiToWide(nowhere)));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("The picture cannot be saved as \"" + nowhere + "\": ", 0), 0u) << Boxes[0];
+    EXPECT_GT(Boxes[0].size(), nowhere.size() + 36) << "no reason given";
 
     // A saved picture opens again; a broken one is refused and changes nothing.
     w->ShowReadBack("00080001" + Bytes({0x81}), 1);
     ASSERT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 10);
+    ASSERT_TRUE(w->OpenPicture(AnsiToWide((folder / "area.png").string())));
+    EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 18);
     ASSERT_TRUE(w->OpenPicture(AnsiToWide((folder / "area.bmp").string())));
     EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 18);
     EXPECT_EQ(w->_ImagePicture->GetWidth(), 19);
@@ -365,9 +381,11 @@ TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)
     EXPECT_FALSE(w->OpenPicture(AnsiToWide((folder / "missing.bmp").string())));
     EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 18);
 
-    // Stretching fills the scroll box; without it the picture has its size.
+    // Stretching fills the scroll box in the label's proportions; without it
+    // the picture has its size.
     w->CheckBoxStretch->SetCheckedState(true);
     EXPECT_TRUE(w->_ImagePicture->GetStretch());
+    EXPECT_TRUE(w->_ImagePicture->GetProportional());
     EXPECT_EQ(w->_ImagePicture->GetAlign(), alClient);
     w->CheckBoxStretch->SetCheckedState(false);
     EXPECT_FALSE(w->_ImagePicture->GetStretch());
