@@ -62,6 +62,7 @@ TFormMultiLabel::TFormMultiLabel(TComponent* AOwner)
     UniToolButtonOpenLabelList->OnClick = [this](TObject* s) { UniToolButtonOpenLabelListClick(s); };
     for (TUniToolButton* button : {ToolButtonSendMultiLabel, ToolButtonSaveVNM})
         button->OnClick = [this](TObject* s) { ToolButtonSendMultiLabelClick(s); };
+    CloseOnEscape(this);
 }
 
 TFormMultiLabel::~TFormMultiLabel()

@@ -84,6 +84,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
         ToolButtonCopyBitmapToClipboardClick(s);
     };
     CheckBoxStretch->OnClick = [this](TObject* s) { CheckBoxStretchClick(s); };
+    CloseOnEscape(this);
 }
 
 TFormPostview::~TFormPostview()

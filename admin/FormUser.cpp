@@ -67,6 +67,7 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     ToolButtonSecurityOn->OnClick = [this](TObject* s) { ToolButtonSecurityOnClick(s); };
     ToolButtonSecurityOff->OnClick = [this](TObject* s) { ToolButtonSecurityOffClick(s); };
     _TimerDelete->OnTimer = [this](TObject* s) { _TimerDeleteTimer(s); };
+    CloseOnEscape(this);
 }
 
 TFormUser::~TFormUser()
