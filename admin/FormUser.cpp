@@ -11,7 +11,9 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/rtl/Format.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 
 TFormUser* FormUser = nullptr;
@@ -56,6 +58,7 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     Bind(ToolButtonSecurityOn, "ToolButtonSecurityOn");
     Bind(ToolButtonSecurityOff, "ToolButtonSecurityOff");
     Bind(_TimerDelete, "_TimerDelete");
+    Bind(LabelDelete, "LabelDelete");
     DrawUserPicture(ImageOperator->GetPicture()->GetBitmap(), false);
     DrawUserPicture(ImageManager->GetPicture()->GetBitmap(), true);
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -95,6 +98,8 @@ TFrameUser* TFormUser::NewRow()
     row->OperatorPicture = ImageOperator->GetPicture()->GetBitmap();
     row->ManagerPicture = ImageManager->GetPicture()->GetBitmap();
     row->OnDelete = [this](TFrameUser* r) { DeleteRowSoon(r); };
+    // The row's button says what its column says, in the language shown.
+    row->SpeedButtonDelete->SetCaption(LabelDelete->GetCaption());
     // Rows stand in slot order from the top.
     row->SetBounds(0, int(slot) * TFrameUser::RowHeight, _PanelUser->GetClientWidth(), TFrameUser::RowHeight);
     row->SetParent(_PanelUser);

@@ -13,6 +13,7 @@
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 
 #include "platform/gui/windows/WindowObject.h"
@@ -564,6 +565,13 @@ TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
     EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItems()->Get(1), u"Manager");
     EXPECT_NE(w->UserRows[0]->GetName(), w->UserRows[1]->GetName());
     EXPECT_EQ(w->UserRows[0]->GetName().rfind("Frames", 0), 0u);
+
+    // A row's delete button says what its column heading says, translated.
+    EXPECT_EQ(w->UserRows[0]->SpeedButtonDelete->GetCaption(), u"Delete");
+    w->LabelDelete->SetCaption(u"Supprimer");
+    w->ClearUserRows();
+    w->AddUserRow();
+    EXPECT_EQ(w->UserRows[0]->SpeedButtonDelete->GetCaption(), u"Supprimer");
 }
 
 } // namespace
