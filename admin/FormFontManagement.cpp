@@ -13,6 +13,7 @@
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -146,7 +147,13 @@ void TFormFontManagement::ButtonDeleteClick(TObject*)
         return;
     AnsiString reply;
     Link->SendNoReply(FontDeleteCommand, reply);
-    Wait(DeleteWaitMs);
+    {
+        // The printer is busy clearing its fonts: the window says so while it waits.
+        const TCursor cursor = Screen->GetCursor();
+        Screen->SetCursor(crHourGlass);
+        Wait(DeleteWaitMs);
+        Screen->SetCursor(cursor);
+    }
     ButtonGetListClick(this);
 }
 

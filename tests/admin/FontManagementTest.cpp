@@ -9,6 +9,7 @@
 #include "admin/TrueTypeName.h"
 #include "label/Preferences.h"
 #include "link/KeywordCrc.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -327,7 +328,11 @@ TEST_F(FontManagementWindow, DeleteAsksFirstThenClearsTheFontsAndReadsTheList)
     Choose(sim);
     TFormFontManagement* w = FormFontManagement;
     std::vector<int> waits;
-    w->Wait = [&](int ms) { waits.push_back(ms); };
+    // While it waits for the printer to clear its fonts, the cursor says so.
+    w->Wait = [&](int ms) {
+        waits.push_back(ms);
+        EXPECT_EQ(Screen->GetCursor(), crHourGlass);
+    };
 
     Answers = {IDNO};
     w->ButtonDelete->Click();
@@ -342,6 +347,7 @@ TEST_F(FontManagementWindow, DeleteAsksFirstThenClearsTheFontsAndReadsTheList)
     EXPECT_EQ(sim.Requests()[0].Body, "FONT_DELETE");
     EXPECT_EQ(sim.Requests()[1].Body, "READ_FONT_LIST");
     EXPECT_EQ(waits, std::vector<int>{TFormFontManagement::DeleteWaitMs});
+    EXPECT_NE(Screen->GetCursor(), crHourGlass);
     EXPECT_EQ(sim.StateValue("fonts"), "0");
     EXPECT_EQ(SlotTexts(w)[0], "-/0");
     EXPECT_EQ(w->_LabelUsed->GetCaption(), u"0");
