@@ -12,11 +12,13 @@
 namespace {
 
 // Freely licensed fonts (SIL Open Font License, Bitstream Vera licence) in
-// place of the system fonts the slots were first given.
+// place of the system fonts the slots were first given. Each has a family
+// name of its own: a printer keeps one font of a name, so a second face of
+// the same family would replace the first.
 constexpr std::array<const char*, DefaultFontSlots> DefaultFonts = {
     "internal fonts\\LiberationSans-Regular.ttf", "internal fonts\\LiberationSerif-Regular.ttf",
     "internal fonts\\DejaVuSans.ttf", "internal fonts\\LiberationMono-Regular.ttf",
-    "internal fonts\\LiberationSans-Bold.ttf"};
+    "internal fonts\\DejaVuSerif.ttf"};
 
 constexpr const char* DefaultFontFolder = "internal fonts";
 

@@ -1,11 +1,14 @@
 #include "admin/FormCommunications.h"
 
+#include "admin/AdminTexts.h"
+
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
 #include "link/LinkTexts.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "net/AsyncSocket.h"
 #include "net/NetClasses.h"
 #include "net/Ping.h"
@@ -19,6 +22,7 @@
 #include "platform/os/ProfileStrings.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
@@ -351,8 +355,8 @@ void TFormCommunications::ButtonAutoDetectSerialClick(TObject*)
             if (!reply.empty()) {
                 found = true;
                 _ProgressBar1->SetPosition(100);
-                LabelShowMessage(LinkMessageText(26) +
-                                 AnsiToWide(" " + ComPortText() + " , Baud " + BaudRateText()));
+                LabelShowMessage(
+                    WideFormat(MessageTexts[TextRespondedOnSerial], {ComPortText(), BaudRateText()}));
             }
         }
     }
@@ -390,8 +394,8 @@ void TFormCommunications::ButtonGetVersionClick(TObject*)
     AnsiString reply;
     if (Link->SendAndLookForReply(VersionCommand(), reply)) {
         _ProgressBar1->SetPosition(100);
-        LabelShowMessage(LinkMessageText(26) +
-                         AnsiToWide(" Address " + NetworkIPAddress() + " Port " + SocketPort()));
+        LabelShowMessage(
+            WideFormat(MessageTexts[TextRespondedOnNetwork], {NetworkIPAddress(), SocketPort()}));
     }
     _ProgressBar1->SetPosition(0);
 }

@@ -1,5 +1,6 @@
 #include "admin/FormFontManagement.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/FontFiles.h"
 #include "admin/FontSlots.h"
@@ -12,9 +13,11 @@
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -22,13 +25,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 TFormFontManagement* FormFontManagement = nullptr;
 
 namespace {
 
-constexpr int TextFontOver256K = 128;
 constexpr const char* FontDeleteCommand = "FONT_DELETE";
 constexpr int WaitStepMs = 20;
 
@@ -54,6 +57,11 @@ TFormFontManagement::TFormFontManagement(TComponent* AOwner)
         Bind(_LabelFileSize[i], Numbered("_LabelFileSize", slot));
         _ComboBoxInternalFont[i]->OnChange = [this](TObject* s) { _ComboBoxInternalFont0Change(s); };
         _ButtonPick[i]->OnClick = [this](TObject* s) { _ButtonPick0Click(s); };
+        // A path typed or pasted shows its size as one chosen does.
+        _EditFontFile[i]->OnChange = [this, i](TObject*) {
+            _LabelFileSize[i]->SetCaption(
+                AnsiToWide(std::to_string(FontFileSize(_EditFontFile[i]->GetText()))));
+        };
     }
     Bind(_LabelFlashSize, "_LabelSize");
     Bind(_LabelUsed, "_LabelUsed");
@@ -139,16 +147,59 @@ void TFormFontManagement::ButtonDeleteClick(TObject*)
         return;
     AnsiString reply;
     Link->SendNoReply(FontDeleteCommand, reply);
-    Wait(DeleteWaitMs);
+    {
+        // The printer is busy clearing its fonts: the window says so while it waits.
+        const TCursor cursor = Screen->GetCursor();
+        Screen->SetCursor(crHourGlass);
+        Wait(DeleteWaitMs);
+        Screen->SetCursor(cursor);
+    }
     ButtonGetListClick(this);
+}
+
+bool TFormFontManagement::SameNameTwice(int& first, int& second, AnsiString& name)
+{
+    for (int a = 0; a < PrinterFontSlots; ++a)
+        for (int b = a + 1; b < PrinterFontSlots; ++b) {
+            const size_t i = size_t(a), j = size_t(b);
+            if (!_CheckBoxDownloadFont[i]->IsChecked() || !_CheckBoxDownloadFont[j]->IsChecked() ||
+                _EditFontFile[i]->GetText().empty() || _EditFontFile[j]->GetText().empty())
+                continue;
+            const AnsiString nameA = _ComboBoxInternalFont[i]->GetText();
+            // The printer tells fonts apart by their names as they are sent.
+            if (!nameA.empty() && nameA == _ComboBoxInternalFont[j]->GetText()) {
+                first = a;
+                second = b;
+                name = nameA;
+                return true;
+            }
+        }
+    return false;
 }
 
 void TFormFontManagement::ButtonLoadClick(TObject*)
 {
-    for (size_t i = 0; i < size_t(PrinterFontSlots); ++i)
-        if (_CheckBoxDownloadFont[i]->IsChecked() &&
-            !DownloadFont(_EditFontFile[i]->GetText(), _ComboBoxInternalFont[i]->GetText()))
-            break;
+    int first = 0, second = 0;
+    AnsiString name;
+    if (SameNameTwice(first, second, name)) {
+        LabelShowMessage(WideFormat(MessageTexts[TextFontNameTwice], {first + 1, second + 1, name}));
+        return;
+    }
+    if (PrinterModelClass != 1)
+        return;
+    int sent = 0;
+    for (size_t i = 0; i < size_t(PrinterFontSlots); ++i) {
+        if (!_CheckBoxDownloadFont[i]->IsChecked())
+            continue;
+        const WideString file = _EditFontFile[i]->GetText();
+        if (!DownloadFont(file, _ComboBoxInternalFont[i]->GetText()))
+            return;
+        if (!file.empty() && FontFileSize(file) > 0)
+            ++sent;
+    }
+    // What the printer holds now, and how much went.
+    ButtonGetListClick(this);
+    LabelShowMessage(WideFormat(MessageTexts[TextFontsSent], {sent}));
 }
 
 bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiString& fontName)
@@ -171,10 +222,19 @@ bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiStr
 
 int64_t TFormFontManagement::FontFileSize(const WideString& fileName)
 {
-    const int64_t size = FileSizeOrMissing(NativePathFromWide(fileName));
-    if (size > FontSizeWarningBytes)
-        LabelShowMessage(MessageTexts[TextFontOver256K]);
-    return size;
+    return FileSizeOrMissing(NativePathFromWide(fileName));
+}
+
+void TFormFontManagement::WarnLargeFonts(const std::vector<WideString>& fileNames)
+{
+    if (fileNames.empty())
+        return;
+    WideString names;
+    for (const WideString& fileName : fileNames) {
+        const std::filesystem::path path(NativePathFromWide(fileName));
+        names += (names.empty() ? u"" : u", ") + AnsiToWide(Utf8ToAnsi(path.filename().string()));
+    }
+    LabelShowMessage(WideFormat(MessageTexts[TextFontsOver256K], {names}));
 }
 
 void TFormFontManagement::FontFileInfo(const WideString& fileName, AnsiString& sizeText, AnsiString& fontName)
@@ -183,7 +243,7 @@ void TFormFontManagement::FontFileInfo(const WideString& fileName, AnsiString& s
     fontName = TrueTypeFamilyNameOfFile(NativePathFromWide(fileName));
 }
 
-void TFormFontManagement::TakeFontFile(int slot, const WideString& fileName, bool takeName)
+bool TFormFontManagement::TakeFontFile(int slot, const WideString& fileName, bool takeName)
 {
     const size_t i = size_t(slot);
     _EditFontFile[i]->SetText(fileName);
@@ -192,6 +252,7 @@ void TFormFontManagement::TakeFontFile(int slot, const WideString& fileName, boo
     _LabelFileSize[i]->SetCaption(AnsiToWide(sizeText));
     if (takeName)
         _ComboBoxInternalFont[i]->SetText(fontName);
+    return FontFileSize(fileName) > FontSizeWarningBytes;
 }
 
 void TFormFontManagement::ButtonDefaultFontsClick(TObject*)
@@ -202,8 +263,13 @@ void TFormFontManagement::ButtonDefaultFontsClick(TObject*)
         LabelShowMessage(
             u"The default font files cannot all be put into the folder \"internal fonts\" of the "
             u"data folder.");
-    for (int slot = 0; slot < DefaultFontSlots; ++slot)
-        TakeFontFile(slot, AnsiToWide(Utf8ToAnsi(NativePath(DefaultFontFile(slot)))), true);
+    std::vector<WideString> large;
+    for (int slot = 0; slot < DefaultFontSlots; ++slot) {
+        const WideString file = AnsiToWide(Utf8ToAnsi(NativePath(DefaultFontFile(slot))));
+        if (TakeFontFile(slot, file, true))
+            large.push_back(file);
+    }
+    WarnLargeFonts(large);
 }
 
 void TFormFontManagement::ButtonCloseClick(TObject*)
@@ -228,7 +294,10 @@ void TFormFontManagement::_ComboBoxInternalFont0Change(TObject* Sender)
     if (!FindFontFile(_ComboBoxInternalFont[i]->GetText(), fileName))
         return;
     _EditFontFile[i]->SetText(AnsiToWide(fileName));
-    _LabelFileSize[i]->SetCaption(AnsiToWide(std::to_string(FontFileSize(AnsiToWide(fileName)))));
+    const int64_t size = FontFileSize(AnsiToWide(fileName));
+    _LabelFileSize[i]->SetCaption(AnsiToWide(std::to_string(size)));
+    if (size > FontSizeWarningBytes)
+        WarnLargeFonts({AnsiToWide(fileName)});
 }
 
 void TFormFontManagement::_ButtonPick0Click(TObject* Sender)
@@ -236,5 +305,7 @@ void TFormFontManagement::_ButtonPick0Click(TObject* Sender)
     const int slot = SlotOf(Sender);
     if (slot < 0 || !_OpenDialog1->Execute())
         return;
-    TakeFontFile(slot, _OpenDialog1->GetFileName(), CheckBoxDetectFontName->IsChecked());
+    const WideString file = _OpenDialog1->GetFileName();
+    if (TakeFontFile(slot, file, CheckBoxDetectFontName->IsChecked()))
+        WarnLargeFonts({file});
 }

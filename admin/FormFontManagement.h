@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TUniLabel;
 class TUniCheckBox;
@@ -75,13 +76,19 @@ public:
     // Sends one font file under a font name (the printer link frames it as a
     // font); false when nothing was sent or the printer refused it.
     bool DownloadFont(const WideString& fileName, const AnsiString& fontName);
-    // The size of a font file, -1 when it does not exist; a file above 256 KiB
-    // is warned about.
+    // The size of a font file, -1 when it does not exist.
     int64_t FontFileSize(const WideString& fileName);
     // The size as text and the family name the file gives.
     void FontFileInfo(const WideString& fileName, AnsiString& sizeText, AnsiString& fontName);
     // Puts a font file into a slot: its path, size and (when detecting) name.
-    void TakeFontFile(int slot, const WideString& fileName, bool takeName);
+    // True when the file is over 256 KiB (the caller warns, once for all).
+    bool TakeFontFile(int slot, const WideString& fileName, bool takeName);
+    // One warning naming every file over 256 KiB; nothing for none.
+    void WarnLargeFonts(const std::vector<WideString>& fileNames);
+    // Two ticked slots that would send the same font name: the printer
+    // keeps one font of a name, so the second would replace the first.
+    // False (with the slots and the name) when there are none.
+    bool SameNameTwice(int& first, int& second, AnsiString& name);
 
 private:
     int SlotOf(TObject* Sender) const;

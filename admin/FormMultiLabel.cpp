@@ -1,13 +1,24 @@
 #include "admin/FormMultiLabel.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/LabelLists.h"
+#include "admin/PrinterTools.h"
+#include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
+#include "label/Preferences.h"
+#include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
+
+#include <algorithm>
 
 TFormMultiLabel* FormMultiLabel = nullptr;
 
@@ -15,6 +26,13 @@ namespace {
 
 constexpr int TextFileNotFound = 41;
 constexpr int TextMultiLabelLimit = 140;
+
+// The longest multi-label the current printer takes: what its frame can
+// carry, and no more than a label file may be.
+size_t MultiLabelLimitBytes()
+{
+    return std::min(MaxFrameBody(PrinterModelClass), WholeFileLimit);
+}
 
 } // namespace
 
@@ -44,6 +62,7 @@ TFormMultiLabel::TFormMultiLabel(TComponent* AOwner)
     UniToolButtonOpenLabelList->OnClick = [this](TObject* s) { UniToolButtonOpenLabelListClick(s); };
     for (TUniToolButton* button : {ToolButtonSendMultiLabel, ToolButtonSaveVNM})
         button->OnClick = [this](TObject* s) { ToolButtonSendMultiLabelClick(s); };
+    CloseOnEscape(this);
 }
 
 TFormMultiLabel::~TFormMultiLabel()
@@ -64,16 +83,24 @@ std::vector<WideString> TFormMultiLabel::LabelFiles() const
 void TFormMultiLabel::AddLabelFiles(const std::vector<WideString>& files)
 {
     TUniStrings* items = _UniListBoxMultiLabels->GetItems();
+    bool full = false;
     for (const WideString& file : files) {
         if (items->GetCount() >= MultiLabelLimit)
-            LabelShowMessage(MessageTexts[TextMultiLabelLimit]);
+            full = true;
         else
             items->Add(file);
     }
+    // One message says that files were left out, however many.
+    if (full)
+        LabelShowMessage(MessageTexts[TextMultiLabelLimit]);
 }
 
 void TFormMultiLabel::ToolButtonAddFilesToMultiLabelClick(TObject*)
 {
+    // Labels are looked for where the program keeps them, as Send files does.
+    const AnsiString labels = Preferences.DefaultLabelDirectory;
+    if (!labels.empty() && DirectoryExists(labels))
+        _OpenDialog1->SetInitialDir(AnsiToWide(labels));
     if (_OpenDialog1->Execute())
         AddLabelFiles(ChosenFiles(_OpenDialog1));
 }
@@ -129,8 +156,15 @@ void TFormMultiLabel::UniToolButtonOpenLabelListClick(TObject*)
     // The list in the window stays until a list file was chosen.
     if (!_OpenDialog2->Execute())
         return;
+    const WideString name = _OpenDialog2->GetFileName();
+    bool tooLong = false;
+    const std::vector<WideString> files = ReadLabelList(name, &tooLong);
+    if (tooLong) {
+        LabelShowMessage(WideFormat(MessageTexts[TextLabelListNameTooLong], {name, LongestLabelListName}));
+        return;
+    }
     _UniListBoxMultiLabels->GetItems()->Clear();
-    AddLabelFiles(ReadLabelList(_OpenDialog2->GetFileName()));
+    AddLabelFiles(files);
 }
 
 void TFormMultiLabel::ToolButtonSendMultiLabelClick(TObject* Sender)
@@ -142,16 +176,30 @@ void TFormMultiLabel::ToolButtonSendMultiLabelClick(TObject* Sender)
 bool TFormMultiLabel::SendOrSave(int tag)
 {
     std::string stream;
-    WideString missing;
-    if (!BuildMultiLabel(LabelFiles(), stream, missing)) {
-        LabelShowMessage(MessageTexts[TextFileNotFound] + u" " + missing);
+    WideString file;
+    uint64_t total = 0;
+    const size_t limit = MultiLabelLimitBytes();
+    switch (BuildMultiLabel(LabelFiles(), limit, stream, file, total)) {
+    case TMultiLabelProblem::None:
+        break;
+    case TMultiLabelProblem::Missing:
+        LabelShowMessage(MessageTexts[TextFileNotFound] + u" " + file);
+        return false;
+    case TMultiLabelProblem::NotALabel:
+        LabelShowMessage(WideFormat(MessageTexts[TextNotALabel], {file}));
+        return false;
+    case TMultiLabelProblem::TooLarge:
+        LabelShowMessage(WideFormat(MessageTexts[TextMultiLabelTooLarge], {total, uint64_t(limit)}));
+        return false;
+    case TMultiLabelProblem::TooSmall:
         return false;
     }
-    if (stream.size() <= SmallestMultiLabel)
-        return false;
     if (tag == SendToPrinter) {
         AnsiString reply;
-        return Link->SendAndLookForReply(stream, reply);
+        if (!Link->SendAndLookForReply(stream, reply))
+            return false;
+        LabelShowMessage(WideFormat(MessageTexts[TextMultiLabelSent], {int(LabelFiles().size())}));
+        return true;
     }
     if (!_SaveDialog2->Execute())
         return false;

@@ -1,25 +1,34 @@
 #include "admin/FormPostview.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/PostviewPicture.h"
+#include "admin/PrinterTools.h"
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
 #include "label/Preferences.h"
+#include "label/PrinterDotsPerMm.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Clipboard.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/windows/Input.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
+#include "platform/os/LastError.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <filesystem>
 
@@ -29,6 +38,8 @@ namespace {
 
 constexpr const char* TempPictureName = "PostTemp.bmp";
 constexpr const char16_t* BitmapExtension = u".bmp";
+// A picture may also be kept, and opened, as PNG.
+constexpr const char16_t* PngExtension = u".png";
 constexpr WORD KeyF = 'F';
 
 // The extension of a wide file name, lower-cased, with its dot.
@@ -73,6 +84,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
         ToolButtonCopyBitmapToClipboardClick(s);
     };
     CheckBoxStretch->OnClick = [this](TObject* s) { CheckBoxStretchClick(s); };
+    CloseOnEscape(this);
 }
 
 TFormPostview::~TFormPostview()
@@ -103,8 +115,10 @@ void TFormPostview::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)
 
 void TFormPostview::ToolButtonRatio11Click(TObject* Sender)
 {
-    if (PrinterModelClass != 1)
+    if (PrinterModelClass != 1) {
+        LabelShowMessage(MessageTexts[TextNoPostview]);
         return;
+    }
     auto* button = dynamic_cast<TComponent*>(Sender);
     const int tag = button ? button->GetTag() : 0;
     if (!IsPostviewTag(tag))
@@ -119,7 +133,7 @@ bool TFormPostview::ShowReadBack(const AnsiString& reply, int tag)
 {
     TPostviewPicture picture;
     WideString problem;
-    if (!DecodePostview(reply, tag, picture, problem)) {
+    if (!DecodePostview(reply, tag, picture, problem, GetPrinterDotsPerMm())) {
         LabelShowMessage(problem);
         return false;
     }
@@ -147,13 +161,16 @@ void TFormPostview::FitPicture()
 void TFormPostview::ToolButtonForcePrintClick(TObject*)
 {
     AnsiString reply;
-    Link->SendAndLookForReply(ChooseCommand("\x1bX12", "REQUEST_PRINT", ""), reply);
+    if (Link->SendAndLookForReply(ChooseCommand("\x1bX12", "REQUEST_PRINT", ""), reply))
+        LabelShowMessage(MessageTexts[TextPrintRequested]);
 }
 
 void TFormPostview::CheckBoxStretchClick(TObject*)
 {
     const bool stretch = CheckBoxStretch->IsChecked();
     _ImagePicture->SetStretch(stretch);
+    // The label fills the window in its own proportions, never distorted.
+    _ImagePicture->SetProportional(stretch);
     _ImagePicture->SetAlign(stretch ? alClient : alNone);
     if (!stretch)
         FitPicture();
@@ -172,12 +189,22 @@ bool TFormPostview::OpenPicture(const WideString& fileName)
     try {
         if (!ReadWholeFile(NativePathFromWide(fileName), bytes))
             throw Exception("The file cannot be read.");
-        std::unique_ptr<TGraphic> graphic =
-            TPicture::GraphicForExtension(WideToAnsi(extension.empty() ? extension : extension.substr(1)));
-        graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (graphic->Empty())
-            throw Exception("It holds no picture.");
-        _ImagePicture->GetPicture()->SetGraphic(graphic.get());
+        if (extension == PngExtension) {
+            QImage image;
+            if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()),
+                                    "PNG"))
+                throw Exception("It holds no picture.");
+            TBitmap bitmap;
+            bitmap.SetImage(image);
+            _ImagePicture->GetPicture()->SetGraphic(&bitmap);
+        } else {
+            std::unique_ptr<TGraphic> graphic = TPicture::GraphicForExtension(
+                WideToAnsi(extension.empty() ? extension : extension.substr(1)));
+            graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            if (graphic->Empty())
+                throw Exception("It holds no picture.");
+            _ImagePicture->GetPicture()->SetGraphic(graphic.get());
+        }
     } catch (const Exception& error) {
         LabelShowMessage(u"The picture \"" + fileName + u"\" cannot be opened: " + AnsiToWide(error.Message));
         return false;
@@ -199,15 +226,24 @@ bool TFormPostview::SavePicture(const WideString& fileName)
         LabelShowMessage(u"There is no picture to save.");
         return false;
     }
-    // Whatever the picture came from, it is saved as a bitmap under a name
-    // that says so.
-    const WideString name =
-        LowerExtension(fileName) == BitmapExtension ? fileName : fileName + BitmapExtension;
-    TBitmap bitmap;
-    bitmap.SetImage(graphic->ToQImage());
-    const QByteArray file = bitmap.SaveToMemory();
+    // Whatever the picture came from, it is saved as a PNG picture or a
+    // bitmap under a name that says so.
+    const WideString extension = LowerExtension(fileName);
+    const bool png = extension == PngExtension;
+    const WideString name = png || extension == BitmapExtension ? fileName : fileName + BitmapExtension;
+    QByteArray file;
+    if (png) {
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        graphic->ToQImage().save(&buffer, "PNG");
+    } else {
+        TBitmap bitmap;
+        bitmap.SetImage(graphic->ToQImage());
+        file = bitmap.SaveToMemory();
+    }
     if (!ReplaceFileContents(NativePathFromWide(name), file.constData(), size_t(file.size()))) {
-        LabelShowMessage(u"The picture cannot be saved as \"" + name + u"\".");
+        LabelShowMessage(
+            WideFormat(MessageTexts[TextPictureNotSaved], {name, SysErrorMessage(GetLastError())}));
         return false;
     }
     return true;

@@ -1,11 +1,14 @@
 #include "admin/FormSecurity.h"
 
+#include "admin/UserList.h"
 #include "label/LabelFormBase.h"
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
+
+#include <algorithm>
 
 TFormSecurity* FormSecurity = nullptr;
 
@@ -41,6 +44,18 @@ void TFormSecurity::ButtonLoginClick(TObject*)
 {
     if (PrinterModelClass != 1)
         return;
+    // A character the code page cannot hold would go as "?", and a password
+    // of question marks would let in whoever typed any other such password.
+    {
+        WideString typed = LabeledEditPassword->GetText();
+        const WideString problem = UserCodePageProblem(LabeledEditUsername->GetText(), typed);
+        std::fill(typed.begin(), typed.end(), u'\0');
+        if (!problem.empty()) {
+            LabeledEditPassword->SetText(u"");
+            LabelShowMessage(problem);
+            return;
+        }
+    }
     // The edit's 8-bit text: no wide copy of the password is left behind.
     TSecretText password(LabeledEditPassword->TControl::GetText());
     const AnsiString userName = WideToAnsi(LabeledEditUsername->GetText());

@@ -1,5 +1,6 @@
 #include "admin/FormSendFiles.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/SendFiles.h"
 #include "admin/WholeFiles.h"
@@ -12,6 +13,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
@@ -19,12 +21,6 @@
 #include <filesystem>
 
 TFormSendFiles* FormSendFiles = nullptr;
-
-namespace {
-
-constexpr int TextFileExists = 57;
-
-} // namespace
 
 TFormSendFiles::TFormSendFiles(TComponent* AOwner)
     : TUniForm(WithDialogClasses(AOwner), "FormSendFiles"), Link(&PrinterLink)
@@ -47,6 +43,15 @@ TFormSendFiles::~TFormSendFiles()
 
 void TFormSendFiles::ButtonSendFilesClick(TObject*)
 {
+    // A copy that cannot be made is said before the files are chosen, not
+    // after: the choice would be lost.
+    if (RadioGroupDestination->GetItemIndex() != ToCurrentFavourite) {
+        const WideString problem = CopyFolderProblem(Preferences.DefaultUsbDirectory);
+        if (!problem.empty()) {
+            LabelShowMessage(problem);
+            return;
+        }
+    }
     const AnsiString labels = Preferences.DefaultLabelDirectory;
     if (!labels.empty() && DirectoryExists(labels))
         _OpenDialog1->SetInitialDir(AnsiToWide(labels));
@@ -94,7 +99,8 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
         } else {
             const std::string target = CopyTargetPath(folder, path);
             if (std::filesystem::exists(target, error) &&
-                LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
+                LabelAskYesNo(
+                    WideFormat(MessageTexts[TextOverwriteFile], {AnsiToWide(Utf8ToAnsi(target))})) != mrYes)
                 continue;
             if (!WriteCopy(target, bytes)) {
                 LabelShowMessage(u"The file cannot be copied to \"" + AnsiToWide(Utf8ToAnsi(target)) +

@@ -1,12 +1,19 @@
 #include "admin/FormUser.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FrameUser.h"
+#include "admin/PrinterTools.h"
 #include "label/LabelFormBase.h"
+#include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/rtl/Format.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniExtCtrls.h"
+#include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 
 TFormUser* FormUser = nullptr;
@@ -51,6 +58,7 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     Bind(ToolButtonSecurityOn, "ToolButtonSecurityOn");
     Bind(ToolButtonSecurityOff, "ToolButtonSecurityOff");
     Bind(_TimerDelete, "_TimerDelete");
+    Bind(LabelDelete, "LabelDelete");
     DrawUserPicture(ImageOperator->GetPicture()->GetBitmap(), false);
     DrawUserPicture(ImageManager->GetPicture()->GetBitmap(), true);
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -62,6 +70,7 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     ToolButtonSecurityOn->OnClick = [this](TObject* s) { ToolButtonSecurityOnClick(s); };
     ToolButtonSecurityOff->OnClick = [this](TObject* s) { ToolButtonSecurityOffClick(s); };
     _TimerDelete->OnTimer = [this](TObject* s) { _TimerDeleteTimer(s); };
+    CloseOnEscape(this);
 }
 
 TFormUser::~TFormUser()
@@ -89,6 +98,8 @@ TFrameUser* TFormUser::NewRow()
     row->OperatorPicture = ImageOperator->GetPicture()->GetBitmap();
     row->ManagerPicture = ImageManager->GetPicture()->GetBitmap();
     row->OnDelete = [this](TFrameUser* r) { DeleteRowSoon(r); };
+    // The row's button says what its column says, in the language shown.
+    row->SpeedButtonDelete->SetCaption(LabelDelete->GetCaption());
     // Rows stand in slot order from the top.
     row->SetBounds(0, int(slot) * TFrameUser::RowHeight, _PanelUser->GetClientWidth(), TFrameUser::RowHeight);
     row->SetParent(_PanelUser);
@@ -139,6 +150,16 @@ std::vector<TUserEntry> TFormUser::Users() const
 
 bool TFormUser::CheckUsers()
 {
+    // A character the code page cannot hold would be stored and sent as "?":
+    // such a row is refused before anything else is looked at.
+    for (TFrameUser* row : UserRows)
+        if (row) {
+            const WideString problem = row->CodePageProblem();
+            if (!problem.empty()) {
+                LabelShowMessage(problem);
+                return false;
+            }
+        }
     const WideString problem = UsersProblem(Users());
     if (problem.empty())
         return true;
@@ -149,7 +170,11 @@ bool TFormUser::CheckUsers()
 void TFormUser::ReadUsersFile()
 {
     _PanelUser->SetVisible(false);
-    for (const TUserEntry& user : ::ReadUsersFile(UsersFile)) {
+    std::vector<int> leftOut;
+    const std::vector<TUserEntry> users = ::ReadUsersFile(UsersFile, &leftOut);
+    for (int section : leftOut)
+        LabelShowMessage(WideFormat(MessageTexts[TextUsersFileNameTooLong], {section, LongestUserText}));
+    for (const TUserEntry& user : users) {
         TFrameUser* row = NewRow();
         if (!row)
             break;
@@ -209,7 +234,9 @@ void TFormUser::ToolButtonSendToPrinterClick(TObject*)
     AnsiString reply;
     if (!Link->SendAndLookForReply(ClearUserListCommand, reply))
         return;
-    Link->SendAndLookForReply(BuildSetUsersMessage(Users()), reply);
+    const std::vector<TUserEntry> users = Users();
+    if (Link->SendAndLookForReply(BuildSetUsersMessage(users), reply))
+        LabelShowMessage(WideFormat(MessageTexts[TextUsersSent], {int(users.size())}));
 }
 
 void TFormUser::ToolButtonSecurityOnClick(TObject*)
@@ -220,11 +247,19 @@ void TFormUser::ToolButtonSecurityOnClick(TObject*)
                       u"change the printer's settings or switch security off again.") != mrYes)
         return;
     AnsiString reply;
-    Link->SendAndLookForReply(SecurityCommand(true), reply);
+    if (Link->SendAndLookForReply(SecurityCommand(true), reply))
+        LabelShowMessage(MessageTexts[TextSecurityOn]);
 }
 
 void TFormUser::ToolButtonSecurityOffClick(TObject*)
 {
+    // A printer with security on takes this from a manager only: its bare
+    // refusal does not say so.
     AnsiString reply;
-    Link->SendAndLookForReply(SecurityCommand(false), reply);
+    if (!Link->SendIgnoreErrorReply(SecurityCommand(false), reply))
+        return;
+    if (IsErrorReply(reply))
+        LabelShowMessage(MessageTexts[TextSecurityOffNeedsManager]);
+    else
+        LabelShowMessage(MessageTexts[TextSecurityOff]);
 }

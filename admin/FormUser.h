@@ -12,6 +12,7 @@
 class TFrameUser;
 class TUniToolButton;
 class TUniPanel;
+class TUniLabel;
 class TImage;
 class TTimer;
 class TPrinterLink;
@@ -33,6 +34,8 @@ public:
     TUniToolButton* ToolButtonSecurityOn = nullptr;
     TUniToolButton* ToolButtonSecurityOff = nullptr;
     TTimer* _TimerDelete = nullptr;
+    // The column heading over the rows' delete buttons, whose caption they take.
+    TUniLabel* LabelDelete = nullptr;
 
     // The link the window sends through, and the users file.
     TPrinterLink* Link;

@@ -37,6 +37,11 @@ bool TFrameUser::IsManager() const
     return ComboBoxUserType->GetItemIndex() == ManagerItem;
 }
 
+WideString TFrameUser::CodePageProblem() const
+{
+    return UserCodePageProblem(EditName->GetText(), EditPassword->GetText(), EditPasswordNext->GetText());
+}
+
 void TFrameUser::SetManager(bool manager)
 {
     ComboBoxUserType->SetItemIndex(manager ? ManagerItem : OperatorItem);

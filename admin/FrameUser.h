@@ -43,6 +43,9 @@ public:
     TUserEntry Entry();
     void Load(const TUserEntry& user);
     bool IsManager() const;
+    // The message for a name or password the code page cannot hold; empty
+    // when the row can be stored and sent as typed.
+    WideString CodePageProblem() const;
     void SetManager(bool manager);
 
 private:

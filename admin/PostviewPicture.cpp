@@ -1,9 +1,14 @@
 #include "admin/PostviewPicture.h"
 
+#include "admin/AdminTexts.h"
+#include "localisation/MessageTexts.h"
+
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,14 +28,19 @@ struct TDepth {
     const char* Command;
     int PixelsPerByte;
     int CropMargin;
+    // One pixel of the picture stands for this many printer dots a side.
+    int DotsPerPixel;
 };
 
 constexpr TDepth Depths[] = {
-    {1, "READ_POSTVIEW_1TO1", 8, 10},
-    {2, "READ_POSTVIEW_2TO1", 4, 5},
-    {4, "READ_POSTVIEW_4TO1", 2, 4},
-    {8, "READ_POSTVIEW_8TO1", 1, 3},
+    {1, "READ_POSTVIEW_1TO1", 8, 10, 1},
+    {2, "READ_POSTVIEW_2TO1", 4, 5, 2},
+    {4, "READ_POSTVIEW_4TO1", 2, 4, 4},
+    {8, "READ_POSTVIEW_8TO1", 1, 3, 8},
 };
+
+// A printer sends whole bytes of a row: its width may be rounded up to eight.
+constexpr int RowRounding = 8;
 
 const TDepth* DepthOf(int tag)
 {
@@ -82,6 +92,20 @@ AnsiString PostviewCommand(int tag)
     return depth ? depth->Command : "";
 }
 
+void PostviewLargestPicture(int tag, double dotsPerMm, int& width, int& height)
+{
+    width = height = 0;
+    const TDepth* depth = DepthOf(tag);
+    if (!depth || !(dotsPerMm > 0))
+        return;
+    auto pixels = [&](int mm) {
+        return std::min(PostviewLargestSide, int(std::ceil(mm * dotsPerMm / depth->DotsPerPixel)));
+    };
+    width = std::min(PostviewLargestSide,
+                     (pixels(PostviewLongestLabelMm) + RowRounding - 1) / RowRounding * RowRounding);
+    height = pixels(PostviewTallestLabelMm);
+}
+
 QList<QRgb> TPostviewPicture::Palette() const
 {
     QList<QRgb> palette;
@@ -93,7 +117,8 @@ QList<QRgb> TPostviewPicture::Palette() const
     return palette;
 }
 
-bool DecodePostview(const AnsiString& reply, int tag, TPostviewPicture& picture, WideString& problem)
+bool DecodePostview(const AnsiString& reply, int tag, TPostviewPicture& picture, WideString& problem,
+                    double dotsPerMm)
 {
     const TDepth* depth = DepthOf(tag);
     if (!depth) {
@@ -112,6 +137,14 @@ bool DecodePostview(const AnsiString& reply, int tag, TPostviewPicture& picture,
         problem = AnsiToWide("The printer's post-view reply gives a picture of " + std::to_string(width) +
                              " by " + std::to_string(height) + " pixels, which cannot be shown (at least " +
                              std::to_string(smallestWidth) + " by 1).");
+        return false;
+    }
+    // A larger picture is none the printer made: it would only cost memory.
+    int largestWidth = 0, largestHeight = 0;
+    PostviewLargestPicture(tag, dotsPerMm, largestWidth, largestHeight);
+    if (width > largestWidth || height > largestHeight) {
+        problem =
+            WideFormat(MessageTexts[TextPostviewTooLarge], {width, height, largestWidth, largestHeight});
         return false;
     }
 

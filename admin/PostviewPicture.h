@@ -26,6 +26,15 @@ inline constexpr int PostviewLargestSide = 9999;
 // At 1:1 a data byte holds eight pixels of one row.
 inline constexpr int PostviewSmallestWidth11 = 8;
 
+// A printer prints labels at most this long and this high: its post-view
+// is no larger, at each depth's scale.
+inline constexpr int PostviewLongestLabelMm = 2000;
+inline constexpr int PostviewTallestLabelMm = 500;
+
+// The largest width and height a reply at `tag` may give for a printer of
+// `dotsPerMm` (0 by 0 for a tag of no depth).
+void PostviewLargestPicture(int tag, double dotsPerMm, int& width, int& height);
+
 struct TPostviewPicture {
     // W + 4 by H + 6 palette indexes, row after row; each pixel of the reply
     // lands one row and one column in from the top-left corner.
@@ -44,10 +53,12 @@ struct TPostviewPicture {
 };
 
 // Decodes a reply for `tag`. False, with `problem` saying why, for a reply
-// whose header is not eight digits, whose width or height is outside 1 to
-// 9999 (or whose width is below 8 at 1:1), or for a tag of no depth. Data
-// past the last row is left out; missing data leaves the background.
-bool DecodePostview(const AnsiString& reply, int tag, TPostviewPicture& picture, WideString& problem);
+// whose header is not eight digits, whose width or height is below 1 (or
+// whose width is below 8 at 1:1) or larger than a printer of `dotsPerMm`
+// prints (PostviewLargestPicture), or for a tag of no depth. Data past the
+// last row is left out; missing data leaves the background.
+bool DecodePostview(const AnsiString& reply, int tag, TPostviewPicture& picture, WideString& problem,
+                    double dotsPerMm);
 
 // The picture as an 8-bit bitmap with its palette; `cut`: cut to its inked
 // width when that is narrower.

@@ -7,6 +7,8 @@
 #include "admin/FormUser.h"
 #include "admin/PrinterCommands.h"
 #include "label/MainWindowServices.h"
+#include "platform/gui/forms/Form.h"
+#include "platform/gui/windows/Messages.h"
 
 namespace {
 
@@ -64,4 +66,18 @@ void ShowSendFiles()
 void ShowMultiLabel()
 {
     ShowBetweenRepaints(FormMultiLabel, false);
+}
+
+void CloseOnEscape(TForm* window)
+{
+    window->SetKeyPreview(true);
+    auto own = window->OnKeyDown;
+    window->OnKeyDown = [window, own](TObject* sender, WORD& key, TShiftState shift) {
+        if (own)
+            own(sender, key, shift);
+        if (key == VK_ESCAPE) {
+            key = 0;
+            window->Close();
+        }
+    };
 }

@@ -4,6 +4,7 @@
 // made once at start and shown modally from its command, and the active
 // label is repainted once the window has gone.
 class TComponent;
+class TForm;
 
 // Creates the five windows (once) with `owner`.
 void CreatePrinterToolWindows(TComponent* owner);
@@ -18,3 +19,7 @@ void ShowUserManager();
 void ShowSendFiles();
 // "Multi Label" (File menu).
 void ShowMultiLabel();
+
+// Escape closes a tool window as its Close button would; the window's own
+// key handler still sees every key first.
+void CloseOnEscape(TForm* window);

@@ -1,11 +1,14 @@
 #include "admin/UserList.h"
 
+#include "admin/AdminTexts.h"
 #include "link/Login.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -63,7 +66,7 @@ AnsiString TUserEntry::StoredPassword() const
     return StoredPasswordPrefix + std::to_string(PasswordCheckValue());
 }
 
-std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName)
+std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<int>* leftOut)
 {
     std::vector<TUserEntry> users;
     for (int section = 1; section <= MaxUsers; ++section) {
@@ -79,6 +82,13 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName)
         user.Password = user.PasswordAgain = password;
         WipeSecret(password);
         user.Manager = ReadValue(name, "Access", fileName) != "Operator";
+        if (user.Name.size() > LongestUserText || user.Password.size() > LongestUserText) {
+            WipeSecret(user.Password);
+            WipeSecret(user.PasswordAgain);
+            if (leftOut)
+                leftOut->push_back(section);
+            continue;
+        }
         users.push_back(std::move(user));
     }
     return users;
@@ -103,6 +113,18 @@ bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& u
                                UsersFilePermissions) != FALSE;
 }
 
+WideString UserCodePageProblem(const WideString& name, const WideString& password,
+                               const WideString& passwordAgain)
+{
+    const WideString outside = FirstCharacterOutsideCodePage(name);
+    if (!outside.empty())
+        return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {name, outside});
+    if (!FirstCharacterOutsideCodePage(password).empty() ||
+        !FirstCharacterOutsideCodePage(passwordAgain).empty())
+        return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {name});
+    return {};
+}
+
 bool HasManager(const std::vector<TUserEntry>& users)
 {
     return std::any_of(users.begin(), users.end(), [](const TUserEntry& user) { return user.Manager; });
@@ -113,16 +135,21 @@ WideString UsersProblem(const std::vector<TUserEntry>& users)
     if (!HasManager(users))
         return MessageTexts[TextManagerRequired];
     if (users.empty())
-        return u"No users entered";
+        return MessageTexts[TextNoUsers];
+    int number = 0;
     for (const TUserEntry& user : users) {
+        ++number;
+        int problem = 0;
         if (user.Name.empty())
-            return u"All users must have names";
-        if (HasControlCharacter(user.Name))
-            return u"User names cannot hold control characters";
-        if (!user.Stored && user.Password.empty())
-            return u"All users must have passwords";
-        if (user.Password != user.PasswordAgain)
-            return u"All passwords must be entered twice";
+            problem = TextUserWithoutName;
+        else if (HasControlCharacter(user.Name))
+            problem = TextUserNameControl;
+        else if (!user.Stored && user.Password.empty())
+            problem = TextUserWithoutPassword;
+        else if (user.Password != user.PasswordAgain)
+            problem = TextUserPasswordsDiffer;
+        if (problem)
+            return WideFormat(MessageTexts[size_t(problem)], {number});
     }
     return {};
 }

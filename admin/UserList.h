@@ -11,6 +11,8 @@
 #include <vector>
 
 inline constexpr int MaxUsers = 10;
+// A row takes a name and a password of at most this many characters.
+inline constexpr size_t LongestUserText = 30;
 // The prefix of a password check value in "Users.INI".
 inline constexpr const char* StoredPasswordPrefix = "_CRC_";
 
@@ -35,8 +37,10 @@ struct TUserEntry {
 // The users of "Users.INI": sections "1", "2", ... until the first without a
 // name, at most MaxUsers. A "Password" of "_CRC_" and a number up to 65535 is
 // a stored check value; any other text is taken as a password typed. An
-// "Access" other than "Operator" is a manager.
-std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName);
+// "Access" other than "Operator" is a manager. A user whose name or
+// password is longer than a row takes is left out (never cut), its section
+// number added to `leftOut`.
+std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<int>* leftOut = nullptr);
 // Writes the users as sections "1", "2", ... with "Name", "Password" (always
 // the stored form) and "Access". The file is replaced whole, readable by its
 // owner only (0600); false when it cannot be written, the old file then
@@ -47,6 +51,11 @@ bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& u
 // empty text: no users, a user without a name or a password, passwords that
 // differ, and (checked first) no manager.
 WideString UsersProblem(const std::vector<TUserEntry>& users);
+// The message for a user name or password (either of the two typed) holding
+// a character the code page cannot hold, which would be stored and sent as
+// "?"; empty when the code page holds them all. The password is never shown.
+WideString UserCodePageProblem(const WideString& name, const WideString& password,
+                               const WideString& passwordAgain = {});
 // True when some user is a manager.
 bool HasManager(const std::vector<TUserEntry>& users);
 

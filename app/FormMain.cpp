@@ -109,7 +109,7 @@ TComponent* WithProgramClasses(TComponent* owner)
 bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
 {
     fileName = WideToAnsi(chosen);
-    if (AnsiToWide(fileName) == chosen)
+    if (FirstCharacterOutsideCodePage(chosen).empty())
         return true;
     LabelShowWarning(u"The file name \"" + chosen +
                      u"\" has characters that label file names cannot hold. Please choose another name.");

@@ -1,6 +1,8 @@
 #include "link/FontList.h"
 
+#include "link/LinkTexts.h"
 #include "link/PrinterLink.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
 
@@ -44,6 +46,11 @@ bool ReadFontList(TPrinterFontTexts& names, TPrinterFontTexts& sizes)
     AnsiString reply;
     if (!SendAndLookForReply("READ_FONT_LIST", reply))
         return false;
+    if (reply.size() > LongestFontListReply) {
+        PrinterLink.CommsError(
+            WideFormat(LinkMessageText(TextFontListTooLong), {uint64_t(reply.size()), LongestFontListReply}));
+        return false;
+    }
     ParseFontList(reply, names, sizes);
     return true;
 }

@@ -225,6 +225,44 @@ const std::vector<TAddedText> AddedTexts = {
 
     // 320 .. 369: users and login, fonts, post-view, send files, multi-label,
     // the communications and favourites windows.
+    {320, u"User \"%0:s\": the name holds \"%1:s\", a character that the program's code page cannot hold. "
+          u"Please use other characters."},
+    {321, u"User \"%0:s\": the password holds a character that the program's code page cannot hold. Please "
+          u"use other characters."},
+    {322, u"Warning - these fonts are over 256K and may not work in the printer: %0:s"},
+    {323, u"Slots %0:d and %1:d would both send the font \"%2:s\", and the printer keeps only one font of a "
+          u"name. Nothing is sent: choose another font for one of them."},
+    {324, u"The printer's font list is %0:d bytes long, more than the names and sizes of eight fonts take "
+          u"(at most %1:d): it is not shown."},
+    {325, u"The printer's post-view is %0:d by %1:d pixels, larger than its head prints at this scale (at "
+          u"most %2:d by %3:d): nothing is shown."},
+    {326, u"The file \"%0:s\" is not a label file (a label's name ends in \".vnl\" and it begins with a word "
+          u"of the "
+          u"label language): nothing is sent or saved."},
+    {327, u"The label list \"%0:s\" names a file longer than %1:d characters: the list is not opened."},
+    {328, u"The labels of the list come to %0:d bytes, more than a multi-label may hold (%1:d bytes): "
+          u"nothing is sent or saved."},
+    {329, u"User %0:d of \"Users.INI\" has a name or password longer than %1:d characters: that user is left "
+          u"out."},
+    {330, u"Printer responded on settings - Port  %0:s , Baud %1:s"},
+    {331, u"Printer responded on settings - Port  Address %0:s Port %1:s"},
+    {332, u"The file \"%0:s\" exists already. Overwrite it?"},
+    {333, u"The picture cannot be saved as \"%0:s\": %1:s"},
+    {334, u"The printer was asked to print."},
+    {335, u"Post-view reads back what a printer of the Zelt family printed; the selected printer has none."},
+    {336, u"Fonts sent to the printer: %0:d."},
+    {337, u"Users sent to the printer: %0:d."},
+    {338, u"The printer's security is on: users must log in."},
+    {339, u"The printer's security is off."},
+    {340,
+     u"The printer refused: only a manager who is logged in can switch security off. Log in as a manager "
+     u"first."},
+    {341, u"Labels sent to the printer as one multi-label: %0:d."},
+    {342, u"No users entered"},
+    {343, u"User %0:d: all users must have names"},
+    {344, u"User %0:d: all users must have passwords"},
+    {345, u"User %0:d: all passwords must be entered twice"},
+    {346, u"User %0:d: user names cannot hold control characters"},
 
     // 370 .. 409: the diagnostics window.
     {370, u"The value of \"%0:s\" cannot go to the printer: it holds a line break or another control "

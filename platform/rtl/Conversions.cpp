@@ -105,6 +105,24 @@ AnsiString WideToAnsi(const WideString& S)
     return WideToCodePage(S, CP_ACP);
 }
 
+WideString FirstCharacterOutsideCodePage(const WideString& S)
+{
+    // The whole text first: most texts are held, and are converted once.
+    if (AnsiToWide(WideToAnsi(S)) == S)
+        return {};
+    for (size_t i = 0; i < S.size();) {
+        const bool pair =
+            i + 1 < S.size() && S[i] >= 0xD800 && S[i] <= 0xDBFF && S[i + 1] >= 0xDC00 && S[i + 1] <= 0xDFFF;
+        const WideString character = S.substr(i, pair ? 2 : 1);
+        if (AnsiToWide(WideToAnsi(character)) != character)
+            return character;
+        i += character.size();
+    }
+    // Each character is held, yet not the whole (a double-byte page's
+    // sequence formed across two): the text as a whole is refused.
+    return S.substr(0, 1);
+}
+
 WideString CodePageToWide(const AnsiString& S, UINT CodePage)
 {
     return MultiByteToWide(S, CodePage);

@@ -9,6 +9,11 @@ AnsiString WideToAnsi(const WideString& S);
 // Through the given code page (a Windows code-page number, or CP_ACP).
 WideString CodePageToWide(const AnsiString& S, UINT CodePage);
 AnsiString WideToCodePage(const WideString& S, UINT CodePage, bool* UsedDefaultChar = nullptr);
+// The first character (a surrogate pair counts as one) that the ANSI code
+// page cannot hold, as the text of that character; empty when the page holds
+// the whole text. A text stored or sent in the code page must pass this
+// first: "?" in place of a character would name another file or user.
+WideString FirstCharacterOutsideCodePage(const WideString& S);
 
 // UTF-8 the runtime's way, lossless for any UTF-16 text: a surrogate pair
 // becomes one four-byte sequence, a lone surrogate is kept as a three-byte

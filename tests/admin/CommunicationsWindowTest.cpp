@@ -3,9 +3,11 @@
 // auto-detect against the printer simulator.
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
+#include "admin/AdminTexts.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageReader.h"
+#include "localisation/MessageTexts.h"
 #include "net/AsyncSocket.h"
 #include "net/Ping.h"
 #include "platform/gui/comctrls/ProgressBar.h"
@@ -172,6 +174,16 @@ TEST_F(CommunicationsWindow, CheckAskesTheNetworkPrinter)
     EXPECT_EQ(Boxes.front(),
               "Printer responded on settings - Port  Address 127.0.0.1 Port " + std::to_string(sim.Port()));
     EXPECT_EQ(Communications->_ProgressBar1->GetPosition(), 0);
+
+    // The message is one text whose parts a translation may put in its own
+    // order.
+    const WideString english = MessageTexts[TextRespondedOnNetwork];
+    MessageTexts[TextRespondedOnNetwork] = u"Port %1:s, Adresse %0:s: Drucker antwortet";
+    Boxes.clear();
+    Communications->ButtonGetVersionClick(Communications);
+    MessageTexts[TextRespondedOnNetwork] = english;
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front(), "Port " + std::to_string(sim.Port()) + ", Adresse 127.0.0.1: Drucker antwortet");
 
     // A printer that does not answer says so through the link.
     Boxes.clear();

@@ -9,6 +9,7 @@
 #include "admin/TrueTypeName.h"
 #include "label/Preferences.h"
 #include "link/KeywordCrc.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -16,6 +17,8 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
+
+#include <set>
 
 using namespace admintest;
 
@@ -274,7 +277,7 @@ TEST_F(FontManagementWindow, ALargeFontIsWarnedAboutAndStillSent)
     EXPECT_EQ(w->_LabelFileSize[3]->GetCaption(), u"300000");
     EXPECT_EQ(w->_ComboBoxInternalFont[3]->GetText(), "Big Zelt");
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Warning - Font is over 256K and may not work in printer");
+    EXPECT_EQ(Boxes[0], "Warning - these fonts are over 256K and may not work in the printer: big.ttf");
 
     // Without detection the name stays as it was.
     w->CheckBoxDetectFontName->SetCheckedState(false);
@@ -286,10 +289,15 @@ TEST_F(FontManagementWindow, ALargeFontIsWarnedAboutAndStillSent)
     // Only the ticked slots with a file go.
     for (int slot = 0; slot < PrinterFontSlots; ++slot)
         w->_CheckBoxDownloadFont[size_t(slot)]->SetCheckedState(slot == 3 || slot == 5);
+    Boxes.clear();
     w->ButtonLoadClick(w);
-    ASSERT_TRUE(sim.WaitForRequests(1));
-    ASSERT_EQ(sim.Requests().size(), 1u);
+    // The font goes, then the list is read again to show what the printer holds.
+    ASSERT_TRUE(sim.WaitForRequests(4));
+    ASSERT_EQ(sim.Requests().size(), 4u);
     EXPECT_EQ(sim.Requests()[0].Body, "FONT_DOWNLOAD\r\n  NAME=Big Zelt\r\n  DATA=" + big);
+    EXPECT_EQ(sim.Requests()[1].Body, "READ_FONT_LIST");
+    EXPECT_EQ(WideToAnsi(w->_LabelFontName[2]->GetCaption()), "Big Zelt");
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Fonts sent to the printer: 1."});
     EXPECT_EQ(sim.Requests()[0].Status, "ok");
     EXPECT_EQ(sim.StateValue("fonts"), "3");
     EXPECT_EQ(sim.StateValue("font.2.name"), "Big Zelt");
@@ -299,7 +307,7 @@ TEST_F(FontManagementWindow, ALargeFontIsWarnedAboutAndStillSent)
     Boxes.clear();
     w->_ComboBoxInternalFont[3]->SetText("Zelt\r\nFONT_DELETE");
     w->ButtonLoadClick(w);
-    EXPECT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests().size(), 4u);
     EXPECT_EQ(sim.StateValue("fonts"), "3");
     EXPECT_TRUE(BoxSaid("control characters"));
 
@@ -310,7 +318,7 @@ TEST_F(FontManagementWindow, ALargeFontIsWarnedAboutAndStillSent)
     w->_ComboBoxInternalFont[5]->SetText("Second");
     sim.Misbehave("times=1 * error FONT MEMORY FULL");
     w->ButtonLoadClick(w);
-    EXPECT_EQ(sim.Requests().size(), 2u);
+    EXPECT_EQ(sim.Requests().size(), 5u);
     EXPECT_TRUE(BoxSaid("FONT MEMORY FULL"));
 }
 
@@ -320,7 +328,11 @@ TEST_F(FontManagementWindow, DeleteAsksFirstThenClearsTheFontsAndReadsTheList)
     Choose(sim);
     TFormFontManagement* w = FormFontManagement;
     std::vector<int> waits;
-    w->Wait = [&](int ms) { waits.push_back(ms); };
+    // While it waits for the printer to clear its fonts, the cursor says so.
+    w->Wait = [&](int ms) {
+        waits.push_back(ms);
+        EXPECT_EQ(Screen->GetCursor(), crHourGlass);
+    };
 
     Answers = {IDNO};
     w->ButtonDelete->Click();
@@ -335,6 +347,7 @@ TEST_F(FontManagementWindow, DeleteAsksFirstThenClearsTheFontsAndReadsTheList)
     EXPECT_EQ(sim.Requests()[0].Body, "FONT_DELETE");
     EXPECT_EQ(sim.Requests()[1].Body, "READ_FONT_LIST");
     EXPECT_EQ(waits, std::vector<int>{TFormFontManagement::DeleteWaitMs});
+    EXPECT_NE(Screen->GetCursor(), crHourGlass);
     EXPECT_EQ(sim.StateValue("fonts"), "0");
     EXPECT_EQ(SlotTexts(w)[0], "-/0");
     EXPECT_EQ(w->_LabelUsed->GetCaption(), u"0");
@@ -375,9 +388,10 @@ TEST_F(FontManagementWindow, DefaultFontsFindingFontsAndTheFontFolder)
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
                                folder / "DejaVuSans.ttf");
     w->ShippedFonts = ShippedFontFolder;
+    Boxes.clear();
     w->ButtonDefaultFonts->Click();
     const char* names[DefaultFontSlots] = {"Liberation Sans", "Liberation Serif", "DejaVu Sans Mono",
-                                           "Liberation Mono", "Liberation Sans"};
+                                           "Liberation Mono", "DejaVu Serif"};
     for (int slot = 0; slot < DefaultFontSlots; ++slot) {
         const std::string path = Utf8ToAnsi(NativePath(DefaultFontFile(slot)));
         EXPECT_EQ(w->_EditFontFile[size_t(slot)]->GetText(), AnsiToWide(path)) << slot;
@@ -387,7 +401,11 @@ TEST_F(FontManagementWindow, DefaultFontsFindingFontsAndTheFontFolder)
         EXPECT_GT(FileSizeOrMissing(path), 0) << slot;
         EXPECT_EQ(w->_ComboBoxInternalFont[size_t(slot)]->GetText(), names[slot]) << slot;
     }
-    EXPECT_TRUE(BoxSaid("over 256K"));
+    // One warning names every file that is too large.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Warning - these fonts are over 256K and may not work in the printer: "
+                        "LiberationSans-Regular.ttf, LiberationSerif-Regular.ttf, DejaVuSans.ttf, "
+                        "LiberationMono-Regular.ttf, DejaVuSerif.ttf");
 
     // Choosing an installed font by name fills in its file.
     TComboBox* box = w->_ComboBoxInternalFont[6];
@@ -407,6 +425,74 @@ TEST_F(FontManagementWindow, DefaultFontsFindingFontsAndTheFontFolder)
     EXPECT_EQ(Preferences.DefaultFontDirectory, "/fonts/other");
     EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), u"/fonts/other");
     Preferences.DefaultFontDirectory.clear();
+}
+
+// A printer keeps one font of a name: the default set loads whole, side by
+// side, within the printer's font memory, and two slots of one name are
+// refused before anything is sent.
+TEST_F(FontManagementWindow, TheDefaultFontsAllStayInThePrinter)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormFontManagement* w = FormFontManagement;
+    w->Wait = [](int) {};
+    Answers = {IDYES};
+    w->ButtonDelete->Click();
+    w->ButtonDefaultFonts->Click();
+    std::set<std::string> families;
+    for (int slot = 0; slot < DefaultFontSlots; ++slot)
+        families.insert(w->_ComboBoxInternalFont[size_t(slot)]->GetText());
+    EXPECT_EQ(families.size(), size_t(DefaultFontSlots));
+    for (int slot = DefaultFontSlots; slot < PrinterFontSlots; ++slot)
+        w->_CheckBoxDownloadFont[size_t(slot)]->SetCheckedState(false);
+    Boxes.clear();
+    w->ButtonLoadClick(w);
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Fonts sent to the printer: 5."});
+    EXPECT_EQ(sim.StateValue("fonts"), std::to_string(DefaultFontSlots));
+    for (int slot = 0; slot < DefaultFontSlots; ++slot)
+        EXPECT_EQ(sim.StateValue("font." + std::to_string(slot) + ".name"),
+                  w->_ComboBoxInternalFont[size_t(slot)]->GetText());
+
+    // Two ticked slots of one name: nothing goes, and the message says which.
+    Boxes.clear();
+    const size_t before = sim.Requests().size();
+    w->_EditFontFile[5]->SetText(w->_EditFontFile[0]->GetText());
+    w->_ComboBoxInternalFont[5]->SetText(w->_ComboBoxInternalFont[0]->GetText());
+    w->_CheckBoxDownloadFont[5]->SetCheckedState(true);
+    w->ButtonLoadClick(w);
+    EXPECT_EQ(sim.Requests().size(), before);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0],
+              "Slots 1 and 6 would both send the font \"Liberation Sans\", and the printer keeps only "
+              "one font of a name. Nothing is sent: choose another font for one of them.");
+}
+
+// A font list far longer than eight names and sizes is none a printer
+// gives: it is refused at once instead of being laid out in the window.
+TEST_F(FontManagementWindow, AHugeFontListIsNotShown)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormFontManagement* w = FormFontManagement;
+    sim.Misbehave("times=1 READ_FONT_LIST reply FONT_LIST=1\\r\\nFONT_NAME_0=" + std::string(2000000, 'F') +
+                  "\\r\\nFONT_SIZE_0=1\\r\\n");
+    w->ButtonGetList->Click();
+    EXPECT_EQ(SlotTexts(w)[0], "-----/------");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("The printer's font list is 20000"), std::string::npos)
+        << Boxes[0].substr(0, 200);
+    EXPECT_EQ(sim.Requests().size(), 1u);
+    // A list of eight names of the longest length is shown.
+    std::string list = "FONT_LIST=8";
+    for (int i = 0; i < PrinterFontSlots; ++i)
+        list += "\\r\\nFONT_NAME_" + std::to_string(i) + "=" +
+                std::string(LongestPrinterFontName, char('A' + i)) + "\\r\\nFONT_SIZE_" + std::to_string(i) +
+                "=4294967295";
+    sim.Misbehave("times=1 READ_FONT_LIST reply " + list + "\\r\\n");
+    Boxes.clear();
+    w->ButtonGetList->Click();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front().substr(0, 200);
+    EXPECT_EQ(SlotTexts(w)[7], std::string(LongestPrinterFontName, 'H') + "/4294967295");
 }
 
 TEST_F(FontManagementWindow, SlotBoxesTakeTheNamesThePrinterGives)

@@ -4,8 +4,10 @@
 #include "tests/admin/PrinterToolsTestSupport.h"
 
 #include "admin/LabelLists.h"
+#include "label/Preferences.h"
 #include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniOpenDialog.h"
 
 using namespace admintest;
 
@@ -58,17 +60,85 @@ TEST(LabelLists, ListsRoundTripAndStopAtTheFirstGap)
 TEST(LabelLists, TheStreamIsTheHeadAndTheFilesByteForByte)
 {
     testsupport::TempHome home;
-    const std::filesystem::path a = home.Root / "a.vnl", b = home.Root / "b.vnl";
-    WriteBytes(a, std::string(100, 'a'));
-    WriteBytes(b, std::string(200, '\0'));
+    const std::filesystem::path a = home.Root / "a.vnl", b = home.Root / "B.VNL";
+    WriteBytes(a, LabelA);
+    WriteBytes(b, LabelB);
     std::string stream;
-    WideString missing;
-    ASSERT_TRUE(BuildMultiLabel({AnsiToWide(a.string()), AnsiToWide(b.string())}, stream, missing));
-    EXPECT_EQ(stream.size(), 317u);
-    EXPECT_EQ(stream, "MULTIPLE_LABELS\r\n" + std::string(100, 'a') + std::string(200, '\0'));
+    WideString file;
+    uint64_t total = 0;
+    const std::vector<WideString> both = {AnsiToWide(a.string()), AnsiToWide(b.string())};
+    ASSERT_EQ(BuildMultiLabel(both, 100000, stream, file, total), TMultiLabelProblem::None);
+    EXPECT_EQ(stream, "MULTIPLE_LABELS\r\n" + LabelA + LabelB);
+    EXPECT_EQ(total, stream.size());
     const WideString gone = AnsiToWide((home.Root / "gone.vnl").string());
-    EXPECT_FALSE(BuildMultiLabel({AnsiToWide(a.string()), gone}, stream, missing));
-    EXPECT_EQ(missing, gone);
+    EXPECT_EQ(BuildMultiLabel({both[0], gone}, 100000, stream, file, total), TMultiLabelProblem::Missing);
+    EXPECT_EQ(file, gone);
+    EXPECT_TRUE(stream.empty());
+    // A stream of exactly the limit is built; one byte more is not.
+    const size_t exact = 17 + LabelA.size() + LabelB.size();
+    EXPECT_EQ(BuildMultiLabel(both, exact, stream, file, total), TMultiLabelProblem::None);
+    EXPECT_EQ(BuildMultiLabel(both, exact - 1, stream, file, total), TMultiLabelProblem::TooLarge);
+    EXPECT_EQ(total, exact);
+    EXPECT_TRUE(stream.empty());
+}
+
+// A list names labels: anything else it names is refused whatever its path,
+// before a byte of it is read or sent.
+TEST(LabelLists, OnlyLabelsAreJoined)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path label = home.Root / "a.vnl";
+    WriteBytes(label, LabelA);
+    WriteBytes(home.Root / "key", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n");
+    WriteBytes(home.Root / "key.vnl", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n");
+    std::filesystem::create_directories(home.Root / "labels");
+    const struct {
+        const char* Name;
+        std::string Path;
+        TMultiLabelProblem Problem;
+    } cases[] = {
+        {"SystemFile", "/etc/passwd", TMultiLabelProblem::NotALabel},
+        {"UpAndAround", (home.Root / "labels" / ".." / "key").string(), TMultiLabelProblem::NotALabel},
+        {"KeyNamedAsALabel", (home.Root / "labels" / ".." / "key.vnl").string(),
+         TMultiLabelProblem::NotALabel},
+        {"AFolder", (home.Root / "labels").string(), TMultiLabelProblem::Missing},
+        {"ADevice", "/dev/zero", TMultiLabelProblem::Missing},
+    };
+    for (const auto& c : cases) {
+        std::string stream;
+        WideString file;
+        uint64_t total = 0;
+        EXPECT_EQ(
+            BuildMultiLabel({AnsiToWide(label.string()), AnsiToWide(c.Path)}, 1 << 20, stream, file, total),
+            c.Problem)
+            << c.Name;
+        EXPECT_EQ(file, AnsiToWide(c.Path)) << c.Name;
+        EXPECT_TRUE(stream.empty()) << c.Name;
+    }
+}
+
+// Names are taken whole or the list is refused: a cut name would send
+// another label ("cut" for "deep").
+TEST(LabelLists, LongNamesAreTakenWholeOrRefused)
+{
+    testsupport::TempHome home;
+    std::filesystem::path deep = home.Root;
+    while (deep.string().size() < 600)
+        deep /= std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string name = (deep / "deep.vnl").string();
+    ASSERT_GT(name.size(), 600u);
+    WriteBytes(name, LabelA);
+    const WideString list = AnsiToWide((home.Root / "long.vns").string());
+    ASSERT_TRUE(WriteLabelList(list, {AnsiToWide(name)}));
+    bool tooLong = true;
+    EXPECT_EQ(ReadLabelList(list, &tooLong), std::vector<WideString>{AnsiToWide(name)});
+    EXPECT_FALSE(tooLong);
+
+    WriteBytes(home.Root / "longer.vns",
+               "[List]\r\nFile 0=/a.vnl\r\nFile 1=/" + std::string(LongestLabelListName, 'x') + ".vnl\r\n");
+    EXPECT_TRUE(ReadLabelList(AnsiToWide((home.Root / "longer.vns").string()), &tooLong).empty());
+    EXPECT_TRUE(tooLong);
 }
 
 using MultiLabelWindow = PrinterToolsTest;
@@ -81,7 +151,12 @@ TEST_F(MultiLabelWindow, TwoLabelsReachTheSimulatorAsOneMultiLabel)
     EXPECT_EQ(w->GetCaption(), u"Multi Label Selection");
     const std::string a = MakeFile("a.vnl", LabelA), b = MakeFile("b.vnl", LabelB);
     FileAnswers.push_back({a, b});
+    // The dialog starts in the label folder, as Send files does.
+    const AnsiString savedFolder = Preferences.DefaultLabelDirectory;
+    Preferences.DefaultLabelDirectory = Home->Root.string();
     w->ToolButtonAddFilesToMultiLabel->Click();
+    Preferences.DefaultLabelDirectory = savedFolder;
+    EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), AnsiToWide(Home->Root.string()));
     ASSERT_EQ(w->LabelFiles(), (std::vector<WideString>{AnsiToWide(a), AnsiToWide(b)}));
 
     w->ToolButtonSendMultiLabel->Click();
@@ -92,7 +167,8 @@ TEST_F(MultiLabelWindow, TwoLabelsReachTheSimulatorAsOneMultiLabel)
     EXPECT_EQ(sim.StateValue("labels"), "2");
     EXPECT_EQ(sim.StateValue("current_label"), "Apples");
     EXPECT_EQ(sim.StateValue("label.0.objects"), "1");
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Labels sent to the printer as one multi-label: 2."});
+    Boxes.clear();
 
     // Saved as a multi-label file: the same bytes.
     const std::string vnm = (Home->Root / "both.vnm").string();
@@ -131,7 +207,8 @@ TEST_F(MultiLabelWindow, ListsAreLimitedOrderedSavedAndOpened)
     FileAnswers.push_back(many);
     w->ToolButtonAddFilesToMultiLabel->Click();
     EXPECT_EQ(w->LabelFiles().size(), size_t(MultiLabelLimit));
-    EXPECT_EQ(Boxes, (std::vector<std::string>(2, "Multi label limit reached")));
+    // One message, however many files were left out.
+    EXPECT_EQ(Boxes, (std::vector<std::string>(1, "Multi label limit reached")));
 
     // Moving: the first cannot go up nor the last down.
     w->ToolButtonClearMultiList->Click();
@@ -187,6 +264,71 @@ TEST_F(MultiLabelWindow, ListsAreLimitedOrderedSavedAndOpened)
     list->SetSelected(1, true);
     w->ToolButtonDeleteSelectedLabel->Click();
     EXPECT_EQ(w->LabelFiles(), (std::vector<WideString>{u"/1.vnl", u"/3.vnl"}));
+}
+
+TEST_F(MultiLabelWindow, AListNamingOtherFilesSendsAndSavesNothing)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormMultiLabel* w = FormMultiLabel;
+    const std::string a = MakeFile("labels/a.vnl", LabelA);
+    MakeFile("secret/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\nAAAA\n");
+    const std::string vns =
+        MakeFile("labels/evil.vns", "[List]\r\nFile 0=" + a + "\r\nFile 1=/etc/passwd\r\n");
+    const std::string up = (Home->Root / "labels" / ".." / "secret" / "id_ed25519").string();
+    MakeFile("labels/up.vns", "[List]\r\nFile 0=" + a + "\r\nFile 1=" + up + "\r\n");
+    for (const std::string& named : {std::string("/etc/passwd"), up}) {
+        SCOPED_TRACE(named);
+        FileAnswers.push_back({named == up ? (Home->Root / "labels" / "up.vns").string() : vns});
+        w->UniToolButtonOpenLabelList->Click();
+        ASSERT_EQ(w->LabelFiles().size(), 2u);
+        for (int tag : {TFormMultiLabel::SendToPrinter, TFormMultiLabel::SaveAsFile}) {
+            Boxes.clear();
+            const std::string vnm = (Home->Root / "out.vnm").string();
+            FileAnswers.push_back({vnm});
+            EXPECT_FALSE(w->SendOrSave(tag));
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0],
+                      "The file \"" + named +
+                          "\" is not a label file (a label's name ends in \".vnl\" and it begins with a "
+                          "word of the label language): nothing is sent or saved.");
+            EXPECT_FALSE(std::filesystem::exists(vnm));
+        }
+        FileAnswers.clear();
+    }
+    EXPECT_TRUE(sim.Requests().empty());
+
+    // A list with a name longer than any path is not opened; the list shown stays.
+    MakeFile("labels/long.vns", "[List]\r\nFile 0=/" + std::string(5000, 'n') + ".vnl\r\n");
+    const std::vector<WideString> shown = w->LabelFiles();
+    FileAnswers.push_back({(Home->Root / "labels" / "long.vns").string()});
+    Boxes.clear();
+    w->UniToolButtonOpenLabelList->Click();
+    EXPECT_EQ(w->LabelFiles(), shown);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("longer than 4095 characters"), std::string::npos) << Boxes[0];
+}
+
+TEST_F(MultiLabelWindow, ListsLargerThanAMessageAreRefusedBeforeTheyAreRead)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
+    Choose(sim, "Brellam 28e");
+    TFormMultiLabel* w = FormMultiLabel;
+    // Two labels of 600,000 bytes: more than a class 0 frame carries. The
+    // files are sparse: the test costs no disk and, unread, no memory.
+    std::vector<WideString> files;
+    for (const char* name : {"big1.vnl", "big2.vnl"}) {
+        const std::string path = MakeFile(name, LabelA);
+        std::filesystem::resize_file(path, 600000);
+        files.push_back(AnsiToWide(path));
+    }
+    w->AddLabelFiles(files);
+    w->ToolButtonSendMultiLabel->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0],
+              "The labels of the list come to 1200017 bytes, more than a multi-label may hold (999999 "
+              "bytes): nothing is sent or saved.");
+    EXPECT_TRUE(sim.Requests().empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "admin/PostviewPicture.h"
 #include "label/Preferences.h"
+#include "label/PrinterDotsPerMm.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -120,7 +121,8 @@ TEST(PostviewDecoding, RepliesBecomePicturesWithAMarginCutToTheirInk)
         SCOPED_TRACE(c.Name);
         TPostviewPicture picture;
         WideString problem;
-        ASSERT_TRUE(DecodePostview(c.Reply, c.Tag, picture, problem)) << WideToAnsi(problem);
+        ASSERT_TRUE(DecodePostview(c.Reply, c.Tag, picture, problem, DefaultPrinterDotsPerMm))
+            << WideToAnsi(problem);
         EXPECT_EQ(picture.Width, c.Width);
         EXPECT_EQ(picture.Height, c.Height);
         EXPECT_EQ(picture.Pixels.size(), size_t(c.Width) * size_t(c.Height));
@@ -162,13 +164,18 @@ TEST(PostviewDecoding, HostileHeadersAreRefusedWithAMessage)
         {"NarrowerThanAByteAt11", 1, "00070002" + Bytes({0xFF})},
         {"UnknownDepth", 3, "00160002" + Bytes({0xFF})},
         {"ErrorText", 1, "ERROR:NO LABEL LOADED\r\n"},
+        // Larger than a label the printer's head prints: 100 MB of picture
+        // from eight bytes, or a full-scale picture at 1:16.
+        {"EightBytesOfNines", 1, "99999999"},
+        {"TallerThanTheHead", 1, "00086001" + Bytes({0xFF})},
+        {"LongerAt116ThanAt11", 8, "30010001" + Bytes({1})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TPostviewPicture picture;
         picture.Width = 7;
         WideString problem;
-        EXPECT_FALSE(DecodePostview(c.Reply, c.Tag, picture, problem));
+        EXPECT_FALSE(DecodePostview(c.Reply, c.Tag, picture, problem, DefaultPrinterDotsPerMm));
         EXPECT_FALSE(problem.empty());
         EXPECT_EQ(picture.Width, 7) << "the picture was touched";
     }
@@ -262,13 +269,13 @@ TEST_F(PostviewWindow, DamagedRepliesAreRefusedAndTheOtherClassesReadNothing)
 
     for (const char* rule : {"times=1 READ_* reply 0016", "times=1 READ_* reply 00000002\\xff\\xff",
                              "times=1 READ_* reply 00070002\\xff", "times=1 READ_* reply 0x160002\\xff\\xff",
-                             "times=1 READ_* reply 99990000"}) {
+                             "times=1 READ_* reply 99990000", "times=1 READ_* reply 99999999"}) {
         SCOPED_TRACE(rule);
         Boxes.clear();
         sim.Misbehave(rule);
         w->ToolButtonRatio11->Click();
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_NE(Boxes[0].find("post-view reply"), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find("post-view"), std::string::npos) << Boxes[0];
         EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 66);
         EXPECT_EQ(FileBytes(PostviewTempPath()), kept);
     }
@@ -283,9 +290,14 @@ TEST_F(PostviewWindow, DamagedRepliesAreRefusedAndTheOtherClassesReadNothing)
     testsupport::PrinterSim other(testsupport::PrinterSimOptions::ForClass(0));
     Choose(other, "Brellam 28e");
     ASSERT_EQ(PrinterModelClass, 0);
+    Boxes.clear();
     for (TUniToolButton* button : {w->ToolButtonRatio11, w->ToolButtonRatio14, w->ToolButtonRatio116})
         button->Click();
     EXPECT_TRUE(other.Requests().empty());
+    // Each click says why nothing comes.
+    EXPECT_EQ(Boxes,
+              std::vector<std::string>(3, "Post-view reads back what a printer of the Zelt family printed; "
+                                          "the selected printer has none."));
 }
 
 TEST_F(PostviewWindow, ControlFForcesAPrint)
@@ -315,6 +327,8 @@ TEST_F(PostviewWindow, ControlFForcesAPrint)
     EXPECT_EQ(sim.Requests().back().Body, "REQUEST_PRINT");
     w->ToolButtonForcePrint->Click();
     EXPECT_EQ(sim.StateValue("value.PRINT_COUNT"), std::to_string(prints + 1));
+    // Each print asked for is confirmed.
+    EXPECT_EQ(Boxes, std::vector<std::string>(size_t(prints + 1), "The printer was asked to print."));
 }
 
 TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)
@@ -341,13 +355,22 @@ TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)
         EXPECT_EQ(file.substr(0, 2), "BM");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "area.jpg"));
+    // A PNG name keeps a PNG picture, which opens again as it was.
+    ASSERT_TRUE(w->SavePicture(AnsiToWide((folder / "area.png").string())));
+    EXPECT_EQ(FileBytes(folder / "area.png").substr(1, 3), "PNG");
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_FALSE(w->SavePicture(AnsiToWide((Home->Root / "no-folder" / "x.bmp").string())));
-    EXPECT_EQ(Boxes.size(), 1u);
+    // A save that fails names the file and the reason.
+    const std::string nowhere = (Home->Root / "no-folder" / "x.bmp").string();
+    EXPECT_FALSE(w->SavePicture(AnsiToWide(nowhere)));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("The picture cannot be saved as \"" + nowhere + "\": ", 0), 0u) << Boxes[0];
+    EXPECT_GT(Boxes[0].size(), nowhere.size() + 36) << "no reason given";
 
     // A saved picture opens again; a broken one is refused and changes nothing.
     w->ShowReadBack("00080001" + Bytes({0x81}), 1);
     ASSERT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 10);
+    ASSERT_TRUE(w->OpenPicture(AnsiToWide((folder / "area.png").string())));
+    EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 18);
     ASSERT_TRUE(w->OpenPicture(AnsiToWide((folder / "area.bmp").string())));
     EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 18);
     EXPECT_EQ(w->_ImagePicture->GetWidth(), 19);
@@ -358,9 +381,11 @@ TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)
     EXPECT_FALSE(w->OpenPicture(AnsiToWide((folder / "missing.bmp").string())));
     EXPECT_EQ(w->_ImagePicture->GetPicture()->GetWidth(), 18);
 
-    // Stretching fills the scroll box; without it the picture has its size.
+    // Stretching fills the scroll box in the label's proportions; without it
+    // the picture has its size.
     w->CheckBoxStretch->SetCheckedState(true);
     EXPECT_TRUE(w->_ImagePicture->GetStretch());
+    EXPECT_TRUE(w->_ImagePicture->GetProportional());
     EXPECT_EQ(w->_ImagePicture->GetAlign(), alClient);
     w->CheckBoxStretch->SetCheckedState(false);
     EXPECT_FALSE(w->_ImagePicture->GetStretch());

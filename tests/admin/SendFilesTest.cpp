@@ -73,7 +73,9 @@ TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
         EXPECT_EQ(FileBytes(usb / "a.vnl"), LabelA);
         EXPECT_EQ(FileBytes(usb / "b.vnl"), c.B);
         EXPECT_EQ(FileBytes(usb / "c.vnl"), LabelC);
-        EXPECT_EQ(Boxes.back(), "File exists overwrite?");
+        // The question names the file it is about.
+        EXPECT_EQ(Boxes.back(),
+                  "The file \"" + (usb / "b.vnl").string() + "\" exists already. Overwrite it?");
     }
     // Nothing is left beside the copies.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(usb), std::filesystem::directory_iterator()),
@@ -110,6 +112,16 @@ TEST_F(SendFilesWindow, NoUsbFolderIsRefusedAndNothingIsCopied)
         EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 0);
     }
     EXPECT_FALSE(std::filesystem::exists("/a.vnl"));
+
+    // Said before the files are chosen: no dialog opens, so no choice is lost.
+    Boxes.clear();
+    Preferences.DefaultUsbDirectory.clear();
+    FileAnswers.push_back({file});
+    w->ButtonSendFiles->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("No default USB / SD directory is set"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(FileAnswers.size(), 1u) << "the file dialog was opened";
+    FileAnswers.clear();
     EXPECT_EQ(CopyTargetPath("/media/card", "/home/u/labels/x.vnl"), "/media/card/x.vnl");
 }
 

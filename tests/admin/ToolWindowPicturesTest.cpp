@@ -49,7 +49,9 @@ TEST_F(ToolWindowPictures, EachWindowWithContent)
         FormFontManagement->ButtonDefaultFonts->Click();
     });
 
-    // Showing reads the users file; the rows come after.
+    // Showing reads the users file (its manager keeps the level in its box);
+    // the rows typed come after.
+    WriteBytes(Home->Home() / "Users.INI", "[1]\r\nName=Chief\r\nPassword=_CRC_1\r\nAccess=Manager\r\n");
     Shoot(FormUser, "tools-user-manager.png", [] {
         for (const char* name : {"Anna", "Boss", "Line 3"}) {
             FormUser->AddUserRow();

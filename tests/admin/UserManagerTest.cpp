@@ -8,11 +8,20 @@
 #include "admin/FrameUser.h"
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
+#include "link/Login.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
+
+#include "platform/gui/windows/WindowObject.h"
+#include "tests/support/EventPump.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -87,10 +96,15 @@ TEST(UserList, ListsAreCheckedBeforeTheyAreStoredOrSent)
         {"Fine", {Typed("a", "pw", true), Typed("b", "pw", false)}, ""},
         {"Empty", {}, "At least one user MUST be a manager"},
         {"NoManager", {Typed("a", "pw", false)}, "At least one user MUST be a manager"},
-        {"NoName", {Typed("a", "pw", true), Typed("", "pw", false)}, "All users must have names"},
-        {"NoPassword", {Typed("a", "pw", true), Typed("b", "", false)}, "All users must have passwords"},
-        {"PasswordsDiffer", {Typed("a", "pw", true), differing}, "All passwords must be entered twice"},
-        {"ControlInName", {Typed("a\r\nb", "pw", true)}, "User names cannot hold control characters"},
+        // The user at fault is named by its place in the list.
+        {"NoName", {Typed("a", "pw", true), Typed("", "pw", false)}, "User 2: all users must have names"},
+        {"NoPassword",
+         {Typed("a", "pw", true), Typed("b", "", false)},
+         "User 2: all users must have passwords"},
+        {"PasswordsDiffer",
+         {Typed("a", "pw", true), differing},
+         "User 2: all passwords must be entered twice"},
+        {"ControlInName", {Typed("a\r\nb", "pw", true)}, "User 1: user names cannot hold control characters"},
         {"StoredValueStandsForThePassword", {Typed("a", "pw", true), storedEmpty}, ""},
     };
     for (const auto& c : cases) {
@@ -193,7 +207,9 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // Sent: CLEAR_USER_LIST, then one message of SET_USER blocks.
+    Boxes.clear();
     w->ToolButtonSendToPrinter->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Users sent to the printer: 2."});
     ASSERT_TRUE(sim.WaitForRequests(2));
     EXPECT_EQ(sim.Requests()[0].Body, "CLEAR_USER_LIST");
     EXPECT_EQ(sim.Requests()[1].Body,
@@ -203,7 +219,10 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(sim.StateValue("user.1"), Crc("boss") + "," + Crc("secret") + ",2");
 
     // With security on, the manager logs in typing capitals differently.
+    Boxes.clear();
     w->ToolButtonSecurityOn->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"The printer's security is on: users must log in."});
+    Boxes.clear();
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "1");
     EXPECT_EQ(Questions, 0);
     WhenShown(Security, [this] {
@@ -231,9 +250,18 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     w->ToolButtonSendToPrinter->Click();
     EXPECT_NE(sim.Requests().back().Body.find("PASSWORD_CRC=" + Crc("new") + "\r\n"), std::string::npos);
 
+    Boxes.clear();
     w->ToolButtonSecurityOff->Click();
     EXPECT_EQ(sim.Requests().back().Body, "SET_SECURITY_LEVEL 0");
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "0");
+    EXPECT_EQ(Boxes, std::vector<std::string>{"The printer's security is off."});
+    // A printer that refuses says only that it refused: the window says why.
+    Boxes.clear();
+    sim.Misbehave("times=1 SET_SECURITY_LEVEL error ACCESS DENIED: SET_SECURITY_LEVEL");
+    w->ToolButtonSecurityOff->Click();
+    EXPECT_EQ(Boxes,
+              std::vector<std::string>{"The printer refused: only a manager who is logged in can switch "
+                                       "security off. Log in as a manager first."});
 }
 
 TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
@@ -255,9 +283,9 @@ TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
              AddRow(w, "a", "pw", true);
              AddRow(w, "b", "", false);
          },
-         "All users must have passwords"},
+         "User 2: all users must have passwords"},
         {"Unconfirmed", [w] { AddRow(w, "a", "pw", true)->EditPasswordNext->SetText(u"PW"); },
-         "All passwords must be entered twice"},
+         "User 1: all passwords must be entered twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -323,6 +351,173 @@ TEST_F(UserManagerWindow, ClearingAndSecurityWithoutAManagerAskFirst)
     EXPECT_EQ(Questions, questions);
 }
 
+// What the row's level picture shows: the colour of the coat, which is
+// darker for a manager.
+QRgb CoatColour(TFrameUser* row)
+{
+    const QPixmap picture = WidgetOf(row->Handle())->grab();
+    const QImage image = picture.toImage();
+    const TRect bounds = row->SpeedButtonUser->BoundsRect();
+    return image.pixel(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() * 3 / 4);
+}
+
+// The list as it is found again: opened from the file in the window shown,
+// every row keeps its level in its box, and the list can be written and sent
+// again as it stands. The picture follows the level at once while typing.
+TEST_F(UserManagerWindow, AListReadAgainKeepsItsLevelsAndThePictureFollowsTheBox)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    WriteBytes(path, "[1]\r\nName=Boss\r\nPassword=_CRC_1\r\nAccess=Manager\r\n"
+                     "[2]\r\nName=anna\r\nPassword=_CRC_2\r\nAccess=Operator\r\n");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0)
+            w->Show();
+        else
+            w->ToolButtonReadSettings->Click();
+        ASSERT_TRUE(testsupport::PumpUntil([w] { return w->GetShowing() && w->UserRowCount == 2; }));
+        testsupport::PumpFor(std::chrono::milliseconds(50));
+        ASSERT_NE(w->UserRows[0], nullptr);
+        EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItemIndex(), 1);
+        EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetText(), u"Manager");
+        EXPECT_EQ(w->UserRows[1]->ComboBoxUserType->GetText(), u"Operator");
+        Boxes.clear();
+        w->ToolButtonWriteSettings->Click();
+        w->ToolButtonSendToPrinter->Click();
+        EXPECT_EQ(Boxes, std::vector<std::string>{"Users sent to the printer: 2."});
+    }
+    ASSERT_TRUE(sim.WaitForRequests(4));
+    EXPECT_EQ(sim.StateValue("user.0"), Crc("boss") + ",1,2");
+
+    // A row added in the window shown: the picture changes with the box and
+    // with a click on it.
+    const int slot = w->AddUserRow();
+    ASSERT_GE(slot, 0);
+    TFrameUser* row = w->UserRows[size_t(slot)];
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    const QRgb operatorCoat = CoatColour(row);
+    row->ComboBoxUserType->SetItemIndex(1);
+    row->ComboBoxUserTypeChange(row->ComboBoxUserType);
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    const QRgb managerCoat = CoatColour(row);
+    EXPECT_NE(managerCoat, operatorCoat);
+    EXPECT_EQ(managerCoat, CoatColour(w->UserRows[0]));
+    row->SpeedButtonUser->Click();
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(CoatColour(row), operatorCoat);
+    w->Hide();
+}
+
+// A character the code page cannot hold would be stored and sent as "?":
+// "пароль" would become "??????", and any other such password, or "??????"
+// itself, would then log in as the manager.
+TEST_F(UserManagerWindow, CharactersTheCodePageCannotHoldAreRefusedBeforeAnythingIsStoredOrSent)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    const struct {
+        const char* Name;
+        const char16_t* User;
+        const char16_t* Password;
+        const char16_t* Again;
+        std::string Message;
+    } cases[] = {
+        {"CyrillicPassword", u"boss", u"\u043F\u0430\u0440\u043E\u043B\u044C",
+         u"\u043F\u0430\u0440\u043E\u043B\u044C",
+         "User \"boss\": the password holds a character that the program's code page cannot hold. Please use "
+         "other characters."},
+        {"OnlyTheSecondEdit", u"boss", u"secret", u"secret\u79D8",
+         "User \"boss\": the password holds a character that the program's code page cannot hold. Please use "
+         "other characters."},
+        {"KoreanName", u"\uAD00\uB9AC\uC790", u"pw", u"pw",
+         "User \"\xEA\xB4\x80\xEB\xA6\xAC\xEC\x9E\x90\": the name holds \"\xEA\xB4\x80\", a character that "
+         "the "
+         "program's code page cannot hold. Please use other characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        w->ClearUserRows();
+        TFrameUser* row = AddRow(w, "x", "pw", true);
+        row->EditName->SetText(c.User);
+        row->EditPassword->SetText(c.Password);
+        row->EditPasswordNext->SetText(c.Again);
+        Boxes.clear();
+        w->ToolButtonWriteSettings->Click();
+        w->ToolButtonSendToPrinter->Click();
+        ASSERT_EQ(Boxes.size(), 2u);
+        // The boxes record texts in the code page; compare in UTF-8.
+        EXPECT_EQ(AnsiToUtf8(Boxes[0]), AnsiToUtf8(WideToAnsi(row->CodePageProblem())));
+        EXPECT_EQ(UTF8Encode(row->CodePageProblem()), c.Message);
+        EXPECT_TRUE(sim.Requests().empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // A password of question marks typed as such is a password like any other.
+    w->ClearUserRows();
+    AddRow(w, "boss", "??????", true);
+    Boxes.clear();
+    ASSERT_TRUE(w->WriteUsersFile());
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(UserManagerWindow, TheLoginRefusesCharactersTheCodePageCannotHold)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithUser("boss:??????:2"));
+    Choose(sim);
+    AccessLevel = 0;
+    for (const char16_t* password : {u"\u0441\u0435\u043A\u0440\u0435\u0442", u"\u79D8\u5BC6"}) {
+        Boxes.clear();
+        WhenShown(Security, [this, password] {
+            Security->LabeledEditUsername->SetText(u"boss");
+            Security->LabeledEditPassword->SetText(password);
+            Security->ButtonLogin->Click();
+            // The window stays for another try, the password edit emptied.
+            EXPECT_TRUE(Security->LabeledEditPassword->GetText().empty());
+            Security->ButtonCancelLogin->Click();
+        });
+        SecurityLoginLogout();
+        EXPECT_EQ(AccessLevel, 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0],
+                  "User \"boss\": the password holds a character that the program's code page cannot "
+                  "hold. Please use other characters.");
+        EXPECT_TRUE(sim.Requests().empty());
+    }
+}
+
+// Names are never cut: a user whose name or password is longer than a row
+// takes is left out, said, and its file is not rewritten with a cut name.
+TEST_F(UserManagerWindow, UsersWithNamesLongerThanARowTakesAreLeftOutNotCut)
+{
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    const std::string file = "[1]\r\nName=" + std::string(600, 'n') +
+                             "\r\nPassword=_CRC_1\r\nAccess=Manager\r\n"
+                             "[2]\r\nName=keep\r\nPassword=_CRC_2\r\nAccess=Manager\r\n"
+                             "[3]\r\nName=pw\r\nPassword=" +
+                             std::string(31, 'p') + "\r\nAccess=Operator\r\n";
+    WriteBytes(path, file);
+    std::vector<int> leftOut;
+    const std::vector<TUserEntry> users = ReadUsersFile(".\\Users.INI", &leftOut);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0].Name, "keep");
+    EXPECT_EQ(leftOut, (std::vector<int>{1, 3}));
+
+    w->FormShow(w);
+    EXPECT_EQ(w->UserRowCount, 1);
+    EXPECT_EQ(Boxes,
+              (std::vector<std::string>{
+                  "User 1 of \"Users.INI\" has a name or password longer than 30 characters: that user is "
+                  "left out.",
+                  "User 3 of \"Users.INI\" has a name or password longer than 30 characters: that user is "
+                  "left out."}));
+    EXPECT_EQ(FileBytes(path), file);
+}
+
 TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
 {
     TFormUser* w = FormUser;
@@ -370,6 +565,13 @@ TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
     EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItems()->Get(1), u"Manager");
     EXPECT_NE(w->UserRows[0]->GetName(), w->UserRows[1]->GetName());
     EXPECT_EQ(w->UserRows[0]->GetName().rfind("Frames", 0), 0u);
+
+    // A row's delete button says what its column heading says, translated.
+    EXPECT_EQ(w->UserRows[0]->SpeedButtonDelete->GetCaption(), u"Delete");
+    w->LabelDelete->SetCaption(u"Supprimer");
+    w->ClearUserRows();
+    w->AddUserRow();
+    EXPECT_EQ(w->UserRows[0]->SpeedButtonDelete->GetCaption(), u"Supprimer");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the picture is and its data may run short or long; no depth may write
 // outside the picture.
 #include "admin/PostviewPicture.h"
+#include "label/PrinterDotsPerMm.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     TPostviewPicture picture;
     WideString problem;
-    if (DecodePostview(reply, tag, picture, problem)) {
+    if (DecodePostview(reply, tag, picture, problem, DefaultPrinterDotsPerMm)) {
         if (picture.Pixels.size() != size_t(picture.Width) * size_t(picture.Height) || picture.InkedWidth < 0)
             __builtin_trap();
     } else if (problem.empty()) {

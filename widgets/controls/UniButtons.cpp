@@ -33,11 +33,22 @@ QImage Engraved(const QImage& Picture)
 
 } // namespace
 
+int TUniGlyphList::Index(TButtonGlyph& Glyph, TButtonState State)
+{
+    // A new glyph (a button whose picture follows a state) is drawn at once,
+    // not the pictures of the old one.
+    const std::vector<QImage>& parts = Glyph.Parts();
+    if (Indexes[bsUp] != -1 && (parts.empty() || parts[0].cacheKey() != Source))
+        Update(Glyph);
+    return Indexes[State];
+}
+
 void TUniGlyphList::Update(TButtonGlyph& Glyph)
 {
     Images.Clear();
     std::fill(std::begin(Indexes), std::end(Indexes), -1);
     const std::vector<QImage>& parts = Glyph.Parts();
+    Source = parts.empty() ? 0 : parts[0].cacheKey();
     if (parts.empty() || parts[0].isNull())
         return;
     Images.SetWidth(parts[0].width());

@@ -40,11 +40,15 @@ class TUniGlyphList {
 public:
     void Update(TButtonGlyph& Glyph);
     TImageList* List() { return &Images; }
-    int Index(TButtonState State) const { return Indexes[State]; }
+    // The picture of a state, made again first when the glyph has changed
+    // since (-1 for none).
+    int Index(TButtonGlyph& Glyph, TButtonState State);
 
 private:
     TImageList Images;
     int Indexes[4] = {-1, -1, -1, -1};
+    // The glyph's first picture the list was made from.
+    qint64 Source = 0;
 };
 
 class TUniSpeedButton : public TUniWide<TSpeedButton>, public IUniGlyphButton {
@@ -58,7 +62,7 @@ public:
     TButtonGlyph* GetButtonGlyph() override { return &ButtonGlyph(); }
     void UpdateInternalGlyphList() override { Glyphs.Update(ButtonGlyph()); }
     TImageList* GlyphList() override { return Glyphs.List(); }
-    int GlyphIndex(TButtonState State) override { return Glyphs.Index(State); }
+    int GlyphIndex(TButtonState State) override { return Glyphs.Index(ButtonGlyph(), State); }
     // The state the button is drawn in.
     TButtonState DrawState();
 
@@ -81,7 +85,7 @@ public:
     TButtonGlyph* GetButtonGlyph() override { return &ButtonGlyph(); }
     void UpdateInternalGlyphList() override { Glyphs.Update(ButtonGlyph()); }
     TImageList* GlyphList() override { return Glyphs.List(); }
-    int GlyphIndex(TButtonState State) override { return Glyphs.Index(State); }
+    int GlyphIndex(TButtonState State) override { return Glyphs.Index(ButtonGlyph(), State); }
     // Draws the button's face, glyph and caption into Rect of Canvas, as the
     // owner-drawn button is drawn (Down: pressed; Default: the default or
     // focused button).

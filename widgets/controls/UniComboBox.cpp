@@ -225,7 +225,10 @@ void TUniCustomComboBox::CreateWnd()
     Items->GiveItemsToWindow();
     if (index != -1 && Items->GetCount() > 0)
         Perform(CB_SETCURSEL, WPARAM(std::min(index, Items->GetCount() - 1)), 0);
-    UniControl_SetText(this, UniControl_GetStoredText(this, text));
+    // A drop-down list chosen before its window existed shows that item: the
+    // text kept from then is empty and would choose none again.
+    if (GetStyle() != csDropDownList || GetItemIndex() < 0)
+        UniControl_SetText(this, UniControl_GetStoredText(this, text));
 }
 
 void TUniCustomComboBox::DestroyWnd()

@@ -27,6 +27,29 @@ TEST(Conversions, AnsiTextGoesThroughWindows1252)
     EXPECT_EQ(CodePageToWide("\xC6", 1251), u"\u0416");
 }
 
+TEST(Conversions, TheFirstCharacterTheCodePageCannotHoldIsNamed)
+{
+    const struct {
+        const char16_t* Text;
+        const char16_t* Outside;
+    } cases[] = {
+        {u"", u""},
+        {u"Admin caf\u00E9 \u20AC", u""},
+        {u"\u043F\u0430\u0440\u043E\u043B\u044C", u"\u043F"},
+        {u"ok\u79D8\u5BC6", u"\u79D8"},
+        {u"ab\U0001F600", u"\U0001F600"},
+        // A text already made of question marks is held: it is what was typed.
+        {u"??????", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstCharacterOutsideCodePage(c.Text), WideString(c.Outside)) << WideToAnsi(c.Text);
+
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+    EXPECT_EQ(FirstCharacterOutsideCodePage(u"\u043F\u0430\u0440\u043E\u043B\u044C"), u"");
+    EXPECT_EQ(FirstCharacterOutsideCodePage(u"\u043F\u00E9"), u"\u00E9");
+    ASSERT_TRUE(SetAnsiCodePageForTesting(0));
+}
+
 TEST(Conversions, EveryWindows1252ByteRoundTrips)
 {
     AnsiString all;

@@ -96,6 +96,25 @@ TEST_F(UniListsTest, ComboItemsAreWideInTheWindowAndSurviveANewWindowWithIndexAn
     }
 }
 
+// An item chosen before the list has a window (its parent hidden) is the
+// item it shows once the window is made.
+TEST_F(UniListsTest, ADropDownListChosenBeforeItsWindowKeepsTheChoice)
+{
+    {
+        auto* combo = new TUniComboBox(Form);
+        combo->SetStyle(csDropDownList);
+        for (const WideString& word : Words)
+            combo->GetItems()->Add(word);
+        combo->SetItemIndex(1);
+        EXPECT_FALSE(combo->HandleAllocated());
+        combo->SetParent(Form);
+        combo->HandleNeeded();
+        EXPECT_EQ(combo->GetItemIndex(), 1);
+        EXPECT_EQ(combo->GetText(), Words[1]);
+        delete combo;
+    }
+}
+
 TEST_F(UniListsTest, ComboItemsAddedBeforeAnyWindowReachItWide)
 {
     auto* combo = new TUniComboBox(Form);

@@ -1,0 +1,42 @@
+#pragma once
+// Numbers of the message texts of the printer administration windows: users
+// and login, fonts, post-view, send files, multi-label and the communications
+// window (MessageTexts, 320 .. 369).
+
+// User names and passwords are stored and sent in the code page.
+inline constexpr int TextUserNameOutsideCodePage = 320;
+inline constexpr int TextPasswordOutsideCodePage = 321;
+// Fonts.
+inline constexpr int TextFontsOver256K = 322;
+inline constexpr int TextFontNameTwice = 323;
+// 324: the printer's font list too long (link/FontList.h).
+// Post-view.
+inline constexpr int TextPostviewTooLarge = 325;
+// Label lists and multi-labels.
+inline constexpr int TextNotALabel = 326;
+inline constexpr int TextLabelListNameTooLong = 327;
+inline constexpr int TextMultiLabelTooLarge = 328;
+// Users.INI.
+inline constexpr int TextUsersFileNameTooLong = 329;
+// The communications window's check of a connection.
+inline constexpr int TextRespondedOnSerial = 330;
+inline constexpr int TextRespondedOnNetwork = 331;
+// Send files.
+inline constexpr int TextOverwriteFile = 332;
+// Post-view.
+inline constexpr int TextPictureNotSaved = 333;
+// Feedback after an action, and refusals that say what to do.
+inline constexpr int TextPrintRequested = 334;
+inline constexpr int TextNoPostview = 335;
+inline constexpr int TextFontsSent = 336;
+inline constexpr int TextUsersSent = 337;
+inline constexpr int TextSecurityOn = 338;
+inline constexpr int TextSecurityOff = 339;
+inline constexpr int TextSecurityOffNeedsManager = 340;
+inline constexpr int TextMultiLabelSent = 341;
+// The checks of the user list, naming the user (its row from the top).
+inline constexpr int TextNoUsers = 342;
+inline constexpr int TextUserWithoutName = 343;
+inline constexpr int TextUserWithoutPassword = 344;
+inline constexpr int TextUserPasswordsDiffer = 345;
+inline constexpr int TextUserNameControl = 346;

@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_multilabel LIBS varnimo_admin varnimo_resources SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/MultiLabelBench.cpp)
