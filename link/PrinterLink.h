@@ -40,11 +40,12 @@ public:
     // deadline moves on by this much for every byte that has arrived, so that
     // a reply may fall behind the slowest real line by the time-out and no
     // more, whatever length it announces. A serial line gets twice the time
-    // an 11-bit character takes at its speed; TCP the same at 9600 baud, the
-    // slowest line a printer is set to, which no printer on a network comes near.
+    // an 11-bit character takes at its configured speed. A network printer
+    // answers at hundreds of kilobytes a second or more: TCP is allowed no
+    // less than 20,000 bytes a second, which no working printer falls below.
     static constexpr int SerialByteAllowanceUs(DWORD baudRate) { return LineByteAllowanceUs(baudRate); }
-    static constexpr DWORD SlowestLineBaud = 9600;
-    static constexpr int NetworkByteAllowanceUs = LineByteAllowanceUs(SlowestLineBaud);
+    static constexpr int NetworkFloorBytesPerSecond = 20000;
+    static constexpr int NetworkByteAllowanceUs = 1000000 / NetworkFloorBytesPerSecond;
 
     TPrinterLink();
     ~TPrinterLink();
