@@ -92,36 +92,27 @@ void TPrinterLink::CancelExchange()
     InterruptLinkWait();
 }
 
-void TPrinterLink::ForgetShownIfDisplayChanged()
-{
-    if (Shown.For != Display)
-        Shown = TShown{Display};
-}
-
 void TPrinterLink::ShowProgress(int percent)
 {
-    ForgetShownIfDisplayChanged();
-    if (Shown.Progress == percent)
+    if (Display->ShownByLink.Progress == percent)
         return;
-    Shown.Progress = percent;
+    Display->ShownByLink.Progress = percent;
     Display->SetProgress(percent);
 }
 
 void TPrinterLink::ShowCountdown(int seconds)
 {
-    ForgetShownIfDisplayChanged();
-    if (Shown.Countdown == seconds)
+    if (Display->ShownByLink.Countdown == seconds)
         return;
-    Shown.Countdown = seconds;
+    Display->ShownByLink.Countdown = seconds;
     Display->SetCountdown(seconds);
 }
 
 void TPrinterLink::ShowBusy(bool busy)
 {
-    ForgetShownIfDisplayChanged();
-    if (Shown.Busy == busy)
+    if (Display->ShownByLink.Busy == busy)
         return;
-    Shown.Busy = busy;
+    Display->ShownByLink.Busy = busy;
     Display->SetBusyCursor(busy);
 }
 

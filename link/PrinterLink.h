@@ -143,13 +143,6 @@ private:
     bool InExchange = false;
     uint8_t CancelRequested = 0;
     bool WindowsGoOn = false;
-    // What the display shows, as far as the link knows.
-    struct TShown {
-        const TLinkDisplay* For = nullptr;
-        int Progress = -1, Countdown = -1;
-        bool Busy = false;
-    } Shown;
-    void ForgetShownIfDisplayChanged();
     TLinkSettings DefaultControls;
     TLinkDisplay DefaultDisplay;
     TLinkMessages DefaultMessages;
