@@ -485,10 +485,18 @@ void TCustomMemo::AppendLine(const WideString& Line)
     }
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
+    // The line holds only what the window keeps: the check of typed text,
+    // which reads the whole text back, is left out unless a length limit
+    // applies; the change is told as a typed one is.
+    const bool checked = edit->property("EditLimit").isValid();
+    edit->setProperty("SettingText", !checked);
     // As Add: after a last line that is ended, the line and a break; after
     // one that is not, a break and the line.
     cursor.insertText(document->lastBlock().text().isEmpty() ? text + QChar('\n') : QChar('\n') + text);
+    edit->setProperty("SettingText", false);
     edit->setTextCursor(cursor);
+    if (!checked)
+        Change();
 }
 
 void TCustomMemo::SetMaxLines(int Count)

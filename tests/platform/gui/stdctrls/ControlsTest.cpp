@@ -139,6 +139,9 @@ TEST_F(ControlsTest, MemoAppendedLinesReadAsAddedOnesWithinTheirBound)
         memo->SetParent(Dialog.get());
         memo->HandleNeeded();
     }
+    // Each line added is told as a change.
+    int changes = 0;
+    appended->OnChange = [&](TObject*) { ++changes; };
     const std::vector<WideString> lines = {u"one", u"", u"two\r\nparts", u"caf\u00e9 \u65e5"};
     for (const WideString& line : lines) {
         added->GetLines()->Add(WideToAnsi(line));
@@ -148,6 +151,7 @@ TEST_F(ControlsTest, MemoAppendedLinesReadAsAddedOnesWithinTheirBound)
     EXPECT_EQ(appended->GetText(), added->GetText());
     EXPECT_EQ(appended->GetLines()->Count(), added->GetLines()->Count());
     EXPECT_EQ(appended->GetLines()->Count(), 5);
+    EXPECT_EQ(changes, 4);
     // After a text whose last line is not ended, the line comes after a break.
     appended->GetLines()->SetText("a\r\nb");
     appended->AppendLine(u"c");
