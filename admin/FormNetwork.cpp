@@ -11,7 +11,9 @@
 #include "localisation/MessageTexts.h"
 #include "net/NetClasses.h"
 #include "net/SmtpMailClient.h"
+#include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/graphics/SvgImage.h"
 #include "platform/os/Clock.h"
@@ -19,6 +21,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/Restore.h"
 #include "widgets/controls/UniEdit.h"
@@ -52,8 +55,12 @@ constexpr int AddSpread = 100;
 // "Arrange printer positions": the margin and the gap between tiles.
 constexpr int ArrangeMargin = 4;
 constexpr int ArrangeGap = 1;
+// The smallest the window is made from "Network.ini": its tool bar and a tile.
+constexpr int MinimumMonitorWidth = 400;
+constexpr int MinimumMonitorHeight = 300;
+// Tiles are placed no further than this from the background's top left.
+constexpr int MaxTilePosition = 8000;
 
-constexpr int TextMaximumPrinters = 102;
 constexpr int TextMonitorStarted = 103;
 constexpr int TextMonitorStopped = 104;
 constexpr int TextNotificationSubject = 107;
@@ -68,9 +75,7 @@ const char* const LedPictures[] = {":/icons/network-led-good.svg", ":/icons/netw
 
 const char16_t* const StoreKeepsText =
     u"The password is kept in the desktop's secret store, never in Network.ini.";
-const char16_t* const NoStoreText =
-    u"No secret store answers: the password is kept in memory for this session only, and asked for "
-    u"once when it is needed.";
+const char16_t* const NoStoreText = u"No secret store answers: the password is kept for this session only.";
 
 TComponent* WithNetworkClasses(TComponent* owner)
 {
@@ -132,6 +137,7 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
     Bind(PageControlNetwork, "PageControlNetwork");
     Bind(_TabSheet1, "_TabSheet1");
     Bind(_TabSheet2, "_TabSheet2");
+    Bind(_ScrollBoxNetwork, "_ScrollBoxNetwork");
     Bind(_Panel1, "_Panel1");
     Bind(_ImageNetworkBackground, "_ImageNetworkBackground");
     Bind(_Memo1, "_Memo1");
@@ -190,6 +196,7 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
          {LabeledEditEmail, LabeledEditHost, LabeledEditUsername, LabeledEditPassword})
         edit->OnChange = [this](TObject*) { MarkModified(); };
     _RadioGroupUpdateTime->OnClick = [this](TObject*) { MarkModified(); };
+    _ScrollBoxNetwork->OnResize = [this](TObject*) { FitBackgroundToTiles(); };
     FormCreate(this);
 }
 
@@ -214,6 +221,8 @@ void TFormNetwork::FormCreate(TObject*)
     SetCaption(AnsiToWide(NetworkCaption));
     SetVisible(false);
     PageControlNetwork->SetActivePage(_TabSheet1);
+    // The page shows the latest lines; the whole log goes to its file.
+    _Memo1->SetMaxLines(MaxShownLogLines);
     ShowPasswordStoreState();
 }
 
@@ -224,7 +233,10 @@ bool TFormNetwork::MonitorRunning() const
 
 void TFormNetwork::AddLogLine(const WideString& line)
 {
-    _Memo1->GetLines()->Add(line);
+    _Memo1->AppendLine(line);
+    WideString problem;
+    if (!LogFile.Append(line, problem) && !problem.empty())
+        _Memo1->AppendLine(MonitorLogLine(Now(), problem));
 }
 
 void TFormNetwork::AddEmailLine(const WideString& line)
@@ -267,12 +279,11 @@ void TFormNetwork::FormHide(TObject*)
 void TFormNetwork::SaveLog()
 {
     WideString problem;
-    const std::string path = SaveMonitorLog(_Memo1->GetLines()->Text(), Now(), problem);
-    if (path.empty()) {
+    const std::string path = LogFile.Finish(Now(), problem);
+    if (!path.empty())
+        LastLogPath = path;
+    if (!problem.empty())
         LabelShowMessage(problem);
-        return;
-    }
-    LastLogPath = path;
 }
 
 // ---------------------------------------------------------------- running
@@ -332,6 +343,9 @@ void TFormNetwork::ToolButtonConnectClick(TObject*)
 
 void TFormNetwork::ToolButtonDisconnectClick(TObject*)
 {
+    // A poll under way ends with the exchange that waits now.
+    if (Polling)
+        PrinterLink.CancelExchange();
     _GaugeClock1->SetActive(false);
     _GaugeClock1->SetVisible(false);
     SetRunningButtons(false);
@@ -378,7 +392,21 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     const AnsiString name = tile->FavouriteName;
     QPointer<TFrameNetworkPrinter> alive(tile);
     const bool mailing = CheckBoxSendEmail->IsChecked();
-    SelectPrinter(name);
+    {
+        // The monitor never waits on a box: what choosing the printer would
+        // say (a font of the computer's that is missing) goes to the log.
+        TMessageBoxAnswerer previous = SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+            AddLogLine(PrinterLogLine(Now(), name, request.Text));
+            if (request.Kind == TMessageBoxRequest::MessageBoxKind)
+                return (request.Flags & MB_TYPEMASK) == MB_OK ? IDOK : IDNO;
+            return request.Kind == TMessageBoxRequest::InputQueryKind ? int(mrCancel) : int(mrOk);
+        });
+        struct TPutBack {
+            TMessageBoxAnswerer& Previous;
+            ~TPutBack() { SetMessageBoxAnswerer(std::move(Previous)); }
+        } putBack{previous};
+        SelectPrinter(name);
+    }
     AnsiString reply;
     bool answered = false;
     try {
@@ -389,14 +417,16 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
         AddLogLine(PrinterLogLine(Now(), name, AnsiToWide(error.what())));
         answered = false;
     }
+    // Stopped while it waited: the printer was not heard, nor found wanting.
+    if (!alive || !MonitorRunning())
+        return;
     if (answered && reply.empty()) {
         AddLogLine(PrinterLogLine(Now(), name, u"The printer answered with nothing."));
         answered = false;
     }
-    if (!alive)
-        return;
     if (!answered) {
-        tile->ShowLed(TFrameNetworkPrinter::LedNoContact);
+        // Nothing of the last answer is shown as if it were current.
+        tile->ShowNoContact();
         if (mailing && CheckBoxOffline->IsChecked())
             AddEmailLine(ProblemLine(name, TPrinterProblem::Offline));
         return;
@@ -418,7 +448,7 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     const TDateTime now = Now();
     AddLogLine(PollReplyLogLine(now, name, reply));
     for (const AnsiString& why : values.Unknown)
-        AddLogLine(PrinterLogLine(now, name, AnsiToWide(why + "; the value is unknown.")));
+        AddLogLine(PrinterLogLine(now, name, AnsiToWide(why)));
 }
 
 // ---------------------------------------------------------------- e-mail
@@ -464,11 +494,11 @@ void TFormNetwork::SendWarningEmail(const WideString& text)
     mail.Subject = WideToAnsi(MessageTexts[TextNotificationSubject]);
     mail.Body = LinesOf(text);
     mail.AllowCleartextLogin = CheckBoxClearLogin->IsChecked();
-    const AnsiString error = SendWarningMail(*_SmtpClient, mail);
-    if (error.empty())
+    LastMailError = SendWarningMail(*_SmtpClient, mail);
+    if (LastMailError.empty())
         AddLogLine(MonitorLogLine(Now(), MessageTexts[TextEmailSentTo] + u" " + AnsiToWide(mail.Recipient)));
     else
-        AddLogLine(MonitorLogLine(Now(), AnsiToWide(error)));
+        AddLogLine(MonitorLogLine(Now(), MailFailureText(LastMailError)));
 }
 
 void TFormNetwork::ButtonTestEmailClick(TObject*)
@@ -477,6 +507,9 @@ void TFormNetwork::ButtonTestEmailClick(TObject*)
         return;
     MailPassword(true);
     SendWarningEmail(MessageTexts[TextTestEmail]);
+    // The user asked and waits for the answer: a refusal is said in full.
+    if (!LastMailError.empty())
+        LabelShowMessage(WideFormat(MessageTexts[TextTestMailNotSent], {MailFailureText(LastMailError)}));
 }
 
 // ---------------------------------------------------------------- tiles
@@ -495,7 +528,7 @@ TFrameNetworkPrinter* TFormNetwork::AddPrinterTile(int x, int y, const AnsiStrin
 {
     const auto free = std::find(PrinterTiles.begin(), PrinterTiles.end(), nullptr);
     if (PrinterTileCount >= MaxPrinterTiles || free == PrinterTiles.end()) {
-        LabelShowMessage(MessageTexts[TextMaximumPrinters] + u" = " + AnsiToWide(IntToStr(MaxPrinterTiles)));
+        LabelShowMessage(MaximumPrintersText(MaxPrinterTiles));
         return nullptr;
     }
     const int slot = int(free - PrinterTiles.begin());
@@ -503,11 +536,14 @@ TFrameNetworkPrinter* TFormNetwork::AddPrinterTile(int x, int y, const AnsiStrin
     tile->SetName("Frames" + IntToStr(slot));
     tile->SetTag(slot);
     tile->SetParent(_Panel1);
-    tile->SetBounds(x, y, tile->GetWidth(), tile->GetHeight());
+    // A place from the file is held to where the page's scroll bars reach.
+    tile->SetBounds(std::clamp(x, 0, MaxTilePosition), std::clamp(y, 0, MaxTilePosition), tile->GetWidth(),
+                    tile->GetHeight());
     tile->ShowNumber(slot);
     tile->SetFavourite(favourite);
     *free = tile;
     ++PrinterTileCount;
+    FitBackgroundToTiles();
     MarkModified();
     return tile;
 }
@@ -516,8 +552,8 @@ void TFormNetwork::ToolButtonAddPrinterClick(TObject*)
 {
     static std::minstd_rand random(std::random_device{}());
     std::uniform_int_distribution<int> spread(0, AddSpread - 1);
-    const int x = spread(random) + _Panel1->GetWidth() / 2 - AddSpread / 2;
-    const int y = spread(random) + _Panel1->GetHeight() / 2 - AddSpread / 2;
+    const int x = spread(random) + _ScrollBoxNetwork->GetClientWidth() / 2 - AddSpread / 2;
+    const int y = spread(random) + _ScrollBoxNetwork->GetClientHeight() / 2 - AddSpread / 2;
     AddPrinterTile(x, y, "");
 }
 
@@ -537,6 +573,8 @@ void TFormNetwork::ToolButtonDeletePrinterClick(TObject*)
 
 void TFormNetwork::ToolButtonOrganisePrintersClick(TObject*)
 {
+    // Rows as wide as the page shows; rows beyond its height are scrolled to.
+    const int width = _ScrollBoxNetwork->GetClientWidth();
     int x = ArrangeMargin, y = ArrangeMargin;
     for (TFrameNetworkPrinter* tile : PrinterTiles) {
         if (!tile)
@@ -544,12 +582,27 @@ void TFormNetwork::ToolButtonOrganisePrintersClick(TObject*)
         tile->SetLeft(x);
         x += tile->GetWidth() + ArrangeGap;
         tile->SetTop(y);
-        if (tile->GetWidth() + x > _Panel1->GetWidth() - ArrangeMargin) {
+        if (tile->GetWidth() + x > width - ArrangeMargin) {
             y += tile->GetHeight() + ArrangeGap;
             x = ArrangeMargin;
         }
     }
+    FitBackgroundToTiles();
     MarkModified();
+}
+
+void TFormNetwork::FitBackgroundToTiles()
+{
+    // The background fills the page and reaches past every tile, so the
+    // page's scroll bars reach each one.
+    int width = _ScrollBoxNetwork->GetClientWidth(), height = _ScrollBoxNetwork->GetClientHeight();
+    for (TFrameNetworkPrinter* tile : PrinterTiles)
+        if (tile) {
+            width = std::max(width, tile->GetLeft() + tile->GetWidth() + ArrangeMargin);
+            height = std::max(height, tile->GetTop() + tile->GetHeight() + ArrangeMargin);
+        }
+    if (width != _Panel1->GetWidth() || height != _Panel1->GetHeight())
+        _Panel1->SetBounds(_Panel1->GetLeft(), _Panel1->GetTop(), width, height);
 }
 
 // ---------------------------------------------------------------- background
@@ -648,9 +701,13 @@ void TFormNetwork::ToolButtonSaveNetworkClick(TObject*)
     ShowPasswordStoreState();
 }
 
-void TFormNetwork::ToolButtonOpenNetworkClick(TObject*)
+void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)
 {
     if (MonitorRunning() || !NetworkSetupExists())
+        return;
+    // The user's own Load: changes not saved are given up only when asked.
+    if (Sender == ToolButtonOpenNetwork && Modified &&
+        LabelAskYesNo(MessageTexts[TextLoadLosesChanges]) != IDYES)
         return;
     TRestore<bool> loading(Loading, true);
     TFrameNetworkPrinter::EndDrag();
@@ -678,15 +735,15 @@ void TFormNetwork::ApplySettings(const TNetworkSetup& setup)
     for (int i = 0; i < items->GetCount(); ++i)
         if (WideToAnsi(items->Get(i)) == setup.UpdateTime)
             _RadioGroupUpdateTime->SetItemIndex(i);
-    int value = 0;
-    if (TryStrToInt(setup.Width, value))
-        SetWidth(value);
-    if (TryStrToInt(setup.Height, value))
-        SetHeight(value);
-    if (TryStrToInt(setup.Left, value))
-        SetLeft(value);
-    if (TryStrToInt(setup.Top, value))
-        SetTop(value);
+    // Sizes and places from the file are kept within the screen.
+    const TWindowPlace place =
+        PlaceWithinScreen(setup, {GetLeft(), GetTop(), GetWidth(), GetHeight()}, Screen->Width(),
+                          Screen->Height(), MinimumMonitorWidth, MinimumMonitorHeight);
+    SetBounds(place.Left, place.Top, place.Width, place.Height);
+    // The window may keep a size of its own (its least size): the place
+    // follows the size it took.
+    SetBounds(std::clamp(place.Left, 0, std::max(0, Screen->Width() - GetWidth())),
+              std::clamp(place.Top, 0, std::max(0, Screen->Height() - GetHeight())), GetWidth(), GetHeight());
     const std::pair<TUniLabeledEdit*, const AnsiString*> edits[] = {{LabeledEditEmail, &setup.Email},
                                                                     {LabeledEditHost, &setup.Host},
                                                                     {LabeledEditUsername, &setup.Username}};

@@ -16,6 +16,7 @@
 class TUniPageControl;
 class TUniTabSheet;
 class TUniPanel;
+class TUniScrollBox;
 class TUniImage;
 class TUniMemo;
 class TUniRadioGroup;
@@ -39,6 +40,8 @@ public:
     TUniPageControl* PageControlNetwork = nullptr;
     TUniTabSheet* _TabSheet1 = nullptr;
     TUniTabSheet* _TabSheet2 = nullptr;
+    // The background page scrolls to every tile.
+    TUniScrollBox* _ScrollBoxNetwork = nullptr;
     TUniPanel* _Panel1 = nullptr;
     TUniImage* _ImageNetworkBackground = nullptr;
     TUniMemo* _Memo1 = nullptr;
@@ -120,6 +123,8 @@ public:
     void AddLogLine(const WideString& line);
     // Makes `tile` the selected one (none: no tile); titles show it.
     void SelectTile(TFrameNetworkPrinter* tile);
+    // Makes the background as large as the page and every tile.
+    void FitBackgroundToTiles();
     // The layout or the settings changed since they were loaded or saved.
     void MarkModified();
     bool Modified = false;
@@ -127,6 +132,8 @@ public:
     TNetworkSetup CurrentSettings() const;
     // Where the last log was saved (empty before the first).
     std::string LastLogPath;
+    // Why the last e-mail was not sent; empty when it was.
+    AnsiString LastMailError;
 
 private:
     void PollTile(TFrameNetworkPrinter* tile);
@@ -147,6 +154,8 @@ private:
     void ShowPasswordStoreState();
     void SaveLog();
 
+    // The whole log, written as it grows.
+    TMonitorLogFile LogFile;
     bool Polling = false;
     bool Mailing = false;
     bool Loading = false;

@@ -24,6 +24,8 @@ constexpr TColor TitleColour = TColor(0xF0CAA6);
 constexpr TColor SelectedTitleColour = TColor(0xFF0000);
 
 constexpr int TextCannotUseWhileActive = 101;
+// What a reading shows before the first poll and without contact.
+constexpr const char* NoReading = "-----";
 
 // The one drag of all tiles: the tile, and where its title was pressed.
 struct TDrag {
@@ -212,6 +214,13 @@ void TFrameNetworkPrinter::ShowReadings(const AnsiString& printerType, const Ans
     _LabelPrinter->SetCaption(AnsiToWide(printerType));
     _LabelPrintCount->SetCaption(AnsiToWide(printCount));
     _LabelLabel->SetCaption(AnsiToWide(labelTitle));
+}
+
+void TFrameNetworkPrinter::ShowNoContact()
+{
+    ShowLed(LedNoContact);
+    ShowFoil(std::nullopt);
+    ShowReadings(NoReading, NoReading, NoReading);
 }
 
 void TFrameNetworkPrinter::ShowNumber(int slot)

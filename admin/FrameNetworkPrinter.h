@@ -63,6 +63,9 @@ public:
                       const AnsiString& labelTitle);
     // The tile's number (slot + 1).
     void ShowNumber(int slot);
+    // No contact: the LED says so, and the readings of an earlier poll give
+    // way to the tile's blanks.
+    void ShowNoContact();
 
     // Whether a tile is being dragged by its title now, and ending that drag
     // where it stands (the mouse was let go elsewhere, the window went).

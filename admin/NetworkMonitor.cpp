@@ -10,10 +10,12 @@
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,18 +40,28 @@ constexpr const char* DefaultMailPort = "25";
 constexpr uint64_t MailRequestLimitMs = 180000;
 constexpr int MailWaitSliceMs = 50;
 
+// A whole decimal number as printers write them: an optional sign and
+// digits, nothing else (no "x12" read as a hexadecimal 18, no blanks).
+bool DecimalNumber(const AnsiString& text, int& value)
+{
+    const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != AnsiString::npos)
+        return false;
+    return TryStrToInt(text[0] == '+' ? text.substr(1) : text, value);
+}
+
 // The whole number of a reply field; unknown (with the reason in `unknown`)
 // when the field is missing or not a number.
 std::optional<int> NumberField(const AnsiString& reply, const char* key, std::vector<AnsiString>& unknown)
 {
     AnsiString text;
     if (!FindReplyField(reply, key, text)) {
-        unknown.push_back(AnsiString(key) + " is missing from the reply");
+        unknown.push_back(AnsiString(key) + " is missing from the reply; the value is unknown.");
         return std::nullopt;
     }
     int value = 0;
-    if (!TryStrToInt(text, value)) {
-        unknown.push_back(AnsiString(key) + " \"" + text + "\" is not a number");
+    if (!DecimalNumber(text, value)) {
+        unknown.push_back(AnsiString(key) + " \"" + text + "\" is not a number; the value is unknown.");
         return std::nullopt;
     }
     return value;
@@ -107,17 +119,30 @@ TPollValues ReadPollReply(const AnsiString& reply)
     values.LowFoilLength = NumberField(reply, "READ_LOW_FOIL_LENGTH", values.Unknown);
     if (values.FoilLength && *values.FoilLength <= 0)
         values.Unknown.push_back("READ_FOIL_LENGTH is " + IntToStr(*values.FoilLength) +
-                                 ", so the share of foil left is unknown");
+                                 ", so the share of foil left is unknown.");
     else if (values.FoilLength && values.FoilLeft)
         values.FoilPercent = int(*values.FoilLeft * 100.0 / *values.FoilLength);
     return values;
 }
 
+namespace {
+
+// Whether the type holds the tag where no digit stands before it.
+bool HoldsModelTag(const AnsiString& type, const char* tag)
+{
+    for (size_t at = type.find(tag); at != AnsiString::npos; at = type.find(tag, at + 1))
+        if (at == 0 || !std::isdigit(static_cast<unsigned char>(type[at - 1])))
+            return true;
+    return false;
+}
+
+} // namespace
+
 int PrinterPictureOf(const AnsiString& printerType)
 {
-    if (printerType.find("64e") != AnsiString::npos)
+    if (HoldsModelTag(printerType, "64e"))
         return 0;
-    if (printerType.find("28e") != AnsiString::npos)
+    if (HoldsModelTag(printerType, "28e"))
         return 1;
     return 2;
 }
@@ -151,7 +176,23 @@ WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideS
 
 WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply)
 {
-    return AnsiToWide(MonitorTimeStamp(when) + " [" + printer + "] - (" + reply + ")");
+    const AnsiString shown = reply.size() > MaxLoggedReply ? reply.substr(0, MaxLoggedReply) + "..." : reply;
+    return AnsiToWide(MonitorTimeStamp(when) + " [" + printer + "] - (" + shown + ")");
+}
+
+WideString MaximumPrintersText(int count)
+{
+    return WideFormat(MessageTexts[TextMaximumPrintersCount], {count});
+}
+
+WideString MailFailureText(const AnsiString& error)
+{
+    // "535 " or "535-" before the server's words.
+    if (error.size() > 4 && std::isdigit(static_cast<unsigned char>(error[0])) &&
+        std::isdigit(static_cast<unsigned char>(error[1])) &&
+        std::isdigit(static_cast<unsigned char>(error[2])) && (error[3] == ' ' || error[3] == '-'))
+        return AnsiToWide(error.substr(4));
+    return AnsiToWide(error);
 }
 
 WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem)
@@ -362,7 +403,11 @@ bool ClearNetworkSetupPassword(const AnsiString& file)
     return ReadValue(file, "Warning", "Password").empty();
 }
 
-std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& problem)
+namespace {
+
+// The data folder's "log" folder, made when missing; empty with `problem` set
+// when it cannot be.
+std::string LogFolder(WideString& problem)
 {
     const std::string folder = NativePath("log");
     std::error_code error;
@@ -372,12 +417,131 @@ std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& p
                   UTF8Decode(error.message());
         return {};
     }
-    // Line ends as the log memo keeps them, CR LF, whatever the text holds.
+    return folder;
+}
+
+// Line ends as the log memo keeps them, CR LF, whatever the text holds.
+AnsiString LogBytes(const WideString& text)
+{
     WideString lines;
+    lines.reserve(text.size() + 2);
     for (const WideChar c : text)
         if (c != u'\r')
             lines += c == u'\n' ? WideString(u"\r\n") : WideString(1, c);
-    const AnsiString body = UTF8Encode(lines);
+    return UTF8Encode(lines);
+}
+
+bool WriteAll(int fd, const AnsiString& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TWindowPlace PlaceWithinScreen(const TNetworkSetup& setup, const TWindowPlace& current, int screenWidth,
+                               int screenHeight, int minimumWidth, int minimumHeight)
+{
+    TWindowPlace place = current;
+    auto take = [](const AnsiString& text, int& value) {
+        int read = 0;
+        if (DecimalNumber(text, read))
+            value = read;
+    };
+    take(setup.Width, place.Width);
+    take(setup.Height, place.Height);
+    take(setup.Left, place.Left);
+    take(setup.Top, place.Top);
+    screenWidth = std::max(screenWidth, 1);
+    screenHeight = std::max(screenHeight, 1);
+    place.Width = std::clamp(place.Width, std::min(minimumWidth, screenWidth), screenWidth);
+    place.Height = std::clamp(place.Height, std::min(minimumHeight, screenHeight), screenHeight);
+    place.Left = std::clamp(place.Left, 0, screenWidth - place.Width);
+    place.Top = std::clamp(place.Top, 0, screenHeight - place.Height);
+    return place;
+}
+
+TMonitorLogFile::~TMonitorLogFile()
+{
+    // A log not finished stays under its working name, whole so far.
+    if (Descriptor >= 0)
+        ::close(Descriptor);
+}
+
+bool TMonitorLogFile::Append(const WideString& line, WideString& problem)
+{
+    if (Failed)
+        return false;
+    if (Descriptor < 0) {
+        const std::string folder = LogFolder(problem);
+        if (folder.empty()) {
+            Failed = true;
+            return false;
+        }
+        for (int number = 1; number < 1000 && Descriptor < 0; ++number) {
+            Path = folder + "/" + LogFileName(Now(), number);
+            Path.insert(Path.size() - 4, " (open)");
+            Descriptor = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+            if (Descriptor < 0 && errno != EEXIST)
+                break;
+        }
+        if (Descriptor < 0) {
+            problem = u"The log \"" + UTF8Decode(Path) + u"\" could not be made: " +
+                      UTF8Decode(std::strerror(errno));
+            Failed = true;
+            return false;
+        }
+    }
+    if (!WriteAll(Descriptor, LogBytes(line + u"\n"))) {
+        problem = u"The log \"" + UTF8Decode(Path) + u"\" could not be written: " +
+                  UTF8Decode(std::strerror(errno));
+        Failed = true;
+        return false;
+    }
+    return true;
+}
+
+std::string TMonitorLogFile::Finish(TDateTime when, WideString& problem)
+{
+    Failed = false;
+    if (Descriptor < 0)
+        return {};
+    const bool closed = ::close(Descriptor) == 0;
+    Descriptor = -1;
+    if (!closed) {
+        problem = u"The log \"" + UTF8Decode(Path) + u"\" could not be written: " +
+                  UTF8Decode(std::strerror(errno));
+        return {};
+    }
+    const std::string folder = std::filesystem::path(Path).parent_path().string();
+    for (int number = 1; number < 1000; ++number) {
+        const std::string named = folder + "/" + LogFileName(when, number);
+        // A name taken is never written over.
+        if (::link(Path.c_str(), named.c_str()) == 0) {
+            ::unlink(Path.c_str());
+            return named;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    problem = u"The log \"" + UTF8Decode(Path) + u"\" keeps its name: " + UTF8Decode(std::strerror(errno));
+    return Path;
+}
+
+std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& problem)
+{
+    const std::string folder = LogFolder(problem);
+    if (folder.empty())
+        return {};
+    const AnsiString body = LogBytes(text);
     for (int number = 1; number < 1000; ++number) {
         const std::string path = folder + "/" + LogFileName(when, number);
         // Made new, never opened over another log.
@@ -389,17 +553,9 @@ std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& p
                       UTF8Decode(std::strerror(errno));
             return {};
         }
-        size_t done = 0;
-        while (done < body.size()) {
-            const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += size_t(n);
-        }
-        const int writeError = done < body.size() ? errno : 0;
-        if (::close(fd) != 0 || done < body.size()) {
+        const bool whole = WriteAll(fd, body);
+        const int writeError = whole ? 0 : errno;
+        if (::close(fd) != 0 || !whole) {
             ::unlink(path.c_str());
             problem = u"The log \"" + UTF8Decode(path) + u"\" could not be written: " +
                       UTF8Decode(std::strerror(writeError ? writeError : errno));

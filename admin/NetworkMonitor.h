@@ -19,8 +19,8 @@ constexpr int MaxPrinterTiles = 32;
 extern const char* const NetworkPollBatch;
 
 // The values of a poll reply. A value the reply lacks, or that is no whole
-// number where one belongs, is unknown (empty) and `Unknown` says why; the
-// other values are still taken.
+// decimal number where one belongs, is unknown (empty) and `Unknown` says
+// why, each a whole sentence for the log; the other values are still taken.
 struct TPollValues {
     AnsiString PrinterType, PrintCount, LabelTitle;
     std::optional<int> LedStatus;
@@ -39,7 +39,8 @@ TPollValues ReadPollReply(const AnsiString& reply);
 
 // The printer picture of a favourite's printer type: 0 for a type holding
 // "64e", 1 for "28e", 2 for any other (the first that matches, with regard
-// to case).
+// to case). A tag counts only where no digit comes before it: "Zelt 128e"
+// is no "28e".
 int PrinterPictureOf(const AnsiString& printerType);
 
 // Where a tile dragged to (left, top) stays so that it is inside a background
@@ -58,8 +59,25 @@ WideString MonitorLogLine(TDateTime when, const WideString& text);
 // "<date time> [<printer>] - <text>": an event of one printer, as the link
 // writes its own.
 WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text);
-// "<date time> [<printer>] - (<reply>)": a printer's whole answer.
+// "<date time> [<printer>] - (<reply>)": a printer's answer, cut after
+// MaxLoggedReply bytes (then ending in "..."): a
+// printer that answers megabytes costs the log no more than a line.
+constexpr size_t MaxLoggedReply = 2000;
 WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply);
+
+// The log page shows at most this many lines; the whole log is in its file.
+constexpr int MaxShownLogLines = 2000;
+
+// "Maximum printers" with the number, as one text a translation may order.
+WideString MaximumPrintersText(int count);
+// Why a mail was not sent, for the user: the server's reply code in front of
+// its text is left out ("535 Authentication failed" is "Authentication failed").
+WideString MailFailureText(const AnsiString& error);
+
+// The monitor's own entries of the message table.
+constexpr int TextMaximumPrintersCount = 260;
+constexpr int TextTestMailNotSent = 261;
+constexpr int TextLoadLosesChanges = 262;
 
 // The problems a poll reports by e-mail, by their entries of the message table.
 enum class TPrinterProblem { Error = 105, LowFoil = 106, Offline = 25 };
@@ -124,6 +142,41 @@ bool WriteNetworkSetup(const std::array<std::optional<TNetworkTileSetup>, MaxPri
 // Empties the password key of an existing file (a password an older program
 // wrote there). False when the file holds one still.
 bool ClearNetworkSetupPassword(const AnsiString& file = NetworkIniFile);
+
+// A window's place and size read from "Network.ini", kept within a screen
+// of the given size: no wider or higher than the screen, no smaller than
+// `minimum`, and wholly on it. An empty or unreadable value keeps `current`.
+struct TWindowPlace {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+TWindowPlace PlaceWithinScreen(const TNetworkSetup& setup, const TWindowPlace& current, int screenWidth,
+                               int screenHeight, int minimumWidth, int minimumHeight);
+
+// The monitor's log as it grows: every line goes to a file in the data
+// folder's "log" folder at once, so the whole log is there whatever the log
+// page shows. Finish gives the file its name by the time it is finished,
+// "dd-mm-yyyy (hh-nn-ss)monitor.txt" (" 2", " 3" ... when taken), so that no
+// log is ever overwritten. UTF-8, CR LF line ends.
+class TMonitorLogFile {
+public:
+    TMonitorLogFile() = default;
+    TMonitorLogFile(const TMonitorLogFile&) = delete;
+    TMonitorLogFile& operator=(const TMonitorLogFile&) = delete;
+    ~TMonitorLogFile();
+    // Adds a line (its own line breaks become CR LF); the file is made with
+    // the first. False, with `problem` set once, when it cannot be written.
+    bool Append(const WideString& line, WideString& problem);
+    // Names the log by `when` and starts a new one with the next line. The
+    // path, or empty with `problem` set; empty without a problem when no line
+    // was added since the last one was finished.
+    std::string Finish(TDateTime when, WideString& problem);
+    bool Open() const { return Descriptor >= 0; }
+
+private:
+    int Descriptor = -1;
+    std::string Path;
+    bool Failed = false;
+};
 
 // Saves the monitor's log as a new file in the data folder's "log" folder
 // (made when missing), named by `when` as "dd-mm-yyyy (hh-nn-ss)monitor.txt";

@@ -332,6 +332,8 @@ void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkD
     static TWindowLinkMessages messages;
     CreatePrinterWindows(owner);
     PrinterLink.Messages = &messages;
+    // The windows paint and take Stop while an exchange waits.
+    PrinterLink.UseEventLoopWait();
     if (display)
         PrinterLink.Display = display;
     SetPrinterCommandHost(host);

@@ -14,18 +14,21 @@ AnsiString MaskSecrets(const AnsiString& text)
 {
     static const char* const secretKeys[] = {"SET_PASSWORD", "PASSWORD=", "NAME_CRC=", "PASSWORD_CRC="};
     AnsiString masked = text;
+    const std::string_view whole = text;
     for (const char* key : secretKeys) {
-        AnsiString marker = key;
-        for (size_t at = text.find(marker); at != AnsiString::npos; at = text.find(marker, at + 1)) {
+        const std::string_view marker = key;
+        for (size_t at = whole.find(marker); at != std::string_view::npos;) {
             size_t start = at + marker.size();
             // The blank or "=" after SET_PASSWORD stays readable.
-            if (marker.back() != '=' && start < text.size() && (text[start] == ' ' || text[start] == '='))
+            if (marker.back() != '=' && start < whole.size() && (whole[start] == ' ' || whole[start] == '='))
                 ++start;
-            size_t end = text.find_first_of("\r\n", start);
-            if (end == AnsiString::npos)
-                end = text.size();
-            for (size_t i = start; i < end; ++i)
-                masked[i] = '*';
+            const size_t end = std::min(whole.find_first_of("\r\n", start), whole.size());
+            std::fill(masked.begin() + std::ptrdiff_t(std::min(start, end)),
+                      masked.begin() + std::ptrdiff_t(end), '*');
+            // A key later in the same line would mask within what is masked
+            // already: the search goes on after the line, so each byte is
+            // looked at a bounded number of times.
+            at = whole.find(marker, std::max(at + 1, end));
         }
     }
     return masked;

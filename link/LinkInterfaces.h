@@ -68,6 +68,13 @@ public:
     virtual void SetCountdown(int /*seconds*/) {}
     virtual void SetBusyCursor(bool /*busy*/) {}
     virtual void RefreshMainWindow() {}
+
+    // What the link last told this display: it tells changes only, since a
+    // display may repaint at once.
+    struct TShownByLink {
+        int Progress = -1, Countdown = -1;
+        bool Busy = false;
+    } ShownByLink;
 };
 
 // Where the link reports: message boxes, the network monitor's log, the

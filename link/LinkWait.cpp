@@ -1,6 +1,21 @@
 #include "link/LinkWait.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
 #include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The innermost event-loop wait under way, if any.
+QEventLoop* CurrentWait = nullptr;
+
+} // namespace
 
 int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs)
 {
@@ -9,4 +24,48 @@ int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs)
         result = ::poll(fds, count, timeoutMs);
     while (result < 0 && errno == EINTR);
     return result;
+}
+
+int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return SystemPoll(fds, count, timeoutMs);
+    // What is ready already is taken without a turn of the loop.
+    const int ready = count > 0 ? SystemPoll(fds, count, 0) : 0;
+    if (ready != 0 || timeoutMs <= 0)
+        return ready;
+
+    QEventLoop loop;
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    auto watch = [&](int fd, QSocketNotifier::Type type) {
+        auto notifier = std::make_unique<QSocketNotifier>(fd, type);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        notifiers.push_back(std::move(notifier));
+    };
+    for (nfds_t i = 0; i < count; ++i) {
+        if (fds[i].fd < 0)
+            continue;
+        if (fds[i].events & POLLIN)
+            watch(fds[i].fd, QSocketNotifier::Read);
+        if (fds[i].events & POLLOUT)
+            watch(fds[i].fd, QSocketNotifier::Write);
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+
+    QEventLoop* outer = CurrentWait;
+    CurrentWait = &loop;
+    loop.exec();
+    CurrentWait = outer;
+    return count > 0 ? SystemPoll(fds, count, 0) : 0;
+}
+
+void InterruptLinkWait()
+{
+    if (CurrentWait)
+        CurrentWait->quit();
 }

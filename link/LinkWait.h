@@ -9,3 +9,12 @@ using TPollFunction = std::function<int(pollfd* fds, nfds_t count, int timeoutMs
 
 // ::poll, repeated when a signal interrupts it.
 int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs);
+
+// Waits as SystemPoll does while the program's windows go on: they paint,
+// take clicks and run their timers, as they do while a modal box waits (a
+// nested event loop). On any thread but the application's, and without an
+// application, it is SystemPoll.
+int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs);
+// Ends the event-loop wait under way at once; it returns 0, as a wait whose
+// time ran out. Nothing happens when none is under way.
+void InterruptLinkWait();

@@ -36,14 +36,32 @@ TPrinterLink::~TPrinterLink() = default;
 
 void TPrinterLink::SetPoll(TPollFunction poll)
 {
+    WindowsGoOn = false;
     Poll = poll;
     TcpClient.Poll = std::move(poll);
+}
+
+void TPrinterLink::UseEventLoopWait()
+{
+    SetPoll(EventLoopPoll);
+    WindowsGoOn = true;
 }
 
 bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& reply)
 {
     static const char* const traceText = "Send and look for reply";
+    // The windows go on while an exchange waits: a second exchange asked for
+    // meanwhile would talk over the first one's link.
+    if (InExchange) {
+        reply.clear();
+        Messages->Trace("Send and look for reply: another exchange is under way");
+        return false;
+    }
     Messages->Trace(traceText);
+    InExchange = true;
+    CancelRequested = 0;
+    TcpClient.Cancelled = false;
+    ShowBusy(true);
     // The link is closed on every way out.
     struct TCloser {
         TPrinterLink& Link;
@@ -51,14 +69,51 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
         {
             try {
                 Link.CloseLink();
+                Link.ShowBusy(false);
                 Link.Messages->Trace(traceText);
             } catch (...) {
             }
+            Link.InExchange = false;
+            Link.CancelRequested = 0;
+            Link.TcpClient.Cancelled = false;
         }
     } closer{*this};
     if (!OpenLink())
         return false;
     return Transact(command, reply);
+}
+
+void TPrinterLink::CancelExchange()
+{
+    if (!InExchange)
+        return;
+    CancelRequested = 1;
+    TcpClient.Cancelled = true;
+    InterruptLinkWait();
+}
+
+void TPrinterLink::ShowProgress(int percent)
+{
+    if (Display->ShownByLink.Progress == percent)
+        return;
+    Display->ShownByLink.Progress = percent;
+    Display->SetProgress(percent);
+}
+
+void TPrinterLink::ShowCountdown(int seconds)
+{
+    if (Display->ShownByLink.Countdown == seconds)
+        return;
+    Display->ShownByLink.Countdown = seconds;
+    Display->SetCountdown(seconds);
+}
+
+void TPrinterLink::ShowBusy(bool busy)
+{
+    if (Display->ShownByLink.Busy == busy)
+        return;
+    Display->ShownByLink.Busy = busy;
+    Display->SetBusyCursor(busy);
 }
 
 bool TPrinterLink::SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName)
@@ -91,6 +146,9 @@ bool TPrinterLink::CheckPrinterSelected()
 
 void TPrinterLink::CommsError(const WideString& message)
 {
+    // A stopped exchange fails for the one who stopped it, who says so.
+    if (CancelRequested)
+        return;
     if (QuietLink != 1) {
         Messages->ShowMessage(message);
         Messages->RepaintActiveLabel();
@@ -244,7 +302,8 @@ bool TPrinterLink::LogComms() const
 
 void TPrinterLink::Pause(int milliseconds)
 {
-    Poll(nullptr, 0, milliseconds);
+    if (!CancelRequested)
+        Poll(nullptr, 0, milliseconds);
 }
 
 bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
@@ -254,17 +313,17 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     // Nothing to talk through when the link did not open.
     if (!SerialPort && LinkIsTcp != 1)
         return false;
-    Display->SetProgress(0);
+    ShowProgress(0);
     ReceiveRing.Reset();
     // The progress bar and the count-down are cleared on every way out.
     struct TDisplayReset {
-        TLinkDisplay* Display;
+        TPrinterLink& Link;
         ~TDisplayReset()
         {
-            Display->SetProgress(0);
-            Display->SetCountdown(0);
+            Link.ShowProgress(0);
+            Link.ShowCountdown(0);
         }
-    } displayReset{Display};
+    } displayReset{*this};
 
     // A frame whose length field would overflow would be read wrongly by the
     // printer: such a command is refused before anything is sent.
@@ -296,12 +355,14 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     if (!trailer.empty() && !WriteLink(trailer, loggedTrailer))
         return false;
     if (command.size() > 100)
-        Display->SetProgress(100);
+        ShowProgress(100);
     Pause(50);
 
     bool result = true;
     CheckValueNote.clear();
-    if (ExpectReply == 1)
+    if (CancelRequested)
+        result = false;
+    else if (ExpectReply == 1)
         result = ReadReply(reply, LinkIsTcp == 1 ? NetworkTimeout : ReplyTimeout, ByteTimeout);
     if (LogComms()) {
         AppendCommsLog(ReadRecordMark, MaskReply(command, reply));
@@ -323,7 +384,7 @@ bool TPrinterLink::SendChunked(const AnsiString& body, const AnsiString& logged)
             return false;
         sent += chunk;
         if (total > 100)
-            Display->SetProgress(int(uint64_t(sent) * 100 / total));
+            ShowProgress(int(uint64_t(sent) * 100 / total));
     }
     if (sent < total)
         return WriteLink(body.substr(sent), logged.substr(sent));
@@ -358,14 +419,14 @@ bool TPrinterLink::WriteSerial(const char* bytes, size_t length, const AnsiStrin
         if (needsCts) {
             DWORD status = 0;
             while (ready && !(SerialPort->GetCommModemStatus(&status) && (status & MS_CTS_ON))) {
-                ready = Since(lastProgress) < timeout;
+                ready = Since(lastProgress) < timeout && !CancelRequested;
                 if (ready)
                     Pause(std::min(10, timeout - Since(lastProgress)));
             }
         }
         while (ready && !SerialPort->TransmitCommChar(bytes[written])) {
             int left = timeout - Since(lastProgress);
-            ready = GetLastError() == ERROR_IO_PENDING && left > 0;
+            ready = GetLastError() == ERROR_IO_PENDING && left > 0 && !CancelRequested;
             if (ready) {
                 pollfd room{SerialPort->Descriptor(), POLLOUT, 0};
                 Poll(&room, 1, left);
@@ -438,11 +499,13 @@ TPrinterLink::TReadStatus TPrinterLink::ReadByte(uint8_t& byte, int timeout)
         }
         // Once a second, in the step that holds the half second.
         if (remaining % 1000 >= 500 && remaining % 1000 < 500 + WaitStep) {
-            Display->SetBusyCursor(true);
-            Display->SetCountdown(remaining / 1000);
+            ShowBusy(true);
+            ShowCountdown(remaining / 1000);
         }
         const uint32_t stepStart = GetTickCount();
         while (ReceiveRing.Count() == 0) {
+            if (CancelRequested)
+                return TReadStatus::Cancelled;
             int left = WaitStep - Since(stepStart);
             if (left <= 0)
                 break;
@@ -470,9 +533,9 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     const bool framed = modelClass == 0 || modelClass == 1;
     const bool silent = firstTimeout == SilentProbeTimeout;
     struct TCursorReset {
-        TLinkDisplay* Display;
-        ~TCursorReset() { Display->SetBusyCursor(false); }
-    } cursorReset{Display};
+        TPrinterLink& Link;
+        ~TCursorReset() { Link.ShowBusy(false); }
+    } cursorReset{*this};
 
     // The start of a reply has the time-out. From then on the deadline moves
     // with the bytes that arrive, never with a length the peer announces: a
@@ -494,6 +557,8 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     };
     // A framed reply that ends before its end says why, unless a probe runs.
     auto fail = [&](const AnsiString& why) {
+        if (status == TReadStatus::Cancelled)
+            return false;
         if (status == TReadStatus::Closed)
             ReportDropped(firstTimeout);
         else if (!silent)
@@ -506,6 +571,8 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
         const char startCharacter = ReplyStartCharacter(modelClass);
         do {
             if (!next(firstTimeout)) {
+                if (status == TReadStatus::Cancelled)
+                    return false;
                 if (status == TReadStatus::Closed)
                     ReportDropped(firstTimeout);
                 else if (!silent)
@@ -539,14 +606,14 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
         if (!next(byteTimeout)) {
             // An unframed reply ends where the bytes stop: a printer that
             // answers and closes the connection is the normal case.
-            if (framed)
+            if (framed || status == TReadStatus::Cancelled)
                 return fail(ReplyIncompleteText(received, length));
             break;
         }
         reply += char(byte);
         if (length > 100 && (received + 1) % 2000 == 0) {
-            Display->SetProgress(int(int64_t(received + 1) * 100 / length));
-            Display->SetBusyCursor(true);
+            ShowProgress(int(int64_t(received + 1) * 100 / length));
+            ShowBusy(true);
         }
     }
 
@@ -562,8 +629,10 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
             CheckValueNote = CheckValueMismatchText(sent, KeywordCrc(reply));
     }
     if (length > 100) {
-        Display->SetProgress(100);
-        Display->RefreshMainWindow();
+        ShowProgress(100);
+        // Windows that go on while the link waits paint themselves.
+        if (!WindowsGoOn)
+            Display->RefreshMainWindow();
     }
     if (StripsReplyAcknowledge(modelClass))
         StripReplyAcknowledge(reply);

@@ -2,8 +2,9 @@
 // The printer link: the one road by which the program talks to a printer.
 // Each exchange opens the serial port or the TCP connection of the selected
 // printer, frames and sends one command, reads, unframes and checks the reply,
-// and closes the link again. Everything runs on the calling thread and blocks;
-// only the count-down, the progress bar and the cursor change meanwhile.
+// and closes the link again. Everything runs on the calling thread: the
+// caller waits for the exchange, while the windows go on painting and taking
+// clicks when the program's wait (EventLoopPoll) is installed.
 #include "link/LinkInterfaces.h"
 #include "link/LinkWait.h"
 #include "link/ReceiveRing.h"
@@ -39,11 +40,12 @@ public:
     // deadline moves on by this much for every byte that has arrived, so that
     // a reply may fall behind the slowest real line by the time-out and no
     // more, whatever length it announces. A serial line gets twice the time
-    // an 11-bit character takes at its speed; TCP the same at 9600 baud, the
-    // slowest line a printer is set to, which no printer on a network comes near.
+    // an 11-bit character takes at its configured speed. A network printer
+    // answers at hundreds of kilobytes a second or more: TCP is allowed no
+    // less than 20,000 bytes a second, which no working printer falls below.
     static constexpr int SerialByteAllowanceUs(DWORD baudRate) { return LineByteAllowanceUs(baudRate); }
-    static constexpr DWORD SlowestLineBaud = 9600;
-    static constexpr int NetworkByteAllowanceUs = LineByteAllowanceUs(SlowestLineBaud);
+    static constexpr int NetworkFloorBytesPerSecond = 20000;
+    static constexpr int NetworkByteAllowanceUs = 1000000 / NetworkFloorBytesPerSecond;
 
     TPrinterLink();
     ~TPrinterLink();
@@ -51,7 +53,8 @@ public:
     TPrinterLink& operator=(const TPrinterLink&) = delete;
 
     // The send operations. Each opens the link, makes one exchange and closes
-    // the link whatever happens.
+    // the link whatever happens. One asked for while another waits (a click
+    // or a timer while the windows go on) does nothing and returns false.
     bool SendAndLookForReply(const AnsiString& command, AnsiString& reply);
     // Errors go to the network monitor's log instead of message boxes.
     bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName);
@@ -59,6 +62,13 @@ public:
     bool SendNoReply(const AnsiString& command, AnsiString& reply);
     // "ERROR:" replies come back as ordinary replies.
     bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply);
+
+    // True while an exchange is under way.
+    bool Exchanging() const { return InExchange; }
+    // Ends the exchange under way as soon as it waits: it fails without a
+    // message (whoever stops it says why). Nothing happens between exchanges.
+    void CancelExchange();
+    bool Cancelled() const { return CancelRequested != 0; }
 
     bool OpenLink();
     bool Transact(AnsiString command, AnsiString& reply);
@@ -97,9 +107,11 @@ public:
     TLinkMessages* Messages;
     // How the link waits; tests move a fake clock instead.
     void SetPoll(TPollFunction poll);
+    // The program's wait: the windows go on while an exchange waits.
+    void UseEventLoopWait();
 
 private:
-    enum class TReadStatus { Ok, TimedOut, Closed };
+    enum class TReadStatus { Ok, TimedOut, Closed, Cancelled };
 
     bool SetSerialTimeouts();
     bool SetupSerialPort(const AnsiString& baud, const AnsiString& parity, const AnsiString& data,
@@ -118,12 +130,19 @@ private:
     bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
     void ReportDropped(int firstTimeout);
     void ReportConnectError(const AnsiString& text);
+    // The displays, told only of a change: each call may repaint at once.
+    void ShowProgress(int percent);
+    void ShowCountdown(int seconds);
+    void ShowBusy(bool busy);
 
     // A class 1 reply whose check value does not fit is taken all the same
     // (printers may rely on that); the mismatch goes to the log after the reply.
     AnsiString CheckValueNote;
 
     TPollFunction Poll;
+    bool InExchange = false;
+    uint8_t CancelRequested = 0;
+    bool WindowsGoOn = false;
     TLinkSettings DefaultControls;
     TLinkDisplay DefaultDisplay;
     TLinkMessages DefaultMessages;

@@ -60,6 +60,8 @@ void TTcpClient::CloseSocket()
 bool TTcpClient::WaitFor(short events, uint32_t deadline)
 {
     for (;;) {
+        if (Cancelled)
+            return false;
         pollfd ready{Socket, events, 0};
         int left = Remaining(deadline);
         int result = Poll(&ready, 1, left);

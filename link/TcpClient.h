@@ -39,6 +39,8 @@ public:
     int ConnectTimeout = 10000;
     int SendTimeout = 10000;
     TPollFunction Poll = SystemPoll;
+    // Set while the exchange is being stopped: every wait ends at once.
+    bool Cancelled = false;
 
 private:
     // Waits up to the deadline (a GetTickCount value) for the socket to be

@@ -198,6 +198,10 @@ const std::vector<TAddedText> AddedTexts = {
     // messages made from one format text.
 
     // 260 .. 289: the network monitor, its tiles and the printer link.
+    {260, u"No more printers can be added: the monitor watches at most %0:d."},
+    {261, u"The test e-mail was not sent: %0:s"},
+    {262,
+     u"The printer layout has changed since it was last saved. Load the saved layout and lose the changes?"},
 
     // 290 .. 319: the printer parameters window.
     {290, u"\"%0:s\" holds a line break or another control character, which would cut the command to the "

@@ -353,7 +353,7 @@ TEST_F(SecretStoreAbsent, AskedOnceKeptInMemoryOnly)
     // Saved: not in the file; the log says it is kept for this session only.
     Monitor->LabeledEditPassword->SetText(AnsiToWide(Password));
     Monitor->ToolButtonSaveNetworkClick(Monitor);
-    EXPECT_NE(Log().find("kept in memory for this session only"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("kept for this session only"), std::string::npos) << Log();
     EXPECT_NE(Text(Home->Home() / "Network.ini").find("Password=\r\n"), std::string::npos);
     EXPECT_EQ(Log().find(Password), std::string::npos);
     Close();

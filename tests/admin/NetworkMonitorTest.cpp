@@ -6,6 +6,7 @@
 // outlasts the interval; slots, dragging and the tiles' buttons.
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
+#include "admin/FontSlots.h"
 #include "admin/FormNetwork.h"
 #include "admin/FrameNetworkPrinter.h"
 #include "admin/NetworkMonitor.h"
@@ -13,10 +14,14 @@
 #include "gauges/GaugeLevelBar.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/comctrls/ListView.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/windows/Messages.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/support/EventPump.h"
 #include "tests/support/MailServer.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniEdit.h"
@@ -24,9 +29,12 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniRadioGroup.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 
 #include <QJsonArray>
+#include <QPixmap>
 
 #include <filesystem>
 #include <fstream>
@@ -90,29 +98,40 @@ TEST(NetworkPoll, RepliesGiveTheirValuesOrSayWhichAreUnknown)
          std::nullopt,
          false,
          true,
-         {"READ_FOIL_LENGTH is 0, so the share of foil left is unknown"}},
+         {"READ_FOIL_LENGTH is 0, so the share of foil left is unknown."}},
+        // Only decimal digits make a number: no hexadecimal, no blanks.
+        {"HexadecimalLooking",
+         reply("1", "x12", "600", "50"),
+         1,
+         std::nullopt,
+         false,
+         false,
+         {"READ_FOIL_LEFT \"x12\" is not a number; the value is unknown."}},
+        {"SignedAndPlusSigned", reply("+1", "-0", "600", "50"), 1, 0, false, true, {}},
         {"LetterForANumber",
          reply("1", "abc", "600", "50"),
          1,
          std::nullopt,
          false,
          false,
-         {"READ_FOIL_LEFT \"abc\" is not a number"}},
+         {"READ_FOIL_LEFT \"abc\" is not a number; the value is unknown."}},
         {"MissingStatus",
          reply(nullptr, "240", "600", "50"),
          std::nullopt,
          40,
          false,
          false,
-         {"READ_LED_STATUS is missing from the reply"}},
+         {"READ_LED_STATUS is missing from the reply; the value is unknown."}},
         {"NothingNumeric",
          reply("", "x", nullptr, "5O"),
          std::nullopt,
          std::nullopt,
          false,
          false,
-         {"READ_LED_STATUS \"\" is not a number", "READ_FOIL_LENGTH is missing from the reply",
-          "READ_FOIL_LEFT \"x\" is not a number", "READ_LOW_FOIL_LENGTH \"5O\" is not a number"}},
+         {"READ_LED_STATUS \"\" is not a number; the value is unknown.",
+          "READ_FOIL_LENGTH is missing from the reply; the value is unknown.",
+          "READ_FOIL_LEFT \"x\" is not a number; the value is unknown.",
+          "READ_LOW_FOIL_LENGTH \"5O\" is not a number; the value is unknown."}},
     };
     for (const auto& c : cases) {
         const TPollValues values = ReadPollReply(c.Reply);
@@ -135,7 +154,10 @@ TEST(NetworkPoll, PicturesAndPlacesOfTiles)
 {
     for (auto [type, picture] :
          {std::pair{"Zelt 64e", 0}, std::pair{"Brellam 28e", 1}, std::pair{"64e 28e", 0},
-          std::pair{"Zelt 64E", 2}, std::pair{"Brellam TT53", 2}, std::pair{"", 2}})
+          std::pair{"Zelt 64E", 2}, std::pair{"Brellam TT53", 2}, std::pair{"", 2},
+          // A tag inside a longer number is no tag: "128e" is not "28e".
+          std::pair{"Zelt 128e", 2}, std::pair{"Zelt 164e", 2}, std::pair{"28e", 1},
+          std::pair{"Zelt 128e/28e", 1}, std::pair{"Zelt-64e", 0}})
         EXPECT_EQ(PrinterPictureOf(type), picture) << type;
 
     // A 131 by 142 tile on an 800 by 500 background.
@@ -187,6 +209,80 @@ TEST(NetworkLog, LinesAndFilesThatNeverOverwriteEachOther)
     std::ofstream(home.Home() / "log") << "a file in the way";
     EXPECT_EQ(SaveMonitorLog(u"x", when, problem), "");
     EXPECT_NE(problem.find(u"could not be made"), WideString::npos);
+}
+
+TEST(NetworkLog, AReplyLineIsBoundedAndTheFileHoldsTheWholeLog)
+{
+    testsupport::TempHome home;
+    const TDateTime when = EncodeDate(2026, 12, 8) + EncodeTime(14, 5, 9, 0);
+    // A printer answering 10 MB costs one bounded line.
+    const AnsiString huge(10 * 1024 * 1024, 'P');
+    const WideString line = PollReplyLogLine(when, "Flood", huge);
+    EXPECT_LT(line.size(), MaxLoggedReply + 100);
+    EXPECT_EQ(WideToAnsi(line).substr(line.size() - 4), "...)");
+
+    // Every line in the file as it comes, named when finished.
+    TMonitorLogFile log;
+    WideString problem;
+    EXPECT_EQ(log.Finish(when, problem), "");
+    for (int i = 0; i < 3 * MaxShownLogLines; ++i)
+        ASSERT_TRUE(log.Append(u"line " + AnsiToWide(std::to_string(i)), problem));
+    ASSERT_TRUE(log.Append(u"two\nparts", problem));
+    const std::string first = log.Finish(when, problem);
+    EXPECT_EQ(problem, u"");
+    EXPECT_EQ(first, (home.Home() / "log" / "08-12-2026 (14-05-09)monitor.txt").string());
+    const std::string text = Text(first);
+    EXPECT_EQ(text.rfind("line 0\r\nline 1\r\n", 0), 0u);
+    EXPECT_NE(text.find("line " + std::to_string(3 * MaxShownLogLines - 1) + "\r\ntwo\r\nparts\r\n"),
+              std::string::npos);
+    // The next log of the same second gets a name of its own; nothing is
+    // left under a working name.
+    ASSERT_TRUE(log.Append(u"again", problem));
+    EXPECT_EQ(log.Finish(when, problem),
+              (home.Home() / "log" / "08-12-2026 (14-05-09)monitor 2.txt").string());
+    EXPECT_EQ(Text(first), text);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home.Home() / "log"))
+        ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST(NetworkSetup, SizesAndPlacesFromTheFileStayOnTheScreen)
+{
+    const TWindowPlace current{100, 50, 824, 600};
+    const struct {
+        const char *Width, *Height, *Left, *Top;
+        TWindowPlace Expect;
+    } cases[] = {
+        {"", "", "", "", {100, 50, 824, 600}},
+        {"900", "700", "10", "20", {10, 20, 900, 700}},
+        // More than 6 GB of window, and a negative height.
+        {"2147483647", "-5", "", "", {0, 50, 1280, 300}},
+        {"99999999999", "abc", "-99999", "99999", {0, 424, 824, 600}},
+        {"1000", "800", "900", "900", {280, 224, 1000, 800}},
+        {"10", "10", "-1", "-1", {0, 0, 400, 300}},
+        {" 900", "0x300", "+5", "", {5, 50, 824, 600}},
+    };
+    for (const auto& c : cases) {
+        TNetworkSetup setup;
+        setup.Width = c.Width;
+        setup.Height = c.Height;
+        setup.Left = c.Left;
+        setup.Top = c.Top;
+        const TWindowPlace place = PlaceWithinScreen(setup, current, 1280, 1024, 400, 300);
+        EXPECT_EQ(place.Left, c.Expect.Left) << c.Width << " " << c.Height << " " << c.Left << " " << c.Top;
+        EXPECT_EQ(place.Top, c.Expect.Top) << c.Width << " " << c.Height << " " << c.Left << " " << c.Top;
+        EXPECT_EQ(place.Width, c.Expect.Width) << c.Width << " " << c.Height;
+        EXPECT_EQ(place.Height, c.Expect.Height) << c.Width << " " << c.Height;
+    }
+    // A screen smaller than the smallest window: the screen.
+    TNetworkSetup tiny;
+    tiny.Width = "5000";
+    const TWindowPlace small = PlaceWithinScreen(tiny, current, 320, 200, 400, 300);
+    EXPECT_EQ(small.Width, 320);
+    EXPECT_EQ(small.Height, 200);
+    EXPECT_EQ(small.Left, 0);
+    EXPECT_EQ(small.Top, 0);
 }
 
 TEST(WarningMail, SettingsAreCheckedBeforeAnythingIsSent)
@@ -332,6 +428,8 @@ protected:
     void SetUp() override
     {
         PrinterWindowsTest::SetUp();
+        // The program's wait: the window goes on while a printer is asked.
+        PrinterLink.UseEventLoopWait();
         PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 3000;
         Monitor = new TFormNetwork(nullptr);
         FormNetwork = Monitor;
@@ -355,6 +453,14 @@ protected:
         return tile;
     }
     std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    // A picture of the window as it shows now, in the tests' output folder.
+    void Shoot(const char* name)
+    {
+        testsupport::PumpFor(std::chrono::milliseconds(100));
+        const QPixmap picture = WidgetOf(Monitor->Handle())->grab();
+        EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string())))
+            << name;
+    }
     void Tick(bool on, TUniCheckBox* box) { box->SetCheckedState(on); }
     void MailSettings(int port)
     {
@@ -381,9 +487,8 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     AddFavourite("Line 3", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
     std::string cert, key;
     ASSERT_TRUE(testsupport::MakeTestCertificate(Home->Root / "tls", cert, key));
-    testsupport::MailServer mail(
-        Home->Root / "mail",
-        {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--auth-required"});
+    testsupport::MailServer mail(Home->Root / "mail", {"--starttls", cert, key, "--user", "monitor",
+                                                       "--password", "secret", "--auth-required"});
     ASSERT_TRUE(mail.Started()) << mail.Errors();
     Monitor->_SmtpClient->SetTlsCAFile(cert);
     MailSettings(mail.Port());
@@ -525,9 +630,7 @@ TEST_F(NetworkMonitorWindow, BadValuesAreUnknownAndTheCycleGoesOn)
     EXPECT_EQ(c->ShownLed(), TFrameNetworkPrinter::LedGood);
     EXPECT_EQ(c->_GaugeLevelBar1->GetPosition(), 50);
     const std::string log = Log();
-    EXPECT_NE(log.find(Stamp +
-                       " [A] - READ_FOIL_LENGTH is 0, so the share of foil left is unknown; the value is "
-                       "unknown."),
+    EXPECT_NE(log.find(Stamp + " [A] - READ_FOIL_LENGTH is 0, so the share of foil left is unknown.\r\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find(Stamp + " [B] - READ_LED_STATUS \"on fire\" is not a number; the value is unknown."),
@@ -545,22 +648,156 @@ TEST_F(NetworkMonitorWindow, BadValuesAreUnknownAndTheCycleGoesOn)
     EXPECT_EQ(a->_GaugeLevelBar1->GetPosition(), 100);
 }
 
-TEST_F(NetworkMonitorWindow, StopTakesEffectAtTheNextPrinter)
+TEST_F(NetworkMonitorWindow, AWaitLeavesTheWindowAnsweringAndStopEndsThePollWithinTheExchange)
 {
-    testsupport::PrinterSim first, second, third;
-    Watch("1", first);
+    // The first printer answers 3 s late (past the link's time-out it would
+    // be 3 s more); the others at once.
+    testsupport::PrinterSim slow(testsupport::PrinterSimOptions::ForClass(1).WithRule("READ_* late 3000"));
+    testsupport::PrinterSim second, third;
+    Watch("Slow", slow);
     Watch("2", second);
     Watch("3", third);
-    Tile(10, 10, "1");
+    TFrameNetworkPrinter* waiting = Tile(10, 10, "Slow");
     Tile(150, 10, "2");
     Tile(290, 10, "3");
-    // Pressed while the first printer is asked; the window sees it after that exchange.
-    QTimer::singleShot(0, [this] { Monitor->ToolButtonDisconnect->Click(); });
+    bool answered = false, busyMeanwhile = false;
+    size_t askedMeanwhile = 0;
+    QTimer::singleShot(0, [&] {
+        // The window goes on while the first printer is asked: its events
+        // run, and what a click there would start again does nothing.
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return slow.Requests().size() == 1; }));
+        answered = true;
+        busyMeanwhile = Monitor->Busy() && PrinterLink.Exchanging();
+        Monitor->ToolButtonConnectClick(Monitor);
+        Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 60);
+        AnsiString reply;
+        EXPECT_FALSE(PrinterLink.SendAndLookForReply("READ_PRINTER_TYPE", reply));
+        askedMeanwhile = slow.Requests().size() + second.Requests().size();
+        Monitor->ToolButtonDisconnect->Click();
+    });
     Monitor->ToolButtonConnect->Click();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(askedMeanwhile, 1u);
     EXPECT_FALSE(Monitor->MonitorRunning());
-    EXPECT_EQ(first.Requests().size(), 1u);
+    EXPECT_FALSE(PrinterLink.Exchanging());
+    // Stopped within the exchange that waited: no other printer was asked,
+    // and the stopped one was neither heard nor found wanting.
+    EXPECT_EQ(slow.Requests().size(), 1u);
     EXPECT_EQ(second.Requests().size(), 0u);
     EXPECT_EQ(third.Requests().size(), 0u);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("[Slow]"), std::string::npos) << log;
+    EXPECT_EQ(waiting->ShownLed(), TFrameNetworkPrinter::LedNoContact);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(NetworkMonitorWindow, ATileWithoutContactShowsNoOldReadings)
+{
+    testsupport::PrinterSim sim;
+    Watch("Line", sim);
+    TFrameNetworkPrinter* tile = Tile(10, 10, "Line");
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    EXPECT_EQ(tile->_LabelPrinter->GetCaption(), u"Zelt 64e");
+    EXPECT_TRUE(tile->_GaugeLevelBar1->GetVisible());
+    // Then the printer closes every connection without a word.
+    sim.Misbehave("* close");
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    EXPECT_EQ(tile->ShownLed(), TFrameNetworkPrinter::LedNoContact);
+    for (TUniLabel* reading : {tile->_LabelPrinter, tile->_LabelPrintCount, tile->_LabelLabel})
+        EXPECT_EQ(reading->GetCaption(), u"-----");
+    EXPECT_FALSE(tile->_GaugeLevelBar1->GetVisible());
+    Shoot("network-monitor-tile-without-contact.png");
+}
+
+TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
+{
+    // The main window warns of an internal font this computer lacks whenever
+    // a printer is chosen.
+    struct TFontWarningHost : TRecordingHost {
+        void ApplyInternalFonts() override
+        {
+            TComboBox box(nullptr);
+            FillSlotFontBox(&box);
+            SelectSlotFont("No Such Font", &box, 4);
+        }
+    } host;
+    SetPrinterCommandHost(&host);
+    testsupport::PrinterSim sim, odd;
+    Watch("Line", sim);
+    Watch("Odd", odd, "Mystery 9000");
+    TFrameNetworkPrinter* line = Tile(10, 10, "Line");
+    Tile(150, 10, "Odd");
+    Boxes.clear();
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    Shoot("network-monitor-font-warning-in-log.png");
+    const std::string log = Log();
+    EXPECT_NE(log.find(Stamp + " [Line] - No Such Font : Font not found on system. Position 4"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" [Odd] - "), std::string::npos) << log;
+    EXPECT_EQ(line->ShownLed(), TFrameNetworkPrinter::LedGood);
+    // Outside a poll the boxes are shown again.
+    SelectPrinter("Line");
+    EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
+{
+    testsupport::PrinterSim flood;
+    // A reply of about 1 MB: one bounded line.
+    flood.Set("LABEL_TITLE", std::string(1000000, 'L'));
+    Watch("Flood", flood);
+    Tile(10, 10, "Flood");
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    const std::string once = Log();
+    EXPECT_LT(once.size(), 3 * MaxLoggedReply) << once.size();
+    for (int i = 0; i < MaxShownLogLines + 50; ++i)
+        Monitor->AddLogLine(u"line " + AnsiToWide(std::to_string(i)));
+    EXPECT_EQ(Monitor->_Memo1->GetLines()->GetCount(), MaxShownLogLines);
+    EXPECT_EQ(WideToAnsi(Monitor->_Memo1->GetLines()->Get(MaxShownLogLines - 1)),
+              "line " + std::to_string(MaxShownLogLines + 49));
+    Monitor->Hide();
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    const std::string file = Text(Monitor->LastLogPath);
+    EXPECT_NE(file.find("Monitor Started"), std::string::npos);
+    EXPECT_NE(file.find("\r\nline 0\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\nline " + std::to_string(MaxShownLogLines + 49) + "\r\n"), std::string::npos);
+}
+
+TEST_F(NetworkMonitorWindow, AbsurdSizesInNetworkIniKeepTheWindowOnTheScreen)
+{
+    std::ofstream(Home->Home() / "Network.ini")
+        << "[Screen]\r\nWidth=2147483647\r\nHeight=-5\r\nLeft=-99999\r\nTop=99999\r\n"
+           "[Printer 0]\r\nAllocated=TRUE\r\nX=2147483647\r\nY=-2147483647\r\nFavourite=A\r\n";
+    Monitor->ToolButtonOpenNetworkClick(Monitor);
+    EXPECT_LE(Monitor->GetWidth(), Screen->Width());
+    EXPECT_GT(Monitor->GetHeight(), 0);
+    EXPECT_LE(Monitor->GetHeight(), Screen->Height());
+    EXPECT_GE(Monitor->GetLeft(), 0);
+    EXPECT_GE(Monitor->GetTop(), 0);
+    EXPECT_LE(Monitor->GetLeft() + Monitor->GetWidth(), Screen->Width());
+    EXPECT_LE(Monitor->GetTop() + Monitor->GetHeight(), Screen->Height())
+        << Monitor->GetTop() << " + " << Monitor->GetHeight();
+    ASSERT_NE(Monitor->PrinterTiles[0], nullptr);
+    EXPECT_GE(Monitor->PrinterTiles[0]->GetTop(), 0);
+    EXPECT_LE(Monitor->_Panel1->GetWidth(), 10000);
+}
+
+TEST_F(NetworkMonitorWindow, ARefusedTestMailSaysWhy)
+{
+    MailSettings(ClosedLoopbackPort());
+    Boxes.clear();
+    Monitor->ButtonTestEmailClick(Monitor);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("The test e-mail was not sent: ", 0), 0u) << Boxes[0];
+    EXPECT_GT(Boxes[0].size(), std::string("The test e-mail was not sent: ").size() + 5) << Boxes[0];
 }
 
 TEST_F(NetworkMonitorWindow, ACycleLongerThanTheIntervalQueuesNoSecondOne)
@@ -695,8 +932,9 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
         EXPECT_EQ(Monitor->PrinterTiles[size_t(slot)], nullptr);
     EXPECT_EQ(Monitor->_RadioGroupUpdateTime->GetItemIndex(), 3);
     EXPECT_TRUE(Monitor->CheckBoxOffline->IsChecked());
-    EXPECT_EQ(Monitor->GetLeft(), 37);
-    EXPECT_EQ(Monitor->GetTop(), 41);
+    // Where the screen holds the window there.
+    EXPECT_EQ(Monitor->GetLeft(), std::clamp(37, 0, std::max(0, Screen->Width() - Monitor->GetWidth())));
+    EXPECT_EQ(Monitor->GetTop(), std::clamp(41, 0, std::max(0, Screen->Height() - Monitor->GetHeight())));
     EXPECT_EQ(Monitor->SelectedTile, nullptr);
 
     // Showing the window again reloads a saved layout but keeps an unsaved one.
@@ -720,7 +958,8 @@ TEST_F(NetworkMonitorWindow, The33rdPrinterIsRefusedAndArrangingFillsRows)
     Boxes.clear();
     EXPECT_EQ(Monitor->AddPrinterTile(0, 0, "Extra"), nullptr);
     Monitor->ToolButtonAddPrinterClick(Monitor);
-    EXPECT_EQ(Boxes, (std::vector<std::string>{"Maximum printers = 32", "Maximum printers = 32"}));
+    const std::string full = "No more printers can be added: the monitor watches at most 32.";
+    EXPECT_EQ(Boxes, (std::vector<std::string>{full, full}));
     EXPECT_EQ(Monitor->PrinterTileCount, MaxPrinterTiles);
 
     // Arranged in slot order, row by row, inside the background.
@@ -743,6 +982,16 @@ TEST_F(NetworkMonitorWindow, The33rdPrinterIsRefusedAndArrangingFillsRows)
         }
     }
     EXPECT_GT(rows, 1);
+    // Rows beyond the page are reached by scrolling: the background reaches
+    // past the last tile and the page's scroll range covers it.
+    TFrameNetworkPrinter* last = Monitor->PrinterTiles[MaxPrinterTiles - 1];
+    EXPECT_GE(Monitor->_Panel1->GetHeight(), last->GetTop() + last->GetHeight());
+    Shoot("network-monitor-32-arranged.png");
+    if (Monitor->_Panel1->GetHeight() > Monitor->_ScrollBoxNetwork->GetClientHeight()) {
+        Monitor->_ScrollBoxNetwork->ScrollInView(last);
+        EXPECT_LT(Monitor->_Panel1->GetTop(), 0);
+        Shoot("network-monitor-32-arranged-scrolled.png");
+    }
 }
 
 TEST_F(NetworkMonitorWindow, TilesAreDraggedByTheirTitleAndStayInside)

@@ -3,15 +3,15 @@
 // test and wired as the program wires them, message boxes answered and
 // recorded, a host that writes a label for printing, and a way to act inside
 // a modal window.
-#include "link/Favourites.h"
-#include "link/Login.h"
-#include "link/PrinterLink.h"
-#include "link/PrinterSelection.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterCommands.h"
+#include "link/Favourites.h"
+#include "link/Login.h"
+#include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/os/SerialPorts.h"
@@ -115,8 +115,12 @@ protected:
         FavouriteList.Items.clear();
         SavedControls = PrinterLink.Controls;
         SavedMessages = PrinterLink.Messages;
-        // As the main window does at start-up.
+        // As the main window does at start-up, but the link blocks while it
+        // waits: these tests run their steps from timers, which the
+        // program's wait would run inside the exchange they wait for. The
+        // monitor's tests use the program's wait.
         InstallPrinterCommands(nullptr, &Host, nullptr);
+        PrinterLink.SetPoll(SystemPoll);
         Communications = FormCommunications;
         Favourites = FormFavourites;
         Security = FormSecurity;

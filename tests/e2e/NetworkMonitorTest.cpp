@@ -100,6 +100,22 @@ protected:
         Pause(200);
     }
     void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
+    // The log the monitor left in the data folder once its window closed.
+    std::optional<std::filesystem::path> FinishedLog()
+    {
+        std::optional<std::filesystem::path> log;
+        WaitUntil(
+            [&] {
+                if (!std::filesystem::exists(Home.Home() / "log"))
+                    return false;
+                for (const auto& entry : std::filesystem::directory_iterator(Home.Home() / "log"))
+                    if (entry.path().string().find("(open)") == std::string::npos)
+                        log = entry.path();
+                return log.has_value();
+            },
+            10000);
+        return log;
+    }
     std::vector<QPoint> Tiles() { return TileCorners(X.Grab(Monitor)); }
     // The favourites window from a tile's LED button; the row chosen there.
     void ChooseFavourite(QPoint tile, std::pair<int, int> row, const char* shot = nullptr)
@@ -198,22 +214,56 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
     // Closing the window keeps its log.
     X.Close(Monitor);
     ASSERT_TRUE(X.WaitUntilGone(Monitor, 10000)) << "the monitor did not close";
-    std::optional<std::filesystem::path> log;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (!std::filesystem::exists(Home.Home() / "log"))
-                return false;
-            for (const auto& entry : std::filesystem::directory_iterator(Home.Home() / "log"))
-                log = entry.path();
-            return log.has_value();
-        },
-        10000))
-        << "no log in the data folder's log folder";
+    const std::optional<std::filesystem::path> log = FinishedLog();
+    ASSERT_TRUE(log.has_value()) << "no log in the data folder's log folder";
     const std::string text = e2e::Bytes(*log);
     EXPECT_NE(text.find("Monitor Started"), std::string::npos) << text;
     EXPECT_NE(text.find("[Line A] - (READ_PRINTER_TYPE=Zelt 64e"), std::string::npos) << text;
     EXPECT_NE(text.find("[Line B] - (READ_PRINTER_TYPE=Zelt 64e"), std::string::npos) << text;
     EXPECT_NE(text.find("Monitor Stopped"), std::string::npos) << text;
+}
+
+// A printer that answers late: while the monitor waits for it, the window
+// goes on (a click on the log page is answered), and "Stop monitor" ends the
+// poll within that exchange: the late printer is neither heard nor reported
+// as silent, and the next printer is never asked.
+TEST_F(NetworkMonitor, ALatePrinterLeavesTheWindowAnsweringAndStopEndsThePoll)
+{
+    // Later than the favourite's time-out of five seconds: a window that
+    // froze for the exchange would log the printer as silent.
+    SimA.Misbehave("READ_* late 20000");
+    std::ofstream(Home.Home() / "Network.ini")
+        << "[Network]\r\nTimeout=1\r\n[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=10\r\nFavourite=Line A\r\n"
+           "[Printer 1]\r\nAllocated=TRUE\r\nX=160\r\nY=10\r\nFavourite=Line B\r\n";
+    for (int attempt = 0; attempt < 3 && !Monitor; ++attempt) {
+        Click(Window, ToolButtonNetwork);
+        Monitor = X.WaitForWindow(MonitorTitle, 10000);
+    }
+    ASSERT_NE(Monitor, 0u) << "\"Net\" opened no monitor";
+    ASSERT_TRUE(WaitUntil([&] { return Tiles().size() == 2; }, 10000)) << "the stored tiles did not show";
+    const QImage before = X.Grab(Monitor);
+
+    Click(Monitor, StartButton);
+    ASSERT_TRUE(SimA.WaitForRequests(1, std::chrono::milliseconds(20000)))
+        << "the late printer was not asked";
+    // Waiting for its answer, the window takes a click on the log page.
+    Click(Monitor, LogTab);
+    EXPECT_TRUE(WaitUntil([&] { return X.Grab(Monitor) != before; }, 10000)) << "the window did not answer";
+    Shot(Monitor, "network-monitor-waiting-log-page.png");
+    Click(Monitor, StopButton);
+    Pause(500);
+    Shot(Monitor, "network-monitor-stopped-while-waiting.png");
+
+    X.Close(Monitor);
+    ASSERT_TRUE(X.WaitUntilGone(Monitor, 30000)) << "the monitor did not close";
+    const std::optional<std::filesystem::path> log = FinishedLog();
+    ASSERT_TRUE(log.has_value()) << "no log in the data folder's log folder";
+    const std::string text = e2e::Bytes(*log);
+    EXPECT_NE(text.find("Monitor Started"), std::string::npos) << text;
+    EXPECT_NE(text.find("Monitor Stopped"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Line A]"), std::string::npos) << text;
+    EXPECT_EQ(SimA.Requests().size(), 1u);
+    EXPECT_EQ(SimB.Requests().size(), 0u);
 }
 
 } // namespace

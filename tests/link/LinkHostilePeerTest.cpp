@@ -207,6 +207,31 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ClosedWithoutAnswer", 3, Answer().Close(), true, true, "", "", 0}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
 
+// A network printer announces 10 MB and sends 500 bytes a second: the link
+// gives up near its time-out, not after hours (a floor of a serial line's
+// speed would take every byte the peer trickles here). A serial line keeps
+// the allowance of its configured speed.
+TEST_F(HostileLinkTest, ATrickleOverTcpEndsNearTheTimeOutWhateverLengthItAnnounces)
+{
+    PrinterModelClass = 1;
+    const std::string trickled(20000, 't');
+    Start(HostilePeer::Tcp, Answer().Send("^R.CS9999999").Trickle(trickled, 2ms));
+    AnsiString reply;
+    EXPECT_FALSE(Send(Version, reply));
+    EXPECT_EQ(Link.ByteAllowanceUs, TPrinterLink::NetworkByteAllowanceUs);
+    EXPECT_LT(reply.size(), trickled.size() / 4) << reply.size() << " bytes were waited for";
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].rfind(Incomplete, 0), 0u) << Messages.Shown[0];
+    Peer.reset();
+
+    Settings.Baud = "9600";
+    Start(HostilePeer::Pty, Answer().Send("~1000002OK"));
+    PrinterModelClass = 0;
+    EXPECT_TRUE(Send(Version, reply));
+    EXPECT_EQ(Link.ByteAllowanceUs, TPrinterLink::SerialByteAllowanceUs(9600));
+    static_assert(TPrinterLink::NetworkByteAllowanceUs * 20000 <= 1000000);
+}
+
 // A printer that stops taking bytes in the middle of a command.
 TEST_F(HostileLinkTest, ASendThatStallsSaysSo)
 {

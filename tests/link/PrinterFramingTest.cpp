@@ -89,11 +89,36 @@ TEST(CommsLog, SecretsAreMaskedAndTheLengthKept)
          "SET_USER\r\nNAME_CRC=*\r\nPASSWORD_CRC=*\r\nACCESS_LEVEL=3\r\nSET_USER\r\nNAME_CRC=**\r\n"},
         {"SET_PASSWORD ", "SET_PASSWORD "},
         {"READ_PRINTER_VERSION", "READ_PRINTER_VERSION"},
+        // Keys within a masked value, and again on the next line.
+        {"PASSWORD=a PASSWORD=b\r\nPASSWORD=cd", "PASSWORD=************\r\nPASSWORD=**"},
+        {"PASSWORD=PASSWORD=", "PASSWORD=*********"},
+        {"SET_PASSWORD PASSWORD=x\nNAME_CRC=7", "SET_PASSWORD **********\nNAME_CRC=*"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MaskSecrets(c.text), c.masked) << c.text;
         EXPECT_EQ(MaskSecrets(c.text).size(), c.text.size());
     }
+}
+
+// A reply of "PASSWORD=" repeated to the largest a printer may send: every
+// byte after the first key is masked, in time that grows with the reply (a
+// search from each key to the end of its line would take most of an hour).
+TEST(CommsLog, TenMegabytesOfKeysAreMaskedInOnePass)
+{
+    AnsiString reply;
+    while (reply.size() < 10u * 1000 * 1000)
+        reply += "PASSWORD=";
+    const AnsiString masked = MaskReply("READ_PRINTER_TYPE", reply);
+    ASSERT_EQ(masked.size(), reply.size());
+    EXPECT_EQ(masked.substr(0, 9), "PASSWORD=");
+    EXPECT_EQ(masked.find_first_not_of('*', 9), AnsiString::npos);
+    // Line by line: each line's first key opens its mask.
+    AnsiString lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += "PASSWORD=PASSWORD=\r\n";
+    const AnsiString maskedLines = MaskSecrets(lines);
+    EXPECT_EQ(maskedLines.substr(0, 40), "PASSWORD=*********\r\nPASSWORD=*********\r\n");
+    EXPECT_EQ(maskedLines.size(), lines.size());
 }
 
 TEST(CommsLog, AppendsRecordsToAPrivateFile)

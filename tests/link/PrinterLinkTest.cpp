@@ -228,8 +228,17 @@ TEST_F(LinkTest, CountdownShowsTheSecondsLeft)
     Link.SerialTimeout = 5000;
     AnsiString reply;
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
-    EXPECT_EQ(Display.Countdown, (std::vector<int>{4, 3, 2, 1, 0, 0}));
+    // Each second once; the count-down already at 0 is not told again at the end.
+    EXPECT_EQ(Display.Countdown, (std::vector<int>{4, 3, 2, 1, 0}));
     EXPECT_FALSE(Display.Busy);
+    // Displays are told of changes only: a second exchange that waits no
+    // second repaints nothing that shows the same.
+    Display.Countdown.clear();
+    Display.Progress.clear();
+    Link.SerialTimeout = 400;
+    EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+    EXPECT_TRUE(Display.Countdown.empty());
+    EXPECT_TRUE(Display.Progress.empty());
 }
 
 TEST_F(LinkTest, AReplyThatArrivesLateIsStillRead)

@@ -1,8 +1,14 @@
 #include "platform/gui/stdctrls/Edit.h"
 
+#include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/windows/WindowObject.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -283,6 +289,12 @@ std::vector<AnsiString> SplitLines(const AnsiString& text)
     }
 }
 
+// The text widget of a memo that has its window.
+QPlainTextEdit* MemoWidget(const TCustomMemo* Memo)
+{
+    return Memo->HandleAllocated() ? qobject_cast<QPlainTextEdit*>(WidgetOf(Memo->WindowHandle())) : nullptr;
+}
+
 // Count as the class library's memo lines count: a last empty line is not one.
 int VisibleCount(const std::vector<AnsiString>& lines)
 {
@@ -324,6 +336,11 @@ AnsiString TMemoStrings::Get(int Index) const
 
 int TMemoStrings::GetCount() const
 {
+    // The window's own lines, counted without reading its text back.
+    if (const QPlainTextEdit* edit = MemoWidget(Memo)) {
+        const QTextDocument* document = edit->document();
+        return document->blockCount() - (document->lastBlock().text().isEmpty() ? 1 : 0);
+    }
     return VisibleCount(SplitLines(Memo->GetText()));
 }
 
@@ -444,6 +461,52 @@ void TMemoStrings::SetUpdateState(bool Updating)
 }
 
 // -------------------------------------------------------------- TCustomMemo
+
+void TCustomMemo::AppendLine(const WideString& Line)
+{
+    if (!HandleAllocated() && GetParent())
+        HandleNeeded();
+    QPlainTextEdit* edit = MemoWidget(this);
+    if (!edit) {
+        Lines->Add(WideToAnsi(Line));
+        return;
+    }
+    const WideString kept = IsWindowUnicode(WindowHandle()) ? Line : AnsiToWide(WideToAnsi(Line));
+    QString text = WideToQString(kept);
+    // Line breaks inside the line become the window's own, as a replaced
+    // selection's do.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    QTextDocument* document = edit->document();
+    if (MaxLines > 0 && document->maximumBlockCount() != MaxLines + 1) {
+        document->setUndoRedoEnabled(false);
+        // One block more than the lines: the empty one after the last break.
+        document->setMaximumBlockCount(MaxLines + 1);
+    }
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    // The line holds only what the window keeps: the check of typed text,
+    // which reads the whole text back, is left out unless a length limit
+    // applies; the change is told as a typed one is.
+    const bool checked = edit->property("EditLimit").isValid();
+    edit->setProperty("SettingText", !checked);
+    // As Add: after a last line that is ended, the line and a break; after
+    // one that is not, a break and the line.
+    cursor.insertText(document->lastBlock().text().isEmpty() ? text + QChar('\n') : QChar('\n') + text);
+    edit->setProperty("SettingText", false);
+    edit->setTextCursor(cursor);
+    if (!checked)
+        Change();
+}
+
+void TCustomMemo::SetMaxLines(int Count)
+{
+    MaxLines = std::max(Count, 0);
+    if (QPlainTextEdit* edit = MemoWidget(this)) {
+        edit->document()->setUndoRedoEnabled(MaxLines == 0);
+        edit->document()->setMaximumBlockCount(MaxLines > 0 ? MaxLines + 1 : 0);
+    }
+}
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), Lines(new TMemoStrings(this))
 {

@@ -126,11 +126,21 @@ public:
     bool WantReturns = true;
     bool WantTabs = false;
 
+    // Adds one line at the end, as Lines' Add does (an 8-bit window keeps
+    // what its code page holds), in time that does not grow with the text:
+    // for logs that only grow. The caret goes to the end.
+    void AppendLine(const WideString& Line);
+    // Keeps at most this many lines for AppendLine: the oldest go as new
+    // ones come, and no undo is kept. 0: no bound.
+    void SetMaxLines(int Count);
+    int GetMaxLines() const { return MaxLines; }
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
     void KeyPress(char& Key) override;
     TMemoStrings* Lines;
+    int MaxLines = 0;
     TAlignment Alignment = taLeftJustify;
     TScrollStyle ScrollBars = ssNone;
     bool WordWrap = true;

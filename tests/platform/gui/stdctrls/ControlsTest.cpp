@@ -4,6 +4,7 @@
 #include "tests/platform/gui/TestDialog.h"
 
 #include "platform/gui/stdctrls/Label.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -126,6 +127,44 @@ TEST_F(ControlsTest, MemoLinesFollowTheTextAndDropATrailingEmptyLine)
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->toPlainText(), "a\nb\nc");
     EXPECT_EQ(texts.back(), "a\r\nb\r\nc");
+}
+
+// A log that only grows: a line added at the end costs the same whatever the
+// memo holds, reads as Add's would, and a bound keeps the latest lines.
+TEST_F(ControlsTest, MemoAppendedLinesReadAsAddedOnesWithinTheirBound)
+{
+    auto* added = new TMemo(Dialog.get());
+    auto* appended = new TMemo(Dialog.get());
+    for (TMemo* memo : {added, appended}) {
+        memo->SetParent(Dialog.get());
+        memo->HandleNeeded();
+    }
+    // Each line added is told as a change.
+    int changes = 0;
+    appended->OnChange = [&](TObject*) { ++changes; };
+    const std::vector<WideString> lines = {u"one", u"", u"two\r\nparts", u"caf\u00e9 \u65e5"};
+    for (const WideString& line : lines) {
+        added->GetLines()->Add(WideToAnsi(line));
+        appended->AppendLine(line);
+    }
+    // An 8-bit window keeps what its code page holds, as Add does.
+    EXPECT_EQ(appended->GetText(), added->GetText());
+    EXPECT_EQ(appended->GetLines()->Count(), added->GetLines()->Count());
+    EXPECT_EQ(appended->GetLines()->Count(), 5);
+    EXPECT_EQ(changes, 4);
+    // After a text whose last line is not ended, the line comes after a break.
+    appended->GetLines()->SetText("a\r\nb");
+    appended->AppendLine(u"c");
+    EXPECT_EQ(appended->GetText(), "a\r\nb\r\nc");
+    EXPECT_EQ(appended->GetLines()->Count(), 3);
+
+    appended->GetLines()->Clear();
+    appended->SetMaxLines(100);
+    for (int i = 0; i < 1000; ++i)
+        appended->AppendLine(AnsiToWide("line " + std::to_string(i)));
+    EXPECT_EQ(appended->GetLines()->Count(), 100);
+    EXPECT_EQ(appended->GetLines()->Strings(0), "line 900");
+    EXPECT_EQ(appended->GetLines()->Strings(99), "line 999");
 }
 
 TEST_F(ControlsTest, RadioGroupItemIndexSetByTheProgramRunsOnClick)

@@ -1,0 +1,1 @@
+varnimo_benchmark(bench_monitor LIBS varnimo_admin varnimo_testsupport varnimo_resources SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/MonitorBench.cpp)

@@ -1,0 +1,91 @@
+// The program's wait: while an exchange waits for a printer, the program's
+// events go on (a timer fires, as a click or a repaint would), a second
+// exchange asked for meanwhile does nothing, and a cancel ends the exchange
+// that waits at once, with no message: against the printer simulator.
+#include "tests/link/LinkTestSupport.h"
+
+#include "tests/support/EventPump.h"
+#include "tests/support/PrinterSim.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+using namespace linktest;
+using testsupport::PrinterSim;
+using testsupport::PrinterSimOptions;
+
+class LinkWaitTest : public ::testing::Test {
+protected:
+    LinkWaitTest()
+    {
+        testsupport::EnsureCoreApplication();
+        Link.Controls = &Settings;
+        Link.Display = &Display;
+        Link.Messages = &Messages;
+        Link.UseEventLoopWait();
+        Link.NetworkTimeout = Link.SerialTimeout = 10000;
+        SavedClass = PrinterModelClass;
+        SavedFavourite = CurrentFavourite;
+        PrinterModelClass = 1;
+        CurrentFavourite = "Line 1";
+    }
+    ~LinkWaitTest() override
+    {
+        PrinterModelClass = SavedClass;
+        CurrentFavourite = SavedFavourite;
+    }
+
+    TPrinterLink Link;
+    TLinkSettings Settings;
+    TRecordingDisplay Display;
+    TRecordingMessages Messages;
+
+private:
+    int SavedClass;
+    AnsiString SavedFavourite;
+};
+
+TEST_F(LinkWaitTest, EventsRunWhileAnExchangeWaitsAndACancelEndsIt)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1).WithRule("READ_* late 8000"));
+    PointAt(Settings, true, sim.Port(), "");
+    int ticks = 0;
+    bool busy = false, refused = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (sim.Requests().empty())
+            return;
+        // The printer has the command and has not answered: the link waits.
+        busy = Link.Exchanging() && Display.Busy;
+        AnsiString other;
+        refused = !Link.SendAndLookForReply("READ_PRINTER_VERSION", other) && other.empty();
+        timer.stop();
+        Link.CancelExchange();
+    });
+    timer.start(20);
+    AnsiString reply;
+    EXPECT_FALSE(Link.SendAndLookForReply("READ_PRINTER_TYPE", reply));
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(reply, "");
+    // Stopped, not failed: nothing to tell, and the link is free again.
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+    EXPECT_FALSE(Link.Exchanging());
+    EXPECT_FALSE(Display.Busy);
+    EXPECT_EQ(sim.Requests().size(), 1u);
+
+    // The next exchange is whole again.
+    sim.Control("clear");
+    EXPECT_TRUE(Link.SendAndLookForReply("READ_PRINTER_TYPE", reply));
+    EXPECT_NE(reply.find("READ_PRINTER_TYPE="), AnsiString::npos);
+    // A cancel between exchanges changes nothing.
+    Link.CancelExchange();
+    EXPECT_TRUE(Link.SendAndLookForReply("READ_PRINTER_TYPE", reply));
+}
+
+} // namespace
