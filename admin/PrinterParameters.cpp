@@ -1,7 +1,6 @@
 #include "admin/PrinterParameters.h"
 
 #include "localisation/MessageTexts.h"
-#include "platform/rtl/CodePageText.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
@@ -156,8 +155,8 @@ std::optional<TFieldRefusal> PlanStep(const TSettingChange& change, TUpdateStep&
     } wipe{fields, change.Setting == TPrinterSetting::Password};
     for (size_t i = 0; i < change.Fields.size(); ++i) {
         const WideString& typed = change.Fields[i];
-        if (!AnsiCodePageHolds(typed))
-            return refuse(i, OutsideCodePageText(name(i), FirstCharacterOutsideAnsiCodePage(typed)));
+        if (const WideString outside = FirstCharacterOutsideCodePage(typed); !outside.empty())
+            return refuse(i, OutsideCodePageText(name(i), outside));
         fields[i] = WideToAnsi(typed);
         if (HasControlCharacter(fields[i]))
             return refuse(i, ControlCharacterText(name(i)));

@@ -1,6 +1,5 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/os/CodePages.h"
-#include "platform/rtl/CodePageText.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +160,7 @@ TEST(Conversions, WhatTheCodePageCannotHoldIsFoundBeforeItBecomesQuestionMarks)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
-        EXPECT_EQ(AnsiCodePageHolds(c.Text), c.Held) << c.Page;
-        EXPECT_EQ(FirstCharacterOutsideAnsiCodePage(c.Text), c.First) << c.Page;
+        EXPECT_EQ(FirstCharacterOutsideCodePage(c.Text), c.First) << c.Page;
         // What it says agrees with what the conversion does.
         EXPECT_EQ(AnsiToWide(WideToAnsi(c.Text)) == c.Text, c.Held) << c.Page;
     }
