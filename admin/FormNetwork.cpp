@@ -6,6 +6,7 @@
 #include "gauges/RegisterGauges.h"
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
+#include "link/LinkWait.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/graphics/SvgImage.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -254,6 +256,10 @@ void TFormNetwork::MarkModified()
 
 void TFormNetwork::FormShow(TObject*)
 {
+    // Stop, the tabs and the log stay in reach while a printer is asked: the
+    // poll's handlers expect a click in the middle of an exchange.
+    if (QWidget* widget = WidgetOf(Handle()))
+        widget->window()->setProperty(InputDuringLinkWaitProperty, true);
     // Drawn when first needed, not while the program starts.
     if (_ImageListNetwork->Count() == 0) {
         AddSvgPictures(_ImageListNetwork, PrinterPictures, std::size(PrinterPictures));

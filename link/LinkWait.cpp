@@ -1,10 +1,14 @@
 #include "link/LinkWait.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <cerrno>
 #include <memory>
@@ -14,6 +18,53 @@ namespace {
 
 // The innermost event-loop wait under way, if any.
 QEventLoop* CurrentWait = nullptr;
+
+// While the link waits, the windows paint and run their timers, but what the
+// user does reaches only a window that asked for it (the network monitor, whose
+// Stop ends the wait). Anywhere else a key or click could open a modal window
+// inside the wait, which then could not end before that window closed, or ask
+// the printer while it is still answering.
+class TInputDuringWait : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!event->spontaneous() || !IsUserInput(event->type()))
+            return false;
+        QWidget* widget = qobject_cast<QWidget*>(receiver);
+        // The window system hands input to a window first, then to its widgets.
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            widget = WidgetOf(window);
+        return !(widget && widget->window()->property(InputDuringLinkWaitProperty).toBool());
+    }
+
+private:
+    static QWidget* WidgetOf(const QWindow* window)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window)
+                return widget;
+        return nullptr;
+    }
+
+    static bool IsUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -59,7 +110,10 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs)
 
     QEventLoop* outer = CurrentWait;
     CurrentWait = &loop;
+    TInputDuringWait input;
+    application->installEventFilter(&input);
     loop.exec();
+    application->removeEventFilter(&input);
     CurrentWait = outer;
     return count > 0 ? SystemPoll(fds, count, 0) : 0;
 }

@@ -15,6 +15,10 @@ int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs);
 // nested event loop). On any thread but the application's, and without an
 // application, it is SystemPoll.
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs);
+// A window whose top-level widget carries this property set to true takes
+// the user's keys and clicks while the link waits (its handlers must expect
+// that); every other window paints but lets them pass by until the wait ends.
+inline constexpr const char* InputDuringLinkWaitProperty = "inputDuringLinkWait";
 // Ends the event-loop wait under way at once; it returns 0, as a wait whose
 // time ran out. Nothing happens when none is under way.
 void InterruptLinkWait();

@@ -163,9 +163,15 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
     ASSERT_NE(postview, 0u) << "F6 opened no post-view window";
     Pause(500);
     Shot(postview, "postview-opened.png");
+    // A click that came while an exchange still waited did nothing (the link
+    // takes one at a time): it is made again until the printer is asked.
     const size_t before = Sim.Requests().size();
-    Click(postview, GetQuarterPostview);
-    ASSERT_TRUE(Sim.WaitForRequests(before + 1)) << "Get 1:4 postview asked the printer nothing";
+    bool asked = false;
+    for (int attempt = 0; attempt < 10 && !asked; ++attempt) {
+        Click(postview, GetQuarterPostview);
+        asked = Sim.WaitForRequests(before + 1, std::chrono::milliseconds(2000));
+    }
+    ASSERT_TRUE(asked) << "Get 1:4 postview asked the printer nothing";
     EXPECT_EQ(Sim.Requests().back().Body, "READ_POSTVIEW_4TO1");
     std::optional<TQuarterPicture> picture;
     ASSERT_TRUE(WaitUntil(
