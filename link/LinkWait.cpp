@@ -34,8 +34,19 @@ public:
         // The window system hands input to a window first, then to its widgets.
         if (auto* window = qobject_cast<QWindow*>(receiver))
             widget = WidgetOf(window);
-        return !(widget && widget->window()->property(InputDuringLinkWaitProperty).toBool());
+        if (!widget)
+            return true;
+        QWidget* window = widget->window();
+        // A box that came up during the wait must be answerable: the wait ends
+        // only after it closes.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != ModalAtStart && window == modal)
+            return false;
+        return !window->property(InputDuringLinkWaitProperty).toBool();
     }
+
+    // The modal window that was up when the wait began, whose input waits too.
+    QWidget* ModalAtStart = QApplication::activeModalWidget();
 
 private:
     static QWidget* WidgetOf(const QWindow* window)
