@@ -121,10 +121,14 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs)
 
     QEventLoop* outer = CurrentWait;
     CurrentWait = &loop;
-    TInputDuringWait input;
-    application->installEventFilter(&input);
+    // Without windows (a core application) there is no input to hold back.
+    std::unique_ptr<TInputDuringWait> input;
+    if (qobject_cast<QApplication*>(application)) {
+        input = std::make_unique<TInputDuringWait>();
+        application->installEventFilter(input.get());
+    }
     loop.exec();
-    application->removeEventFilter(&input);
+    input.reset();
     CurrentWait = outer;
     return count > 0 ? SystemPoll(fds, count, 0) : 0;
 }
