@@ -134,8 +134,7 @@ void TFormFontManagement::ButtonDeleteClick(TObject*)
     if (PrinterModelClass != 1)
         return;
     // One click would erase every font the printer holds.
-    if (LabelAskYesNo(u"Delete every font the printer holds? Labels that use them print without them until "
-                      u"they are loaded again.") != mrYes)
+    if (LabelAskYesNo(MessageText(TextDeleteAllFonts)) != mrYes)
         return;
     AnsiString reply;
     Link->SendNoReply(FontDeleteCommand, reply);
@@ -161,8 +160,7 @@ bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiStr
         return true;
     AnsiString command;
     if (!BuildFontDownloadCommand(fontName, font, command)) {
-        LabelShowMessage(u"The font \"" + fileName + u"\" is not sent: its font name \"" +
-                         AnsiToWide(fontName) + u"\" is empty or holds control characters.");
+        LabelShowMessage(MessageText(TextFontNameUnusable, {fileName, AnsiToWide(fontName)}));
         return false;
     }
     AnsiString reply;
@@ -199,9 +197,7 @@ void TFormFontManagement::ButtonDefaultFontsClick(TObject*)
     // The files come into the data folder when first asked for; one the
     // user has put there instead is kept.
     if (InstallDefaultFontFiles(ShippedFonts) < 0)
-        LabelShowMessage(
-            u"The default font files cannot all be put into the folder \"internal fonts\" of the "
-            u"data folder.");
+        LabelShowMessage(MessageText(TextDefaultFontsNotInstalled));
     for (int slot = 0; slot < DefaultFontSlots; ++slot)
         TakeFontFile(slot, AnsiToWide(Utf8ToAnsi(NativePath(DefaultFontFile(slot)))), true);
 }

@@ -8,6 +8,7 @@
 #include "label/Preferences.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Clipboard.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -127,8 +128,7 @@ bool TFormPostview::ShowReadBack(const AnsiString& reply, int tag)
     PostviewToBitmap(picture, &bitmap, false);
     const QByteArray file = bitmap.SaveToMemory();
     if (!ReplaceFileContents(PostviewTempPath(), file.constData(), size_t(file.size())))
-        LabelShowMessage(u"The post-view picture could not be kept in \"" +
-                         AnsiToWide(Utf8ToAnsi(PostviewTempPath())) + u"\"; it is shown all the same.");
+        LabelShowMessage(MessageText(TextPostviewNotKept, {AnsiToWide(Utf8ToAnsi(PostviewTempPath()))}));
     PostviewToBitmap(picture, &bitmap, true);
     _ImagePicture->GetPicture()->SetGraphic(&bitmap);
     FitPicture();
@@ -171,15 +171,15 @@ bool TFormPostview::OpenPicture(const WideString& fileName)
     std::string bytes;
     try {
         if (!ReadWholeFile(NativePathFromWide(fileName), bytes))
-            throw Exception("The file cannot be read.");
+            throw Exception(WideToAnsi(MessageText(TextFileUnreadable)));
         std::unique_ptr<TGraphic> graphic =
             TPicture::GraphicForExtension(WideToAnsi(extension.empty() ? extension : extension.substr(1)));
         graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         if (graphic->Empty())
-            throw Exception("It holds no picture.");
+            throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
         _ImagePicture->GetPicture()->SetGraphic(graphic.get());
     } catch (const Exception& error) {
-        LabelShowMessage(u"The picture \"" + fileName + u"\" cannot be opened: " + AnsiToWide(error.Message));
+        LabelShowMessage(MessageText(TextPictureNotShown, {fileName, AnsiToWide(error.Message)}));
         return false;
     }
     FitPicture();
@@ -196,7 +196,7 @@ bool TFormPostview::SavePicture(const WideString& fileName)
 {
     TGraphic* graphic = _ImagePicture->GetPicture()->GetGraphic();
     if (!graphic || graphic->Empty()) {
-        LabelShowMessage(u"There is no picture to save.");
+        LabelShowMessage(MessageText(TextNoPictureToSave));
         return false;
     }
     // Whatever the picture came from, it is saved as a bitmap under a name
@@ -207,7 +207,7 @@ bool TFormPostview::SavePicture(const WideString& fileName)
     bitmap.SetImage(graphic->ToQImage());
     const QByteArray file = bitmap.SaveToMemory();
     if (!ReplaceFileContents(NativePathFromWide(name), file.constData(), size_t(file.size()))) {
-        LabelShowMessage(u"The picture cannot be saved as \"" + name + u"\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
         return false;
     }
     return true;

@@ -113,16 +113,16 @@ WideString UsersProblem(const std::vector<TUserEntry>& users)
     if (!HasManager(users))
         return MessageTexts[TextManagerRequired];
     if (users.empty())
-        return u"No users entered";
+        return MessageText(TextNoUsersEntered);
     for (const TUserEntry& user : users) {
         if (user.Name.empty())
-            return u"All users must have names";
+            return MessageText(TextUsersNeedNames);
         if (HasControlCharacter(user.Name))
-            return u"User names cannot hold control characters";
+            return MessageText(TextUserNameControlCharacters);
         if (!user.Stored && user.Password.empty())
-            return u"All users must have passwords";
+            return MessageText(TextUsersNeedPasswords);
         if (user.Password != user.PasswordAgain)
-            return u"All passwords must be entered twice";
+            return MessageText(TextPasswordsTwice);
     }
     return {};
 }

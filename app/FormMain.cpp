@@ -111,8 +111,7 @@ bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
     fileName = WideToAnsi(chosen);
     if (AnsiToWide(fileName) == chosen)
         return true;
-    LabelShowMessage(u"The file name \"" + chosen +
-                     u"\" has characters that label file names cannot hold. Please choose another name.");
+    LabelShowMessage(MessageText(TextBadLabelFileName, {chosen}));
     return false;
 }
 
@@ -461,7 +460,7 @@ void TFormMain::FormCreate(TObject*)
 {
     TTraceScope trace("FormMain Create");
     if (AnsiUpperCase(ProgramVersion).find("BETA") != AnsiString::npos)
-        LabelShowMessage(u"This is a BETA version, not for release!");
+        LabelShowMessage(MessageText(TextBetaVersion));
     ProgressBar = new TProgressBar(this);
     ProgressBar->SetParent(_StatusBarMainPageStatus);
     ProgressBar->SetWidth(300);
@@ -1038,8 +1037,7 @@ void TFormMain::ToolButtonPasteClick(TObject*)
     const TPoint mouse = label->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
     PlacePastedObjects(label, mouse.X, mouse.Y);
     if (!whole)
-        LabelShowMessage(u"Some graphics were not pasted: the label's pictures would take more than " +
-                         AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) + u" MB of memory together.");
+        LabelShowMessage(MessageText(TextPictureBudget, {int(MaxLabelPictureBytes >> 20)}));
 }
 
 void TFormMain::Text2Click(TObject*)
@@ -1346,7 +1344,7 @@ void TFormMain::ReadSettings()
 void TFormMain::WriteSettings()
 {
     if (!WriteSettingsFile(CurrentSettings()))
-        LabelShowMessage(u"The settings could not be written to \"Varnimo.INI\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {u"Varnimo.INI"}));
 }
 
 // ---------------------------------------------------------------- languages and help

@@ -4,6 +4,7 @@
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/frames/FrameKnowledge.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/SvgGraphic.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -35,9 +36,7 @@ void TFormDiagnostics::LabeledEditFindKnowledgeKeyUp(TObject*, WORD& Key, TShift
         return;
     if (!KnowledgeBaseExists()) {
         ClearNotes();
-        LabelShowMessage(
-            u"knowledge.ini missing: the knowledge base belongs in the folder \"knowledge\" next to "
-            u"the program.");
+        LabelShowMessage(MessageText(TextKnowledgeMissing));
         return;
     }
     ListKnowledge(LabeledEditFindKnowledge->GetText());
@@ -96,15 +95,13 @@ void TFormDiagnostics::ToolButtonClearFilterClick(TObject*)
 void TFormDiagnostics::ShowKnowledgePicture(TFrameKnowledge* Row)
 {
     if (Row->PictureFile.empty()) {
-        LabelShowMessage(u"The picture of " + Row->_LabelItemNumber->GetCaption() +
-                         u" lies outside the folder \"knowledge\" and is not shown.");
+        LabelShowMessage(MessageText(TextKnowledgePictureOutside, {Row->_LabelItemNumber->GetCaption()}));
         return;
     }
     // The picture shown before stays when this one cannot be read.
     try {
         _ImageNotes->GetPicture()->LoadFromFile(Row->PictureFile);
     } catch (const Exception& e) {
-        LabelShowMessage(u"The picture \"" + AnsiToWide(Row->PictureFile) + u"\" cannot be shown: " +
-                         AnsiToWide(e.Message));
+        LabelShowMessage(MessageText(TextPictureNotShown, {Row->PictureFile, e.Message}));
     }
 }

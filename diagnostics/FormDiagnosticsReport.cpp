@@ -240,7 +240,7 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     frame->Refuse = [this](const WideString& what) { RefuseEntry(what); };
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
     if (judgement.Untested)
-        frame->_UniLabelDescription->SetHint(u"Not tested: the printer gave no number for this setting.");
+        frame->_UniLabelDescription->SetHint(MessageText(TextNotTestedHint));
     frame->_UniLabelDescription->SetShowHint(judgement.Untested);
     TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
     // Each row goes below those already in its group.
@@ -292,8 +292,8 @@ void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
     if (!SendCommand(ReadLabelSource))
         return;
     if (!ReplaceFileContents(NativePathFromAnsi(LoadedLabelFile), DiagnosticsReply)) {
-        LabelShowMessage(u"The printer's label could not be saved to \"" + AnsiToWide(LoadedLabelFile) +
-                         u"\" (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
+        LabelShowMessage(
+            MessageText(TextPrinterLabelNotSaved, {LoadedLabelFile, SysErrorMessage(GetLastError())}));
         return;
     }
     LabelShowMessage(MessageTexts[MessageLabelSaved]);
@@ -315,14 +315,12 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
     for (TFrameCommand* row : CommandRows())
         settings.push_back({row->ReadCommand(), row->Value()});
     if (!WriteServiceReport(fileName, visit, settings)) {
-        LabelShowMessage(u"The report could not be written to \"" + AnsiToWide(fileName) +
-                         u"\"; a report of that name is left as it was.");
+        LabelShowMessage(MessageText(TextFileNotWritten, {fileName}));
         return;
     }
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
         if (!RememberName(box, file))
-            LabelShowMessage(u"The report is saved, but the name \"" + box->GetText() +
-                             u"\" could not be added to \"" + AnsiToWide(file) + u"\".");
+            LabelShowMessage(MessageText(TextReportNameNotKept, {box->GetText(), file}));
 }
 
 void TFormDiagnostics::ToolButtonClearReportClick(TObject* Sender)
@@ -345,8 +343,7 @@ void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
         AnsiString names;
         for (const AnsiString& name : plan.Refused)
             names += (names.empty() ? "" : ", ") + name;
-        LabelShowMessage(u"These settings hold a line break or another control character and are not sent: " +
-                         AnsiToWide(names) + u".");
+        LabelShowMessage(MessageText(TextSettingsNotSent, {names}));
     }
     if (plan.Groups.empty())
         return;

@@ -6,6 +6,7 @@
 #include "diagnostics/ScopeFile.h"
 #include "label/LabelFormBase.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
 #include "platform/chart/RegisterChartClasses.h"
@@ -166,8 +167,7 @@ void TFormDiagnostics::ToolButtonScopeDataClick(TObject*)
         return;
     ScopeText = ScopeFileText(header, DiagnosticsReply);
     if (!ReplaceFileContents(NativePathFromAnsi(ScopeFileName), ScopeText))
-        LabelShowMessage(u"The scope data are shown, but \"" + AnsiToWide(ScopeFileName) +
-                         u"\" could not be written (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
+        LabelShowMessage(MessageText(TextScopeNotKept, {ScopeFileName, SysErrorMessage(GetLastError())}));
     MerowScope();
 }
 
@@ -179,14 +179,13 @@ void TFormDiagnostics::ToolButtonOpenDataClick(TObject*)
     std::ifstream file(NativePathFromWide(name), std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
     if (size < 0 || size > MaxScopeFileSize) {
-        LabelShowMessage(size < 0 ? u"\"" + name + u"\" cannot be read."
-                                  : u"\"" + name + u"\" is no scope file: it is larger than 256 MB.");
+        LabelShowMessage(MessageText(size < 0 ? TextFileNotRead : TextNoScopeFile, {name}));
         return;
     }
     AnsiString text(size_t(size), '\0');
     file.seekg(0);
     if (!file.read(text.data(), size)) {
-        LabelShowMessage(u"\"" + name + u"\" cannot be read.");
+        LabelShowMessage(MessageText(TextFileNotRead, {name}));
         return;
     }
     for (TUniLabeledEdit* edit :
@@ -202,8 +201,7 @@ void TFormDiagnostics::ToolButtonSaveDataClick(TObject*)
         return;
     const WideString name = _SaveDialogScopeData->GetFileName();
     if (!ReplaceFileContents(NativePathFromWide(name), WithLineEnds(ScopeText)))
-        LabelShowMessage(u"The scope data could not be written to \"" + name +
-                         u"\"; a file of that name is left as it was.");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
 }
 
 void TFormDiagnostics::ToolButtonClearDataClick(TObject*)
@@ -283,7 +281,7 @@ void TFormDiagnostics::MerowScope()
         chart->GetLegend()->SetVisible(CheckBoxShowLegend->IsChecked());
     }
     if (!analysis.Error.empty())
-        LabelShowMessage(u"The scope data are drawn only in part: " + AnsiToWide(analysis.Error));
+        LabelShowMessage(MessageText(TextScopePartly, {analysis.Error}));
 }
 
 void TFormDiagnostics::LabeledEditGraphTitleChange(TObject*)
@@ -314,7 +312,7 @@ void TFormDiagnostics::StoreChartPicture(TChart* chart, const AnsiString& fileNa
 {
     // Store 1 holds the latest picture, Store 2 the one before.
     if (!chart->SaveToBitmapFile(fileName)) {
-        LabelShowMessage(u"The chart's picture could not be written to \"" + AnsiToWide(fileName) + u"\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {fileName}));
         return;
     }
     _ImagePrevious2->GetPicture()->Assign(_ImagePrevious1->GetPicture());
@@ -366,5 +364,5 @@ void TFormDiagnostics::ToolButtonSaveBitmapClick(TObject*)
         written = false;
     }
     if (!written)
-        LabelShowMessage(u"The picture could not be written to \"" + AnsiToWide(name) + u"\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
 }

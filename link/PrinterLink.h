@@ -117,7 +117,7 @@ private:
     bool LogComms() const;
     bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
     void ReportDropped(int firstTimeout);
-    void ReportConnectError(const AnsiString& text);
+    void ReportConnectError(const WideString& text);
 
     // A class 1 reply whose check value does not fit is taken all the same
     // (printers may rely on that); the mismatch goes to the log after the reply.
