@@ -405,6 +405,18 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
          {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties, _ToolBarToPrinter})
         ShowToolbarIcons(bar);
     InstallProgramIcon();
+    // The language items show the pictures of their image indexes, in the
+    // menu and in the tool bar's pop-up alike.
+    if (auto* popup = qobject_cast<TPopupMenu*>(FindComponent("_PopupMenu1"))) {
+        TImageList* languageImages = LanguageMenuImages(popup);
+        popup->SetImages(languageImages);
+        if (TMenuItem* menu = Item("Language1"))
+            menu->SetSubMenuImages(languageImages);
+    }
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        for (const char* name : {entry.MainItem, entry.PopupItem})
+            if (TMenuItem* item = Item(name))
+                item->SetImageIndex(entry.ImageIndex);
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
