@@ -10,6 +10,7 @@
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/gui/windows/WindowObject.h"
 
 #include <QAbstractButton>
@@ -383,6 +384,19 @@ TGrowth FitContainer(TWinControl* parent)
 
 } // namespace
 
+// A speed button draws its caption inside its 2-pixel edge, beside its
+// picture when the picture stands left or right of it.
+int SpeedButtonWidthNeeded(TSpeedButton* button, const QString& caption)
+{
+    constexpr int Edge = 2, Air = 2;
+    int picture = 0;
+    TBitmap* glyph = button->GetGlyph();
+    if (glyph && !glyph->Empty() &&
+        (button->GetLayout() == blGlyphLeft || button->GetLayout() == blGlyphRight))
+        picture = glyph->GetWidth() / std::max(1, button->GetNumGlyphs()) + std::max(0, button->GetSpacing());
+    return TextWidth(button, caption) + picture + 2 * (Edge + Air);
+}
+
 int CaptionWidthNeeded(TControl* Control)
 {
     if (const TButtonKind kind = ButtonKind(Control); kind != TButtonKind::None)
@@ -409,6 +423,8 @@ int CaptionWidthNeeded(TControl* Control)
         return TextWidth(Control, caption) + 2 * GroupCaptionIndent;
     if (dynamic_cast<TCustomPanel*>(Control))
         return TextWidth(Control, caption) + 2 * (GroupCaptionIndent / 2);
+    if (auto* speed = dynamic_cast<TSpeedButton*>(Control))
+        return SpeedButtonWidthNeeded(speed, caption);
     return 0;
 }
 

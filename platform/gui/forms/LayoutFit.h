@@ -17,7 +17,7 @@ class TWinControl;
 void FitLayoutToTexts(TWinControl* Window);
 
 // The width a control needs to show its caption whole at its font: labels
-// (without word wrap), buttons, check boxes, radio buttons, group boxes and
+// (without word wrap), buttons, speed buttons, check boxes, radio buttons, group boxes and
 // panels; 0 for any other control.
 int CaptionWidthNeeded(TControl* Control);
 
