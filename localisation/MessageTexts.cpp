@@ -299,6 +299,7 @@ const std::vector<TAddedText> AddedTexts = {
           u"choose another."},
     {258, u"The layout and settings changed since they were last saved and are kept; \"Load network setup\" "
           u"brings back the stored ones."},
+    {259, u"%0:s : Font not found on system. Position %1:d"},
 
     // 260 .. 289: the network monitor, its tiles and the printer link.
 

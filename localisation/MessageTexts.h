@@ -123,3 +123,4 @@ constexpr int TextPrinterAnsweredNothing = 255;
 constexpr int TextMailBusy = 256;
 constexpr int TextPictureNameNotKept = 257;
 constexpr int TextNetworkSetupKept = 258;
+constexpr int TextFontNotFoundInSlot = 259;
