@@ -17,7 +17,6 @@
 #include "widgets/controls/UniMenus.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -119,9 +118,9 @@ TEST_F(MainWindowLanguages, LanguageItemsCarryTheirPictures)
     EXPECT_NE(images->IconPixmap(36, 1.0, true).toImage(), images->IconPixmap(37, 1.0, true).toImage());
 }
 
-// After a language is chosen from the tool bar's pop-up, and English again,
-// a click on the developer button shows the developer window; the language
-// pop-up stays closed.
+// The language chosen on the tool bar's pop-up, opened with its button's
+// arrow, German and then English again, as a user does: a click on the
+// developer button then shows the developer window; the pop-up stays closed.
 TEST_F(MainWindowLanguages, TheDeveloperButtonShowsItsWindowAfterASwitch)
 {
     qputenv("VARNIMO_DEVELOPER", "1");
@@ -129,29 +128,34 @@ TEST_F(MainWindowLanguages, TheDeveloperButtonShowsItsWindowAfterASwitch)
     std::unique_ptr<TFormDeveloper> developer(FormDeveloper);
     Start("ENGLISH");
     qunsetenv("VARNIMO_DEVELOPER");
-    for (const char* language : {"German1", "English1"}) {
-        FormMain->Item(language)->Click();
-        guitest::Settle();
-    }
+    TToolButton* language = FormMain->Button("ToolButtonLanguage");
     TToolButton* button = FormMain->Button("ToolButtonDeveloper");
+    ASSERT_NE(language, nullptr);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->GetVisible());
-    // A pop-up that opens is noted and closed, so that the test goes on.
-    bool popupOpened = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&popupOpened] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popupOpened = true;
-            popup->close();
-        }
-    });
-    closer.start(50);
     QWidget* bar = ClientWidgetOf(button->GetParent()->WindowHandle());
-    guitest::Click(
-        bar, QPoint(button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2));
-    guitest::PumpUntil([] { return FormDeveloper->GetVisible(); });
+    auto centre = [](TToolButton* b, int right) {
+        return QPoint(b->GetLeft() + (right ? b->GetWidth() - right : b->GetWidth() / 2),
+                      b->GetTop() + b->GetHeight() / 2);
+    };
+    for (const char* item : {"German1", "English1"}) {
+        // The press on the arrow opens the pop-up, which takes the release;
+        // the user chooses the language in it.
+        guitest::MouseEvent(bar, QEvent::MouseButtonPress, centre(language, 3), Qt::LeftButton,
+                            Qt::LeftButton);
+        ASSERT_TRUE(guitest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        QApplication::activePopupWidget()->close();
+        FormMain->Item(item)->Click();
+        guitest::Settle();
+    }
+    EXPECT_EQ(CurrentLanguage, "ENGLISH");
+    guitest::Click(bar, centre(button, 0));
+    guitest::Settle();
+    const bool popup = QApplication::activePopupWidget() != nullptr;
+    if (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+    EXPECT_FALSE(popup) << "the language pop-up opened";
     EXPECT_TRUE(FormDeveloper->GetVisible());
-    EXPECT_FALSE(popupOpened) << "the language pop-up opened";
     FormDeveloper->Hide();
     developer.reset();
     FormDeveloper = nullptr;
