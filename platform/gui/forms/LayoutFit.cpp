@@ -1,6 +1,7 @@
 #include "platform/gui/forms/LayoutFit.h"
 
 #include "platform/gui/comctrls/CoolBar.h"
+#include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/WinControl.h"
@@ -18,6 +19,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
+#include <QTabBar>
 
 #include <algorithm>
 #include <vector>
@@ -397,6 +399,29 @@ int SpeedButtonWidthNeeded(TSpeedButton* button, const QString& caption)
     return TextWidth(button, caption) + picture + 2 * (Edge + Air);
 }
 
+// A page control shows all its tabs in one row when it is as wide as they
+// are together: each caption (the texts it holds now, which its tab bar may
+// not show yet) with the room around it that its tab bar gives a tab.
+int TabsWidthNeeded(TPageControl* pages)
+{
+    constexpr int Frame = 4;
+    QTabBar* tabs = nullptr;
+    if (pages->HandleAllocated())
+        if (QWidget* widget = ClientWidgetOf(pages->WindowHandle()))
+            tabs = widget->findChild<QTabBar*>();
+    const QFont font = tabs ? tabs->font() : pages->GetFont()->ToQFont();
+    const QFontMetrics metrics(font);
+    int room = QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace);
+    for (int t = 0; tabs && t < tabs->count(); ++t)
+        room = std::max(room,
+                        tabs->tabRect(t).width() - metrics.horizontalAdvance(tabs->tabText(t).remove('&')));
+    int width = 0;
+    for (int p = 0; p < pages->PageCount(); ++p)
+        if (pages->Pages(p)->GetTabVisible())
+            width += metrics.horizontalAdvance(WideToQString(CaptionShown(pages->Pages(p)))) + room;
+    return width > 0 ? width + Frame : 0;
+}
+
 int CaptionWidthNeeded(TControl* Control)
 {
     if (const TButtonKind kind = ButtonKind(Control); kind != TButtonKind::None)
@@ -406,6 +431,8 @@ int CaptionWidthNeeded(TControl* Control)
             return 0;
         return TextWidth(Control, Drawn(Control));
     }
+    if (auto* pages = dynamic_cast<TPageControl*>(Control))
+        return TabsWidthNeeded(pages);
     const QString caption = Drawn(Control);
     if (const int columns = ButtonColumns(Control); columns > 0) {
         // Its buttons stand in columns of equal width.
