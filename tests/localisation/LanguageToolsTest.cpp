@@ -225,7 +225,10 @@ TEST_F(DeveloperWindow, TheEditorStoresWideTextsAndNextFormEndsTheWindow)
 TEST_F(DeveloperWindow, ScreenPicturesAreTheWindowsThemselvesNamedByLanguage)
 {
     CurrentLanguage = "GERMAN";
+    ASSERT_FALSE(Owned->GetVisible());
     FormDeveloper->_ButtonDumpClick(nullptr);
+    // Shown for its picture only, the window is hidden again.
+    EXPECT_FALSE(Owned->GetVisible());
     const fs::path picture = fs::path(NativePathFromAnsi("screens")) / "GERMAN - FormFixture.bmp";
     ASSERT_TRUE(fs::exists(picture)) << picture;
     const QImage image(QString::fromStdString(picture.string()), "BMP");
