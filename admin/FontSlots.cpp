@@ -12,7 +12,6 @@ namespace {
 
 // Font names this short are not worth a "not found" message ("-").
 constexpr size_t QuietFontNameLength = 2;
-constexpr int TextFontNotFound = 117;
 constexpr const char* NoFont = "-";
 
 } // namespace
@@ -40,7 +39,6 @@ bool SelectSlotFont(const AnsiString& name, TComboBox* box, int slotNumber, bool
         }
     box->SetItemIndex(0);
     if (report && name.size() > QuietFontNameLength)
-        LabelShowMessage(AnsiToWide(name) + u" : " + MessageTexts[TextFontNotFound] + u" " +
-                         AnsiToWide(IntToStr(slotNumber)));
+        LabelShowMessage(MessageText(TextFontNotFoundInSlot, {name, slotNumber}));
     return false;
 }

@@ -236,9 +236,9 @@ std::vector<AnsiString> TFormCommunications::PrinterTypeNames() const
     return names;
 }
 
-void TFormCommunications::Say(const AnsiString& text)
+void TFormCommunications::Say(const WideString& text)
 {
-    LabelShowMessage(AnsiToWide(text));
+    LabelShowMessage(text);
 }
 
 AnsiString TFormCommunications::ComPortListText()
@@ -443,12 +443,12 @@ AnsiString TFormCommunications::LocalHostText()
 {
     char name[HOST_NAME_MAX + 1] = {};
     if (gethostname(name, sizeof name) != 0) {
-        Say("Error #" + std::to_string(errno) + " when running 'gethostname'.");
+        Say(MessageText(TextHostNameError, {errno}));
         return {};
     }
     AnsiString address = FirstLocalAddress();
     if (address.empty()) {
-        Say("This computer has no network address.");
+        Say(MessageText(TextNoNetworkAddress));
         return {};
     }
     return AnsiString(name) + " - " + address;
@@ -480,7 +480,7 @@ void TFormCommunications::SendDiscovery(uint8_t command, const AnsiString& addre
         // Another program may hold the answer port; say so instead of
         // leaving the list silently empty.
         _AsyncSocket2->Close();
-        Say(AnsiString("Printers cannot be detected: ") + error.what());
+        Say(MessageText(TextPrintersNotDetected, {error.what()}));
     }
 }
 
@@ -519,9 +519,7 @@ void TFormCommunications::_AsyncSocket2DataAvailable(TObject*, int)
         if (Discovered.size() >= MaxDetectedPrinters) {
             if (!DetectLimitSaid) {
                 DetectLimitSaid = true;
-                Say("More than " + std::to_string(MaxDetectedPrinters) +
-                    " printers answered; the list shows the first " + std::to_string(MaxDetectedPrinters) +
-                    ".");
+                Say(MessageText(TextTooManyPrintersAnswered, {MaxDetectedPrinters}));
             }
             continue;
         }
@@ -567,7 +565,7 @@ void TFormCommunications::ButtonPCConnectionsClick(TObject*)
 {
     QString tool = QStandardPaths::findExecutable(NetworkConnectionsTool);
     if (tool.isEmpty() || !QProcess::startDetached(tool, {}))
-        Say(AnsiString("The network connections tool \"") + NetworkConnectionsTool + "\" is not installed.");
+        Say(MessageText(TextConnectionsToolMissing, {NetworkConnectionsTool}));
 }
 
 void TFormCommunications::ButtonStoreSetupClick(TObject*)

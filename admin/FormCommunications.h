@@ -137,7 +137,7 @@ private:
     void LoadPrinterTypes();
     void AddDetectRow(const TDiscoveredPrinter& printer);
     // Shows a message in a box with one OK button.
-    void Say(const AnsiString& text);
+    void Say(const WideString& text);
     // The value a choice group's item stands for (empty when none is chosen).
     AnsiString ChosenText(const TUniRadioGroup* group) const;
     // Chooses the item whose value equals `text`; false (and no change) when none does.

@@ -3,6 +3,7 @@
 #include "admin/FormCommunications.h"
 #include "label/LabelFormBase.h"
 #include "link/Favourites.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniListView.h"
@@ -94,7 +95,7 @@ void TFormFavourites::LoadFavourites()
 void TFormFavourites::SaveFavourites()
 {
     if (!Favourites->SaveFavourites())
-        LabelShowMessage(u"The favourite printers could not be saved to \"Port.ini\".");
+        LabelShowMessage(MessageText(TextFavouritesNotSaved));
 }
 
 void TFormFavourites::StoreFavourite(int item)

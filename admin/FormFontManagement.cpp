@@ -142,8 +142,7 @@ void TFormFontManagement::ButtonDeleteClick(TObject*)
     if (PrinterModelClass != 1)
         return;
     // One click would erase every font the printer holds.
-    if (LabelAskYesNo(u"Delete every font the printer holds? Labels that use them print without them until "
-                      u"they are loaded again.") != mrYes)
+    if (LabelAskYesNo(MessageText(TextDeleteAllFonts)) != mrYes)
         return;
     AnsiString reply;
     Link->SendNoReply(FontDeleteCommand, reply);
@@ -212,8 +211,7 @@ bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiStr
         return true;
     AnsiString command;
     if (!BuildFontDownloadCommand(fontName, font, command)) {
-        LabelShowMessage(u"The font \"" + fileName + u"\" is not sent: its font name \"" +
-                         AnsiToWide(fontName) + u"\" is empty or holds control characters.");
+        LabelShowMessage(MessageText(TextFontNameUnusable, {fileName, AnsiToWide(fontName)}));
         return false;
     }
     AnsiString reply;
@@ -260,9 +258,7 @@ void TFormFontManagement::ButtonDefaultFontsClick(TObject*)
     // The files come into the data folder when first asked for; one the
     // user has put there instead is kept.
     if (InstallDefaultFontFiles(ShippedFonts) < 0)
-        LabelShowMessage(
-            u"The default font files cannot all be put into the folder \"internal fonts\" of the "
-            u"data folder.");
+        LabelShowMessage(MessageText(TextDefaultFontsNotInstalled));
     std::vector<WideString> large;
     for (int slot = 0; slot < DefaultFontSlots; ++slot) {
         const WideString file = AnsiToWide(Utf8ToAnsi(NativePath(DefaultFontFile(slot))));

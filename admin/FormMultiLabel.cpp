@@ -148,7 +148,7 @@ void TFormMultiLabel::UniToolButtonSaveLabelListClick(TObject*)
         return;
     const WideString name = _SaveDialog1->GetFileName();
     if (!WriteLabelList(name, LabelFiles()))
-        LabelShowMessage(u"The label list cannot be written to \"" + name + u"\".");
+        LabelShowMessage(MessageText(TextLabelListNotWritten, {name}));
 }
 
 void TFormMultiLabel::UniToolButtonOpenLabelListClick(TObject*)
@@ -205,9 +205,7 @@ bool TFormMultiLabel::SendOrSave(int tag)
         return false;
     const WideString name = _SaveDialog2->GetFileName();
     if (!WriteMultiLabelFile(name, stream)) {
-        LabelShowMessage(u"The multi-label cannot be written to \"" + name +
-                         u"\"; an old file of that name is left "
-                         u"as it was.");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
         return false;
     }
     return true;

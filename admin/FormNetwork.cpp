@@ -267,9 +267,7 @@ void TFormNetwork::FormShow(TObject*)
     }
     _Memo1->GetLines()->Clear();
     if (Modified)
-        AddLogLine(MonitorLogLine(Now(),
-                                  u"The layout and settings changed since they were last saved and are "
-                                  u"kept; \"Load network setup\" brings back the stored ones."));
+        AddLogLine(MonitorLogLine(Now(), MessageText(TextNetworkSetupKept)));
     else
         ToolButtonOpenNetworkClick(this);
     ShowPasswordStoreState();
@@ -427,7 +425,7 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     if (!alive || !MonitorRunning())
         return;
     if (answered && reply.empty()) {
-        AddLogLine(PrinterLogLine(Now(), name, u"The printer answered with nothing."));
+        AddLogLine(PrinterLogLine(Now(), name, MessageText(TextPrinterAnsweredNothing)));
         answered = false;
     }
     if (!answered) {
@@ -488,7 +486,7 @@ void TFormNetwork::ShowPasswordStoreState()
 void TFormNetwork::SendWarningEmail(const WideString& text)
 {
     if (Mailing) {
-        AddLogLine(MonitorLogLine(Now(), u"An e-mail is being sent; this one is left out."));
+        AddLogLine(MonitorLogLine(Now(), MessageText(TextMailBusy)));
         return;
     }
     TRestore<bool> mailing(Mailing, true);
@@ -638,8 +636,7 @@ void TFormNetwork::LoadBackgroundImage()
     const WideString name = _OpenPictureDialog1->GetFileName();
     const AnsiString path = WideToAnsi(name);
     if (AnsiToWide(path) != name) {
-        LabelShowMessage(u"The name of the picture \"" + name +
-                         u"\" holds characters that Network.ini cannot keep; rename it or choose another.");
+        LabelShowMessage(MessageText(TextPictureNameNotKept, {name}));
         return;
     }
     if (!std::filesystem::exists(NativePathFromWide(name)))
@@ -656,8 +653,7 @@ bool TFormNetwork::ShowBackgroundImage(const AnsiString& path)
         _ImageNetworkBackground->GetPicture()->LoadFromFile(path);
         return true;
     } catch (const std::exception& error) {
-        AddLogLine(MonitorLogLine(Now(), u"The background picture \"" + AnsiToWide(path) +
-                                             u"\" cannot be shown: " + AnsiToWide(error.what())));
+        AddLogLine(MonitorLogLine(Now(), MessageText(TextPictureNotShown, {path, error.what()})));
         return false;
     }
 }
@@ -695,8 +691,7 @@ void TFormNetwork::ToolButtonSaveNetworkClick(TObject*)
         if (TFrameNetworkPrinter* tile = PrinterTiles[slot])
             tiles[slot] = TNetworkTileSetup{tile->GetLeft(), tile->GetTop(), tile->FavouriteName};
     if (!WriteNetworkSetup(tiles, CurrentSettings())) {
-        LabelShowMessage(u"The network setup could not be written to \"" +
-                         UTF8Decode(NativePathFromAnsi(NetworkIniFile)) + u"\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {UTF8Decode(NativePathFromAnsi(NetworkIniFile))}));
         return;
     }
     const AnsiString password = EditText(LabeledEditPassword);

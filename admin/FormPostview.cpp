@@ -141,8 +141,7 @@ bool TFormPostview::ShowReadBack(const AnsiString& reply, int tag)
     PostviewToBitmap(picture, &bitmap, false);
     const QByteArray file = bitmap.SaveToMemory();
     if (!ReplaceFileContents(PostviewTempPath(), file.constData(), size_t(file.size())))
-        LabelShowMessage(u"The post-view picture could not be kept in \"" +
-                         AnsiToWide(Utf8ToAnsi(PostviewTempPath())) + u"\"; it is shown all the same.");
+        LabelShowMessage(MessageText(TextPostviewNotKept, {AnsiToWide(Utf8ToAnsi(PostviewTempPath()))}));
     PostviewToBitmap(picture, &bitmap, true);
     _ImagePicture->GetPicture()->SetGraphic(&bitmap);
     FitPicture();
@@ -188,12 +187,12 @@ bool TFormPostview::OpenPicture(const WideString& fileName)
     std::string bytes;
     try {
         if (!ReadWholeFile(NativePathFromWide(fileName), bytes))
-            throw Exception("The file cannot be read.");
+            throw Exception(WideToAnsi(MessageText(TextFileUnreadable)));
         if (extension == PngExtension) {
             QImage image;
             if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()),
                                     "PNG"))
-                throw Exception("It holds no picture.");
+                throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
             TBitmap bitmap;
             bitmap.SetImage(image);
             _ImagePicture->GetPicture()->SetGraphic(&bitmap);
@@ -202,11 +201,11 @@ bool TFormPostview::OpenPicture(const WideString& fileName)
                 WideToAnsi(extension.empty() ? extension : extension.substr(1)));
             graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
             if (graphic->Empty())
-                throw Exception("It holds no picture.");
+                throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
             _ImagePicture->GetPicture()->SetGraphic(graphic.get());
         }
     } catch (const Exception& error) {
-        LabelShowMessage(u"The picture \"" + fileName + u"\" cannot be opened: " + AnsiToWide(error.Message));
+        LabelShowMessage(MessageText(TextPictureNotShown, {fileName, AnsiToWide(error.Message)}));
         return false;
     }
     FitPicture();
@@ -223,7 +222,7 @@ bool TFormPostview::SavePicture(const WideString& fileName)
 {
     TGraphic* graphic = _ImagePicture->GetPicture()->GetGraphic();
     if (!graphic || graphic->Empty()) {
-        LabelShowMessage(u"There is no picture to save.");
+        LabelShowMessage(MessageText(TextNoPictureToSave));
         return false;
     }
     // Whatever the picture came from, it is saved as a PNG picture or a

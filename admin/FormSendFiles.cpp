@@ -87,7 +87,7 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
         Repaint();
         std::string bytes;
         if (!ReadWholeFile(path, bytes)) {
-            LabelShowMessage(u"The file \"" + files[i] + u"\" cannot be read; it is passed over.");
+            LabelShowMessage(MessageText(TextFileSkipped, {files[i]}));
             continue;
         }
         if (bytes.empty())
@@ -103,8 +103,7 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
                     WideFormat(MessageTexts[TextOverwriteFile], {AnsiToWide(Utf8ToAnsi(target))})) != mrYes)
                 continue;
             if (!WriteCopy(target, bytes)) {
-                LabelShowMessage(u"The file cannot be copied to \"" + AnsiToWide(Utf8ToAnsi(target)) +
-                                 u"\"; the files after it are not copied either.");
+                LabelShowMessage(MessageText(TextFileNotCopied, {AnsiToWide(Utf8ToAnsi(target))}));
                 return;
             }
         }

@@ -188,9 +188,7 @@ bool TFormUser::WriteUsersFile()
     if (!CheckUsers())
         return false;
     if (!::WriteUsersFile(UsersFile, Users())) {
-        LabelShowMessage(
-            u"The user list cannot be written to \"Users.INI\" in the data folder; the file is left as "
-            u"it was.");
+        LabelShowMessage(MessageText(TextUsersFileNotWritten));
         return false;
     }
     return true;
@@ -220,7 +218,7 @@ void TFormUser::ToolButtonAddUserClick(TObject*)
 void TFormUser::ToolButtonClearUsersClick(TObject*)
 {
     // One click would leave the printer without users.
-    if (LabelAskYesNo(u"Clear the user list here and the printer's list of users?") != mrYes)
+    if (LabelAskYesNo(MessageText(TextClearUserLists)) != mrYes)
         return;
     ClearUserRows();
     AnsiString reply;
@@ -242,9 +240,7 @@ void TFormUser::ToolButtonSendToPrinterClick(TObject*)
 void TFormUser::ToolButtonSecurityOnClick(TObject*)
 {
     // Without a manager nobody could change the printer's settings again.
-    if (!HasManager(Users()) &&
-        LabelAskYesNo(u"No user in the list is a manager. Enable security all the same? Only a manager can "
-                      u"change the printer's settings or switch security off again.") != mrYes)
+    if (!HasManager(Users()) && LabelAskYesNo(MessageText(TextSecurityWithoutManager)) != mrYes)
         return;
     AnsiString reply;
     if (Link->SendAndLookForReply(SecurityCommand(true), reply))

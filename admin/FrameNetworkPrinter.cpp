@@ -10,6 +10,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
@@ -165,8 +166,8 @@ void TFrameNetworkPrinter::UpdatePrinterPicture()
     AnsiString printer, timeout, settings, address;
     FindFavourite(FavouriteName, printer, timeout, settings, address);
     _ToolButtonPrinter->SetImageIndex(PrinterPictureOf(printer));
-    _ToolButtonPrinter->SetHint(
-        AnsiToWide(printer.empty() ? AnsiString("Printer parameters") : "Printer parameters: " + printer));
+    _ToolButtonPrinter->SetHint(printer.empty() ? MessageText(TextPrinterParametersHint)
+                                                : MessageText(TextPrinterParametersOfHint, {printer}));
 }
 
 // ---------------------------------------------------------------- showing
@@ -205,7 +206,7 @@ void TFrameNetworkPrinter::ShowFoil(std::optional<int> percent)
     if (!percent)
         return;
     _GaugeLevelBar1->SetPosition(*percent);
-    _GaugeLevelBar1->SetHint("Foil left: " + IntToStr(*percent) + " %");
+    UniControl_SetHint(_GaugeLevelBar1, MessageText(TextFoilLeftHint, {*percent}));
 }
 
 void TFrameNetworkPrinter::ShowReadings(const AnsiString& printerType, const AnsiString& printCount,

@@ -1,5 +1,6 @@
 #include "admin/MailPasswordStore.h"
 
+#include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/dialogs/UniDialogs.h"
 
@@ -109,7 +110,7 @@ std::optional<AnsiString> TMailPasswordStore::AskOnce(const AnsiString& key, con
         given = Ask(prompt, password);
     } else {
         WideString typed;
-        given = WidePasswordQuery(u"Mail password", prompt, typed);
+        given = WidePasswordQuery(MessageText(TextMailPasswordCaption), prompt, typed);
         password = WideToAnsi(typed);
     }
     if (!given || password.empty())

@@ -122,21 +122,18 @@ bool DecodePostview(const AnsiString& reply, int tag, TPostviewPicture& picture,
 {
     const TDepth* depth = DepthOf(tag);
     if (!depth) {
-        problem = u"There is no post-view of this kind.";
+        problem = MessageText(TextNoSuchPostview);
         return false;
     }
     const int width = reply.size() >= HeaderLength ? Side(reply, 0) : -1;
     const int height = reply.size() >= HeaderLength ? Side(reply, DigitsPerSide) : -1;
     if (width < 0 || height < 0) {
-        problem = u"The printer's post-view reply does not begin with its width and height (eight digits); "
-                  u"nothing is shown.";
+        problem = MessageText(TextPostviewNoHeader);
         return false;
     }
     const int smallestWidth = tag == 1 ? PostviewSmallestWidth11 : 1;
     if (width < smallestWidth || height < 1) {
-        problem = AnsiToWide("The printer's post-view reply gives a picture of " + std::to_string(width) +
-                             " by " + std::to_string(height) + " pixels, which cannot be shown (at least " +
-                             std::to_string(smallestWidth) + " by 1).");
+        problem = MessageText(TextPostviewBadSize, {width, height, smallestWidth});
         return false;
     }
     // A larger picture is none the printer made: it would only cost memory.

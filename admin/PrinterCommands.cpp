@@ -18,6 +18,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/PrintDialog.h"
 #include "platform/gui/forms/Application.h"
@@ -54,9 +55,7 @@ void WarnUnknownPrinterType(const AnsiString& name, const AnsiString& printer)
     if (printer == WarnedPrinterType)
         return;
     WarnedPrinterType = printer;
-    LabelShowMessage(AnsiToWide("The printer type \"" + printer + "\" of the favourite \"" + name +
-                                "\" is not a known printer model. It is treated as a Zelt printer; edit the "
-                                "favourite to choose its printer type."));
+    LabelShowMessage(MessageText(TextUnknownPrinterType, {printer, name}));
 }
 
 // Passes the link's reports on and notes whether the user was told anything.
@@ -82,11 +81,6 @@ public:
 private:
     TLinkMessages* Inner;
 };
-
-// A reply that breaks off after it has started fails without a word from
-// the link; a print must still say why it failed.
-constexpr const char16_t* PrintReplyBrokenText =
-    u"The printer's reply to the label broke off; the printer may not have taken the label.";
 
 } // namespace
 
@@ -167,9 +161,7 @@ TPrintOutcome PrintActiveLabel()
     if (!PrinterLink.CheckPrinterSelected())
         return TPrintOutcome::Failed;
     if (PrinterModelClass != 1) {
-        LabelShowMessage(
-            u"Labels are printed on printers of the Zelt family only; the selected printer takes "
-            u"no label text.");
+        LabelShowMessage(MessageText(TextNotLabelPrinter));
         return TPrintOutcome::NotLabelPrinter;
     }
     Host->WriteActiveLabelForPrint(path);
@@ -185,8 +177,10 @@ TPrintOutcome PrintActiveLabel()
     PrinterLink.Messages = &noting;
     if (PrinterLink.SendAndLookForReply(text, reply))
         return TPrintOutcome::Sent;
+    // A reply that breaks off after it has started fails without a word from
+    // the link; a print must still say why it failed.
     if (!noting.Told)
-        LabelShowMessage(PrintReplyBrokenText);
+        LabelShowMessage(MessageText(TextPrintReplyBroken));
     return TPrintOutcome::Failed;
 }
 

@@ -1,5 +1,6 @@
 #include "admin/SendFiles.h"
 
+#include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -9,12 +10,10 @@
 WideString CopyFolderProblem(const AnsiString& folder)
 {
     if (folder.empty())
-        return u"No default USB / SD directory is set; choose one in the preferences before copying files to "
-               u"it.";
+        return MessageText(TextNoUsbFolder);
     std::error_code error;
     if (!std::filesystem::is_directory(NativePathFromAnsi(folder), error))
-        return u"The default USB / SD directory \"" + AnsiToWide(folder) +
-               u"\" does not exist; insert the card or choose another folder in the preferences.";
+        return MessageText(TextUsbFolderMissing, {AnsiToWide(folder)});
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "app/FormAbout.h"
 
 #include "localisation/CurrentLanguage.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -142,7 +143,7 @@ void TFormAbout::FormShow(TObject*)
     if (screen) {
         _LabelScreenWidth->SetCaption(AnsiToWide(IntToStr(screen->geometry().width())));
         _LabelScreenHeight->SetCaption(AnsiToWide(IntToStr(screen->geometry().height())));
-        _LabelScreenColours->SetCaption(AnsiToWide(IntToStr(screen->depth()) + " Bit"));
+        _LabelScreenColours->SetCaption(MessageText(TextScreenColourBits, {screen->depth()}));
     }
     const TMemoryStatus memory = ReadMemoryStatus();
     _LabelPTotal->SetCaption(AnsiToWide(FormatSize(double(memory.TotalPhysical))));

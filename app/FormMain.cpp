@@ -111,8 +111,7 @@ bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
     fileName = WideToAnsi(chosen);
     if (FirstCharacterOutsideCodePage(chosen).empty())
         return true;
-    LabelShowWarning(u"The file name \"" + chosen +
-                     u"\" has characters that label file names cannot hold. Please choose another name.");
+    LabelShowWarning(MessageText(TextBadLabelFileName, {chosen}));
     return false;
 }
 
@@ -406,6 +405,18 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
          {_ToolBarMain, _ToolBarArrange, _ToolBarShapes, _ToolBarObjectProperties, _ToolBarToPrinter})
         ShowToolbarIcons(bar);
     InstallProgramIcon();
+    // The language items show the pictures of their image indexes, in the
+    // menu and in the tool bar's pop-up alike.
+    if (auto* popup = qobject_cast<TPopupMenu*>(FindComponent("_PopupMenu1"))) {
+        TImageList* languageImages = LanguageMenuImages(popup);
+        popup->SetImages(languageImages);
+        if (TMenuItem* menu = Item("Language1"))
+            menu->SetSubMenuImages(languageImages);
+    }
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        for (const char* name : {entry.MainItem, entry.PopupItem})
+            if (TMenuItem* item = Item(name))
+                item->SetImageIndex(entry.ImageIndex);
 
     SetLabelHost(this);
     SetObjectDialogs(&DialogBridge);
@@ -461,7 +472,7 @@ void TFormMain::FormCreate(TObject*)
 {
     TTraceScope trace("FormMain Create");
     if (AnsiUpperCase(ProgramVersion).find("BETA") != AnsiString::npos)
-        LabelShowMessage(u"This is a BETA version, not for release!");
+        LabelShowMessage(MessageText(TextBetaVersion));
     ProgressBar = new TProgressBar(this);
     ProgressBar->SetParent(_StatusBarMainPageStatus);
     ProgressBar->SetWidth(300);
@@ -1054,8 +1065,7 @@ void TFormMain::ToolButtonPasteClick(TObject*)
     const TPoint mouse = label->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
     PlacePastedObjects(label, mouse.X, mouse.Y);
     if (!whole)
-        LabelShowWarning(u"Some graphics were not pasted: the label's pictures would take more than " +
-                         AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) + u" MB of memory together.");
+        LabelShowWarning(MessageText(TextPictureBudget, {int(MaxLabelPictureBytes >> 20)}));
 }
 
 void TFormMain::Text2Click(TObject*)
@@ -1363,7 +1373,7 @@ void TFormMain::ReadSettings()
 void TFormMain::WriteSettings()
 {
     if (!WriteSettingsFile(CurrentSettings()))
-        LabelShowError(u"The settings could not be written to \"Varnimo.INI\".");
+        LabelShowError(MessageText(TextFileNotWritten, {u"Varnimo.INI"}));
 }
 
 // ---------------------------------------------------------------- languages and help

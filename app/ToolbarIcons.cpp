@@ -1,5 +1,6 @@
 #include "app/ToolbarIcons.h"
 
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/graphics/ImageList.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QPainter>
 #include <QSet>
 #include <QTextStream>
 
@@ -233,6 +236,47 @@ void ShowToolbarIcons(TToolBar* bar)
     }
     bar->SetImages(images);
     bar->SetShowCaptions(false);
+}
+
+TImageList* LanguageMenuImages(TComponent* owner)
+{
+    // The two letters of each language, in the order of the menus.
+    constexpr std::array<const char*, 16> Codes = {"EN", "FR", "DE", "ES", "IT", "NL", "SV", "PL",
+                                                   "TR", "DA", "PT", "RU", "HU", "ZH", "KO", "JA"};
+    static_assert(Codes.size() == std::tuple_size_v<decltype(LanguageMenuEntries)>);
+    constexpr int Side = 16, Drawn = 64;
+    auto* images = new TImageList(owner);
+    images->SetWidth(Side);
+    images->SetHeight(Side);
+    int last = 0;
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        last = std::max(last, entry.ImageIndex);
+    QImage blank(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    for (int index = 0; index <= last; ++index) {
+        const auto entry =
+            std::find_if(LanguageMenuEntries.begin(), LanguageMenuEntries.end(),
+                         [index](const TLanguageMenuEntry& e) { return e.ImageIndex == index; });
+        if (entry == LanguageMenuEntries.end()) {
+            images->AddImage(blank);
+            continue;
+        }
+        // The globe, with the letters over its lower half on a light band.
+        QPixmap picture = OwnIcon("language").pixmap(Drawn, Drawn);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(Drawn / 2);
+        painter.setFont(font);
+        const QRect band(0, Drawn / 2 - 2, Drawn, Drawn / 2 + 2);
+        painter.fillRect(band, QColor(255, 255, 255, 220));
+        painter.setPen(QColor(0x26, 0x32, 0x3d));
+        painter.drawText(band, Qt::AlignCenter, Codes[size_t(entry - LanguageMenuEntries.begin())]);
+        painter.end();
+        images->AddIcon(QIcon(picture));
+    }
+    return images;
 }
 
 QIcon ProgramIcon()

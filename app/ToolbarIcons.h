@@ -9,6 +9,8 @@
 
 #include <QIcon>
 
+class TComponent;
+class TImageList;
 class TToolBar;
 
 // Our picture of a name (":/icons/<name>.svg"); null when there is none.
@@ -30,6 +32,11 @@ TToolButtonIcon ToolButtonIconOf(const AnsiString& buttonName);
 // shows pictures instead of captions; the captions stay as the buttons'
 // names for hints and the language files.
 void ShowToolbarIcons(TToolBar* bar);
+
+// The main window's small image list as the language menus use it: at each
+// language's image index our globe with the language's two letters, nothing
+// at the others. Owned by `owner`.
+TImageList* LanguageMenuImages(TComponent* owner);
 
 // The program's own icon (":/icons/varnimo.svg").
 QIcon ProgramIcon();

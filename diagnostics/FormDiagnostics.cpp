@@ -327,9 +327,7 @@ AnsiString TFormDiagnostics::Field(const AnsiString& key)
 
 void TFormDiagnostics::RefuseEntry(const WideString& what)
 {
-    LabelShowMessage(what +
-                     u" holds a line break or another control character, which cannot go to the printer. "
-                     u"Please type it again.");
+    LabelShowMessage(MessageText(TextControlCharacterTyped, {what}));
 }
 
 bool TFormDiagnostics::Confirmed(const WideString& question)

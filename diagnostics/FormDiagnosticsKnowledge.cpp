@@ -102,15 +102,13 @@ void TFormDiagnostics::ToolButtonClearFilterClick(TObject*)
 void TFormDiagnostics::ShowKnowledgePicture(TFrameKnowledge* Row)
 {
     if (Row->PictureFile.empty()) {
-        LabelShowMessage(u"The picture of " + Row->_LabelItemNumber->GetCaption() +
-                         u" lies outside the folder \"knowledge\" and is not shown.");
+        LabelShowMessage(MessageText(TextKnowledgePictureOutside, {Row->_LabelItemNumber->GetCaption()}));
         return;
     }
     // The picture shown before stays when this one cannot be read.
     try {
         _ImageNotes->GetPicture()->LoadFromFile(Row->PictureFile);
     } catch (const Exception& e) {
-        LabelShowMessage(u"The picture \"" + AnsiToWide(Row->PictureFile) + u"\" cannot be shown: " +
-                         AnsiToWide(e.Message));
+        LabelShowMessage(MessageText(TextPictureNotShown, {Row->PictureFile, e.Message}));
     }
 }

@@ -8,6 +8,7 @@
 #include "label/MainWindowServices.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/ImageList.h"
@@ -279,8 +280,7 @@ void TFormDiagnostics::ToolButtonOpenProfileClick(TObject*)
     // A profile goes to the printer after a command word: a line break in
     // it would add commands of its own.
     if (HasControlCharacters(profile)) {
-        LabelShowMessage(u"\"" + _OpenDialogPrintCycleString->GetFileName() +
-                         u"\" is no print-cycle profile: it holds line breaks or other control characters.");
+        LabelShowMessage(MessageText(TextNoProfileFile, {_OpenDialogPrintCycleString->GetFileName()}));
         return;
     }
     LabeledEditMechanicalString->SetText(profile);
@@ -292,8 +292,7 @@ void TFormDiagnostics::ToolButtonSaveProfileClick(TObject*)
         return;
     const WideString name = _SaveDialogPrintCycleString->GetFileName();
     if (!WriteProfileFile(WideToAnsi(name), WideToAnsi(LabeledEditMechanicalString->GetText())))
-        LabelShowMessage(u"The profile could not be written to \"" + name +
-                         u"\"; a file of that name is left as it was.");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
 }
 
 void TFormDiagnostics::ToolButtonSendProfileClick(TObject*)

@@ -7,6 +7,7 @@
 #include "gauges/GaugeMeter.h"
 #include "gauges/GaugeThermoMeter.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniButtons.h"
@@ -92,7 +93,7 @@ void TFormDiagnostics::SpeedButtonAToDClick(TObject*)
     _GaugeMeter1->SetMaxValue(HeadVoltageScaleMax(Field("READ_PRINTHEAD_TYPE")));
     if (foilHead) {
         if (headMissing)
-            _LabelPrintTemp->SetCaption(u"Missing");
+            _LabelPrintTemp->SetCaption(MessageText(TextHeadMissing));
         else
             ShowTemperature(_gaugeThermoMeter1, _LabelPrintTemp, *head,
                             _LabelPrintTemp->GetCaption() == u"---");

@@ -282,9 +282,8 @@ void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
     // A long description (in some languages) is cut at the value's column;
     // its tip shows it whole.
-    frame->_UniLabelDescription->SetHint(
-        judgement.Untested ? WideString(u"Not tested: the printer gave no number for this setting.")
-                           : frame->_UniLabelDescription->GetCaption());
+    frame->_UniLabelDescription->SetHint(judgement.Untested ? MessageText(TextNotTestedHint)
+                                                            : frame->_UniLabelDescription->GetCaption());
     frame->_UniLabelDescription->SetShowHint(true);
     TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
     if (frame->GetParent() == box)
@@ -338,8 +337,8 @@ void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
     if (!SendCommand(ReadLabelSource))
         return;
     if (!ReplaceFileContents(NativePathFromAnsi(LoadedLabelFile), DiagnosticsReply)) {
-        LabelShowMessage(u"The printer's label could not be saved to \"" + AnsiToWide(LoadedLabelFile) +
-                         u"\" (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
+        LabelShowMessage(
+            MessageText(TextPrinterLabelNotSaved, {LoadedLabelFile, SysErrorMessage(GetLastError())}));
         return;
     }
     // Where it went, as the file is named and with its folder.
@@ -381,8 +380,7 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
     }
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
         if (!RememberName(box, file))
-            LabelShowMessage(u"The report is saved, but the name \"" + box->GetText() +
-                             u"\" could not be added to \"" + AnsiToWide(file) + u"\".");
+            LabelShowMessage(MessageText(TextReportNameNotKept, {box->GetText(), file}));
 }
 
 void TFormDiagnostics::ToolButtonClearReportClick(TObject* Sender)

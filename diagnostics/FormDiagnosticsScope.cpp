@@ -170,8 +170,7 @@ void TFormDiagnostics::ToolButtonScopeDataClick(TObject*)
         return;
     ScopeText = ScopeFileText(header, DiagnosticsReply);
     if (!ReplaceFileContents(NativePathFromAnsi(ScopeFileName), ScopeText))
-        LabelShowMessage(u"The scope data are shown, but \"" + AnsiToWide(ScopeFileName) +
-                         u"\" could not be written (" + AnsiToWide(SysErrorMessage(GetLastError())) + u").");
+        LabelShowMessage(MessageText(TextScopeNotKept, {ScopeFileName, SysErrorMessage(GetLastError())}));
     MerowScope();
 }
 
@@ -183,7 +182,7 @@ void TFormDiagnostics::ToolButtonOpenDataClick(TObject*)
     std::ifstream file(NativePathFromWide(name), std::ios::binary | std::ios::ate);
     const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
     if (size < 0) {
-        LabelShowMessage(u"\"" + name + u"\" cannot be read.");
+        LabelShowMessage(MessageText(TextFileNotRead, {name}));
         return;
     }
     // Checked before a byte is read: what no printer can record is no scope file.
@@ -195,7 +194,7 @@ void TFormDiagnostics::ToolButtonOpenDataClick(TObject*)
     AnsiString text(size_t(size), '\0');
     file.seekg(0);
     if (!file.read(text.data(), size)) {
-        LabelShowMessage(u"\"" + name + u"\" cannot be read.");
+        LabelShowMessage(MessageText(TextFileNotRead, {name}));
         return;
     }
     for (TUniLabeledEdit* edit :
@@ -211,8 +210,7 @@ void TFormDiagnostics::ToolButtonSaveDataClick(TObject*)
         return;
     const WideString name = _SaveDialogScopeData->GetFileName();
     if (!ReplaceFileContents(NativePathFromWide(name), WithLineEnds(ScopeText)))
-        LabelShowMessage(u"The scope data could not be written to \"" + name +
-                         u"\"; a file of that name is left as it was.");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
 }
 
 void TFormDiagnostics::ToolButtonClearDataClick(TObject*)
@@ -292,7 +290,7 @@ void TFormDiagnostics::MerowScope()
         chart->GetLegend()->SetVisible(CheckBoxShowLegend->IsChecked());
     }
     if (!analysis.Error.empty())
-        LabelShowMessage(u"The scope data are drawn only in part: " + AnsiToWide(analysis.Error));
+        LabelShowMessage(MessageText(TextScopePartly, {analysis.Error}));
 }
 
 void TFormDiagnostics::LabeledEditGraphTitleChange(TObject*)
@@ -323,7 +321,7 @@ void TFormDiagnostics::StoreChartPicture(TChart* chart, const AnsiString& fileNa
 {
     // Store 1 holds the latest picture, Store 2 the one before.
     if (!chart->SaveToBitmapFile(fileName)) {
-        LabelShowMessage(u"The chart's picture could not be written to \"" + AnsiToWide(fileName) + u"\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {fileName}));
         return;
     }
     _ImagePrevious2->GetPicture()->Assign(_ImagePrevious1->GetPicture());
@@ -390,5 +388,5 @@ void TFormDiagnostics::ToolButtonSaveBitmapClick(TObject*)
         written = false;
     }
     if (!written)
-        LabelShowMessage(u"The picture could not be written to \"" + AnsiToWide(name) + u"\".");
+        LabelShowMessage(MessageText(TextFileNotWritten, {name}));
 }

@@ -5,6 +5,7 @@
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/RepeatedSend.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -100,7 +101,7 @@ bool TFormDiagnostics::Sending() const
 void TFormDiagnostics::ShowConnection()
 {
     if (!_SioComPort1->GetOpen()) {
-        _LabelConnection->SetCaption(u"Not connected");
+        _LabelConnection->SetCaption(MessageText(TextNotConnected));
         return;
     }
     const int parity = int(_SioComPort1->GetParity());
@@ -108,7 +109,7 @@ void TFormDiagnostics::ShowConnection()
         "COM" + std::to_string(_SioComPort1->GetComNumber()) + " " + std::to_string(_SioComPort1->GetBaud()) +
         "," + AnsiString(1, parity >= 0 && parity < 5 ? ParityLetters[parity] : '?') + "," +
         std::to_string(_SioComPort1->GetDataBits()) + "," + std::to_string(_SioComPort1->GetStopBits());
-    _LabelConnection->SetCaption(u"Connected: " + AnsiToWide(line) + (Sending() ? u", sending" : u""));
+    _LabelConnection->SetCaption(MessageText(Sending() ? TextConnectedSending : TextConnectedTo, {line}));
 }
 
 void TFormDiagnostics::UpdateSerialButtons()
@@ -154,7 +155,7 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
     try {
         _SioTerminal1->SetCapture(cmAppend);
     } catch (const Exception& e) {
-        LabelShowMessage(u"What arrives is shown but not captured: " + AnsiToWide(e.Message));
+        LabelShowMessage(MessageText(TextNotCaptured, {e.Message}));
     }
     ShowConnection();
     UpdateSerialButtons();
@@ -198,14 +199,13 @@ void TFormDiagnostics::ToolButtonSendMessageClick(TObject*)
     if (Sending())
         return;
     if (!_SioComPort1->GetOpen()) {
-        LabelShowMessage(u"Please connect to a port first.");
+        LabelShowMessage(MessageText(TextConnectFirst));
         return;
     }
     const std::optional<int> count =
         RepeatCount(RadioGroupSendMessage->GetItemIndex(), LabeledEditMessageNumber->GetText());
     if (!count) {
-        LabelShowMessage(u"Please enter how often to send the message: a number from 1 to " +
-                         AnsiToWide(std::to_string(MaxRepeat)) + u".");
+        LabelShowMessage(MessageText(TextRepeatCountRange, {MaxRepeat}));
         return;
     }
     std::string message;
@@ -221,7 +221,7 @@ void TFormDiagnostics::ToolButtonSendMessageClick(TObject*)
             message.assign(1, char(*code));
             break;
         }
-        LabelShowMessage(u"Please enter the character as its code: a number from 0 to 255.");
+        LabelShowMessage(MessageText(TextCharacterCodeRange));
         return;
     }
     Sender = std::make_unique<TRepeatedSend>(
@@ -229,9 +229,7 @@ void TFormDiagnostics::ToolButtonSendMessageClick(TObject*)
             ShowConnection();
             UpdateSerialButtons();
             if (!complete && _SioComPort1->GetOpen())
-                LabelShowMessage(u"Only " + AnsiToWide(std::to_string(sent)) + u" of " +
-                                 AnsiToWide(std::to_string(*count)) +
-                                 u" messages went out: the port stopped taking data.");
+                LabelShowMessage(MessageText(TextPartlySent, {sent, *count}));
         });
     Sender->Start();
     ShowConnection();
@@ -245,7 +243,7 @@ void TFormDiagnostics::ToolButtonAddCharacterClick(TObject*)
         return;
     const std::optional<uint8_t> code = CharacterCode(LabeledEditMessageCharacter->GetText());
     if (!code) {
-        LabelShowMessage(u"Please enter the character as its code: a number from 0 to 255.");
+        LabelShowMessage(MessageText(TextCharacterCodeRange));
         return;
     }
     TUniLabeledEdit* edit = chosen == Message1 ? LabeledEditMessage1 : LabeledEditMessage2;

@@ -24,11 +24,6 @@ void BindClick(TControl* control, std::function<void(TObject*)> handler)
     control->OnClick = std::move(handler);
 }
 
-WideString NotANumber(const WideString& what, const AnsiString& reply)
-{
-    return u"The printer's " + what + u" is not a whole number: \"" + AnsiToWide(reply) + u"\".";
-}
-
 } // namespace
 
 void TFormDiagnostics::BindServiceHandlers()
@@ -197,7 +192,7 @@ void TFormDiagnostics::ReadSolenoid(const TDiagnosticsCommand& command, TUniLabe
     if (std::optional<AnsiString> text = SolenoidDistanceText(reply))
         distance->SetCaption(AnsiToWide(*text));
     else
-        LabelShowMessage(NotANumber(u"solenoid distance", reply));
+        LabelShowMessage(MessageText(TextSolenoidDistanceNotNumber, {reply}));
 }
 
 void TFormDiagnostics::SpeedButtonIncreaseAntiClockWiseFoilSpeedClick(TObject*)
@@ -243,7 +238,8 @@ void TFormDiagnostics::SpeedButtonReadInterruptActivityClick(TObject* Sender)
     const AnsiString reply = activity ? Value() : Field("READ_INPUT_LEVELS");
     const std::optional<int16_t> bits = ReplyBits(reply);
     if (!bits) {
-        LabelShowMessage(NotANumber(activity ? u"interrupt activity" : u"input level", reply));
+        LabelShowMessage(
+            MessageText(activity ? TextInterruptActivityNotNumber : TextInputLevelNotNumber, {reply}));
         return;
     }
     if (activity) {
@@ -319,7 +315,7 @@ void TFormDiagnostics::SpeedButtonServiceResetClick(TObject*)
 void TFormDiagnostics::SpeedButtonInkUsageClick(TObject*)
 {
     if (SendText(DC::InkUsage))
-        _LabelInkUsage->SetCaption(AnsiToWide(Value()) + u" Pixels");
+        _LabelInkUsage->SetCaption(MessageText(TextPixelCount, {Value()}));
 }
 
 void TFormDiagnostics::SpeedButtonDefaultPrinterClick(TObject*)
@@ -401,7 +397,7 @@ void TFormDiagnostics::SpeedButtonSetModelClick(TObject*)
 {
     std::optional<AnsiString> command = SetModelCommand(_ComboBoxPrinters->GetItemIndex());
     if (!command) {
-        LabelShowMessage(u"Please choose the printer model first.");
+        LabelShowMessage(MessageText(TextChooseModelFirst));
         return;
     }
     if (SendText(*command))
@@ -416,7 +412,7 @@ void TFormDiagnostics::SpeedButtonReadModelClick(TObject*)
     const std::optional<int> position =
         ModelListPosition(DiagnosticsReply, _ComboBoxPrinters->GetItems()->GetCount());
     if (!position) {
-        LabelShowMessage(NotANumber(u"model", Value()));
+        LabelShowMessage(MessageText(TextModelNotNumber, {Value()}));
         return;
     }
     _ComboBoxPrinters->SetItemIndex(*position);

@@ -569,15 +569,14 @@ int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* pictu
     const TScriptReadCount count =
         ReadLabelScript(*ActiveLabel, std::string_view(text, size_t(length)), mode, echo, picturesTooLarge);
     if (count.LeftOut > 0)
-        LabelShowWarning(AnsiToWide(ObjectsLeftOutText(count.LeftOut)));
+        LabelShowWarning(ObjectsLeftOutText(count.LeftOut));
     return 0;
 }
 
-AnsiString ObjectsLeftOutText(int leftOut)
+WideString ObjectsLeftOutText(int leftOut)
 {
-    return "A label holds at most " + std::to_string(MaxLabelObjects) +
-           " objects: " + std::to_string(leftOut) + (leftOut == 1 ? " object was" : " objects were") +
-           " left out.";
+    return leftOut == 1 ? MessageText(TextObjectsLeftOutOne, {MaxLabelObjects})
+                        : MessageText(TextObjectsLeftOut, {MaxLabelObjects, leftOut});
 }
 
 bool LooksLikeLabelText(std::string_view text)

@@ -67,7 +67,7 @@ TScriptReadCount ReadLabelScript(TFormLabel& label, std::string_view text, uint8
 // label refused are not dropped in silence: a message says how many. Returns 0.
 int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge = nullptr);
 // "A label holds at most 100 objects: 3 objects were left out."
-AnsiString ObjectsLeftOutText(int leftOut);
+WideString ObjectsLeftOutText(int leftOut);
 
 // Why a label was refused for the size of its pictures, naming the limit.
 WideString PicturesTooLargeText(const AnsiString& fileName);

@@ -11,15 +11,15 @@ constexpr int TextPrinterNotReady = 110;
 
 WideString LinkMessageText(int index);
 
-// Texts of the link's own that the message table does not hold.
-extern const char* const UnknownSerialCommsText;
+// Texts of the link's own, in the current language.
+WideString UnknownSerialCommsText();
 // A framed reply whose length field is not a number, or never comes whole.
-extern const char* const ReplyLengthDamagedText;
+WideString ReplyLengthDamagedText();
 // A framed reply that stopped, or fell too far behind, before its end.
-AnsiString ReplyIncompleteText(int received, int announced);
+WideString ReplyIncompleteText(int received, int announced);
 // A port number that is no TCP port (below 1 or above 65535).
-AnsiString PortOutOfRangeText(const AnsiString& port);
+WideString PortOutOfRangeText(const AnsiString& port);
 // A command longer than the frame's length field can say.
-AnsiString MessageTooLongText(size_t limit);
+WideString MessageTooLongText(size_t limit);
 // "No permission to open <device> (<port>)..." naming the dialout group.
-AnsiString SerialPermissionText(const AnsiString& port, const AnsiString& device);
+WideString SerialPermissionText(const AnsiString& port, const AnsiString& device);

@@ -5,6 +5,7 @@
 #include "link/LinkTexts.h"
 #include "link/PrinterFraming.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
@@ -175,9 +176,9 @@ bool TPrinterLink::OpenLink()
                 else if (error == ERROR_FILE_NOT_FOUND)
                     CommsError(LinkMessageText(TextPortDoesNotExist));
                 else if (error == ERROR_PRIVILEGE_NOT_HELD)
-                    CommsError(AnsiToWide(SerialPermissionText(port, CommPortDevicePath(port))));
+                    CommsError(SerialPermissionText(port, CommPortDevicePath(port)));
                 else
-                    CommsError(AnsiToWide(UnknownSerialCommsText));
+                    CommsError(UnknownSerialCommsText());
             }
             return false;
         }
@@ -208,7 +209,7 @@ bool TPrinterLink::SetSerialTimeouts()
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = 0;
     if (!SerialPort->SetCommTimeouts(timeouts)) {
-        CommsError(u"StCommTimeouts function failed");
+        CommsError(MessageText(TextSetTimeoutsFailed));
         SerialPort.reset();
         return false;
     }
@@ -220,18 +221,18 @@ bool TPrinterLink::SetupSerialPort(const AnsiString& baud, const AnsiString& par
 {
     DCB dcb;
     if (!SerialPort->GetCommState(dcb)) {
-        CommsError(u"GetCommState Error");
+        CommsError(MessageText(TextGetCommStateError));
         SerialPort.reset();
         return false;
     }
     AnsiString settings = baud + "," + parity + "," + data + "," + stop;
     if (!BuildCommDCBA(settings.c_str(), &dcb)) {
-        CommsError(u"BuildCommState Error");
+        CommsError(MessageText(TextBuildCommStateError));
         SerialPort.reset();
         return false;
     }
     if (!SerialPort->SetCommState(dcb)) {
-        CommsError(u"SetCommState Error");
+        CommsError(MessageText(TextSetCommStateError));
         SerialPort.reset();
         return false;
     }
@@ -257,16 +258,16 @@ bool TPrinterLink::ConnectTcp()
         code = TcpClient.Connect(address, uint32_t(port));
     if (code == 0)
         return true;
-    ReportConnectError(TcpErrorText(code));
+    ReportConnectError(AnsiToWide(TcpErrorText(code)));
     return false;
 }
 
-void TPrinterLink::ReportConnectError(const AnsiString& text)
+void TPrinterLink::ReportConnectError(const WideString& text)
 {
     if (QuietLink == 1)
-        CommsError(AnsiToWide("Connect Error: " + text));
+        CommsError(MessageText(TextConnectError, {text}));
     else
-        Messages->ShowMessageBox(text, "Connect Error");
+        Messages->ShowMessageBox(WideToAnsi(text), "Connect Error");
 }
 
 void TPrinterLink::DisconnectTcp()
@@ -275,7 +276,7 @@ void TPrinterLink::DisconnectTcp()
     if (code == 0)
         return;
     if (QuietLink == 1)
-        CommsError(AnsiToWide("Disconnect Error: " + TcpErrorText(code)));
+        CommsError(MessageText(TextDisconnectError, {TcpErrorText(code)}));
     else
         Messages->ShowMessageBox(TcpErrorText(code), "Disconnect Error");
 }
@@ -328,7 +329,7 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     // A frame whose length field would overflow would be read wrongly by the
     // printer: such a command is refused before anything is sent.
     if (command.size() > MaxFrameBody(modelClass)) {
-        CommsError(AnsiToWide(MessageTooLongText(MaxFrameBody(modelClass))));
+        CommsError(MessageTooLongText(MaxFrameBody(modelClass)));
         return false;
     }
     if (modelClass == 1 && FrameTypeCharacter(command) == '.' && !SilentProbe())
@@ -556,13 +557,13 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
         return status == TReadStatus::Ok;
     };
     // A framed reply that ends before its end says why, unless a probe runs.
-    auto fail = [&](const AnsiString& why) {
+    auto fail = [&](const WideString& why) {
         if (status == TReadStatus::Cancelled)
             return false;
         if (status == TReadStatus::Closed)
             ReportDropped(firstTimeout);
         else if (!silent)
-            CommsError(AnsiToWide(why));
+            CommsError(why);
         return false;
     };
 
@@ -583,17 +584,17 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
         start = GetTickCount();
         for (int i = 0; i < ReplySkipCount(modelClass); ++i, ++earned)
             if (!next(byteTimeout))
-                return fail(ReplyLengthDamagedText);
+                return fail(ReplyLengthDamagedText());
         // Bytes of value 0 are passed over; anything else but a digit is a
         // damaged reply, and so are digits that never come.
         length = 0;
         for (int digits = 0; digits < ReplyLengthDigits(modelClass);) {
             if (!next(byteTimeout))
-                return fail(ReplyLengthDamagedText);
+                return fail(ReplyLengthDamagedText());
             if (byte == 0)
                 continue;
             if (byte < '0' || byte > '9')
-                return fail(ReplyLengthDamagedText);
+                return fail(ReplyLengthDamagedText());
             length = length * 10 + (byte - '0');
             ++digits;
             ++earned;

@@ -129,7 +129,7 @@ private:
     bool LogComms() const;
     bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
     void ReportDropped(int firstTimeout);
-    void ReportConnectError(const AnsiString& text);
+    void ReportConnectError(const WideString& text);
     // The displays, told only of a change: each call may repaint at once.
     void ShowProgress(int percent);
     void ShowCountdown(int seconds);

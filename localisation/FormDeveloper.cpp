@@ -301,7 +301,9 @@ void TFormDeveloper::_ButtonDumpClick(TObject*)
     for (TUniForm* form : ProgramWindows()) {
         const AnsiString name = form->GetName();
         Report(AnsiToWide("Dumping screen for ... " + name));
-        const bool dialog = form->GetBorderStyle() == bsDialog;
+        // A window shown only for its picture is hidden again, so that the
+        // dump leaves the screen as it found it.
+        const bool shownBefore = form->GetVisible();
         form->Show();
         form->Refresh();
         form->BringToFrontAndActivate();
@@ -312,9 +314,11 @@ void TFormDeveloper::_ButtonDumpClick(TObject*)
         const std::string path = folder + "/" + LanguageOrEnglish(CurrentLanguage) + " - " + name + ".bmp";
         if (picture.isNull() || !picture.save(QString::fromStdString(path), "BMP"))
             Report(AnsiToWide("The picture of " + name + " could not be saved."));
-        if (dialog)
+        if (!shownBefore)
             form->Hide();
     }
+    if (GetVisible())
+        BringToFrontAndActivate();
     Report(u"Finished.");
 }
 

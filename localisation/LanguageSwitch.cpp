@@ -18,22 +18,22 @@
 #include <filesystem>
 
 const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries = {{
-    {"ENGLISH", "English2", "English1", u"English"},
-    {"FRENCH", "French2", "French1", u"Fran\u00E7ais"},
-    {"GERMAN", "German2", "German1", u"Deutsch"},
-    {"SPANISH", "Spanish2", "Spanish1", u"Espanol"},
-    {"ITALIAN", "Italian2", "Italian1", u"Italian"},
-    {"DUTCH", "Dutch2", "Dutch1", u"Nederlands"},
-    {"SWEDISH", "Swedish1", "Swedish2", u"Swedish"},
-    {"POLISH", "Polish2", "Polish1", u"Polish"},
-    {"TURKISH", "Turkish2", "Turkish1", u"Turkish"},
-    {"DANISH", "Danish1", "Danish2", u"Danish"},
-    {"PORTUGUESE", "Portuguese1", "Portuguese", u"Portuguese"},
-    {"RUSSIAN", "Russian2", "Russian1", u"Russian"},
-    {"HUNGARIAN", "Hungarian2", "Hungarian1", u"Hungarian"},
-    {"CHINESE", "Chinese2", "Chinese1", u"Chinese"},
-    {"KOREAN", "Korean2", "Korean1", u"Korean"},
-    {"JAPANESE", "Japanese2", "Japanese1", u"Japanese"},
+    {"ENGLISH", "English2", "English1", u"English", 38},
+    {"FRENCH", "French2", "French1", u"Fran\u00E7ais", 37},
+    {"GERMAN", "German2", "German1", u"Deutsch", 36},
+    {"SPANISH", "Spanish2", "Spanish1", u"Espanol", 39},
+    {"ITALIAN", "Italian2", "Italian1", u"Italian", 40},
+    {"DUTCH", "Dutch2", "Dutch1", u"Nederlands", 41},
+    {"SWEDISH", "Swedish1", "Swedish2", u"Swedish", 152},
+    {"POLISH", "Polish2", "Polish1", u"Polish", 154},
+    {"TURKISH", "Turkish2", "Turkish1", u"Turkish", 153},
+    {"DANISH", "Danish1", "Danish2", u"Danish", 155},
+    {"PORTUGUESE", "Portuguese1", "Portuguese", u"Portuguese", 203},
+    {"RUSSIAN", "Russian2", "Russian1", u"Russian", 64},
+    {"HUNGARIAN", "Hungarian2", "Hungarian1", u"Hungarian", 119},
+    {"CHINESE", "Chinese2", "Chinese1", u"Chinese", 70},
+    {"KOREAN", "Korean2", "Korean1", u"Korean", 85},
+    {"JAPANESE", "Japanese2", "Japanese1", u"Japanese", 94},
 }};
 
 std::function<bool(const std::string& path)> OpenDocument = [](const std::string& path) {

@@ -16,6 +16,7 @@ struct TLanguageMenuEntry {
     const char* MainItem;  // its item in the "&Language" menu
     const char* PopupItem; // its item in the tool bar's pop-up
     const char16_t* Caption;
+    int ImageIndex; // its picture in the main window's small image list
 };
 // In the order of the menus.
 extern const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries;

@@ -196,6 +196,110 @@ struct TAddedText {
 const std::vector<TAddedText> AddedTexts = {
     // 170 .. 259: texts of every window that were fixed in English, and
     // messages made from one format text.
+    {170, u"Clear the user list here and the printer's list of users?"},
+    {171, u"No user in the list is a manager. Enable security all the same? Only a manager can change the "
+          u"printer's settings or switch security off again."},
+    {172,
+     u"The user list cannot be written to \"Users.INI\" in the data folder; the file is left as it was."},
+    {173, u"Delete every font the printer holds? Labels that use them print without them until they are "
+          u"loaded again."},
+    {174, u"The font \"%0:s\" is not sent: its font name \"%1:s\" is empty or holds control characters."},
+    {175, u"The default font files cannot all be put into the folder \"internal fonts\" of the data folder."},
+    {176, u"The favourite printers could not be saved to \"Port.ini\"."},
+    {177, u"The label list cannot be written to \"%0:s\"."},
+    {178, u"\"%0:s\" cannot be written; a file of that name is left as it was."},
+    {179, u"The printer's label could not be saved to \"%0:s\" (%1:s)."},
+    {180, u"\"%0:s\" cannot be read."},
+    {181, u"The file \"%0:s\" cannot be read; it is passed over."},
+    {182, u"The file cannot be copied to \"%0:s\"; the files after it are not copied either."},
+    {183, u"The picture \"%0:s\" cannot be shown: %1:s"},
+    {184, u"The post-view picture could not be kept in \"%0:s\"; it is shown all the same."},
+    {185, u"There is no picture to save."},
+    {186, u"Printer parameters"},
+    {187, u"Printer parameters: %0:s"},
+    {188, u"Foil left: %0:d %%"},
+    {189, u"Mail password"},
+    {190, u"The printer type \"%0:s\" of the favourite \"%1:s\" is not a known printer model. It is treated "
+          u"as a Zelt printer; edit the favourite to choose its printer type."},
+    {191,
+     u"Labels are printed on printers of the Zelt family only; the selected printer takes no label text."},
+    {192, u"The printer's reply to the label broke off; the printer may not have taken the label."},
+    {193, u"%0:d Bit"},
+    {194,
+     u"Some graphics were not pasted: the label's pictures would take more than %0:d MB of memory together."},
+    {195,
+     u"The file name \"%0:s\" has characters that label file names cannot hold. Please choose another name."},
+    {196, u"This is a BETA version, not for release!"},
+    {197, u"Speed must be a number from %0:d to %1:d."},
+    {198, u"Density must be a number from %0:d to %1:d."},
+    {199, u"%0:s holds a line break or another control character, which cannot go to the printer. Please "
+          u"type it again."},
+    {200,
+     u"knowledge.ini missing: the knowledge base belongs in the folder \"knowledge\" next to the program."},
+    {201, u"The picture of %0:s lies outside the folder \"knowledge\" and is not shown."},
+    {202, u"\"%0:s\" is no print-cycle profile: it holds line breaks or other control characters."},
+    {203, u"Missing"},
+    {204, u"Not tested: the printer gave no number for this setting."},
+    {205, u"The report is saved, but the name \"%0:s\" could not be added to \"%1:s\"."},
+    {206, u"These settings hold a line break or another control character and are not sent: %0:s."},
+    {207, u"The scope data are shown, but \"%0:s\" could not be written (%1:s)."},
+    {208, u"\"%0:s\" is no scope file: it is larger than 256 MB."},
+    {209, u"The scope data are drawn only in part: %0:s"},
+    {210, u"Not connected"},
+    {211, u"Connected: %0:s"},
+    {212, u"Connected: %0:s, sending"},
+    {213, u"What arrives is shown but not captured: %0:s"},
+    {214, u"Please connect to a port first."},
+    {215, u"Please enter how often to send the message: a number from 1 to %0:d."},
+    {216, u"Please enter the character as its code: a number from 0 to 255."},
+    {217, u"Only %0:d of %1:d messages went out: the port stopped taking data."},
+    {218, u"The printer's solenoid distance is not a whole number: \"%0:s\"."},
+    {219, u"The printer's interrupt activity is not a whole number: \"%0:s\"."},
+    {220, u"The printer's input level is not a whole number: \"%0:s\"."},
+    {221, u"The printer's model is not a whole number: \"%0:s\"."},
+    {222, u"Please choose the printer model first."},
+    {223, u"%0:s Pixels"},
+    {224, u"A label holds at most %0:d objects: 1 object was left out."},
+    {225, u"A label holds at most %0:d objects: %1:d objects were left out."},
+    {226, u"Printer reply damaged: its length is missing or not a number"},
+    {227, u"Printer reply incomplete: %0:d of %1:d bytes came before the time-out."},
+    {228, u"Message too long for this printer: at most %0:d bytes can be sent at once."},
+    {229, u"No permission to open %0:s (%1:s). Add your user to the 'dialout' group and log in again."},
+    {230, u"Port %0:s is out of range: a TCP port is a number from 1 to 65535."},
+    {231, u"Unknown serial comms message"},
+    {232, u"StCommTimeouts function failed"},
+    {233, u"Connect Error: %0:s"},
+    {234, u"Disconnect Error: %0:s"},
+    {235, u"No default USB / SD directory is set; choose one in the preferences before copying files to it."},
+    {236, u"The default USB / SD directory \"%0:s\" does not exist; insert the card or choose another folder "
+          u"in the preferences."},
+    {237, u"No users entered"},
+    {238, u"All users must have names"},
+    {239, u"User names cannot hold control characters"},
+    {240, u"All users must have passwords"},
+    {241, u"All passwords must be entered twice"},
+    {242, u"There is no post-view of this kind."},
+    {243, u"The printer's post-view reply does not begin with its width and height (eight digits); nothing "
+          u"is shown."},
+    {244, u"The printer's post-view reply gives a picture of %0:d by %1:d pixels, which cannot be shown (at "
+          u"least %2:d by 1)."},
+    {245, u"The file cannot be read."},
+    {246, u"It holds no picture."},
+    {247, u"GetCommState Error"},
+    {248, u"BuildCommState Error"},
+    {249, u"SetCommState Error"},
+    {250, u"This computer has no network address."},
+    {251, u"Printers cannot be detected: %0:s"},
+    {252, u"More than %0:d printers answered; the list shows the first %0:d."},
+    {253, u"The network connections tool \"%0:s\" is not installed."},
+    {254, u"Error #%0:d when running 'gethostname'."},
+    {255, u"The printer answered with nothing."},
+    {256, u"An e-mail is being sent; this one is left out."},
+    {257, u"The name of the picture \"%0:s\" holds characters that Network.ini cannot keep; rename it or "
+          u"choose another."},
+    {258, u"The layout and settings changed since they were last saved and are kept; \"Load network setup\" "
+          u"brings back the stored ones."},
+    {259, u"%0:s : Font not found on system. Position %1:d"},
 
     // 260 .. 289: the network monitor, its tiles and the printer link.
     {260, u"No more printers can be added: the monitor watches at most %0:d."},
@@ -322,4 +426,10 @@ WideString EnglishMessageText(int index)
 void LoadEnglishMessageTexts()
 {
     MessageTexts = EnglishTable();
+}
+
+WideString MessageText(int index, std::initializer_list<TVarRec> values)
+{
+    const WideString& text = MessageTexts.at(size_t(index));
+    return values.size() == 0 ? text : WideFormat(text, values);
 }

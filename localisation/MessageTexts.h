@@ -4,6 +4,7 @@
 // starts with the English texts; a language change overwrites the entries.
 // Callers read an entry at the moment they show it, by its number, which is
 // also its key in the language files and must never change.
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Types.h"
 
 #include <array>
@@ -26,3 +27,100 @@ constexpr int MessageUserTypes = 136;      // Operator, Manager
 WideString EnglishMessageText(int index);
 // Puts every entry back to its English text.
 void LoadEnglishMessageTexts();
+
+// Entry `index` in the current language, its numbered placeholders ("%0:s",
+// "%1:d") filled with `values`: a translation may put them in any order.
+WideString MessageText(int index, std::initializer_list<TVarRec> values = {});
+
+// 170 .. 259: texts of the windows and the printer link that were fixed in
+// English.
+constexpr int TextClearUserLists = 170;
+constexpr int TextSecurityWithoutManager = 171;
+constexpr int TextUsersFileNotWritten = 172;
+constexpr int TextDeleteAllFonts = 173;
+constexpr int TextFontNameUnusable = 174;
+constexpr int TextDefaultFontsNotInstalled = 175;
+constexpr int TextFavouritesNotSaved = 176;
+constexpr int TextLabelListNotWritten = 177;
+constexpr int TextFileNotWritten = 178;
+constexpr int TextPrinterLabelNotSaved = 179;
+constexpr int TextFileNotRead = 180;
+constexpr int TextFileSkipped = 181;
+constexpr int TextFileNotCopied = 182;
+constexpr int TextPictureNotShown = 183;
+constexpr int TextPostviewNotKept = 184;
+constexpr int TextNoPictureToSave = 185;
+constexpr int TextPrinterParametersHint = 186;
+constexpr int TextPrinterParametersOfHint = 187;
+constexpr int TextFoilLeftHint = 188;
+constexpr int TextMailPasswordCaption = 189;
+constexpr int TextUnknownPrinterType = 190;
+constexpr int TextNotLabelPrinter = 191;
+constexpr int TextPrintReplyBroken = 192;
+constexpr int TextScreenColourBits = 193;
+constexpr int TextPictureBudget = 194;
+constexpr int TextBadLabelFileName = 195;
+constexpr int TextBetaVersion = 196;
+constexpr int TextSpeedRange = 197;
+constexpr int TextDensityRange = 198;
+constexpr int TextControlCharacterTyped = 199;
+constexpr int TextKnowledgeMissing = 200;
+constexpr int TextKnowledgePictureOutside = 201;
+constexpr int TextNoProfileFile = 202;
+constexpr int TextHeadMissing = 203;
+constexpr int TextNotTestedHint = 204;
+constexpr int TextReportNameNotKept = 205;
+constexpr int TextSettingsNotSent = 206;
+constexpr int TextScopeNotKept = 207;
+constexpr int TextNoScopeFile = 208;
+constexpr int TextScopePartly = 209;
+constexpr int TextNotConnected = 210;
+constexpr int TextConnectedTo = 211;
+constexpr int TextConnectedSending = 212;
+constexpr int TextNotCaptured = 213;
+constexpr int TextConnectFirst = 214;
+constexpr int TextRepeatCountRange = 215;
+constexpr int TextCharacterCodeRange = 216;
+constexpr int TextPartlySent = 217;
+constexpr int TextSolenoidDistanceNotNumber = 218;
+constexpr int TextInterruptActivityNotNumber = 219;
+constexpr int TextInputLevelNotNumber = 220;
+constexpr int TextModelNotNumber = 221;
+constexpr int TextChooseModelFirst = 222;
+constexpr int TextPixelCount = 223;
+constexpr int TextObjectsLeftOutOne = 224;
+constexpr int TextObjectsLeftOut = 225;
+constexpr int TextReplyLengthDamaged = 226;
+constexpr int TextReplyIncomplete = 227;
+constexpr int TextMessageTooLong = 228;
+constexpr int TextSerialPermission = 229;
+constexpr int TextPortOutOfRange = 230;
+constexpr int TextUnknownSerialComms = 231;
+constexpr int TextSetTimeoutsFailed = 232;
+constexpr int TextConnectError = 233;
+constexpr int TextDisconnectError = 234;
+constexpr int TextNoUsbFolder = 235;
+constexpr int TextUsbFolderMissing = 236;
+constexpr int TextNoUsersEntered = 237;
+constexpr int TextUsersNeedNames = 238;
+constexpr int TextUserNameControlCharacters = 239;
+constexpr int TextUsersNeedPasswords = 240;
+constexpr int TextPasswordsTwice = 241;
+constexpr int TextNoSuchPostview = 242;
+constexpr int TextPostviewNoHeader = 243;
+constexpr int TextPostviewBadSize = 244;
+constexpr int TextFileUnreadable = 245;
+constexpr int TextHoldsNoPicture = 246;
+constexpr int TextGetCommStateError = 247;
+constexpr int TextBuildCommStateError = 248;
+constexpr int TextSetCommStateError = 249;
+constexpr int TextNoNetworkAddress = 250;
+constexpr int TextPrintersNotDetected = 251;
+constexpr int TextTooManyPrintersAnswered = 252;
+constexpr int TextConnectionsToolMissing = 253;
+constexpr int TextHostNameError = 254;
+constexpr int TextPrinterAnsweredNothing = 255;
+constexpr int TextMailBusy = 256;
+constexpr int TextPictureNameNotKept = 257;
+constexpr int TextNetworkSetupKept = 258;
+constexpr int TextFontNotFoundInSlot = 259;

@@ -8,6 +8,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -159,16 +160,6 @@ void TFormLabelData::CheckBoxStoreParametersClick(TObject*)
     }
 }
 
-namespace {
-
-AnsiString SettingRangeText(const AnsiString& setting, ScriptRange range)
-{
-    return setting + " must be a number from " + std::to_string(range.Minimum) + " to " +
-           std::to_string(range.Maximum) + ".";
-}
-
-} // namespace
-
 void TFormLabelData::ButtonParametersOKClick(TObject*)
 {
     // Everything is checked before the caller applies anything.
@@ -185,11 +176,11 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
             const int density = StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
             // Values the printers refuse would be stored but never printed.
             if (LabeledEditSpeed->GetVisible() && !SpeedRange.Holds(speed)) {
-                LabelShowWarning(AnsiToWide(SettingRangeText("Speed", SpeedRange)));
+                LabelShowWarning(MessageText(TextSpeedRange, {SpeedRange.Minimum, SpeedRange.Maximum}));
                 return;
             }
             if (!DensityRange.Holds(density)) {
-                LabelShowWarning(AnsiToWide(SettingRangeText("Density", DensityRange)));
+                LabelShowWarning(MessageText(TextDensityRange, {DensityRange.Minimum, DensityRange.Maximum}));
                 return;
             }
         }

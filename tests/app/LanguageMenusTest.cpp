@@ -4,12 +4,19 @@
 // of the sixteen and offered), the switch from the menu, and the manual.
 #include "tests/app/AppTestSupport.h"
 
+#include "localisation/FormDeveloper.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
 #include "platform/gui/comctrls/ProgressBar.h"
+#include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/menus/Menus.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniMenus.h"
+
+#include <QApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +90,75 @@ TEST_F(MainWindowLanguages, SixteenItemsInEachMenuOnlyTheOfferedShown)
     // the language files never see.
     EXPECT_EQ(MainComponentCount, FormMain->ComponentCount() - 1);
     EXPECT_EQ(FormMain->Components(MainComponentCount), FormMain->ProgressBar);
+}
+
+// Each language's two items show the picture of its image index, from one
+// list both menus use, and the pictures of two languages differ.
+TEST_F(MainWindowLanguages, LanguageItemsCarryTheirPictures)
+{
+    Start("ENGLISH");
+    auto* popup = qobject_cast<TPopupMenu*>(FormMain->FindComponent("_PopupMenu1"));
+    ASSERT_NE(popup, nullptr);
+    TImageList* images = popup->GetImages();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(FormMain->Item("Language1")->GetSubMenuImages(), images);
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+        for (const char* name : {entry.MainItem, entry.PopupItem})
+            EXPECT_EQ(FormMain->Item(name)->GetImageIndex(), entry.ImageIndex) << name;
+        ASSERT_LT(entry.ImageIndex, images->Count()) << entry.Key;
+        const QImage picture = images->IconPixmap(entry.ImageIndex, 1.0, true).toImage();
+        int ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ink += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(ink, picture.width() * picture.height() / 4) << entry.Key << " has no picture";
+    }
+    EXPECT_EQ(LanguageMenuEntries[2].ImageIndex, 36);   // German
+    EXPECT_EQ(LanguageMenuEntries[10].ImageIndex, 203); // Portuguese
+    EXPECT_NE(images->IconPixmap(36, 1.0, true).toImage(), images->IconPixmap(37, 1.0, true).toImage());
+}
+
+// The language chosen on the tool bar's pop-up, opened with its button's
+// arrow, German and then English again, as a user does: a click on the
+// developer button then shows the developer window; the pop-up stays closed.
+TEST_F(MainWindowLanguages, TheDeveloperButtonShowsItsWindowAfterASwitch)
+{
+    qputenv("VARNIMO_DEVELOPER", "1");
+    Application->CreateForm(FormDeveloper);
+    std::unique_ptr<TFormDeveloper> developer(FormDeveloper);
+    Start("ENGLISH");
+    qunsetenv("VARNIMO_DEVELOPER");
+    TToolButton* language = FormMain->Button("ToolButtonLanguage");
+    TToolButton* button = FormMain->Button("ToolButtonDeveloper");
+    ASSERT_NE(language, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetVisible());
+    QWidget* bar = ClientWidgetOf(button->GetParent()->WindowHandle());
+    auto centre = [](TToolButton* b, int right) {
+        return QPoint(b->GetLeft() + (right ? b->GetWidth() - right : b->GetWidth() / 2),
+                      b->GetTop() + b->GetHeight() / 2);
+    };
+    for (const char* item : {"German1", "English1"}) {
+        // The press on the arrow opens the pop-up, which takes the release;
+        // the user chooses the language in it.
+        guitest::MouseEvent(bar, QEvent::MouseButtonPress, centre(language, 3), Qt::LeftButton,
+                            Qt::LeftButton);
+        ASSERT_TRUE(guitest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        QApplication::activePopupWidget()->close();
+        FormMain->Item(item)->Click();
+        guitest::Settle();
+    }
+    EXPECT_EQ(CurrentLanguage, "ENGLISH");
+    guitest::Click(bar, centre(button, 0));
+    guitest::Settle();
+    const bool popup = QApplication::activePopupWidget() != nullptr;
+    if (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+    EXPECT_FALSE(popup) << "the language pop-up opened";
+    EXPECT_TRUE(FormDeveloper->GetVisible());
+    FormDeveloper->Hide();
+    developer.reset();
+    FormDeveloper = nullptr;
 }
 
 TEST_F(MainWindowLanguages, TheSettingsLanguageIsAppliedAtStart)

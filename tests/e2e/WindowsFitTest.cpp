@@ -1,8 +1,10 @@
 // Every window of the program opened once at the fonts of the test's X
 // server (the fonts a Debian desktop has), in English and in every language
 // the program offers, each chosen through the program's "Language" menu: no
-// control cut off by its parent, no text wider than its control, no text
-// running into its neighbour.
+// control cut off by its parent, no text wider than its control (buttons,
+// speed buttons, tool buttons that show captions, tabs), no text running
+// into its neighbour. The pictures of every window in every language stay
+// in the test output folder ("windows-fit-<language>-FormDiagnostics.png").
 #include "tests/e2e/LanguageFixture.h"
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
@@ -23,10 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The windows every language's round must open.
-const char* const Windows[] = {"FormMain",           "FormTextPreview", "FormBarcode",      "FormLabelData",
-                               "FormPreferences",    "FormSizeShape",   "FormVariableText", "FormAbout",
-                               "FormCommunications", "FormFavourites",  "FormSecurity",     "FormLEDHelp",
-                               "FormDither",         "FormLabel"};
+const char* const Windows[] = {
+    "FormMain",        "FormTextPreview",  "FormBarcode",  "FormLabelData",      "FormPreferences",
+    "FormSizeShape",   "FormVariableText", "FormAbout",    "FormCommunications", "FormFavourites",
+    "FormSecurity",    "FormLEDHelp",      "FormDither",   "FormLabel",          "FormParameters",
+    "FormDiagnostics", "FormNetwork",      "FormPostview", "FormFontManagement", "FormUser",
+    "FormSendFiles",   "FormMultiLabel"};
 
 class WindowsFit : public ::testing::Test {
 protected:

@@ -93,15 +93,16 @@ void WriteText(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-const std::vector<TSourceWindow> Window = {{"FormX",
-                                            {{"FormX Caption", u"Printers", true},
-                                             {"Open1 Caption", u"&Open", true},
-                                             {"Close1 Caption", u"&Close", true},
-                                             {" Extra Text43", u"Max size ", true},
-                                             {" Extra Text32", u"Label saved to Label.vnl", true},
-                                             {" Extra Text170", u"%d of %s printers use SET_FAX_MODE", true},
-                                             {"RadioGroupBaudRate Item0", u"9600", true},
-                                             {"EditName Text", u"typed", false}}}};
+const std::vector<TSourceWindow> Window = {
+    {"FormX",
+     {{"FormX Caption", u"Printers", true, u"the window's title"},
+      {"Open1 Caption", u"&Open", true, u"a menu item"},
+      {"Close1 Caption", u"&Close", true, u"a menu item"},
+      {" Extra Text43", u"Max size ", true, u"a message"},
+      {" Extra Text32", u"Label saved to Label.vnl", true, u"a message"},
+      {" Extra Text170", u"%d of %s printers use SET_FAX_MODE", true, u""},
+      {"RadioGroupBaudRate Item0", u"9600", true, u""},
+      {"EditName Text", u"typed", false, u""}}}};
 const std::vector<TMenuGroup> Menu = {{"FormX File1", {"Open1 Caption", "Close1 Caption"}, {u"E&xit"}}};
 
 class LanguageFolders : public ::testing::Test {
@@ -121,9 +122,18 @@ protected:
 
 TEST_F(LanguageFolders, WritingKeepsTranslationsAndTheEnglishTheyWereMadeFrom)
 {
+    // A note written by hand goes after the window's own note of its text.
+    WriteText(fs::path(Folder) / "notes" / "FormX.ini", "[Open1 Caption]\nNOTE=Opens a label file.\n");
     WriteSources(Folder, Window);
+    const std::string master = Read(fs::path(Folder) / "ENGLISH" / "FormX.ini");
+    EXPECT_NE(master.find("[Open1 Caption]\nENGLISH=&Open\nNOTE=a menu item Opens a label file.\n"),
+              std::string::npos)
+        << master;
+    EXPECT_NE(master.find("[FormX Caption]\nENGLISH=Printers\nNOTE=the window's title\n"), std::string::npos);
+    EXPECT_EQ(ReadMaster(Folder)[0].Texts[1].Note, u"a menu item Opens a label file.");
     const fs::path german = fs::path(Folder) / "GERMAN" / "FormX.ini";
     std::string text = Read(german);
+    EXPECT_EQ(text.find("NOTE="), std::string::npos) << "the notes stand in the master only";
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find("[ Extra Text43]\nENGLISH=\"Max size \"\nGERMAN=\n"), std::string::npos);
     EXPECT_EQ(text.find("EditName Text"), std::string::npos) << "only what the reader applies";
@@ -134,7 +144,7 @@ TEST_F(LanguageFolders, WritingKeepsTranslationsAndTheEnglishTheyWereMadeFrom)
     std::vector<TSourceWindow> changed = Window;
     changed[0].Texts[0].English = u"Printer list";
     changed[0].Texts.erase(changed[0].Texts.begin() + 1);
-    changed.push_back({"FormNew", {{"FormNew Caption", u"New", true}}});
+    changed.push_back({"FormNew", {{"FormNew Caption", u"New", true, u""}}});
     const std::vector<std::string> written = WriteSources(Folder, changed);
     text = Read(german);
     EXPECT_NE(text.find("[FormX Caption]\nENGLISH=Printers\nGERMAN=Drucker\n"), std::string::npos);
@@ -205,6 +215,41 @@ TEST_F(LanguageFolders, TheChecksFindWhatATranslationBreaks)
     renamed[0].Texts[1].English = u"&Open...";
     EXPECT_EQ(What(CheckSources(Folder, renamed, Menu, {}), "ENGLISH"),
               std::vector<std::string>{": the window's texts have changed since its files were written"});
+}
+
+// A text left as its English in a language of another script, and one
+// translation given to two English texts of a window that mean different
+// things; names, codes and one meaning said shorter pass.
+TEST_F(LanguageFolders, TheChecksFindEnglishLeftAndOneWordForTwoMeanings)
+{
+    const std::vector<TSourceWindow> window = {
+        {"FormY",
+         {{"RadioGroupPort Item10", u"Other", true, u""},
+          {"LabelChip Caption", u"FPGA", true, u""},
+          {"LabelProduct Caption", u"Varnimo", true, u""},
+          {"RadioButtonMirror Caption", u"Mirror", true, u""},
+          {"SpeedButtonInverted Caption", u"Inverse", true, u""},
+          {"ToolButtonLanguage Caption", u"Lang", true, u""},
+          {"Language1 Caption", u"&Language", true, u""},
+          {"TopofLabel1 Caption", u"Top of Label", true, u""},
+          {"Aligntotop1 Caption", u"Align to top of label", true, u""}}}};
+    WriteSources(Folder, window);
+    WriteText(fs::path(Folder) / "JAPANESE" / "FormY.ini",
+              "[RadioGroupPort Item10]\nENGLISH=Other\nJAPANESE=Other\n"
+              "[LabelChip Caption]\nENGLISH=FPGA\nJAPANESE=FPGA\n"
+              "[LabelProduct Caption]\nENGLISH=Varnimo\nJAPANESE=Varnimo\n"
+              "[RadioButtonMirror Caption]\nENGLISH=Mirror\nJAPANESE=\xE5\x8F\x8D\xE8\xBB\xA2\n"
+              "[SpeedButtonInverted Caption]\nENGLISH=Inverse\nJAPANESE=\xE5\x8F\x8D\xE8\xBB\xA2\n"
+              "[ToolButtonLanguage Caption]\nENGLISH=Lang\nJAPANESE=\xE8\xA8\x80\xE8\xAA\x9E\n"
+              "[Language1 Caption]\nENGLISH=&Language\nJAPANESE=\xE8\xA8\x80\xE8\xAA\x9E(&L)\n"
+              "[TopofLabel1 Caption]\nENGLISH=Top of Label\nJAPANESE=\xE4\xB8\x8A\n"
+              "[Aligntotop1 Caption]\nENGLISH=Align to top of label\nJAPANESE=\xE4\xB8\x8A\n");
+    EXPECT_EQ(
+        What(CheckSources(Folder, window, {}, {}), "JAPANESE"),
+        (std::vector<std::string>{
+            "RadioGroupPort Item10: left as its English text in a language of another script",
+            "SpeedButtonInverted Caption: one translation \"\xE5\x8F\x8D\xE8\xBB\xA2\" for English texts "
+            "that differ: SpeedButtonInverted Caption, RadioButtonMirror Caption"}));
 }
 
 TEST(KeptTokens, PlaceholdersKeywordsAndFileNames)

@@ -162,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         // ever: a length that never comes is a damaged reply.
         HostileCase{"NulBytesTrickledInTheLength", 0,
                     Answer().Send("~1").Trickle(std::string(300, '\0'), 50ms), true, false, "",
-                    ReplyLengthDamagedText, 1, true},
+                    WideToAnsi(ReplyLengthDamagedText()), 1, true},
         HostileCase{"NulFloodInTheLength", 1, Answer().Send("^R.CS").Flood(Nul, 10s), false, false, "",
-                    ReplyLengthDamagedText, 4, true},
+                    WideToAnsi(ReplyLengthDamagedText()), 4, true},
         HostileCase{"LengthCutShort", 0, Answer().Send("~1000").Stall(20s), true, false, "",
-                    ReplyLengthDamagedText, 4, true},
+                    WideToAnsi(ReplyLengthDamagedText()), 4, true},
         // A length the bytes come too slowly to reach: the deadline follows
         // what arrives, not what is announced.
         HostileCase{"LongReplyTrickled", 0, Answer().Send("~1001000").Trickle(Bodies, 50ms), true, false,
@@ -188,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Printer reply incomplete: 2 of 2 bytes", 11, true},
         // Lengths that are no number.
         HostileCase{"LengthOfLetters", 0, Answer().Send("~1ABCDEFxyz"), true, false, "",
-                    ReplyLengthDamagedText, 7},
-        HostileCase{"NegativeLength", 0, Answer().Send("~1-00001x"), true, false, "", ReplyLengthDamagedText,
-                    7},
+                    WideToAnsi(ReplyLengthDamagedText()), 7},
+        HostileCase{"NegativeLength", 0, Answer().Send("~1-00001x"), true, false, "",
+                    WideToAnsi(ReplyLengthDamagedText()), 7},
         HostileCase{"BlankInTheLength", 1, Answer().Send("^R.CS000 002OKxx"), false, false, "",
-                    ReplyLengthDamagedText, 11},
+                    WideToAnsi(ReplyLengthDamagedText()), 11},
         // Garbage before the frame is passed over.
         HostileCase{"GarbageBeforeTheFrame", 0, Answer().Send("\xFF\x1B[2J garbage ~1000002OK"), true, true,
                     "OK", "", 7},

@@ -264,7 +264,7 @@ TEST_F(LinkSimulatorTcp, OddAndDamagedReplies)
         // Bytes before the start character are skipped.
         {Version + " garbage \\x01\\x02noise", true, "\r\n[READ] = READ_PRINTER_VERSION=4.21", ""},
         // A reply cut short inside its length fails and says so.
-        {Version + " cut 8", false, "\r\n[READ] = ", ReplyLengthDamagedText},
+        {Version + " cut 8", false, "\r\n[READ] = ", WideToAnsi(ReplyLengthDamagedText())},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(CommsLogPath());
@@ -339,7 +339,8 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
         Settings.Port = portText;
         Messages.Boxes.clear();
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << portText;
-        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: " + PortOutOfRangeText(portText)});
+        EXPECT_EQ(Messages.Boxes,
+                  std::vector<AnsiString>{"Connect Error: " + WideToAnsi(PortOutOfRangeText(portText))});
         EXPECT_FALSE(Link.TcpClient.IsOpen());
     }
 }

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"Class0OnlyNoise", 0, Version, "abc", false, false, "", DidNotRespond},
         ExchangeCase{"Class0CutShort", 0, Version, "~1000010abc", false, false, "abc",
                      "Printer reply incomplete: 3 of 10 bytes came before the time-out."},
-        ExchangeCase{"Class0CutInDigits", 0, Version, "~1000", false, false, "", ReplyLengthDamagedText},
+        ExchangeCase{"Class0CutInDigits", 0, Version, "~1000", false, false, "",
+                     WideToAnsi(ReplyLengthDamagedText())},
         ExchangeCase{"Class1Reply", 1, Version, "^R.CS0000004V4.2" + CheckValue("V4.2"), false, true, "V4.2",
                      ""},
         ExchangeCase{"Class1BytesBeforeStart", 1, Version, "~1xx^R.CS0000002OK" + CheckValue("OK"), false,
@@ -123,7 +124,8 @@ TEST_F(LinkTest, LengthsThatAreNoNumberAreDamagedReplies)
         AnsiString reply;
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << c.printerSends;
         EXPECT_EQ(reply, "") << c.printerSends;
-        EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{ReplyLengthDamagedText}) << c.printerSends;
+        EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{WideToAnsi(ReplyLengthDamagedText())})
+            << c.printerSends;
     }
     // In quiet mode the monitor's log says it, and everything is put back.
     PrinterModelClass = 0;
@@ -131,7 +133,7 @@ TEST_F(LinkTest, LengthsThatAreNoNumberAreDamagedReplies)
     AnsiString reply;
     EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 1"));
     ASSERT_EQ(Messages.MonitorLines.size(), 1u);
-    EXPECT_NE(Messages.MonitorLines[0].find(ReplyLengthDamagedText), std::string::npos);
+    EXPECT_NE(Messages.MonitorLines[0].find(WideToAnsi(ReplyLengthDamagedText())), std::string::npos);
     EXPECT_EQ(Link.QuietLink, 0);
     EXPECT_EQ(Script->Closed, Script->Opened);
     EXPECT_FALSE(Display.Busy);

@@ -141,9 +141,11 @@ TEST_F(LanguageTools, TheComparerListsTextsThatHaveEnglishButNoTranslation)
     WriteLanguageFileText("FormFixture",
                           {{"FormFixture Caption", {{"ENGLISH", u"Fixture"}, {"POLISH", u"Wz\u00F3r"}}},
                            {"LabelName Caption", {{"ENGLISH", u"Name"}, {"POLISH", u""}}},
-                           {"LabelName Hint", {{"ENGLISH", u""}}}});
+                           {"LabelName Hint", {{"ENGLISH", u""}}},
+                           {"LabeledEditTitle Text", {{"ENGLISH", u"160"}}}});
     CompareLanguageFile(Form.get(), nullptr, "POLISH", 0, report);
-    // Only "LabelName Caption" lacks Polish; a text without English is no gap.
+    // Only "LabelName Caption" lacks Polish; a text without English is no
+    // gap, nor is an edit's default, which no language replaces.
     EXPECT_EQ(lines,
               (std::vector<WideString>{u"FormFixture  ,  LabelName Caption  =  Name", u" ? PanelInfo"}));
     EXPECT_NE(std::find(ComparedLanguages.begin(), ComparedLanguages.end(), std::string("POLISH")),
@@ -223,7 +225,10 @@ TEST_F(DeveloperWindow, TheEditorStoresWideTextsAndNextFormEndsTheWindow)
 TEST_F(DeveloperWindow, ScreenPicturesAreTheWindowsThemselvesNamedByLanguage)
 {
     CurrentLanguage = "GERMAN";
+    ASSERT_FALSE(Owned->GetVisible());
     FormDeveloper->_ButtonDumpClick(nullptr);
+    // Shown for its picture only, the window is hidden again.
+    EXPECT_FALSE(Owned->GetVisible());
     const fs::path picture = fs::path(NativePathFromAnsi("screens")) / "GERMAN - FormFixture.bmp";
     ASSERT_TRUE(fs::exists(picture)) << picture;
     const QImage image(QString::fromStdString(picture.string()), "BMP");

@@ -2,6 +2,7 @@
 
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/os/FileReplace.h"
 #include "platform/rtl/Conversions.h"
 
@@ -9,17 +10,22 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string Utf8Mark = "\xEF\xBB\xBF";
+// The key of a note for translators, in the master and in the notes files.
+const char* const NoteKey = "NOTE";
+const char* const NotesFolder = "notes";
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -116,6 +122,98 @@ const QRegularExpression& KeptPattern()
     return pattern;
 }
 
+// The languages whose script is not the Latin one English is written in.
+constexpr std::array<const char*, 4> OtherScriptLanguages = {"RUSSIAN", "CHINESE", "KOREAN", "JAPANESE"};
+
+// Whether a text holds an English word a translation would change: not only
+// kept tokens, codes in capitals, numbers, addresses and names.
+bool HasEnglishWords(const WideString& english)
+{
+    static const QRegularExpression kept(
+        KeptPattern().pattern() +
+            "|\\S+@\\S+|https?://\\S+|\\b(?:Varnimo|Zelt|Brellam|Arial Unicode MS|TrueType|Ethernet|Ping)\\b"
+            "|\\b\\d*\\s*(?:mm|ms|cm|px)\\b",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word("[A-Za-z]*[a-z][a-z]+");
+    return word.match(QString::fromStdU16String(english).remove(kept)).hasMatch();
+}
+
+// A text as a meaning: without its accelerator, the end's blanks and dots,
+// and case.
+std::u16string Plain(const WideString& text)
+{
+    static const QRegularExpression accelerator("\\(&.\\)|&(?!&)");
+    static const QRegularExpression ends("^[\\s.:]+|[\\s.:]+$");
+    return QString::fromStdU16String(text).remove(accelerator).remove(ends).toLower().toStdU16String();
+}
+
+// The words of a text that carry its meaning, spelt one way.
+std::set<QString> Words(const std::u16string& plain)
+{
+    static const std::set<QString> small = {"a", "an", "the", "of", "on", "in", "to", "at", "by", "for"};
+    std::set<QString> words;
+    for (QString word :
+         QString::fromStdU16String(plain).split(QRegularExpression("[^\\w]+"), Qt::SkipEmptyParts)) {
+        word.replace("centre", "center");
+        if (!small.count(word))
+            words.insert(word);
+    }
+    return words;
+}
+
+// Whether English texts are one meaning said shorter or longer: the words
+// of each among those of the longest ("Top of Label", "Align to top of
+// label"), an abbreviation of it ("Lang", "Language") or the same words but
+// for their endings ("Centre Vertical", "Centre vertically").
+bool OneMeaning(const std::map<std::u16string, AnsiString>& english)
+{
+    auto letters = [](const std::u16string& text) {
+        std::u16string kept;
+        for (char16_t c : text)
+            if (QChar(c).isLetterOrNumber())
+                kept += c;
+        return kept;
+    };
+    std::u16string longest, longestPlain;
+    for (const auto& [plain, section] : english)
+        if (letters(plain).size() > longest.size()) {
+            longest = letters(plain);
+            longestPlain = plain;
+        }
+    const std::set<QString> longestWords = Words(longestPlain);
+    for (const auto& [plain, section] : english) {
+        const std::u16string shorter = letters(plain);
+        // Marks and numbers ("#", "-", "?") say nothing of a meaning.
+        if (shorter.empty() || shorter.find_first_not_of(u"0123456789") == std::u16string::npos)
+            continue;
+        const std::set<QString> words = Words(plain);
+        if (std::includes(longestWords.begin(), longestWords.end(), words.begin(), words.end()))
+            continue;
+        if (shorter[0] != longest[0])
+            return false;
+        size_t same = 0;
+        while (same < shorter.size() && shorter[same] == longest[same])
+            ++same;
+        if (same + 2 >= shorter.size() && same >= 4)
+            continue;
+        size_t at = 0;
+        for (char16_t c : shorter) {
+            at = longest.find(c, at);
+            if (at == std::u16string::npos)
+                return false;
+            ++at;
+        }
+    }
+    return true;
+}
+
+// A caption cut short to fit a tool button of the main tool bars: it
+// abbreviates a text said in full elsewhere.
+bool Abbreviated(const TSourceText& text)
+{
+    return text.Note.find(u"a 32-pixel button") != WideString::npos;
+}
+
 size_t LeadingBlanks(const WideString& text)
 {
     return text.find_first_not_of(u" \t") == WideString::npos ? text.size() : text.find_first_not_of(u" \t");
@@ -145,15 +243,35 @@ std::optional<TIniDocument> ReadSourceFile(const std::string& path)
     return document;
 }
 
-std::vector<std::string> WriteSources(const std::string& folder, const std::vector<TSourceWindow>& windows)
+void AddHandNotes(const std::string& folder, std::vector<TSourceWindow>& windows)
 {
+    for (TSourceWindow& window : windows) {
+        const std::optional<TIniDocument> notes =
+            ReadSourceFile((fs::path(folder) / NotesFolder / (window.Name + ".ini")).string());
+        if (!notes)
+            continue;
+        for (TSourceText& text : window.Texts) {
+            const WideString note = Value(*notes, text.Section, NoteKey);
+            if (!note.empty())
+                text.Note += (text.Note.empty() ? u"" : u" ") + note;
+        }
+    }
+}
+
+std::vector<std::string> WriteSources(const std::string& folder, const std::vector<TSourceWindow>& made)
+{
+    std::vector<TSourceWindow> windows = made;
+    AddHandNotes(folder, windows);
     std::vector<std::string> changed;
     std::set<AnsiString> names;
     for (const TSourceWindow& window : windows) {
         names.insert(window.Name);
         std::vector<TSourceSection> sections;
-        for (const TSourceText& text : window.Texts)
+        for (const TSourceText& text : window.Texts) {
             sections.push_back({text.Section, {{EnglishLanguage, text.English}}});
+            if (!text.Note.empty())
+                sections.back().Values.push_back({NoteKey, text.Note});
+        }
         SaveIfChanged(SourcePath(folder, EnglishLanguage, window.Name),
                       SourceText(MasterHeader(window.Name), sections), changed);
     }
@@ -196,7 +314,8 @@ std::vector<TSourceWindow> ReadMaster(const std::string& folder)
         const std::optional<TIniDocument> file = ReadSourceFile(path.string());
         TSourceWindow window{path.stem().string(), {}};
         for (const std::u16string& section : file->SectionNames<char16_t>())
-            window.Texts.push_back({WideToAnsi(section), Value(*file, WideToAnsi(section), EnglishLanguage)});
+            window.Texts.push_back({WideToAnsi(section), Value(*file, WideToAnsi(section), EnglishLanguage),
+                                    false, Value(*file, WideToAnsi(section), NoteKey)});
         windows.push_back(std::move(window));
     }
     return windows;
@@ -257,9 +376,11 @@ char16_t Accelerator(const WideString& caption, int* count)
     return found;
 }
 
-TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWindow>& windows,
+TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWindow>& made,
                           const std::vector<TMenuGroup>& menus, const std::vector<AnsiString>& offered)
 {
+    std::vector<TSourceWindow> windows = made;
+    AddHandNotes(folder, windows);
     TSourceCheck check;
     auto problem = [&](const AnsiString& language, const AnsiString& window, const AnsiString& section,
                        const std::string& what) {
@@ -277,11 +398,11 @@ TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWi
             problem(EnglishLanguage, window.Name, "", "the window has no language files yet");
             continue;
         }
-        std::vector<std::pair<AnsiString, WideString>> now, kept;
+        std::vector<std::tuple<AnsiString, WideString, WideString>> now, kept;
         for (const TSourceText& text : window.Texts)
-            now.emplace_back(text.Section, text.English);
+            now.emplace_back(text.Section, text.English, text.Note);
         for (const TSourceText& text : found->second->Texts)
-            kept.emplace_back(text.Section, text.English);
+            kept.emplace_back(text.Section, text.English, text.Note);
         if (now != kept)
             problem(EnglishLanguage, window.Name, "",
                     "the window's texts have changed since its files were written");
@@ -365,6 +486,50 @@ TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWi
         }
         check.Progress.push_back({language, {total, done}});
     }
+
+    // A language of another script translates every word: a text left as
+    // its English is untranslated, unless it is a name, code or number.
+    std::set<AnsiString> namesOfLanguages;
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+        for (const char* item : {entry.MainItem, entry.PopupItem})
+            namesOfLanguages.insert(AnsiString(item) + " Caption");
+    for (const char* language : OtherScriptLanguages)
+        for (const TSourceWindow& window : windows) {
+            const std::optional<TIniDocument> file =
+                ReadSourceFile(SourcePath(folder, language, window.Name).string());
+            for (const TSourceText& text : window.Texts)
+                if (file && text.Translatable && !namesOfLanguages.count(text.Section) &&
+                    HasEnglishWords(text.English) && Value(*file, text.Section, language) == text.English)
+                    problem(language, window.Name, text.Section,
+                            "left as its English text in a language of another script");
+        }
+
+    // One translation for two English texts of a window that mean different
+    // things ("Day name" and "Day of week" as one word) leaves the user
+    // guessing.
+    for (size_t l = 1; l < LanguageKeys.size(); ++l)
+        for (const TSourceWindow& window : windows) {
+            const std::optional<TIniDocument> file =
+                ReadSourceFile(SourcePath(folder, LanguageKeys[l], window.Name).string());
+            if (!file)
+                continue;
+            std::map<std::u16string, std::map<std::u16string, AnsiString>> meanings;
+            for (const TSourceText& text : window.Texts) {
+                const WideString translation = Value(*file, text.Section, LanguageKeys[l]);
+                if (text.Translatable && !translation.empty() &&
+                    text.Section.find(" Hint") == AnsiString::npos && !Abbreviated(text))
+                    meanings[Plain(translation)].emplace(Plain(text.English), text.Section);
+            }
+            for (const auto& [translation, english] : meanings)
+                if (!OneMeaning(english)) {
+                    std::string sections;
+                    for (const auto& [plain, section] : english)
+                        sections += (sections.empty() ? "" : ", ") + section;
+                    problem(LanguageKeys[l], window.Name, english.begin()->second,
+                            "one translation \"" + Utf8(translation) +
+                                "\" for English texts that differ: " + sections);
+                }
+        }
 
     // Within a menu, no two items share an accelerator.
     for (const auto& [language, texts] : captions)

@@ -22,6 +22,9 @@ struct TSourceText {
     WideString English;
     // The reader applies it and it has an English text: a translator fills it.
     bool Translatable = false;
+    // What the text is, for its translators: the window, the kind of control,
+    // the room it has ("NOTE=" in the master, after the English text).
+    WideString Note;
 };
 
 struct TSourceWindow {
@@ -41,11 +44,15 @@ struct TMenuGroup {
 // there is none.
 std::optional<TIniDocument> ReadSourceFile(const std::string& path);
 
-// Writes the master of every window and brings every language's files up to
-// it: new texts come in empty, texts gone go, translations stay (with the
-// English they were made from), and a window gone loses its files. Files
-// whose content would not change are not touched. Returns the files written
-// or removed.
+// The notes written by hand beside the windows' own (notes/<window>.ini in
+// the folder, key "NOTE" of each section): what a word means where the
+// English alone leaves it open. They are added to the windows' notes.
+void AddHandNotes(const std::string& folder, std::vector<TSourceWindow>& windows);
+
+// Writes the master of every window, each text with its note and the hand
+// notes, and brings every language's files up to it: new texts come in empty, texts gone go, translations
+// stay (with the English they were made from), and a window gone loses its files. Files whose content would
+// not change are not touched. Returns the files written or removed.
 std::vector<std::string> WriteSources(const std::string& folder, const std::vector<TSourceWindow>& windows);
 
 // The windows the master holds, in name order, with their texts in order

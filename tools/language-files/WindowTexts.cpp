@@ -7,6 +7,7 @@
 #include "localisation/LanguageTools.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
+#include "platform/gui/controls/Control.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/rtl/Conversions.h"
@@ -14,12 +15,22 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 
 bool IsToolWindow(const AnsiString& name)
 {
     return name == "FormDeveloper" || name == "FormChangeLanguage";
+}
+
+// What an entry of a window's message table is.
+WideString TableNote(const AnsiString& window)
+{
+    return window == MessageTextsWindow
+               ? u"A message of the program: a message box, a question, a hint, a status or log line. "
+                 u"\"%0:s\", \"%1:d\" ... stand for names and numbers filled in; keep each, in any order."
+               : u"The name of a printer setting, in the diagnostics window's settings report (a table row).";
 }
 
 // A window that carries a message table but is not made yet: its file holds
@@ -29,9 +40,59 @@ TSourceWindow TableWindow(const char* name, WideString (*english)(int), int coun
     TSourceWindow window{name, {}};
     for (int i = 0; i < count; ++i) {
         const WideString text = english(i);
-        window.Texts.push_back({ExtraTextSection(i), text, !text.empty()});
+        window.Texts.push_back(
+            {ExtraTextSection(i), text, !text.empty(), text.empty() ? u"" : TableNote(name)});
     }
     return window;
+}
+
+// The kind of control a text belongs to, in the words of a translator.
+std::string KindOf(const TLanguageText& text, TComponent* form)
+{
+    if (text.Component == form)
+        return "the window's title";
+    const std::string type = text.Component->metaObject()->className();
+    auto is = [&type](const char* kind) { return type.find(kind) != std::string::npos; };
+    std::string kind = is("LabeledEdit")   ? "the label above an edit box"
+                       : is("Label")       ? "a label"
+                       : is("Edit")        ? "the text of an edit box"
+                       : is("MenuItem")    ? "a menu item"
+                       : is("ToolButton")  ? "a tool-bar button"
+                       : is("CheckBox")    ? "a check box"
+                       : is("RadioButton") ? "a radio button (one choice of several)"
+                       : is("RadioGroup")
+                           ? (text.Property == "Item" ? "one choice of a group" : "a group's title")
+                       : is("GroupBox")                ? "a frame's title"
+                       : is("PageControl")             ? "a tab"
+                       : is("ListView")                ? "a column title of a list"
+                       : IsChartSeries(text.Component) ? "a line of a chart (its legend)"
+                       : is("Button")                  ? "a button"
+                                                       : "a control";
+    if (text.Property == "Hint")
+        kind = "the tip shown when the mouse rests on " + kind.substr(kind.find(' ') + 1);
+    return kind;
+}
+
+// The room a caption has: the width of its button, box or tool button.
+std::string RoomOf(const TLanguageText& text, TComponent* form)
+{
+    auto* control = qobject_cast<TControl*>(text.Component);
+    if (!control || text.Component == form || text.Property != "Caption")
+        return "";
+    const std::string type = text.Component->metaObject()->className();
+    if (type.find("Label") != std::string::npos && type.find("LabeledEdit") == std::string::npos)
+        return "";
+    if (type.find("ToolButton") != std::string::npos && control->GetWidth() <= 32)
+        return " Room: a 32-pixel button, about four Latin letters or two CJK characters: abbreviate.";
+    return " Room: " + std::to_string(control->GetWidth()) + " pixels.";
+}
+
+WideString NoteOf(const TLanguageText& text, TUniForm* form, const TMessageTable& table)
+{
+    if (!text.Component && table.Entries)
+        return TableNote(form->GetName());
+    return u"Window \"" + form->GetCaption() + u"\" (" + AnsiToWide(form->GetName()) + u"): " +
+           AnsiToWide(KindOf(text, form) + "." + RoomOf(text, form));
 }
 
 WideString CaptionOf(TMenuItem* item)
@@ -90,7 +151,8 @@ std::vector<TSourceWindow> ProgramWindowTexts(std::vector<std::string>& problems
         TSourceWindow window{name, {}};
         for (const TLanguageText& text : walk.Texts) {
             const WideString english = text.Get();
-            window.Texts.push_back({text.Section, english, read.count(text.Section) && !english.empty()});
+            window.Texts.push_back({text.Section, english, read.count(text.Section) && !english.empty(),
+                                    english.empty() ? u"" : NoteOf(text, form, table)});
         }
         for (TComponent* other : walk.Others)
             problems.push_back(WideToAnsi(PrefixLine(form, other)));

@@ -6,7 +6,10 @@
 //       language's files up to them (translations stay)
 //   varnimo-language-files check [folder]   says what is missing or broken, and
 //       how far each language is; fails when something must be mended
+//   varnimo-language-files literals [root]  lists the texts a user reads that
+//       the code holds in English instead of the tables; fails on any
 #include "platform/gui/forms/Application.h"
+#include "tools/language-files/FixedTexts.h"
 #include "tools/language-files/WindowTexts.h"
 
 #include <QByteArray>
@@ -20,14 +23,32 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: varnimo-language-files write|check [<language folder>]\n");
+    std::fprintf(stderr, "usage: varnimo-language-files write|check [<language folder>]\n"
+                         "       varnimo-language-files literals [<source root>]\n");
     return 2;
+}
+
+// The texts fixed in English in the program's code.
+int Literals(const std::string& root)
+{
+    std::vector<TFixedTextAllowance> stale;
+    const std::vector<TFixedText> found = FindProgramFixedTexts(root, FixedTextAllowances(), &stale);
+    for (const TFixedText& text : found)
+        std::printf("%s:%d: %s(\"%s\") is fixed in English: take it from the message table\n",
+                    text.File.c_str(), text.Line, text.Call.c_str(), text.Text.c_str());
+    for (const TFixedTextAllowance& allowance : stale)
+        std::printf("%s: the allowance for \"%s\" matches nothing any more: remove it\n",
+                    allowance.File.c_str(), allowance.Begins.c_str());
+    std::printf("%zu fixed texts\n", found.size());
+    return found.empty() && stale.empty() ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && argc <= 3 && std::strcmp(argv[1], "literals") == 0)
+        return Literals(argc == 3 ? argv[2] : VARNIMO_SOURCE_DIR);
     if (argc < 2 || argc > 3 || (std::strcmp(argv[1], "write") != 0 && std::strcmp(argv[1], "check") != 0))
         return Usage();
     const std::string folder = argc == 3 ? argv[2] : VARNIMO_SOURCE_DIR "/resources/language";

@@ -232,9 +232,12 @@ void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         Pressed = true;
         Invalidate();
         if (OnArrow(X)) {
-            // The arrow opens the menu; the release clicks nothing.
+            // The arrow opens the menu; the release clicks nothing. The menu
+            // takes the release, so the button lets the mouse go now: kept,
+            // every later click on the bar would come to this button.
             ControlState &= ~unsigned(csClicked);
             Pressed = false;
+            SetMouseCapture(false);
             Invalidate();
             CheckMenuDropdown();
         }

@@ -1,6 +1,7 @@
 #include "platform/gui/forms/LayoutFit.h"
 
 #include "platform/gui/comctrls/CoolBar.h"
+#include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/WinControl.h"
@@ -10,6 +11,7 @@
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/gui/windows/WindowObject.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
+#include <QTabBar>
 
 #include <algorithm>
 #include <vector>
@@ -383,6 +386,42 @@ TGrowth FitContainer(TWinControl* parent)
 
 } // namespace
 
+// A speed button draws its caption inside its 2-pixel edge, beside its
+// picture when the picture stands left or right of it.
+int SpeedButtonWidthNeeded(TSpeedButton* button, const QString& caption)
+{
+    constexpr int Edge = 2, Air = 2;
+    int picture = 0;
+    TBitmap* glyph = button->GetGlyph();
+    if (glyph && !glyph->Empty() &&
+        (button->GetLayout() == blGlyphLeft || button->GetLayout() == blGlyphRight))
+        picture = glyph->GetWidth() / std::max(1, button->GetNumGlyphs()) + std::max(0, button->GetSpacing());
+    return TextWidth(button, caption) + picture + 2 * (Edge + Air);
+}
+
+// A page control shows all its tabs in one row when it is as wide as they
+// are together: each caption (the texts it holds now, which its tab bar may
+// not show yet) with the room around it that its tab bar gives a tab.
+int TabsWidthNeeded(TPageControl* pages)
+{
+    constexpr int Frame = 4;
+    QTabBar* tabs = nullptr;
+    if (pages->HandleAllocated())
+        if (QWidget* widget = ClientWidgetOf(pages->WindowHandle()))
+            tabs = widget->findChild<QTabBar*>();
+    const QFont font = tabs ? tabs->font() : pages->GetFont()->ToQFont();
+    const QFontMetrics metrics(font);
+    int room = QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace);
+    for (int t = 0; tabs && t < tabs->count(); ++t)
+        room = std::max(room,
+                        tabs->tabRect(t).width() - metrics.horizontalAdvance(tabs->tabText(t).remove('&')));
+    int width = 0;
+    for (int p = 0; p < pages->PageCount(); ++p)
+        if (pages->Pages(p)->GetTabVisible())
+            width += metrics.horizontalAdvance(WideToQString(CaptionShown(pages->Pages(p)))) + room;
+    return width > 0 ? width + Frame : 0;
+}
+
 int CaptionWidthNeeded(TControl* Control)
 {
     if (const TButtonKind kind = ButtonKind(Control); kind != TButtonKind::None)
@@ -392,6 +431,8 @@ int CaptionWidthNeeded(TControl* Control)
             return 0;
         return TextWidth(Control, Drawn(Control));
     }
+    if (auto* pages = dynamic_cast<TPageControl*>(Control))
+        return TabsWidthNeeded(pages);
     const QString caption = Drawn(Control);
     if (const int columns = ButtonColumns(Control); columns > 0) {
         // Its buttons stand in columns of equal width.
@@ -409,6 +450,8 @@ int CaptionWidthNeeded(TControl* Control)
         return TextWidth(Control, caption) + 2 * GroupCaptionIndent;
     if (dynamic_cast<TCustomPanel*>(Control))
         return TextWidth(Control, caption) + 2 * (GroupCaptionIndent / 2);
+    if (auto* speed = dynamic_cast<TSpeedButton*>(Control))
+        return SpeedButtonWidthNeeded(speed, caption);
     return 0;
 }
 

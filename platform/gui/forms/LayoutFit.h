@@ -17,8 +17,9 @@ class TWinControl;
 void FitLayoutToTexts(TWinControl* Window);
 
 // The width a control needs to show its caption whole at its font: labels
-// (without word wrap), buttons, check boxes, radio buttons, group boxes and
-// panels; 0 for any other control.
+// (without word wrap), buttons, speed buttons, check boxes, radio buttons,
+// group boxes and panels; for a page control, its tabs in one row; 0 for any
+// other control.
 int CaptionWidthNeeded(TControl* Control);
 
 // The caption a control shows, as it is drawn (hot-key marks taken out),

@@ -26,6 +26,7 @@
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/gui/windows/WindowObject.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +171,9 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
             const int need = ButtonNeed(button);
             ReportCut(form, control, button->text(), need, widget->width());
         }
+        // A speed button paints its caption itself, inside its edge.
+        if (dynamic_cast<TSpeedButton*>(control))
+            ReportCut(form, control, CaptionOf(control), CaptionWidthNeeded(control), control->GetWidth());
         if (label && !label->GetWordWrap()) {
             const QString text = CaptionOf(control);
             const int need = LabelTextWidth(control, text);
@@ -230,6 +235,21 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
             }
         }
         if (auto* pages = dynamic_cast<TPageControl*>(control)) {
+            // Each tab shows its caption whole, and every tab lies within the
+            // bar: none elided, none behind the bar's scroll arrows.
+            if (QTabBar* tabs = widget ? widget->findChild<QTabBar*>() : nullptr)
+                for (int t = 0; t < tabs->count(); ++t) {
+                    const int need = TextWidth(tabs->font(), Drawn(tabs->tabText(t))) +
+                                     tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+                    const QRect tab = tabs->tabRect(t);
+                    if (tab.width() < need || tab.right() >= tabs->width())
+                        Report(form, control,
+                               QStringLiteral("tab \"%1\" needs %2 pixels, has %3 of a %4-pixel bar")
+                                   .arg(tabs->tabText(t))
+                                   .arg(need)
+                                   .arg(tab.width())
+                                   .arg(tabs->width()));
+                }
             // Every page in turn, as the user would show it.
             TTabSheet* shown = pages->GetActivePage();
             for (int p = 0; p < pages->PageCount(); ++p) {
