@@ -333,7 +333,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // but for its last three, are all stood for by the run's start: which of
     // them matches best follows from the run's length and what comes after.
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
-    const int headBits = std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 22);
+    const int headBits = std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
     Grow(s.Heads, size_t(1) << headBits);
     uint32_t* const heads = s.Heads.data();
     std::fill(heads, heads + (size_t(1) << headBits), None);
@@ -370,7 +370,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // the longest tier that has one. On the tier of eight, a place that
     // repeats the one at most eight bytes before it notes where that
     // progression ends: within it every place matches alike.
-    const int tierBits = std::clamp(int(std::bit_width(repeats)), 8, 22);
+    const int tierBits = std::clamp(int(std::bit_width(repeats)) - 1, 8, 22);
     for (uint32_t t = 0; t < Tiers; ++t) {
         Grow(s.TierChain[t], repeats);
         Grow(s.TierHeads[t], size_t(1) << tierBits);
