@@ -212,9 +212,14 @@ namespace {
 inline uint64_t KeyAt(const unsigned char* in, uint32_t size, uint32_t i, uint32_t k)
 {
     uint64_t value = 0;
-    std::memcpy(&value, in + i, std::min<uint32_t>(8, size - i));
-    if constexpr (std::endian::native == std::endian::big)
-        value = __builtin_bswap64(value);
+    if (i + 8 <= size) {
+        std::memcpy(&value, in + i, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            value = __builtin_bswap64(value);
+    } else {
+        for (uint32_t b = 0; b < k; ++b)
+            value |= uint64_t(in[i + b]) << (8 * b);
+    }
     return k >= 8 ? value : value & ((uint64_t(1) << (8 * k)) - 1);
 }
 
@@ -269,12 +274,12 @@ struct TFastScratch {
     std::vector<uint32_t> RunStart, RunLength, Heads;
     TPlaceMarks Repeated;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
-    std::vector<uint32_t> Progression;
+    std::vector<uint32_t> Places, Progression;
     std::vector<uint32_t> RunLinks, RunHeads;
 
     size_t Bytes() const
     {
-        size_t bytes = (RunStart.capacity() + RunLength.capacity() + Heads.capacity() +
+        size_t bytes = (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
                         Progression.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
                            4 +
                        Repeated.Bytes();
@@ -365,11 +370,12 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     }
     const uint32_t repeats = repeated.Finish();
 
-    // The repeated places chained again by their first 5, 6, 7 and 8 bytes,
-    // so that the longest match below eight bytes is the nearest place of
-    // the longest tier that has one. On the tier of eight, a place that
-    // repeats the one at most eight bytes before it notes where that
-    // progression ends: within it every place matches alike.
+    // The repeated places, numbered in order, chained again by their first
+    // 5, 6, 7 and 8 bytes (links by number, so that a walk needs no look-up
+    // of numbers), so that the longest match below eight bytes is the
+    // nearest place of the longest tier that has one. On the tier of eight,
+    // a place that repeats the one at most eight bytes before it notes where
+    // that progression ends: within it every place matches alike.
     const int tierBits = std::clamp(int(std::bit_width(repeats)) - 1, 8, 22);
     for (uint32_t t = 0; t < Tiers; ++t) {
         Grow(s.TierChain[t], repeats);
@@ -378,10 +384,13 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     }
     Grow(s.Progression, repeats);
     uint32_t* const progression = s.Progression.data();
+    Grow(s.Places, repeats);
+    uint32_t* const places = s.Places.data();
     const uint32_t* const longChain = s.TierChain[Tiers - 1].data();
     {
         uint32_t index = 0;
         repeated.ForEach([&](uint32_t q) {
+            places[index] = q;
             for (uint32_t t = 0; t < Tiers; ++t) {
                 const uint32_t k = FirstTier + t;
                 if (q + k > insize) {
@@ -390,15 +399,14 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 }
                 uint32_t& head = s.TierHeads[t][KeyHash(key(q, k) + k, tierBits)];
                 s.TierChain[t][index] = head;
-                head = q;
+                head = index;
             }
             progression[index] = None;
-            const uint32_t r = longChain[index];
-            if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey)) {
-                const uint32_t ri = repeated.Index(r);
+            const uint32_t ri = longChain[index];
+            const uint32_t r = ri != None ? places[ri] : None;
+            if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey))
                 progression[index] =
-                    progression[ri] != None && r - longChain[ri] == q - r ? progression[ri] : r;
-            }
+                    progression[ri] != None && r - places[longChain[ri]] == q - r ? progression[ri] : ri;
             ++index;
         });
     }
@@ -478,11 +486,18 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             // same k bytes.
             auto nearest = [&](uint32_t k) {
                 const uint64_t wanted = key(p, k);
-                const uint32_t* links = k == 4 ? chain : s.TierChain[k - FirstTier].data();
-                for (uint32_t q = links[k == 4 ? p : index]; q != None;
-                     q = links[k == 4 ? q : repeated.Index(q)]) {
+                if (k == 4) {
+                    for (uint32_t q = chain[p]; q != None; q = chain[q]) {
+                        ++steps;
+                        if (q + k <= p && key(q, k) == wanted)
+                            return q;
+                    }
+                    return None;
+                }
+                const uint32_t* links = s.TierChain[k - FirstTier].data();
+                for (uint32_t i = links[index]; i != None; i = links[i]) {
                     ++steps;
-                    if (q + k <= p && key(q, k) == wanted)
+                    if (const uint32_t q = places[i]; q + k <= p && key(q, k) == wanted)
                         return q;
                 }
                 return None;
@@ -499,22 +514,23 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             // Every place that starts with the same eight bytes, nearest
             // first; a progression of places a few bytes apart is weighed
             // at once: each matches as far as the one nearest p does.
-            uint32_t q = longChain[index];
+            uint32_t i = longChain[index];
             if (progression[index] != None) {
-                const uint32_t step = p - q, last = progression[index], most = (p - last) / step;
+                const uint32_t step = p - places[i], last = places[progression[index]],
+                               most = (p - last) / step;
                 const uint32_t length = CommonPrefix(in + p - step, in + p, LongKey, left);
                 const uint32_t reach = (length + step - 1) / step;
                 if (reach <= most)
                     offer(p - reach * step, length);
                 else
                     offer(last, most * step);
-                q = longChain[repeated.Index(last)];
+                i = longChain[progression[index]];
                 ++steps;
             }
             const uint64_t wanted = key(p, LongKey);
-            for (; q != None && best.Length < left; q = longChain[repeated.Index(q)]) {
+            for (; i != None && best.Length < left; i = longChain[i]) {
                 ++steps;
-                const uint32_t limit = std::min(left, p - q);
+                const uint32_t q = places[i], limit = std::min(left, p - q);
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
                     key(q, LongKey) != wanted)
                     continue;
