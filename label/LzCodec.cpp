@@ -275,14 +275,17 @@ struct TFastScratch {
     TPlaceMarks Repeated;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
     std::vector<uint32_t> Places, Progression;
+    // The tier of eight again, each link beside its place: one read a step.
+    std::vector<std::array<uint32_t, 2>> LongLinks;
     std::vector<uint32_t> RunLinks, RunHeads;
 
     size_t Bytes() const
     {
-        size_t bytes = (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
-                        Progression.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
-                           4 +
-                       Repeated.Bytes();
+        size_t bytes =
+            (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
+             Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
+                4 +
+            Repeated.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
             bytes += (TierChain[t].capacity() + TierHeads[t].capacity()) * 4;
         return bytes;
@@ -387,6 +390,8 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     Grow(s.Places, repeats);
     uint32_t* const places = s.Places.data();
     const uint32_t* const longChain = s.TierChain[Tiers - 1].data();
+    Grow(s.LongLinks, repeats);
+    std::array<uint32_t, 2>* const longLinks = s.LongLinks.data();
     {
         uint32_t index = 0;
         repeated.ForEach([&](uint32_t q) {
@@ -407,6 +412,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey))
                 progression[index] =
                     progression[ri] != None && r - places[longChain[ri]] == q - r ? progression[ri] : ri;
+            longLinks[index] = {ri, q};
             ++index;
         });
     }
@@ -528,9 +534,9 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 ++steps;
             }
             const uint64_t wanted = key(p, LongKey);
-            for (; i != None && best.Length < left; i = longChain[i]) {
+            for (; i != None && best.Length < left; i = longLinks[i][0]) {
                 ++steps;
-                const uint32_t q = places[i], limit = std::min(left, p - q);
+                const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
                     key(q, LongKey) != wanted)
                     continue;
