@@ -13,6 +13,8 @@ namespace {
 constexpr uint32_t None = 0xFFFFFFFFu;
 // Scratch entries kept between calls, at most: a few full-size pictures.
 constexpr size_t LargeScratch = size_t(1) << 22;
+// Bytes of the fast coder's own scratch kept between calls, at most.
+constexpr size_t KeptScratchBytes = size_t(256) << 20;
 // Matches start at this length; anything shorter is written as literals.
 constexpr uint32_t FirstBestLength = 3;
 
@@ -204,25 +206,115 @@ uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t i
     return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
 }
 
+namespace {
+
+// The first k (4 to 8) bytes at i as one number, the first byte lowest.
+inline uint64_t KeyAt(const unsigned char* in, uint32_t size, uint32_t i, uint32_t k)
+{
+    uint64_t value = 0;
+    if (i + 8 <= size) {
+        std::memcpy(&value, in + i, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            value = __builtin_bswap64(value);
+    } else {
+        for (uint32_t b = 0; b < k; ++b)
+            value |= uint64_t(in[i + b]) << (8 * b);
+    }
+    return k >= 8 ? value : value & ((uint64_t(1) << (8 * k)) - 1);
+}
+
+inline uint32_t KeyHash(uint64_t key, int bits)
+{
+    return uint32_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// One bit per place, with the count of set bits before each 64: the places
+// whose first four bytes occur more than once, numbered in order.
+class TPlaceMarks {
+public:
+    void Reset(uint32_t size) { Bits.assign(size / 64 + 1, 0); }
+    void Set(uint32_t i) { Bits[i >> 6] |= uint64_t(1) << (i & 63); }
+    bool Has(uint32_t i) const { return (Bits[i >> 6] >> (i & 63)) & 1; }
+    uint32_t Finish()
+    {
+        Before.resize(Bits.size());
+        uint32_t sum = 0;
+        for (size_t w = 0; w < Bits.size(); ++w) {
+            Before[w] = sum;
+            sum += uint32_t(std::popcount(Bits[w]));
+        }
+        return sum;
+    }
+    // The number of a marked place.
+    uint32_t Index(uint32_t i) const
+    {
+        return Before[i >> 6] + uint32_t(std::popcount(Bits[i >> 6] & ((uint64_t(1) << (i & 63)) - 1)));
+    }
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (size_t w = 0; w < Bits.size(); ++w)
+            for (uint64_t word = Bits[w]; word != 0; word &= word - 1)
+                visit(uint32_t(w * 64 + size_t(std::countr_zero(word))));
+    }
+    size_t Bytes() const { return Bits.capacity() * 8 + Before.capacity() * 4; }
+
+private:
+    std::vector<uint64_t> Bits;
+    std::vector<uint32_t> Before;
+};
+
+// Tiers of chains by the first 5, 6, 7 and 8 bytes.
+constexpr uint32_t FirstTier = 5;
+constexpr uint32_t Tiers = LongKey - FirstTier + 1;
+
+// What the fast coder keeps between calls on one thread: a label's pictures
+// are packed one after another, and fresh blocks cost more than the packing.
+// Blocks only grow, and nothing is cleared that the search does not read.
+struct TFastScratch {
+    std::vector<uint32_t> RunStart, RunLength, Heads;
+    TPlaceMarks Repeated;
+    std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
+    std::vector<uint32_t> Places, Progression;
+    // The tier of eight again, each link beside its place: one read a step.
+    std::vector<std::array<uint32_t, 2>> LongLinks;
+    std::vector<uint32_t> RunLinks, RunHeads;
+
+    size_t Bytes() const
+    {
+        size_t bytes =
+            (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
+             Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
+                4 +
+            Repeated.Bytes();
+        for (uint32_t t = 0; t < Tiers; ++t)
+            bytes += (TierChain[t].capacity() + TierHeads[t].capacity()) * 4;
+        return bytes;
+    }
+};
+
+template <typename T> void Grow(std::vector<T>& block, size_t size)
+{
+    if (block.size() < size)
+        block.resize(size);
+}
+
+} // namespace
+
 uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
                               uint32_t stepsPerByte)
 {
     if (insize == 0)
         return 0;
-    // The runs of four or more equal bytes: their starts in order, and the
-    // length of each at its start (nothing else of the block is read).
-    // Pictures are mostly long runs of white. The blocks are kept per thread
-    // between calls: a label's pictures are packed one after another, and
-    // fresh blocks of this size cost more than the packing.
-    thread_local std::vector<uint32_t> runs, longRuns;
-    if (runs.size() < insize)
-        runs.resize(insize);
-    uint32_t* const run = runs.data();
-    longRuns.clear();
+    thread_local TFastScratch scratch;
+    TFastScratch& s = scratch;
 
-    // One pass counts the byte values and notes the long runs. Busy picture
-    // data changes at almost every byte: a byte unlike the next is a run of
-    // its own without a search for the run's end.
+    // The runs of four or more equal bytes: their starts and lengths in
+    // order. Pictures are mostly long runs of white. One pass counts the
+    // byte values and notes the long runs. Busy picture data changes at
+    // almost every byte: a byte unlike the next is a run of its own without a
+    // search for the run's end.
+    s.RunStart.clear();
+    s.RunLength.clear();
     std::array<uint32_t, 256> count{};
     uint32_t inRuns = 0; // places stood for by the start of their run
     for (uint32_t start = 0, end; start < insize; start = end) {
@@ -235,67 +327,95 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         end = start + 1 + CommonPrefix(in + start, in + start + 1, 0, insize - start - 1);
         count[in[start]] += end - start;
         if (end - start >= 4) {
-            run[start] = end - start;
-            longRuns.push_back(start);
+            s.RunStart.push_back(start);
+            s.RunLength.push_back(end - start);
             inRuns += end - start - 4;
         }
     }
+    const std::vector<uint32_t>&runStart = s.RunStart, &runLength = s.RunLength;
 
     // A match shorter than four bytes is never taken, so only earlier places
     // whose first four bytes are the same can win: they are chained by a hash
-    // of those bytes, nearest first. The places inside a run of four or more
-    // equal bytes, but for its last three, are all stood for by the run's
-    // start: which of them matches best follows from the run's length and what
-    // comes after it.
-    // Few places need a small table: clearing the whole one would cost more
-    // than packing a small or blank picture.
-    const int tableBits = std::clamp(int(std::bit_width(insize - inRuns)), 8, 16);
-    uint32_t* heads = work;
-    uint32_t* chain = work + LZ_PairTableSize;
-    std::fill(heads, heads + (size_t(1) << tableBits), None);
-    auto key = [in](uint32_t i) {
-        uint32_t k;
-        std::memcpy(&k, in + i, sizeof k);
-        return k;
-    };
-    auto hash = [tableBits](uint32_t k) { return (k * 2654435761u) >> (32 - tableBits); };
+    // of those bytes, nearest first (the chain in `work`, after the pair
+    // table's room). The places inside a run of four or more equal bytes,
+    // but for its last three, are all stood for by the run's start: which of
+    // them matches best follows from the run's length and what comes after.
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
-    // The same places chained by their first LongKey bytes too: once a match
-    // that long is found, only places that start with as many equal bytes
-    // can be longer, and there are far fewer of them.
-    thread_local std::vector<uint32_t> longChain, longHeads;
-    if (longChain.size() < insize)
-        longChain.resize(insize);
-    longHeads.assign(size_t(1) << tableBits, None);
-    auto longHash = [in, tableBits](uint32_t i) {
-        uint64_t a;
-        std::memcpy(&a, in + i, LongKey);
-        return uint32_t((a * 0x9E3779B97F4A7C15ull) >> (64 - tableBits));
-    };
-    uint32_t nextPlace = 0;
-    size_t nextRun = 0; // the first long run whose places may not all be chained yet
-    auto chainBefore = [&](uint32_t p) {
-        const uint32_t stop = std::min(p, chained);
-        while (nextPlace < stop) {
-            const uint32_t start = nextRun < longRuns.size() ? longRuns[nextRun] : None;
-            if (nextPlace > start) { // past the start: on from the last three places
-                nextPlace = std::max(nextPlace, start + run[start] - 3);
-                ++nextRun;
-                continue;
+    const int headBits = std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
+    Grow(s.Heads, size_t(1) << headBits);
+    uint32_t* const heads = s.Heads.data();
+    std::fill(heads, heads + (size_t(1) << headBits), None);
+    uint32_t* const chain = work + LZ_PairTableSize;
+    auto key = [in, insize](uint32_t i, uint32_t k) { return KeyAt(in, insize, i, k); };
+    // Places whose first four bytes occur elsewhere too: only they can match.
+    TPlaceMarks& repeated = s.Repeated;
+    repeated.Reset(insize);
+    {
+        uint32_t q = 0;
+        for (size_t r = 0; q < chained; ++r) {
+            const uint32_t until = r < runStart.size() ? std::min(chained, runStart[r] + 1) : chained;
+            for (; q < until; ++q) {
+                const uint64_t k = key(q, 4);
+                uint32_t& head = heads[KeyHash(k, headBits)];
+                uint32_t other = head;
+                chain[q] = other;
+                head = q;
+                for (; other != None; other = chain[other])
+                    if (key(other, 4) == k) {
+                        repeated.Set(q);
+                        repeated.Set(other);
+                        break;
+                    }
             }
-            for (const uint32_t until = std::min(stop, start == None ? stop : start + 1); nextPlace < until;
-                 ++nextPlace) {
-                uint32_t& head = heads[hash(key(nextPlace))];
-                chain[nextPlace] = head;
-                head = nextPlace;
-                if (nextPlace + LongKey <= insize) {
-                    uint32_t& longHead = longHeads[longHash(nextPlace)];
-                    longChain[nextPlace] = longHead;
-                    longHead = nextPlace;
-                }
-            }
+            if (r < runStart.size())
+                q = std::max(q, runStart[r] + runLength[r] - 3);
         }
-    };
+    }
+    const uint32_t repeats = repeated.Finish();
+
+    // The repeated places, numbered in order, chained again by their first
+    // 5, 6, 7 and 8 bytes (links by number, so that a walk needs no look-up
+    // of numbers), so that the longest match below eight bytes is the
+    // nearest place of the longest tier that has one. On the tier of eight,
+    // a place that repeats the one at most eight bytes before it notes where
+    // that progression ends: within it every place matches alike.
+    const int tierBits = std::clamp(int(std::bit_width(repeats)) - 1, 8, 22);
+    for (uint32_t t = 0; t < Tiers; ++t) {
+        Grow(s.TierChain[t], repeats);
+        Grow(s.TierHeads[t], size_t(1) << tierBits);
+        std::fill(s.TierHeads[t].begin(), s.TierHeads[t].begin() + (ptrdiff_t(1) << tierBits), None);
+    }
+    Grow(s.Progression, repeats);
+    uint32_t* const progression = s.Progression.data();
+    Grow(s.Places, repeats);
+    uint32_t* const places = s.Places.data();
+    const uint32_t* const longChain = s.TierChain[Tiers - 1].data();
+    Grow(s.LongLinks, repeats);
+    std::array<uint32_t, 2>* const longLinks = s.LongLinks.data();
+    {
+        uint32_t index = 0;
+        repeated.ForEach([&](uint32_t q) {
+            places[index] = q;
+            for (uint32_t t = 0; t < Tiers; ++t) {
+                const uint32_t k = FirstTier + t;
+                if (q + k > insize) {
+                    s.TierChain[t][index] = None;
+                    continue;
+                }
+                uint32_t& head = s.TierHeads[t][KeyHash(key(q, k) + k, tierBits)];
+                s.TierChain[t][index] = head;
+                head = index;
+            }
+            progression[index] = None;
+            const uint32_t ri = longChain[index];
+            const uint32_t r = ri != None ? places[ri] : None;
+            if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey))
+                progression[index] =
+                    progression[ri] != None && r - places[longChain[ri]] == q - r ? progression[ri] : ri;
+            longLinks[index] = {ri, q};
+            ++index;
+        });
+    }
 
     // Following chains costs at most this many steps (places and compared
     // words); past it the rest of the block is searched through its suffix
@@ -310,22 +430,24 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // end, nearest first: by their byte, and by their byte with the next one
     // to four bytes; and the longest run of each byte so far (the nearest of
     // equals).
-    thread_local std::vector<uint32_t> runLinks, runHeads;
-    const int runBits = std::clamp(int(std::bit_width(longRuns.size())) + 1, 4, 16);
+    const int runBits = std::clamp(int(std::bit_width(runStart.size())) + 1, 4, 16);
     const size_t runTable = size_t(1) << runBits;
-    runLinks.resize(longRuns.size() * FollowBytes);
-    runHeads.assign(FollowBytes * runTable, None);
+    Grow(s.RunLinks, runStart.size() * FollowBytes);
+    uint32_t* const runLinks = s.RunLinks.data();
+    Grow(s.RunHeads, FollowBytes * runTable);
+    std::fill(s.RunHeads.begin(), s.RunHeads.begin() + ptrdiff_t(FollowBytes * runTable), None);
+    uint32_t* const runHeads = s.RunHeads.data();
     std::array<uint32_t, 256> longestLength{}, longestRun{};
     size_t runsIndexed = 0;
     auto indexRunsBefore = [&](uint32_t p) {
-        for (; runsIndexed < longRuns.size(); ++runsIndexed) {
-            const uint32_t s = longRuns[runsIndexed], e = s + run[s];
+        for (; runsIndexed < runStart.size(); ++runsIndexed) {
+            const uint32_t start = runStart[runsIndexed], e = start + runLength[runsIndexed];
             if (e > p)
                 return;
-            const unsigned char byte = in[s];
-            if (run[s] >= longestLength[byte]) {
-                longestLength[byte] = run[s];
-                longestRun[byte] = s;
+            const unsigned char byte = in[start];
+            if (runLength[runsIndexed] >= longestLength[byte]) {
+                longestLength[byte] = runLength[runsIndexed];
+                longestRun[byte] = start;
             }
             for (int follow = 0; follow < int(FollowBytes) && e + uint32_t(follow) <= insize; ++follow) {
                 uint32_t& head =
@@ -350,13 +472,12 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
             return best;
         }
-        chainBefore(p);
-        while (current < longRuns.size() && longRuns[current] + run[longRuns[current]] <= p)
+        while (current < runStart.size() && runStart[current] + runLength[current] <= p)
             ++current;
-        const uint32_t start = current < longRuns.size() && longRuns[current] <= p ? longRuns[current] : None;
-        const uint32_t end = start != None ? start + run[start] : 0;
+        const bool inRun = current < runStart.size() && runStart[current] <= p;
+        const uint32_t start = inRun ? runStart[current] : None;
+        const uint32_t end = inRun ? start + runLength[current] : 0;
         const uint32_t runOfP = end > p ? end - p : 0; // equal bytes from p on
-        const uint32_t wanted = key(p);
         auto offer = [&](uint32_t q, uint32_t length) {
             if (length > best.Length) {
                 best.Length = length;
@@ -364,32 +485,65 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         if (runOfP < 4) {
-            uint32_t q = heads[hash(wanted)];
-            for (; q != None && best.Length < left && best.Length < LongKey - 1; q = chain[q]) {
+            if (!repeated.Has(p))
+                return best;
+            const uint32_t index = repeated.Index(p);
+            // The nearest place at least k bytes back that starts with the
+            // same k bytes.
+            auto nearest = [&](uint32_t k) {
+                const uint64_t wanted = key(p, k);
+                if (k == 4) {
+                    for (uint32_t q = chain[p]; q != None; q = chain[q]) {
+                        ++steps;
+                        if (q + k <= p && key(q, k) == wanted)
+                            return q;
+                    }
+                    return None;
+                }
+                const uint32_t* links = s.TierChain[k - FirstTier].data();
+                for (uint32_t i = links[index]; i != None; i = links[i]) {
+                    ++steps;
+                    if (const uint32_t q = places[i]; q + k <= p && key(q, k) == wanted)
+                        return q;
+                }
+                return None;
+            };
+            uint32_t tier = std::min(LongKey, left), found = None;
+            for (; tier >= 4 && (found = nearest(tier)) == None; --tier) {
+            }
+            if (found == None)
+                return best;
+            if (tier < LongKey) {
+                offer(found, tier);
+                return best;
+            }
+            // Every place that starts with the same eight bytes, nearest
+            // first; a progression of places a few bytes apart is weighed
+            // at once: each matches as far as the one nearest p does.
+            uint32_t i = longChain[index];
+            if (progression[index] != None) {
+                const uint32_t step = p - places[i], last = places[progression[index]],
+                               most = (p - last) / step;
+                const uint32_t length = CommonPrefix(in + p - step, in + p, LongKey, left);
+                const uint32_t reach = (length + step - 1) / step;
+                if (reach <= most)
+                    offer(p - reach * step, length);
+                else
+                    offer(last, most * step);
+                i = longChain[progression[index]];
                 ++steps;
-                if (key(q) != wanted || q + 4 > p)
+            }
+            const uint64_t wanted = key(p, LongKey);
+            for (; i != None && best.Length < left; i = longLinks[i][0]) {
+                ++steps;
+                const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
+                if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
+                    key(q, LongKey) != wanted)
                     continue;
-                const uint32_t limit = std::min(left, p - q);
-                if (limit <= best.Length || in[q + best.Length] != in[p + best.Length])
-                    continue;
-                const uint32_t length = CommonPrefix(in + q, in + p, 4, limit);
+                const uint32_t length =
+                    limit <= LongKey ? limit : CommonPrefix(in + q, in + p, LongKey, limit);
                 steps += length / 16;
                 offer(q, length);
-            }
-            if (q == None || best.Length >= left)
-                return best;
-            // On among the places that start with LongKey equal bytes, from q.
-            uint32_t r = longHeads[longHash(p)];
-            for (; r != None && r > q; r = longChain[r])
-                ++steps;
-            for (; r != None && best.Length < left; r = longChain[r]) {
-                ++steps;
-                const uint32_t limit = std::min(left, p - r);
-                if (limit <= best.Length || in[r + best.Length] != in[p + best.Length])
-                    continue;
-                const uint32_t length = CommonPrefix(in + r, in + p, 0, limit);
-                steps += length / 16;
-                offer(r, length);
             }
             return best;
         }
@@ -416,13 +570,13 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         // Walks the runs of p's byte, at least as long as p's, followed by the
         // same `follow` bytes as p's run, nearest first, while `visit` says so.
         auto runsFollowedAlike = [&](int follow, auto&& visit) {
-            const uint32_t* links = runLinks.data() + follow;
+            const uint32_t* links = runLinks + follow;
             for (uint32_t r =
                      runHeads[size_t(follow) * runTable + FollowHash(byte, in + after, follow, runBits)];
                  r != None; r = links[size_t(r) * FollowBytes]) {
                 ++steps;
-                const uint32_t s = longRuns[r], e = s + run[s];
-                if (run[s] >= runOfP && in[s] == byte &&
+                const uint32_t first = runStart[r], e = first + runLength[r];
+                if (runLength[r] >= runOfP && in[first] == byte &&
                     std::memcmp(in + e, in + after, size_t(follow)) == 0 && !visit(e))
                     return;
             }
@@ -461,12 +615,8 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         return best;
     });
     // A rare huge picture does not keep its scratch for the thread's life.
-    if (runs.size() > LargeScratch) {
-        runs = {};
-        longRuns = {};
-        runLinks = {};
-        longChain = {};
-    }
+    if (s.Bytes() > KeptScratchBytes)
+        s = TFastScratch();
     return written;
 }
 

@@ -492,6 +492,36 @@ TEST(LzCompressFast, StreamEqualsThePlainPairChainOnEveryKind)
     }
 }
 
+// Pictures of each kind up to a megabyte: the stream is still the plain pair
+// chain's. Sizes are as large as the plain search packs within seconds (on
+// blank and alternating bytes it compares every earlier place to the end).
+TEST(LzCompressFast, LargePicturesGiveThePlainPairChainStream)
+{
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"1 MB of noise", RandomBytes(1 << 20, 25)},
+        {"text of 100 KB", TextPicture(363, 280)},
+        {"barcodes of 100 KB", BarcodePicture(363, 280)},
+        {"dithered photo of 300 KB", DiffusedDither(363, 830)},
+        {"ordered dither of 300 KB", OrderedDither(363, 830)},
+        {"blank 20 KB", Bytes(20000, 0x00)},
+        {"20 KB of 00 FF",
+         [] {
+             Bytes b(20000);
+             for (size_t i = 0; i < b.size(); ++i)
+                 b[i] = i % 2 ? 0xFF : 0x00;
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = ReferenceFastPack(c.input);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
 TEST(LzCompressFast, AMegabytePictureRoundTrips)
 {
     const Bytes picture = DiffusedDither(363, 2900);
