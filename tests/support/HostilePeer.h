@@ -86,6 +86,10 @@ public:
     // connections); false after the time-out.
     bool WaitFinished(int runs = 1, std::chrono::milliseconds timeout = 10s) const;
 
+    // Whether the peer's lifetime is over, its lines closed by it: a program
+    // that ended its exchange before this gave up by itself.
+    bool LifetimeOver() const { return Clock::now() >= End; }
+
     // Closes everything and ends the peer's thread; the destructor calls it.
     void Stop();
 
