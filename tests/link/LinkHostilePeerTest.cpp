@@ -91,7 +91,7 @@ private:
 // The peer reads the request, then does what the case says.
 PeerScript Answer()
 {
-    return PeerScript().ReceiveUntilQuiet(50ms);
+    return PeerScript().ReceiveUntil(Version);
 }
 
 struct HostileCase {
