@@ -140,17 +140,24 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     TFormCommunications* w = Communications;
     w->ApplyConnection("", "", "10", "", "");
     w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
+    // The answers each simulator has sent so far.
+    const std::vector<const testsupport::PrinterSim*> printers = {&good, &again, &broken};
+    auto answered = [&] {
+        std::vector<int> counts;
+        for (const testsupport::PrinterSim* printer : printers)
+            counts.push_back(std::atoi(printer->StateValue("discovery_answers").c_str()));
+        return counts;
+    };
+    std::vector<int> before = answered();
     w->ButtonDetectNetwork->Click();
     // Once every simulator has sent its answer, one datagram of our own from
     // a second address comes after them: when its row shows, the window has
     // taken in all the answers before it.
     ASSERT_EQ(QProcess::execute("ip", {"addr", "add", "10.9.0.7/24", "dev", "vn0"}), 0);
     const uint8_t planted[4] = {10, 9, 0, 200}, mine[4] = {10, 9, 0, 7};
-    auto answersTakenIn = [&](int round) {
-        for (const testsupport::PrinterSim* printer : {&good, &again, &broken})
-            if (!testsupport::PumpUntil(
-                    [&] { return printer->StateValue("discovery_answers") == std::to_string(round); },
-                    std::chrono::seconds(60)))
+    auto answersTakenIn = [&] {
+        for (size_t i = 0; i < printers.size(); ++i)
+            if (!testsupport::PumpUntil([&] { return answered()[i] > before[i]; }, std::chrono::seconds(60)))
                 return false;
         // A host that plants a printer with another host's address is
         // refused; a real answer from a second address is listed.
@@ -163,7 +170,7 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
             },
             std::chrono::seconds(60));
     };
-    ASSERT_TRUE(answersTakenIn(1)) << "the answers did not come";
+    ASSERT_TRUE(answersTakenIn()) << "the answers did not come";
     const std::string expected = "Zelt 64e|00-1A-2B-3c-4D-5E|10.9.0.1|255.0.0.0|3|1|1|1|ZOS 4.21";
     const std::string second = "Zelt 128e|00-00-00-00-00-00|10.9.0.7|0.0.0.0|0|0|0|2|";
     EXPECT_EQ(Rows(), (std::vector<std::string>{expected, second}));
@@ -185,9 +192,10 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     EXPECT_EQ(w->SocketPort(), "1024");
     EXPECT_EQ(w->PrinterType(), "Zelt 64e");
     EXPECT_EQ(w->PageControlNetwork->GetActivePage(), w->_TabSheetSetup);
+    before = answered();
     w->ButtonDetectNetwork->Click();
     EXPECT_TRUE(Rows().size() <= 1u);
-    ASSERT_TRUE(answersTakenIn(2)) << "the second answers did not come";
+    ASSERT_TRUE(answersTakenIn()) << "the second answers did not come";
     EXPECT_EQ(Rows(), (std::vector<std::string>{expected, second}));
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 
