@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr const char* ChartClassName = "TeeChart";
+// The chart window's class, under a name of our own.
+constexpr const char* ChartClassName = "VarnimoChart";
 // The data's range is widened by this part on each side, so that a trace on
 // its highest or lowest value is not drawn on the plot's edge.
 constexpr double RangeMargin = 0.04;

@@ -128,9 +128,11 @@ TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded 
 
 // Reads go through a small cache of parsed files, because the language
 // reader asks for hundreds of texts of one file in a row. An entry holds while
-// the file is the same: same inode, size and change times. A file modified in
-// the last seconds is not kept, since a coarse clock (FAT) could hide a second
-// change of the same size.
+// the file is the same: same inode, size and change times. A file stamped
+// within a few seconds of now is not kept, since a coarse clock (FAT) could
+// hide a second change of the same size. A stamp further off, in the past or
+// in the future (a file copied from a computer whose clock was ahead), says
+// nothing of a change to come: any write stamps it anew.
 struct TFileIdentity {
     dev_t Device;
     ino_t Inode;
@@ -165,7 +167,8 @@ bool Settled(const struct stat& info)
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return info.st_mtim.tv_sec + SettledSeconds < now.tv_sec;
+    return info.st_mtim.tv_sec + SettledSeconds < now.tv_sec ||
+           info.st_mtim.tv_sec > now.tv_sec + SettledSeconds;
 }
 
 void ForgetFile(const std::string& path)

@@ -57,9 +57,10 @@
 //    ERROR_FILE_TOO_LARGE (SysErrorMessage tells the limit). Settings and
 //    language files are a few hundred kilobytes.
 //
-// Reading a file that has not been modified for a few seconds parses it once
-// and serves later reads from memory for as long as its inode, size and time
-// stamps stay the same; every other read goes to the file.
+// Reading a file whose time stamp is not within a few seconds of now (older,
+// or dated in the future) parses it once and serves later reads from memory
+// for as long as its inode, size and time stamps stay the same; every other
+// read goes to the file.
 #include "platform/os/WinTypes.h"
 
 #include <cstddef>

@@ -18,7 +18,6 @@
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
 
@@ -141,28 +140,46 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     TFormCommunications* w = Communications;
     w->ApplyConnection("", "", "10", "", "");
     w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
+    // The answers each simulator has sent so far.
+    const std::vector<const testsupport::PrinterSim*> printers = {&good, &again, &broken};
+    auto answered = [&] {
+        std::vector<int> counts;
+        for (const testsupport::PrinterSim* printer : printers)
+            counts.push_back(std::atoi(printer->StateValue("discovery_answers").c_str()));
+        return counts;
+    };
+    std::vector<int> before = answered();
     w->ButtonDetectNetwork->Click();
-    // All three answer at once; give them time.
-    testsupport::PumpFor(std::chrono::milliseconds(1500));
+    // Once every simulator has sent its answer, one datagram of our own from
+    // a second address comes after them: when its row shows, the window has
+    // taken in all the answers before it.
+    ASSERT_EQ(QProcess::execute("ip", {"addr", "add", "10.9.0.7/24", "dev", "vn0"}), 0);
+    const uint8_t planted[4] = {10, 9, 0, 200}, mine[4] = {10, 9, 0, 7};
+    auto answersTakenIn = [&] {
+        for (size_t i = 0; i < printers.size(); ++i)
+            if (!testsupport::PumpUntil([&] { return answered()[i] > before[i]; }, std::chrono::seconds(60)))
+                return false;
+        // A host that plants a printer with another host's address is
+        // refused; a real answer from a second address is listed.
+        SendAnswerFrom("10.9.0.7", Answer(planted, 2));
+        SendAnswerFrom("10.9.0.7", Answer(mine, 2));
+        return testsupport::PumpUntil(
+            [&] {
+                const std::vector<std::string> rows = Rows();
+                return !rows.empty() && rows.back().find("|10.9.0.7|") != std::string::npos;
+            },
+            std::chrono::seconds(60));
+    };
+    ASSERT_TRUE(answersTakenIn()) << "the answers did not come";
     const std::string expected = "Zelt 64e|00-1A-2B-3c-4D-5E|10.9.0.1|255.0.0.0|3|1|1|1|ZOS 4.21";
-    EXPECT_EQ(Rows(), std::vector<std::string>{expected});
+    const std::string second = "Zelt 128e|00-00-00-00-00-00|10.9.0.7|0.0.0.0|0|0|0|2|";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{expected, second}));
     EXPECT_EQ(w->_AsyncSocket2->GetState(), wsConnected);
     // The computer's own name and address.
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     EXPECT_EQ(WideToAnsi(w->_LabelIP->GetCaption()),
               std::string(host) + " - " + testsupport::NamespaceAddress);
-
-    // A host that plants a printer with another host's address is refused; a
-    // real answer from a second address is listed.
-    ASSERT_EQ(QProcess::execute("ip", {"addr", "add", "10.9.0.7/24", "dev", "vn0"}), 0);
-    const uint8_t address[4] = {10, 9, 0, 200}, mine[4] = {10, 9, 0, 7};
-    SendAnswerFrom("10.9.0.7", Answer(address, 2));
-    SendAnswerFrom("10.9.0.7", Answer(mine, 2));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows().size() == 2; }, std::chrono::seconds(5)));
-    testsupport::PumpFor(std::chrono::milliseconds(200));
-    ASSERT_EQ(Rows().size(), 2u);
-    EXPECT_EQ(Rows()[1], "Zelt 128e|00-00-00-00-00-00|10.9.0.7|0.0.0.0|0|0|0|2|");
 
     // "Use Selected" takes the address and the type; a second "Detect"
     // empties the list and asks again on the open socket.
@@ -175,10 +192,11 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     EXPECT_EQ(w->SocketPort(), "1024");
     EXPECT_EQ(w->PrinterType(), "Zelt 64e");
     EXPECT_EQ(w->PageControlNetwork->GetActivePage(), w->_TabSheetSetup);
+    before = answered();
     w->ButtonDetectNetwork->Click();
     EXPECT_TRUE(Rows().size() <= 1u);
-    testsupport::PumpFor(std::chrono::milliseconds(1000));
-    EXPECT_EQ(Rows(), std::vector<std::string>{expected});
+    ASSERT_TRUE(answersTakenIn()) << "the second answers did not come";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{expected, second}));
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 
     // Another program holding the answer port: the window says so.
@@ -243,26 +261,37 @@ TEST_F(DiscoveryNamespace, AFloodNeitherFreezesTheWindowNorFillsTheList)
             }
         ::close(fd);
     });
-    // The window answers: a timer every 20 ms, and the longest wait between its ticks.
+    // The window answers while the flood runs: once the list is full and the
+    // box has said so, a timer of the window's thread still ticks again and
+    // again before the flood stops. A window that read the flood to its end
+    // in one go would tick only after it, and the limit only a hang reaches.
     testsupport::ResetPeakMemory();
     const size_t before = testsupport::PeakMemoryBytes();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
+    int ticks = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(20);
-    testsupport::PumpFor(std::chrono::seconds(4));
+    int ticksWhenFull = -1;
+    long sentWhenFull = 0;
+    const bool answered = testsupport::PumpUntil(
+        [&] {
+            if (ticksWhenFull < 0 && Rows().size() == Bound && !Boxes.empty()) {
+                ticksWhenFull = ticks;
+                sentWhenFull = sent;
+            }
+            // Ten ticks after that, and the flood went on meanwhile.
+            return ticksWhenFull >= 0 && ticks >= ticksWhenFull + 10 && sent > sentWhenFull + 10L * Senders;
+        },
+        std::chrono::seconds(120));
     tick.stop();
     stop = true;
     flood.join();
+    EXPECT_TRUE(answered) << "while the flood ran, the window "
+                          << (ticksWhenFull < 0 ? "did not fill its list" : "stopped answering") << " ("
+                          << sent.load() << " answers sent, " << Rows().size() << " rows)";
+    // What is still queued when the flood stops is read and dropped, and
+    // adds neither a row nor a box.
     testsupport::PumpFor(std::chrono::milliseconds(300));
-    EXPECT_GT(sent.load(), 10L * Senders) << "the flood was not one";
-    EXPECT_LT(longest, 1000) << "the window did not answer for " << longest << " ms";
-
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), Bound);
     std::set<std::string> addresses;

@@ -147,27 +147,39 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Sim.Set("BOARD_TEMPERATURE", "48.5");
     Sim.Set("HEAD_VOLTAGE", "27");
     const size_t readings = Count(Sim, aToD);
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= readings + 1; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= readings + 1; }, 60000))
         << "the read-out did not repeat";
-    Pause(700);
-    const QImage hot = Panel(diagnostics);
-    Save(hot, "diagnostics-readout-hot.png");
-    // Between the two the columns rose, one turned red, and the needle moved.
+    // Between the two the columns rose, one turned red, and the needle moved:
+    // the panel is looked at until it shows so (a busy machine paints late).
+    QImage hot;
     int changed = 0, red = 0;
-    for (int y = 0; y < hot.height(); ++y)
-        for (int x = 0; x < hot.width(); ++x) {
-            changed += hot.pixel(x, y) != cool.pixel(x, y);
-            const QRgb p = hot.pixel(x, y);
-            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
-        }
+    WaitUntil(
+        [&] {
+            hot = Panel(diagnostics);
+            changed = red = 0;
+            for (int y = 0; y < hot.height(); ++y)
+                for (int x = 0; x < hot.width(); ++x) {
+                    changed += hot.pixel(x, y) != cool.pixel(x, y);
+                    const QRgb p = hot.pixel(x, y);
+                    red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+                }
+            return changed > 1000 && red > 200;
+        },
+        60000);
+    Save(hot, "diagnostics-readout-hot.png");
     EXPECT_GT(changed, 1000) << "the gauges did not move";
     EXPECT_GT(red, 200) << "the hot printhead's column is not red";
-    // Continuous off: the readings stop.
+    // Continuous off: the readings stop, that is, two seconds pass (more than
+    // the read-out's 1.5 s) without one.
     Click(diagnostics, Continuous);
-    Pause(2000);
-    const size_t stopped = Count(Sim, aToD);
-    Pause(2000);
-    EXPECT_EQ(Count(Sim, aToD), stopped) << "the read-out went on after Continuous was cleared";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const size_t before = Count(Sim, aToD);
+            Pause(2000);
+            return Count(Sim, aToD) == before;
+        },
+        60000))
+        << "the read-out went on after Continuous was cleared";
 
     // Every page.
     for (size_t i = 0; i < std::size(Tabs); ++i) {
@@ -198,10 +210,16 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     const std::string lastBatch = "READ_INPUT_LEVELS\r\nREAD_ENCODER1_DPM\r\nREAD_ENCODER2_DPM\r\n"
                                   "READ_PIXELS_IN_LABEL\r\nREAD_CHARACTER_SPACING\r\nREAD_MODEL\r\n"
                                   "READ_USER_COUNT\r\nREAD_FOIL_INDEX";
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, lastBatch) == 1; }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, lastBatch) == 1; }, 60000))
         << "the settings were not downloaded; " << Sim.Requests().size() << " requests";
-    Pause(1000);
-    const QImage report = X.Grab(diagnostics);
+    QImage report;
+    WaitUntil(
+        [&] {
+            report = X.Grab(diagnostics);
+            return DarkPixels(report, WrongGroup) > 100 && DarkPixels(report, NormalGroup) > 1000 &&
+                   BluePixels(report, NormalGroup) > 100;
+        },
+        60000);
     Save(report, "diagnostics-report-downloaded.png");
     // The density of 15 is among the wrong settings; most rows are normal.
     EXPECT_GT(DarkPixels(report, WrongGroup), 100) << "no row among the wrong settings";
@@ -214,9 +232,15 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     Click(diagnostics, Capture, 300);
     ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, 20000))
         << "no trace was asked for";
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Home.Home() / "scope.txt"); }, 10000));
-    Pause(1500);
-    const QImage speed = X.Grab(diagnostics);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Home.Home() / "scope.txt"); }, 60000));
+    QImage speed;
+    WaitUntil(
+        [&] {
+            speed = X.Grab(diagnostics);
+            return PixelsOf(speed, ChartArea, 0xFF8000) > 300 &&
+                   DarkPixels(speed, QRect(200, 585, 600, 14)) > 50;
+        },
+        60000);
     Save(speed, "diagnostics-scope-speed.png");
     const std::string scope = e2e::Bytes(Home.Home() / "scope.txt");
     EXPECT_EQ(scope.rfind("TITLE=", 0), 0u);
@@ -227,8 +251,13 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     EXPECT_GT(DarkPixels(speed, QRect(200, 585, 600, 14)), 50) << "no foot line with the cycle";
 
     Click(diagnostics, TabDistance, 300);
-    Pause(700);
-    const QImage distance = X.Grab(diagnostics);
+    QImage distance;
+    WaitUntil(
+        [&] {
+            distance = X.Grab(diagnostics);
+            return PixelsOf(distance, ChartArea, 0xFF8000) > 300 && distance != speed;
+        },
+        60000);
     Save(distance, "diagnostics-scope-distance.png");
     EXPECT_GT(PixelsOf(distance, ChartArea, 0xFF8000), 300) << "no carriage distance";
     EXPECT_NE(distance, speed);

@@ -77,8 +77,8 @@ protected:
         X.PressKey(Window, KeyReturn);
         Pause(500);
     }
-    // The label window's picture once `ready` holds for it (or after ten
-    // seconds, for the checks to fail with): a loaded machine may take its time.
+    // The label window's picture once `ready` holds for it (or after a
+    // minute, for the checks to fail with): a loaded machine may take its time.
     QImage ShotWhen(const std::function<bool(const QImage&)>& ready)
     {
         QImage shot;
@@ -87,7 +87,7 @@ protected:
                 shot = X.Grab(Window);
                 return ready(shot);
             },
-            10000);
+            60000);
         return shot;
     }
     // The label window's picture once a label window shows, its work area found.
@@ -412,7 +412,11 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
 
     arrange("c");
     const int lowest = maxRow; // a lambda may not capture a structured binding (clang 14)
-    shot = ShotWhen([&](const QImage& s) { return LowestRulerRow(s, roomWidth / 2).first > lowest; });
+    // The three windows cascaded: the front one lower, two behind it.
+    shot = ShotWhen([&](const QImage& s) {
+        const int row = LowestRulerRow(s, roomWidth / 2).first;
+        return row > lowest && Runs(s, RulerCream, 5, row + 100).size() >= 3;
+    });
     Save(shot, "arrange-cascade.png");
     const auto [cascadeRow, cascadeRuns] = LowestRulerRow(shot, roomWidth / 2);
     ASSERT_EQ(cascadeRuns.size(), 1u) << "the top window is not at least half as wide as the room";

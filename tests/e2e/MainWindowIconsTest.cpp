@@ -43,18 +43,24 @@ protected:
 TEST_F(MainWindowIcons, TheToolBarsShowPictures)
 {
     ASSERT_TRUE(StartWithALabel());
+    // The label open (its work area shows) and so the shapes bar enabled,
+    // before its pixels are counted: a busy machine may take its time.
+    const QRect topBars(0, 0, 10000, 110), shapesBar(0, 100, 80, 400);
     QImage shot;
-    e2e::WaitUntil(
+    const bool ready = e2e::WaitUntil(
         [&] {
             shot = X.Grab(Window);
-            return PixelsNear(shot, Accent, QRect(0, 0, shot.width(), 110)) > 150;
+            return e2e::FindWorkArea(shot).has_value() && PixelsNear(shot, Accent, topBars) > 150 &&
+                   PixelsNear(shot, Ink, shapesBar) > 300;
         },
-        10000);
+        60000);
     e2e::Save(shot, "main-window-icons.png");
+    ASSERT_TRUE(e2e::FindWorkArea(shot).has_value()) << "no label opened";
     // The top tool bars and the shapes bar on the left hold our pictures'
     // colours; captions alone would be black text on grey.
-    EXPECT_GT(PixelsNear(shot, Accent, QRect(0, 0, shot.width(), 110)), 150);
-    EXPECT_GT(PixelsNear(shot, Ink, QRect(0, 100, 80, 400)), 300);
+    EXPECT_TRUE(ready);
+    EXPECT_GT(PixelsNear(shot, Accent, topBars), 150);
+    EXPECT_GT(PixelsNear(shot, Ink, shapesBar), 300);
 }
 
 TEST_F(MainWindowIcons, AreSharpOnAScreenScaledByTwo)
@@ -77,7 +83,7 @@ TEST_F(MainWindowIcons, AreSharpOnAScreenScaledByTwo)
             shot = grab();
             return e2e::FindWorkArea(shot).has_value() && PixelsNear(shot, Ink, shapesBar) > 4 * 300;
         },
-        20000);
+        60000);
     e2e::Save(shot, "main-window-scale2.png");
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(PixelsNear(shot, Ink, shapesBar), 4 * 300) << "no pictures on the shapes bar";

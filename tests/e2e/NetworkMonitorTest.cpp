@@ -13,6 +13,8 @@
 
 #include <QImage>
 #include <QProcess>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -162,8 +164,16 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
     Click(Monitor, AddButton);
     Click(Monitor, AddButton);
     Click(Monitor, ArrangeButton);
-    Pause(300);
-    std::vector<QPoint> tiles = Tiles();
+    std::vector<QPoint> tiles;
+    auto tilesWhen = [&](const std::function<bool()>& arranged) {
+        WaitUntil(
+            [&] {
+                tiles = Tiles();
+                return tiles.size() == 2 && arranged();
+            },
+            60000);
+    };
+    tilesWhen([&] { return tiles[0].y() == tiles[1].y(); });
     ASSERT_EQ(tiles.size(), 2u) << "found " << tiles.size() << " tiles";
     Shot(Monitor, "network-monitor-arranged.png");
     EXPECT_EQ(tiles[0].y(), tiles[1].y());
@@ -172,8 +182,7 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
     // The second dragged by its title, down and to the right.
     const QPoint from = tiles[1] + TileTitle, to = from + QPoint(180, 160);
     X.Drag(Monitor, from.x(), from.y(), to.x(), to.y());
-    Pause(400);
-    tiles = Tiles();
+    tilesWhen([&] { return tiles[0].y() != tiles[1].y(); });
     ASSERT_EQ(tiles.size(), 2u);
     const QPoint left = tiles[0].y() <= tiles[1].y() ? tiles[0] : tiles[1];
     const QPoint moved = tiles[0].y() <= tiles[1].y() ? tiles[1] : tiles[0];
@@ -195,10 +204,20 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
         << "the second printer was asked " << SimB.Requests().size() << " times";
     ASSERT_FALSE(SimA.Requests().empty());
     EXPECT_EQ(SimA.Requests()[0].Body.rfind("READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\n", 0), 0u);
-    Pause(500);
-    const QImage polled = X.Grab(Monitor);
-    Save(polled, "network-monitor-polled.png");
     // Both tiles changed: the LED, the captions and the foil bar.
+    QImage polled;
+    WaitUntil(
+        [&] {
+            polled = X.Grab(Monitor);
+            for (QPoint tile : {left, moved}) {
+                const QRect area(tile + QPoint(0, 24), QSize(TileSize.width(), TileSize.height() - 24));
+                if (polled.copy(area) == chosen.copy(area))
+                    return false;
+            }
+            return true;
+        },
+        60000);
+    Save(polled, "network-monitor-polled.png");
     for (QPoint tile : {left, moved}) {
         const QRect area(tile + QPoint(0, 24), QSize(TileSize.width(), TileSize.height() - 24));
         EXPECT_NE(polled.copy(area), chosen.copy(area))

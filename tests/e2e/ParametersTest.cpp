@@ -195,6 +195,14 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     parameters = OpenParameters();
     ASSERT_NE(parameters, 0u) << "the parameters window did not open again";
     ASSERT_TRUE(Sim.WaitForRequests(beforeReopen + 3)) << "the second opening read nothing";
+    // What was read shows once it is painted: looked at until then.
+    WaitUntil(
+        [&] {
+            return Area(parameters, DensityBar) == densityAfter &&
+                   Area(parameters, QuantityBox) == quantityAfter &&
+                   Area(parameters, PrintLevelButtons) == levelAfter;
+        },
+        60000);
     Shot(parameters, "parameters-reopened.png");
     EXPECT_EQ(Area(parameters, DensityBar), densityAfter);
     EXPECT_EQ(Area(parameters, QuantityBox), quantityAfter);

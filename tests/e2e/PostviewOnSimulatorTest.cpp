@@ -179,12 +179,18 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
             const auto replies = Sim.Replies();
             return !replies.empty() && (picture = DecodeQuarter(replies.back().Body)).has_value();
         },
-        10000))
+        60000))
         << "no read-back reply";
     ASSERT_EQ(picture->Width, 160);
     ASSERT_EQ(picture->Height, 270);
-    Pause(800);
-    const QImage shot = X.Grab(postview);
+    // Looked at until the picture shows (a busy machine paints late).
+    QImage shot;
+    WaitUntil(
+        [&] {
+            shot = X.Grab(postview);
+            return FindPicture(shot, *picture, 80).has_value();
+        },
+        60000);
     Save(shot, "postview-simulator.png");
 
     // The window shows the simulator's picture, grey for grey. Past the

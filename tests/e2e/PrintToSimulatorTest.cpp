@@ -243,23 +243,27 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
     const QRect countdown(700, 22, 60, 26);
     const QImage idle = x.Grab(window).copy(countdown);
     x.Click(window, PrintButton.x(), PrintButton.y());
+    // Watched until it has counted and come back to rest (a busy machine
+    // may take its time): each new picture of it is kept.
     std::vector<QImage> seen;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    while (std::chrono::steady_clock::now() < until) {
-        const QImage now = x.Grab(window).copy(countdown);
-        if (seen.empty() || now != seen.back())
-            seen.push_back(now);
-        Pause(150);
-    }
+    int counting = 0;
+    WaitUntil(
+        [&] {
+            const QImage now = x.Grab(window).copy(countdown);
+            if (seen.empty() || now != seen.back()) {
+                seen.push_back(now);
+                counting += now != idle;
+            }
+            return counting >= 3 && now == idle;
+        },
+        60000);
     for (size_t i = 0; i < seen.size(); ++i)
         Save(seen[i], "countdown-" + std::to_string(i) + ".png");
     // Several seconds shown one after the other, then back at rest.
-    int counting = 0;
-    for (const QImage& picture : seen)
-        counting += picture != idle;
     EXPECT_GE(counting, 3) << "the count-down did not count on the screen";
     EXPECT_EQ(seen.back(), idle) << "the count-down did not come back to rest";
-    EXPECT_TRUE(LabelRequest(sim).has_value()) << "the label did not reach the printer";
+    EXPECT_TRUE(WaitUntil([&] { return LabelRequest(sim).has_value(); }, 60000))
+        << "the label did not reach the printer";
 }
 
 } // namespace

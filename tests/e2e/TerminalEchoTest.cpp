@@ -1,5 +1,6 @@
 // The serial terminal window under X: a host on the far end of a
 // pseudo-terminal pair echoes what is typed into the window.
+#include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
@@ -101,32 +102,41 @@ TEST(TerminalEcho, TypedTextComesBackThroughTheLineAndShows)
         }
     });
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The banner's first row is bold olive text, drawn bright yellow, on
+    // black: once it shows, the terminal reads its line and takes keys.
+    auto yellowPixels = [](const QImage& shot) {
+        int yellow = 0;
+        for (int y = 0; y < 30 && y < shot.height(); ++y)
+            for (int xx = 0; xx < shot.width(); ++xx) {
+                QColor c = shot.pixelColor(xx, y);
+                yellow += c.red() > 200 && c.green() > 200 && c.blue() < 160;
+            }
+        return yellow;
+    };
+    QImage shot;
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+            shot = x.Grab(window);
+            return yellowPixels(shot) > 20;
+        },
+        60000))
+        << "the banner did not show";
     x.TypeText(window, "hello zelt\r");
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        std::lock_guard g(lock);
-        if (received == "hello zelt\r")
-            break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const bool echoed = e2e::WaitUntil(
+        [&] {
+            std::lock_guard g(lock);
+            return received == "hello zelt\r";
+        },
+        60000);
     {
         std::lock_guard g(lock);
-        EXPECT_EQ(received, "hello zelt\r");
+        EXPECT_TRUE(echoed) << "the host received \"" << received << '"';
     }
-
-    QImage shot = x.Grab(window);
+    shot = x.Grab(window);
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(
         shot.save(QString::fromStdString((testsupport::TestOutput() / "terminal-echo.png").string())));
-    // The banner's first row is bold olive text, drawn bright yellow, on black.
-    int yellow = 0;
-    for (int y = 0; y < 30 && y < shot.height(); ++y)
-        for (int xx = 0; xx < shot.width(); ++xx) {
-            QColor c = shot.pixelColor(xx, y);
-            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 160;
-        }
-    EXPECT_GT(yellow, 20);
+    EXPECT_GT(yellowPixels(shot), 20);
 
     stop = true;
     host.join();

@@ -36,9 +36,9 @@ PeerScript& PeerScript::Receive(size_t count, std::chrono::milliseconds limit)
     return Add({Step::Kind::Receive, {}, count, {}, limit});
 }
 
-PeerScript& PeerScript::ReceiveUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+PeerScript& PeerScript::ReceiveUntil(std::string text, std::chrono::milliseconds limit)
 {
-    return Add({Step::Kind::ReceiveUntilQuiet, {}, 0, quiet, limit});
+    return Add({Step::Kind::ReceiveUntil, std::move(text), 0, {}, limit});
 }
 
 PeerScript& PeerScript::Send(std::string bytes)
@@ -231,22 +231,16 @@ bool HostilePeer::RunStep(int fd, const PeerScript::Step& step)
         }
         return true;
     }
-    case Kind::ReceiveUntilQuiet: {
-        bool any = false;
-        auto quietEnd = Clock::time_point::max();
-        while (true) {
-            auto until = std::min(start + step.Limit, any ? quietEnd : Clock::time_point::max());
-            short ready = Wait(fd, POLLIN, until);
+    case Kind::ReceiveUntil: {
+        const size_t from = Received().size();
+        while (Received().find(step.Bytes, from) == std::string::npos) {
+            short ready = Wait(fd, POLLIN, start + step.Limit);
             if (ready == 0)
                 return !Over();
-            long count = ReadSome(fd);
-            if (count < 0)
+            if (ReadSome(fd) < 0)
                 return false;
-            if (count > 0) {
-                any = true;
-                quietEnd = Clock::now() + step.Time;
-            }
         }
+        return true;
     }
     case Kind::Send:
         return WriteAll(fd, step.Bytes.data(), step.Bytes.size(), End);

@@ -30,10 +30,9 @@ class PeerScript {
 public:
     // Reads `count` more bytes; gives up after `limit`.
     PeerScript& Receive(size_t count, std::chrono::milliseconds limit = 10s);
-    // Reads until the line has been quiet for `quiet` after at least one byte;
-    // gives up after `limit`.
-    PeerScript& ReceiveUntilQuiet(std::chrono::milliseconds quiet = 100ms,
-                                  std::chrono::milliseconds limit = 10s);
+    // Reads until what this step has read holds `text` (the request the
+    // test expects, however slowly it comes); gives up after `limit`.
+    PeerScript& ReceiveUntil(std::string text, std::chrono::milliseconds limit = 10s);
     // Sends the bytes, as fast as the line takes them.
     PeerScript& Send(std::string bytes);
     // Sends the bytes one at a time, `gap` apart.
@@ -49,7 +48,7 @@ public:
     PeerScript& Close();
 
     struct Step {
-        enum class Kind { Receive, ReceiveUntilQuiet, Send, Trickle, Flood, Stall, StopReading, Close };
+        enum class Kind { Receive, ReceiveUntil, Send, Trickle, Flood, Stall, StopReading, Close };
         Kind What;
         std::string Bytes;
         size_t Count = 0;
@@ -85,6 +84,10 @@ public:
     // Waits until the script has run to its end `runs` times (on as many
     // connections); false after the time-out.
     bool WaitFinished(int runs = 1, std::chrono::milliseconds timeout = 10s) const;
+
+    // Whether the peer's lifetime is over, its lines closed by it: a program
+    // that ended its exchange before this gave up by itself.
+    bool LifetimeOver() const { return Clock::now() >= End; }
 
     // Closes everything and ends the peer's thread; the destructor calls it.
     void Stop();

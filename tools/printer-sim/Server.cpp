@@ -354,6 +354,8 @@ void TServer::Timers()
         sendto(UdpFd, datagram.Bytes.data(), datagram.Bytes.size(), 0,
                reinterpret_cast<const sockaddr*>(&datagram.To), sizeof datagram.To);
         LateDatagrams.erase(LateDatagrams.begin() + long(i));
+        ++DiscoveryAnswers;
+        WriteState();
     }
 }
 
@@ -563,10 +565,15 @@ void TServer::Datagram()
             reply[40] = char(reply[40] + 1);
         if (plan.Shape.CutAt && *plan.Shape.CutAt < reply.size())
             reply.resize(*plan.Shape.CutAt);
-        if (plan.DelayMs > 0)
+        if (plan.DelayMs > 0) {
             LateDatagrams.push_back({NowMs() + plan.DelayMs, std::move(reply), source});
-        else
+        } else {
             sendto(UdpFd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&source), length);
+            // Counted once sent: a test that sees the count knows the answer
+            // waits at the asker.
+            ++DiscoveryAnswers;
+            WriteState();
+        }
     }
 }
 
@@ -663,6 +670,7 @@ void TServer::WriteState()
     };
     add("control_lines", std::to_string(ControlLines));
     add("requests", std::to_string(Requests));
+    add("discovery_answers", std::to_string(DiscoveryAnswers));
     add("cts", CtsOff ? "off" : "on");
     add("slow", std::to_string(SlowMs));
     add("pty", PtyPath);

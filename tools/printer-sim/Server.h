@@ -83,6 +83,7 @@ private:
     std::vector<TLateDatagram> LateDatagrams;
     int NextLineId = 1;
     int Requests = 0;
+    int DiscoveryAnswers = 0; // discovery answers sent
     long ControlLines = 0;
     size_t ControlOffset = 0;
     std::string ControlPartial;

@@ -239,7 +239,14 @@ TListColumns* TUniCustomListView::CreateListColumns()
 
 TListItem* TUniCustomListView::CreateListItem()
 {
-    return new TUniListItem(GetItems());
+    TListItemClass itemClass = [](TListItems* Owner) -> TListItem* { return new TUniListItem(Owner); };
+    if (OnCreateItemClass)
+        OnCreateItemClass(this, itemClass);
+    std::unique_ptr<TListItem> item(itemClass ? itemClass(GetItems()) : nullptr);
+    if (!dynamic_cast<TUniListItem*>(item.get()))
+        throw EUniInternalError(
+            "Internal Error: OnCreateItemClass.ItemClass must inherit from TUniListItem.");
+    return item.release();
 }
 
 WideString TUniCustomListView::DisplayText(TListItem* Item, int SubItem)

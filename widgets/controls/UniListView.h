@@ -6,6 +6,7 @@
 // shows the wide copies. Sorting compares wide captions; the user's edit,
 // the search by caption and owner-data searches take wide text.
 #include "platform/gui/comctrls/ListView.h"
+#include "widgets/controls/UniEnumerator.h"
 #include "widgets/controls/UniWide.h"
 #include "widgets/core/WideStrings.h"
 
@@ -93,6 +94,9 @@ private:
     TWideSubItems* WideSubItems;
 };
 
+class TUniListItems;
+using TUniListItemsEnumerator = TUniIndexEnumerator<TUniListItems, TUniListItem>;
+
 class TUniListItems : public TListItems {
     Q_OBJECT
 public:
@@ -106,6 +110,8 @@ public:
     TUniListItem* Insert(int Index) { return static_cast<TUniListItem*>(TListItems::Insert(Index)); }
     TUniListItem* Item(int Index) const { return static_cast<TUniListItem*>(TListItems::Item(Index)); }
     TUniListItem* operator[](int Index) const { return Item(Index); }
+    // The items in order (in an owner-data list, each as OnData fills it).
+    TUniListItemsEnumerator GetEnumerator() const { return TUniListItemsEnumerator(this); }
 };
 
 class TUniCustomListView : public TUniWinWide<TCustomListView>, public IWideCustomListControl {
@@ -128,6 +134,9 @@ public:
     TUniListItem* GetSelected() { return static_cast<TUniListItem*>(TCustomListView::GetSelected()); }
     TUniListItem* GetItemFocused() { return static_cast<TUniListItem*>(TCustomListView::GetItemFocused()); }
     TUniListItem* GetTopItem() { return static_cast<TUniListItem*>(TCustomListView::GetTopItem()); }
+    TUniListItem* GetDropTarget() { return static_cast<TUniListItem*>(TCustomListView::GetDropTarget()); }
+    // What the user has typed to find an item, wide, while the search goes on.
+    WideString GetSearchString() const { return TypedSearch(); }
 
     // The first item from StartIndex (itself too when Inclusive) whose wide
     // caption is Value (or begins with it when Partial), case ignored; with
@@ -159,6 +168,8 @@ protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     TListItems* CreateListItems() override;
     TListColumns* CreateListColumns() override;
+    // A TUniListItem, or what the class library's OnCreateItemClass chooses:
+    // a class that does not derive from it raises EUniInternalError.
     TListItem* CreateListItem() override;
     // OnCompare, else the wide captions (case and locale count).
     int CompareItems(TListItem* Item1, TListItem* Item2, int Data) override;

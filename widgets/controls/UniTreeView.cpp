@@ -165,6 +165,13 @@ TUniCustomTreeView* TUniTreeNodes::Owner() const
     return dynamic_cast<TUniCustomTreeView*>(TTreeNodes::Owner());
 }
 
+TUniTreeNode* TUniTreeNodes::InsertNode(TTreeNode* Node, TTreeNode* Sibling, const WideString& S, void* Ptr)
+{
+    if (!dynamic_cast<TUniTreeNode*>(Node))
+        throw EUniInternalError("Internal Error: TUniTreeNodes.InsertNode needs a TUniTreeNode.");
+    return WithText(TTreeNodes::InsertNode(Node, Sibling, AnsiString(), Ptr), S, Ptr);
+}
+
 TUniTreeNode* TUniTreeNodes::WithText(TTreeNode* Node, const WideString& S, void* Ptr)
 {
     auto* node = TUniTreeNode::Uni(Node);

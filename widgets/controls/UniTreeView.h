@@ -6,6 +6,7 @@
 // texts, and the whole tree is saved to and loaded from indented text, a
 // node a line, a TAB per level.
 #include "platform/gui/comctrls/TreeView.h"
+#include "widgets/controls/UniEnumerator.h"
 #include "widgets/controls/UniWide.h"
 #include "widgets/core/WideStrings.h"
 
@@ -53,6 +54,8 @@ public:
     static TUniTreeNode* Uni(TTreeNode* Node) { return static_cast<TUniTreeNode*>(Node); }
 };
 
+using TUniTreeNodesEnumerator = TUniIndexEnumerator<TUniTreeNodes, TUniTreeNode>;
+
 class TUniTreeNodes : public TTreeNodes {
     Q_OBJECT
 public:
@@ -69,10 +72,17 @@ public:
     TUniTreeNode* AddChildObjectFirst(TTreeNode* Parent, const WideString& S, void* Ptr);
     TUniTreeNode* Insert(TTreeNode* Sibling, const WideString& S);
     TUniTreeNode* InsertObject(TTreeNode* Sibling, const WideString& S, void* Ptr);
+    // Puts a node the caller made (TreeView's node class, not yet in the
+    // tree) before Sibling (at the end without one), with a wide text.
+    TUniTreeNode* InsertNode(TTreeNode* Node, TTreeNode* Sibling, const WideString& S, void* Ptr);
 
     TUniTreeNode* Item(int Index) const { return TUniTreeNode::Uni(TTreeNodes::Item(Index)); }
     TUniTreeNode* operator[](int Index) const { return Item(Index); }
+    TUniTreeNode* GetNodeFromIndex(int Index) const { return Item(Index); }
+    TUniTreeNode* GetNode(HTREEITEM ItemId) const { return TUniTreeNode::Uni(TTreeNodes::GetNode(ItemId)); }
     TUniTreeNode* GetFirstNode() const { return TUniTreeNode::Uni(TTreeNodes::GetFirstNode()); }
+    // The nodes in tree order.
+    TUniTreeNodesEnumerator GetEnumerator() const { return TUniTreeNodesEnumerator(this); }
     TUniCustomTreeView* Owner() const;
 
     // From Unicode nodes through their stream form (wide texts kept).
@@ -117,6 +127,7 @@ public:
     void SetItems(TUniTreeNodes* Value) { GetItems()->Assign(Value); }
     TUniTreeNode* GetSelected() const { return TUniTreeNode::Uni(TCustomTreeView::GetSelected()); }
     TUniTreeNode* GetTopItem() { return TUniTreeNode::Uni(TCustomTreeView::GetTopItem()); }
+    TUniTreeNode* GetDropTarget() const { return TUniTreeNode::Uni(TCustomTreeView::GetDropTarget()); }
     TUniTreeNode* GetNodeAt(int X, int Y) { return TUniTreeNode::Uni(TCustomTreeView::GetNodeAt(X, Y)); }
     // The selected nodes (MultiSelect), in tree order.
     TUniTreeNode* GetSelections(int Index) const

@@ -8,6 +8,8 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -73,6 +75,15 @@ public:
             }
             case Qt::TextAlignmentRole:
                 return int(ColumnAlignment(Index.column()));
+            case Qt::BackgroundRole:
+                // The target of a drag shows as the system shows it: highlighted.
+                if (Index.row() == ListView->DropTargetRow)
+                    return QApplication::palette().brush(QPalette::Highlight);
+                return {};
+            case Qt::ForegroundRole:
+                if (Index.row() == ListView->DropTargetRow)
+                    return QApplication::palette().brush(QPalette::HighlightedText);
+                return {};
             case Qt::ToolTipRole: {
                 // The tip is the item's: over its caption, or anywhere on a selectable row.
                 if (!first && !ListView->RowSelect)
@@ -180,12 +191,33 @@ public:
 
     bool Editing() const { return state() == EditingState; }
     int ContentsWidth(int Column) const { return sizeHintForColumn(Column); }
+
+    // Qt's view finds an item by what the user types; the text is kept here
+    // too, by the same rule (a pause of the search interval starts anew),
+    // for the list view to tell.
+    void keyboardSearch(const QString& Search) override
+    {
+        if (Search.isEmpty() || !Typing.isValid() || Typing.elapsed() > QApplication::keyboardInputInterval())
+            Typed.clear();
+        Typed += Search;
+        Typing.start();
+        QTreeView::keyboardSearch(Search);
+    }
+    QString SearchString() const
+    {
+        return Typing.isValid() && Typing.elapsed() <= QApplication::keyboardInputInterval() ? Typed
+                                                                                             : QString();
+    }
     // Closes the caption's editor, dropping what was typed.
     void CancelEditing(const QModelIndex& Index)
     {
         if (QWidget* editor = indexWidget(Index))
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     }
+
+private:
+    QString Typed;
+    QElapsedTimer Typing;
 };
 
 namespace {
@@ -464,6 +496,20 @@ bool TListItem::GetFocused() const
     return lv && lv->FocusedRow >= 0 && lv->FocusedRow == GetIndex();
 }
 
+bool TListItem::GetDropTarget() const
+{
+    TCustomListView* lv = ListView();
+    return lv && lv->DropTargetRow >= 0 && lv->DropTargetRow == GetIndex();
+}
+
+void TListItem::SetDropTarget(bool Value)
+{
+    TCustomListView* lv = ListView();
+    if (!lv || Value == GetDropTarget())
+        return;
+    lv->SetDropTarget(Value ? this : nullptr);
+}
+
 void TListItem::SetFocused(bool Value)
 {
     TCustomListView* lv = ListView();
@@ -671,6 +717,8 @@ void TListItems::SetCount(int Value)
     ListView->OwnerDataSelected.resize(size_t(Value), false);
     if (ListView->FocusedRow >= Value)
         ListView->FocusedRow = -1;
+    if (ListView->DropTargetRow >= Value)
+        ListView->DropTargetRow = -1;
     if (model)
         model->EndReset();
     --ListView->Syncing;
@@ -759,7 +807,12 @@ TListColumns* TCustomListView::CreateListColumns()
 
 TListItem* TCustomListView::CreateListItem()
 {
-    return new TListItem(GetItems());
+    TListItemClass itemClass = [](TListItems* Owner) { return new TListItem(Owner); };
+    if (OnCreateItemClass)
+        OnCreateItemClass(this, itemClass);
+    if (!itemClass)
+        throw EListError("No class for the list view's items");
+    return itemClass(GetItems());
 }
 
 TListColumns* TCustomListView::GetColumns()
@@ -992,6 +1045,8 @@ void TCustomListView::BeginRowsInsert(int Row)
 {
     if (FocusedRow >= Row)
         ++FocusedRow;
+    if (DropTargetRow >= Row)
+        ++DropTargetRow;
     if (TListViewModel* model = ModelOf(View())) {
         ++Syncing;
         model->BeginInsert(Row);
@@ -1012,6 +1067,10 @@ void TCustomListView::BeginRowsRemove(int Row)
         FocusedRow = -1;
     else if (FocusedRow > Row)
         --FocusedRow;
+    if (DropTargetRow == Row)
+        DropTargetRow = -1;
+    else if (DropTargetRow > Row)
+        --DropTargetRow;
     if (TListViewModel* model = ModelOf(View())) {
         ++Syncing;
         model->BeginRemove(Row);
@@ -1077,12 +1136,41 @@ void TCustomListView::UserSelectionChanged(const std::vector<int>& Deselected,
     if (!view)
         return;
     auto isSelected = [&](int Row) { return view->selectionModel()->isSelected(RowIndex(Row)); };
+    // Rows whose selection really changed, for the runs of an owner-data list.
+    std::vector<int> deselected, selected;
     for (int r : Deselected)
-        if (!isSelected(r))
+        if (!isSelected(r) && RowSelected(r)) {
             SetItemSelected(r, false, true);
+            deselected.push_back(r);
+        }
     for (int r : Selected)
-        if (isSelected(r))
+        if (isSelected(r) && !RowSelected(r)) {
             SetItemSelected(r, true, true);
+            selected.push_back(r);
+        }
+    if (!OwnerData)
+        return;
+    // As the system's list tells of a range changed at once: a run of two
+    // rows or more, in one event.
+    auto runs = [this](const std::vector<int>& Rows, TItemStates Old, TItemStates New) {
+        for (size_t first = 0; first < Rows.size();) {
+            size_t last = first;
+            while (last + 1 < Rows.size() && Rows[last + 1] == Rows[last] + 1)
+                ++last;
+            if (last > first)
+                OwnerDataStateChange(Rows[first], Rows[last], Old, New);
+            first = last + 1;
+        }
+    };
+    runs(deselected, TCustomListView::isSelected, isNone);
+    runs(selected, isNone, TCustomListView::isSelected);
+}
+
+void TCustomListView::OwnerDataStateChange(int StartIndex, int EndIndex, TItemStates OldState,
+                                           TItemStates NewState)
+{
+    if (OnDataStateChange)
+        OnDataStateChange(this, StartIndex, EndIndex, OldState, NewState);
 }
 
 void TCustomListView::SetFocusedRow(int Index, bool FromWindow)
@@ -1161,6 +1249,7 @@ void TCustomListView::SortItems(const std::function<int(TListItem*, TListItem*)>
     if (sorted == Items->List)
         return;
     TListItem* focused = FocusedRow >= 0 ? Items->List[size_t(FocusedRow)] : nullptr;
+    TListItem* target = DropTargetRow >= 0 ? Items->List[size_t(DropTargetRow)] : nullptr;
     if (TListViewModel* model = ModelOf(View())) {
         ++Syncing;
         model->BeginReset();
@@ -1171,6 +1260,7 @@ void TCustomListView::SortItems(const std::function<int(TListItem*, TListItem*)>
         Items->List = std::move(sorted);
     }
     FocusedRow = focused ? Items->IndexOf(focused) : -1;
+    DropTargetRow = target ? Items->IndexOf(target) : -1;
     ApplySelectionToView();
 }
 
@@ -1280,6 +1370,7 @@ void TCustomListView::SetOwnerData(bool Value)
     OwnerDataCount = 0;
     OwnerDataSelected.clear();
     FocusedRow = -1;
+    DropTargetRow = -1;
     ResetRows();
 }
 
@@ -1341,6 +1432,35 @@ TListItem* TCustomListView::GetItemFocused()
 void TCustomListView::SetItemFocused(TListItem* Value)
 {
     SetFocusedRow(Value ? Value->GetIndex() : -1, false);
+}
+
+TListItem* TCustomListView::GetDropTarget()
+{
+    return DropTargetRow >= 0 && DropTargetRow < GetItems()->Count() ? Items->Item(DropTargetRow) : nullptr;
+}
+
+void TCustomListView::SetDropTarget(TListItem* Value)
+{
+    const int row = Value && Value->ListView() == this ? Value->GetIndex() : -1;
+    const int before = DropTargetRow;
+    if (row == before)
+        return;
+    DropTargetRow = row;
+    if (TListViewModel* model = ModelOf(View()))
+        for (int r : {before, row})
+            if (r >= 0 && r < GetItems()->Count())
+                model->RowChanged(r);
+}
+
+WideString TCustomListView::TypedSearch() const
+{
+    auto* view = dynamic_cast<TListViewWidget*>(View());
+    return view ? QStringToWide(view->SearchString()) : WideString();
+}
+
+AnsiString TCustomListView::GetSearchString()
+{
+    return WideToAnsi(TypedSearch());
 }
 
 int TCustomListView::GetItemIndex()
@@ -1428,6 +1548,8 @@ TListItem* TCustomListView::GetNextItem(TListItem* StartItem, TSearchDirection D
         if ((States & isSelected) && !RowSelected(r))
             return false;
         if ((States & isFocused) && FocusedRow != r)
+            return false;
+        if ((States & isDropHilited) && DropTargetRow != r)
             return false;
         return true;
     };

@@ -131,6 +131,10 @@ public:
     void SetSelected(bool Value);
     bool GetFocused() const;
     void SetFocused(bool Value);
+    // Whether the item is shown as the target of a drag (one item at a
+    // time: the list view's DropTarget).
+    bool GetDropTarget() const;
+    void SetDropTarget(bool Value);
 
     int GetIndex() const;
     TListItems* Owner() const { return Items; }
@@ -279,6 +283,15 @@ public:
     using TLVDrawItemEvent =
         std::function<void(TCustomListView* Sender, TListItem* Item, TRect Rect, TOwnerDrawState State)>;
     using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, LPARAM Data)>;
+    // The user changed the state of a run of rows of an owner-data list at
+    // once (a range selected with Shift): its first and last index, and
+    // the states before and after.
+    using TLVOwnerDataStateChangeEvent = std::function<void(TObject* Sender, int StartIndex, int EndIndex,
+                                                            TItemStates OldState, TItemStates NewState)>;
+    // What makes the items of this list: OnCreateItemClass may put the
+    // maker of another item class in its place.
+    using TListItemClass = std::function<TListItem*(TListItems* Owner)>;
+    using TLVCreateItemClassEvent = std::function<void(TObject* Sender, TListItemClass& ItemClass)>;
     // The tip shown while the pointer rests on an item: InfoTip starts as the
     // item's caption when the view cuts it short, else empty; an empty tip
     // shows nothing.
@@ -335,6 +348,13 @@ public:
     void SetSelected(TListItem* Value);
     TListItem* GetItemFocused();
     void SetItemFocused(TListItem* Value);
+    // The item shown as the target of a drag (nullptr: none).
+    TListItem* GetDropTarget();
+    void SetDropTarget(TListItem* Value);
+    // What the user has typed to find an item by its caption, while the
+    // search goes on (until a pause of the keyboard's search interval);
+    // empty otherwise.
+    AnsiString GetSearchString();
     int GetItemIndex() override;
     void SetItemIndex(int Value) override;
     int SelCount();
@@ -386,6 +406,8 @@ public:
     TLVEditedEvent OnEdited;
     TLVDrawItemEvent OnDrawItem;
     TLVInfoTipEvent OnInfoTip;
+    TLVOwnerDataStateChangeEvent OnDataStateChange;
+    TLVCreateItemClassEvent OnCreateItemClass;
 
     // Tips are cut to this many characters, as the system's buffer holds.
     static constexpr size_t InfoTipMaxLength = 1023;
@@ -422,6 +444,11 @@ protected:
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     // A row's caption, as DisplayText gives it.
     WideString ItemText(int Index) override;
+    // The search text typed into the window, whole.
+    WideString TypedSearch() const;
+    // A run of owner-data rows whose state the user changed at once: OnDataStateChange.
+    virtual void OwnerDataStateChange(int StartIndex, int EndIndex, TItemStates OldState,
+                                      TItemStates NewState);
     // The info tip of an item: its cut caption (CutCaption) through OnInfoTip.
     virtual WideString InfoTip(TListItem* Item);
     // The item's caption when the view shows it cut short, else empty.
@@ -481,6 +508,7 @@ private:
     TListItem* OwnerDataItem = nullptr;
     int OwnerDataFetched = -1;
     int FocusedRow = -1;
+    int DropTargetRow = -1;
     // The window is being brought in step with the items: its signals are
     // not the user's.
     int Syncing = 0;

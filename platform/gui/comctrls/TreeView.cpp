@@ -9,6 +9,7 @@
 #include "platform/rtl/StringList.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPointer>
@@ -72,6 +73,15 @@ public:
             case Qt::DisplayRole:
             case Qt::EditRole:
                 return WideToQString(TreeView->NodeText(node));
+            case Qt::BackgroundRole:
+                // The target of a drag shows as the system shows it: highlighted.
+                if (node == TreeView->DropTarget)
+                    return QApplication::palette().brush(QPalette::Highlight);
+                return {};
+            case Qt::ForegroundRole:
+                if (node == TreeView->DropTarget)
+                    return QApplication::palette().brush(QPalette::HighlightedText);
+                return {};
             case Qt::DecorationRole: {
                 TImageList* images = TreeView->Images;
                 const int image = node->GetSelected() && node->GetSelectedIndex() >= 0
@@ -290,6 +300,18 @@ void TTreeNode::SetExpanded(bool Value)
         tv->Expand(this);
     else
         tv->Collapse(this);
+}
+
+bool TTreeNode::GetDropTarget() const
+{
+    TCustomTreeView* tv = TreeView();
+    return tv && tv->GetDropTarget() == this;
+}
+
+void TTreeNode::SetDropTarget(bool Value)
+{
+    if (TCustomTreeView* tv = TreeView(); tv && Value != GetDropTarget())
+        tv->SetDropTarget(Value ? this : nullptr);
 }
 
 bool TTreeNode::GetSelected() const
@@ -522,7 +544,7 @@ void TTreeNode::EndEdit(bool Cancel)
     if (!Cancel)
         Q_EMIT delegate->commitData(editor);
     Q_EMIT delegate->closeEditor(editor, Cancel ? QAbstractItemDelegate::RevertModelCache
-                                              : QAbstractItemDelegate::NoHint);
+                                                : QAbstractItemDelegate::NoHint);
 }
 
 TRect TTreeNode::DisplayRect(bool TextOnly)
@@ -660,16 +682,22 @@ TTreeNode* TTreeNodes::AddNode(TTreeNode* Relative, const AnsiString& S, void* P
         index = Relative->GetIndex();
     TTreeNode* node = TreeView->CreateNode();
     node->Nodes = this;
-    node->Text = S;
-    node->Data = Ptr;
-    Link(node, parent, index);
-    TreeView->Added(node);
-    TreeView->ResortIfSorted(node, TCustomListView::stText);
-    return node;
+    return PutNode(node, parent, index, S, Ptr);
+}
+
+TTreeNode* TTreeNodes::PutNode(TTreeNode* Node, TTreeNode* Parent, int Index, const AnsiString& S, void* Ptr)
+{
+    Node->Text = S;
+    Node->Data = Ptr;
+    Link(Node, Parent, Index);
+    TreeView->Added(Node);
+    TreeView->ResortIfSorted(Node, TCustomListView::stText);
+    return Node;
 }
 
 void TTreeNodes::Link(TTreeNode* Node, TTreeNode* Parent, int Index)
 {
+    ClearCache();
     std::vector<TTreeNode*>& list = Parent ? Parent->Children : Roots;
     Index = std::clamp(Index, 0, int(list.size()));
     TTreeViewModel* model = ModelOf(TreeView->View());
@@ -687,6 +715,7 @@ void TTreeNodes::Link(TTreeNode* Node, TTreeNode* Parent, int Index)
 
 void TTreeNodes::Unlink(TTreeNode* Node)
 {
+    ClearCache();
     std::vector<TTreeNode*>& list = Node->Siblings();
     const auto it = std::find(list.begin(), list.end(), Node);
     if (it == list.end())
@@ -749,11 +778,40 @@ int TTreeNodes::Count() const
 
 TTreeNode* TTreeNodes::Item(int Index) const
 {
+    // On from the node looked up last when the index lies at or after it.
     int i = 0;
-    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext(), ++i)
-        if (i == Index)
+    TTreeNode* n = GetFirstNode();
+    if (CacheNode && Index >= CacheIndex) {
+        i = CacheIndex;
+        n = CacheNode;
+    }
+    for (; n; n = n->GetNext(), ++i)
+        if (i == Index) {
+            CacheNode = n;
+            CacheIndex = i;
             return n;
+        }
     throw ETreeViewError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+TTreeNode* TTreeNodes::GetNode(HTREEITEM ItemId) const
+{
+    // A handle is looked for, never taken on trust.
+    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
+        if (n->GetItemId() == ItemId)
+            return n;
+    return nullptr;
+}
+
+TTreeNode* TTreeNodes::InsertNode(TTreeNode* Node, TTreeNode* Sibling, const AnsiString& S, void* Ptr)
+{
+    if (!Node || Node->Nodes != this || Node->Parent ||
+        std::find(Roots.begin(), Roots.end(), Node) != Roots.end())
+        throw ETreeViewError("The node cannot be inserted");
+    if (Sibling && Sibling->Owner() != this)
+        throw ETreeViewError("The node belongs to another tree");
+    return PutNode(Node, Sibling ? Sibling->GetParent() : nullptr,
+                   Sibling ? Sibling->GetIndex() : int(Roots.size()), S, Ptr);
 }
 
 void TTreeNodes::Assign(TPersistent* Source)
@@ -1123,6 +1181,20 @@ void TCustomTreeView::NodeChanged(TTreeNode* Node)
         model->NodeChanged(Node);
 }
 
+void TCustomTreeView::SetDropTarget(TTreeNode* Value)
+{
+    if (Value && Value->Owner() != GetItems())
+        return;
+    TTreeNode* before = DropTarget;
+    if (before == Value)
+        return;
+    DropTarget = Value;
+    if (before)
+        NodeChanged(before);
+    if (Value)
+        NodeChanged(Value);
+}
+
 void TCustomTreeView::SetSelected(TTreeNode* Value)
 {
     if (Value == Selected || !CanChange(Value))
@@ -1176,6 +1248,8 @@ void TCustomTreeView::UserExpanded(TTreeNode* Node, bool Value)
 
 void TCustomTreeView::NodeLeaving(TTreeNode* Node)
 {
+    if (DropTarget && (DropTarget == Node || DropTarget->HasAsParent(Node)))
+        DropTarget = nullptr;
     MultiSelection.erase(std::remove_if(MultiSelection.begin(), MultiSelection.end(),
                                         [Node](TTreeNode* n) { return n == Node || n->HasAsParent(Node); }),
                          MultiSelection.end());
@@ -1272,6 +1346,7 @@ void TCustomTreeView::SortChildren(std::vector<TTreeNode*>& List, TTreeNode* Par
     std::vector<TTreeNode*> sorted = List;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](TTreeNode* a, TTreeNode* b) { return Compare(a, b) < 0; });
+    GetItems()->ClearCache();
     if (Recurse)
         for (TTreeNode* node : sorted)
             SortChildren(node->Children, node, Compare, true);

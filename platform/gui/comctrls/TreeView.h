@@ -17,6 +17,9 @@
 
 class TCustomTreeView;
 class TTreeNodes;
+// An item of the system's tree view, as its messages name it.
+struct TTreeItemHandle;
+using HTREEITEM = TTreeItemHandle*;
 
 VARNIMO_EXCEPTION(ETreeViewError, Exception)
 class QModelIndex;
@@ -52,6 +55,12 @@ public:
     void SetFocused(bool Value) { SetSelected(Value); }
     // A button shows without children too (they come when it expands).
     bool GetHasChildren() const { return HasChildren || !Children.empty(); }
+    // Whether the node is shown as the target of a drag (one node at a
+    // time: the tree view's DropTarget).
+    bool GetDropTarget() const;
+    void SetDropTarget(bool Value);
+    // The node's item handle, as the system's tree view names its items.
+    HTREEITEM GetItemId() const { return reinterpret_cast<HTREEITEM>(const_cast<TTreeNode*>(this)); }
     void SetHasChildren(bool Value);
 
     TTreeNode* GetParent() const { return Parent; }
@@ -141,6 +150,9 @@ public:
     // A node just before Sibling (at the end of the top level for nullptr).
     TTreeNode* Insert(TTreeNode* Sibling, const AnsiString& S);
     TTreeNode* InsertObject(TTreeNode* Sibling, const AnsiString& S, void* Ptr);
+    // Puts a node the caller made (of the tree's node class, not yet in a
+    // tree) before Sibling (at the end without one), with a text and data.
+    TTreeNode* InsertNode(TTreeNode* Node, TTreeNode* Sibling, const AnsiString& S, void* Ptr);
     void Delete(TTreeNode* Node);
     void Clear();
     void BeginUpdate();
@@ -150,7 +162,14 @@ public:
     // The node at an absolute index; raises ETreeViewError outside.
     TTreeNode* Item(int Index) const;
     TTreeNode* operator[](int Index) const { return Item(Index); }
+    TTreeNode* GetNodeFromIndex(int Index) const { return Item(Index); }
+    // The node of an item handle, or nullptr when none of this tree has it.
+    TTreeNode* GetNode(HTREEITEM ItemId) const;
     TTreeNode* GetFirstNode() const { return Roots.empty() ? nullptr : Roots.front(); }
+    // Forgets the last node looked up by its index: Item walks on from it,
+    // so that reading the nodes in order costs a step each. Every change of
+    // the tree forgets it too.
+    void ClearCache() const { CacheNode = nullptr; }
     TCustomTreeView* Owner() const { return TreeView; }
     void Assign(TPersistent* Source) override;
 
@@ -162,6 +181,8 @@ private:
     friend class TCustomTreeView;
     friend class TTreeViewModel;
     TTreeNode* AddNode(TTreeNode* Relative, const AnsiString& S, void* Ptr, TNodeAttachMode Mode);
+    // Links a new node in at Index of Parent's children with its text and data.
+    TTreeNode* PutNode(TTreeNode* Node, TTreeNode* Parent, int Index, const AnsiString& S, void* Ptr);
     // Takes a node out of its siblings (the window is told).
     void Unlink(TTreeNode* Node);
     // Puts an unlinked node at Index of Parent's children.
@@ -169,6 +190,8 @@ private:
     TCustomTreeView* TreeView;
     std::vector<TTreeNode*> Roots;
     int UpdateCount = 0;
+    mutable TTreeNode* CacheNode = nullptr;
+    mutable int CacheIndex = 0;
 };
 
 class TCustomTreeView : public TWinControl {
@@ -238,6 +261,9 @@ public:
     // The selected node; setting it asks OnChanging and tells OnChange.
     TTreeNode* GetSelected() const { return Selected; }
     void SetSelected(TTreeNode* Value);
+    // The node shown as the target of a drag (nullptr: none).
+    TTreeNode* GetDropTarget() const { return DropTarget; }
+    void SetDropTarget(TTreeNode* Value);
 
     // With MultiSelect, more nodes than the selected one may be selected:
     // Ctrl and a click adds or takes away one, Shift and a click the nodes
@@ -338,6 +364,7 @@ private:
 
     TTreeNodes* Items = nullptr;
     TTreeNode* Selected = nullptr;
+    TTreeNode* DropTarget = nullptr;
     bool AutoExpand = false;
     TBorderStyle BorderStyle = bsSingle;
     TImageList* Images = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/gui/dialogs/FileWindow.h"
 
 #include <QDir>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 #include <algorithm>
 
@@ -22,6 +24,29 @@ QString QtNameFilter(const QString& Description, const QString& Mask)
     }
     return description + " (" + list + ')';
 }
+
+// Between the window's file system model and its views: a file the
+// dialog's owner does not want is not listed.
+class TIncludeFileFilter : public QSortFilterProxyModel {
+public:
+    TIncludeFileFilter(std::function<bool(const QString&)> Include, QObject* Parent)
+        : QSortFilterProxyModel(Parent), Include(std::move(Include))
+    {
+    }
+
+protected:
+    bool filterAcceptsRow(int Row, const QModelIndex& Parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QModelIndex index = files->index(Row, 0, Parent);
+        return files->isDir(index) || Include(files->filePath(index));
+    }
+
+private:
+    std::function<bool(const QString&)> Include;
+};
 
 } // namespace
 
@@ -46,6 +71,9 @@ QStringList QtNameFilters(const std::vector<std::pair<QString, QString>>& FileTy
 
 void SetUpFileWindow(TFileWindow& Window, const TFileWindowSetup& Setup)
 {
+    // The filter goes in first: the folder and names set below are shown through it.
+    if (Setup.IncludeFile)
+        Window.setProxyModel(new TIncludeFileFilter(Setup.IncludeFile, &Window));
     Window.setWindowTitle(Setup.Title);
     Window.setAcceptMode(Setup.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Window.setFileMode(Setup.Mode);

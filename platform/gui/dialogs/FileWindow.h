@@ -38,6 +38,9 @@ struct TFileWindowSetup {
     std::optional<QList<QUrl>> Places;
     // Texts of the name box's label and of the OK button (empty: Qt's).
     QString FileNameLabel, AcceptLabel;
+    // Whether the window lists a file (by its path); unset: every file.
+    // Folders are always listed, so that the user can go through them.
+    std::function<bool(const QString& Path)> IncludeFile;
 };
 
 // The window's name filters as Qt writes them ("Labels (*.VNL)"), in the

@@ -6,6 +6,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
 
+#include <QDir>
+
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), Files(std::make_unique<TStringList>())
 {
 }
@@ -94,6 +96,12 @@ bool TOpenDialog::ShowFileWindow()
     if (!texts.FileName.empty())
         setup.FileName =
             WideToQString(texts.FileName.substr(delimiter == WideString::npos ? 0 : delimiter + 1));
+    if ((Options & ofEnableIncludeNotify) && OnIncludeItem)
+        setup.IncludeFile = [this](const QString& Path) {
+            bool include = true;
+            OnIncludeItem(this, QStringToWide(QDir::toNativeSeparators(Path)), include);
+            return include;
+        };
     TFileWindow window(ModalParent());
     SetUpFileWindow(window, setup);
     QObject::connect(&window, &QFileDialog::directoryEntered, &window, [this] {

@@ -102,6 +102,11 @@ public:
     TNotifyEvent OnFolderChange;
     TNotifyEvent OnSelectionChange;
     TNotifyEvent OnTypeChange;
+    // Asked for each file the window would list, when the options hold
+    // ofEnableIncludeNotify (as the system asks only then): Include false
+    // leaves it out. Folders are always listed.
+    using TIncludeItemEvent = std::function<void(TObject* Sender, const WideString& Path, bool& Include)>;
+    TIncludeItemEvent OnIncludeItem;
 
 protected:
     virtual bool IsSaveDialog() const { return false; }

@@ -448,6 +448,51 @@ TEST_F(ProfileStrings, ChangesToAFileAreSeenAtOnce)
     EXPECT_EQ("gone", Read("FormAbout Caption", "ENGLISH", "language\\FormAbout.ini", "gone"));
 }
 
+// A file dated in the future (copied from a computer whose clock was ahead)
+// is parsed once like any other: reading a knowledge base of such files
+// value by value must not parse each file for every value. A change to it
+// is still seen at once.
+TEST_F(ProfileStrings, AFileDatedInTheFutureIsParsedOnceAndItsChangesSeen)
+{
+    const fs::path path = Data / "future.ini";
+    const std::string file = path.string();
+    auto dateInTheFuture = [&](std::chrono::hours ahead) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() + ahead);
+    };
+    WriteFile(path, "[Item]\r\nName=one\r\n");
+    dateInTheFuture(std::chrono::hours(24 * 365));
+    const auto first = ReadProfileDocument(file.c_str());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, ReadProfileDocument(file.c_str())) << "parsed a second time";
+    EXPECT_EQ("one", Read("Item", "Name", file));
+    EXPECT_EQ(first, ReadProfileDocument(file.c_str())) << "parsed a second time";
+
+    // Changed in place, same size, the same date in the future put back.
+    const auto stamp = fs::last_write_time(path);
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(std::string("[Item]\r\nName=").size());
+        out << "two";
+    }
+    fs::last_write_time(path, stamp);
+    const auto changed = ReadProfileDocument(file.c_str());
+    EXPECT_NE(first, changed);
+    EXPECT_EQ("two", Read("Item", "Name", file));
+    EXPECT_EQ(changed, ReadProfileDocument(file.c_str())) << "the changed file is not kept";
+
+    // Rewritten longer, dated further ahead.
+    WriteFile(path, "[Item]\r\nName=three\r\n");
+    dateInTheFuture(std::chrono::hours(24 * 400));
+    EXPECT_EQ("three", Read("Item", "Name", file));
+    EXPECT_EQ(ReadProfileDocument(file.c_str()), ReadProfileDocument(file.c_str()));
+
+    // Just written, stamped now: read from the file each time, as a coarse
+    // clock could hide a second change.
+    WriteFile(path, "[Item]\r\nName=four\r\n");
+    EXPECT_EQ("four", Read("Item", "Name", file));
+    EXPECT_NE(ReadProfileDocument(file.c_str()), ReadProfileDocument(file.c_str()));
+}
+
 TEST_F(ProfileStrings, WideCallsAndUtf16Files)
 {
     // A language file as a translator's editor saves it: UTF-16LE with a mark.

@@ -1,10 +1,14 @@
 #include "tests/widgets/controls/UniTestSupport.h"
 
 #include "widgets/controls/UniListView.h"
+#include "widgets/core/UniErrors.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QBrush>
 #include <QHelpEvent>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -238,6 +242,161 @@ TEST_F(UniListViewTest, OwnerDataFindGetsTheWideSearchText)
     EXPECT_EQ(ansiAsked, "\x80?");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetIndex(), 0);
+}
+
+// A run of rows of an owner-data list selected or cleared at once comes as
+// one state change; single rows come as before, item by item.
+TEST_F(UniListViewTest, OwnerDataRangesOfStateComeAsOneChange)
+{
+    List->SetOwnerData(true);
+    List->SetMultiSelect(true);
+    List->OnData = [](TObject*, TListItem* Item) {
+        static_cast<TUniListItem*>(Item)->SetCaption(u"row " +
+                                                     WideString(1, char16_t(u'0' + Item->GetIndex())));
+    };
+    List->GetItems()->SetCount(8);
+    struct Change {
+        int Start, End;
+        TCustomListView::TItemStates Old, New;
+        bool operator==(const Change&) const = default;
+    };
+    std::vector<Change> changes;
+    List->OnDataStateChange = [&](TObject* Sender, int Start, int End, TCustomListView::TItemStates Old,
+                                  TCustomListView::TItemStates New) {
+        EXPECT_EQ(Sender, List);
+        changes.push_back({Start, End, Old, New});
+    };
+    auto* view = qobject_cast<QTreeView*>(WidgetOf(List->Handle()));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    auto rows = [&](int first, int last) {
+        return QItemSelection(model->index(first, 0), model->index(last, 0));
+    };
+    constexpr auto Selected = TCustomListView::isSelected, None = TCustomListView::isNone;
+
+    // The user takes rows 2 to 5 with Shift, then row 7 alone.
+    view->selectionModel()->select(rows(2, 5), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(rows(7, 7), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(changes, (std::vector<Change>{{2, 5, None, Selected}}));
+    EXPECT_EQ(List->SelCount(), 5);
+    // Clearing 3 to 7 leaves row 2: the rows that changed are 3, 4, 5 and 7.
+    changes.clear();
+    view->selectionModel()->select(rows(3, 7), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    EXPECT_EQ(changes, (std::vector<Change>{{3, 5, Selected, None}}));
+    EXPECT_EQ(List->SelCount(), 1);
+}
+
+// OnCreateItemClass chooses the class of every item the list makes; a
+// class not derived from the Unicode item is refused with the layer's error.
+TEST_F(UniListViewTest, TheItemClassHookMakesTheItems)
+{
+    struct MarkedItem : TUniListItem {
+        using TUniListItem::TUniListItem;
+        int Mark = 7;
+    };
+    List->OnCreateItemClass = [](TObject*, TCustomListView::TListItemClass& itemClass) {
+        itemClass = [](TListItems* owner) -> TListItem* { return new MarkedItem(owner); };
+    };
+    AddItem(Cyrillic);
+    AddItem(u"plain");
+    int marked = 0;
+    for (TUniListItem* item : List->GetItems()->GetEnumerator())
+        if (auto* m = dynamic_cast<MarkedItem*>(item))
+            marked += m->Mark == 7;
+    EXPECT_EQ(marked, 2);
+    EXPECT_EQ(Captions(), (std::vector<WideString>{Cyrillic, u"plain"}));
+
+    List->OnCreateItemClass = [](TObject*, TCustomListView::TListItemClass& itemClass) {
+        itemClass = [](TListItems* owner) { return new TListItem(owner); };
+    };
+    try {
+        List->GetItems()->Add();
+        ADD_FAILURE() << "a plain item was made";
+    } catch (const EUniInternalError& error) {
+        EXPECT_EQ(error.Message,
+                  "Internal Error: OnCreateItemClass.ItemClass must inherit from TUniListItem.");
+    }
+    EXPECT_EQ(List->GetItems()->Count(), 2);
+}
+
+// The enumerator gives the items in order, an owner-data list's as OnData
+// fills them.
+TEST_F(UniListViewTest, TheEnumeratorGivesTheItemsInOrder)
+{
+    const std::vector<WideString> captions = {Cyrillic, Mixed, u"\u4E2D"};
+    for (const WideString& caption : captions)
+        AddItem(caption);
+    TUniListItemsEnumerator enumerator = List->GetItems()->GetEnumerator();
+    std::vector<WideString> seen;
+    while (enumerator.MoveNext())
+        seen.push_back(enumerator.GetCurrent()->GetCaption());
+    EXPECT_EQ(seen, captions);
+    EXPECT_FALSE(enumerator.MoveNext());
+
+    List->SetOwnerData(true);
+    List->OnData = [&](TObject*, TListItem* Item) {
+        static_cast<TUniListItem*>(Item)->SetCaption(captions[size_t(Item->GetIndex())]);
+    };
+    List->GetItems()->SetCount(3);
+    seen.clear();
+    for (TUniListItem* item : List->GetItems()->GetEnumerator())
+        seen.push_back(item->GetCaption());
+    EXPECT_EQ(seen, captions);
+    List->GetItems()->SetCount(0);
+    EXPECT_FALSE(List->GetItems()->GetEnumerator().MoveNext());
+}
+
+// One item at a time is the target of a drag, shown highlighted and found
+// by its state; it follows its item when others come and go.
+TEST_F(UniListViewTest, TheDropTargetIsOneItemShownHighlighted)
+{
+    TUniListItem* first = AddItem(u"first");
+    TUniListItem* second = AddItem(Cyrillic);
+    auto* view = qobject_cast<QTreeView*>(WidgetOf(List->Handle()));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    auto background = [&](int row) { return model->data(model->index(row, 0), Qt::BackgroundRole); };
+    EXPECT_EQ(List->GetDropTarget(), nullptr);
+
+    List->SetDropTarget(second);
+    EXPECT_EQ(List->GetDropTarget(), second);
+    EXPECT_TRUE(second->GetDropTarget());
+    EXPECT_EQ(background(1).value<QBrush>(), QApplication::palette().brush(QPalette::Highlight));
+    EXPECT_FALSE(background(0).isValid());
+    EXPECT_EQ(List->GetNextItem(nullptr, TCustomListView::sdAll, TCustomListView::isDropHilited), second);
+
+    // An item put before it: the target stays the same item.
+    List->GetItems()->Insert(0)->SetCaption(u"new");
+    EXPECT_EQ(List->GetDropTarget(), second);
+    first->SetDropTarget(true);
+    EXPECT_EQ(List->GetDropTarget(), first);
+    EXPECT_FALSE(second->GetDropTarget());
+    first->Delete();
+    EXPECT_EQ(List->GetDropTarget(), nullptr);
+    EXPECT_EQ(List->GetNextItem(nullptr, TCustomListView::sdAll, TCustomListView::isDropHilited), nullptr);
+}
+
+// What the user types to find an item is told whole, wide, while the
+// search goes on; the search finds the item by its wide caption.
+TEST_F(UniListViewTest, TheSearchStringIsWhatTheUserTyped)
+{
+    AddItem(u"plain");
+    TUniListItem* journal = AddItem(Cyrillic);
+    EXPECT_EQ(List->GetSearchString(), u"");
+    auto* view = qobject_cast<QTreeView*>(WidgetOf(List->Handle()));
+    ASSERT_NE(view, nullptr);
+    // A generous pause between keys: a busy machine does not end the search.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    view->keyboardSearch(Q(Cyrillic.substr(0, 1)));
+    view->keyboardSearch(Q(Cyrillic.substr(1, 1)));
+    EXPECT_EQ(List->GetSearchString(), Cyrillic.substr(0, 2));
+    EXPECT_EQ(List->TCustomListView::GetSearchString(), "??");
+    EXPECT_EQ(List->GetItemFocused(), journal);
+    // An empty search ends it.
+    view->keyboardSearch(QString());
+    EXPECT_EQ(List->GetSearchString(), u"");
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 TEST_F(UniListViewTest, AnEditedCaptionGoesThroughTheWideOrTheEightBitHandler)

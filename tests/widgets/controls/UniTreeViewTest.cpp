@@ -8,6 +8,8 @@
 #include "widgets/core/WideConversions.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QBrush>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -311,6 +313,124 @@ TEST_F(UniTreeViewTest, TheNodeClassHookMakesTheNodes)
                   "Internal Error: OnCreateNodeClass.ItemClass must inherit from TUniTreeNode.");
     }
     EXPECT_EQ(Tree->GetItems()->Count(), 5);
+}
+
+// The nodes by their index (read in order from the node looked up last, so
+// every change of the tree must be seen), by their item handle, and in tree
+// order through the enumerator.
+TEST_F(UniTreeViewTest, NodesAreFoundByIndexByHandleAndInTreeOrder)
+{
+    Fill();
+    TUniTreeNodes* nodes = Tree->GetItems();
+    auto walked = [&] {
+        std::vector<TUniTreeNode*> list;
+        for (TUniTreeNode* node = nodes->GetFirstNode(); node; node = node->GetNext())
+            list.push_back(node);
+        return list;
+    };
+    auto byIndex = [&] {
+        std::vector<TUniTreeNode*> list;
+        for (int i = 0; i < nodes->Count(); ++i)
+            list.push_back(nodes->GetNodeFromIndex(i));
+        return list;
+    };
+    auto enumerated = [&] {
+        std::vector<TUniTreeNode*> list;
+        for (TUniTreeNode* node : nodes->GetEnumerator())
+            list.push_back(node);
+        return list;
+    };
+    EXPECT_EQ(byIndex(), walked());
+    EXPECT_EQ(enumerated(), walked());
+    TUniTreeNodesEnumerator enumerator = nodes->GetEnumerator();
+    std::vector<WideString> texts;
+    while (enumerator.MoveNext())
+        texts.push_back(enumerator.GetCurrent()->GetText());
+    EXPECT_EQ(texts, (std::vector<WideString>{Filled[0], Filled[1].substr(1), Filled[2].substr(2),
+                                              Filled[3].substr(1), Filled[4]}));
+    EXPECT_FALSE(enumerator.MoveNext());
+
+    // Each change after a look-up by index: the next look-up sees it.
+    const std::function<void()> changes[] = {
+        [&] { nodes->Insert(nodes->GetNodeFromIndex(1), u"before \u0416"); },
+        [&] { nodes->GetNodeFromIndex(4)->MoveTo(nodes->GetFirstNode(), naAddFirst); },
+        [&] { nodes->GetNodeFromIndex(2)->Delete(); },
+        [&] { Tree->AlphaSort(true); },
+        [&] { nodes->AddChildFirst(nodes->GetNodeFromIndex(3), u"child"); },
+        [&] { nodes->ClearCache(); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        nodes->GetNodeFromIndex(nodes->Count() - 1);
+        changes[i]();
+        EXPECT_EQ(byIndex(), walked()) << "change " << i;
+        EXPECT_EQ(enumerated(), walked()) << "change " << i;
+    }
+    EXPECT_THROW(nodes->GetNodeFromIndex(nodes->Count()), ETreeViewError);
+
+    // A handle names its node; one of another tree names none here.
+    for (TUniTreeNode* node : walked())
+        EXPECT_EQ(nodes->GetNode(node->GetItemId()), node);
+    TUniTreeView* other = Make<TUniTreeView>(8, 220, 100, 100);
+    TUniTreeNode* stranger = other->GetItems()->Add(nullptr, u"elsewhere");
+    EXPECT_EQ(nodes->GetNode(stranger->GetItemId()), nullptr);
+    EXPECT_EQ(nodes->GetNode(nullptr), nullptr);
+}
+
+// A node the program made itself goes in before its sibling with a wide
+// text; one already in a tree, or not a Unicode node, is refused.
+TEST_F(UniTreeViewTest, InsertNodePutsAMadeNodeBeforeItsSibling)
+{
+    Fill();
+    TUniTreeNodes* nodes = Tree->GetItems();
+    int data = 0;
+    TUniTreeNode* omega = nodes->GetNodeFromIndex(4);
+    TUniTreeNode* made = nodes->InsertNode(new MarkedNode(nodes), omega, u"\u00C4rger", &data);
+    EXPECT_EQ(Outline(Tree), (std::vector<WideString>{Filled[0], Filled[1], Filled[2], Filled[3],
+                                                      u"\u00C4rger", Filled[4]}));
+    EXPECT_EQ(made->GetData(), &data);
+    EXPECT_EQ(made->TTreeNode::GetText(), "\xC4rger");
+    // Without a sibling: at the end of the top level.
+    nodes->InsertNode(new TUniTreeNode(nodes), nullptr, u"last", nullptr);
+    EXPECT_EQ(Outline(Tree).back(), u"last");
+
+    EXPECT_THROW(nodes->InsertNode(made, omega, u"again", nullptr), ETreeViewError);
+    std::unique_ptr<TTreeNode> plain(new TTreeNode(nodes));
+    EXPECT_THROW(nodes->InsertNode(plain.get(), omega, u"plain", nullptr), EUniInternalError);
+    EXPECT_EQ(nodes->Count(), 7);
+}
+
+// One node at a time is the target of a drag, shown highlighted; it stops
+// being one when it goes.
+TEST_F(UniTreeViewTest, TheDropTargetIsOneNodeShownHighlighted)
+{
+    Fill();
+    Tree->FullExpand();
+    TUniTreeNodes* nodes = Tree->GetItems();
+    TUniTreeNode* child = nodes->GetNodeFromIndex(1);
+    TUniTreeNode* omega = nodes->GetNodeFromIndex(4);
+    QAbstractItemModel* model = qobject_cast<QTreeView*>(WidgetOf(Tree->Handle()))->model();
+    const QModelIndex childIndex = model->index(0, 0, model->index(0, 0));
+    const QModelIndex omegaIndex = model->index(1, 0);
+    const QBrush highlight = QApplication::palette().brush(QPalette::Highlight);
+    EXPECT_EQ(Tree->GetDropTarget(), nullptr);
+
+    Tree->SetDropTarget(child);
+    EXPECT_EQ(Tree->GetDropTarget(), child);
+    EXPECT_TRUE(child->GetDropTarget());
+    EXPECT_EQ(model->data(childIndex, Qt::BackgroundRole).value<QBrush>(), highlight);
+    EXPECT_FALSE(model->data(omegaIndex, Qt::BackgroundRole).isValid());
+
+    omega->SetDropTarget(true);
+    EXPECT_EQ(Tree->GetDropTarget(), omega);
+    EXPECT_FALSE(child->GetDropTarget());
+    EXPECT_FALSE(model->data(childIndex, Qt::BackgroundRole).isValid());
+    omega->SetDropTarget(false);
+    EXPECT_EQ(Tree->GetDropTarget(), nullptr);
+
+    // The parent of the target goes, and the target with it.
+    child->SetDropTarget(true);
+    nodes->GetFirstNode()->Delete();
+    EXPECT_EQ(Tree->GetDropTarget(), nullptr);
 }
 
 // With MultiSelect, clicks with Ctrl and Shift select several nodes; the

@@ -9,9 +9,17 @@
 #include "widgets/dialogs/UniOpenDialog.h"
 #include "widgets/dialogs/UniStdActns.h"
 
+#include <QAbstractProxyModel>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
 
 #include <memory>
 #include <vector>
@@ -165,6 +173,60 @@ TEST_F(UniOpenDialogTest, ChosenWideNamesArriveWholeInFileNameAndFiles)
         EXPECT_EQ(dialog->GetFilterIndex(), 2);
         // The class library's 8-bit copies show what the code page holds.
         EXPECT_EQ(dialog->TOpenDialog::GetFiles()->Get(2), WideToAnsi(expected[2]));
+    }
+}
+
+// With ofEnableIncludeNotify, the owner decides which files the window
+// lists (wide paths, names the code page cannot hold included); folders are
+// always listed. Without the option nothing is asked.
+TEST_F(UniOpenDialogTest, OnIncludeItemDecidesWhichFilesAreListed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString keep = dir.filePath(QString::fromUtf16(u"\u6807\u7B7E.vnl")),
+                  drop = dir.filePath("notes.txt");
+    for (const QString& file : {keep, drop}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    for (const bool notify : {true, false}) {
+        SCOPED_TRACE(notify ? "with the option" : "without it");
+        TUniOpenDialog dialog(nullptr);
+        dialog.SetInitialDir(QStringToWide(dir.path()));
+        if (notify)
+            dialog.SetOptions(dialog.GetOptions() | TOpenDialog::ofEnableIncludeNotify);
+        std::vector<WideString> asked;
+        dialog.OnIncludeItem = [&](TObject* Sender, const WideString& Path, bool& Include) {
+            EXPECT_EQ(Sender, &dialog);
+            asked.push_back(Path);
+            Include = Path.size() > 4 && Path.substr(Path.size() - 4) == u".vnl";
+        };
+        std::map<QString, bool> listed;
+        bool filtered = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            QAbstractProxyModel* proxy = window->proxyModel();
+            filtered = proxy != nullptr;
+            if (proxy)
+                if (auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
+                    for (const QString& path : {keep, drop, dir.filePath("sub")})
+                        listed[path] = proxy->mapFromSource(files->index(path)).isValid();
+            window->reject();
+        });
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_EQ(filtered, notify);
+        if (notify) {
+            EXPECT_TRUE(listed[keep]);
+            EXPECT_FALSE(listed[drop]);
+            EXPECT_TRUE(listed[dir.filePath("sub")]) << "a folder is always listed";
+            EXPECT_NE(std::find(asked.begin(), asked.end(), QStringToWide(QDir::toNativeSeparators(keep))),
+                      asked.end());
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
     }
 }
 
