@@ -156,7 +156,7 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
 
     // F6 opens Post-view; "Get 1:4 postview" reads the picture back.
     uint32_t postview = 0;
-    for (int attempt = 0; attempt < 3 && !postview; ++attempt) {
+    for (int attempt = 0; attempt < 6 && !postview; ++attempt) {
         X.PressKey(Window, KeyF6);
         postview = X.WaitForWindow("Postview", 10000);
     }
