@@ -24,7 +24,6 @@ TFormMultiLabel* FormMultiLabel = nullptr;
 
 namespace {
 
-constexpr int TextFileNotFound = 41;
 constexpr int TextMultiLabelLimit = 140;
 
 // The longest multi-label the current printer takes: what its frame can
@@ -183,7 +182,7 @@ bool TFormMultiLabel::SendOrSave(int tag)
     case TMultiLabelProblem::None:
         break;
     case TMultiLabelProblem::Missing:
-        LabelShowMessage(MessageTexts[TextFileNotFound] + u" " + file);
+        LabelShowMessage(MessageText(TextListedFileNotFound, {file}));
         return false;
     case TMultiLabelProblem::NotALabel:
         LabelShowMessage(WideFormat(MessageTexts[TextNotALabel], {file}));

@@ -66,7 +66,6 @@ constexpr int MaxTilePosition = 8000;
 constexpr int TextMonitorStarted = 103;
 constexpr int TextMonitorStopped = 104;
 constexpr int TextNotificationSubject = 107;
-constexpr int TextEmailSentTo = 108;
 constexpr int TextTestEmail = 109;
 
 const char* const PrinterPictures[] = {":/icons/network-printer-64e.svg", ":/icons/network-printer-28e.svg",
@@ -74,10 +73,6 @@ const char* const PrinterPictures[] = {":/icons/network-printer-64e.svg", ":/ico
 // In the order of TFrameNetworkPrinter::TLed.
 const char* const LedPictures[] = {":/icons/network-led-good.svg", ":/icons/network-led-error.svg",
                                    ":/icons/network-led-no-contact.svg", ":/icons/network-led-unknown.svg"};
-
-const char16_t* const StoreKeepsText =
-    u"The password is kept in the desktop's secret store, never in Network.ini.";
-const char16_t* const NoStoreText = u"No secret store answers: the password is kept for this session only.";
 
 TComponent* WithNetworkClasses(TComponent* owner)
 {
@@ -471,16 +466,16 @@ AnsiString TFormNetwork::MailPassword(bool mayAsk)
     std::optional<AnsiString> password = PasswordStore.Find(key);
     if (!password && mayAsk && !PasswordStore.StoreAnswers())
         password = PasswordStore.AskOnce(
-            key, u"No secret store answers on this desktop. The mail password of \"" +
-                     LabeledEditUsername->GetText() + u"\" at \"" + LabeledEditHost->GetText() +
-                     u"\" is kept in memory until the program ends:");
+            key,
+            MessageText(TextAskMailPassword, {LabeledEditUsername->GetText(), LabeledEditHost->GetText()}));
     ShowPasswordStoreState();
     return password.value_or(AnsiString());
 }
 
 void TFormNetwork::ShowPasswordStoreState()
 {
-    LabelPasswordStore->SetCaption(PasswordStore.StoreAnswers() ? StoreKeepsText : NoStoreText);
+    LabelPasswordStore->SetCaption(
+        MessageText(PasswordStore.StoreAnswers() ? TextPasswordInStore : TextPasswordForSession));
 }
 
 void TFormNetwork::SendWarningEmail(const WideString& text)
@@ -500,7 +495,7 @@ void TFormNetwork::SendWarningEmail(const WideString& text)
     mail.AllowCleartextLogin = CheckBoxClearLogin->IsChecked();
     LastMailError = SendWarningMail(*_SmtpClient, mail);
     if (LastMailError.empty())
-        AddLogLine(MonitorLogLine(Now(), MessageTexts[TextEmailSentTo] + u" " + AnsiToWide(mail.Recipient)));
+        AddLogLine(MonitorLogLine(Now(), MessageText(TextNotificationSentTo, {AnsiToWide(mail.Recipient)})));
     else
         AddLogLine(MonitorLogLine(Now(), MailFailureText(LastMailError)));
 }
@@ -697,7 +692,7 @@ void TFormNetwork::ToolButtonSaveNetworkClick(TObject*)
     const AnsiString password = EditText(LabeledEditPassword);
     if (!password.empty() && !EditText(LabeledEditUsername).empty() &&
         !PasswordStore.Keep(MailAccountKey(), password))
-        AddLogLine(MonitorLogLine(Now(), NoStoreText));
+        AddLogLine(MonitorLogLine(Now(), MessageText(TextPasswordForSession)));
     Modified = false;
     ShowPasswordStoreState();
 }
@@ -762,13 +757,8 @@ void TFormNetwork::ApplySettings(const TNetworkSetup& setup)
         LabeledEditPassword->SetText(AnsiToWide(setup.Password));
         const bool cleared = ClearNetworkSetupPassword();
         AddLogLine(MonitorLogLine(
-            Now(),
-            cleared ? (stored ? u"The mail password found in Network.ini was moved to the desktop's secret "
-                                u"store and removed from the file."
-                              : u"The mail password found in Network.ini was removed from the file; no "
-                                u"secret store answers, so it is kept for this session only.")
-                    : u"The mail password in Network.ini could not be removed from the file; delete "
-                      u"its \"Password\" line by hand."));
+            Now(), MessageText(cleared ? (stored ? TextPasswordMovedToStore : TextPasswordRemovedKept)
+                                       : TextPasswordNotRemoved)));
     } else if (!EditText(LabeledEditUsername).empty()) {
         LabeledEditPassword->SetText(AnsiToWide(PasswordStore.Find(MailAccountKey()).value_or(AnsiString())));
     }

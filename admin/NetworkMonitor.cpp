@@ -222,28 +222,26 @@ WideString WarningMailProblem(const TWarningMail& mail)
     for (const AnsiString* field :
          {&mail.Recipient, &mail.Host, &mail.Username, &mail.Password, &mail.Subject})
         if (HasLineBreak(*field) || HasControlCharacter(*field))
-            return u"A mail setting holds a line break or another control character; no e-mail is sent.";
+            return MessageText(TextMailSettingBroken);
     for (const AnsiString& line : mail.Body)
         if (HasLineBreak(line))
-            return u"A line of the e-mail holds a line break; no e-mail is sent.";
+            return MessageText(TextMailLineBroken);
     if (mail.Recipient.empty())
-        return u"No e-mail address is given; no e-mail is sent.";
+        return MessageText(TextNoMailAddress);
     TStringList items;
     SplitAddressList(mail.Recipient, items);
     if (items.Count() != 1)
-        return u"Warnings go to one e-mail address; \"" + AnsiToWide(mail.Recipient) + u"\" holds " +
-               AnsiToWide(IntToStr(items.Count())) + u".";
+        return MessageText(TextOneMailAddress, {AnsiToWide(mail.Recipient), items.Count()});
     AnsiString name, address;
     ParseEmail(items.Strings(0), name, address);
     const size_t at = address.find('@');
     if (at == 0 || at == AnsiString::npos || at + 1 >= address.size() ||
         address.find('@', at + 1) != AnsiString::npos ||
         address.find_first_of(" \t<>,;\"") != AnsiString::npos)
-        return u"\"" + AnsiToWide(mail.Recipient) + u"\" is not an e-mail address; no e-mail is sent.";
+        return MessageText(TextNotMailAddress, {AnsiToWide(mail.Recipient)});
     AnsiString host, port;
     if (!ParseMailHost(mail.Host, host, port))
-        return u"The mail server \"" + AnsiToWide(mail.Host) +
-               u"\" is not a host name, optionally followed by \":\" and a port; no e-mail is sent.";
+        return MessageText(TextNotMailServer, {AnsiToWide(mail.Host)});
     return {};
 }
 

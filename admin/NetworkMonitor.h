@@ -78,6 +78,19 @@ WideString MailFailureText(const AnsiString& error);
 constexpr int TextMaximumPrintersCount = 260;
 constexpr int TextTestMailNotSent = 261;
 constexpr int TextLoadLosesChanges = 262;
+constexpr int TextPasswordInStore = 263;
+constexpr int TextPasswordForSession = 264;
+constexpr int TextAskMailPassword = 265;
+constexpr int TextPasswordMovedToStore = 266;
+constexpr int TextPasswordRemovedKept = 267;
+constexpr int TextPasswordNotRemoved = 268;
+constexpr int TextNotificationSentTo = 269;
+constexpr int TextMailSettingBroken = 270;
+constexpr int TextMailLineBroken = 271;
+constexpr int TextNoMailAddress = 272;
+constexpr int TextOneMailAddress = 273;
+constexpr int TextNotMailAddress = 274;
+constexpr int TextNotMailServer = 275;
 
 // The problems a poll reports by e-mail, by their entries of the message table.
 enum class TPrinterProblem { Error = 105, LowFoil = 106, Offline = 25 };

@@ -29,10 +29,6 @@ ObjectProperties ScriptObject;
 
 namespace {
 
-constexpr int MessageFileNotFound = 41;
-constexpr int MessageUnknownFavourite = 53;
-constexpr int MessageAddToFavourites = 54;
-
 using K = ScriptKey;
 using C = ScriptCommand;
 
@@ -522,9 +518,9 @@ void TScriptReader::AskForFavourite()
 {
     const AnsiString& name = *UnknownFavourite;
     // The connection comes from the file: it is shown before it is taken.
-    const WideString question = MessageTexts[MessageUnknownFavourite] + u" \"" + AnsiToWide(name) + u"\". " +
-                                MessageTexts[MessageAddToFavourites] + u"\n" + AnsiToWide(Printer) + u"\n" +
-                                AnsiToWide(Address) + u" " + AnsiToWide(Settings);
+    const WideString question = MessageText(TextUnknownFavouriteAdd, {AnsiToWide(name)}) + u"\n" +
+                                AnsiToWide(Printer) + u"\n" + AnsiToWide(Address) + u" " +
+                                AnsiToWide(Settings);
     if (LabelAskYesNo(question) != mrYes)
         return;
     Label.Favourite = name;
@@ -546,9 +542,7 @@ TScriptReadCount ReadLabelScript(TFormLabel& label, std::string_view text, uint8
 
 WideString PicturesTooLargeText(const AnsiString& fileName)
 {
-    return u"The pictures of this label would take more than " +
-           AnsiToWide(std::to_string(MaxLabelPictureBytes >> 20)) +
-           u" MB of memory together; the label is not opened: " + AnsiToWide(fileName);
+    return MessageText(TextLabelPicturesTooLarge, {int(MaxLabelPictureBytes >> 20), AnsiToWide(fileName)});
 }
 
 int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge)
@@ -627,13 +621,13 @@ WideString LabelFileProblemText(LabelFileProblem problem, const AnsiString& file
     case LabelFileProblem::None:
         return {};
     case LabelFileProblem::NotFound:
-        return MessageTexts[MessageFileNotFound] + u": " + name;
+        return MessageText(TextLabelFileNotFound, {name});
     case LabelFileProblem::Unreadable:
-        return u"The label file cannot be read: " + name;
+        return MessageText(TextLabelFileUnreadable, {name});
     case LabelFileProblem::TooLarge:
-        return u"The file is too large to be a label: " + name;
+        return MessageText(TextLabelFileTooLarge, {name});
     case LabelFileProblem::NotALabel:
-        return u"The file is not a label: " + name;
+        return MessageText(TextLabelFileNotALabel, {name});
     }
     return {};
 }

@@ -234,16 +234,12 @@ const std::vector<TAddedText> AddedTexts = {
     {198, u"Density must be a number from %0:d to %1:d."},
     {199, u"%0:s holds a line break or another control character, which cannot go to the printer. Please "
           u"type it again."},
-    {200,
-     u"knowledge.ini missing: the knowledge base belongs in the folder \"knowledge\" next to the program."},
     {201, u"The picture of %0:s lies outside the folder \"knowledge\" and is not shown."},
     {202, u"\"%0:s\" is no print-cycle profile: it holds line breaks or other control characters."},
     {203, u"Missing"},
     {204, u"Not tested: the printer gave no number for this setting."},
     {205, u"The report is saved, but the name \"%0:s\" could not be added to \"%1:s\"."},
-    {206, u"These settings hold a line break or another control character and are not sent: %0:s."},
     {207, u"The scope data are shown, but \"%0:s\" could not be written (%1:s)."},
-    {208, u"\"%0:s\" is no scope file: it is larger than 256 MB."},
     {209, u"The scope data are drawn only in part: %0:s"},
     {210, u"Not connected"},
     {211, u"Connected: %0:s"},
@@ -273,11 +269,6 @@ const std::vector<TAddedText> AddedTexts = {
     {235, u"No default USB / SD directory is set; choose one in the preferences before copying files to it."},
     {236, u"The default USB / SD directory \"%0:s\" does not exist; insert the card or choose another folder "
           u"in the preferences."},
-    {237, u"No users entered"},
-    {238, u"All users must have names"},
-    {239, u"User names cannot hold control characters"},
-    {240, u"All users must have passwords"},
-    {241, u"All passwords must be entered twice"},
     {242, u"There is no post-view of this kind."},
     {243, u"The printer's post-view reply does not begin with its width and height (eight digits); nothing "
           u"is shown."},
@@ -306,6 +297,25 @@ const std::vector<TAddedText> AddedTexts = {
     {261, u"The test e-mail was not sent: %0:s"},
     {262,
      u"The printer layout has changed since it was last saved. Load the saved layout and lose the changes?"},
+    {263, u"The password is kept in the desktop's secret store, never in Network.ini."},
+    {264, u"No secret store answers: the password is kept for this session only."},
+    {265, u"No secret store answers on this desktop. The mail password of \"%0:s\" at \"%1:s\" is kept in "
+          u"memory until the program ends:"},
+    {266, u"The mail password found in Network.ini was moved to the desktop's secret store and removed from "
+          u"the file."},
+    {267, u"The mail password found in Network.ini was removed from the file; no secret store answers, so it "
+          u"is kept for this session only."},
+    {268, u"The mail password in Network.ini could not be removed from the file; delete its \"Password\" "
+          u"line by hand."},
+    {269, u"Notification email sent to %0:s"},
+    {270, u"A mail setting holds a line break or another control character; no e-mail is sent."},
+    {271, u"A line of the e-mail holds a line break; no e-mail is sent."},
+    {272, u"No e-mail address is given; no e-mail is sent."},
+    {273, u"Warnings go to one e-mail address; \"%0:s\" holds %1:d."},
+    {274, u"\"%0:s\" is not an e-mail address; no e-mail is sent."},
+    {275,
+     u"The mail server \"%0:s\" is not a host name, optionally followed by \":\" and a port; no e-mail is "
+     u"sent."},
 
     // 290 .. 319: the printer parameters window.
     {290, u"\"%0:s\" holds a line break or another control character, which would cut the command to the "
@@ -389,7 +399,17 @@ const std::vector<TAddedText> AddedTexts = {
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},
     {411, u"No backup was made: \"%0:s\" could not be written."},
 
-    // 450 .. 479: the widget layer and the platform underneath.
+    // 450 .. 479: the widget layer and the platform underneath; label files
+    // and label lists from 470.
+    {470, u"Unknown favourite stored in label named - \"%0:s\". Add to favourites?"},
+    {471, u"File not found: %0:s"},
+    {472, u"The label file cannot be read: %0:s"},
+    {473, u"The file is too large to be a label: %0:s"},
+    {474, u"The file is not a label: %0:s"},
+    {475, u"File not found %0:s"},
+    {476,
+     u"The pictures of this label would take more than %0:d MB of memory together; the label is not opened: "
+     u"%1:s"},
 };
 
 const char16_t* EnglishText(int index)

@@ -579,8 +579,8 @@ TEST_F(LabelFavouriteTest, AnUnknownFavouriteIsAddedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(FavouriteList.Items.size(), 1u);
     // The question names the favourite and where it would send labels.
     const std::string question = WideToAnsi(Boxes[0].Text);
-    EXPECT_EQ(
-        question.rfind(WideToAnsi(MessageTexts[53]) + " \"Line 4\". " + WideToAnsi(MessageTexts[54]), 0), 0u)
+    EXPECT_EQ(question.rfind("Unknown favourite stored in label named - \"Line 4\". Add to favourites?", 0),
+              0u)
         << question;
     EXPECT_NE(question.find("10.0.0.4"), std::string::npos) << question;
     EXPECT_NE(question.find("9100"), std::string::npos) << question;

@@ -47,10 +47,35 @@ void F()
     Say(WideToAnsi(Format("%d", {count})));
     CommsError(AnsiToWide("Disconnect Error: " + TcpErrorText(code)));
     LabelShowMessage(MessageText(TextFileNotWritten, {u"Varnimo.INI"}));
+    AddLogLine(MonitorLogLine(Now(), stored ? u"The mail password was moved." : u"It was kept."));
+    password = PasswordStore.AskOnce(key, u"The mail password of \"" + user + u"\" is kept:");
+    password = PasswordStore.AskOnce(AccountKey(u"smtp"), prompt);
+}
+const char16_t* const StoreText =
+    u"The password is kept in the desktop's "
+    u"secret store.";
+constexpr const char16_t* BitmapExtension = u".bmp";
+constexpr const char16_t* ListSection = u"List";
+constexpr const char16_t* WidestPointerText = u" X : -0000.00 mm Y : -0000.00 mm";
+WideString Problem(const AnsiString& host)
+{
+    if (host.empty())
+        return u"";
+    if (host == "-")
+        return u".vnl";
+    return u"\"" + AnsiToWide(host) + u"\" is not a host name; no e-mail is sent.";
 }
 )src";
-    const std::vector<TFixedText> found = FindFixedTexts("F.cpp", source);
-    ASSERT_EQ(found.size(), 4u) << Listed(found);
+    std::vector<TFixedText> found = FindFixedTexts("F.cpp", source);
+    ASSERT_EQ(found.size(), 10u) << Listed(found);
+    // Text constants and returned messages are found first, then the calls
+    // in their order.
+    EXPECT_EQ(found[0].Line, 20);
+    EXPECT_EQ(found[0].Call, "StoreText");
+    EXPECT_EQ(found[0].Text, "The password is kept in the desktop's secret store.");
+    EXPECT_EQ(found[1].Call, "return");
+    EXPECT_EQ(found[1].Text, "\\\" is not a host name; no e-mail is sent.");
+    found.erase(found.begin(), found.begin() + 2);
     EXPECT_EQ(found[0].Line, 4);
     EXPECT_EQ(found[0].Call, "LabelShowMessage");
     EXPECT_EQ(found[0].Text, "Please connect to a port first.");
@@ -59,6 +84,14 @@ void F()
     EXPECT_EQ(found[2].Text, ", sending");
     EXPECT_EQ(found[3].Call, "CommsError");
     EXPECT_EQ(found[3].Text, "Disconnect Error: ");
+    // A log line built inside another call, and the prompt of the password
+    // question; an account key is no text.
+    EXPECT_EQ(found[4].Call, "AddLogLine");
+    EXPECT_EQ(found[4].Text, "The mail password was moved.");
+    EXPECT_EQ(found[5].Text, "It was kept.");
+    EXPECT_EQ(found[6].Call, "AskOnce");
+    EXPECT_EQ(found[6].Text, "The mail password of \\\"");
+    EXPECT_EQ(found[7].Text, "\\\" is kept:");
 }
 
 } // namespace

@@ -20,8 +20,26 @@ const QRegularExpression& ShowingCall()
     static const QRegularExpression pattern(
         "\\b(LabelShowMessage|LabelAskYesNo|LabelAskYesNoCancel|WideShowMessage|ShowMessage|MessageDlg|"
         "WideMessageDlg|CommsError|SetCaption|SetHint|SetStatusText|SetSimpleText|AddLogLine|"
-        "AddMonitorLogLine|MonitorLogLine|PrinterLogLine|Say|WidePasswordQuery)\\s*\\(");
+        "AddMonitorLogLine|MonitorLogLine|PrinterLogLine|Say|WidePasswordQuery|WideInputQuery|AskOnce)\\s*"
+        "\\(");
     return pattern;
+}
+
+// A wide text kept in a named constant for later showing
+// ("const char16_t* const StoreText = u\"...\"") or handed back by a function
+// that makes a message ("return u\"...\" + name"): found when the literal reads
+// as words, so that file extensions, section names and measuring samples pass.
+const QRegularExpression& TextConstant()
+{
+    static const QRegularExpression pattern(
+        "\\b(?:char16_t\\s*\\*\\s*(?:const\\s+)?(\\w+)\\s*=|(return))\\s*(?=u\")");
+    return pattern;
+}
+
+bool ReadsAsWords(const std::string& literal)
+{
+    static const QRegularExpression phrase("[A-Za-z]{2,} [A-Za-z]{2,}");
+    return phrase.match(QString::fromStdString(literal)).hasMatch();
 }
 
 // Literals that are no words for a user: printer keywords and reply fields
@@ -74,6 +92,20 @@ size_t NextLiteral(const std::string& code, size_t from)
     return code.compare(i, 1, "\"") == 0 ? i : std::string::npos;
 }
 
+// The string literal whose quote is at `quote`, with the literals side by side
+// after it, which are one text to the compiler; `end` gets the last quote.
+std::string JoinedLiteral(const std::string& source, const std::string& code, size_t quote, size_t& end)
+{
+    end = LiteralEnd(source, quote);
+    std::string literal = source.substr(quote + 1, end - quote - 1);
+    for (size_t next = NextLiteral(code, end + 1); next != std::string::npos;
+         next = NextLiteral(code, end + 1)) {
+        end = LiteralEnd(source, next);
+        literal += source.substr(next + 1, end - next - 1);
+    }
+    return literal;
+}
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -98,30 +130,50 @@ std::vector<TFixedText> FindFixedTexts(const std::string& name, const std::strin
             i = end;
         }
     }
-    QRegularExpressionMatchIterator call =
-        ShowingCall().globalMatch(QString::fromLatin1(code.data(), qsizetype(code.size())));
+    const QString plain = QString::fromLatin1(code.data(), qsizetype(code.size()));
+    QRegularExpressionMatchIterator constant = TextConstant().globalMatch(plain);
+    while (constant.hasNext()) {
+        const QRegularExpressionMatch match = constant.next();
+        // Every literal of the statement: a message may be glued from several.
+        for (size_t i = size_t(match.capturedEnd()); i < code.size() && code[i] != ';'; ++i) {
+            if (code[i] != '"')
+                continue;
+            size_t end = 0;
+            const std::string literal = JoinedLiteral(source, code, i, end);
+            if (!IsNoWording(literal) && ReadsAsWords(literal))
+                found.push_back(
+                    {name, int(std::count(code.begin(), code.begin() + match.capturedStart(), '\n')) + 1,
+                     (match.captured(1) + match.captured(2)).toStdString(), literal});
+            i = end;
+        }
+    }
+    // A literal inside two showing calls (a log line handed to the log) is
+    // one finding.
+    std::vector<size_t> seen;
+    QRegularExpressionMatchIterator call = ShowingCall().globalMatch(plain);
     while (call.hasNext()) {
         const QRegularExpressionMatch match = call.next();
         // With comments and literals blanked the code is plain ASCII: the
         // match's offsets are byte offsets into the source.
         const size_t begin = size_t(match.capturedEnd());
+        // The password question's first argument is the account's key.
+        const int firstShown = match.captured(1) == "AskOnce" ? 1 : 0;
         int depth = 1;
+        int argument = 0;
         size_t i = begin;
         for (; i < code.size() && depth > 0; ++i) {
-            if (code[i] == '(')
+            if (code[i] == '(' || code[i] == '{')
                 ++depth;
-            else if (code[i] == ')')
+            else if (code[i] == ')' || code[i] == '}')
                 --depth;
+            else if (code[i] == ',' && depth == 1)
+                ++argument;
             else if (code[i] == '"') {
-                size_t end = LiteralEnd(source, i);
-                std::string literal = source.substr(i + 1, end - i - 1);
-                // Literals side by side are one text to the compiler.
-                for (size_t next = NextLiteral(code, end + 1); next != std::string::npos;
-                     next = NextLiteral(code, end + 1)) {
-                    end = LiteralEnd(source, next);
-                    literal += source.substr(next + 1, end - next - 1);
-                }
-                if (!IsNoWording(literal))
+                size_t end = 0;
+                const std::string literal = JoinedLiteral(source, code, i, end);
+                const bool again = std::find(seen.begin(), seen.end(), i) != seen.end();
+                seen.push_back(i);
+                if (!again && argument >= firstShown && !IsNoWording(literal))
                     found.push_back(
                         {name, int(std::count(code.begin(), code.begin() + match.capturedStart(), '\n')) + 1,
                          match.captured(1).toStdString(), literal});
@@ -168,9 +220,6 @@ const std::vector<TFixedTextAllowance>& FixedTextAllowances()
 {
     // Texts whose rework into the tables is under way; each goes from this
     // list as that change comes in.
-    static const std::vector<TFixedTextAllowance> allowances = {
-        {"admin/FormNetwork.cpp", "The mail password",
-         "password notes, being rebuilt with the monitor's mail"},
-    };
+    static const std::vector<TFixedTextAllowance> allowances = {};
     return allowances;
 }

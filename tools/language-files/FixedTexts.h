@@ -2,14 +2,15 @@
 // Texts a user reads that are fixed in English in the program's code rather
 // than taken from the message table or a window's language file: string
 // literals handed to the calls that show a message, a caption, a hint, a
-// status or a log line.
+// status, a log line or the password question, and wide literals that read
+// as words kept in a named constant or returned as a message.
 #include <string>
 #include <vector>
 
 struct TFixedText {
     std::string File; // relative to the folder searched
     int Line = 0;     // where the call begins
-    std::string Call; // "LabelShowMessage", "SetCaption" ...
+    std::string Call; // "LabelShowMessage", "SetCaption" ..., "return" or the constant's name
     std::string Text; // the literal, as the source writes it
 };
 
