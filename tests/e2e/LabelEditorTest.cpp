@@ -548,6 +548,7 @@ protected:
     uint32_t Dialog(const std::string& title)
     {
         const uint32_t dialog = X.WaitForWindow(title, 20000);
+        LastDialog = dialog;
         if (!dialog) {
             std::string titles;
             for (const std::string& t : X.VisibleTitles())
@@ -584,11 +585,21 @@ protected:
         return box;
     }
     // A file dialog: its name typed where the focus is and Return.
+    // Types the name into the file dialog that came last, with the input focus
+    // given to it (a busy machine may map it before it takes the keys), again
+    // while the dialog stays up.
     void ChooseFile(const std::filesystem::path& file)
     {
-        Pause(300);
-        X.TypeText(0, file.string() + "\r");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0)
+                X.PressKey(LastDialog, 'a', {KeyControl});
+            X.TypeText(LastDialog, file.string() + "\r");
+            if (!LastDialog || X.WaitUntilGone(LastDialog, 15000))
+                return;
+        }
     }
+
+    uint32_t LastDialog = 0;
 };
 
 TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)

@@ -447,7 +447,7 @@ TEST_F(LinkSimulatorPty, CtsOffThroughAFakeDevice)
         Sim->SetCts(true);
         Messages.Shown.clear();
         EXPECT_TRUE(Send(Version, reply));
-        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
         EXPECT_EQ(ReplyField(reply, Version), "4.21") << reply;
         ASSERT_TRUE(Sim->WaitForRequests(1));
         EXPECT_EQ(Sim->Requests().size(), 1u) << "nothing was sent while CTS was off";
