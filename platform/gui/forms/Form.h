@@ -13,6 +13,8 @@
 #include "platform/gui/forms/ComponentBinding.h"
 #include "platform/gui/graphics/HotKeys.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -202,8 +204,11 @@ protected:
     TPosition Position = poDesigned;
     TWindowState WindowState = wsNormal;
     TTileMode TileMode = tbHorizontal;
-    TWinControl* ActiveControl = nullptr;
-    TWinControl* FocusedControl = nullptr;
+    // Guarded: a control may go with its frame or panel without its form being
+    // told (it is not the form's component), and a pointer left to it would
+    // be followed when the focus moves next.
+    QPointer<TWinControl> ActiveControl;
+    QPointer<TWinControl> FocusedControl;
     TComponent* Menu = nullptr;
     TComponent* WindowMenu = nullptr;
     bool OldCreateOrder = false;
