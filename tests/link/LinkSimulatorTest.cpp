@@ -52,9 +52,11 @@ public:
                 return ready;
             }
             if (PeerDone && PeerDone()) {
-                // Bytes the simulator has just written may still be on their way.
+                // The simulator logs a reply just before it writes it, and on
+                // a busy machine it may be held up in between: give its bytes
+                // a generous real time to arrive before the clock jumps.
                 if (!Settled) {
-                    ready = ::poll(fds, count, 20);
+                    ready = ::poll(fds, count, 1000);
                     Settled = ready == 0;
                     if (ready != 0)
                         return ready;
