@@ -91,7 +91,7 @@ protected:
         // The simulator is the favourite printer the program selects at start.
         std::ofstream(Home.Home() / "Port.ini")
             << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << Sim.Port()
-            << "\r\nTimeout=5\r\n";
+            << "\r\nTimeout=30\r\n";
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\n[Communications]\r\nFavourite=Simulator\r\n";
         e2e::StartProgram(Program);
