@@ -59,6 +59,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
     Bind(ToolButtonRatio12, "ToolButtonRatio12");
     Bind(ToolButtonRatio14, "ToolButtonRatio14");
     Bind(ToolButtonRatio116, "ToolButtonRatio116");
+    Bind(ToolButtonClose, "ToolButtonClose");
     Bind(CheckBoxStretch, "CheckBoxStretch");
     Bind(_ScrollBoxPostview, "_ScrollBoxPostview");
     Bind(_ImagePicture, "_ImagePicture");
@@ -76,7 +77,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
         ToolButtonCopyBitmapToClipboardClick(s);
     };
     CheckBoxStretch->OnClick = [this](TObject* s) { CheckBoxStretchClick(s); };
-    CloseOnEscape(this);
+    CloseOnEscape(this, ToolButtonClose);
 }
 
 TFormPostview::~TFormPostview()
