@@ -526,13 +526,22 @@ TEST_F(FontManagementWindow, SlotBoxesTakeTheNamesThePrinterGives)
 TEST_F(FontManagementWindow, HeadingsFitAndTheSearchChoicesStandAlignedInEveryLanguage)
 {
     InEveryLanguage<TFormFontManagement>("fonts", [](TFormFontManagement* w, const AnsiString& language) {
-        for (const char* name :
-             {"LabelHeadPrinterFont", "LabelHeadPrinterSize", "LabelHeadLoad", "LabelHeadFontName",
-              "LabelHeadFontFile", "LabelHeadFileSize", "LabelFontFlash", "LabelFontUsed"}) {
+        const struct {
+            const char* Name;
+            const char16_t* English;
+        } headings[] = {{"LabelHeadPrinterFont", u"Font in printer"},
+                        {"LabelHeadPrinterSize", u"Size"},
+                        {"LabelHeadLoad", u"Load"},
+                        {"LabelHeadFontName", u"Font name to send"},
+                        {"LabelHeadFontFile", u"Font file"},
+                        {"LabelHeadFileSize", u"File size (bytes)"},
+                        {"LabelFontFlash", u"Font Flash"},
+                        {"LabelFontUsed", u"Font space used"}};
+        for (const auto& [name, english] : headings) {
             auto* heading = qobject_cast<TUniLabel*>(w->FindComponent(name));
             ASSERT_NE(heading, nullptr) << name;
             const WideString text = heading->GetCaption();
-            EXPECT_FALSE(text.empty()) << language << " " << name;
+            EXPECT_EQ(text == english, language == "ENGLISH") << language << " " << name;
             // A heading that wraps does so at its blanks, so each word must fit.
             size_t start = 0;
             while (start <= text.size()) {
@@ -544,6 +553,8 @@ TEST_F(FontManagementWindow, HeadingsFitAndTheSearchChoicesStandAlignedInEveryLa
                 start = blank + 1;
             }
         }
+        EXPECT_EQ(w->_ButtonPick[7]->GetHint() == u"Choose a TrueType font file", language == "ENGLISH")
+            << language;
         // Under the column of the names to send, where nothing pushes them aside.
         const int left = LeftInWindow(w->CheckBoxSearchForFont, w);
         EXPECT_EQ(left, qobject_cast<TControl*>(w->FindComponent("LabelHeadFontName"))->GetLeft())
