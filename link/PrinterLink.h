@@ -129,7 +129,10 @@ private:
     bool LogComms() const;
     bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
     void ReportDropped(int firstTimeout);
-    void ReportConnectError(const WideString& text);
+    // A link that did not open: the box names the printer, where it was
+    // looked for (address:port, or the serial port and its device) and why.
+    void ReportConnectError(const AnsiString& place, const WideString& reason);
+    AnsiString PrinterShownName() const;
     // The displays, told only of a change: each call may repaint at once.
     void ShowProgress(int percent);
     void ShowCountdown(int seconds);

@@ -381,6 +381,9 @@ const std::vector<TAddedText> AddedTexts = {
     {344, u"User %0:d: all users must have passwords"},
     {345, u"User %0:d: all passwords must be entered twice"},
     {346, u"User %0:d: user names cannot hold control characters"},
+    {347, u"The printer \"%0:s\" at %1:s could not be reached: %2:s"},
+    {348, u"Connect Error"},
+    {349, u"Disconnect Error"},
 
     // 370 .. 409: the diagnostics window.
     {370, u"The value of \"%0:s\" cannot go to the printer: it holds a line break or another control "

@@ -9,6 +9,7 @@
 #include "link/ReplyHelpers.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Restore.h"
 #include "tests/support/PrinterSim.h"
 
 #include <chrono>
@@ -315,9 +316,31 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
     int port = Sim->Port();
     Sim->Stop();
     Settings.Port = std::to_string(port);
+    const AnsiString place = Settings.Address + ":" + Settings.Port;
     AnsiString reply;
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
-    EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The attempt to connect was rejected"});
+    EXPECT_EQ(Messages.Boxes,
+              std::vector<AnsiString>{"Connect Error: The printer \"Line 1\" at " + place +
+                                      " could not be reached: The attempt to connect was rejected"});
+
+    // A name outside the code page shows whole, and a connection checked
+    // before it is stored goes by the name typed for it.
+    const struct {
+        const char* Favourite;
+        uint8_t Checking;
+        const char* Shown;
+    } names[] = {{"Linie Süd – 2", 0, "Linie Süd – 2"}, {"", 1, "Neu Ost"}};
+    for (const auto& n : names) {
+        const TRestore<AnsiString> favourite(CurrentFavourite, Utf8ToAnsi(n.Favourite));
+        const TRestore<uint8_t> checking(Link.CheckingShownConnection, n.Checking);
+        Settings.Name = "Neu Ost";
+        Messages.Boxes.clear();
+        EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The printer \"" +
+                                                          AnsiString(n.Shown) + "\" at " + place +
+                                                          " could not be reached: The attempt to connect was "
+                                                          "rejected"});
+    }
 
     // In quiet mode the monitor's log gets it instead of a box.
     Messages.Boxes.clear();
@@ -329,7 +352,9 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
 
     Settings.Address = "printer.example";
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
-    EXPECT_EQ(Messages.Boxes.back(), "Connect Error: The remote address is not a valid address ");
+    EXPECT_EQ(Messages.Boxes.back(),
+              "Connect Error: The printer \"Line 1\" at printer.example:" + Settings.Port +
+                  " could not be reached: The remote address is not a valid address ");
 
     Settings.Port = "10x";
     EXPECT_THROW(Link.SendAndLookForReply(Version, reply), EConvertError);
@@ -341,8 +366,9 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
         Settings.Port = portText;
         Messages.Boxes.clear();
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << portText;
-        EXPECT_EQ(Messages.Boxes,
-                  std::vector<AnsiString>{"Connect Error: " + WideToAnsi(PortOutOfRangeText(portText))});
+        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{
+                                      "Connect Error: The printer \"Line 1\" at 127.0.0.1:" + portText +
+                                      " could not be reached: " + WideToAnsi(PortOutOfRangeText(portText))});
         EXPECT_FALSE(Link.TcpClient.IsOpen());
     }
 }
