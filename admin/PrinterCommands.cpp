@@ -283,7 +283,8 @@ void OpenPrinterParameters(const AnsiString& name)
 
 void TWindowLinkMessages::ShowMessage(const WideString& text)
 {
-    LabelShowMessage(text);
+    // The link reports only what went wrong with a printer or its port.
+    LabelShowError(text);
 }
 
 void TWindowLinkMessages::ShowMessageBox(const WideString& text, const WideString& caption)

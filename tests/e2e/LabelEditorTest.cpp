@@ -462,7 +462,7 @@ int FirstWhite(const QImage& shot, int row, int from, int to)
 }
 
 // Label windows tiled side by side, each narrower than its label, scroll
-// sideways with their horizontal scroll bar.
+// sideways with a sideways wheel and with their horizontal scroll bar.
 TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
 {
     for (int i = 0; i < 4; ++i) {
@@ -483,6 +483,21 @@ TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
     const int labelStart = FirstWhite(shot, row, left + 1, right);
     ASSERT_GT(labelStart, left) << "no label in the first window";
     ASSERT_LT(right - left, 320 + 32) << "the window is not narrower than its label";
+
+    // A tilt wheel over the label (X buttons 7 and 6: right and left): three
+    // notches right move the view right, three left bring it back.
+    const int middle = (left + right) / 2;
+    for (int i = 0; i < 3; ++i)
+        X.Click(Window, middle, row, 7);
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 1, right) < labelStart - 10; });
+    Save(shot, "tile-narrow-wheel-right.png");
+    EXPECT_LT(FirstWhite(shot, row, left + 1, right), labelStart - 10) << "the sideways wheel did not scroll";
+    for (int i = 0; i < 3; ++i)
+        X.Click(Window, middle, row, 6);
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 1, right) == labelStart; });
+    Save(shot, "tile-narrow-wheel-left.png");
+    EXPECT_EQ(FirstWhite(shot, row, left + 1, right), labelStart)
+        << "the wheel to the left did not scroll back";
 
     // The scroll bar along the window's foot: a click near its right end
     // moves the view a page right. The foot is the lowest row of the work
