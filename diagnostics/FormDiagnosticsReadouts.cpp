@@ -34,7 +34,7 @@ void ShowTemperature(TGaugeThermoMeter* thermometer, TUniLabel* label, double ce
 {
     thermometer->GetValue()->SetValue(celsius);
     label->SetCaption(AnsiToWide(OneDecimal(celsius) + " C"));
-    const TThermometerColours colours = TemperatureColours(celsius);
+    const TThermometerColours colours = ThermometerColours(celsius, thermometer->GetScale()->GetMin());
     thermometer->SetColorAfter(colours.After);
     thermometer->SetColorBefore(colours.Before);
     if (first)

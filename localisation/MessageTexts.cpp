@@ -394,6 +394,11 @@ const std::vector<TAddedText> AddedTexts = {
           u"data folder (%0:s)."},
     {377, u"\"%0:s\" is no scope file of a printer: it is larger than %1:d MB, more than a printer can "
           u"record."},
+    {378, u"Sending %0:s to %1:s ..."},
+    {379, u"Sent %0:s to %1:s. The printer answered: %2:s"},
+    {380, u"Sent %0:s to %1:s. The printer took it."},
+    {381, u"Sending %0:s to %1:s failed: %2:s"},
+    {382, u"Sending %0:s to %1:s did not finish."},
 
     // 410 .. 449: the label editor, the main window and its dialogs.
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},
