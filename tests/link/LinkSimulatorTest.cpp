@@ -206,6 +206,7 @@ TEST_P(LinkSimulator, AReplyThatNeverComes)
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{"Printer did not respond"});
+    EXPECT_EQ(Link.LastError(), u"Printer did not respond");
     // The whole time-out passed on the link's clock: 3 s for an ordinary
     // class 1 command on a serial line, else the serial or network time-out.
     int expected = channel.tcp ? Link.NetworkTimeout : (modelClass == 1 ? 3000 : Link.SerialTimeout);
@@ -316,6 +317,7 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
     AnsiString reply;
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
     EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The attempt to connect was rejected"});
+    EXPECT_EQ(Link.LastError(), u"The attempt to connect was rejected");
 
     // In quiet mode the monitor's log gets it instead of a box.
     Messages.Boxes.clear();
