@@ -353,17 +353,29 @@ TEST_F(ServicePage, TheStatusLineSaysWhatWentToThePrinterAndHowItEnded)
     EXPECT_TRUE(Boxes.empty());
 
     // A silent printer: while the link waits the line says what is being
-    // sent; when it gives up, the link's message and the line say why.
+    // sent and the cursor is busy (the main window shows it for every
+    // window); when the link gives up, its message and the line say why.
+    struct TBusyDisplay : TLinkDisplay {
+        bool Busy = false;
+        void SetBusyCursor(bool busy) override { Busy = busy; }
+    } display;
+    TLinkDisplay* const mainWindow = PrinterLink.Display;
+    PrinterLink.Display = &display;
     std::string whileWaiting;
+    bool busyWhileWaiting = false;
     SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
         Boxes.push_back(WideToAnsi(request.Text));
         whileWaiting = status();
+        busyWhileWaiting = display.Busy;
         return IDOK;
     });
     Sim->Misbehave("times=1 TEST_LEDS noreply");
     w->SpeedButtonTestLEDs->Click();
+    PrinterLink.Display = mainWindow;
     EXPECT_EQ(Boxes, std::vector<std::string>{"Printer did not respond"});
     EXPECT_EQ(whileWaiting, "Sending TEST_LEDS to Bench ...");
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_FALSE(display.Busy);
     EXPECT_EQ(status(), "Sending TEST_LEDS to Bench failed: Printer did not respond");
     Photograph("diagnostics-status-silent.png");
 
