@@ -413,6 +413,8 @@ void TFormDiagnostics::FormShow(TObject*)
 {
     LoadPagePictures();
     FocusPagesAtActivation = true;
+    // What an earlier showing sent, perhaps to another printer, is over.
+    _StatusBarDiagnostics->SetSimpleText(WideString());
     // Other printers see the window as its layout has it, whichever printer
     // was shown before.
     if (PrinterModelClass != 1) {

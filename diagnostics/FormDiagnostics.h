@@ -371,8 +371,9 @@ public:
     // Every command of the window goes out through one of these; the reply
     // lands in DiagnosticsReply. The link shows its own message when an
     // exchange fails; the status line says what went to which printer, then
-    // what it answered or why the exchange failed. While an exchange runs (the link's message box lets
-    // timers and clicks through) no second one starts: these return false.
+    // what it answered or why the exchange failed. While an exchange runs
+    // (the link's message box lets timers and clicks through) no second one
+    // starts: these return false.
     // The chooser: the keyword form, or the escape form for a command that
     // has no keyword form.
     bool SendCommand(const TDiagnosticsCommand& command);

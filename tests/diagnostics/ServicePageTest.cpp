@@ -385,6 +385,11 @@ TEST_F(ServicePage, TheStatusLineSaysWhatWentToThePrinterAndHowItEnded)
     w->SpeedButtonTestLEDs->Click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(status(), "Sending TEST_LEDS to Bench failed: " + Boxes[0]);
+
+    // The next showing starts with an empty line.
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(status(), "");
 }
 
 } // namespace
