@@ -16,3 +16,24 @@ constexpr int MessageSentAnswered = 379;
 constexpr int MessageSentNoAnswer = 380;
 constexpr int MessageSendingFailed = 381;
 constexpr int MessageSendingUnfinished = 382;
+// A reading that is no number, and what it was: %0:s the printer's text.
+constexpr int MessageHeadTemperatureNoNumber = 383;
+constexpr int MessageBoardTemperatureNoNumber = 384;
+constexpr int MessageAirPressureNoNumber = 385;
+constexpr int MessageHeadVoltageNoNumber = 386;
+constexpr int MessageRawPrintheadNoNumber = 387;
+// Questions before commands that change what the printer holds.
+constexpr int MessageAskSendReport = 388;
+constexpr int MessageAskResetService = 389;
+constexpr int MessageAskFactoryDefaults = 390;
+constexpr int MessageAskClearErrors = 391;
+// What a typed text was, for the message that refuses it.
+constexpr int MessageEntryProfile = 392;
+constexpr int MessageEntryTestTime = 393;
+constexpr int MessageEntryPrintCycleProfile = 394;
+constexpr int MessageEntryTestParameter = 395; // %0:d its number
+constexpr int MessageEntryVoltage = 396;
+// Profile files: %0:s the file, %1:d the limit in KB.
+constexpr int MessageProfileNotOpened = 397;
+constexpr int MessageProfileTooLarge = 398;
+constexpr int MessageProfileNotRead = 399;
