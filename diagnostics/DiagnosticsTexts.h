@@ -37,3 +37,5 @@ constexpr int MessageEntryVoltage = 396;
 constexpr int MessageProfileNotOpened = 397;
 constexpr int MessageProfileTooLarge = 398;
 constexpr int MessageProfileNotRead = 399;
+// A reply of binary data on the status line: %0:d its size.
+constexpr int MessageReplyBytes = 400;

@@ -201,10 +201,15 @@ AnsiString CommandSummary(const AnsiString& command)
     return Joined(StatusLines(MaskSecrets(command), true), ", ", StatusLinesShown, StatusLineRoom);
 }
 
-AnsiString ReplySummary(const AnsiString& command, const AnsiString& reply)
+WideString ReplySummary(const AnsiString& command, const AnsiString& reply)
 {
+    const bool binary = std::any_of(reply.begin(), reply.end(), [](char c) {
+        return static_cast<unsigned char>(c) < ' ' && c != '\r' && c != '\n' && c != '\t';
+    });
+    if (binary)
+        return MessageText(MessageReplyBytes, {int(std::min<size_t>(reply.size(), INT_MAX))});
     const std::vector<AnsiString> lines = StatusLines(MaskReply(command, reply), false);
-    return Shortened(Joined(lines, "; ", lines.size(), StatusReplyRoom), StatusReplyRoom);
+    return AnsiToWide(Shortened(Joined(lines, "; ", lines.size(), StatusReplyRoom), StatusReplyRoom));
 }
 
 WideString SendingStatusText(const AnsiString& command, const AnsiString& printer)
@@ -217,9 +222,9 @@ WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const A
 {
     const WideString what = AnsiToWide(CommandSummary(command)), to = AnsiToWide(printer);
     if (succeeded) {
-        const AnsiString answer = ReplySummary(command, reply);
+        const WideString answer = ReplySummary(command, reply);
         return answer.empty() ? MessageText(MessageSentNoAnswer, {what, to})
-                              : MessageText(MessageSentAnswered, {what, to, AnsiToWide(answer)});
+                              : MessageText(MessageSentAnswered, {what, to, answer});
     }
     return failure.empty() ? MessageText(MessageSendingUnfinished, {what, to})
                            : MessageText(MessageSendingFailed, {what, to, failure});

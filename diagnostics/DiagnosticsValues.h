@@ -83,9 +83,9 @@ std::optional<int> ModelListPosition(const AnsiString& reply, int listCount);
 
 // What the status line says of an exchange: the command's lines (not the
 // indented values of a block) and the reply's, secrets masked, shortened to
-// a line's room.
+// a line's room; a reply of binary data (a scope trace) by its size.
 AnsiString CommandSummary(const AnsiString& command);
-AnsiString ReplySummary(const AnsiString& command, const AnsiString& reply);
+WideString ReplySummary(const AnsiString& command, const AnsiString& reply);
 // While an exchange with the printer of that name waits, and how it ended:
 // what the printer answered, or why it failed (the link's message; empty
 // when it was stopped).

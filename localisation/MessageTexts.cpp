@@ -417,6 +417,7 @@ const std::vector<TAddedText> AddedTexts = {
     {397, u"The profile file \"%0:s\" cannot be opened."},
     {398, u"\"%0:s\" is no print-cycle profile: it is larger than %1:d KB."},
     {399, u"The profile file \"%0:s\" cannot be read."},
+    {400, u"%0:d bytes"},
 
     // 410 .. 449: the label editor, the main window and its dialogs.
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},

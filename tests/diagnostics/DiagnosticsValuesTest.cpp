@@ -246,9 +246,13 @@ TEST(DiagnosticsStatusTest, TheStatusLineNamesTheCommandThePrinterAndTheOutcome)
         EXPECT_EQ(CommandSummary(c.Command), c.Shown) << c.Command;
 
     EXPECT_EQ(ReplySummary("READ_INK_LOW\r\nREAD_INPUT_LEVELS", "READ_INK_LOW=0\r\nREAD_INPUT_LEVELS=24\r\n"),
-              "READ_INK_LOW=0; READ_INPUT_LEVELS=24");
-    EXPECT_EQ(ReplySummary("READ_PASSWORD", "zelt\r\n"), "****");
-    EXPECT_EQ(ReplySummary("READ_SCOPE_DATA", std::string(300, 'x')), std::string(120, 'x') + "...");
+              u"READ_INK_LOW=0; READ_INPUT_LEVELS=24");
+    EXPECT_EQ(ReplySummary("READ_PASSWORD", "zelt\r\n"), u"****");
+    EXPECT_EQ(ReplySummary("READ_PRINTER_VERSION", std::string(300, 'x')),
+              AnsiToWide(std::string(120, 'x') + "..."));
+    // A scope trace is binary data: the line gives its size.
+    EXPECT_EQ(ReplySummary("READ_SCOPE_DATA", std::string("\0\x12\x34\x01\xFF\x10", 6) + "END\r\n"),
+              u"11 bytes");
 
     EXPECT_EQ(SendingStatusText("TEST_LEDS", "Bench"), u"Sending TEST_LEDS to Bench ...");
     EXPECT_EQ(ExchangeStatusText(true, "TEST_LEDS", "Bench", "TEST_LEDS", u""),
