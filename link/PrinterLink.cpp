@@ -59,6 +59,7 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
         return false;
     }
     Messages->Trace(traceText);
+    LastErrorText.clear();
     InExchange = true;
     CancelRequested = 0;
     TcpClient.Cancelled = false;
@@ -150,6 +151,7 @@ void TPrinterLink::CommsError(const WideString& message)
     // A stopped exchange fails for the one who stopped it, who says so.
     if (CancelRequested)
         return;
+    LastErrorText = message;
     if (QuietLink != 1) {
         Messages->ShowMessage(message);
         Messages->RepaintActiveLabel();
@@ -285,6 +287,8 @@ void TPrinterLink::ReportConnectError(const AnsiString& place, const WideString&
     else
         Messages->ShowMessageBox(PrinterNotReachedText(PrinterShownName(), place, reason),
                                  LinkMessageText(TextConnectErrorCaption));
+    // Whoever names the printer already (the diagnostics' status line) adds the reason.
+    LastErrorText = reason;
 }
 
 void TPrinterLink::DisconnectTcp()

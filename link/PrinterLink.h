@@ -65,6 +65,9 @@ public:
 
     // True while an exchange is under way.
     bool Exchanging() const { return InExchange; }
+    // What the last exchange failed with, as its message said; empty after
+    // one that succeeded or was stopped.
+    const WideString& LastError() const { return LastErrorText; }
     // Ends the exchange under way as soon as it waits: it fails without a
     // message (whoever stops it says why). Nothing happens between exchanges.
     void CancelExchange();
@@ -143,6 +146,7 @@ private:
     AnsiString CheckValueNote;
 
     TPollFunction Poll;
+    WideString LastErrorText;
     bool InExchange = false;
     uint8_t CancelRequested = 0;
     bool WindowsGoOn = false;

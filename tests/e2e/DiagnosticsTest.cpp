@@ -42,6 +42,8 @@ constexpr std::pair<int, int> FindKnowledge{150, 96};
 constexpr QRect WrongGroup(4, 142, 490, 126), NormalGroup(500, 142, 494, 320);
 // The plot of the chart on the scope's page, without its legend.
 constexpr QRect ChartArea(12, 142, 820, 440);
+// The window's status line, under the pages.
+constexpr QRect StatusLine(2, 603, 700, 15);
 
 // Pixels of exactly that colour inside the rectangle.
 int PixelsOf(const QImage& shot, const QRect& area, QRgb colour)
@@ -125,11 +127,16 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Pause(500);
     Save(X.Grab(diagnostics), "diagnostics-opened.png");
 
-    // Test format 1 goes to the printer.
+    // Test format 1 goes to the printer, and the status line, empty until
+    // then, says so.
+    EXPECT_EQ(DarkPixels(X.Grab(diagnostics), StatusLine), 0) << "a status before anything was sent";
     Click(diagnostics, TestFormat1);
     ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, 15000))
         << "test format 1 reached no printer; " << Sim.Requests().size() << " requests";
     EXPECT_EQ(Sim.StateValue("service.test_prints"), "1");
+    EXPECT_TRUE(WaitUntil([&] { return DarkPixels(X.Grab(diagnostics), StatusLine) > 100; }, 15000))
+        << "the status line says nothing of the test format";
+    Save(X.Grab(diagnostics), "diagnostics-test-format-sent.png");
 
     // Continuous read-outs: the gauges follow what the printer measures.
     Sim.Set("PRINTHEAD_TEMPERATURE", "22.5");

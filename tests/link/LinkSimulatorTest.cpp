@@ -209,6 +209,7 @@ TEST_P(LinkSimulator, AReplyThatNeverComes)
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{"Printer did not respond"});
+    EXPECT_EQ(Link.LastError(), u"Printer did not respond");
     // The whole time-out passed on the link's clock: 3 s for an ordinary
     // class 1 command on a serial line, else the serial or network time-out.
     int expected = channel.tcp ? Link.NetworkTimeout : (modelClass == 1 ? 3000 : Link.SerialTimeout);
@@ -321,7 +322,8 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
     EXPECT_EQ(Messages.Boxes,
               std::vector<AnsiString>{"Connect Error: The printer \"Line 1\" at " + place +
-                                      " could not be reached: The attempt to connect was rejected"});
+                                       " could not be reached: The attempt to connect was rejected"});
+    EXPECT_EQ(Link.LastError(), u"The attempt to connect was rejected");
 
     // A name outside the code page shows whole, and a connection checked
     // before it is stored goes by the name typed for it.
