@@ -384,7 +384,11 @@ TEST_F(ServicePage, TheStatusLineSaysWhatWentToThePrinterAndHowItEnded)
     Boxes.clear();
     w->SpeedButtonTestLEDs->Click();
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(status(), "Sending TEST_LEDS to Bench failed: " + Boxes[0]);
+    // The box names the printer and where it was looked for; the line, which
+    // names the printer already, gives the reason.
+    EXPECT_NE(Boxes[0].find("could not be reached: The attempt to connect was rejected"), std::string::npos)
+        << Boxes[0];
+    EXPECT_EQ(status(), "Sending TEST_LEDS to Bench failed: The attempt to connect was rejected");
 
     // The next showing starts with an empty line.
     w->Hide();
