@@ -196,8 +196,7 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     }
 
     // Closing outside diagnostics mode asks nothing.
-    X.Close(diagnostics);
-    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
     EXPECT_TRUE(X.Windows("Confirm").empty());
 }
 
@@ -269,8 +268,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     EXPECT_GT(PixelsOf(distance, ChartArea, 0xFF8000), 300) << "no carriage distance";
     EXPECT_NE(distance, speed);
 
-    X.Close(diagnostics);
-    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
 }
 
 // The keyboard as a service engineer uses it: Ctrl+A and Ctrl+F reach the
@@ -326,16 +324,14 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
 
     // Opened again after a text field had the focus, the window still takes
     // the shortcuts: nothing is typed into a field yet.
-    X.Close(diagnostics);
-    ASSERT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    ASSERT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
     const uint32_t again = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(again, 0u) << "Parameters > Diagnostics opened no window";
     Pause(500);
     X.PressKey(again, 'a', {Control});
     EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; }, 15000))
         << "Ctrl+A reached no printer in the window opened again";
-    X.Close(again);
-    EXPECT_TRUE(X.WaitUntilGone(again, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.CloseUntilGone(again)) << "the window stayed";
 }
 
 } // namespace

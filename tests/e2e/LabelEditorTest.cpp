@@ -660,9 +660,17 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     X.Click(dialog, 167, 73);
     Pause(300);
     X.TypeText(0, "EAN13\r");
-    X.Click(dialog, 540, 122);
-    X.TypeText(0, "590123412345");
+    // The digits typed into the content box, again until they show there
+    // (keys that came while the list still took its choice went elsewhere).
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+        X.Click(dialog, 540, 122);
+        X.PressKey(dialog, 'a', {KeyControl});
+        X.TypeText(dialog, "590123412345");
+        typed = WaitUntil([&] { return Ink(X.Grab(dialog), 392, 115, 688, 131) > 40; }, 10000);
+    }
     Save(X.Grab(dialog), "editor-barcode.png");
+    ASSERT_TRUE(typed) << "the content box took no digits";
     ASSERT_TRUE(Ok(dialog)) << "the barcode was refused";
     shot = WaitForInk(PX(28), PY(37), PX(52), PY(51), 300);
     Save(shot, "editor-texts-barcode.png");

@@ -114,8 +114,7 @@ protected:
 
     void CloseWindow(uint32_t window, const char* title)
     {
-        X.Close(window);
-        EXPECT_TRUE(WaitUntil([&] { return X.Windows(title).empty(); }, 10000)) << title << " stayed open";
+        EXPECT_TRUE(X.CloseUntilGone(window)) << title << " stayed open";
         Pause(300);
     }
 
