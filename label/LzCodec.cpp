@@ -143,6 +143,37 @@ inline uint32_t CommonPrefix(const unsigned char* a, const unsigned char* b, uin
     return i;
 }
 
+// How many bytes before a and before b are equal, at most `limit`.
+inline uint32_t CommonSuffix(const unsigned char* a, const unsigned char* b, uint32_t limit)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= limit; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a - i - 8, 8);
+        std::memcpy(&y, b - i - 8, 8);
+        if (x != y) {
+            const uint64_t diff = x ^ y;
+            return i + uint32_t((std::endian::native == std::endian::little ? std::countl_zero(diff)
+                                                                            : std::countr_zero(diff)) /
+                                8);
+        }
+    }
+    while (i < limit && a[-1 - int64_t(i)] == b[-1 - int64_t(i)])
+        ++i;
+    return i;
+}
+
+// The places 1 to `most` periods of `period` bytes back that all match
+// `length` bytes, each no further than its distance: the longest match of
+// them, at the nearest place that gives it.
+inline Match Weigh(uint32_t period, uint32_t most, uint32_t length)
+{
+    const uint32_t reach = (length + period - 1) / period;
+    if (reach <= most)
+        return {length, reach * period};
+    return {most * period, most * period};
+}
+
 } // namespace
 
 uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
@@ -524,19 +555,30 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             if (progression[index] != None) {
                 const uint32_t step = p - places[i], last = places[progression[index]],
                                most = (p - last) / step;
-                const uint32_t length = CommonPrefix(in + p - step, in + p, LongKey, left);
-                const uint32_t reach = (length + step - 1) / step;
-                if (reach <= most)
-                    offer(p - reach * step, length);
-                else
-                    offer(last, most * step);
+                const Match found = Weigh(step, most, CommonPrefix(in + p - step, in + p, LongKey, left));
+                offer(p - found.Offset, found.Length);
                 i = longChain[progression[index]];
                 ++steps;
             }
+            // Once a place copies all the bytes up to p, the bytes around p
+            // repeat with that period: the places a whole number of periods
+            // back within the repeats all match as far, and are weighed at
+            // once (rows of a barcode); their best is offered where the walk
+            // would have come to it.
             const uint64_t wanted = key(p, LongKey);
+            uint32_t period = 0, periodFloor = 0;
+            Match periodic;
             for (; i != None && best.Length < left; i = longLinks[i][0]) {
                 ++steps;
                 const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
+                if (period != 0) {
+                    if (q >= periodFloor && (p - q) % period == 0)
+                        continue;
+                    if (periodic.Offset != 0 && p - q > periodic.Offset) {
+                        offer(p - periodic.Offset, periodic.Length);
+                        periodic.Offset = 0;
+                    }
+                }
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
                     key(q, LongKey) != wanted)
                     continue;
@@ -544,7 +586,18 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                     limit <= LongKey ? limit : CommonPrefix(in + q, in + p, LongKey, limit);
                 steps += length / 16;
                 offer(q, length);
+                if (period == 0 && length == p - q && length < left) {
+                    period = p - q;
+                    const uint32_t reach = CommonPrefix(in + q, in + p, length, left);
+                    const uint32_t back = CommonSuffix(in + q, in + p, q);
+                    const uint32_t most = back / period + 1;
+                    steps += (reach + back) / 16;
+                    periodFloor = p - most * period;
+                    periodic = Weigh(period, most, reach);
+                }
             }
+            if (periodic.Offset != 0)
+                offer(p - periodic.Offset, periodic.Length);
             return best;
         }
         // p's own run: the place far enough back to copy all of p's run, or
@@ -582,18 +635,50 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         // The most bytes after a run that match, and the nearest run's end.
+        // As with places, a run whose following bytes copy everything up to
+        // p shows a period: the runs whole periods further back are weighed
+        // at once (the margins of a barcode's rows).
         uint32_t bestAfter = 0, bestEnd = None;
-        if (most >= 4)
+        auto consider = [&](uint32_t e, uint32_t matched) {
+            if (bestEnd == None || matched > bestAfter) {
+                bestAfter = matched;
+                bestEnd = e;
+            }
+        };
+        if (most >= 4) {
+            uint32_t period = 0, periodFloor = 0, periodicEnd = None, periodicAfter = 0;
             runsFollowedAlike(4, [&](uint32_t e) {
+                if (period != 0) {
+                    if (e >= periodFloor && (after - e) % period == 0)
+                        return true;
+                    if (periodicEnd != None && e < periodicEnd) {
+                        consider(periodicEnd, periodicAfter);
+                        periodicEnd = None;
+                        if (bestAfter >= most)
+                            return false;
+                    }
+                }
                 const uint32_t limit = std::min(p - e, most);
                 const uint32_t matched = limit <= 4 ? limit : CommonPrefix(in + e, in + after, 4, limit);
                 steps += matched / 16;
-                if (bestEnd == None || matched > bestAfter) {
-                    bestAfter = matched;
-                    bestEnd = e;
+                consider(e, matched);
+                if (period == 0 && matched == p - e && matched < most) {
+                    period = after - e;
+                    const uint32_t first = e - runOfP;
+                    const uint32_t reach = CommonPrefix(in + e, in + after, matched, most);
+                    const uint32_t back = CommonSuffix(in + first, in + p, first);
+                    const uint32_t periods = back / period + 1;
+                    steps += (reach + back) / 16;
+                    periodFloor = after - periods * period;
+                    const Match weighed = Weigh(period, periods, runOfP + reach);
+                    periodicEnd = after - weighed.Offset;
+                    periodicAfter = weighed.Length - runOfP;
                 }
                 return bestAfter < most;
             });
+            if (periodicEnd != None)
+                consider(periodicEnd, periodicAfter);
+        }
         // Fewer than four: the nearest run after which as many match.
         for (int follow = 3; follow >= 0 && (bestEnd == None || bestAfter <= uint32_t(follow)); --follow) {
             if (uint32_t(follow) > most)

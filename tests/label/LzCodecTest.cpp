@@ -522,6 +522,42 @@ TEST(LzCompressFast, LargePicturesGiveThePlainPairChainStream)
     }
 }
 
+// Rows repeated for a while, then changed a little or for other rows, with
+// white margins that run from one row into the next: places and runs a whole
+// number of rows back match alike, and the nearest that matches longest must
+// still win over places between them.
+TEST(LzCompressFast, RepeatedRowsGiveThePlainPairChainStream)
+{
+    std::mt19937 random(31);
+    for (int n = 0; n < 60; ++n) {
+        const uint32_t rowBytes = 6 + random() % 40, margin = random() % 8;
+        Bytes row(rowBytes, 0x00), input;
+        auto newRow = [&] {
+            for (uint32_t i = margin; i + margin < rowBytes; ++i)
+                row[i] = (unsigned char)("\x00\xFF\x0F\xF0\x3C"[random() % 5]);
+        };
+        newRow();
+        while (input.size() < 3000) {
+            const uint32_t repeats = 1 + random() % 30;
+            for (uint32_t r = 0; r < repeats; ++r)
+                input.insert(input.end(), row.begin(), row.end());
+            switch (random() % 3) {
+            case 0: // the same row again after a few bytes of something else
+                input.push_back((unsigned char)random());
+                break;
+            case 1: // one byte of the row changed
+                row[random() % rowBytes] ^= (unsigned char)(1 + random() % 255);
+                break;
+            default:
+                newRow();
+            }
+        }
+        const Bytes expected = ReferenceFastPack(input);
+        ASSERT_EQ(LZ_PackFast(input), expected) << n;
+        ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
+    }
+}
+
 TEST(LzCompressFast, AMegabytePictureRoundTrips)
 {
     const Bytes picture = DiffusedDither(363, 2900);
