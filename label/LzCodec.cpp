@@ -11,10 +11,9 @@
 namespace {
 
 constexpr uint32_t None = 0xFFFFFFFFu;
-// Scratch entries kept between calls, at most: a few full-size pictures.
-constexpr size_t LargeScratch = size_t(1) << 22;
-// Bytes of the fast coder's own scratch kept between calls, at most.
-constexpr size_t KeptScratchBytes = size_t(256) << 20;
+// Bytes of the fast coder's own scratch kept between calls, at most: enough
+// for the pictures of ordinary labels.
+constexpr size_t KeptScratchBytes = size_t(64) << 20;
 // Matches start at this length; anything shorter is written as literals.
 constexpr uint32_t FirstBestLength = 3;
 
@@ -303,7 +302,7 @@ constexpr uint32_t Tiers = LongKey - FirstTier + 1;
 // Blocks only grow, and nothing is cleared that the search does not read.
 struct TFastScratch {
     std::vector<uint32_t> RunStart, RunLength, Heads;
-    TPlaceMarks Repeated;
+    TPlaceMarks Repeated, Candidates;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
     std::vector<uint32_t> Places, Progression;
     // The tier of eight again, each link beside its place: one read a step.
@@ -316,7 +315,7 @@ struct TFastScratch {
             (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
              Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
                 4 +
-            Repeated.Bytes();
+            Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
             bytes += (TierChain[t].capacity() + TierHeads[t].capacity()) * 4;
         return bytes;
@@ -372,36 +371,80 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // but for its last three, are all stood for by the run's start: which of
     // them matches best follows from the run's length and what comes after.
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
-    const int headBits = std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
-    Grow(s.Heads, size_t(1) << headBits);
-    uint32_t* const heads = s.Heads.data();
-    std::fill(heads, heads + (size_t(1) << headBits), None);
-    uint32_t* const chain = work + LZ_PairTableSize;
     auto key = [in, insize](uint32_t i, uint32_t k) { return KeyAt(in, insize, i, k); };
-    // Places whose first four bytes occur elsewhere too: only they can match.
-    TPlaceMarks& repeated = s.Repeated;
-    repeated.Reset(insize);
-    {
+    // Every place but those inside a run, in order.
+    auto forEachPlace = [&](auto&& visit) {
         uint32_t q = 0;
         for (size_t r = 0; q < chained; ++r) {
             const uint32_t until = r < runStart.size() ? std::min(chained, runStart[r] + 1) : chained;
-            for (; q < until; ++q) {
-                const uint64_t k = key(q, 4);
-                uint32_t& head = heads[KeyHash(k, headBits)];
-                uint32_t other = head;
-                chain[q] = other;
-                head = q;
-                for (; other != None; other = chain[other])
-                    if (key(other, 4) == k) {
-                        repeated.Set(q);
-                        repeated.Set(other);
-                        break;
-                    }
-            }
+            for (; q < until; ++q)
+                visit(q);
             if (r < runStart.size())
                 q = std::max(q, runStart[r] + runLength[r] - 3);
         }
+    };
+    // Without a work area a large picture chains only the places whose
+    // first four bytes may occur again, as told by two bits per hash of them
+    // (seen, seen again): on noise a few in six, so that its scratch stays
+    // within about the picture's size.
+    TPlaceMarks& candidates = s.Candidates;
+    const bool sifted = work == nullptr && chained >= LZ_SiftFrom;
+    uint32_t slots = insize;
+    if (sifted) {
+        const int bits = std::clamp(int(std::bit_width(chained)) + 2, 8, 32);
+        std::vector<uint64_t> seen(((size_t(1) << bits) + 63) / 64), again(seen.size());
+        forEachPlace([&](uint32_t q) {
+            const uint32_t h = KeyHash(key(q, 4), bits);
+            uint64_t& word = seen[h >> 6];
+            const uint64_t bit = uint64_t(1) << (h & 63);
+            if (word & bit)
+                again[h >> 6] |= bit;
+            word |= bit;
+        });
+        seen = {};
+        candidates.Reset(insize);
+        forEachPlace([&](uint32_t q) {
+            const uint32_t h = KeyHash(key(q, 4), bits);
+            if ((again[h >> 6] >> (h & 63)) & 1)
+                candidates.Set(q);
+        });
+        slots = candidates.Finish();
     }
+    // The chain of the places with the same four bytes, nearest first: in
+    // the caller's work area, or in scratch of one word a place chained.
+    uint32_t* chain = work != nullptr ? work + LZ_PairTableSize : nullptr;
+    std::vector<uint32_t> ownChain;
+    if (!chain) {
+        ownChain.resize(slots);
+        chain = ownChain.data();
+    }
+    auto slot = [&](uint32_t q) { return sifted ? candidates.Index(q) : q; };
+    const int headBits = sifted ? std::clamp(int(std::bit_width(slots)) - 1, 8, 23)
+                                : std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
+    std::vector<uint32_t> ownHeads;
+    std::vector<uint32_t>& headBlock = sifted ? ownHeads : s.Heads;
+    Grow(headBlock, size_t(1) << headBits);
+    uint32_t* const heads = headBlock.data();
+    std::fill(heads, heads + (size_t(1) << headBits), None);
+    // Places whose first four bytes occur elsewhere too: only they can match.
+    TPlaceMarks& repeated = s.Repeated;
+    repeated.Reset(insize);
+    forEachPlace([&](uint32_t q) {
+        if (sifted && !candidates.Has(q))
+            return;
+        const uint64_t k = key(q, 4);
+        uint32_t& head = heads[KeyHash(k, headBits)];
+        uint32_t other = head;
+        chain[slot(q)] = other;
+        head = q;
+        for (; other != None; other = chain[slot(other)])
+            if (key(other, 4) == k) {
+                repeated.Set(q);
+                repeated.Set(other);
+                break;
+            }
+    });
+    ownHeads = {};
     const uint32_t repeats = repeated.Finish();
 
     // The repeated places, numbered in order, chained again by their first
@@ -524,7 +567,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             auto nearest = [&](uint32_t k) {
                 const uint64_t wanted = key(p, k);
                 if (k == 4) {
-                    for (uint32_t q = chain[p]; q != None; q = chain[q]) {
+                    for (uint32_t q = chain[slot(p)]; q != None; q = chain[slot(q)]) {
                         ++steps;
                         if (q + k <= p && key(q, k) == wanted)
                             return q;
@@ -768,22 +811,24 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
 
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
 {
+    const uint32_t size = uint32_t(data.size());
+    if (size >= LZ_LeanFrom) {
+        // A large picture packs straight into the block it returns, and
+        // without a work area: memory near the picture's own size.
+        std::vector<unsigned char> packed(LZ_OutputBound(size));
+        packed.resize(LZ_CompressFastSteps(data.data(), packed.data(), size, nullptr, LZ_ChainSteps));
+        return packed;
+    }
     // The scratch is kept per thread: a label's pictures are packed one after
     // another, and fresh blocks of this size cost more than the packing.
     thread_local std::vector<unsigned char> out;
     thread_local std::vector<uint32_t> work;
-    const uint32_t size = uint32_t(data.size());
     if (out.size() < LZ_OutputBound(size))
         out.resize(LZ_OutputBound(size));
     if (work.size() < LZ_WorkWords(size))
         work.resize(LZ_WorkWords(size));
-    std::vector<unsigned char> packed(
+    return std::vector<unsigned char>(
         out.begin(), out.begin() + LZ_CompressFast(data.data(), out.data(), size, work.data()));
-    if (work.size() > LargeScratch) {
-        out = {};
-        work = {};
-    }
-    return packed;
 }
 
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data)

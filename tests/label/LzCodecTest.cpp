@@ -327,12 +327,13 @@ Bytes ReferenceFastPack(const Bytes& in)
     return out;
 }
 
-Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte)
+Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
 {
     const uint32_t size = uint32_t(input.size());
     Bytes out(LZ_OutputBound(size));
-    std::vector<uint32_t> work(LZ_WorkWords(size));
-    out.resize(LZ_CompressFastSteps(input.data(), out.data(), size, work.data(), stepsPerByte));
+    std::vector<uint32_t> work(withWork ? LZ_WorkWords(size) : 0);
+    out.resize(
+        LZ_CompressFastSteps(input.data(), out.data(), size, withWork ? work.data() : nullptr, stepsPerByte));
     return out;
 }
 
@@ -555,6 +556,30 @@ TEST(LzCompressFast, RepeatedRowsGiveThePlainPairChainStream)
         const Bytes expected = ReferenceFastPack(input);
         ASSERT_EQ(LZ_PackFast(input), expected) << n;
         ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
+    }
+}
+
+// Without a work area a large input chains only the places whose first four
+// bytes may occur again: noise with pieces of itself copied in (matches of
+// every length, the same four bytes far apart) still packs to the plain
+// stream, and so does an input that is all runs and places alike.
+TEST(LzCompressFast, WithoutWorkAreaLargeInputsGiveThePlainPairChainStream)
+{
+    std::mt19937 random(32);
+    Bytes noise = RandomBytes(LZ_SiftFrom + 200000, 33);
+    for (int n = 0; n < 3000; ++n) {
+        const uint32_t length = 4 + random() % (n % 10 == 0 ? 300 : 6);
+        const uint32_t from = random() % uint32_t(noise.size() - length),
+                       to = random() % uint32_t(noise.size() - length);
+        std::copy(noise.begin() + from, noise.begin() + from + length, noise.begin() + to);
+    }
+    Bytes rows(LZ_SiftFrom + 5000);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = (unsigned char)(i % 150 < 40 ? 0 : (i * 7 / 3) % 5);
+    for (const Bytes* input : {&noise, &rows}) {
+        const Bytes expected = ReferenceFastPack(*input);
+        EXPECT_EQ(PackWithSteps(*input, LZ_ChainSteps, false), expected);
+        EXPECT_EQ(Unpack(expected, uint32_t(input->size())), *input);
     }
 }
 
