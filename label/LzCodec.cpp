@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -429,21 +430,32 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // Places whose first four bytes occur elsewhere too: only they can match.
     TPlaceMarks& repeated = s.Repeated;
     repeated.Reset(insize);
-    forEachPlace([&](uint32_t q) {
-        if (sifted && !candidates.Has(q))
-            return;
-        const uint64_t k = key(q, 4);
-        uint32_t& head = heads[KeyHash(k, headBits)];
-        uint32_t other = head;
-        chain[slot(q)] = other;
-        head = q;
-        for (; other != None; other = chain[slot(other)])
-            if (key(other, 4) == k) {
-                repeated.Set(q);
-                repeated.Set(other);
-                break;
-            }
-    });
+    auto chainPlaces = [&](auto sift) {
+        auto slotOf = [&](uint32_t q) {
+            if constexpr (decltype(sift)::value)
+                return candidates.Index(q);
+            return q;
+        };
+        forEachPlace([&](uint32_t q) {
+            if (decltype(sift)::value && !candidates.Has(q))
+                return;
+            const uint64_t k = key(q, 4);
+            uint32_t& head = heads[KeyHash(k, headBits)];
+            uint32_t other = head;
+            chain[slotOf(q)] = other;
+            head = q;
+            for (; other != None; other = chain[slotOf(other)])
+                if (key(other, 4) == k) {
+                    repeated.Set(q);
+                    repeated.Set(other);
+                    break;
+                }
+        });
+    };
+    if (sifted)
+        chainPlaces(std::true_type());
+    else
+        chainPlaces(std::false_type());
     ownHeads = {};
     const uint32_t repeats = repeated.Finish();
 
@@ -603,25 +615,10 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 i = longChain[progression[index]];
                 ++steps;
             }
-            // Once a place copies all the bytes up to p, the bytes around p
-            // repeat with that period: the places a whole number of periods
-            // back within the repeats all match as far, and are weighed at
-            // once (rows of a barcode); their best is offered where the walk
-            // would have come to it.
             const uint64_t wanted = key(p, LongKey);
-            uint32_t period = 0, periodFloor = 0;
-            Match periodic;
             for (; i != None && best.Length < left; i = longLinks[i][0]) {
                 ++steps;
                 const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
-                if (period != 0) {
-                    if (q >= periodFloor && (p - q) % period == 0)
-                        continue;
-                    if (periodic.Offset != 0 && p - q > periodic.Offset) {
-                        offer(p - periodic.Offset, periodic.Length);
-                        periodic.Offset = 0;
-                    }
-                }
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
                     key(q, LongKey) != wanted)
                     continue;
@@ -629,18 +626,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                     limit <= LongKey ? limit : CommonPrefix(in + q, in + p, LongKey, limit);
                 steps += length / 16;
                 offer(q, length);
-                if (period == 0 && length == p - q && length < left) {
-                    period = p - q;
-                    const uint32_t reach = CommonPrefix(in + q, in + p, length, left);
-                    const uint32_t back = CommonSuffix(in + q, in + p, q);
-                    const uint32_t most = back / period + 1;
-                    steps += (reach + back) / 16;
-                    periodFloor = p - most * period;
-                    periodic = Weigh(period, most, reach);
-                }
             }
-            if (periodic.Offset != 0)
-                offer(p - periodic.Offset, periodic.Length);
             return best;
         }
         // p's own run: the place far enough back to copy all of p's run, or
@@ -678,9 +664,9 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         // The most bytes after a run that match, and the nearest run's end.
-        // As with places, a run whose following bytes copy everything up to
-        // p shows a period: the runs whole periods further back are weighed
-        // at once (the margins of a barcode's rows).
+        // A run whose following bytes copy everything up to p shows a
+        // period: from the second such run on, the runs whole periods
+        // further back are weighed at once (the margins of a barcode's rows).
         uint32_t bestAfter = 0, bestEnd = None;
         auto consider = [&](uint32_t e, uint32_t matched) {
             if (bestEnd == None || matched > bestAfter) {
@@ -689,7 +675,8 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         if (most >= 4) {
-            uint32_t period = 0, periodFloor = 0, periodicEnd = None, periodicAfter = 0;
+            uint32_t period = 0, periodFloor = 0, periodicEnd = None, periodicAfter = 0, copies = 0,
+                     firstCopy = 0;
             runsFollowedAlike(4, [&](uint32_t e) {
                 if (period != 0) {
                     if (e >= periodFloor && (after - e) % period == 0)
@@ -705,10 +692,12 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 const uint32_t matched = limit <= 4 ? limit : CommonPrefix(in + e, in + after, 4, limit);
                 steps += matched / 16;
                 consider(e, matched);
-                if (period == 0 && matched == p - e && matched < most) {
-                    period = after - e;
-                    const uint32_t first = e - runOfP;
-                    const uint32_t reach = CommonPrefix(in + e, in + after, matched, most);
+                if (period == 0 && matched == p - e && matched < most && ++copies == 1)
+                    firstCopy = e;
+                else if (period == 0 && matched == p - e && matched < most) {
+                    period = after - firstCopy;
+                    const uint32_t first = firstCopy - runOfP;
+                    const uint32_t reach = CommonPrefix(in + firstCopy, in + after, p - firstCopy, most);
                     const uint32_t back = CommonSuffix(in + first, in + p, first);
                     const uint32_t periods = back / period + 1;
                     steps += (reach + back) / 16;
