@@ -265,7 +265,6 @@ class TPlaceMarks {
 public:
     void Reset(uint32_t size) { Bits.assign(size / 64 + 1, 0); }
     void Set(uint32_t i) { Bits[i >> 6] |= uint64_t(1) << (i & 63); }
-    void SetWord(uint32_t word, uint64_t bits) { Bits[word] |= bits; }
     bool Has(uint32_t i) const { return (Bits[i >> 6] >> (i & 63)) & 1; }
     uint32_t Finish()
     {
@@ -437,10 +436,6 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                 return candidates.Index(q);
             return q;
         };
-        // The marks of the word of places being passed are gathered apart,
-        // so that marking place after place does not wait for each store.
-        uint32_t word = 0;
-        uint64_t marks = 0;
         forEachPlace([&](uint32_t q) {
             if (decltype(sift)::value && !candidates.Has(q))
                 return;
@@ -451,20 +446,11 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             head = q;
             for (; other != None; other = chain[slotOf(other)])
                 if (key(other, 4) == k) {
-                    if (q >> 6 != word) {
-                        repeated.SetWord(word, marks);
-                        word = q >> 6;
-                        marks = 0;
-                    }
-                    marks |= uint64_t(1) << (q & 63);
-                    if (other >> 6 == word)
-                        marks |= uint64_t(1) << (other & 63);
-                    else if (!repeated.Has(other))
-                        repeated.Set(other);
+                    repeated.Set(q);
+                    repeated.Set(other);
                     break;
                 }
         });
-        repeated.SetWord(word, marks);
     };
     if (sifted)
         chainPlaces(std::true_type());
