@@ -479,17 +479,31 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     Grow(s.LongLinks, repeats);
     std::array<uint32_t, 2>* const longLinks = s.LongLinks.data();
     {
+        // The blocks themselves, so that they are not looked up again for
+        // every place; every place but the last few has all eight bytes,
+        // read once for all tiers.
+        std::array<uint32_t*, Tiers> tierChain, tierHeads;
+        for (uint32_t t = 0; t < Tiers; ++t) {
+            tierChain[t] = s.TierChain[t].data();
+            tierHeads[t] = s.TierHeads[t].data();
+        }
         uint32_t index = 0;
         repeated.ForEach([&](uint32_t q) {
             places[index] = q;
+            const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
             for (uint32_t t = 0; t < Tiers; ++t) {
                 const uint32_t k = FirstTier + t;
-                if (q + k > insize) {
-                    s.TierChain[t][index] = None;
+                uint64_t first;
+                if (q + LongKey <= insize) {
+                    first = k >= 8 ? eight : eight & ((uint64_t(1) << (8 * k)) - 1);
+                } else if (q + k > insize) {
+                    tierChain[t][index] = None;
                     continue;
+                } else {
+                    first = key(q, k);
                 }
-                uint32_t& head = s.TierHeads[t][KeyHash(key(q, k) + k, tierBits)];
-                s.TierChain[t][index] = head;
+                uint32_t& head = tierHeads[t][KeyHash(first + k, tierBits)];
+                tierChain[t][index] = head;
                 head = index;
             }
             progression[index] = None;
