@@ -25,8 +25,9 @@
 // its first four to eight bytes), so that a match below eight bytes is one
 // look-up a tier; a match of eight or more still weighs every earlier place
 // with the same eight bytes, which is most of the time on text and barcodes,
-// whose rows repeat. A long run, and a progression of places a few bytes
-// apart (00 FF 00 FF), cost one step; past 16 steps per byte the rest of a
+// whose rows repeat. A long run, a progression of places a few bytes apart
+// (00 FF 00 FF), and the runs of white a whole number of repeated rows back
+// (a barcode's margins), cost one step; past 16 steps per byte the rest of a
 // picture goes through its suffix array, which keeps the worst case at
 // O(n log n).
 #include "bench/support/BenchRatios.h"

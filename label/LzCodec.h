@@ -44,8 +44,9 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // places with the same two bytes, the one that matches longest without
 // overlapping the bytes it produces, the nearest of equals. Earlier places
 // are chained by their first four bytes, those that occur again also by their
-// first five to eight; a run of one repeated byte, and a progression of
-// places a few bytes apart, are weighed as a whole; where following the
+// first five to eight; a run of one repeated byte, a progression of places a
+// few bytes apart, and the runs a whole number of rows back once rows repeat
+// are weighed as a whole; where following the
 // chains would cost more than LZ_ChainSteps steps per input byte, the rest of
 // the block is searched through its suffix array instead, so that no input
 // costs more than O(n log n). `work` holds LZ_WorkWords(insize) words. This is the one the
