@@ -446,8 +446,10 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             head = q;
             for (; other != None; other = chain[slotOf(other)])
                 if (key(other, 4) == k) {
+                    // Mostly marked already: a store only where it is not.
                     repeated.Set(q);
-                    repeated.Set(other);
+                    if (!repeated.Has(other))
+                        repeated.Set(other);
                     break;
                 }
         });
