@@ -11,10 +11,11 @@
 // The last kinds are a dithered photo of about 1 MB, a full-size picture as
 // a user saves it, the two inputs that cost a chained search the most (1 MB
 // of alternating 0x00 and 0xFF, and 16 MB of one byte), and the largest
-// picture a label holds, 9999 x 9999 dots of noise. The packer's rows also
-// give the bytes that packing the picture through LZ_PackFast allocates at
-// most (output, work area and scratch, from a thread without scratch yet):
-// "peak_MB", and "peak_per_byte" per picture byte.
+// picture a label holds, 9999 x 9999 dots of noise. The last two are timed
+// as the writer packs them, without a work area (LZ_LeanFrom). The packer's
+// rows also give the bytes that packing the picture through LZ_PackFast
+// allocates at most (output, work area and scratch, from a thread without
+// scratch yet): "peak_MB", and "peak_per_byte" per picture byte.
 //
 // What bounds the packer: it gives exactly the stream of the chained search
 // of every earlier place with the same two bytes (nearest first, the longest
@@ -24,8 +25,9 @@
 // its first four to eight bytes), so that a match below eight bytes is one
 // look-up a tier; a match of eight or more still weighs every earlier place
 // with the same eight bytes, which is most of the time on text and barcodes,
-// whose rows repeat. A long run, and a progression of places a few bytes
-// apart (00 FF 00 FF), cost one step; past 16 steps per byte the rest of a
+// whose rows repeat. A long run, a progression of places a few bytes apart
+// (00 FF 00 FF), and the runs of white a whole number of repeated rows back
+// (a barcode's margins), cost one step; past 16 steps per byte the rest of a
 // picture goes through its suffix array, which keeps the worst case at
 // O(n log n).
 #include "bench/support/BenchRatios.h"
@@ -352,9 +354,11 @@ void BM_LzCompressFast(benchmark::State& state)
         state.SkipWithError("the packed picture does not unpack to the picture");
         return;
     }
+    // From LZ_LeanFrom bytes on the writer packs without a work area.
+    uint32_t* const area = p.size() >= LZ_LeanFrom ? nullptr : work.data();
     for (auto _ : state)
-        benchmark::DoNotOptimize(packed =
-                                     LZ_CompressFast(p.data(), out.data(), uint32_t(p.size()), work.data()));
+        benchmark::DoNotOptimize(
+            packed = LZ_CompressFastSteps(p.data(), out.data(), uint32_t(p.size()), area, LZ_ChainSteps));
     Describe(state, packed);
     // What packing the picture as the label writer does allocates, on a
     // thread of its own so that no scratch is left from before.

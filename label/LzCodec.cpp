@@ -7,14 +7,14 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
 constexpr uint32_t None = 0xFFFFFFFFu;
-// Scratch entries kept between calls, at most: a few full-size pictures.
-constexpr size_t LargeScratch = size_t(1) << 22;
-// Bytes of the fast coder's own scratch kept between calls, at most.
-constexpr size_t KeptScratchBytes = size_t(256) << 20;
+// Bytes of the fast coder's own scratch kept between calls, at most: enough
+// for the pictures of ordinary labels.
+constexpr size_t KeptScratchBytes = size_t(64) << 20;
 // Matches start at this length; anything shorter is written as literals.
 constexpr uint32_t FirstBestLength = 3;
 
@@ -141,6 +141,37 @@ inline uint32_t CommonPrefix(const unsigned char* a, const unsigned char* b, uin
     while (i < limit && a[i] == b[i])
         ++i;
     return i;
+}
+
+// How many bytes before a and before b are equal, at most `limit`.
+inline uint32_t CommonSuffix(const unsigned char* a, const unsigned char* b, uint32_t limit)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= limit; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a - i - 8, 8);
+        std::memcpy(&y, b - i - 8, 8);
+        if (x != y) {
+            const uint64_t diff = x ^ y;
+            return i + uint32_t((std::endian::native == std::endian::little ? std::countl_zero(diff)
+                                                                            : std::countr_zero(diff)) /
+                                8);
+        }
+    }
+    while (i < limit && a[-1 - int64_t(i)] == b[-1 - int64_t(i)])
+        ++i;
+    return i;
+}
+
+// The places 1 to `most` periods of `period` bytes back that all match
+// `length` bytes, each no further than its distance: the longest match of
+// them, at the nearest place that gives it.
+inline Match Weigh(uint32_t period, uint32_t most, uint32_t length)
+{
+    const uint32_t reach = (length + period - 1) / period;
+    if (reach <= most)
+        return {length, reach * period};
+    return {most * period, most * period};
 }
 
 } // namespace
@@ -272,7 +303,7 @@ constexpr uint32_t Tiers = LongKey - FirstTier + 1;
 // Blocks only grow, and nothing is cleared that the search does not read.
 struct TFastScratch {
     std::vector<uint32_t> RunStart, RunLength, Heads;
-    TPlaceMarks Repeated;
+    TPlaceMarks Repeated, Candidates;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
     std::vector<uint32_t> Places, Progression;
     // The tier of eight again, each link beside its place: one read a step.
@@ -285,7 +316,7 @@ struct TFastScratch {
             (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
              Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
                 4 +
-            Repeated.Bytes();
+            Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
             bytes += (TierChain[t].capacity() + TierHeads[t].capacity()) * 4;
         return bytes;
@@ -341,36 +372,93 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // but for its last three, are all stood for by the run's start: which of
     // them matches best follows from the run's length and what comes after.
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
-    const int headBits = std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
-    Grow(s.Heads, size_t(1) << headBits);
-    uint32_t* const heads = s.Heads.data();
-    std::fill(heads, heads + (size_t(1) << headBits), None);
-    uint32_t* const chain = work + LZ_PairTableSize;
     auto key = [in, insize](uint32_t i, uint32_t k) { return KeyAt(in, insize, i, k); };
-    // Places whose first four bytes occur elsewhere too: only they can match.
-    TPlaceMarks& repeated = s.Repeated;
-    repeated.Reset(insize);
-    {
+    // Every place but those inside a run, in order.
+    auto forEachPlace = [&](auto&& visit) {
         uint32_t q = 0;
         for (size_t r = 0; q < chained; ++r) {
             const uint32_t until = r < runStart.size() ? std::min(chained, runStart[r] + 1) : chained;
-            for (; q < until; ++q) {
-                const uint64_t k = key(q, 4);
-                uint32_t& head = heads[KeyHash(k, headBits)];
-                uint32_t other = head;
-                chain[q] = other;
-                head = q;
-                for (; other != None; other = chain[other])
-                    if (key(other, 4) == k) {
-                        repeated.Set(q);
-                        repeated.Set(other);
-                        break;
-                    }
-            }
+            for (; q < until; ++q)
+                visit(q);
             if (r < runStart.size())
                 q = std::max(q, runStart[r] + runLength[r] - 3);
         }
+    };
+    // Without a work area a large picture chains only the places whose
+    // first four bytes may occur again, as told by two bits per hash of them
+    // (seen, seen again): on noise a few in six, so that its scratch stays
+    // within about the picture's size.
+    TPlaceMarks& candidates = s.Candidates;
+    const bool sifted = work == nullptr && chained >= LZ_SiftFrom;
+    uint32_t slots = insize;
+    if (sifted) {
+        const int bits = std::clamp(int(std::bit_width(chained)) + 2, 8, 32);
+        std::vector<uint64_t> seen(((size_t(1) << bits) + 63) / 64), again(seen.size());
+        forEachPlace([&](uint32_t q) {
+            const uint32_t h = KeyHash(key(q, 4), bits);
+            uint64_t& word = seen[h >> 6];
+            const uint64_t bit = uint64_t(1) << (h & 63);
+            if (word & bit)
+                again[h >> 6] |= bit;
+            word |= bit;
+        });
+        seen = {};
+        candidates.Reset(insize);
+        forEachPlace([&](uint32_t q) {
+            const uint32_t h = KeyHash(key(q, 4), bits);
+            if ((again[h >> 6] >> (h & 63)) & 1)
+                candidates.Set(q);
+        });
+        slots = candidates.Finish();
     }
+    // The chain of the places with the same four bytes, nearest first: in
+    // the caller's work area, or in scratch of one word a place chained.
+    uint32_t* chain = work != nullptr ? work + LZ_PairTableSize : nullptr;
+    std::vector<uint32_t> ownChain;
+    if (!chain) {
+        ownChain.resize(slots);
+        chain = ownChain.data();
+    }
+    auto slot = [&](uint32_t q) { return sifted ? candidates.Index(q) : q; };
+    const int headBits = sifted ? std::clamp(int(std::bit_width(slots)) - 1, 8, 23)
+                                : std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
+    std::vector<uint32_t> ownHeads;
+    std::vector<uint32_t>& headBlock = sifted ? ownHeads : s.Heads;
+    Grow(headBlock, size_t(1) << headBits);
+    uint32_t* const heads = headBlock.data();
+    std::fill(heads, heads + (size_t(1) << headBits), None);
+    // Places whose first four bytes occur elsewhere too: only they can match.
+    TPlaceMarks& repeated = s.Repeated;
+    repeated.Reset(insize);
+    auto chainPlaces = [&](auto sift) {
+        auto slotOf = [&](uint32_t q) {
+            if constexpr (decltype(sift)::value)
+                return candidates.Index(q);
+            return q;
+        };
+        forEachPlace([&](uint32_t q) {
+            if (decltype(sift)::value && !candidates.Has(q))
+                return;
+            const uint64_t k = key(q, 4);
+            uint32_t& head = heads[KeyHash(k, headBits)];
+            uint32_t other = head;
+            chain[slotOf(q)] = other;
+            head = q;
+            for (; other != None; other = chain[slotOf(other)])
+                if (key(other, 4) == k) {
+                    // Mostly marked already: a store only where it is not.
+                    repeated.Set(q);
+                    if (!repeated.Has(other))
+                        repeated.Set(other);
+                    break;
+                }
+        });
+    };
+    if (sifted)
+        chainPlaces(std::true_type());
+    else
+        chainPlaces(std::false_type());
+    ownHeads = {};
     const uint32_t repeats = repeated.Finish();
 
     // The repeated places, numbered in order, chained again by their first
@@ -393,17 +481,31 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     Grow(s.LongLinks, repeats);
     std::array<uint32_t, 2>* const longLinks = s.LongLinks.data();
     {
+        // The blocks themselves, so that they are not looked up again for
+        // every place; every place but the last few has all eight bytes,
+        // read once for all tiers.
+        std::array<uint32_t*, Tiers> tierChain, tierHeads;
+        for (uint32_t t = 0; t < Tiers; ++t) {
+            tierChain[t] = s.TierChain[t].data();
+            tierHeads[t] = s.TierHeads[t].data();
+        }
         uint32_t index = 0;
         repeated.ForEach([&](uint32_t q) {
             places[index] = q;
+            const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
             for (uint32_t t = 0; t < Tiers; ++t) {
                 const uint32_t k = FirstTier + t;
-                if (q + k > insize) {
-                    s.TierChain[t][index] = None;
+                uint64_t first;
+                if (q + LongKey <= insize) {
+                    first = k >= 8 ? eight : eight & ((uint64_t(1) << (8 * k)) - 1);
+                } else if (q + k > insize) {
+                    tierChain[t][index] = None;
                     continue;
+                } else {
+                    first = key(q, k);
                 }
-                uint32_t& head = s.TierHeads[t][KeyHash(key(q, k) + k, tierBits)];
-                s.TierChain[t][index] = head;
+                uint32_t& head = tierHeads[t][KeyHash(first + k, tierBits)];
+                tierChain[t][index] = head;
                 head = index;
             }
             progression[index] = None;
@@ -493,7 +595,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             auto nearest = [&](uint32_t k) {
                 const uint64_t wanted = key(p, k);
                 if (k == 4) {
-                    for (uint32_t q = chain[p]; q != None; q = chain[q]) {
+                    for (uint32_t q = chain[slot(p)]; q != None; q = chain[slot(q)]) {
                         ++steps;
                         if (q + k <= p && key(q, k) == wanted)
                             return q;
@@ -524,12 +626,8 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             if (progression[index] != None) {
                 const uint32_t step = p - places[i], last = places[progression[index]],
                                most = (p - last) / step;
-                const uint32_t length = CommonPrefix(in + p - step, in + p, LongKey, left);
-                const uint32_t reach = (length + step - 1) / step;
-                if (reach <= most)
-                    offer(p - reach * step, length);
-                else
-                    offer(last, most * step);
+                const Match found = Weigh(step, most, CommonPrefix(in + p - step, in + p, LongKey, left));
+                offer(p - found.Offset, found.Length);
                 i = longChain[progression[index]];
                 ++steps;
             }
@@ -582,18 +680,53 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         // The most bytes after a run that match, and the nearest run's end.
+        // A run whose following bytes copy everything up to p shows a
+        // period: from the second such run on, the runs whole periods
+        // further back are weighed at once (the margins of a barcode's rows).
         uint32_t bestAfter = 0, bestEnd = None;
-        if (most >= 4)
+        auto consider = [&](uint32_t e, uint32_t matched) {
+            if (bestEnd == None || matched > bestAfter) {
+                bestAfter = matched;
+                bestEnd = e;
+            }
+        };
+        if (most >= 4) {
+            uint32_t period = 0, periodFloor = 0, periodicEnd = None, periodicAfter = 0, copies = 0,
+                     firstCopy = 0;
             runsFollowedAlike(4, [&](uint32_t e) {
+                if (period != 0) {
+                    if (e >= periodFloor && (after - e) % period == 0)
+                        return true;
+                    if (periodicEnd != None && e < periodicEnd) {
+                        consider(periodicEnd, periodicAfter);
+                        periodicEnd = None;
+                        if (bestAfter >= most)
+                            return false;
+                    }
+                }
                 const uint32_t limit = std::min(p - e, most);
                 const uint32_t matched = limit <= 4 ? limit : CommonPrefix(in + e, in + after, 4, limit);
                 steps += matched / 16;
-                if (bestEnd == None || matched > bestAfter) {
-                    bestAfter = matched;
-                    bestEnd = e;
+                consider(e, matched);
+                if (period == 0 && matched == p - e && matched < most && ++copies == 1)
+                    firstCopy = e;
+                else if (period == 0 && matched == p - e && matched < most) {
+                    period = after - firstCopy;
+                    const uint32_t first = firstCopy - runOfP;
+                    const uint32_t reach = CommonPrefix(in + firstCopy, in + after, p - firstCopy, most);
+                    const uint32_t back = CommonSuffix(in + first, in + p, first);
+                    const uint32_t periods = back / period + 1;
+                    steps += (reach + back) / 16;
+                    periodFloor = after - periods * period;
+                    const Match weighed = Weigh(period, periods, runOfP + reach);
+                    periodicEnd = after - weighed.Offset;
+                    periodicAfter = weighed.Length - runOfP;
                 }
                 return bestAfter < most;
             });
+            if (periodicEnd != None)
+                consider(periodicEnd, periodicAfter);
+        }
         // Fewer than four: the nearest run after which as many match.
         for (int follow = 3; follow >= 0 && (bestEnd == None || bestAfter <= uint32_t(follow)); --follow) {
             if (uint32_t(follow) > most)
@@ -683,22 +816,24 @@ int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insi
 
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
 {
+    const uint32_t size = uint32_t(data.size());
+    if (size >= LZ_LeanFrom) {
+        // A large picture packs straight into the block it returns, and
+        // without a work area: memory near the picture's own size.
+        std::vector<unsigned char> packed(LZ_OutputBound(size));
+        packed.resize(LZ_CompressFastSteps(data.data(), packed.data(), size, nullptr, LZ_ChainSteps));
+        return packed;
+    }
     // The scratch is kept per thread: a label's pictures are packed one after
     // another, and fresh blocks of this size cost more than the packing.
     thread_local std::vector<unsigned char> out;
     thread_local std::vector<uint32_t> work;
-    const uint32_t size = uint32_t(data.size());
     if (out.size() < LZ_OutputBound(size))
         out.resize(LZ_OutputBound(size));
     if (work.size() < LZ_WorkWords(size))
         work.resize(LZ_WorkWords(size));
-    std::vector<unsigned char> packed(
+    return std::vector<unsigned char>(
         out.begin(), out.begin() + LZ_CompressFast(data.data(), out.data(), size, work.data()));
-    if (work.size() > LargeScratch) {
-        out = {};
-        work = {};
-    }
-    return packed;
 }
 
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data)

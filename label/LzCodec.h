@@ -44,8 +44,9 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // places with the same two bytes, the one that matches longest without
 // overlapping the bytes it produces, the nearest of equals. Earlier places
 // are chained by their first four bytes, those that occur again also by their
-// first five to eight; a run of one repeated byte, and a progression of
-// places a few bytes apart, are weighed as a whole; where following the
+// first five to eight; a run of one repeated byte, a progression of places a
+// few bytes apart, and the runs a whole number of rows back once rows repeat
+// are weighed as a whole; where following the
 // chains would cost more than LZ_ChainSteps steps per input byte, the rest of
 // the block is searched through its suffix array instead, so that no input
 // costs more than O(n log n). `work` holds LZ_WorkWords(insize) words. This is the one the
@@ -54,8 +55,12 @@ uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t i
 constexpr uint32_t LZ_ChainSteps = 16;
 // The same with another bound on the steps per byte; 0 searches the whole
 // block through its suffix array. The stream is the same whatever the bound.
+// `work` may be null: the coder then keeps what it needs itself, and from
+// LZ_SiftFrom places on chains only those whose first four bytes may occur
+// again, so that a large picture costs about its own size in scratch.
 uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
                               uint32_t stepsPerByte);
+constexpr uint32_t LZ_SiftFrom = 1u << 20;
 
 // Refusal of LZ_Uncompress.
 constexpr int64_t LZ_BadStream = -1;
@@ -64,6 +69,8 @@ constexpr int64_t LZ_BadStream = -1;
 // start of the output, would write past `outsize`, or ends inside a token.
 int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t outsize);
 
-// Conveniences over whole blocks.
+// Conveniences over whole blocks. LZ_PackFast packs from LZ_LeanFrom bytes
+// on without a work area, straight into the block it returns.
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data);
+constexpr uint32_t LZ_LeanFrom = 1u << 22;
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data);

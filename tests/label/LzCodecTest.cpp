@@ -327,12 +327,13 @@ Bytes ReferenceFastPack(const Bytes& in)
     return out;
 }
 
-Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte)
+Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
 {
     const uint32_t size = uint32_t(input.size());
     Bytes out(LZ_OutputBound(size));
-    std::vector<uint32_t> work(LZ_WorkWords(size));
-    out.resize(LZ_CompressFastSteps(input.data(), out.data(), size, work.data(), stepsPerByte));
+    std::vector<uint32_t> work(withWork ? LZ_WorkWords(size) : 0);
+    out.resize(
+        LZ_CompressFastSteps(input.data(), out.data(), size, withWork ? work.data() : nullptr, stepsPerByte));
     return out;
 }
 
@@ -519,6 +520,66 @@ TEST(LzCompressFast, LargePicturesGiveThePlainPairChainStream)
         const Bytes expected = ReferenceFastPack(c.input);
         EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
         EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+// Rows repeated for a while, then changed a little or for other rows, with
+// white margins that run from one row into the next: places and runs a whole
+// number of rows back match alike, and the nearest that matches longest must
+// still win over places between them.
+TEST(LzCompressFast, RepeatedRowsGiveThePlainPairChainStream)
+{
+    std::mt19937 random(31);
+    for (int n = 0; n < 60; ++n) {
+        const uint32_t rowBytes = 6 + random() % 40, margin = random() % 8;
+        Bytes row(rowBytes, 0x00), input;
+        auto newRow = [&] {
+            for (uint32_t i = margin; i + margin < rowBytes; ++i)
+                row[i] = (unsigned char)("\x00\xFF\x0F\xF0\x3C"[random() % 5]);
+        };
+        newRow();
+        while (input.size() < 3000) {
+            const uint32_t repeats = 1 + random() % 30;
+            for (uint32_t r = 0; r < repeats; ++r)
+                input.insert(input.end(), row.begin(), row.end());
+            switch (random() % 3) {
+            case 0: // the same row again after a few bytes of something else
+                input.push_back((unsigned char)random());
+                break;
+            case 1: // one byte of the row changed
+                row[random() % rowBytes] ^= (unsigned char)(1 + random() % 255);
+                break;
+            default:
+                newRow();
+            }
+        }
+        const Bytes expected = ReferenceFastPack(input);
+        ASSERT_EQ(LZ_PackFast(input), expected) << n;
+        ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
+    }
+}
+
+// Without a work area a large input chains only the places whose first four
+// bytes may occur again: noise with pieces of itself copied in (matches of
+// every length, the same four bytes far apart) still packs to the plain
+// stream, and so does an input that is all runs and places alike.
+TEST(LzCompressFast, WithoutWorkAreaLargeInputsGiveThePlainPairChainStream)
+{
+    std::mt19937 random(32);
+    Bytes noise = RandomBytes(LZ_SiftFrom + 200000, 33);
+    for (int n = 0; n < 3000; ++n) {
+        const uint32_t length = 4 + random() % (n % 10 == 0 ? 300 : 6);
+        const uint32_t from = random() % uint32_t(noise.size() - length),
+                       to = random() % uint32_t(noise.size() - length);
+        std::copy(noise.begin() + from, noise.begin() + from + length, noise.begin() + to);
+    }
+    Bytes rows(LZ_SiftFrom + 5000);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = (unsigned char)(i % 150 < 40 ? 0 : (i * 7 / 3) % 5);
+    for (const Bytes* input : {&noise, &rows}) {
+        const Bytes expected = ReferenceFastPack(*input);
+        EXPECT_EQ(PackWithSteps(*input, LZ_ChainSteps, false), expected);
+        EXPECT_EQ(Unpack(expected, uint32_t(input->size())), *input);
     }
 }
 
