@@ -483,12 +483,17 @@ void TCustomMemo::AppendLine(const WideString& Line)
         // One block more than the lines: the empty one after the last break.
         document->setMaximumBlockCount(MaxLines + 1);
     }
+    // The end by its position: moving there would lay the last line out first.
     QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
+    cursor.setPosition(document->characterCount() - 1);
     // The line holds only what the window keeps: the check of typed text,
-    // which reads the whole text back, is left out unless a length limit
-    // applies; the change is told as a typed one is.
-    const bool checked = edit->property("EditLimit").isValid();
+    // which reads the whole text back, is left out unless the line may take
+    // the text past its length limit (in the window's terms, where a line
+    // break is two characters); the change is told as a typed one is.
+    const QVariant limit = edit->property("EditLimit");
+    const qint64 length = qint64(document->characterCount()) - 1 + document->blockCount() - 1;
+    const qint64 added = qint64(text.size()) + text.count(QChar('\n')) + 2;
+    const bool checked = limit.isValid() && length + added > limit.toLongLong();
     edit->setProperty("SettingText", !checked);
     // As Add: after a last line that is ended, the line and a break; after
     // one that is not, a break and the line.
