@@ -253,6 +253,8 @@ TImageList* LanguageMenuImages(TComponent* owner)
         last = std::max(last, entry.ImageIndex);
     QImage blank(Side, Side, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::transparent);
+    // The globe is drawn from its vector once; each language paints on a copy.
+    const QPixmap globe = OwnIcon("language").pixmap(Drawn, Drawn);
     for (int index = 0; index <= last; ++index) {
         const auto entry =
             std::find_if(LanguageMenuEntries.begin(), LanguageMenuEntries.end(),
@@ -262,7 +264,7 @@ TImageList* LanguageMenuImages(TComponent* owner)
             continue;
         }
         // The globe, with the letters over its lower half on a light band.
-        QPixmap picture = OwnIcon("language").pixmap(Drawn, Drawn);
+        QPixmap picture = globe;
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         QFont font;
