@@ -10,6 +10,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/WindowOnDemand.h"
 #include "net/NetClasses.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -769,8 +770,7 @@ void TFormNetwork::ApplySettings(const TNetworkSetup& setup)
 void ShowNetworkMonitor()
 {
     TTraceScope trace("Network");
-    if (FormNetwork)
-        FormNetwork->ShowModal();
+    OnDemand(FormNetwork)->ShowModal();
     // The poll made the monitored printers current one after another.
     SelectPrinter(CurrentFavourite);
     PrinterCommandHost()->RepaintActiveLabel();
