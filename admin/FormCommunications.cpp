@@ -361,7 +361,7 @@ void TFormCommunications::ButtonAutoDetectSerialClick(TObject*)
         }
     }
     if (!found)
-        LabelShowMessage(LinkMessageText(TextPrinterDidNotRespond));
+        LabelShowError(LinkMessageText(TextPrinterDidNotRespond));
     Link->SerialTimeout = savedTimeout;
     // The probe marker must not outlive the probe: the selection check
     // would pass without a printer.

@@ -74,6 +74,7 @@ TFormFontManagement::TFormFontManagement(TComponent* AOwner)
     Bind(CheckBoxSearchForFont, "CheckBoxSearchForFont");
     Bind(CheckBoxDetectFontName, "CheckBoxDetectFontName");
     Bind(_OpenDialog1, "_OpenDialog1");
+    Bind(LabelHeadFontFile, "LabelHeadFontFile");
     OnShow = [this](TObject* s) { FormShow(s); };
     ButtonGetList->OnClick = [this](TObject* s) { ButtonGetListClick(s); };
     ButtonDelete->OnClick = [this](TObject* s) { ButtonDeleteClick(s); };
@@ -105,6 +106,10 @@ void TFormFontManagement::FormCreate(TObject*)
 
 void TFormFontManagement::FormShow(TObject*)
 {
+    // The file buttons say what their column's heading says, in the language
+    // shown: the language files keep no texts of "_" controls.
+    for (TUniButton* pick : _ButtonPick)
+        pick->SetHint(LabelHeadFontFile->GetHint());
     LabeledEditUserFontDirectory->SetText(AnsiToWide(Preferences.DefaultFontDirectory));
 }
 

@@ -37,6 +37,7 @@ public:
     TSlots<TComboBox> _ComboBoxInternalFont{};
     TSlots<TUniEdit> _EditFontFile{};
     TSlots<TUniButton> _ButtonPick{};
+    TUniLabel* LabelHeadFontFile = nullptr;
     TSlots<TUniLabel> _LabelFileSize{};
     TUniLabel* _LabelFlashSize = nullptr; // "_LabelSize" of the layout: the font flash size
     TUniLabel* _LabelUsed = nullptr;

@@ -48,6 +48,7 @@ TFormMultiLabel::TFormMultiLabel(TComponent* AOwner)
     Bind(UniToolButtonMultiLabelUp, "UniToolButtonMultiLabelUp");
     Bind(UniToolButtonMultiLabelDown, "UniToolButtonMultiLabelDown");
     Bind(ToolButtonSaveVNM, "ToolButtonSaveVNM");
+    Bind(ToolButtonClose, "ToolButtonClose");
     Bind(_OpenDialog1, "_OpenDialog1");
     Bind(_SaveDialog1, "_SaveDialog1");
     Bind(_OpenDialog2, "_OpenDialog2");
@@ -61,7 +62,7 @@ TFormMultiLabel::TFormMultiLabel(TComponent* AOwner)
     UniToolButtonOpenLabelList->OnClick = [this](TObject* s) { UniToolButtonOpenLabelListClick(s); };
     for (TUniToolButton* button : {ToolButtonSendMultiLabel, ToolButtonSaveVNM})
         button->OnClick = [this](TObject* s) { ToolButtonSendMultiLabelClick(s); };
-    CloseOnEscape(this);
+    CloseOnEscape(this, ToolButtonClose);
 }
 
 TFormMultiLabel::~TFormMultiLabel()

@@ -29,6 +29,7 @@ public:
     TUniToolButton* UniToolButtonMultiLabelUp = nullptr;
     TUniToolButton* UniToolButtonMultiLabelDown = nullptr;
     TUniToolButton* ToolButtonSaveVNM = nullptr;
+    TUniToolButton* ToolButtonClose = nullptr;
     TUniOpenDialog* _OpenDialog1 = nullptr;
     TUniSaveDialog* _SaveDialog1 = nullptr;
     TUniOpenDialog* _OpenDialog2 = nullptr;

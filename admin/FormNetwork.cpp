@@ -1,6 +1,7 @@
 #include "admin/FormNetwork.h"
 
 #include "admin/FrameNetworkPrinter.h"
+#include "admin/PictureFiles.h"
 #include "admin/PrinterCommands.h"
 #include "gauges/GaugeClock.h"
 #include "gauges/RegisterGauges.h"
@@ -646,7 +647,7 @@ void TFormNetwork::LoadBackgroundImage()
 bool TFormNetwork::ShowBackgroundImage(const AnsiString& path)
 {
     try {
-        _ImageNetworkBackground->GetPicture()->LoadFromFile(path);
+        LoadPictureFile(_ImageNetworkBackground->GetPicture(), AnsiToWide(path));
         return true;
     } catch (const std::exception& error) {
         AddLogLine(MonitorLogLine(Now(), MessageText(TextPictureNotShown, {path, error.what()})));

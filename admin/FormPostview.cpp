@@ -2,6 +2,7 @@
 
 #include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
+#include "admin/PictureFiles.h"
 #include "admin/PostviewPicture.h"
 #include "admin/PrinterTools.h"
 #include "admin/WholeFiles.h"
@@ -38,16 +39,7 @@ namespace {
 
 constexpr const char* TempPictureName = "PostTemp.bmp";
 constexpr const char16_t* BitmapExtension = u".bmp";
-// A picture may also be kept, and opened, as PNG.
-constexpr const char16_t* PngExtension = u".png";
 constexpr WORD KeyF = 'F';
-
-// The extension of a wide file name, lower-cased, with its dot.
-WideString LowerExtension(const WideString& fileName)
-{
-    const std::filesystem::path path(NativePathFromWide(fileName));
-    return AnsiToWide(AnsiLowerCase(Utf8ToAnsi(path.extension().string())));
-}
 
 } // namespace
 
@@ -67,6 +59,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
     Bind(ToolButtonRatio12, "ToolButtonRatio12");
     Bind(ToolButtonRatio14, "ToolButtonRatio14");
     Bind(ToolButtonRatio116, "ToolButtonRatio116");
+    Bind(ToolButtonClose, "ToolButtonClose");
     Bind(CheckBoxStretch, "CheckBoxStretch");
     Bind(_ScrollBoxPostview, "_ScrollBoxPostview");
     Bind(_ImagePicture, "_ImagePicture");
@@ -84,7 +77,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
         ToolButtonCopyBitmapToClipboardClick(s);
     };
     CheckBoxStretch->OnClick = [this](TObject* s) { CheckBoxStretchClick(s); };
-    CloseOnEscape(this);
+    CloseOnEscape(this, ToolButtonClose);
 }
 
 TFormPostview::~TFormPostview()
@@ -183,27 +176,8 @@ void TFormPostview::ToolButtonOpenPictureClick(TObject*)
 
 bool TFormPostview::OpenPicture(const WideString& fileName)
 {
-    const WideString extension = LowerExtension(fileName);
-    std::string bytes;
     try {
-        if (!ReadWholeFile(NativePathFromWide(fileName), bytes))
-            throw Exception(WideToAnsi(MessageText(TextFileUnreadable)));
-        if (extension == PngExtension) {
-            QImage image;
-            if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()),
-                                    "PNG"))
-                throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
-            TBitmap bitmap;
-            bitmap.SetImage(image);
-            _ImagePicture->GetPicture()->SetGraphic(&bitmap);
-        } else {
-            std::unique_ptr<TGraphic> graphic = TPicture::GraphicForExtension(
-                WideToAnsi(extension.empty() ? extension : extension.substr(1)));
-            graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-            if (graphic->Empty())
-                throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
-            _ImagePicture->GetPicture()->SetGraphic(graphic.get());
-        }
+        LoadPictureFile(_ImagePicture->GetPicture(), fileName);
     } catch (const Exception& error) {
         LabelShowMessage(MessageText(TextPictureNotShown, {fileName, AnsiToWide(error.Message)}));
         return false;

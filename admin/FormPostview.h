@@ -28,6 +28,7 @@ public:
     TUniToolButton* ToolButtonRatio12 = nullptr;
     TUniToolButton* ToolButtonRatio14 = nullptr;
     TUniToolButton* ToolButtonRatio116 = nullptr;
+    TUniToolButton* ToolButtonClose = nullptr;
     TUniCheckBox* CheckBoxStretch = nullptr;
     TUniScrollBox* _ScrollBoxPostview = nullptr;
     TImage* _ImagePicture = nullptr;

@@ -57,7 +57,12 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     Bind(ToolButtonSendToPrinter, "ToolButtonSendToPrinter");
     Bind(ToolButtonSecurityOn, "ToolButtonSecurityOn");
     Bind(ToolButtonSecurityOff, "ToolButtonSecurityOff");
+    Bind(ToolButtonClose, "ToolButtonClose");
     Bind(_TimerDelete, "_TimerDelete");
+    Bind(LabelUsername, "LabelUsername");
+    Bind(LabelPassword, "LabelPassword");
+    Bind(LabelConfirmPassword, "LabelConfirmPassword");
+    Bind(LabelAccess, "LabelAccess");
     Bind(LabelDelete, "LabelDelete");
     DrawUserPicture(ImageOperator->GetPicture()->GetBitmap(), false);
     DrawUserPicture(ImageManager->GetPicture()->GetBitmap(), true);
@@ -70,7 +75,7 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     ToolButtonSecurityOn->OnClick = [this](TObject* s) { ToolButtonSecurityOnClick(s); };
     ToolButtonSecurityOff->OnClick = [this](TObject* s) { ToolButtonSecurityOffClick(s); };
     _TimerDelete->OnTimer = [this](TObject* s) { _TimerDeleteTimer(s); };
-    CloseOnEscape(this);
+    CloseOnEscape(this, ToolButtonClose);
 }
 
 TFormUser::~TFormUser()
@@ -98,8 +103,11 @@ TFrameUser* TFormUser::NewRow()
     row->OperatorPicture = ImageOperator->GetPicture()->GetBitmap();
     row->ManagerPicture = ImageManager->GetPicture()->GetBitmap();
     row->OnDelete = [this](TFrameUser* r) { DeleteRowSoon(r); };
-    // The row's button says what its column says, in the language shown.
+    // A row says what its columns' headings say, in the language shown: the
+    // language files hold the window's texts, not those of its rows.
     row->SpeedButtonDelete->SetCaption(LabelDelete->GetCaption());
+    row->SpeedButtonDelete->SetHint(LabelDelete->GetHint());
+    row->SpeedButtonUser->SetHint(LabelAccess->GetHint());
     // Rows stand in slot order from the top.
     row->SetBounds(0, int(slot) * TFrameUser::RowHeight, _PanelUser->GetClientWidth(), TFrameUser::RowHeight);
     row->SetParent(_PanelUser);

@@ -33,8 +33,13 @@ public:
     TUniToolButton* ToolButtonSendToPrinter = nullptr;
     TUniToolButton* ToolButtonSecurityOn = nullptr;
     TUniToolButton* ToolButtonSecurityOff = nullptr;
+    TUniToolButton* ToolButtonClose = nullptr;
     TTimer* _TimerDelete = nullptr;
     // The column heading over the rows' delete buttons, whose caption they take.
+    TUniLabel* LabelUsername = nullptr;
+    TUniLabel* LabelPassword = nullptr;
+    TUniLabel* LabelConfirmPassword = nullptr;
+    TUniLabel* LabelAccess = nullptr;
     TUniLabel* LabelDelete = nullptr;
 
     // The link the window sends through, and the users file.

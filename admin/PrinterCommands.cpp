@@ -68,7 +68,7 @@ public:
         Told = true;
         Inner->ShowMessage(text);
     }
-    void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override
+    void ShowMessageBox(const WideString& text, const WideString& caption) override
     {
         Told = true;
         Inner->ShowMessageBox(text, caption);
@@ -282,12 +282,13 @@ void OpenPrinterParameters(const AnsiString& name)
 
 void TWindowLinkMessages::ShowMessage(const WideString& text)
 {
-    LabelShowMessage(text);
+    // The link reports only what went wrong with a printer or its port.
+    LabelShowError(text);
 }
 
-void TWindowLinkMessages::ShowMessageBox(const AnsiString& text, const AnsiString& caption)
+void TWindowLinkMessages::ShowMessageBox(const WideString& text, const WideString& caption)
 {
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TWindowLinkMessages::AddMonitorLogLine(const WideString& line)

@@ -90,7 +90,7 @@ void OpenPrinterParameters(const AnsiString& name);
 class TWindowLinkMessages : public TLinkMessages {
 public:
     void ShowMessage(const WideString& text) override;
-    void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override;
+    void ShowMessageBox(const WideString& text, const WideString& caption) override;
     // The network monitor's log page.
     void AddMonitorLogLine(const WideString& line) override;
     void RepaintActiveLabel() override;

@@ -8,6 +8,7 @@
 #include "admin/PrinterCommands.h"
 #include "label/MainWindowServices.h"
 #include "localisation/WindowOnDemand.h"
+#include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/windows/Messages.h"
 
@@ -68,8 +69,10 @@ void ShowMultiLabel()
     ShowBetweenRepaints(FormMultiLabel, false);
 }
 
-void CloseOnEscape(TForm* window)
+void CloseOnEscape(TForm* window, TToolButton* closeButton)
 {
+    if (closeButton)
+        closeButton->OnClick = [window](TObject*) { window->Close(); };
     window->SetKeyPreview(true);
     auto own = window->OnKeyDown;
     window->OnKeyDown = [window, own](TObject* sender, WORD& key, TShiftState shift) {

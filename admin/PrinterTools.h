@@ -5,6 +5,7 @@
 // and the active label is repainted once the window has gone.
 class TComponent;
 class TForm;
+class TToolButton;
 
 // Creates the five windows (those not made yet) with `owner`.
 void CreatePrinterToolWindows(TComponent* owner);
@@ -21,5 +22,6 @@ void ShowSendFiles();
 void ShowMultiLabel();
 
 // Escape closes a tool window as its Close button would; the window's own
-// key handler still sees every key first.
-void CloseOnEscape(TForm* window);
+// key handler still sees every key first. A tool bar's Close button, when
+// given, closes it too.
+void CloseOnEscape(TForm* window, TToolButton* closeButton = nullptr);

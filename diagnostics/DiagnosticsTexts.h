@@ -9,3 +9,33 @@ constexpr int MessageReportNotWritten = 374;   // %0:s the file, %1:s why
 constexpr int MessageLabelSavedAs = 375;       // %0:s the file
 constexpr int MessageKnowledgeMissing = 376;   // %0:s the folder
 constexpr int MessageScopeFileTooLarge = 377;  // %0:s the file, %1:d its limit in MB
+// The status line: %0:s the command, %1:s the printer, %2:s its answer or why
+// the exchange failed.
+constexpr int MessageSending = 378;
+constexpr int MessageSentAnswered = 379;
+constexpr int MessageSentNoAnswer = 380;
+constexpr int MessageSendingFailed = 381;
+constexpr int MessageSendingUnfinished = 382;
+// A reading that is no number, and what it was: %0:s the printer's text.
+constexpr int MessageHeadTemperatureNoNumber = 383;
+constexpr int MessageBoardTemperatureNoNumber = 384;
+constexpr int MessageAirPressureNoNumber = 385;
+constexpr int MessageHeadVoltageNoNumber = 386;
+constexpr int MessageRawPrintheadNoNumber = 387;
+// Questions before commands that change what the printer holds.
+constexpr int MessageAskSendReport = 388;
+constexpr int MessageAskResetService = 389;
+constexpr int MessageAskFactoryDefaults = 390;
+constexpr int MessageAskClearErrors = 391;
+// What a typed text was, for the message that refuses it.
+constexpr int MessageEntryProfile = 392;
+constexpr int MessageEntryTestTime = 393;
+constexpr int MessageEntryPrintCycleProfile = 394;
+constexpr int MessageEntryTestParameter = 395; // %0:d its number
+constexpr int MessageEntryVoltage = 396;
+// Profile files: %0:s the file, %1:d the limit in KB.
+constexpr int MessageProfileNotOpened = 397;
+constexpr int MessageProfileTooLarge = 398;
+constexpr int MessageProfileNotRead = 399;
+// A reply of binary data on the status line: %0:d its size.
+constexpr int MessageReplyBytes = 400;

@@ -1,14 +1,19 @@
 #include "diagnostics/DiagnosticsValues.h"
 
+#include "diagnostics/DiagnosticsTexts.h"
 #include "label/MainWindowServices.h"
+#include "link/CommsLog.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 const std::array<TInputPanel, 6> InterruptActivityPanels = {{
     {"_PanelPrintSignal2", "Print Signal", 0, true},
@@ -127,6 +132,102 @@ TThermometerColours TemperatureColours(double celsius)
     if (celsius < TemperatureWarning)
         return {clGreen, clLime};
     return {clMaroon, clRed};
+}
+
+TThermometerColours ThermometerColours(std::optional<double> celsius, double scaleMin)
+{
+    if (!celsius)
+        return {EmptyTubeColour, NoReadingBulbColour};
+    const TThermometerColours colours = TemperatureColours(*celsius);
+    if (*celsius <= scaleMin)
+        return {EmptyTubeColour, colours.Before};
+    return colours;
+}
+
+namespace {
+
+constexpr size_t StatusLinesShown = 3;
+constexpr size_t StatusLineRoom = 48;
+constexpr size_t StatusReplyRoom = 120;
+const AnsiString Ellipsis = "...";
+
+// The lines of a text that say something, each without control characters
+// (an escape form's ESC shows as "ESC ") and trimmed.
+std::vector<AnsiString> StatusLines(const AnsiString& text, bool commandsOnly)
+{
+    std::vector<AnsiString> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == AnsiString::npos)
+            end = text.size();
+        const AnsiString raw = text.substr(start, end - start);
+        start = end + 1;
+        // The indented lines of a block are its values, not commands.
+        if (commandsOnly && !raw.empty() && (raw[0] == ' ' || raw[0] == '\t'))
+            continue;
+        AnsiString line;
+        for (char c : raw)
+            if (c == '\x1b')
+                line += "ESC ";
+            else if (static_cast<unsigned char>(c) >= ' ')
+                line += c;
+        line = Trim(line);
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+AnsiString Shortened(const AnsiString& text, size_t room)
+{
+    return text.size() <= room ? text : text.substr(0, room) + Ellipsis;
+}
+
+AnsiString Joined(const std::vector<AnsiString>& lines, const char* separator, size_t shown, size_t room)
+{
+    AnsiString joined;
+    for (size_t i = 0; i < lines.size() && i < shown; ++i)
+        joined += (i == 0 ? "" : separator) + Shortened(lines[i], room);
+    if (lines.size() > shown)
+        joined += separator + Ellipsis;
+    return joined;
+}
+
+} // namespace
+
+AnsiString CommandSummary(const AnsiString& command)
+{
+    return Joined(StatusLines(MaskSecrets(command), true), ", ", StatusLinesShown, StatusLineRoom);
+}
+
+WideString ReplySummary(const AnsiString& command, const AnsiString& reply)
+{
+    const bool binary = std::any_of(reply.begin(), reply.end(), [](char c) {
+        return static_cast<unsigned char>(c) < ' ' && c != '\r' && c != '\n' && c != '\t';
+    });
+    if (binary)
+        return MessageText(MessageReplyBytes, {int(std::min<size_t>(reply.size(), INT_MAX))});
+    const std::vector<AnsiString> lines = StatusLines(MaskReply(command, reply), false);
+    return AnsiToWide(Shortened(Joined(lines, "; ", lines.size(), StatusReplyRoom), StatusReplyRoom));
+}
+
+WideString SendingStatusText(const AnsiString& command, const AnsiString& printer)
+{
+    return MessageText(MessageSending, {AnsiToWide(CommandSummary(command)), AnsiToWide(printer)});
+}
+
+WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const AnsiString& printer,
+                              const AnsiString& reply, const WideString& failure)
+{
+    const WideString what = AnsiToWide(CommandSummary(command)), to = AnsiToWide(printer);
+    if (succeeded) {
+        const WideString answer = ReplySummary(command, reply);
+        return answer.empty() ? MessageText(MessageSentNoAnswer, {what, to})
+                              : MessageText(MessageSentAnswered, {what, to, answer});
+    }
+    return failure.empty() ? MessageText(MessageSendingUnfinished, {what, to})
+                           : MessageText(MessageSendingFailed, {what, to, failure});
 }
 
 int HeadVoltageNeedle(double volts)

@@ -57,6 +57,13 @@ struct TThermometerColours {
     TColor Before; // the column up to the value
 };
 TThermometerColours TemperatureColours(double celsius);
+// A thermometer with no reading shows an empty tube and a grey bulb; one
+// whose reading is at or below the bottom of its scale an empty tube above
+// its coloured bulb. The tube above the value is never the column's colour
+// then, which would read as a full scale.
+inline constexpr TColor EmptyTubeColour = clWhite;
+inline constexpr TColor NoReadingBulbColour = clGray;
+TThermometerColours ThermometerColours(std::optional<double> celsius, double scaleMin);
 
 // The head voltage meter: the needle at the voltage, as a single-precision
 // float, truncated towards zero; the scale by printhead type ("0" foil: up to
@@ -73,6 +80,18 @@ int BandGaugeValue(int rawValue);
 // the list from 0; 0 or less clears the choice, and a model beyond the list
 // chooses the last one.
 std::optional<int> ModelListPosition(const AnsiString& reply, int listCount);
+
+// What the status line says of an exchange: the command's lines (not the
+// indented values of a block) and the reply's, secrets masked, shortened to
+// a line's room; a reply of binary data (a scope trace) by its size.
+AnsiString CommandSummary(const AnsiString& command);
+WideString ReplySummary(const AnsiString& command, const AnsiString& reply);
+// While an exchange with the printer of that name waits, and how it ended:
+// what the printer answered, or why it failed (the link's message; empty
+// when it was stopped).
+WideString SendingStatusText(const AnsiString& command, const AnsiString& printer);
+WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const AnsiString& printer,
+                              const AnsiString& reply, const WideString& failure);
 
 // The serial page: how often a message goes out ("Once", "x 10", "x 100" or
 // the typed number), from 1 to MaxRepeat; nothing for any other number.

@@ -1,6 +1,7 @@
 #include "diagnostics/FormDiagnostics.h"
 
 #include "admin/FormCommunications.h"
+#include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/RepeatedSend.h"
 #include "gauges/GaugeClock.h"
@@ -26,6 +27,7 @@
 #include "serial/terminal/RegisterSioClasses.h"
 #include "serial/terminal/SioTerminal.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -124,6 +126,7 @@ void TFormDiagnostics::BindControls()
     Bind(_TabSheet7, "_TabSheet7");
     Bind(_TabSheet3, "_TabSheet3");
     Bind(_TabSheet122, "_TabSheet122");
+    Bind(_StatusBarDiagnostics, "_StatusBarDiagnostics");
 
     Bind(_ToolBarTestFormats, "_ToolBarTestFormats");
     for (int i = 0; i < 6; ++i)
@@ -291,8 +294,18 @@ bool TFormDiagnostics::Exchange(const AnsiString& command, bool ignoreErrors)
     if (Exchanging)
         return false;
     TBusy busy(Exchanging);
-    return ignoreErrors ? ::SendIgnoreErrorReply(command, DiagnosticsReply)
-                        : ::SendAndLookForReply(command, DiagnosticsReply);
+    // Another window's exchange still waits: the link refuses this one, and
+    // the status line keeps what it says.
+    const bool linkFree = !PrinterLink.Exchanging();
+    const AnsiString printer = CurrentFavourite;
+    if (linkFree)
+        _StatusBarDiagnostics->SetSimpleText(SendingStatusText(command, printer));
+    const bool done = ignoreErrors ? ::SendIgnoreErrorReply(command, DiagnosticsReply)
+                                   : ::SendAndLookForReply(command, DiagnosticsReply);
+    if (linkFree)
+        _StatusBarDiagnostics->SetSimpleText(
+            ExchangeStatusText(done, command, printer, DiagnosticsReply, PrinterLink.LastError()));
+    return done;
 }
 
 bool TFormDiagnostics::SendCommand(const TDiagnosticsCommand& command)
@@ -372,8 +385,12 @@ void TFormDiagnostics::ShowServicePageForClass1()
 
 void TFormDiagnostics::ResetReadouts()
 {
-    for (TGaugeThermoMeter* thermometer : {_gaugeThermoMeter1, _gaugeThermoMeter2})
+    const TThermometerColours empty = ThermometerColours(std::nullopt, ThermometerMin);
+    for (TGaugeThermoMeter* thermometer : {_gaugeThermoMeter1, _gaugeThermoMeter2}) {
         SetLinearGauge(thermometer, ThermometerMin, ThermometerMax, ThermometerStart);
+        thermometer->SetColorAfter(empty.After);
+        thermometer->SetColorBefore(empty.Before);
+    }
     SetLinearGauge(_gaugeLineMeter1, 0, 8, 0);
     SetRegions(_gaugeLineMeter1, 0, 4, 6, 8);
     // "---" marks the first reading after a showing.
@@ -396,6 +413,8 @@ void TFormDiagnostics::FormShow(TObject*)
 {
     LoadPagePictures();
     FocusPagesAtActivation = true;
+    // What an earlier showing sent, perhaps to another printer, is over.
+    _StatusBarDiagnostics->SetSimpleText(WideString());
     // Other printers see the window as its layout has it, whichever printer
     // was shown before.
     if (PrinterModelClass != 1) {

@@ -34,6 +34,7 @@ class TUniPanel;
 class TUniCheckBox;
 class TUniComboBox;
 class TUniRadioGroup;
+class TUniStatusBar;
 class TUniLabeledEdit;
 class TTimer;
 class TImageList;
@@ -79,6 +80,8 @@ public:
     TUniTabSheet* _TabSheet7 = nullptr;   // "  Oscilloscope  "
     TUniTabSheet* _TabSheet3 = nullptr;   // "Model"
     TUniTabSheet* _TabSheet122 = nullptr; // "Expert"
+    // What the last exchange sent to which printer and how it ended.
+    TUniStatusBar* _StatusBarDiagnostics = nullptr;
 
     // Service page: test formats, hardware tests, inputs, single commands.
     TUniToolBar* _ToolBarTestFormats = nullptr;
@@ -367,8 +370,10 @@ public:
     // ---------------------------------------------------------------- the command path
     // Every command of the window goes out through one of these; the reply
     // lands in DiagnosticsReply. The link shows its own message when an
-    // exchange fails. While an exchange runs (the link's message box lets
-    // timers and clicks through) no second one starts: these return false.
+    // exchange fails; the status line says what went to which printer, then
+    // what it answered or why the exchange failed. While an exchange runs
+    // (the link's message box lets timers and clicks through) no second one
+    // starts: these return false.
     // The chooser: the keyword form, or the escape form for a command that
     // has no keyword form.
     bool SendCommand(const TDiagnosticsCommand& command);

@@ -1,6 +1,7 @@
 // The diagnostics window's Mechanical page: print-cycle profiles built block
 // by block, shown as a bar of block pictures, kept in "*._PD" files and sent
 // to the printer; and the print-cycle timings the printer measured.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/PrintCycleProfile.h"
 #include "diagnostics/PrintCycleTimings.h"
@@ -299,7 +300,7 @@ void TFormDiagnostics::ToolButtonSendProfileClick(TObject*)
 {
     const WideString profile = LabeledEditMechanicalString->GetText();
     if (HasControlCharacters(profile)) {
-        RefuseEntry(u"The profile");
+        RefuseEntry(MessageText(MessageEntryProfile));
         return;
     }
     const AnsiString text = WideToAnsi(profile);

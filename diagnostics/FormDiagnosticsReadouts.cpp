@@ -1,6 +1,7 @@
 // The diagnostics window's analogue read-outs: temperatures, air pressure
 // and head voltage on gauges (once, or every 1.5 seconds), the printhead
 // set-up, and the three stages of the board-voltage calibration.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "gauges/GaugeLineMeter.h"
@@ -21,12 +22,13 @@ namespace {
 // The first DISCONNECTED characters of a head temperature say the sensor is missing.
 const AnsiString Disconnected = "DISCONNECTED";
 
-// A reading's value: the number, or nothing (with `bad` naming what was not one).
-std::optional<double> Reading(const AnsiString& text, const char16_t* what, WideString& bad)
+// A reading's value: the number, or nothing (with `bad` saying, in the
+// message `what`, the first reading that was not one).
+std::optional<double> Reading(const AnsiString& text, int what, WideString& bad)
 {
     std::optional<double> value = ReadingNumber(text);
     if (!value && bad.empty())
-        bad = WideString(what) + u" \"" + AnsiToWide(text) + u"\"";
+        bad = MessageText(what, {AnsiToWide(text)});
     return value;
 }
 
@@ -34,7 +36,7 @@ void ShowTemperature(TGaugeThermoMeter* thermometer, TUniLabel* label, double ce
 {
     thermometer->GetValue()->SetValue(celsius);
     label->SetCaption(AnsiToWide(OneDecimal(celsius) + " C"));
-    const TThermometerColours colours = TemperatureColours(celsius);
+    const TThermometerColours colours = ThermometerColours(celsius, thermometer->GetScale()->GetMin());
     thermometer->SetColorAfter(colours.After);
     thermometer->SetColorBefore(colours.Before);
     if (first)
@@ -79,13 +81,14 @@ void TFormDiagnostics::SpeedButtonAToDClick(TObject*)
     const AnsiString headText = Field("PRINTHEAD_TEMPERATURE");
     const bool headMissing = headText.compare(0, Disconnected.size(), Disconnected) == 0;
     WideString bad;
-    std::optional<double> head = foilHead && !headMissing ? Reading(headText, u"printhead temperature", bad)
-                                                          : std::optional<double>(0.0);
-    std::optional<double> board = Reading(Field("BOARD_TEMPERATURE"), u"board temperature", bad);
-    std::optional<double> air = Reading(Field("AIR_PRESSURE"), u"air pressure", bad);
-    std::optional<double> volts = Reading(Field("HEAD_VOLTAGE"), u"head voltage", bad);
+    std::optional<double> head = foilHead && !headMissing
+                                     ? Reading(headText, MessageHeadTemperatureNoNumber, bad)
+                                     : std::optional<double>(0.0);
+    std::optional<double> board = Reading(Field("BOARD_TEMPERATURE"), MessageBoardTemperatureNoNumber, bad);
+    std::optional<double> air = Reading(Field("AIR_PRESSURE"), MessageAirPressureNoNumber, bad);
+    std::optional<double> volts = Reading(Field("HEAD_VOLTAGE"), MessageHeadVoltageNoNumber, bad);
     if (!head || !board || !air || !volts) {
-        StopReadout(_TimerAToD, u"The printer's reading of the " + bad + u" is not a number.");
+        StopReadout(_TimerAToD, bad);
         return;
     }
 
@@ -134,8 +137,7 @@ void TFormDiagnostics::SpeedButtonPrintheadTypeClick(TObject*)
     const std::optional<int> rawValue = ReplyInteger(raw);
     if (!rawValue) {
         PrintheadSetupBusy = 0;
-        StopReadout(_TimerBand, u"The printer's raw printhead value is not a whole number: \"" +
-                                    AnsiToWide(raw) + u"\".");
+        StopReadout(_TimerBand, MessageText(MessageRawPrintheadNoNumber, {AnsiToWide(raw)}));
         return;
     }
     _Label295->SetCaption(AnsiToWide(CableText(*rawValue)));
@@ -160,7 +162,7 @@ void TFormDiagnostics::_UniSpeedButton4Click(TObject*)
             BoardVoltagesCommand(_EditLowVoltage->GetText(), _EditHighVoltage->GetText()))
         SendText(*command);
     else
-        RefuseEntry(u"A voltage");
+        RefuseEntry(MessageText(MessageEntryVoltage));
 }
 
 void TFormDiagnostics::_UniSpeedButton11Click(TObject*)

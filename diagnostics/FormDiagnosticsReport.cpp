@@ -409,8 +409,7 @@ void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
         return;
     // A report may come from another printer: its addresses and model would
     // take this printer off its network or change what it is.
-    if (!Confirmed(u"Send the settings of this report to the printer? Every writable setting is written, "
-                   u"its IP address, subnet mask, gateway and model among them."))
+    if (!Confirmed(MessageText(MessageAskSendReport)))
         return;
     for (const AnsiString& group : plan.Groups)
         SendText(group);

@@ -1,5 +1,6 @@
 // The diagnostics window's hardware tests, test formats, inputs and the
 // single commands of its Service, Developer and Model pages.
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "label/LabelFormBase.h"
@@ -294,7 +295,7 @@ void TFormDiagnostics::SpeedButtonTestTimeClick(TObject*)
             CommandWithValue(DC::TestTimeWord, LabeledEditTestTime->GetText()))
         SendCommand("", *command);
     else
-        RefuseEntry(u"The test time");
+        RefuseEntry(MessageText(MessageEntryTestTime));
 }
 
 void TFormDiagnostics::SpeedButtonServiceDataClick(TObject*)
@@ -308,7 +309,7 @@ void TFormDiagnostics::SpeedButtonServiceDataClick(TObject*)
 
 void TFormDiagnostics::SpeedButtonServiceResetClick(TObject*)
 {
-    if (Confirmed(u"Set the printer's service counters (prints done and service time) back to 0?"))
+    if (Confirmed(MessageText(MessageAskResetService)))
         SendText(DC::ServiceReset);
 }
 
@@ -320,7 +321,7 @@ void TFormDiagnostics::SpeedButtonInkUsageClick(TObject*)
 
 void TFormDiagnostics::SpeedButtonDefaultPrinterClick(TObject*)
 {
-    if (Confirmed(u"Put every setting of the printer back to its factory default?"))
+    if (Confirmed(MessageText(MessageAskFactoryDefaults)))
         SendText(DC::DefaultPrinter);
 }
 
@@ -341,7 +342,7 @@ void TFormDiagnostics::SpeedButtonResetGeneralErrorClick(TObject*)
 
 void TFormDiagnostics::SpeedButtonClearErrorListClick(TObject*)
 {
-    if (Confirmed(u"Clear the printer's list of errors?"))
+    if (Confirmed(MessageText(MessageAskClearErrors)))
         SendText(DC::ClearErrorList);
 }
 
@@ -360,7 +361,7 @@ void TFormDiagnostics::_SpeedButtonMechDebugClick(TObject*)
     if (std::optional<TDebugLabel> label = DebugLabelCommand(LabeledEditMechanicalString->GetText()))
         SendCommand(label->Escape, label->Keyword);
     else
-        RefuseEntry(u"The print-cycle profile");
+        RefuseEntry(MessageText(MessageEntryPrintCycleProfile));
 }
 
 void TFormDiagnostics::_UniSpeedButton6Click(TObject*)
@@ -385,7 +386,7 @@ void TFormDiagnostics::_ButtonParamsClick(int parameter)
             CommandWithValue(word.c_str(), UniLabeledEdit[parameter - 1]->GetText()))
         SendText(*command);
     else
-        RefuseEntry(u"Test parameter " + AnsiToWide(std::to_string(parameter)));
+        RefuseEntry(MessageText(MessageEntryTestParameter, {parameter}));
 }
 
 void TFormDiagnostics::ToolButtonShellModeClick(TObject*)

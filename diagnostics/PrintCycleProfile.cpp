@@ -1,5 +1,7 @@
 #include "diagnostics/PrintCycleProfile.h"
 
+#include "diagnostics/DiagnosticsTexts.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -138,19 +140,19 @@ TProfileFile ReadProfileFile(const AnsiString& fileName)
     TProfileFile result;
     std::ifstream file(NativePathFromAnsi(fileName), std::ios::binary | std::ios::ate);
     if (!file) {
-        result.Error = u"The profile file \"" + AnsiToWide(fileName) + u"\" cannot be opened.";
+        result.Error = MessageText(MessageProfileNotOpened, {AnsiToWide(fileName)});
         return result;
     }
     const std::streamoff size = file.tellg();
     if (size < 0 || size_t(size) > MaxProfileFileSize) {
-        result.Error = u"\"" + AnsiToWide(fileName) + u"\" is no print-cycle profile: it is larger than " +
-                       AnsiToWide(std::to_string(MaxProfileFileSize / 1024)) + u" KB.";
+        result.Error =
+            MessageText(MessageProfileTooLarge, {AnsiToWide(fileName), int(MaxProfileFileSize / 1024)});
         return result;
     }
     std::string bytes(size_t(size), '\0');
     file.seekg(0);
     if (!file.read(bytes.data(), size)) {
-        result.Error = u"The profile file \"" + AnsiToWide(fileName) + u"\" cannot be read.";
+        result.Error = MessageText(MessageProfileNotRead, {AnsiToWide(fileName)});
         return result;
     }
     result.Text = bytes.substr(0, bytes.find('\0'));

@@ -85,8 +85,8 @@ public:
     virtual ~TLinkMessages() = default;
     // A wide message box with one OK button.
     virtual void ShowMessage(const WideString& /*text*/) {}
-    // A message box with a caption ("Connect Error", "Disconnect Error").
-    virtual void ShowMessageBox(const AnsiString& /*text*/, const AnsiString& /*caption*/) {}
+    // A wide message box with a caption ("Connect Error", "Disconnect Error").
+    virtual void ShowMessageBox(const WideString& /*text*/, const WideString& /*caption*/) {}
     // One line for the network monitor's log memo.
     virtual void AddMonitorLogLine(const WideString& /*line*/) {}
     // Repaints the active label window when a label is open.

@@ -36,3 +36,8 @@ WideString PortOutOfRangeText(const AnsiString& port)
 {
     return MessageText(TextPortOutOfRange, {port});
 }
+
+WideString PrinterNotReachedText(const AnsiString& name, const AnsiString& place, const WideString& reason)
+{
+    return MessageText(TextPrinterNotReached, {name, place, reason});
+}

@@ -8,6 +8,9 @@ constexpr int TextSerialPortAlreadyOpen = 58;
 constexpr int TextPrinterMustBeSelected = 59;
 constexpr int TextPortDoesNotExist = 62;
 constexpr int TextPrinterNotReady = 110;
+constexpr int TextPrinterNotReached = 347;
+constexpr int TextConnectErrorCaption = 348;
+constexpr int TextDisconnectErrorCaption = 349;
 
 WideString LinkMessageText(int index);
 
@@ -23,3 +26,6 @@ WideString PortOutOfRangeText(const AnsiString& port);
 WideString MessageTooLongText(size_t limit);
 // "No permission to open <device> (<port>)..." naming the dialout group.
 WideString SerialPermissionText(const AnsiString& port, const AnsiString& device);
+// "The printer "<name>" at <place> could not be reached: <reason>", where the
+// place is "address:port" or the serial port with its device.
+WideString PrinterNotReachedText(const AnsiString& name, const AnsiString& place, const WideString& reason);

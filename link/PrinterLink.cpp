@@ -59,6 +59,7 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
         return false;
     }
     Messages->Trace(traceText);
+    LastErrorText.clear();
     InExchange = true;
     CancelRequested = 0;
     TcpClient.Cancelled = false;
@@ -150,6 +151,7 @@ void TPrinterLink::CommsError(const WideString& message)
     // A stopped exchange fails for the one who stopped it, who says so.
     if (CancelRequested)
         return;
+    LastErrorText = message;
     if (QuietLink != 1) {
         Messages->ShowMessage(message);
         Messages->RepaintActiveLabel();
@@ -171,14 +173,21 @@ bool TPrinterLink::OpenLink()
         SerialPort = CreateCommPort(port, error);
         if (!SerialPort) {
             if (!SilentProbe()) {
+                const AnsiString device = CommPortDevicePath(port);
+                WideString reason;
                 if (error == ERROR_ACCESS_DENIED)
-                    CommsError(LinkMessageText(TextSerialPortAlreadyOpen));
+                    reason = LinkMessageText(TextSerialPortAlreadyOpen);
                 else if (error == ERROR_FILE_NOT_FOUND)
-                    CommsError(LinkMessageText(TextPortDoesNotExist));
+                    reason = LinkMessageText(TextPortDoesNotExist);
                 else if (error == ERROR_PRIVILEGE_NOT_HELD)
-                    CommsError(SerialPermissionText(port, CommPortDevicePath(port)));
+                    reason = SerialPermissionText(port, device);
                 else
-                    CommsError(UnknownSerialCommsText());
+                    reason = UnknownSerialCommsText();
+                // The monitor's log line names the printer already.
+                if (QuietLink == 1)
+                    CommsError(reason);
+                else
+                    ReportConnectError(port + " (" + device + ")", reason);
             }
             return false;
         }
@@ -246,8 +255,9 @@ bool TPrinterLink::ConnectTcp()
     // socket behind.
     AnsiString address = Controls->NetworkIPAddress();
     int port = StrToInt(Controls->SocketPort());
+    const AnsiString place = address + ":" + Controls->SocketPort();
     if (port < 1 || port > 65535) {
-        ReportConnectError(PortOutOfRangeText(Controls->SocketPort()));
+        ReportConnectError(place, PortOutOfRangeText(Controls->SocketPort()));
         return false;
     }
     TcpClient.ConnectTimeout = NetworkTimeout;
@@ -258,16 +268,27 @@ bool TPrinterLink::ConnectTcp()
         code = TcpClient.Connect(address, uint32_t(port));
     if (code == 0)
         return true;
-    ReportConnectError(AnsiToWide(TcpErrorText(code)));
+    ReportConnectError(place, AnsiToWide(TcpErrorText(code)));
     return false;
 }
 
-void TPrinterLink::ReportConnectError(const WideString& text)
+AnsiString TPrinterLink::PrinterShownName() const
+{
+    // A connection checked before it is stored goes by the name typed for it.
+    if (CheckingShownConnection)
+        return Controls->NewName();
+    return CurrentFavourite;
+}
+
+void TPrinterLink::ReportConnectError(const AnsiString& place, const WideString& reason)
 {
     if (QuietLink == 1)
-        CommsError(MessageText(TextConnectError, {text}));
+        CommsError(MessageText(TextConnectError, {reason}));
     else
-        Messages->ShowMessageBox(WideToAnsi(text), "Connect Error");
+        Messages->ShowMessageBox(PrinterNotReachedText(PrinterShownName(), place, reason),
+                                 LinkMessageText(TextConnectErrorCaption));
+    // Whoever names the printer already (the diagnostics' status line) adds the reason.
+    LastErrorText = reason;
 }
 
 void TPrinterLink::DisconnectTcp()
@@ -278,7 +299,7 @@ void TPrinterLink::DisconnectTcp()
     if (QuietLink == 1)
         CommsError(MessageText(TextDisconnectError, {TcpErrorText(code)}));
     else
-        Messages->ShowMessageBox(TcpErrorText(code), "Disconnect Error");
+        Messages->ShowMessageBox(AnsiToWide(TcpErrorText(code)), LinkMessageText(TextDisconnectErrorCaption));
 }
 
 void TPrinterLink::CloseLink()

@@ -65,6 +65,9 @@ public:
 
     // True while an exchange is under way.
     bool Exchanging() const { return InExchange; }
+    // What the last exchange failed with, as its message said; empty after
+    // one that succeeded or was stopped.
+    const WideString& LastError() const { return LastErrorText; }
     // Ends the exchange under way as soon as it waits: it fails without a
     // message (whoever stops it says why). Nothing happens between exchanges.
     void CancelExchange();
@@ -129,7 +132,10 @@ private:
     bool LogComms() const;
     bool SilentProbe() const { return ReplyTimeout == SilentProbeTimeout; }
     void ReportDropped(int firstTimeout);
-    void ReportConnectError(const WideString& text);
+    // A link that did not open: the box names the printer, where it was
+    // looked for (address:port, or the serial port and its device) and why.
+    void ReportConnectError(const AnsiString& place, const WideString& reason);
+    AnsiString PrinterShownName() const;
     // The displays, told only of a change: each call may repaint at once.
     void ShowProgress(int percent);
     void ShowCountdown(int seconds);
@@ -140,6 +146,7 @@ private:
     AnsiString CheckValueNote;
 
     TPollFunction Poll;
+    WideString LastErrorText;
     bool InExchange = false;
     uint8_t CancelRequested = 0;
     bool WindowsGoOn = false;

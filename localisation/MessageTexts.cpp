@@ -381,6 +381,9 @@ const std::vector<TAddedText> AddedTexts = {
     {344, u"User %0:d: all users must have passwords"},
     {345, u"User %0:d: all passwords must be entered twice"},
     {346, u"User %0:d: user names cannot hold control characters"},
+    {347, u"The printer \"%0:s\" at %1:s could not be reached: %2:s"},
+    {348, u"Connect Error"},
+    {349, u"Disconnect Error"},
 
     // 370 .. 409: the diagnostics window.
     {370, u"The value of \"%0:s\" cannot go to the printer: it holds a line break or another control "
@@ -394,6 +397,30 @@ const std::vector<TAddedText> AddedTexts = {
           u"data folder (%0:s)."},
     {377, u"\"%0:s\" is no scope file of a printer: it is larger than %1:d MB, more than a printer can "
           u"record."},
+    {378, u"Sending %0:s to %1:s ..."},
+    {379, u"Sent %0:s to %1:s. The printer answered: %2:s"},
+    {380, u"Sent %0:s to %1:s. The printer took it."},
+    {381, u"Sending %0:s to %1:s failed: %2:s"},
+    {382, u"Sending %0:s to %1:s did not finish."},
+    {383, u"The printer's reading of the printhead temperature \"%0:s\" is not a number."},
+    {384, u"The printer's reading of the board temperature \"%0:s\" is not a number."},
+    {385, u"The printer's reading of the air pressure \"%0:s\" is not a number."},
+    {386, u"The printer's reading of the head voltage \"%0:s\" is not a number."},
+    {387, u"The printer's raw printhead value is not a whole number: \"%0:s\"."},
+    {388, u"Send the settings of this report to the printer? Every writable setting is written, its IP "
+          u"address, subnet mask, gateway and model among them."},
+    {389, u"Set the printer's service counters (prints done and service time) back to 0?"},
+    {390, u"Put every setting of the printer back to its factory default?"},
+    {391, u"Clear the printer's list of errors?"},
+    {392, u"The profile"},
+    {393, u"The test time"},
+    {394, u"The print-cycle profile"},
+    {395, u"Test parameter %0:d"},
+    {396, u"A voltage"},
+    {397, u"The profile file \"%0:s\" cannot be opened."},
+    {398, u"\"%0:s\" is no print-cycle profile: it is larger than %1:d KB."},
+    {399, u"The profile file \"%0:s\" cannot be read."},
+    {400, u"%0:d bytes"},
 
     // 410 .. 449: the label editor, the main window and its dialogs.
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},

@@ -160,7 +160,68 @@ std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, d
     return heights;
 }
 
+// Module widths at which the edge rules other than Nearest apply: below,
+// a symbol is not meant to be read; from three pixels on, readers take
+// elements that differ by a pixel.
+constexpr double LeastEvenModule = 2.0, MostEvenModule = 3.0;
+// How far from a whole number of pixels a module may be for its narrow
+// elements to be drawn alike: a module further off gives narrow elements of
+// both widths often enough for readers to take them as one.
+constexpr double EvenNarrowReach = 0.2;
+
+// The pixel width of every one-module element under the rule at module mw;
+// 0 for every edge on its nearest pixel.
+int NarrowPixels(double mw, TEdgeRule rule)
+{
+    if (rule == TEdgeRule::Nearest || mw < LeastEvenModule || mw >= MostEvenModule || mw == std::floor(mw))
+        return 0;
+    if (rule == TEdgeRule::TwoWidths)
+        return int(std::floor(mw));
+    return mw - std::floor(mw) < EvenNarrowReach ? int(std::floor(mw)) : 0;
+}
+
 } // namespace
+
+std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeRule rule)
+{
+    // The elements' first modules, and the row's end.
+    std::vector<size_t> starts;
+    for (size_t c = 0; c < row.size(); ++c)
+        if (c == 0 || (row[c] != 0) != (row[c - 1] != 0))
+            starts.push_back(c);
+    starts.push_back(row.size());
+    std::vector<int> edges(starts.size());
+    const int narrow = NarrowPixels(mw, rule);
+    if (narrow == 0) {
+        for (size_t i = 0; i < starts.size(); ++i)
+            edges[i] = Round(double(starts[i]) * mw);
+        return edges;
+    }
+    const auto modules = [&](size_t i) { return starts[i + 1] - starts[i]; };
+    // The narrow elements after the last wide one: that one ends where they
+    // leave the row's end on its nearest pixel.
+    size_t lastWide = starts.size();
+    int trailing = 0;
+    for (size_t i = starts.size() - 1; i-- > 0;) {
+        if (modules(i) > 1) {
+            lastWide = i;
+            break;
+        }
+        trailing += narrow;
+    }
+    edges[0] = Round(double(starts[0]) * mw);
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        int end;
+        if (modules(i) == 1)
+            end = edges[i] + narrow;
+        else if (i == lastWide)
+            end = Round(double(row.size()) * mw) - trailing;
+        else
+            end = Round(double(starts[i + 1]) * mw);
+        edges[i + 1] = std::max(end, edges[i] + 1);
+    }
+    return edges;
+}
 
 int SquareModuleRows(const TBarcodeSymbol& symbol)
 {
@@ -296,15 +357,10 @@ void PaintBarcode(TCanvas* canvas, const TBarcodeLayout& layout, const TBarcodeS
         for (size_t r = 0; r < symbol.Rows.size() && r + 1 < layout.RowEdges.size(); ++r) {
             const std::vector<uint8_t>& row = symbol.Rows[r];
             const int top = layout.RowEdges[r], bottom = layout.RowEdges[r + 1];
-            for (size_t c = 0; c < row.size();) {
-                if (!row[c]) {
-                    ++c;
-                    continue;
-                }
-                const size_t start = c;
-                while (c < row.size() && row[c])
-                    ++c;
-                int left = x(double(start)), right = x(double(c));
+            const std::vector<int> edges = ElementEdges(row, mw, symbol.Edges);
+            // The elements alternate, from a bar or a space as the row begins.
+            for (size_t i = row.empty() || row[0] ? 0 : 1; i + 1 < edges.size(); i += 2) {
+                int left = layout.Left + edges[i], right = layout.Left + edges[i + 1];
                 // A bar narrower than half a pixel still shows: one pixel, inside the symbol.
                 if (right <= left) {
                     if (left < symbolRight)

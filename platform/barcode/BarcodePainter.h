@@ -61,6 +61,13 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
 // symbols, whose bars share the height they are given.
 int SquareModuleRows(const TBarcodeSymbol& symbol);
 
+// Where the elements of one row of modules begin, in pixels from the
+// symbol's left edge, for a module of mw pixels: the first element (a bar or
+// a space) begins at the row's first module, each next where the previous
+// one ends, and a last entry where the row ends. Two modules of one colour
+// side by side are one element.
+std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeRule rule);
+
 // Draws a laid out symbol in black; the canvas's pen, brush and font are
 // left as they were.
 void PaintBarcode(TCanvas* canvas, const TBarcodeLayout& layout, const TBarcodeSymbol& symbol,

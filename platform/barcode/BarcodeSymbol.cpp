@@ -71,6 +71,26 @@ BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& i
     return BARCODE_OK;
 }
 
+// Where the screen's readers need more than each edge on its nearest pixel
+// to read a symbology from two to three pixels a module.
+TEdgeRule EdgeRuleOf(int code)
+{
+    switch (code) {
+    case btCodabar:
+        return TEdgeRule::TwoWidths;
+    case btCode93:
+    case btCode93Ascii:
+    case btUPCE:
+    case btUPCEAddOn2:
+    case btUPCEAddOn5:
+    case btRSSExpanded:
+    case btRSSExpandedStacked:
+        return TEdgeRule::EvenNarrow;
+    default:
+        return TEdgeRule::Nearest;
+    }
+}
+
 } // namespace
 
 BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString& input, int segmentsPerRow,
@@ -129,6 +149,7 @@ BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString
     }
     if (type.Symbology == BARCODE_MAXICODE)
         ReadMaxiCodeGeometry(z.get(), symbol);
+    symbol.Edges = EdgeRuleOf(type.Code);
     if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
         symbol.Text = reinterpret_cast<const char*>(z->text);
     return BARCODE_OK;

@@ -9,6 +9,23 @@
 #include <cstdint>
 #include <vector>
 
+// How the edges of a symbol's bars land on pixels when a module is two to
+// three pixels, not a whole number of them (a label on the screen at most
+// zooms): a pixel is then a large share of a module, and some readers take
+// elements that should be alike but differ by one as different.
+enum class TEdgeRule {
+    // Every edge on the pixel nearest its true place.
+    Nearest,
+    // Where a module is a little over a whole number of pixels, elements of
+    // one module all alike, the module rounded down; the wider elements end
+    // on the pixel nearest their true place and so take up what the narrow
+    // ones lack. Otherwise as Nearest.
+    EvenNarrow,
+    // A code of narrow and wide elements: every narrow element the module
+    // rounded down, the wide ones ending on their nearest pixel.
+    TwoWidths,
+};
+
 struct TBarcodeSymbol {
     // Width in modules.
     int Columns = 0;
@@ -37,6 +54,8 @@ struct TBarcodeSymbol {
     std::vector<TRing> Rings;
     // MaxiCode's fixed height in modules.
     float HexHeight = 0;
+
+    TEdgeRule Edges = TEdgeRule::Nearest;
 
     // The human-readable line in UTF-8 (check digits included); empty for
     // types that have none.

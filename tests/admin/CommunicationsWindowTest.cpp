@@ -191,6 +191,7 @@ TEST_F(CommunicationsWindow, CheckAskesTheNetworkPrinter)
     Communications->RadioGroupNetworkTimeout->SetItemIndex(0);
     Communications->ButtonGetVersionClick(Communications);
     EXPECT_TRUE(BoxSaid("Printer did not respond")) << (Boxes.empty() ? "" : Boxes.front());
+    EXPECT_EQ(SignOfBox("Printer did not respond"), UINT(MB_ICONERROR)) << "the failure shows no error sign";
     EXPECT_FALSE(BoxSaid("Printer responded"));
 }
 
@@ -223,6 +224,7 @@ TEST_F(CommunicationsWindow, AutoDetectWithoutAPrinterSaysSo)
     Communications->RadioGroupSerialTimeout->SetItemIndex(0);
     Communications->ButtonAutoDetectSerialClick(Communications);
     EXPECT_EQ(Boxes, std::vector<std::string>{"Printer did not respond"});
+    EXPECT_EQ(SignOfBox("Printer did not respond"), UINT(MB_ICONERROR)) << "the failure shows no error sign";
     EXPECT_EQ(PrinterLink.SerialTimeout, 5000);
     // Once the probe is over, a printer must be chosen again.
     WhenShown(Favourites, [this] { Favourites->Close(); });

@@ -9,6 +9,7 @@
 #include "admin/TrueTypeName.h"
 #include "label/Preferences.h"
 #include "link/KeywordCrc.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/os/Folders.h"
@@ -518,3 +519,51 @@ TEST_F(FontManagementWindow, SlotBoxesTakeTheNamesThePrinterGives)
 }
 
 } // namespace
+
+// The column headings speak every language and each word of them fits its
+// column; the two check boxes and the font folder stand one under the other,
+// whatever the longer texts beside them push aside.
+TEST_F(FontManagementWindow, HeadingsFitAndTheSearchChoicesStandAlignedInEveryLanguage)
+{
+    InEveryLanguage<TFormFontManagement>("fonts", [](TFormFontManagement* w, const AnsiString& language) {
+        const struct {
+            const char* Name;
+            const char16_t* English;
+        } headings[] = {{"LabelHeadPrinterFont", u"Font in printer"},
+                        {"LabelHeadPrinterSize", u"Size"},
+                        {"LabelHeadLoad", u"Load"},
+                        {"LabelHeadFontName", u"Font name to send"},
+                        {"LabelHeadFontFile", u"Font file"},
+                        {"LabelHeadFileSize", u"File size (bytes)"},
+                        {"LabelFontFlash", u"Font Flash"},
+                        {"LabelFontUsed", u"Font space used"}};
+        for (const auto& [name, english] : headings) {
+            auto* heading = qobject_cast<TUniLabel*>(w->FindComponent(name));
+            ASSERT_NE(heading, nullptr) << name;
+            const WideString text = heading->GetCaption();
+            EXPECT_EQ(text == english, language == "ENGLISH") << language << " " << name;
+            // A heading that wraps does so at its blanks, so each word must fit.
+            size_t start = 0;
+            while (start <= text.size()) {
+                const size_t blank =
+                    heading->GetWordWrap() ? std::min(text.find(u' ', start), text.size()) : text.size();
+                const WideString word = text.substr(start, blank - start);
+                EXPECT_LE(CanvasTextWidth(heading->GetFont(), word), heading->GetWidth())
+                    << language << " " << name << ": " << WideToAnsi(word);
+                start = blank + 1;
+            }
+        }
+        EXPECT_EQ(w->_ButtonPick[7]->GetHint() == u"Choose a TrueType font file", language == "ENGLISH")
+            << language;
+        // Under the column of the names to send, where nothing pushes them aside.
+        const int left = LeftInWindow(w->CheckBoxSearchForFont, w);
+        EXPECT_EQ(left, qobject_cast<TControl*>(w->FindComponent("LabelHeadFontName"))->GetLeft())
+            << language;
+        EXPECT_EQ(LeftInWindow(w->CheckBoxDetectFontName, w), left) << language;
+        EXPECT_EQ(LeftInWindow(w->LabeledEditUserFontDirectory, w), left) << language;
+        for (TUniCheckBox* box : {w->CheckBoxSearchForFont, w->CheckBoxDetectFontName}) {
+            EXPECT_LE(CaptionWidthNeeded(box), box->GetWidth()) << language << " " << box->GetName();
+            EXPECT_LE(LeftInWindow(box, w) + box->GetWidth(), w->GetClientWidth()) << language;
+        }
+    });
+}

@@ -12,10 +12,15 @@
 #include "admin/NetworkMonitor.h"
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeLevelBar.h"
+#include "localisation/MessageTexts.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/comctrls/ListView.h"
+#include "platform/gui/dialogs/CommonDialog.h"
+#include "platform/gui/dialogs/FileWindow.h"
+#include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/graphics/Picture.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/windows/Messages.h"
 #include "platform/gui/windows/WindowObject.h"
@@ -32,7 +37,9 @@
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
+#include "widgets/dialogs/UniOpenDialog.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QPixmap>
 
@@ -1101,3 +1108,50 @@ TEST_F(NetworkMonitorWindow, TheLedButtonChoosesThePrinterAndTheButtonsWaitWhile
 }
 
 } // namespace
+
+TEST_F(NetworkMonitorWindow, TheBackgroundIsABitmapAJpegOrAPngPicture)
+{
+    // The dialog offers PNG too, and shows each pattern once (the window
+    // matches them whatever the letter case of a name).
+    const auto rows = TOpenDialog::SplitFilter(Monitor->_OpenPictureDialog1->GetFilter());
+    std::vector<std::pair<QString, QString>> types;
+    for (const auto& [description, mask] : rows)
+        types.emplace_back(QString::fromStdU16String(description), QString::fromStdU16String(mask));
+    EXPECT_EQ(QtNameFilters(types).value(0).toStdString(), "Pictures (*.bmp *.jpg *.jpeg *.png)");
+
+    // A PNG picture, whatever the case of its extension, becomes the background.
+    QImage hall(120, 70, QImage::Format_RGB32);
+    hall.fill(QColor(20, 140, 60));
+    const fs::path png = Home->Root / "HALL.PNG";
+    ASSERT_TRUE(hall.save(QString::fromStdString(png.string()), "PNG"));
+    std::vector<std::string> chosen{png.string()};
+    SetCommonDialogAnswerer([&chosen](TCommonDialog* dialog) {
+        auto* open = dynamic_cast<TOpenDialog*>(dialog);
+        if (!open || chosen.empty())
+            return false;
+        open->UserChose({chosen.front()}, 1);
+        chosen.erase(chosen.begin());
+        return true;
+    });
+    Monitor->ToolButtonNewBackgroundImageClick(Monitor);
+    TGraphic* shown = Monitor->_ImageNetworkBackground->GetPicture()->GetGraphic();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetWidth(), 120);
+    EXPECT_EQ(shown->GetHeight(), 70);
+    EXPECT_EQ(shown->ToQImage().pixelColor(60, 35), QColor(20, 140, 60));
+    EXPECT_EQ(Monitor->BackgroundImagePath, png.string());
+    Shoot("network_background_png.png");
+
+    // A file named .png that holds no picture is logged and changes nothing.
+    const fs::path broken = Home->Root / "broken.png";
+    std::ofstream(broken, std::ios::binary) << "not a picture";
+    chosen = {broken.string()};
+    Monitor->ToolButtonNewBackgroundImageClick(Monitor);
+    EXPECT_EQ(Monitor->BackgroundImagePath, png.string());
+    EXPECT_EQ(Monitor->_ImageNetworkBackground->GetPicture()->GetGraphic()->GetWidth(), 120);
+    EXPECT_NE(Log().find(WideToAnsi(
+                  MessageText(TextPictureNotShown, {broken.string(), MessageText(TextHoldsNoPicture)}))),
+              std::string::npos)
+        << Log();
+    SetCommonDialogAnswerer({});
+}

@@ -11,14 +11,23 @@
 #include "admin/FormSendFiles.h"
 #include "admin/FormUser.h"
 #include "admin/PrinterTools.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageReader.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "tests/support/PrinterSim.h"
+
+#include <QPixmap>
+#include <QWidget>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +42,34 @@ inline std::string FileBytes(const std::filesystem::path& path)
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Each of the sixteen languages in turn: a fresh window of the class, read
+// in that language (the shipped language files) and shown, is handed to
+// `check` with the language's key, and its picture is kept in the tests'
+// output folder as "<picture>-<language>.png".
+template <class TWindow>
+void InEveryLanguage(const char* picture, const std::function<void(TWindow*, const AnsiString&)>& check)
+{
+    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+        CurrentLanguage = entry.Key;
+        auto window = std::make_unique<TWindow>(nullptr);
+        ReadLanguageFile(window.get(), nullptr, 0);
+        window->Show();
+        check(window.get(), entry.Key);
+        const QPixmap shot = WidgetOf(window->Handle())->grab();
+        EXPECT_TRUE(shot.save(QString::fromStdString(
+            (testsupport::TestOutput() / (std::string(picture) + "-" + entry.Key + ".png")).string())));
+        window->Close();
+    }
+    CurrentLanguage = "ENGLISH";
+}
+
+// The left edge of a windowed control in its window's client area.
+inline int LeftInWindow(TWinControl* control, TWinControl* window)
+{
+    return WidgetOf(control->Handle())->mapToGlobal(QPoint(0, 0)).x() -
+           ClientWidgetOf(window->Handle())->mapToGlobal(QPoint(0, 0)).x();
 }
 
 class PrinterToolsTest : public PrinterWindowsTest {

@@ -110,6 +110,7 @@ protected:
         Home = std::make_unique<testsupport::TempHome>();
         SetMessageBoxAnswerer([this](const TMessageBoxRequest& request) {
             Boxes.push_back(WideToAnsi(request.Text));
+            Signs.emplace_back(Boxes.back(), request.Flags & MB_ICONMASK);
             return IDOK;
         });
         FavouriteList.Items.clear();
@@ -164,6 +165,14 @@ protected:
                                   n == port ? ptyPath
                                             : Home->Root.string() + "/no-port-" + std::to_string(n));
     }
+    // The sign of the last box that said `part`; 0 for no sign (or no such box).
+    UINT SignOfBox(const std::string& part) const
+    {
+        for (auto box = Signs.rbegin(); box != Signs.rend(); ++box)
+            if (box->first.find(part) != std::string::npos)
+                return box->second;
+        return 0;
+    }
     bool BoxSaid(const std::string& part) const
     {
         for (const std::string& box : Boxes)
@@ -178,6 +187,8 @@ protected:
     TFormSecurity* Security = nullptr;
     TRecordingHost Host;
     std::vector<std::string> Boxes;
+    // Every box of the test with its sign (MB_ICONERROR...), kept when Boxes is cleared.
+    std::vector<std::pair<std::string, UINT>> Signs;
 
 private:
     TCommunicationsControls* SavedControls = nullptr;

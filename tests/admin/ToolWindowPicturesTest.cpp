@@ -5,10 +5,13 @@
 #include "admin/FrameUser.h"
 #include "label/Preferences.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -29,6 +32,40 @@ void Shoot(TForm* form, const char* name, const std::function<void()>& act = {})
     EXPECT_FALSE(picture.isNull()) << name;
     EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string()))) << name;
     form->Hide();
+}
+
+// Each tool window has a Close button in its own button row, and Escape
+// closes it too, wherever the focus is in it.
+TEST_F(ToolWindowPictures, TheCloseButtonAndEscapeCloseEachToolWindow)
+{
+    const struct {
+        TForm* Window;
+        std::function<void()> Close;
+    } windows[] = {{FormPostview, [] { FormPostview->ToolButtonClose->Click(); }},
+                   {FormMultiLabel, [] { FormMultiLabel->ToolButtonClose->Click(); }},
+                   {FormUser, [] { FormUser->ToolButtonClose->Click(); }},
+                   {FormSendFiles, [] { FormSendFiles->ButtonClose->Click(); }}};
+    for (const auto& w : windows) {
+        const AnsiString name = w.Window->GetName();
+        w.Window->Show();
+        ASSERT_TRUE(w.Window->GetVisible()) << name;
+        w.Close();
+        EXPECT_FALSE(w.Window->GetVisible()) << name << ": Close left it open";
+
+        w.Window->Show();
+        // In the user manager the focus is in a row's name box.
+        QWidget* target = WidgetOf(w.Window->Handle());
+        if (w.Window == FormUser) {
+            ASSERT_GE(FormUser->AddUserRow(), 0);
+            target = WidgetOf(FormUser->UserRows[0]->EditName->Handle());
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        EXPECT_FALSE(w.Window->GetVisible()) << name << ": Escape left it open";
+        w.Window->Hide();
+    }
 }
 
 TEST_F(ToolWindowPictures, EachWindowWithContent)

@@ -9,6 +9,7 @@
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
@@ -22,6 +23,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
+#include <cstdlib>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -572,6 +576,47 @@ TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
     w->ClearUserRows();
     w->AddUserRow();
     EXPECT_EQ(w->UserRows[0]->SpeedButtonDelete->GetCaption(), u"Supprimer");
+}
+
+} // namespace
+
+namespace {
+
+using UserManagerLanguages = PrinterToolsTest;
+
+// Each heading stands over its column and fits it, and a row's button and
+// tips speak the language, in every language.
+TEST_F(UserManagerLanguages, HeadingsFitTheirColumnsAndRowsSpeakEveryLanguage)
+{
+    InEveryLanguage<TFormUser>("users", [](TFormUser* w, const AnsiString& language) {
+        ASSERT_GE(w->AddUserRow(), 0);
+        TFrameUser* row = w->UserRows[0];
+        const struct {
+            TUniLabel* Heading;
+            TControl* Column;
+        } columns[] = {{w->LabelUsername, row->EditName},
+                       {w->LabelPassword, row->EditPassword},
+                       {w->LabelConfirmPassword, row->EditPasswordNext},
+                       {w->LabelAccess, row->ComboBoxUserType},
+                       {w->LabelDelete, row->SpeedButtonDelete}};
+        for (size_t i = 0; i < std::size(columns); ++i) {
+            const int left = columns[i].Heading->GetLeft();
+            const int end = i + 1 < std::size(columns) ? columns[i + 1].Column->GetLeft() : row->GetWidth();
+            EXPECT_LE(std::abs(left - columns[i].Column->GetLeft()), 4)
+                << language << " " << columns[i].Heading->GetName() << " is not over its column";
+            EXPECT_LE(left + CaptionWidthNeeded(columns[i].Heading), end)
+                << language << " " << columns[i].Heading->GetName() << " runs out of its column";
+        }
+        EXPECT_LE(CaptionWidthNeeded(row->SpeedButtonDelete), row->SpeedButtonDelete->GetWidth()) << language;
+        EXPECT_EQ(row->SpeedButtonDelete->GetCaption(), w->LabelDelete->GetCaption()) << language;
+        EXPECT_EQ(row->SpeedButtonDelete->GetHint(), w->LabelDelete->GetHint()) << language;
+        EXPECT_EQ(row->SpeedButtonUser->GetHint(), w->LabelAccess->GetHint()) << language;
+        if (language != "ENGLISH") {
+            EXPECT_NE(row->SpeedButtonDelete->GetHint(), u"Delete this user") << language;
+            EXPECT_NE(row->SpeedButtonUser->GetHint(), u"Operator or manager: click the picture to change")
+                << language;
+        }
+    });
 }
 
 } // namespace

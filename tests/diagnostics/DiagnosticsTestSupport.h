@@ -7,8 +7,11 @@
 
 #include "diagnostics/FormDiagnostics.h"
 #include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/support/PrinterSim.h"
+
+#include <QImage>
 
 #include <chrono>
 #include <deque>
@@ -90,6 +93,16 @@ protected:
         FormDiagnostics = nullptr;
         Sim.reset();
         PrinterWindowsTest::TearDown();
+    }
+
+    // The window as the user sees it now, into the test output folder.
+    void Photograph(const std::string& file) const
+    {
+        guitest::Settle();
+        WidgetOf(Window->Handle())
+            ->grab()
+            .toImage()
+            .save(QString::fromStdString((testsupport::TestOutput() / file).string()));
     }
 
     static const char* PrinterTypeOf(int modelClass)

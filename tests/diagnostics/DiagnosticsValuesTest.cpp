@@ -161,6 +161,21 @@ TEST(DiagnosticsValuesTest, DistancesNumbersAndGauges)
     EXPECT_EQ(TemperatureColours(60).After, clMaroon);
     EXPECT_EQ(TemperatureColours(60).Before, clRed);
     EXPECT_EQ(TemperatureColours(-20).After, clGreen);
+    // No reading, or one at or below the scale, shows no column: the tube
+    // above the value is empty, not green.
+    const struct {
+        std::optional<double> Celsius;
+        TColor After, Before;
+    } thermometers[] = {
+        {std::nullopt, clWhite, clGray}, {-20, clWhite, clLime},  {-10, clWhite, clLime},
+        {-9.9, clGreen, clLime},         {59.9, clGreen, clLime}, {60, clMaroon, clRed},
+        {500, clMaroon, clRed},
+    };
+    for (const auto& t : thermometers) {
+        const TThermometerColours colours = ThermometerColours(t.Celsius, -10);
+        EXPECT_EQ(colours.After, t.After) << t.Celsius.value_or(-999);
+        EXPECT_EQ(colours.Before, t.Before) << t.Celsius.value_or(-999);
+    }
 
     for (auto [volts, needle] :
          {std::pair{24.96, 24}, {29.999, 29}, {-0.5, 0}, {-3.7, -3}, {45.0, 45}, {1e30, 1000000}})
@@ -206,6 +221,48 @@ TEST(DiagnosticsValuesTest, SerialCountsAndCharacterCodes)
         EXPECT_EQ(CharacterCode(typed).value_or(999), code) << WideToAnsi(typed);
     for (const char16_t* bad : {u"256", u"300", u"-1", u"", u"A", u"0x1B"})
         EXPECT_FALSE(CharacterCode(bad)) << WideToAnsi(bad);
+}
+
+TEST(DiagnosticsStatusTest, TheStatusLineNamesTheCommandThePrinterAndTheOutcome)
+{
+    const struct {
+        const char* Command;
+        const char* Shown;
+    } commands[] = {
+        {"TEST_LEDS", "TEST_LEDS"},
+        {"READ_INK_LOW\r\nREAD_INPUT_LEVELS", "READ_INK_LOW, READ_INPUT_LEVELS"},
+        // A block's indented values are not commands; an escape form shows its ESC.
+        {"SET_BOARD_VOLTAGES\r\n  LOW_VOLTAGE=104\r\n  HIGH_VOLTAGE=118\r\n", "SET_BOARD_VOLTAGES"},
+        {"\x1bR4199", "ESC R4199"},
+        {"LABEL_TITLE label\r\nSET_FAX_MODE 1\r\nLABEL_FILENAME label.vnl\r\nLABEL_AUTHOR\r\n  X=2",
+         "LABEL_TITLE label, SET_FAX_MODE 1, LABEL_FILENAME label.vnl, ..."},
+        {"PRINT_CYCLE B[C,O]A[F,C,100,10,200]W[50]P[]B[C,O]A[F,C,100,10,200]W[50]P[]",
+         "PRINT_CYCLE B[C,O]A[F,C,100,10,200]W[50]P[]B[C,O..."},
+        // Secrets never reach the screen.
+        {"SET_PASSWORD zelt", "SET_PASSWORD ****"},
+        {"", ""},
+    };
+    for (const auto& c : commands)
+        EXPECT_EQ(CommandSummary(c.Command), c.Shown) << c.Command;
+
+    EXPECT_EQ(ReplySummary("READ_INK_LOW\r\nREAD_INPUT_LEVELS", "READ_INK_LOW=0\r\nREAD_INPUT_LEVELS=24\r\n"),
+              u"READ_INK_LOW=0; READ_INPUT_LEVELS=24");
+    EXPECT_EQ(ReplySummary("READ_PASSWORD", "zelt\r\n"), u"****");
+    EXPECT_EQ(ReplySummary("READ_PRINTER_VERSION", std::string(300, 'x')),
+              AnsiToWide(std::string(120, 'x') + "..."));
+    // A scope trace is binary data: the line gives its size.
+    EXPECT_EQ(ReplySummary("READ_SCOPE_DATA", std::string("\0\x12\x34\x01\xFF\x10", 6) + "END\r\n"),
+              u"11 bytes");
+
+    EXPECT_EQ(SendingStatusText("TEST_LEDS", "Bench"), u"Sending TEST_LEDS to Bench ...");
+    EXPECT_EQ(ExchangeStatusText(true, "TEST_LEDS", "Bench", "TEST_LEDS", u""),
+              u"Sent TEST_LEDS to Bench. The printer answered: TEST_LEDS");
+    EXPECT_EQ(ExchangeStatusText(true, "SET_RUNNING 1", "Bench", "\r\n", u""),
+              u"Sent SET_RUNNING 1 to Bench. The printer took it.");
+    EXPECT_EQ(ExchangeStatusText(false, "TEST_LEDS", "Bench", "", u"Printer did not respond"),
+              u"Sending TEST_LEDS to Bench failed: Printer did not respond");
+    EXPECT_EQ(ExchangeStatusText(false, "TEST_LEDS", "Bench", "", u""),
+              u"Sending TEST_LEDS to Bench did not finish.");
 }
 
 } // namespace

@@ -48,11 +48,7 @@ TEST_F(DiagnosticsWindow, EveryPageFitsItsControlsAndIsPictured)
         w->PageControlService->SetActivePage(sheet);
         guitest::Settle();
         guitest::ExpectControlsInsideParents(w, caption);
-        std::string file = std::string("diagnostics-page-") + std::to_string(i + 1) + ".png";
-        WidgetOf(w->Handle())
-            ->grab()
-            .toImage()
-            .save(QString::fromStdString((testsupport::TestOutput() / file).string()));
+        Photograph("diagnostics-page-" + std::to_string(i + 1) + ".png");
     }
 }
 

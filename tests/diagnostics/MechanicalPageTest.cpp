@@ -8,7 +8,6 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "platform/gui/forms/Timer.h"
-#include "platform/gui/windows/WindowObject.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -95,12 +94,7 @@ TEST_F(MechanicalPage, ThePictureBarShowsEachBlockOfTheProfile)
     EXPECT_EQ(w->_ToolBar3->Buttons(1)->GetImageIndex(), 0);
     EXPECT_TRUE(w->_ToolBar3->GetShowCaptions());
     w->PageControlService->SetActivePage(w->_TabSheet4);
-    guitest::Settle();
-    WidgetOf(w->Handle())
-        ->grab()
-        .toImage()
-        .save(QString::fromStdString(
-            (testsupport::TestOutput() / "diagnostics-mechanical-pictures.png").string()));
+    Photograph("diagnostics-mechanical-pictures.png");
     w->CheckBoxWithBlockText->SetCheckedState(false);
     w->LabeledEditMechanicalString->SetText(u"A[F,C,1");
     w->_Timer1Timer(w->_Timer1);
@@ -194,11 +188,7 @@ TEST_F(MechanicalPageOtherPrinter, ShowsTheTimingsAndReadsThem)
     w->PageControlService->SetActivePage(w->_TabSheet4);
     guitest::Settle();
     guitest::ExpectControlsInsideParents(w, "Mechanical");
-    WidgetOf(w->Handle())
-        ->grab()
-        .toImage()
-        .save(QString::fromStdString(
-            (testsupport::TestOutput() / "diagnostics-mechanical-timings.png").string()));
+    Photograph("diagnostics-mechanical-timings.png");
 }
 
 TEST_F(MechanicalPageOtherPrinter, KeepsTheTimingsAfterAZeltPrinterWasShown)

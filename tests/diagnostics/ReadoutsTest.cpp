@@ -15,6 +15,8 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
+#include <QImage>
+
 using namespace diagtest;
 
 namespace {
@@ -109,10 +111,64 @@ TEST_F(Readouts, AToDValuesOnTheGauges)
         EXPECT_DOUBLE_EQ(thermometer->GetPeakMax()->GetValue(), -20);
         EXPECT_DOUBLE_EQ(thermometer->GetScale()->GetMin(), -10);
         EXPECT_DOUBLE_EQ(thermometer->GetScale()->GetMax(), 70);
+        EXPECT_EQ(thermometer->GetColorAfter(), clWhite) << "no column before the next reading";
     }
     EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetScale()->GetMax(), 8);
     EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetRegion2()->GetFromValue(), 4);
     EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetRegion2()->GetToValue(), 6);
+}
+
+// How many pixels of the thermometer's tube, from its Max end down to its
+// Min end, show the colour.
+int TubePixels(TGaugeThermoMeter* thermometer, TColor colour)
+{
+    thermometer->Repaint();
+    const QImage face = thermometer->GetBitmapImage()->ToImage();
+    const QRgb wanted = ToQColor(TColor(ColorToRGB(colour))).rgb() | 0xFF000000u;
+    const int x = thermometer->TubeCentre(), offset = thermometer->GetScale()->GetOffset();
+    int n = 0;
+    for (int y = offset; y < thermometer->GetHeight() - offset; ++y)
+        n += (face.pixel(x, y) | 0xFF000000u) == wanted;
+    return n;
+}
+
+int TubeLength(TGaugeThermoMeter* thermometer)
+{
+    return thermometer->GetHeight() - 2 * thermometer->GetScale()->GetOffset();
+}
+
+TEST_F(Readouts, BeforeAReadingAndBelowTheScaleTheThermometersShowNoColumn)
+{
+    TFormDiagnostics* w = Window;
+    Photograph("diagnostics-thermometers-unread.png");
+    for (TGaugeThermoMeter* thermometer : {w->_gaugeThermoMeter1, w->_gaugeThermoMeter2}) {
+        EXPECT_EQ(TubePixels(thermometer, clGreen), 0) << thermometer->GetName();
+        EXPECT_EQ(TubePixels(thermometer, clLime), 0) << thermometer->GetName();
+        EXPECT_GE(TubePixels(thermometer, clWhite), TubeLength(thermometer) - 2) << thermometer->GetName();
+    }
+    EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"---");
+    EXPECT_EQ(w->_LabelBoardTemp->GetCaption(), u"---");
+
+    // A reading below the scale shows its value but no column; one above it
+    // a full column.
+    Sim->Set("PRINTHEAD_TEMPERATURE", "-15");
+    Sim->Set("BOARD_TEMPERATURE", "85");
+    w->SpeedButtonAToD->Click();
+    EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"-15 C");
+    EXPECT_EQ(TubePixels(w->_gaugeThermoMeter1, clLime), 0);
+    EXPECT_EQ(TubePixels(w->_gaugeThermoMeter1, clGreen), 0);
+    EXPECT_GE(TubePixels(w->_gaugeThermoMeter1, clWhite), TubeLength(w->_gaugeThermoMeter1) - 2);
+    EXPECT_EQ(w->_LabelBoardTemp->GetCaption(), u"85 C");
+    EXPECT_GE(TubePixels(w->_gaugeThermoMeter2, clRed), TubeLength(w->_gaugeThermoMeter2) - 2);
+    EXPECT_EQ(TubePixels(w->_gaugeThermoMeter2, clMaroon), 0);
+
+    // Inside the scale the column rises to the value, the tube above it dark.
+    Sim->Set("PRINTHEAD_TEMPERATURE", "30");
+    w->SpeedButtonAToD->Click();
+    const int lime = TubePixels(w->_gaugeThermoMeter1, clLime),
+              green = TubePixels(w->_gaugeThermoMeter1, clGreen);
+    EXPECT_NEAR(double(lime) / (lime + green), 0.5, 0.05);
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(Readouts, ContinuousReadingsStopWithOneMessageWhenThePrinterStopsAnswering)

@@ -12,6 +12,7 @@
 #include "platform/chart/ChartSeries.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Clipboard.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -79,6 +80,10 @@ TEST_F(ScopePage, ThePrintersTraceDrawsEveryTraceAndItsTimings)
     Capture();
     const std::vector<std::string_view> lines = ScopeLines(Window->ScopeText);
     ASSERT_GT(lines.size(), 800u);
+    // The status line gives the trace's size, not its bytes.
+    EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(),
+              u"Sent READ_SCOPE_DATA to Bench. The printer answered: " +
+                  AnsiToWide(std::to_string(DiagnosticsReply.size())) + u" bytes");
     EXPECT_EQ(lines[5], "0,11,0");
     for (int trace = 0; trace < TraceCount; ++trace)
         EXPECT_GT(Speed(TScopeTrace(trace))->Count(), 0) << trace;

@@ -8,6 +8,7 @@
 #include "link/PrinterLink.h"
 #include "localisation/MessageTexts.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -318,6 +319,81 @@ TEST_F(ServicePage, DestructiveCommandsWaitForYes)
     EXPECT_EQ(Boxes.size(), 3u);
     EXPECT_EQ(RequestCount(), before);
     EXPECT_EQ(Sim->StateValue("value.PRINTS_DONE"), "12480");
+}
+
+// The window's status line while an exchange waits and after it, as the
+// user sees it (photographed into the test output).
+TEST_F(ServicePage, TheStatusLineSaysWhatWentToThePrinterAndHowItEnded)
+{
+    TFormDiagnostics* w = Window;
+    auto status = [w] { return WideToAnsi(w->_StatusBarDiagnostics->GetSimpleText()); };
+    EXPECT_EQ(status(), "");
+
+    const struct {
+        TControl* Button;
+        std::string Shown;
+    } cases[] = {
+        {w->SpeedButtonTestLEDs, "Sent TEST_LEDS to Bench. The printer took it."},
+        {w->SpeedButtonReadFoilEncoder,
+         "Sent TEST_FOIL_ENCODER to Bench. The printer answered: TEST_FOIL_ENCODER=480"},
+        {w->SpeedButtonShowLevels,
+         "Sent READ_INK_LOW, READ_INPUT_LEVELS to Bench. The printer answered: READ_INK_LOW=0; "
+         "READ_INPUT_LEVELS=24"},
+        {w->SpeedButtonRunning, "Sent SET_RUNNING 1 to Bench. The printer took it."},
+    };
+    for (const auto& c : cases) {
+        const size_t before = RequestCount();
+        c.Button->Click();
+        ASSERT_TRUE(Sim->WaitForRequests(before + 1)) << c.Button->GetName();
+        EXPECT_EQ(status(), c.Shown) << c.Button->GetName();
+    }
+    w->ToolButtonTestFormat[2]->Click();
+    EXPECT_EQ(status(), "Sent TEST_FORMAT_3 10 to Bench. The printer took it.");
+    Photograph("diagnostics-status-sent.png");
+    EXPECT_TRUE(Boxes.empty());
+
+    // A silent printer: while the link waits the line says what is being
+    // sent and the cursor is busy (the main window shows it for every
+    // window); when the link gives up, its message and the line say why.
+    struct TBusyDisplay : TLinkDisplay {
+        bool Busy = false;
+        void SetBusyCursor(bool busy) override { Busy = busy; }
+    } display;
+    TLinkDisplay* const mainWindow = PrinterLink.Display;
+    PrinterLink.Display = &display;
+    std::string whileWaiting;
+    bool busyWhileWaiting = false;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        Boxes.push_back(WideToAnsi(request.Text));
+        whileWaiting = status();
+        busyWhileWaiting = display.Busy;
+        return IDOK;
+    });
+    Sim->Misbehave("times=1 TEST_LEDS noreply");
+    w->SpeedButtonTestLEDs->Click();
+    PrinterLink.Display = mainWindow;
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Printer did not respond"});
+    EXPECT_EQ(whileWaiting, "Sending TEST_LEDS to Bench ...");
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_FALSE(display.Busy);
+    EXPECT_EQ(status(), "Sending TEST_LEDS to Bench failed: Printer did not respond");
+    Photograph("diagnostics-status-silent.png");
+
+    // A printer that is off.
+    Sim.reset();
+    Boxes.clear();
+    w->SpeedButtonTestLEDs->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    // The box names the printer and where it was looked for; the line, which
+    // names the printer already, gives the reason.
+    EXPECT_NE(Boxes[0].find("could not be reached: The attempt to connect was rejected"), std::string::npos)
+        << Boxes[0];
+    EXPECT_EQ(status(), "Sending TEST_LEDS to Bench failed: The attempt to connect was rejected");
+
+    // The next showing starts with an empty line.
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(status(), "");
 }
 
 } // namespace

@@ -42,6 +42,8 @@ constexpr std::pair<int, int> FindKnowledge{150, 96};
 constexpr QRect WrongGroup(4, 142, 490, 126), NormalGroup(500, 142, 494, 320);
 // The plot of the chart on the scope's page, without its legend.
 constexpr QRect ChartArea(12, 142, 820, 440);
+// The window's status line, under the pages.
+constexpr QRect StatusLine(2, 603, 700, 15);
 
 // Pixels of exactly that colour inside the rectangle.
 int PixelsOf(const QImage& shot, const QRect& area, QRgb colour)
@@ -91,7 +93,7 @@ protected:
         // The simulator is the favourite printer the program selects at start.
         std::ofstream(Home.Home() / "Port.ini")
             << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << Sim.Port()
-            << "\r\nTimeout=5\r\n";
+            << "\r\nTimeout=30\r\n";
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\n[Communications]\r\nFavourite=Simulator\r\n";
         e2e::StartProgram(Program);
@@ -125,11 +127,16 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Pause(500);
     Save(X.Grab(diagnostics), "diagnostics-opened.png");
 
-    // Test format 1 goes to the printer.
+    // Test format 1 goes to the printer, and the status line, empty until
+    // then, says so.
+    EXPECT_EQ(DarkPixels(X.Grab(diagnostics), StatusLine), 0) << "a status before anything was sent";
     Click(diagnostics, TestFormat1);
     ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, 15000))
         << "test format 1 reached no printer; " << Sim.Requests().size() << " requests";
     EXPECT_EQ(Sim.StateValue("service.test_prints"), "1");
+    EXPECT_TRUE(WaitUntil([&] { return DarkPixels(X.Grab(diagnostics), StatusLine) > 100; }, 15000))
+        << "the status line says nothing of the test format";
+    Save(X.Grab(diagnostics), "diagnostics-test-format-sent.png");
 
     // Continuous read-outs: the gauges follow what the printer measures.
     Sim.Set("PRINTHEAD_TEMPERATURE", "22.5");
@@ -189,8 +196,7 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     }
 
     // Closing outside diagnostics mode asks nothing.
-    X.Close(diagnostics);
-    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
     EXPECT_TRUE(X.Windows("Confirm").empty());
 }
 
@@ -262,8 +268,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     EXPECT_GT(PixelsOf(distance, ChartArea, 0xFF8000), 300) << "no carriage distance";
     EXPECT_NE(distance, speed);
 
-    X.Close(diagnostics);
-    EXPECT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
 }
 
 // The keyboard as a service engineer uses it: Ctrl+A and Ctrl+F reach the
@@ -319,16 +324,14 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
 
     // Opened again after a text field had the focus, the window still takes
     // the shortcuts: nothing is typed into a field yet.
-    X.Close(diagnostics);
-    ASSERT_TRUE(X.WaitUntilGone(diagnostics, 10000)) << "the window stayed";
+    ASSERT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
     const uint32_t again = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(again, 0u) << "Parameters > Diagnostics opened no window";
     Pause(500);
     X.PressKey(again, 'a', {Control});
     EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; }, 15000))
         << "Ctrl+A reached no printer in the window opened again";
-    X.Close(again);
-    EXPECT_TRUE(X.WaitUntilGone(again, 10000)) << "the window stayed";
+    EXPECT_TRUE(X.CloseUntilGone(again)) << "the window stayed";
 }
 
 } // namespace

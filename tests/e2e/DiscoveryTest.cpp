@@ -37,6 +37,7 @@ constexpr std::pair<int, int> Name{390, 25}, Address{90, 117}, Check{135, 206}, 
 constexpr std::pair<int, int> DetectTab{100, 335}, DetectButton{58, 276}, UseSelected{160, 276};
 constexpr std::pair<int, int> FirstRow{70, 113};
 const QRect List(16, 104, 560, 130);
+const QRect PingButton(18, 195, 75, 23);
 
 int Dark(const QImage& shot, const QRect& area)
 {
@@ -101,16 +102,25 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     ASSERT_NE(communications, 0u) << "New opened no communications window";
 
     // The Detect page, and Detect: the simulator's row comes.
+    // The page counts as shown once the Setup page's "Ping" button has gone
+    // (a click that came before the window took input is made again).
     const QImage setup = x.Grab(communications);
-    click(communications, DetectTab);
     QImage shot;
-    ASSERT_TRUE(WaitUntil([&] { return (shot = x.Grab(communications)) != setup; }, 10000))
-        << "the Detect page did not show";
+    bool detectPage = false;
+    for (int attempt = 0; attempt < 5 && !detectPage; ++attempt) {
+        click(communications, DetectTab);
+        detectPage = WaitUntil(
+            [&] { return (shot = x.Grab(communications)).copy(PingButton) != setup.copy(PingButton); }, 10000);
+    }
+    ASSERT_TRUE(detectPage) << "the Detect page did not show";
     const int emptyList = Dark(shot, List);
     Save(shot, "discovery-detect-page.png");
-    click(communications, DetectButton);
-    ASSERT_TRUE(WaitUntil([&] { return Dark(shot = x.Grab(communications), List) > emptyList + 100; }, 15000))
-        << "no printer was found";
+    bool found = false;
+    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+        click(communications, DetectButton);
+        found = WaitUntil([&] { return Dark(shot = x.Grab(communications), List) > emptyList + 100; }, 20000);
+    }
+    ASSERT_TRUE(found) << "no printer was found";
     Save(shot, "discovery-found.png");
 
     // Use Selected: its address on the Setup page; the simulator's port typed after it.

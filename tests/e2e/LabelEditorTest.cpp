@@ -462,7 +462,7 @@ int FirstWhite(const QImage& shot, int row, int from, int to)
 }
 
 // Label windows tiled side by side, each narrower than its label, scroll
-// sideways with their horizontal scroll bar.
+// sideways with a sideways wheel and with their horizontal scroll bar.
 TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
 {
     for (int i = 0; i < 4; ++i) {
@@ -483,6 +483,21 @@ TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
     const int labelStart = FirstWhite(shot, row, left + 1, right);
     ASSERT_GT(labelStart, left) << "no label in the first window";
     ASSERT_LT(right - left, 320 + 32) << "the window is not narrower than its label";
+
+    // A tilt wheel over the label (X buttons 7 and 6: right and left): three
+    // notches right move the view right, three left bring it back.
+    const int middle = (left + right) / 2;
+    for (int i = 0; i < 3; ++i)
+        X.Click(Window, middle, row, 7);
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 1, right) < labelStart - 10; });
+    Save(shot, "tile-narrow-wheel-right.png");
+    EXPECT_LT(FirstWhite(shot, row, left + 1, right), labelStart - 10) << "the sideways wheel did not scroll";
+    for (int i = 0; i < 3; ++i)
+        X.Click(Window, middle, row, 6);
+    shot = ShotWhen([&](const QImage& s) { return FirstWhite(s, row, left + 1, right) == labelStart; });
+    Save(shot, "tile-narrow-wheel-left.png");
+    EXPECT_EQ(FirstWhite(shot, row, left + 1, right), labelStart)
+        << "the wheel to the left did not scroll back";
 
     // The scroll bar along the window's foot: a click near its right end
     // moves the view a page right. The foot is the lowest row of the work
@@ -645,9 +660,17 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     X.Click(dialog, 167, 73);
     Pause(300);
     X.TypeText(0, "EAN13\r");
-    X.Click(dialog, 540, 122);
-    X.TypeText(0, "590123412345");
+    // The digits typed into the content box, again until they show there
+    // (keys that came while the list still took its choice went elsewhere).
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+        X.Click(dialog, 540, 122);
+        X.PressKey(dialog, 'a', {KeyControl});
+        X.TypeText(dialog, "590123412345");
+        typed = WaitUntil([&] { return Ink(X.Grab(dialog), 392, 115, 688, 131) > 40; }, 10000);
+    }
     Save(X.Grab(dialog), "editor-barcode.png");
+    ASSERT_TRUE(typed) << "the content box took no digits";
     ASSERT_TRUE(Ok(dialog)) << "the barcode was refused";
     shot = WaitForInk(PX(28), PY(37), PX(52), PY(51), 300);
     Save(shot, "editor-texts-barcode.png");

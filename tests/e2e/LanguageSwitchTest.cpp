@@ -116,8 +116,7 @@ protected:
                               << "\"; on the screen: " << ::testing::PrintToString(X.VisibleTitles());
         Pause(400);
         Save(X.Grab(dialog), shot);
-        X.Close(dialog);
-        ASSERT_TRUE(X.WaitUntilGone(dialog, 5000)) << title;
+        ASSERT_TRUE(X.CloseUntilGone(dialog)) << title;
         Pause(300);
     }
     testsupport::TempHome Home;

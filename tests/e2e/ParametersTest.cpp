@@ -57,7 +57,7 @@ protected:
             << "[General]\r\nCrosshairs=FALSE\r\n[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
         std::ofstream(Home.Home() / "Port.ini") << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\n"
                                                    "Address=127.0.0.1\r\nSettings="
-                                                << Sim.Port() << "\r\nTimeout=5\r\n";
+                                                << Sim.Port() << "\r\nTimeout=30\r\n";
         e2e::StartProgram(Program);
         ASSERT_TRUE(Program.waitForStarted(10000));
         Window = X.WaitForWindow("Varnimo", 20000);

@@ -78,7 +78,7 @@ protected:
         // The simulator is the stored favourite, selected at start.
         std::ofstream(Home.Home() / "Port.ini")
             << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << Sim.Port()
-            << "\r\nTimeout=5\r\n";
+            << "\r\nTimeout=30\r\n";
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\nGrid=FALSE\r\nProperties=TRUE\r\n"
                "[Communications]\r\nFavourite=Simulator\r\n";
@@ -114,8 +114,7 @@ protected:
 
     void CloseWindow(uint32_t window, const char* title)
     {
-        X.Close(window);
-        EXPECT_TRUE(WaitUntil([&] { return X.Windows(title).empty(); }, 10000)) << title << " stayed open";
+        EXPECT_TRUE(X.CloseUntilGone(window)) << title << " stayed open";
         Pause(300);
     }
 

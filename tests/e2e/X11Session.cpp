@@ -151,6 +151,17 @@ bool X11Session::WaitUntilGone(uint32_t window, int timeoutMs)
     return e2e::WaitUntil([&] { return !Viewable(window); }, timeoutMs);
 }
 
+bool X11Session::CloseUntilGone(uint32_t window, int timeoutMs)
+{
+    constexpr int Again = 3000;
+    for (int waited = 0; waited < timeoutMs; waited += Again) {
+        Close(window);
+        if (WaitUntilGone(window, std::min(Again, timeoutMs - waited)))
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> X11Session::VisibleTitles()
 {
     std::vector<std::string> titles;

@@ -66,6 +66,10 @@ public:
     std::string Title(uint32_t window);
     QImage Grab(uint32_t window);
     void Close(uint32_t window);
+    // Asks the window to close, again every few seconds while it stays (the
+    // program takes no input while an exchange with a printer waits, a close
+    // included), until it has left the screen; false after `timeoutMs`.
+    bool CloseUntilGone(uint32_t window, int timeoutMs = 30000);
     // Types text into the window as key presses (the characters of the
     // keyboard's first two levels and "\r" for Return), after giving it the
     // input focus; window 0 types into whatever has the focus.

@@ -215,6 +215,33 @@ TEST_F(GaugeThermoMeterTest, TheColumnReachesTheHeightOfTheValue)
     }
 }
 
+TEST_F(GaugeThermoMeterTest, AValueBelowTheScaleFillsNothingAndOneAboveItFillsTheWholeTube)
+{
+    // The scale and the value of the diagnostics window before its first reading.
+    auto* t = Thermometer();
+    t->GetScale()->SetMin(-10);
+    t->GetScale()->SetMax(70);
+    const int x = t->TubeCentre(), top = 21, bottom = 230 - 21;
+    // The tube's pixels of each colour, from the Max end down to the Min end.
+    auto tube = [&](TColor colour) {
+        const QImage face = Face(t);
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            n += Is(face, x, y, colour);
+        return n;
+    };
+    for (double below : {-20.0, -10.0, -1e9}) {
+        t->GetValue()->SetValue(below);
+        EXPECT_EQ(tube(clRed), 0) << below;
+        EXPECT_GE(tube(clMaroon), bottom - top - 2) << below;
+    }
+    for (double above : {70.0, 85.0, 1e9}) {
+        t->GetValue()->SetValue(above);
+        EXPECT_EQ(tube(clMaroon), 0) << above;
+        EXPECT_GE(tube(clRed), bottom - top - 2) << above;
+    }
+}
+
 TEST_F(GaugeThermoMeterTest, AHorizontalColumnGrowsFromTheLeft)
 {
     auto* t = Thermometer();

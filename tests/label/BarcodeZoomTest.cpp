@@ -93,15 +93,6 @@ QRect Bars(const TInk& ink)
     return ink.Box(all.top(), all.top() + all.height() / 4);
 }
 
-// Symbologies whose reader takes modules of two to three pixels only when
-// they are all alike: their elements of uneven 2 and 3 pixels (each edge on
-// its nearest pixel) are read from modules of 3 pixels on.
-bool EvenModulesOnly(int libraryType)
-{
-    return libraryType == btCodabar || libraryType == btUPCEAddOn5 || libraryType == btCode93Ascii ||
-           libraryType == btRSSExpandedStacked;
-}
-
 // What a reader finds in the picture as it is drawn, with a quiet zone.
 std::vector<barcodetest::TDecoded> ReadAsDrawn(barcodetest::TDecoder decoder, const QImage& picture)
 {
@@ -168,8 +159,7 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionShowsThePrintedSizeAndReadsBack)
             EXPECT_NEAR(ink.width(), printedInk.width() * scale, tolerance)
                 << "printed " << printedInk.width() << " dots";
             const double module = moduleDots * scale;
-            if (module < LeastReadableModule ||
-                (module < 3.0 && module != std::floor(module) && EvenModulesOnly(c.Type)))
+            if (module < LeastReadableModule)
                 continue;
             const std::vector<barcodetest::TDecoded> found = ReadAsDrawn(c.Decoder, picture);
             std::string all;

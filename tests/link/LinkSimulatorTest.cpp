@@ -9,6 +9,7 @@
 #include "link/ReplyHelpers.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Restore.h"
 #include "tests/support/PrinterSim.h"
 
 #include <chrono>
@@ -52,9 +53,11 @@ public:
                 return ready;
             }
             if (PeerDone && PeerDone()) {
-                // Bytes the simulator has just written may still be on their way.
+                // The simulator logs a reply just before it writes it, and on
+                // a busy machine it may be held up in between: give its bytes
+                // a generous real time to arrive before the clock jumps.
                 if (!Settled) {
-                    ready = ::poll(fds, count, 20);
+                    ready = ::poll(fds, count, 1000);
                     Settled = ready == 0;
                     if (ready != 0)
                         return ready;
@@ -206,6 +209,7 @@ TEST_P(LinkSimulator, AReplyThatNeverComes)
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{"Printer did not respond"});
+    EXPECT_EQ(Link.LastError(), u"Printer did not respond");
     // The whole time-out passed on the link's clock: 3 s for an ordinary
     // class 1 command on a serial line, else the serial or network time-out.
     int expected = channel.tcp ? Link.NetworkTimeout : (modelClass == 1 ? 3000 : Link.SerialTimeout);
@@ -313,9 +317,32 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
     int port = Sim->Port();
     Sim->Stop();
     Settings.Port = std::to_string(port);
+    const AnsiString place = Settings.Address + ":" + Settings.Port;
     AnsiString reply;
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
-    EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The attempt to connect was rejected"});
+    EXPECT_EQ(Messages.Boxes,
+              std::vector<AnsiString>{"Connect Error: The printer \"Line 1\" at " + place +
+                                       " could not be reached: The attempt to connect was rejected"});
+    EXPECT_EQ(Link.LastError(), u"The attempt to connect was rejected");
+
+    // A name outside the code page shows whole, and a connection checked
+    // before it is stored goes by the name typed for it.
+    const struct {
+        const char* Favourite;
+        uint8_t Checking;
+        const char* Shown;
+    } names[] = {{"Linie Süd – 2", 0, "Linie Süd – 2"}, {"", 1, "Neu Ost"}};
+    for (const auto& n : names) {
+        const TRestore<AnsiString> favourite(CurrentFavourite, Utf8ToAnsi(n.Favourite));
+        const TRestore<uint8_t> checking(Link.CheckingShownConnection, n.Checking);
+        Settings.Name = "Neu Ost";
+        Messages.Boxes.clear();
+        EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The printer \"" +
+                                                          AnsiString(n.Shown) + "\" at " + place +
+                                                          " could not be reached: The attempt to connect was "
+                                                          "rejected"});
+    }
 
     // In quiet mode the monitor's log gets it instead of a box.
     Messages.Boxes.clear();
@@ -327,7 +354,9 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
 
     Settings.Address = "printer.example";
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
-    EXPECT_EQ(Messages.Boxes.back(), "Connect Error: The remote address is not a valid address ");
+    EXPECT_EQ(Messages.Boxes.back(),
+              "Connect Error: The printer \"Line 1\" at printer.example:" + Settings.Port +
+                  " could not be reached: The remote address is not a valid address ");
 
     Settings.Port = "10x";
     EXPECT_THROW(Link.SendAndLookForReply(Version, reply), EConvertError);
@@ -339,8 +368,9 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
         Settings.Port = portText;
         Messages.Boxes.clear();
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << portText;
-        EXPECT_EQ(Messages.Boxes,
-                  std::vector<AnsiString>{"Connect Error: " + WideToAnsi(PortOutOfRangeText(portText))});
+        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{
+                                      "Connect Error: The printer \"Line 1\" at 127.0.0.1:" + portText +
+                                      " could not be reached: " + WideToAnsi(PortOutOfRangeText(portText))});
         EXPECT_FALSE(Link.TcpClient.IsOpen());
     }
 }

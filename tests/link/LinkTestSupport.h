@@ -22,9 +22,10 @@ namespace linktest {
 
 struct TRecordingMessages : TLinkMessages {
     void ShowMessage(const WideString& text) override { Shown.push_back(WideToAnsi(text)); }
-    void ShowMessageBox(const AnsiString& text, const AnsiString& caption) override
+    // Boxes as UTF-8, so that a name the code page cannot hold shows.
+    void ShowMessageBox(const WideString& text, const WideString& caption) override
     {
-        Boxes.push_back(caption + ": " + text);
+        Boxes.push_back(UTF8Encode(caption + u": " + text));
     }
     void AddMonitorLogLine(const WideString& line) override { MonitorLines.push_back(WideToAnsi(line)); }
     void RepaintActiveLabel() override { ++Repaints; }

@@ -417,12 +417,21 @@ TEST_F(LinkTest, PortOpenErrors)
     Settings.ComPort = 2;
     for (const Case& c : cases) {
         OpenError = c.error;
-        Messages.Shown.clear();
+        Messages.Boxes.clear();
+        Messages.MonitorLines.clear();
         AnsiString reply;
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
-        EXPECT_EQ(Messages.Shown, std::vector<AnsiString>{c.message});
+        // The box names the printer and the port it was looked for on.
+        EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The printer \"Line 1\" at COM3 "
+                                                          "(/dev/ttyS2) could not be reached: " +
+                                                          c.message});
         EXPECT_EQ(Link.SerialPort, nullptr);
+        // The monitor's log line names the printer already.
+        EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 2"));
+        ASSERT_EQ(Messages.MonitorLines.size(), 1u);
+        EXPECT_NE(Messages.MonitorLines[0].find("[Line 2] - " + c.message), std::string::npos);
     }
+    EXPECT_TRUE(Messages.Shown.empty());
     EXPECT_EQ(OpenedPaths.back(), "/dev/ttyS2");
 }
 

@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Steps of a scroll bar that one notch of a wheel scrolls.
+constexpr int WheelSteps = 3;
+
+} // namespace
+
 // ------------------------------------------------------ TControlScrollBar
 
 TControlScrollBar::TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind)
@@ -231,6 +238,14 @@ void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect)
 
 void TScrollingWinControl::Dispatch(TMessage& Message)
 {
+    if (Message.Msg == WM_MOUSEHWHEEL) {
+        // Three steps of the bar a notch, as a vertical wheel scrolls three lines.
+        const int delta = short(Message.WParamHi());
+        ScrollTo(sbHorizontal,
+                 HorzScrollBar->Position + delta * WheelSteps * HorzScrollBar->Increment / WHEEL_DELTA);
+        Message.Result = 0;
+        return;
+    }
     if (Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL) {
         TControlScrollBar* sb = Message.Msg == WM_HSCROLL ? HorzScrollBar : VertScrollBar;
         const TRect client = GetClientRect();

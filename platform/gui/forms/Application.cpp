@@ -1,12 +1,12 @@
 #include "platform/gui/forms/Application.h"
 
+#include "platform/gui/controls/Actions.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/FormHooks.h"
 #include "platform/gui/forms/HintWindow.h"
 #include "platform/gui/forms/RegisterControls.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Icon.h"
-#include "platform/gui/controls/Actions.h"
 #include "platform/os/PostedMessages.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <filesystem>
 
 TApplication* Application = nullptr;
@@ -589,8 +590,13 @@ void TApplication::DispatchMouse(QEvent* Event, QWidget* Receiver)
         global = wheel->globalPosition();
         buttons = wheel->buttons();
         modifiers = wheel->modifiers();
-        msg = WM_MOUSEWHEEL;
-        extra = WPARAM(WORD(short(wheel->angleDelta().y()))) << 16;
+        // A wheel turned more sideways than up or down (a tilt wheel, a
+        // touchpad swiped across) scrolls sideways; toolkit deltas count
+        // leftwards as positive, the message rightwards.
+        const QPoint angle = wheel->angleDelta();
+        const bool sideways = std::abs(angle.x()) > std::abs(angle.y());
+        msg = sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+        extra = WPARAM(WORD(short(sideways ? -angle.x() : angle.y()))) << 16;
     } else {
         auto* mouse = static_cast<QMouseEvent*>(Event);
         global = mouse->globalPosition();
@@ -635,7 +641,7 @@ void TApplication::DispatchMouse(QEvent* Event, QWidget* Receiver)
     MSG m{h,    msg,
           keys, MakeLParam(WORD(short(local.x())), WORD(short(local.y()))),
           0,    TPoint(screen.x(), screen.y())};
-    if (msg == WM_MOUSEWHEEL)
+    if (msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL)
         m.lParam = MakeLParam(WORD(short(screen.x())), WORD(short(screen.y())));
     if (!ProcessMessage(m))
         ::SendMessage(m.hwnd, m.message, m.wParam, m.lParam);

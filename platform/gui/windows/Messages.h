@@ -65,6 +65,12 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020A;
+// A sideways wheel (tilt wheel, touchpad): delta in the high word of
+// wParam, above 0 to the right. Outside the range above, so that it goes to
+// the window and not to a graphic control under the pointer.
+constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+// One notch of a wheel.
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_MDIACTIVATE = 0x0222;
 constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;

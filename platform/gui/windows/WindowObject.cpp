@@ -848,6 +848,11 @@ LRESULT DefWindowProcImpl(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_MOUSEHWHEEL:
+        // Passed up to the window that scrolls (over a ruler panel of a label, say).
+        if (HWND parent = w->IsChild() ? GetParent(Wnd) : HWND())
+            return ::SendMessage(parent, Msg, wParam, lParam);
+        return 0;
     case WM_SETFONT:
         // wParam is the QFont the window's widget shows its text in.
         if (wParam && w->Widget && !w->Painted)

@@ -31,7 +31,10 @@ using testsupport::PrinterSimOptions;
 
 struct RecordingMessages : TLinkMessages {
     void ShowMessage(const WideString& text) override { Shown.push_back(WideToAnsi(text)); }
-    void ShowMessageBox(const AnsiString& text, const AnsiString&) override { Shown.push_back(text); }
+    void ShowMessageBox(const WideString& text, const WideString&) override
+    {
+        Shown.push_back(WideToAnsi(text));
+    }
     std::vector<std::string> Shown;
 };
 

@@ -4,6 +4,7 @@
 // picture of a failed barcode.
 #include "tests/platform/barcode/BarcodeTestSupport.h"
 
+#include "platform/barcode/BarcodePainter.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "tests/support/TempHome.h"
 
@@ -356,3 +357,71 @@ TEST_F(BarcodeLayoutTest, LettersInAnEanGiveTheCrossedOutPicture)
 }
 
 } // namespace
+
+namespace {
+
+// A row of modules from the widths of its elements, a bar first.
+std::vector<uint8_t> ModuleRow(std::initializer_list<int> elements)
+{
+    std::vector<uint8_t> row;
+    uint8_t dark = 1;
+    for (int width : elements) {
+        row.insert(row.end(), size_t(width), dark);
+        dark = !dark;
+    }
+    return row;
+}
+
+} // namespace
+
+// Modules of two to three pixels, as the screen shows a label at most zooms.
+// Under every rule the row ends on the pixel nearest its true end. Nearest
+// puts every edge on its nearest pixel; under the other rules, where they
+// apply, every one-module element is drawn alike and every wider element
+// but the last ends on its nearest pixel (the last one leaves room for the
+// narrow ones after it). A whole number of pixels a module puts every edge
+// on its place under every rule, as a printer's picture needs.
+TEST(BarcodeElementEdges, FractionalModulesKeepTheWholeTrue)
+{
+    // Narrow and wide elements, with runs of narrow ones at both ends.
+    const std::vector<uint8_t> row = ModuleRow({1, 1, 1, 2, 2, 1, 4, 1, 1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1});
+    const struct {
+        TEdgeRule Rule;
+        double Module;
+        int Narrow; // the width of every one-module element; 0: each edge on its nearest pixel
+    } cases[] = {
+        {TEdgeRule::Nearest, 2.5, 0},    {TEdgeRule::Nearest, 2.167, 0},  {TEdgeRule::EvenNarrow, 2.167, 2},
+        {TEdgeRule::EvenNarrow, 2.1, 2}, {TEdgeRule::EvenNarrow, 2.5, 0}, {TEdgeRule::EvenNarrow, 2.833, 0},
+        {TEdgeRule::TwoWidths, 2.25, 2}, {TEdgeRule::TwoWidths, 2.5, 2},  {TEdgeRule::TwoWidths, 2.917, 2},
+        {TEdgeRule::EvenNarrow, 1.5, 0}, {TEdgeRule::TwoWidths, 3.5, 0},  {TEdgeRule::Nearest, 3.0, 3},
+        {TEdgeRule::EvenNarrow, 2.0, 2}, {TEdgeRule::TwoWidths, 3.0, 3},
+    };
+    // Each element's first module and the row's end; the last wide element.
+    std::vector<int> starts;
+    size_t lastWide = 0;
+    for (size_t c = 0; c < row.size(); ++c)
+        if (c == 0 || row[c] != row[c - 1])
+            starts.push_back(int(c));
+    starts.push_back(int(row.size()));
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        if (starts[i + 1] - starts[i] > 1)
+            lastWide = i;
+    const auto nearest = [](double x) { return int(std::lround(x)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rule " + std::to_string(int(c.Rule)) + ", module " + std::to_string(c.Module));
+        const std::vector<int> edges = ElementEdges(row, c.Module, c.Rule);
+        ASSERT_EQ(edges.size(), starts.size());
+        EXPECT_EQ(edges.front(), 0);
+        EXPECT_EQ(edges.back(), nearest(double(row.size()) * c.Module));
+        for (size_t i = 0; i + 1 < edges.size(); ++i) {
+            const int modules = starts[i + 1] - starts[i];
+            const int end = nearest(starts[i + 1] * c.Module);
+            if (c.Narrow == 0)
+                EXPECT_EQ(edges[i + 1], end) << "element " << i;
+            else if (modules == 1)
+                EXPECT_EQ(edges[i + 1] - edges[i], c.Narrow) << "element " << i;
+            else if (i != lastWide)
+                EXPECT_EQ(edges[i + 1], end) << "element " << i;
+        }
+    }
+}

@@ -5,6 +5,8 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/stdctrls/Panel.h"
 
+#include <QWheelEvent>
+
 #include <memory>
 
 namespace {
@@ -76,6 +78,35 @@ TEST_F(ScrollBoxTest, ScrollInViewBringsAControlIntoTheClientArea)
     Box->ScrollInView(far);
     EXPECT_GE(far->GetTop(), 0);
     EXPECT_LE(far->GetTop() + far->GetHeight(), Box->GetClientRect().Bottom);
+}
+
+// A sideways wheel (a tilt wheel, a touchpad swiped across) as the window
+// system delivers it scrolls three steps of the bar a notch, to the right
+// for the toolkit's negative delta, also over a child that does not scroll
+// itself; a wheel turned mostly up or down does not scroll across.
+TEST_F(ScrollBoxTest, ASidewaysWheelScrollsAcross)
+{
+    TPanel* first = Child(0, 0);
+    TPanel* far = Child(500, 0);
+    const int step = 3 * Box->GetHorzScrollBar()->GetIncrement();
+    const auto wheel = [](HWND window, QPoint angle) {
+        QWidget* widget = ClientWidgetOf(window);
+        const QPointF pos(5, 5);
+        QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    };
+    const auto position = [this] { return Box->GetHorzScrollBar()->GetPosition(); };
+    wheel(Box->Handle(), QPoint(-120, 0));
+    EXPECT_EQ(position(), step);
+    EXPECT_EQ(far->GetLeft(), 500 - step);
+    wheel(Box->Handle(), QPoint(-120, 20));
+    EXPECT_EQ(position(), 2 * step);
+    wheel(Box->Handle(), QPoint(-20, -120));
+    EXPECT_EQ(position(), 2 * step);
+    wheel(first->Handle(), QPoint(120, 0));
+    EXPECT_EQ(position(), step);
+    EXPECT_EQ(far->GetLeft(), 500 - step);
 }
 
 TEST_F(ScrollBoxTest, WithoutAutoScrollNoScrollBarAppears)
