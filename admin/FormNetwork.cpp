@@ -11,6 +11,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/WindowOnDemand.h"
 #include "net/NetClasses.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -770,8 +771,7 @@ void TFormNetwork::ApplySettings(const TNetworkSetup& setup)
 void ShowNetworkMonitor()
 {
     TTraceScope trace("Network");
-    if (FormNetwork)
-        FormNetwork->ShowModal();
+    OnDemand(FormNetwork)->ShowModal();
     // The poll made the monitored printers current one after another.
     SelectPrinter(CurrentFavourite);
     PrinterCommandHost()->RepaintActiveLabel();

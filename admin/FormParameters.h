@@ -127,8 +127,8 @@ public:
     // The link the window reads and writes through.
     TPrinterLink* Link;
     // Draws the next step of an LED sequence on an image and sets or stops
-    // its timer: the LED help window's ShowLEDSequence, installed at start.
-    // Without it the mirror stays blank.
+    // its timer: the LED help window's ShowLEDSequence, installed when the
+    // program makes this window. Without it the mirror stays blank.
     std::function<void(int sequence, TImage* image, TTimer* timer)> ShowLEDSequence;
     // The LED status word of the last read.
     uint32_t PrinterLedStatus = 0;

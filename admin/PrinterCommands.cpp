@@ -19,6 +19,7 @@
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/PrintDialog.h"
 #include "platform/gui/forms/Application.h"
@@ -259,8 +260,7 @@ void SecurityLoginLogout()
             LabelShowMessage(LinkMessageText(TextLoggedOut));
         return;
     }
-    if (FormSecurity)
-        FormSecurity->ShowModal();
+    OnDemand(FormSecurity)->ShowModal();
     Host->RepaintActiveLabel();
 }
 
@@ -268,8 +268,7 @@ void PrinterParametersDialog()
 {
     TTraceScope trace("Security");
     Host->RepaintActiveLabel();
-    if (FormParameters)
-        FormParameters->ShowParameters();
+    OnDemand(FormParameters)->ShowParameters();
     Host->RepaintActiveLabel();
 }
 
@@ -308,24 +307,35 @@ void TWindowLinkMessages::OpenFavourites()
     FavouritesDialog();
 }
 
-void CreatePrinterWindows(TComponent* owner)
+namespace {
+
+// The windows the link and the favourites need from the start: the
+// connection of the current printer and the list of favourites.
+void CreateLinkWindows(TComponent* owner)
 {
-    if (!FormParameters)
-        FormParameters = NewForm<TFormParameters>(owner);
     if (!FormCommunications)
         FormCommunications = new TFormCommunications(owner);
     if (!FormFavourites)
         FormFavourites = new TFormFavourites(owner);
     FormFavourites->Communications = FormCommunications;
+    PrinterLink.Controls = FormCommunications;
+}
+
+} // namespace
+
+void CreatePrinterWindows(TComponent* owner)
+{
+    if (!FormParameters)
+        FormParameters = NewForm<TFormParameters>(owner);
+    CreateLinkWindows(owner);
     if (!FormSecurity)
         FormSecurity = new TFormSecurity(owner);
-    PrinterLink.Controls = FormCommunications;
 }
 
 void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkDisplay* display)
 {
     static TWindowLinkMessages messages;
-    CreatePrinterWindows(owner);
+    CreateLinkWindows(owner);
     PrinterLink.Messages = &messages;
     // The windows paint and take Stop while an exchange waits.
     PrinterLink.UseEventLoopWait();

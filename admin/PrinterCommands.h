@@ -97,12 +97,14 @@ public:
     void OpenFavourites() override;
 };
 
-// Creates the parameters, communications, favourites and login windows (once)
-// and points the printer link at the communications window's controls.
+// Creates the parameters, communications, favourites and login windows (those
+// not made yet) and points the printer link at the communications window's
+// controls.
 void CreatePrinterWindows(TComponent* owner);
 
-// What the main window calls once at start-up: the printer windows made with
-// `owner`, the link's messages shown in message boxes, its count-down and
+// What the main window calls once at start-up: the communications and
+// favourites windows made with `owner` (the parameters and login windows
+// are made when first shown), the link's messages shown in message boxes, its count-down and
 // progress on `display` (the main window's _GaugeNum1 and progress bar), and
 // `host` for the status bar, tool buttons and active label. Then, on its
 // first show, FavouriteList.LoadFavourites(); its handlers call

@@ -7,6 +7,7 @@
 #include "admin/FormUser.h"
 #include "admin/PrinterCommands.h"
 #include "label/MainWindowServices.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/windows/Messages.h"
@@ -20,13 +21,12 @@ template <class TWindow> void Create(TWindow*& window, TComponent* owner)
 }
 
 // Shows a window modally between two repaints of the active label, whose
-// area the window covered.
-void ShowBetweenRepaints(TUniForm* window, bool repaintBefore)
+// area the window covered; the window is made when first shown.
+template <class TWindow> void ShowBetweenRepaints(TWindow*& window, bool repaintBefore)
 {
     if (repaintBefore)
         PrinterCommandHost()->RepaintActiveLabel();
-    if (window)
-        window->ShowModal();
+    OnDemand(window)->ShowModal();
     PrinterCommandHost()->RepaintActiveLabel();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The printer tool windows behind the main window's commands: post-view,
 // font management, the user manager, sending files and multi-labels. Each is
-// made once at start and shown modally from its command, and the active
-// label is repainted once the window has gone.
+// made when its command first shows it and is then kept; it shows modally,
+// and the active label is repainted once the window has gone.
 class TComponent;
 class TForm;
 class TToolButton;
 
-// Creates the five windows (once) with `owner`.
+// Creates the five windows (those not made yet) with `owner`.
 void CreatePrinterToolWindows(TComponent* owner);
 
 // "Postview" (button and menu, F6).

@@ -37,6 +37,7 @@
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/comctrls/CoolBar.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/comctrls/StatusBar.h"
@@ -354,22 +355,19 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     for (const char* name : {"AboutVarnimo1", "ToolButtonAbout"})
         OnClick(name, [this](TObject*) {
             TTraceScope trace("About");
-            if (FormAbout)
-                FormAbout->ShowModal();
+            OnDemand(FormAbout)->ShowModal();
             RepaintActiveLabel();
         });
     for (const char* name : {"ToolButtonDiagnostics", "Diagnostics1"})
         OnClick(name, [this](TObject*) {
             TTraceScope trace("Diagnostics");
-            if (PrinterLink.CheckPrinterSelected() && FormDiagnostics)
-                FormDiagnostics->ShowModal();
+            if (PrinterLink.CheckPrinterSelected())
+                OnDemand(FormDiagnostics)->ShowModal();
             RepaintActiveLabel();
         });
     for (const char* name : {"LEDs1"})
         OnClick(name, [this](TObject*) {
-            if (!FormLEDHelp)
-                return;
-            FormLEDHelp->_TimerLED->SetEnabled(true);
+            OnDemand(FormLEDHelp)->_TimerLED->SetEnabled(true);
             FormLEDHelp->ShowModal();
             RepaintActiveLabel();
         });
@@ -555,8 +553,8 @@ void TFormMain::FormShow(TObject*)
     });
     StartupStep("Settings", [this] { ReadSettings(); });
     DisableLabelTools();
-    if (Preferences.LoginOnStartup && FormSecurity) {
-        FormSecurity->ShowModal();
+    if (Preferences.LoginOnStartup) {
+        OnDemand(FormSecurity)->ShowModal();
         RepaintActiveLabel();
     }
     const QStringList arguments = QCoreApplication::arguments();
@@ -976,8 +974,7 @@ TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* o
 {
     // The picture goes through the black-and-white conversion; the
     // converted picture is the object's.
-    if (!FormDither)
-        return nullptr;
+    OnDemand(FormDither);
     try {
         TPicture* source = FormDither->_ImageSource->GetPicture();
         source->LoadFromFile(fileName);
@@ -1359,15 +1356,20 @@ void TFormMain::ReadSettings()
             RestoreToolbars(bars[i], place.Parent, place.Height, place.Width, place.Left, place.Top);
         bars[i]->SetVisible(place.Visible);
     }
-    if (FormDiagnostics) {
-        const auto boxes = FormDiagnostics->ScopeSetupBoxes();
-        for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i]->SetCheckedState(values.ScopeTraces[i]);
-    }
+    ShowScopeTraces();
     ArrangeToolbar1->SetChecked(_ToolBarArrange->GetVisible());
     ShapesToolbar2->SetChecked(_ToolBarShapes->GetVisible());
     ObjectProperties1->SetChecked(_ToolBarObjectProperties->GetVisible());
     Printertoolbar1->SetChecked(_ToolBarToPrinter->GetVisible());
+}
+
+void TFormMain::ShowScopeTraces()
+{
+    if (!FormDiagnostics)
+        return;
+    const auto boxes = FormDiagnostics->ScopeSetupBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->SetCheckedState(StoredSettings.ScopeTraces[i]);
 }
 
 void TFormMain::WriteSettings()
@@ -1400,8 +1402,7 @@ void TFormMain::Help2Click(TObject*)
 
 void TFormMain::ToolButtonDeveloperClick(TObject*)
 {
-    if (FormDeveloper)
-        FormDeveloper->Show();
+    OnDemand(FormDeveloper)->Show();
     RepaintActiveLabel();
 }
 
@@ -1552,8 +1553,10 @@ void TFormMain::CheckFontExists(const AnsiString& font)
 
 void TFormMain::ApplyInternalFonts()
 {
-    if (FormTextPreview)
-        FormTextPreview->ApplyInternalFonts();
+    // The text field editor reports slot fonts this computer lacks; it is
+    // made for that only for the printers that have slots.
+    if (FormTextPreview || PrinterModelClass == 1)
+        OnDemand(FormTextPreview)->ApplyInternalFonts();
 }
 
 void TFormMain::ShowPointerText(const AnsiString& text)

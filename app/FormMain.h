@@ -133,6 +133,9 @@ public:
     void WriteSettings();
     // The values the window holds, as the settings file stores them.
     TSettingsValues CurrentSettings();
+    // Checks the diagnostics window's scope boxes as the settings say, once
+    // that window has been made.
+    void ShowScopeTraces();
 
     void DisableLabelTools() override;
 

@@ -1,12 +1,23 @@
 #include "app/ProgramStart.h"
 
+#include "admin/FormFontManagement.h"
+#include "admin/FormMultiLabel.h"
 #include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
+#include "admin/FormPostview.h"
+#include "admin/FormSecurity.h"
+#include "admin/FormSendFiles.h"
+#include "admin/FormUser.h"
 #include "admin/PrinterCommands.h"
-#include "admin/PrinterTools.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "app/ToolbarIcons.h"
+#include "app/dialogs/FormBarcode.h"
+#include "app/dialogs/FormLabelData.h"
+#include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormSizeShape.h"
+#include "app/dialogs/FormTextPreview.h"
+#include "app/dialogs/FormVariableText.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
@@ -14,6 +25,7 @@
 #include "label/FormDither.h"
 #include "localisation/FormChangeLanguage.h"
 #include "localisation/FormDeveloper.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/core/UniApiShell.h"
@@ -43,27 +55,62 @@ void DescribeProgram()
     SetProgramVersionInfo(info);
 }
 
+namespace {
+
+// What a window made after start needs from the rest of the program.
+void WireWindow(TCustomForm* window)
+{
+    if (window == FormDiagnostics) {
+        if (FormMain)
+            FormMain->ShowScopeTraces();
+        // Its profile bar is drawn by a timer two seconds after the window
+        // is made; made on demand, the window shows at once, so it is drawn now.
+        FormDiagnostics->_Timer1Timer(FormDiagnostics);
+    }
+    if (window == FormParameters)
+        // The parameters window mirrors the printer's LED as the LED help window draws it.
+        FormParameters->ShowLEDSequence = [](int sequence, TImage* image, TTimer* timer) {
+            OnDemand(FormLEDHelp)->ShowLEDSequence(sequence, image, timer);
+        };
+}
+
+} // namespace
+
 void CreateLongLivedWindows()
 {
+    OnWindowMade = WireWindow;
+    MakeEveryWindow = CreateEveryWindow;
     Application->CreateForm(FormMain);
-    // The text field editor, barcode, label data, preferences, size and variable-text dialogs.
-    CreateObjectDialogs(Application);
-    Application->CreateForm(FormAbout);
-    // The parameters, communications, login and favourites windows, and the
-    // printer link's messages, count-down and host.
+    // The preferences dialog holds the preferences the settings file gives;
+    // the other object dialogs are made when first used.
+    OnDemand(FormPreferences);
+    InstallObjectDialogs();
+    // The communications and favourites windows, and the printer link's
+    // messages, count-down and host.
     InstallPrinterCommands(Application, FormMain, FormMain);
-    Application->CreateForm(FormDiagnostics);
-    Application->CreateForm(FormLEDHelp);
-    // The parameters window mirrors the printer's LED as the LED help window draws it.
-    FormParameters->ShowLEDSequence = [](int sequence, TImage* image, TTimer* timer) {
-        if (FormLEDHelp)
-            FormLEDHelp->ShowLEDSequence(sequence, image, timer);
-    };
-    Application->CreateForm(FormDither);
-    Application->CreateForm(FormNetwork);
-    // Post-view, font management, users, send files and multi-label.
-    CreatePrinterToolWindows(Application);
-    // The language tools, which the language switch's reader belongs to.
-    Application->CreateForm(FormDeveloper);
-    Application->CreateForm(FormChangeLanguage);
+}
+
+void CreateEveryWindow()
+{
+    if (!FormMain)
+        CreateLongLivedWindows();
+    OnDemand(FormTextPreview);
+    OnDemand(FormBarcode);
+    OnDemand(FormLabelData);
+    OnDemand(FormSizeShape);
+    OnDemand(FormVariableText);
+    OnDemand(FormAbout);
+    OnDemand(FormParameters);
+    OnDemand(FormSecurity);
+    OnDemand(FormDiagnostics);
+    OnDemand(FormLEDHelp);
+    OnDemand(FormDither);
+    OnDemand(FormNetwork);
+    OnDemand(FormPostview);
+    OnDemand(FormFontManagement);
+    OnDemand(FormUser);
+    OnDemand(FormSendFiles);
+    OnDemand(FormMultiLabel);
+    OnDemand(FormDeveloper);
+    OnDemand(FormChangeLanguage);
 }

@@ -10,9 +10,13 @@ void RegisterLayoutClasses();
 // the version calls read back for the program's file.
 void DescribeProgram();
 
-// Creates the long-lived windows in their order; the first is the main
-// window.
+// Creates the windows the start needs, the main window first; the others
+// are made when first used (see CreateEveryWindow).
 void CreateLongLivedWindows();
+
+// Makes every long-lived window of the program not made yet (the start's
+// first), in one fixed order: for the tools that visit every window.
+void CreateEveryWindow();
 
 // The program's picture on every window, label windows included, and the
 // name of its desktop entry ("varnimo.desktop"), by which the desktop shows

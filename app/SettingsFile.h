@@ -37,8 +37,9 @@ struct TSettingsValues {
     bool Properties = true;
     TPreferences Preferences;
     std::array<TToolbarSettings, ToolbarCount> Toolbars;
-    std::array<bool, ScopeTraceCount> ScopeTraces{true, true, true, true, true, true,
-                                                  true, true, true, true, true};
+    // As the diagnostics window's boxes come: all but the speed direction.
+    std::array<bool, ScopeTraceCount> ScopeTraces{true, true,  true, true, true, true,
+                                                  true, false, true, true, true};
 };
 
 // What ReadSettingsFile found.

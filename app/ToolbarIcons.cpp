@@ -5,16 +5,17 @@
 #include "platform/gui/graphics/ImageList.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -123,22 +124,40 @@ public:
     }
 
 private:
-    // The `Key=` value of the [Icon Theme] group of an index.theme.
-    static QStringList Values(const QString& file, const QString& key)
+    // The `Key=` values of the [Icon Theme] group of an index.theme, the
+    // first of each key.
+    static QHash<QString, QStringList> Values(const QString& file)
     {
+        QHash<QString, QStringList> values;
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
+            return values;
         QTextStream text(&in);
         bool group = false;
         while (!text.atEnd()) {
             const QString line = text.readLine().trimmed();
+            const qsizetype equals = line.indexOf('=');
             if (line.startsWith('['))
                 group = line == QLatin1String("[Icon Theme]");
-            else if (group && line.startsWith(key + '='))
-                return line.mid(key.size() + 1).split(',', Qt::SkipEmptyParts);
+            else if (group && equals > 0 && !values.contains(line.left(equals)))
+                values.insert(line.left(equals), line.mid(equals + 1).split(',', Qt::SkipEmptyParts));
         }
-        return {};
+        return values;
+    }
+
+    // The names of the files of a folder (hidden ones not), without their
+    // last extension. Read without sorting or a file-information object per
+    // entry: theme folders hold thousands.
+    void AddFileNames(const QString& folder)
+    {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder.toStdString(), error), end; !error && it != end;
+             it.increment(error)) {
+            const QString file = QString::fromStdString(it->path().filename().string());
+            std::error_code kind;
+            if (!file.startsWith('.') && it->is_regular_file(kind))
+                Names.insert(file.section('.', 0, -2));
+        }
     }
 
     void Read()
@@ -154,17 +173,16 @@ private:
                 if (index.isEmpty() && QFile::exists(base + '/' + chain[i] + QLatin1String("/index.theme")))
                     index = base + '/' + chain[i] + QLatin1String("/index.theme");
             if (!index.isEmpty()) {
-                const QStringList folders = Values(index, QStringLiteral("Directories")) +
-                                            Values(index, QStringLiteral("ScaledDirectories"));
+                const QHash<QString, QStringList> values = Values(index);
+                const QStringList folders = values.value(QStringLiteral("Directories")) +
+                                            values.value(QStringLiteral("ScaledDirectories"));
                 for (const QString& base : Paths) {
                     if (!QFileInfo(base + '/' + chain[i]).isDir())
                         continue;
                     for (const QString& sub : folders)
-                        for (const QString& file :
-                             QDir(base + '/' + chain[i] + '/' + sub.trimmed()).entryList(QDir::Files))
-                            Names.insert(file.section('.', 0, -2));
+                        AddFileNames(base + '/' + chain[i] + '/' + sub.trimmed());
                 }
-                for (const QString& parent : Values(index, QStringLiteral("Inherits")))
+                for (const QString& parent : values.value(QStringLiteral("Inherits")))
                     if (!chain.contains(parent.trimmed()))
                         chain.append(parent.trimmed());
             }
@@ -176,8 +194,7 @@ private:
         }
         // Pictures outside any theme, by their bare name.
         for (const QString& folder : QIcon::fallbackSearchPaths())
-            for (const QString& file : QDir(folder).entryList(QDir::Files))
-                Names.insert(file.section('.', 0, -2));
+            AddFileNames(folder);
     }
 
     bool Read_ = false;
@@ -253,6 +270,8 @@ TImageList* LanguageMenuImages(TComponent* owner)
         last = std::max(last, entry.ImageIndex);
     QImage blank(Side, Side, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::transparent);
+    // The globe is drawn from its vector once; each language paints on a copy.
+    const QPixmap globe = OwnIcon("language").pixmap(Drawn, Drawn);
     for (int index = 0; index <= last; ++index) {
         const auto entry =
             std::find_if(LanguageMenuEntries.begin(), LanguageMenuEntries.end(),
@@ -262,7 +281,7 @@ TImageList* LanguageMenuImages(TComponent* owner)
             continue;
         }
         // The globe, with the letters over its lower half on a light band.
-        QPixmap picture = OwnIcon("language").pixmap(Drawn, Drawn);
+        QPixmap picture = globe;
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         QFont font;

@@ -1,6 +1,7 @@
-// Start-up of the label editor: the main window and every long-lived window
-// created in the program's order, the main window shown and painted for the
-// first time (its first-show sequence included), then everything freed
+// Start-up of the label editor: the main window and the few windows the start
+// makes with it (the others are made when first used), the main window shown
+// and painted for the first time (its first-show sequence included), then
+// everything freed
 // again (deferred deletions too, so no iteration pays for the windows of the
 // ones before); against a bare
 // Qt main window with a menu bar, a tool bar and a status bar shown and
@@ -15,8 +16,8 @@
 // same parent, geometry, visibility and text, every action a QAction in the
 // same widgets' action lists; the main window is then shown and painted once
 // and the hidden windows stay hidden, as in the program. That is the floor of
-// the program's start as long as it creates all its long-lived windows with
-// these widgets: ours / same-tree is what our class library and forms add on
+// the program's start as long as it creates these windows with these
+// widgets: ours / same-tree is what our class library and forms add on
 // top of Qt (layout reading, components, messages, texts, settings), while
 // same-tree / bare is what the number of widgets itself costs in Qt. Widgets a
 // stock Qt class makes for itself (a combo box's list, a scroll area's bars)
@@ -40,8 +41,8 @@
 // above done once, cold. Both pay Qt's own start (libraries, the platform,
 // the font database), the X server's round trips and the first paint of a
 // main window; the program's layouts come compiled by the build, so it reads
-// them without parsing their text. Measured here: 1.0 to 1.5 times the bare
-// program's wall time, from about 1.6 times its CPU time.
+// them without parsing their text. Measured here: 1.6 to 1.8 times the bare
+// program's wall time, about 1.5 times its CPU time.
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
@@ -201,6 +202,8 @@ void ShowAndPaintMain()
     Watch->WaitForPaint();
 }
 
+// Frees what the start made (a window made on demand during a run too), so
+// that the next start makes it again.
 void FreeStart()
 {
     Free(FormDither);

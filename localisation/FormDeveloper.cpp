@@ -8,6 +8,7 @@
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -103,6 +104,8 @@ private:
 
 std::vector<TUniForm*> ProgramWindows()
 {
+    if (MakeEveryWindow)
+        MakeEveryWindow();
     std::vector<TUniForm*> windows;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         if (auto* form = qobject_cast<TUniForm*>(Application->Components(i)))
@@ -132,7 +135,7 @@ TFormDeveloper::TFormDeveloper(TComponent* AOwner) : TUniForm(AOwner, "FormDevel
     _ButtonImport->OnClick = [this](TObject* s) { _ButtonImportClick(s); };
     _ButtonShowDifferences->OnClick = [this](TObject* s) { _ButtonShowDifferencesClick(s); };
     _ButtonCopyToClipBoard->OnClick = [this](TObject* s) { _ButtonCopyToClipBoardClick(s); };
-    ShowPrompt = [] { return FormChangeLanguage ? FormChangeLanguage->ShowModal() : int(mrCancel); };
+    ShowPrompt = [] { return OnDemand(FormChangeLanguage)->ShowModal(); };
 }
 
 TFormDeveloper::~TFormDeveloper()
@@ -215,6 +218,8 @@ void TFormDeveloper::_ButtonImportClick(TObject*)
 void TFormDeveloper::_ButtonShowDifferencesClick(TObject*)
 {
     _MemoDeveloper->GetLines()->Clear();
+    if (MakeEveryWindow)
+        MakeEveryWindow();
     TComponent* mainForm = Application->FindComponent(MainWindowName);
     const TLanguageReport report = [this](const WideString& line) { Report(line); };
     for (const char* language : ComparedLanguages) {
@@ -249,8 +254,9 @@ void TFormDeveloper::_ButtonEditLanguagesClick(TObject*)
 void TFormDeveloper::EditLanguageForForm(TComponent* component)
 {
     auto* form = qobject_cast<TCustomForm*>(component);
-    if (!form || !FormChangeLanguage)
+    if (!form)
         return;
+    OnDemand(FormChangeLanguage);
     const AnsiString name = form->GetName();
     const AnsiString file = LanguageFileName(name);
     if (!std::filesystem::exists(LanguageFilePath(name)))

@@ -67,7 +67,8 @@ private:
 };
 
 // The program's windows the tools visit: the application's forms made of
-// the Unicode layer, label windows included, in the order it owns them.
+// the Unicode layer, label windows included, in the order it owns them; the
+// windows the program makes on demand are made first.
 std::vector<TUniForm*> ProgramWindows();
 
 extern TFormDeveloper* FormDeveloper;

@@ -15,17 +15,17 @@ namespace {
 
 constexpr int MessageProblemReadingLanguageFiles = 82;
 
-} // namespace
-
-void ReadLanguageFile(TComponent* form, WideString* table, int count)
+// Puts the current language's values from one window's language file into
+// the texts of the walk.
+void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()>& walkTexts)
 {
     try {
-        std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(form->GetName()));
+        std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(windowName));
         if (!file)
             return;
         // Hundreds of look-ups in one file go straight to their sections.
         file->IndexSections();
-        const TLanguageWalk walk = WalkLanguageTexts(form, table, count, TLanguageTool::Reader);
+        const TLanguageWalk walk = walkTexts();
         for (const TLanguageText& text : walk.Texts)
             text.Set(LanguageValue(*file, text.Section, CurrentLanguage.c_str()));
     } catch (const std::exception&) {
@@ -33,4 +33,16 @@ void ReadLanguageFile(TComponent* form, WideString* table, int count)
         if (RedrawActiveLabel)
             RedrawActiveLabel();
     }
+}
+
+} // namespace
+
+void ReadLanguageFile(TComponent* form, WideString* table, int count)
+{
+    ReadTexts(form->GetName(), [&] { return WalkLanguageTexts(form, table, count, TLanguageTool::Reader); });
+}
+
+void ReadLanguageTable(const AnsiString& windowName, WideString* table, int count)
+{
+    ReadTexts(windowName, [&] { return WalkLanguageTable(table, count, TLanguageTool::Reader); });
 }

@@ -18,6 +18,11 @@ class TComponent;
 // window.
 void ReadLanguageFile(TComponent* form, WideString* table, int count);
 
+// Applies the current language to entries 0 .. count - 1 of the message
+// table that the language file of window `windowName` carries, while that
+// window has not been made; errors as ReadLanguageFile.
+void ReadLanguageTable(const AnsiString& windowName, WideString* table, int count);
+
 // Redraws the active label window after a message about a language file
 // (the main window installs it; nothing until then).
 extern std::function<void()> RedrawActiveLabel;

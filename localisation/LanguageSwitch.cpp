@@ -64,28 +64,52 @@ TMenuItem* MenuItem(TComponent* mainForm, const char* name)
 
 } // namespace
 
+namespace {
+
+// Applies the current language to one window.
+void ApplyLanguage(TCustomForm* form)
+{
+    const AnsiString name = form->GetName();
+    if (name == MessageTextsWindow)
+        ReadLanguageFile(form, MessageTexts.data(), MessageTextCount);
+    else if (name == ParameterNamesWindow)
+        ReadLanguageFile(form, ParameterNames.data(), ParameterNameCount);
+    else
+        ReadLanguageFile(form, nullptr, 0);
+    // A menu bar in another script may need another height.
+    if (QWidget* bar = form->MenuBarWidget())
+        form->SetMenuBarWidget(bar);
+    // A window on the screen grows at once for the longer texts of the
+    // new language; a hidden one is fitted when it next shows.
+    if (form->GetVisible() && form->GetFormStyle() != fsMDIChild)
+        FitLayoutToTexts(form);
+}
+
+} // namespace
+
 void ChangeLanguage(const AnsiString& language)
 {
     CurrentLanguage = LanguageOrEnglish(language);
+    bool messageTexts = false, parameterNames = false;
     for (int i = 0; i < Application->ComponentCount(); ++i) {
         auto* form = qobject_cast<TCustomForm*>(Application->Components(i));
         if (!form)
             continue;
-        const AnsiString name = form->GetName();
-        if (name == MessageTextsWindow)
-            ReadLanguageFile(form, MessageTexts.data(), MessageTextCount);
-        else if (name == ParameterNamesWindow)
-            ReadLanguageFile(form, ParameterNames.data(), ParameterNameCount);
-        else
-            ReadLanguageFile(form, nullptr, 0);
-        // A menu bar in another script may need another height.
-        if (QWidget* bar = form->MenuBarWidget())
-            form->SetMenuBarWidget(bar);
-        // A window on the screen grows at once for the longer texts of the
-        // new language; a hidden one is fitted when it next shows.
-        if (form->GetVisible() && form->GetFormStyle() != fsMDIChild)
-            FitLayoutToTexts(form);
+        messageTexts = messageTexts || form->GetName() == MessageTextsWindow;
+        parameterNames = parameterNames || form->GetName() == ParameterNamesWindow;
+        ApplyLanguage(form);
     }
+    // The tables serve the whole program, made their windows or not.
+    if (!messageTexts)
+        ReadLanguageTable(MessageTextsWindow, MessageTexts.data(), MessageTextCount);
+    if (!parameterNames)
+        ReadLanguageTable(ParameterNamesWindow, ParameterNames.data(), ParameterNameCount);
+}
+
+void ApplyLanguageToNewWindow(TCustomForm* window)
+{
+    if (LanguageOrEnglish(CurrentLanguage) != EnglishLanguage)
+        ApplyLanguage(window);
 }
 
 void LoadLanguageMenus(TComponent* mainForm)

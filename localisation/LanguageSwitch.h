@@ -10,6 +10,7 @@
 #include <string>
 
 class TComponent;
+class TCustomForm;
 
 struct TLanguageMenuEntry {
     const char* Key;       // "GERMAN"
@@ -32,7 +33,13 @@ inline constexpr const char* OfferedLanguagesFile = "Language\\Language.ini";
 // Makes `language` (one of the sixteen keys; any other name means "ENGLISH")
 // current and applies it to every window the application owns, label windows
 // included. Choosing the current language again re-reads every file.
+// The windows not made yet take it when they are made (ApplyLanguageToNewWindow);
+// the message tables their files carry are read at once all the same.
 void ChangeLanguage(const AnsiString& language);
+
+// Applies the current language to a window made after start, unless that is
+// English, which its layout already holds.
+void ApplyLanguageToNewWindow(TCustomForm* window);
 
 // Shows both menu items of each language that "Language.ini" offers; English
 // is always there. Items are only ever shown here, never hidden.

@@ -283,6 +283,19 @@ bool IsChartSeries(const TComponent* component)
     return false;
 }
 
+TLanguageWalk WalkLanguageTable(WideString* table, int count, TLanguageTool tool)
+{
+    TLanguageWalk walk;
+    for (int i = 0; table && i < count; ++i) {
+        TLanguageText entry{nullptr, ExtraTextSection(i), "Extra Text", {}, {}};
+        entry.Get = [table, i] { return table[i]; };
+        if (tool == TLanguageTool::Reader)
+            entry.Set = [table, i](const WideString& v) { table[i] = v; };
+        walk.Texts.push_back(std::move(entry));
+    }
+    return walk;
+}
+
 TLanguageWalk WalkLanguageTexts(TComponent* form, WideString* table, int count, TLanguageTool tool)
 {
     const bool reader = tool == TLanguageTool::Reader;
@@ -294,13 +307,8 @@ TLanguageWalk WalkLanguageTexts(TComponent* form, WideString* table, int count, 
         if (reader)
             caption.Set = [form](const WideString& v) { WriteText(form, "Caption", v); };
         walk.Texts.push_back(std::move(caption));
-        for (int i = 0; table && i < count; ++i) {
-            TLanguageText entry{nullptr, ExtraTextSection(i), "Extra Text", {}, {}};
-            entry.Get = [table, i] { return table[i]; };
-            if (reader)
-                entry.Set = [table, i](const WideString& v) { table[i] = v; };
+        for (TLanguageText& entry : WalkLanguageTable(table, count, tool).Texts)
             walk.Texts.push_back(std::move(entry));
-        }
     }
     int visited = form->ComponentCount();
     if (formName == MainWindowName && MainComponentCount >= 0)

@@ -58,6 +58,10 @@ inline constexpr const char* MainWindowName = "FormMain";
 // component's texts.
 TLanguageWalk WalkLanguageTexts(TComponent* form, WideString* table, int count, TLanguageTool tool);
 
+// The entries 0 .. count - 1 of a window's message table, as
+// WalkLanguageTexts gives them after the caption.
+TLanguageWalk WalkLanguageTable(WideString* table, int count, TLanguageTool tool);
+
 // The section of entry i of a message table.
 AnsiString ExtraTextSection(int index);
 

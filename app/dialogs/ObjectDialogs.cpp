@@ -10,6 +10,7 @@
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
 #include "label/VariableText.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -41,26 +42,48 @@ bool ChooseFavouriteFromWindow(TFavourite& chosen)
                                                      chosen.Address);
 }
 
+template <class TDialog> void Create(TDialog*& dialog, TComponent* owner)
+{
+    if (dialog)
+        return;
+    dialog = NewForm<TDialog>(owner);
+    ForgetWhenGone(dialog);
+}
+
+// The label data dialog chooses its printer from the favourites window.
+TFormLabelData* LabelDataDialog()
+{
+    TFormLabelData* dialog = OnDemand(FormLabelData);
+    if (!dialog->ChooseFavourite)
+        dialog->ChooseFavourite = ChooseFavouriteFromWindow;
+    return dialog;
+}
+
 } // namespace
+
+void InstallObjectDialogs()
+{
+    SetVariableTextPrompt(&VariableTextDialog);
+}
 
 void CreateObjectDialogs(TComponent* owner)
 {
-    FormTextPreview = NewForm<TFormTextPreview>(owner);
-    FormBarcode = NewForm<TFormBarcode>(owner);
-    FormLabelData = NewForm<TFormLabelData>(owner);
-    FormPreferences = NewForm<TFormPreferences>(owner);
-    FormSizeShape = NewForm<TFormSizeShape>(owner);
-    FormVariableText = NewForm<TFormVariableText>(owner);
-    SetVariableTextPrompt(&VariableTextDialog);
+    Create(FormTextPreview, owner);
+    Create(FormBarcode, owner);
+    Create(FormLabelData, owner);
+    Create(FormPreferences, owner);
+    Create(FormSizeShape, owner);
+    Create(FormVariableText, owner);
+    InstallObjectDialogs();
     FormLabelData->ChooseFavourite = ChooseFavouriteFromWindow;
 }
 
 bool EditTextField(ObjectProperties& object)
 {
     TTraceScope trace("Text field");
-    FormTextPreview->LoadFieldIntoEditor(object.GetSize(), object.GetTextFieldType(), object.GetUnicodeText(),
-                                         object.GetFontStyle(), object.GetFont(), object.GetInverse(),
-                                         object.GetText());
+    OnDemand(FormTextPreview)
+        ->LoadFieldIntoEditor(object.GetSize(), object.GetTextFieldType(), object.GetUnicodeText(),
+                              object.GetFontStyle(), object.GetFont(), object.GetInverse(), object.GetText());
     if (FormTextPreview->ShowModal() != mrOk)
         return false;
     object.SetFont(FormTextPreview->GetFontName());
@@ -75,7 +98,7 @@ bool EditTextField(ObjectProperties& object)
 bool EditBarcode(ObjectProperties& object)
 {
     TTraceScope trace("Barcode form");
-    FormBarcode->LoadBarcode(object);
+    OnDemand(FormBarcode)->LoadBarcode(object);
     if (FormBarcode->ShowModal() != mrOk)
         return false;
     FormBarcode->StoreBarcode(object);
@@ -84,7 +107,7 @@ bool EditBarcode(ObjectProperties& object)
 
 bool EditSizeShape(ObjectProperties& object)
 {
-    FormSizeShape->SetupSizeShape(object);
+    OnDemand(FormSizeShape)->SetupSizeShape(object);
     if (FormSizeShape->ShowModal() != mrOk)
         return false;
     FormSizeShape->ApplySizeShape(object);
@@ -93,7 +116,7 @@ bool EditSizeShape(ObjectProperties& object)
 
 bool EditLabelData(TFormLabel& label)
 {
-    FormLabelData->LoadLabelData(label);
+    LabelDataDialog()->LoadLabelData(label);
     if (FormLabelData->ShowModal() != mrOk)
         return false;
     FormLabelData->StoreLabelData(label);
@@ -102,7 +125,7 @@ bool EditLabelData(TFormLabel& label)
 
 bool AskVariableText(const AnsiString& prompt, AnsiString& content, int maxLength)
 {
-    FormVariableText->_LabelUserPrompt->SetCaption(prompt);
+    OnDemand(FormVariableText)->_LabelUserPrompt->SetCaption(prompt);
     FormVariableText->LabeledEditContent->SetMaxLength(maxLength);
     FormVariableText->LabeledEditContent->SetText(AnsiToWide(content));
     if (FormVariableText->ShowModal() != mrOk)

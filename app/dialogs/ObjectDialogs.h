@@ -1,6 +1,6 @@
 #pragma once
-// The object dialogs as the main window uses them. CreateObjectDialogs makes
-// each dialog once at start; each Edit function fills its dialog from the
+// The object dialogs as the main window uses them. Each Edit function makes
+// its dialog when first used (the application owns it), fills it from the
 // object or label, shows it modally and, on OK, writes the values back
 // through the record's setters (true); Cancel changes nothing (false).
 // Redrawing the object or the label afterwards is the caller's part.
@@ -10,9 +10,12 @@ class TComponent;
 class TFormLabel;
 class ObjectProperties;
 
-// Makes FormTextPreview, FormBarcode, FormLabelData, FormPreferences,
-// FormSizeShape and FormVariableText, owned by `owner`, and has printing ask
-// for variable texts through the variable text dialog.
+// Has printing ask for variable texts through the variable text dialog.
+void InstallObjectDialogs();
+
+// Makes those of FormTextPreview, FormBarcode, FormLabelData,
+// FormPreferences, FormSizeShape and FormVariableText not made yet, owned by
+// `owner`, and installs them as InstallObjectDialogs does.
 void CreateObjectDialogs(TComponent* owner);
 
 // The text field editor on a text object: font, size, field text, Unicode

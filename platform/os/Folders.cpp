@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QResource>
 #include <QSaveFile>
 #include <QString>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -212,6 +214,48 @@ private:
     bool Changed = false;
 };
 
+// What the shipped defaults and the folder's copies of them looked like when
+// the last install ended without a fault. While both are still so, an install
+// has nothing to do and need not read every file twice (the start of the
+// program pays for that otherwise).
+const char* const InstalledCheckName = ".installed-defaults-check";
+
+// A digest of the shipped files (their names and bytes, as stored) and of
+// each copy's size, time and file number; empty when a shipped file cannot be read.
+QByteArray InstallState(const std::string& targetFolder,
+                        const std::vector<std::pair<QString, std::string>>& files)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const auto& [source, relative] : files) {
+        hash.addData(source.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        // Compiled-in resources are read where they lie, still compressed.
+        const QResource resource(source);
+        if (resource.isValid() && resource.data()) {
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size()));
+        } else {
+            QFile file(source);
+            if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+                return {};
+        }
+        const fs::path target = ResolveBelow(targetFolder, SplitProgramPath(relative));
+        struct stat copy {};
+        if (stat(target.c_str(), &copy) == 0) {
+            const long long facts[] = {static_cast<long long>(copy.st_size), copy.st_mtim.tv_sec,
+                                       copy.st_mtim.tv_nsec, static_cast<long long>(copy.st_ino)};
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(facts), sizeof facts));
+        }
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return hash.result().toHex();
+}
+
+QByteArray ReadSmallFile(const fs::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.read(256) : QByteArray();
+}
+
 bool CopyResourceFile(const QString& source, const fs::path& target)
 {
     QFile in(source);
@@ -282,14 +326,24 @@ int InstallDefaultFiles(const std::string& resourceFolder, const std::string& ta
     QString root = QString::fromStdString(resourceFolder);
     while (root.endsWith('/'))
         root.chop(1);
-    InstalledRecord record(fs::path(targetFolder) / InstalledRecordName);
-    int copied = 0;
-    bool failed = false;
+    // Each shipped file with its path below the folder.
+    std::vector<std::pair<QString, std::string>> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString source = it.next();
-        std::string relative = source.mid(root.size() + 1).toStdString();
-        fs::path target = ResolveBelow(targetFolder, SplitProgramPath(relative));
+        files.emplace_back(source, source.mid(root.size() + 1).toStdString());
+    }
+    const fs::path check = fs::path(targetFolder) / InstalledCheckName;
+    const QByteArray before = InstallState(targetFolder, files);
+    if (!before.isEmpty() && ReadSmallFile(check) == before)
+        return 0;
+
+    InstalledRecord record(fs::path(targetFolder) / InstalledRecordName);
+    int copied = 0;
+    bool failed = false;
+    for (const auto& [source, relative] : files) {
+        // Resolved as each comes: a copy may make the folder the next one is matched in.
+        const fs::path target = ResolveBelow(targetFolder, SplitProgramPath(relative));
         std::optional<QByteArray> shipped = FileDigest(source);
         if (!shipped) {
             failed = true;
@@ -317,5 +371,13 @@ int InstallDefaultFiles(const std::string& resourceFolder, const std::string& ta
     }
     if (!record.Save())
         failed = true;
+    if (!failed) {
+        // Without the check the next install only reads everything again.
+        QSaveFile out(QString::fromStdString(check.string()));
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(InstallState(targetFolder, files));
+            out.commit();
+        }
+    }
     return failed ? -1 : copied;
 }

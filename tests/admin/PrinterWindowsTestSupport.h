@@ -119,7 +119,9 @@ protected:
         // As the main window does at start-up, but the link blocks while it
         // waits: these tests run their steps from timers, which the
         // program's wait would run inside the exchange they wait for. The
-        // monitor's tests use the program's wait.
+        // monitor's tests use the program's wait. The windows the program
+        // makes when first shown are made here at once.
+        CreatePrinterWindows(nullptr);
         InstallPrinterCommands(nullptr, &Host, nullptr);
         PrinterLink.SetPoll(SystemPoll);
         Communications = FormCommunications;

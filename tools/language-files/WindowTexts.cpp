@@ -129,7 +129,7 @@ void CreateProgramWindows()
         return;
     made = true;
     RegisterLayoutClasses();
-    CreateLongLivedWindows();
+    CreateEveryWindow();
 }
 
 std::vector<TSourceWindow> ProgramWindowTexts(std::vector<std::string>& problems)

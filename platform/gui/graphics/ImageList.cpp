@@ -67,15 +67,10 @@ int TImageList::AddSlices(const QImage& argb)
         return -1;
     const int first = Count();
     const int slices = std::max(1, argb.width() / Width);
-    for (int i = 0; i < slices; ++i) {
-        QImage slice(Width, Height, QImage::Format_ARGB32);
-        slice.fill(Qt::transparent);
-        QPainter p(&slice);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, argb, i * Width, 0, Width, Height);
-        p.end();
-        Images.push_back(slice);
-    }
+    // What lies outside the picture comes out transparent (zero).
+    const QImage pixels = argb.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < slices; ++i)
+        Images.push_back(pixels.copy(i * Width, 0, Width, Height));
     Changed();
     return first;
 }

@@ -306,7 +306,7 @@ int main(int argc, char* argv[])
         return request.Kind == TMessageBoxRequest::MessageBoxKind ? IDOK : int(mrOk);
     });
     RegisterLayoutClasses();
-    CreateLongLivedWindows();
+    CreateEveryWindow();
     // A label window too.
     FormMain->Show();
     FormMain->ToolButtonNewClick(nullptr);

@@ -152,6 +152,30 @@ TEST_F(Folders, NewerDefaultsReplaceOnlyUnchangedCopies)
     EXPECT_EQ("newer printers", ReadFile(target / "Printers.ini"));
 }
 
+// An install that found nothing to do notes so, and the next one reads no
+// file again while nothing changed; a copy removed, a shipped file changed or
+// a damaged note still lead to a full install.
+TEST_F(Folders, AnInstallWithNothingToDoIsNotedAndChangesStillSeen)
+{
+    fs::path shipped = Temp.Root / "shipped";
+    fs::path target = Temp.Root / "data";
+    WriteFile(shipped / "Printers.ini", "printers");
+    WriteFile(shipped / "language/FormMain.ini", "texts");
+    EXPECT_EQ(2, InstallDefaultFiles(shipped.string(), target.string()));
+    ASSERT_TRUE(fs::exists(target / ".installed-defaults-check"));
+    EXPECT_EQ(0, InstallDefaultFiles(shipped.string(), target.string()));
+
+    fs::remove(target / "Printers.ini");
+    EXPECT_EQ(1, InstallDefaultFiles(shipped.string(), target.string()));
+    WriteFile(shipped / "language/FormMain.ini", "newer texts");
+    EXPECT_EQ(1, InstallDefaultFiles(shipped.string(), target.string()));
+    EXPECT_EQ("newer texts", ReadFile(target / "language/FormMain.ini"));
+    WriteFile(target / ".installed-defaults-check", "damaged");
+    fs::remove(target / "Printers.ini");
+    EXPECT_EQ(1, InstallDefaultFiles(shipped.string(), target.string()));
+    EXPECT_EQ("printers", ReadFile(target / "Printers.ini"));
+}
+
 TEST_F(Folders, NoDefaultsCopyNothing)
 {
     EXPECT_EQ(0, InstallDefaultFiles(":/no-such-defaults", (Temp.Root / "empty").string()));

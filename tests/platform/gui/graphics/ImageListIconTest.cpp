@@ -85,3 +85,33 @@ TEST_F(ImageListIconTest, IconsAreDrawnAnewForEachScale)
 }
 
 } // namespace
+
+// A picture is cut into slices of the list's width; what a slice has beyond
+// the picture (a short or narrow picture) is transparent.
+TEST_F(ImageListIconTest, PicturesAreCutIntoSlicesPaddedTransparent)
+{
+    TImageList list;
+    list.SetWidth(4);
+    list.SetHeight(4);
+    QImage strip(10, 3, QImage::Format_RGB32);
+    for (int x = 0; x < strip.width(); ++x)
+        for (int y = 0; y < strip.height(); ++y)
+            strip.setPixel(x, y, qRgb(x * 20, y * 40, 200));
+    EXPECT_EQ(list.AddImage(strip), 0);
+    ASSERT_EQ(list.Count(), 2);
+    for (int slice = 0; slice < 2; ++slice) {
+        const QImage picture = list.Picture(slice);
+        ASSERT_EQ(picture.size(), QSize(4, 4));
+        EXPECT_EQ(picture.format(), QImage::Format_ARGB32);
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 3; ++y)
+                EXPECT_EQ(picture.pixel(x, y), qRgb((slice * 4 + x) * 20, y * 40, 200)) << slice << x << y;
+            EXPECT_EQ(qAlpha(picture.pixel(x, 3)), 0) << slice << x;
+        }
+    }
+    // A blank picture adds one blank slice.
+    QImage blank(4, 4, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    EXPECT_EQ(list.AddImage(blank), 2);
+    EXPECT_EQ(list.Picture(2).pixel(1, 1), 0u);
+}

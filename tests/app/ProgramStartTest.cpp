@@ -1,0 +1,264 @@
+// The program's start as its entry runs it: the main window and the few
+// windows it needs at once; every other window is made when first used, and
+// then shows the current language, takes the settings read at start and is
+// wired to the windows it works with, as if it had been made at start.
+#include "tests/platform/gui/GuiTestSupport.h"
+
+#include "admin/FormCommunications.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormNetwork.h"
+#include "admin/FormParameters.h"
+#include "admin/FormPostview.h"
+#include "admin/FormSecurity.h"
+#include "admin/PrinterCommands.h"
+#include "app/FormAbout.h"
+#include "app/FormMain.h"
+#include "app/ProgramStart.h"
+#include "app/SettingsFile.h"
+#include "app/dialogs/FormBarcode.h"
+#include "app/dialogs/FormLabelData.h"
+#include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormTextPreview.h"
+#include "diagnostics/FormDiagnostics.h"
+#include "diagnostics/FormLEDHelp.h"
+#include "label/FormDither.h"
+#include "label/VariableText.h"
+#include "link/PrinterLink.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/FormChangeLanguage.h"
+#include "localisation/FormDeveloper.h"
+#include "localisation/LanguageFiles.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/LanguageTexts.h"
+#include "localisation/MessageTexts.h"
+#include "localisation/ParameterNames.h"
+#include "localisation/WindowOnDemand.h"
+#include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/graphics/Picture.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "platform/os/ProfileStrings.h"
+#include "tests/support/TempHome.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text a window's language file gives a section in a language.
+WideString FileText(const char* window, const AnsiString& section, const char* language)
+{
+    std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(window));
+    return file ? LanguageValue(*file, section, language) : WideString();
+}
+
+class ProgramStartTest : public guitest::GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        SavedControls = PrinterLink.Controls;
+        SavedMessages = PrinterLink.Messages;
+        SavedDisplay = PrinterLink.Display;
+    }
+    // The start as the program's entry runs it, up to the main window's
+    // first show (settings read).
+    void Start()
+    {
+        RegisterLayoutClasses();
+        CreateLongLivedWindows();
+        FormMain->Show();
+        guitest::Settle();
+    }
+    void TearDown() override
+    {
+        // The program's end: the application frees its windows, last made first.
+        std::vector<QPointer<TCustomForm>> forms;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
+                forms.emplace_back(form);
+        for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+            delete form->data();
+        Application->MainForm = nullptr;
+        OnWindowMade = nullptr;
+        MakeEveryWindow = nullptr;
+        SetPrinterCommandHost(nullptr);
+        SetVariableTextPrompt(nullptr);
+        PrinterLink.Controls = SavedControls;
+        PrinterLink.Messages = SavedMessages;
+        PrinterLink.Display = SavedDisplay;
+        if (CurrentLanguage != "ENGLISH")
+            ChangeLanguage("ENGLISH");
+        GuiTest::TearDown();
+    }
+
+    testsupport::TempHome Home;
+    TCommunicationsControls* SavedControls = nullptr;
+    TLinkMessages* SavedMessages = nullptr;
+    TLinkDisplay* SavedDisplay = nullptr;
+};
+
+// The start makes the main window and what holds the state it reads at
+// once (preferences, the current connection, the favourites); the rest waits.
+TEST_F(ProgramStartTest, TheStartMakesOnlyTheWindowsItNeeds)
+{
+    Start();
+    EXPECT_TRUE(FormMain && FormMain->GetVisible());
+    EXPECT_NE(FormPreferences, nullptr);
+    EXPECT_NE(FormCommunications, nullptr);
+    EXPECT_NE(FormFavourites, nullptr);
+    EXPECT_EQ(PrinterLink.Controls, FormCommunications);
+    const std::set<AnsiString> made = [] {
+        std::set<AnsiString> names;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
+                names.insert(form->GetName());
+        return names;
+    }();
+    EXPECT_EQ(made,
+              (std::set<AnsiString>{"FormMain", "FormPreferences", "FormCommunications", "FormFavourites"}));
+    for (const void* window : {static_cast<void*>(FormDiagnostics), static_cast<void*>(FormAbout),
+                               static_cast<void*>(FormTextPreview), static_cast<void*>(FormParameters),
+                               static_cast<void*>(FormLEDHelp), static_cast<void*>(FormNetwork),
+                               static_cast<void*>(FormDeveloper), static_cast<void*>(FormPostview)})
+        EXPECT_EQ(window, nullptr);
+}
+
+// A command makes its window the first time; the next time it shows the same
+// one. A window that goes is made anew, never followed once freed.
+TEST_F(ProgramStartTest, ACommandMakesItsWindowOnceAndAFreedOneIsMadeAgain)
+{
+    Start();
+    FormMain->ToolButtonDeveloperClick(FormMain);
+    ASSERT_NE(FormDeveloper, nullptr);
+    EXPECT_TRUE(FormDeveloper->GetVisible());
+    EXPECT_EQ(FormDeveloper->Owner, Application);
+    TFormDeveloper* first = FormDeveloper;
+    FormDeveloper->Hide();
+    FormMain->ToolButtonDeveloperClick(FormMain);
+    EXPECT_EQ(FormDeveloper, first);
+    FormDeveloper->Hide();
+
+    // About is modal: it is closed once it shows.
+    int shown = 0;
+    auto* closer = new QTimer;
+    closer->setInterval(10);
+    QObject::connect(closer, &QTimer::timeout, [&shown] {
+        if (FormAbout && FormAbout->GetShowing()) {
+            ++shown;
+            FormAbout->SetModalResult(mrCancel);
+        }
+    });
+    closer->start();
+    FormMain->Item("AboutVarnimo1")->Click();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(FormAbout, nullptr);
+    delete FormAbout;
+    EXPECT_EQ(FormAbout, nullptr);
+    FormMain->Item("AboutVarnimo1")->Click();
+    delete closer;
+    EXPECT_EQ(shown, 2);
+    EXPECT_NE(FormAbout, nullptr);
+}
+
+// After a switch, a window made later shows the language chosen, and the
+// message tables other windows' files carry are in it before those windows
+// are made.
+TEST_F(ProgramStartTest, AWindowMadeAfterALanguageSwitchShowsThatLanguage)
+{
+    Start();
+    const WideString englishAbout = FileText("FormAbout", "FormAbout Caption", "ENGLISH");
+    const WideString germanAbout = FileText("FormAbout", "FormAbout Caption", "GERMAN");
+    const WideString germanMessage = FileText(MessageTextsWindow, ExtraTextSection(82), "GERMAN");
+    const WideString germanParameter = FileText(ParameterNamesWindow, ExtraTextSection(1), "GERMAN");
+    ASSERT_FALSE(germanAbout.empty());
+    ASSERT_NE(germanAbout, englishAbout);
+    ASSERT_FALSE(germanMessage.empty());
+    ASSERT_FALSE(germanParameter.empty());
+
+    ChangeLanguage("GERMAN");
+    EXPECT_EQ(FormParameters, nullptr);
+    EXPECT_EQ(FormDiagnostics, nullptr);
+    EXPECT_EQ(MessageTexts[82], germanMessage);
+    EXPECT_EQ(ParameterNames[1], germanParameter);
+    EXPECT_EQ(OnDemand(FormAbout)->GetCaption(), germanAbout);
+    EXPECT_EQ(OnDemand(FormDiagnostics)->GetCaption(),
+              FileText("FormDiagnostics", "FormDiagnostics Caption", "GERMAN"));
+
+    // Back in English, a window made now keeps its own texts.
+    ChangeLanguage("ENGLISH");
+    EXPECT_EQ(OnDemand(FormBarcode)->GetCaption(), FileText("FormBarcode", "FormBarcode Caption", "ENGLISH"));
+    EXPECT_EQ(FormAbout->GetCaption(), englishAbout);
+}
+
+// The scope set-up the settings file holds reaches the diagnostics window
+// when it is made, and goes back to the file unchanged while it is not.
+TEST_F(ProgramStartTest, TheScopeSetUpFromTheSettingsReachesTheDiagnosticsMadeLater)
+{
+    fs::create_directories(Home.Config());
+    std::ofstream(Home.Config() / "Varnimo.INI")
+        << "[General]\r\nCrosshairs=FALSE\r\n[Scope]\r\nHead Down=FALSE\r\nSpeed Direction=TRUE\r\n";
+    Start();
+    ASSERT_EQ(FormDiagnostics, nullptr);
+    FormMain->WriteSettings();
+    EXPECT_EQ(ReadIniString("Scope", "Head Down", "Varnimo.INI"), "FALSE");
+    EXPECT_EQ(ReadIniString("Scope", "Speed Direction", "Varnimo.INI"), "TRUE");
+
+    OnDemand(FormDiagnostics);
+    EXPECT_FALSE(FormDiagnostics->CheckBoxShowHeadDown->IsChecked());
+    EXPECT_TRUE(FormDiagnostics->CheckBoxSpeedDirection->IsChecked());
+    EXPECT_TRUE(FormDiagnostics->CheckBoxShowLegend->IsChecked());
+}
+
+// Without a settings file, the file written at the end says what the
+// diagnostics window's boxes show, made or not.
+TEST_F(ProgramStartTest, WithoutSettingsTheScopeSetUpIsTheWindowsOwn)
+{
+    Start();
+    const TSettingsValues unmade = FormMain->CurrentSettings();
+    OnDemand(FormDiagnostics);
+    const auto boxes = FormDiagnostics->ScopeSetupBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(unmade.ScopeTraces[i], boxes[i]->IsChecked()) << ScopeTraceKeys[i];
+}
+
+// The parameters window, made when first shown, mirrors the printer's LED
+// through the LED help window, which is made for it.
+TEST_F(ProgramStartTest, TheParametersWindowDrawsItsLEDThroughTheLEDHelp)
+{
+    Start();
+    OnDemand(FormParameters);
+    ASSERT_TRUE(FormParameters->ShowLEDSequence);
+    EXPECT_EQ(FormLEDHelp, nullptr);
+    FormParameters->ShowLEDSequence(1, FormParameters->_ImageLEDSimulation, FormParameters->_TimerLED);
+    EXPECT_NE(FormLEDHelp, nullptr);
+    EXPECT_GT(FormParameters->_ImageLEDSimulation->GetPicture()->GetBitmap()->GetWidth(), 0);
+}
+
+// The developer tools visit every window of the program, made or not yet.
+TEST_F(ProgramStartTest, TheDeveloperToolsSeeEveryWindow)
+{
+    Start();
+    std::set<AnsiString> names;
+    for (TUniForm* form : ProgramWindows())
+        names.insert(form->GetName());
+    for (const char* name :
+         {"FormMain",       "FormTextPreview",  "FormBarcode",        "FormLabelData",  "FormPreferences",
+          "FormSizeShape",  "FormVariableText", "FormAbout",          "FormParameters", "FormCommunications",
+          "FormFavourites", "FormSecurity",     "FormDiagnostics",    "FormLEDHelp",    "FormDither",
+          "FormNetwork",    "FormPostview",     "FormFontManagement", "FormUser",       "FormSendFiles",
+          "FormMultiLabel", "FormDeveloper",    "FormChangeLanguage"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+    // Made once: a second visit makes none again.
+    const int count = Application->ComponentCount();
+    ProgramWindows();
+    EXPECT_EQ(Application->ComponentCount(), count);
+}
+
+} // namespace
