@@ -12,6 +12,7 @@
 #include "platform/rtl/Restore.h"
 #include "tests/support/PrinterSim.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -408,7 +409,7 @@ TEST_F(LinkSimulatorTcp, AnUnframedReplyEndsWhenThePrinterCloses)
 // the simulator's (which a pseudo-terminal cannot carry).
 class TCtsDevice : public TSerialDevice {
 public:
-    TCtsDevice(std::unique_ptr<TSerialDevice> line, const PrinterSim& sim) : Line(std::move(line)), Sim(sim)
+    TCtsDevice(std::unique_ptr<TSerialDevice> line, const std::atomic<bool>& cts) : Line(std::move(line)), Cts(cts)
     {
     }
     bool Configure(const DCB& dcb, DWORD& error) override { return Line->Configure(dcb, error); }
@@ -419,14 +420,14 @@ public:
     long Read(void* data, size_t length, DWORD& error) override { return Line->Read(data, length, error); }
     bool GetModemStatus(DWORD& status) override
     {
-        status = (Sim.CtsOn() ? MS_CTS_ON : 0) | MS_DSR_ON;
+        status = (Cts ? MS_CTS_ON : 0) | MS_DSR_ON;
         return true;
     }
     int Descriptor() const override { return Line->Descriptor(); }
 
 private:
     std::unique_ptr<TSerialDevice> Line;
-    const PrinterSim& Sim;
+    const std::atomic<bool>& Cts;
 };
 
 // On a serial line every byte written is logged, the frame's check bytes
@@ -459,14 +460,21 @@ TEST_F(LinkSimulatorPty, CheckBytesOfSecretCommandsAreMaskedInTheLog)
 
 TEST_F(LinkSimulatorPty, CtsOffThroughAFakeDevice)
 {
+    // The line's CTS as the device reports it, set together with the
+    // simulator's own (which then reads nothing), and outliving every device
+    // the link opens.
+    std::atomic<bool> cts = true;
+    auto setCts = [&](bool on) {
+        Sim->SetCts(on);
+        cts = on;
+    };
     for (int modelClass : {2, 3}) {
         Start(modelClass, false);
-        SetSerialDeviceOpener(
-            [this](const std::string& path, DWORD& error) -> std::unique_ptr<TSerialDevice> {
-                std::unique_ptr<TSerialDevice> line = OpenTermiosDevice(path, error);
-                return line ? std::make_unique<TCtsDevice>(std::move(line), *Sim) : nullptr;
-            });
-        Sim->SetCts(false);
+        SetSerialDeviceOpener([&cts](const std::string& path, DWORD& error) -> std::unique_ptr<TSerialDevice> {
+            std::unique_ptr<TSerialDevice> line = OpenTermiosDevice(path, error);
+            return line ? std::make_unique<TCtsDevice>(std::move(line), cts) : nullptr;
+        });
+        setCts(false);
         Messages.Shown.clear();
         AnsiString reply;
         EXPECT_FALSE(Send("PRINT_COUNT", reply));
@@ -474,13 +482,15 @@ TEST_F(LinkSimulatorPty, CtsOffThroughAFakeDevice)
                   std::vector<AnsiString>{"Printer not ready to receive. Check the cable is connected"});
 
         // With CTS on again the same command goes through.
-        Sim->SetCts(true);
+        setCts(true);
         Messages.Shown.clear();
         EXPECT_TRUE(Send(Version, reply));
         EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
         EXPECT_EQ(ReplyField(reply, Version), "4.21") << reply;
         ASSERT_TRUE(Sim->WaitForRequests(1));
         EXPECT_EQ(Sim->Requests().size(), 1u) << "nothing was sent while CTS was off";
+        // The next class's simulator has a line of its own.
+        Link.CloseLink();
         SetSerialDeviceOpener({});
     }
 }
