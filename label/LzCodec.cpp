@@ -359,15 +359,12 @@ template <typename T> void Grow(std::vector<T>& block, size_t size)
         block.resize(size);
 }
 
-} // namespace
-
-uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
-                              uint32_t stepsPerByte)
+// The chained search; with `Alternating`, stretches of two alternating
+// bytes stand for their places as runs do.
+template <bool Alternating>
+uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                     uint32_t stepsPerByte, TFastScratch& s)
 {
-    if (insize == 0)
-        return 0;
-    thread_local TFastScratch scratch;
-    TFastScratch& s = scratch;
 
     // The runs of four or more equal bytes: their starts and lengths in
     // order. Pictures are mostly long runs of white. One pass counts the
@@ -404,7 +401,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     s.PairStart.clear();
     s.PairEnd.clear();
     uint32_t inPairs = 0; // places of such stretches left out of the chains
-    {
+    if constexpr (Alternating) {
         const uint32_t last = insize >= 2 ? insize - 2 : 0; // places with a byte two on
         // The first place from i on, before `limit`, that alternates, or that
         // does not; `limit` if none.
@@ -438,7 +435,7 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // start and last three, and those of alternating stretches.
     s.SkipFrom.clear();
     s.SkipTo.clear();
-    for (size_t r = 0, a = 0; r < runStart.size() || a < pairStart.size();) {
+    for (size_t r = 0, a = 0; Alternating && (r < runStart.size() || a < pairStart.size());) {
         if (a == pairStart.size() || (r < runStart.size() && runStart[r] < pairStart[a])) {
             s.SkipFrom.push_back(runStart[r] + 1);
             s.SkipTo.push_back(runStart[r] + runLength[r] - 3);
@@ -461,13 +458,16 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     auto key = [in, insize](uint32_t i, uint32_t k) { return KeyAt(in, insize, i, k); };
     // Every place but those left out, in order.
     auto forEachPlace = [&](auto&& visit) {
+        const size_t skips = Alternating ? skipFrom.size() : runStart.size();
+        auto skipBegin = [&](size_t r) { return Alternating ? skipFrom[r] : runStart[r] + 1; };
+        auto skipEnd = [&](size_t r) { return Alternating ? skipTo[r] : runStart[r] + runLength[r] - 3; };
         uint32_t q = 0;
         for (size_t r = 0; q < chained; ++r) {
-            const uint32_t until = r < skipFrom.size() ? std::min(chained, skipFrom[r]) : chained;
+            const uint32_t until = r < skips ? std::min(chained, skipBegin(r)) : chained;
             for (; q < until; ++q)
                 visit(q);
-            if (r < skipFrom.size())
-                q = std::max(q, skipTo[r]);
+            if (r < skips)
+                q = std::max(q, skipEnd(r));
         }
     };
     // Without a work area a large picture chains only the places whose
@@ -693,9 +693,9 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         if (runOfP < 4) {
-            while (currentPair < pairs && pairEnd[currentPair] - 3 <= p)
+            while (Alternating && currentPair < pairs && pairEnd[currentPair] - 3 <= p)
                 ++currentPair;
-            if (currentPair < pairs && pairStart[currentPair] <= p) {
+            if (Alternating && currentPair < pairs && pairStart[currentPair] <= p) {
                 // p starts four alternating bytes: only places that do too
                 // match it, all of them inside alternating stretches. Each
                 // matches until its stretch or p's ends: as far as p's
@@ -711,9 +711,10 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                     const uint32_t first = pairStart[a] + (in[pairStart[a]] == x ? 0 : 1), e = pairEnd[a];
                     if (first + 4 > e || in[first] != x || in[first + 1] != y)
                         continue;
-                    // The places first, first + 2, ... up to e - 4, by the
-                    // bytes they have left in the stretch: most to least.
-                    const uint32_t most = e - first, least = 4 + ((most - 4) & 1);
+                    // The places first, first + 2, ... up to e - 4: the
+                    // bytes each has left in the stretch are `most`, most - 2,
+                    // and so on down to four or five.
+                    const uint32_t most = e - first;
                     // Nearest first: a stretch shorter than reach matches
                     // all of it from its first place (places with fewer
                     // left give less than reach, which those below give);
@@ -721,14 +722,14 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
                     // with more.
                     if (most < reach)
                         offer(first, most);
-                    if (reach >= least && reach <= most && ((most - reach) & 1) == 0) {
+                    if (reach <= most && ((most - reach) & 1) == 0) {
                         const uint32_t q = e - reach, limit = std::min(left, p - q);
                         const uint32_t length =
                             limit <= reach ? limit : CommonPrefix(in + q, in + p, reach, limit);
                         steps += length / 16;
                         offer(q, length);
                     }
-                    const uint32_t above = reach < least ? least : reach + 1 + ((most - reach - 1) & 1);
+                    const uint32_t above = reach + 1 + ((most - reach - 1) & 1);
                     if (above <= most)
                         offer(e - above, std::min(reach, p - (e - above)));
                 }
@@ -894,9 +895,31 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         offer(bestEnd - runOfP, runOfP + bestAfter);
         return best;
     });
+    return written;
+}
+
+} // namespace
+
+uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                              uint32_t stepsPerByte)
+{
+    if (insize == 0)
+        return 0;
+    thread_local TFastScratch scratch;
+    // Alternating stretches are looked for only where a sample of places
+    // shows many: elsewhere the search is built without them and costs what
+    // it did (the stream is the same either way).
+    uint32_t samples = 0, alternating = 0;
+    for (uint32_t i = 0; i + 4 <= insize; i += 1021) {
+        ++samples;
+        alternating += in[i] == in[i + 2] && in[i + 1] == in[i + 3] && in[i] != in[i + 1];
+    }
+    const uint32_t written = alternating * 8 >= samples && alternating > 0
+                                 ? PackChained<true>(in, out, insize, work, stepsPerByte, scratch)
+                                 : PackChained<false>(in, out, insize, work, stepsPerByte, scratch);
     // A rare huge picture does not keep its scratch for the thread's life.
-    if (s.Bytes() > KeptScratchBytes)
-        s = TFastScratch();
+    if (scratch.Bytes() > KeptScratchBytes)
+        scratch = TFastScratch();
     return written;
 }
 

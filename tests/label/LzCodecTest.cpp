@@ -565,13 +565,43 @@ TEST(LzCompressFast, RepeatedRowsGiveThePlainPairChainStream)
 // inside such stretches must match as the plain search finds them.
 TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
 {
+    // A stretch of two alternating bytes after an earlier one of the same
+    // two: shorter, ending alike and followed by the same bytes, longer and
+    // out of step, just four bytes after one of odd length; each then
+    // followed by enough 55 AA for the stretches to be told apart from the
+    // rest.
+    auto alternating = [](Bytes b, unsigned char x, unsigned char y, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            b.push_back(i % 2 ? y : x);
+        return b;
+    };
+    const struct {
+        size_t first;
+        Bytes then;
+    } made[] = {
+        {8, alternating(B({0x11}), 0x00, 0xFF, 6)},
+        {8, alternating(B({0x11}), 0x00, 0xFF, 8)},
+        {20, alternating(B({0x11}), 0xFF, 0x00, 21)},
+        {7, alternating(B({0x11}), 0x00, 0xFF, 4)},
+    };
+    for (const auto& m : made) {
+        Bytes input = alternating({}, 0x00, 0xFF, m.first);
+        input.insert(input.end(), {0x33, 0x44, 0x55, 0x66});
+        input.insert(input.end(), m.then.begin(), m.then.end());
+        input.insert(input.end(), {0x33, 0x44, 0x55, 0x77});
+        input = alternating(input, 0x55, 0xAA, 400);
+        const Bytes expected = ReferenceFastPack(input);
+        EXPECT_EQ(LZ_PackFast(input), expected) << m.first;
+        EXPECT_EQ(PackWithSteps(input, 0), expected) << m.first;
+    }
     std::mt19937 random(47);
     for (int n = 0; n < 120; ++n) {
         const uint32_t rowBytes = 6 + random() % 60;
         Bytes pattern, input;
         auto newPattern = [&] {
-            const uint32_t period = random() % 3 == 0 ? 2 : 1 + random() % 64;
-            pattern.resize(n % 5 == 4 ? rowBytes : period);
+            // Half the inputs alternate two bytes throughout.
+            const uint32_t period = n % 2 == 0 || random() % 3 == 0 ? 2 : 1 + random() % 64;
+            pattern.resize(n % 5 == 3 ? rowBytes : period);
             const unsigned char alphabet[] = {0x00, 0xFF, 0x55, 0xAA, 0x0F, (unsigned char)random()};
             for (auto& b : pattern)
                 b = alphabet[random() % (n % 2 ? 2 : 6)];
