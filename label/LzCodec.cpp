@@ -309,12 +309,17 @@ struct TFastScratch {
     // The tier of eight again, each link beside its place: one read a step.
     std::vector<std::array<uint32_t, 2>> LongLinks;
     std::vector<uint32_t> RunLinks, RunHeads;
+    // Stretches of two alternating bytes, their links by the pair, and the
+    // places left out of the chains (inside runs and such stretches).
+    std::vector<uint32_t> PairStart, PairEnd, PairLinks, PairHeads, SkipFrom, SkipTo;
 
     size_t Bytes() const
     {
         size_t bytes =
             (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
-             Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity()) *
+             Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity() +
+             PairStart.capacity() + PairEnd.capacity() + PairLinks.capacity() + PairHeads.capacity() +
+             SkipFrom.capacity() + SkipTo.capacity()) *
                 4 +
             Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
@@ -323,21 +328,43 @@ struct TFastScratch {
     }
 };
 
+// Eight bytes, the first lowest.
+inline uint64_t Load8(const unsigned char* at)
+{
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap64(value);
+    return value;
+}
+
+// 0x80 in each byte of `x` that is zero, nothing elsewhere.
+inline uint64_t ZeroBytes(uint64_t x)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// 0x80 in the byte of each of the eight places from `at` whose byte comes
+// back two bytes on and differs from the next one (x y x). Reads ten bytes.
+inline uint64_t AlternatingPlaces(const unsigned char* at)
+{
+    const uint64_t here = Load8(at);
+    return ZeroBytes(here ^ Load8(at + 2)) & ~ZeroBytes(here ^ Load8(at + 1));
+}
+
 template <typename T> void Grow(std::vector<T>& block, size_t size)
 {
     if (block.size() < size)
         block.resize(size);
 }
 
-} // namespace
-
-uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
-                              uint32_t stepsPerByte)
+// The chained search; with `Alternating`, stretches of two alternating
+// bytes stand for their places as runs do.
+template <bool Alternating>
+uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                     uint32_t stepsPerByte, TFastScratch& s)
 {
-    if (insize == 0)
-        return 0;
-    thread_local TFastScratch scratch;
-    TFastScratch& s = scratch;
 
     // The runs of four or more equal bytes: their starts and lengths in
     // order. Pictures are mostly long runs of white. One pass counts the
@@ -365,6 +392,62 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     }
     const std::vector<uint32_t>&runStart = s.RunStart, &runLength = s.RunLength;
 
+    // The stretches of two bytes alternating (x y x y, x unlike y) in which
+    // at least one place starts with four such bytes: [start, end), each as
+    // long as it goes. Their places with four such bytes are not chained: a
+    // place can match one of them only if it starts such a stretch itself,
+    // and then the best of each stretch follows from its length and phase
+    // (a picture of 00 FF 00 FF chains nothing).
+    s.PairStart.clear();
+    s.PairEnd.clear();
+    uint32_t inPairs = 0; // places of such stretches left out of the chains
+    if constexpr (Alternating) {
+        const uint32_t last = insize >= 2 ? insize - 2 : 0; // places with a byte two on
+        // The first place from i on, before `limit`, that alternates, or that
+        // does not; `limit` if none.
+        auto next = [in, insize](uint32_t i, uint32_t limit, bool alternates) {
+            const uint64_t flip = alternates ? 0 : 0x8080808080808080ull;
+            for (; i < limit && i + 10 <= insize; i += 8)
+                if (const uint64_t found = AlternatingPlaces(in + i) ^ flip)
+                    return std::min(limit, i + uint32_t(std::countr_zero(found)) / 8);
+            while (i < limit && (in[i] == in[i + 2] && in[i] != in[i + 1]) != alternates)
+                ++i;
+            return std::min(limit, i);
+        };
+        // No place inside a run but its last alternates: only the bytes
+        // between runs are looked at (a blank picture costs nothing here).
+        for (size_t r = 0; r <= runStart.size(); ++r) {
+            const uint32_t from = r == 0 ? 0 : runStart[r - 1] + runLength[r - 1] - 1;
+            const uint32_t to = r < runStart.size() ? std::min(last, runStart[r]) : last;
+            for (uint32_t i = next(from, to, true); i < to; i = next(i, to, true)) {
+                const uint32_t until = next(i + 1, to, false); // places i to until - 1 alternate
+                if (until - i >= 2) {
+                    s.PairStart.push_back(i);
+                    s.PairEnd.push_back(until + 2);
+                    inPairs += until - i - 1;
+                }
+                i = until;
+            }
+        }
+    }
+    const std::vector<uint32_t>&pairStart = s.PairStart, &pairEnd = s.PairEnd;
+    // The places left out of the chains, in order: inside runs but for their
+    // start and last three, and those of alternating stretches.
+    s.SkipFrom.clear();
+    s.SkipTo.clear();
+    for (size_t r = 0, a = 0; Alternating && (r < runStart.size() || a < pairStart.size());) {
+        if (a == pairStart.size() || (r < runStart.size() && runStart[r] < pairStart[a])) {
+            s.SkipFrom.push_back(runStart[r] + 1);
+            s.SkipTo.push_back(runStart[r] + runLength[r] - 3);
+            ++r;
+        } else {
+            s.SkipFrom.push_back(pairStart[a]);
+            s.SkipTo.push_back(pairEnd[a] - 3);
+            ++a;
+        }
+    }
+    const std::vector<uint32_t>&skipFrom = s.SkipFrom, &skipTo = s.SkipTo;
+
     // A match shorter than four bytes is never taken, so only earlier places
     // whose first four bytes are the same can win: they are chained by a hash
     // of those bytes, nearest first (the chain in `work`, after the pair
@@ -373,15 +456,18 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
     // them matches best follows from the run's length and what comes after.
     const uint32_t chained = insize >= 4 ? insize - 3 : 0; // places with four bytes
     auto key = [in, insize](uint32_t i, uint32_t k) { return KeyAt(in, insize, i, k); };
-    // Every place but those inside a run, in order.
+    // Every place but those left out, in order.
     auto forEachPlace = [&](auto&& visit) {
+        const size_t skips = Alternating ? skipFrom.size() : runStart.size();
+        auto skipBegin = [&](size_t r) { return Alternating ? skipFrom[r] : runStart[r] + 1; };
+        auto skipEnd = [&](size_t r) { return Alternating ? skipTo[r] : runStart[r] + runLength[r] - 3; };
         uint32_t q = 0;
         for (size_t r = 0; q < chained; ++r) {
-            const uint32_t until = r < runStart.size() ? std::min(chained, runStart[r] + 1) : chained;
+            const uint32_t until = r < skips ? std::min(chained, skipBegin(r)) : chained;
             for (; q < until; ++q)
                 visit(q);
-            if (r < runStart.size())
-                q = std::max(q, runStart[r] + runLength[r] - 3);
+            if (r < skips)
+                q = std::max(q, skipEnd(r));
         }
     };
     // Without a work area a large picture chains only the places whose
@@ -420,8 +506,9 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         chain = ownChain.data();
     }
     auto slot = [&](uint32_t q) { return sifted ? candidates.Index(q) : q; };
-    const int headBits = sifted ? std::clamp(int(std::bit_width(slots)) - 1, 8, 23)
-                                : std::clamp(int(std::bit_width(insize - std::min(inRuns, insize))), 8, 23);
+    const int headBits =
+        sifted ? std::clamp(int(std::bit_width(slots)) - 1, 8, 23)
+               : std::clamp(int(std::bit_width(insize - std::min(inRuns + inPairs, insize))), 8, 23);
     std::vector<uint32_t> ownHeads;
     std::vector<uint32_t>& headBlock = sifted ? ownHeads : s.Heads;
     Grow(headBlock, size_t(1) << headBits);
@@ -560,6 +647,25 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         }
     };
 
+    // Each alternating stretch linked to the one before it with the same two
+    // bytes (in either order), or to one that shares the hash.
+    const size_t pairs = pairStart.size();
+    Grow(s.PairLinks, pairs);
+    uint32_t* const pairLinks = s.PairLinks.data();
+    if (pairs > 0) {
+        const int pairBits = std::clamp(int(std::bit_width(pairs)) + 1, 4, 16);
+        Grow(s.PairHeads, size_t(1) << pairBits);
+        uint32_t* const pairHeads = s.PairHeads.data();
+        std::fill(pairHeads, pairHeads + (size_t(1) << pairBits), None);
+        for (size_t a = 0; a < pairs; ++a) {
+            const unsigned char x = in[pairStart[a]], y = in[pairStart[a] + 1];
+            uint32_t& head = pairHeads[KeyHash(uint64_t(std::min(x, y)) << 8 | std::max(x, y), pairBits)];
+            pairLinks[a] = head;
+            head = uint32_t(a);
+        }
+    }
+    size_t currentPair = 0; // the alternating stretch p stands in or before
+
     const uint32_t written = Compress(in, out, insize, RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
         if (left < 4)
@@ -587,6 +693,48 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
             }
         };
         if (runOfP < 4) {
+            while (Alternating && currentPair < pairs && pairEnd[currentPair] - 3 <= p)
+                ++currentPair;
+            if (Alternating && currentPair < pairs && pairStart[currentPair] <= p) {
+                // p starts four alternating bytes: only places that do too
+                // match it, all of them inside alternating stretches. Each
+                // matches until its stretch or p's ends: as far as p's
+                // (`reach`) if its own goes further, all its own if it ends
+                // sooner, and on past both where both end together.
+                const uint32_t reach = pairEnd[currentPair] - p;
+                const unsigned char x = in[p], y = in[p + 1];
+                // p's own stretch: whole pairs back.
+                const Match own = Weigh(2, (p - pairStart[currentPair]) / 2, reach);
+                offer(p - own.Offset, own.Length);
+                for (uint32_t a = pairLinks[currentPair]; a != None && best.Length < left; a = pairLinks[a]) {
+                    ++steps;
+                    const uint32_t first = pairStart[a] + (in[pairStart[a]] == x ? 0 : 1), e = pairEnd[a];
+                    if (first + 4 > e || in[first] != x || in[first + 1] != y)
+                        continue;
+                    // The places first, first + 2, ... up to e - 4: the
+                    // bytes each has left in the stretch are `most`, most - 2,
+                    // and so on down to four or five.
+                    const uint32_t most = e - first;
+                    // Nearest first: a stretch shorter than reach matches
+                    // all of it from its first place (places with fewer
+                    // left give less than reach, which those below give);
+                    // then the place with just reach left, then the nearest
+                    // with more.
+                    if (most < reach)
+                        offer(first, most);
+                    if (reach <= most && ((most - reach) & 1) == 0) {
+                        const uint32_t q = e - reach, limit = std::min(left, p - q);
+                        const uint32_t length =
+                            limit <= reach ? limit : CommonPrefix(in + q, in + p, reach, limit);
+                        steps += length / 16;
+                        offer(q, length);
+                    }
+                    const uint32_t above = reach + 1 + ((most - reach - 1) & 1);
+                    if (above <= most)
+                        offer(e - above, std::min(reach, p - (e - above)));
+                }
+                return best;
+            }
             if (!repeated.Has(p))
                 return best;
             const uint32_t index = repeated.Index(p);
@@ -747,9 +895,31 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
         offer(bestEnd - runOfP, runOfP + bestAfter);
         return best;
     });
+    return written;
+}
+
+} // namespace
+
+uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                              uint32_t stepsPerByte)
+{
+    if (insize == 0)
+        return 0;
+    thread_local TFastScratch scratch;
+    // Alternating stretches are looked for only where a sample of places
+    // shows many: elsewhere the search is built without them and costs what
+    // it did (the stream is the same either way).
+    uint32_t samples = 0, alternating = 0;
+    for (uint32_t i = 0; i + 4 <= insize; i += 1021) {
+        ++samples;
+        alternating += in[i] == in[i + 2] && in[i + 1] == in[i + 3] && in[i] != in[i + 1];
+    }
+    const uint32_t written = alternating * 8 >= samples && alternating > 0
+                                 ? PackChained<true>(in, out, insize, work, stepsPerByte, scratch)
+                                 : PackChained<false>(in, out, insize, work, stepsPerByte, scratch);
     // A rare huge picture does not keep its scratch for the thread's life.
-    if (s.Bytes() > KeptScratchBytes)
-        s = TFastScratch();
+    if (scratch.Bytes() > KeptScratchBytes)
+        scratch = TFastScratch();
     return written;
 }
 

@@ -44,7 +44,8 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // places with the same two bytes, the one that matches longest without
 // overlapping the bytes it produces, the nearest of equals. Earlier places
 // are chained by their first four bytes, those that occur again also by their
-// first five to eight; a run of one repeated byte, a progression of places a
+// first five to eight; a run of one repeated byte, a stretch of two
+// alternating bytes (where a sample finds many), a progression of places a
 // few bytes apart, and the runs a whole number of rows back once rows repeat
 // are weighed as a whole; where following the
 // chains would cost more than LZ_ChainSteps steps per input byte, the rest of

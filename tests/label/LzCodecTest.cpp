@@ -559,6 +559,80 @@ TEST(LzCompressFast, RepeatedRowsGiveThePlainPairChainStream)
     }
 }
 
+// Stretches that repeat a short pattern (periods 1 to 64, alternating pairs
+// most often) or whole rows, broken by a changed byte, a few foreign bytes or
+// a switch of pattern, often the same pattern again out of step: the places
+// inside such stretches must match as the plain search finds them.
+TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
+{
+    // A stretch of two alternating bytes after an earlier one of the same
+    // two: shorter, ending alike and followed by the same bytes, longer and
+    // out of step, just four bytes after one of odd length; each then
+    // followed by enough 55 AA for the stretches to be told apart from the
+    // rest.
+    auto alternating = [](Bytes b, unsigned char x, unsigned char y, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            b.push_back(i % 2 ? y : x);
+        return b;
+    };
+    const struct {
+        size_t first;
+        Bytes then;
+    } made[] = {
+        {8, alternating(B({0x11}), 0x00, 0xFF, 6)},
+        {8, alternating(B({0x11}), 0x00, 0xFF, 8)},
+        {20, alternating(B({0x11}), 0xFF, 0x00, 21)},
+        {7, alternating(B({0x11}), 0x00, 0xFF, 4)},
+    };
+    for (const auto& m : made) {
+        Bytes input = alternating({}, 0x00, 0xFF, m.first);
+        input.insert(input.end(), {0x33, 0x44, 0x55, 0x66});
+        input.insert(input.end(), m.then.begin(), m.then.end());
+        input.insert(input.end(), {0x33, 0x44, 0x55, 0x77});
+        input = alternating(input, 0x55, 0xAA, 400);
+        const Bytes expected = ReferenceFastPack(input);
+        EXPECT_EQ(LZ_PackFast(input), expected) << m.first;
+        EXPECT_EQ(PackWithSteps(input, 0), expected) << m.first;
+    }
+    std::mt19937 random(47);
+    for (int n = 0; n < 120; ++n) {
+        const uint32_t rowBytes = 6 + random() % 60;
+        Bytes pattern, input;
+        auto newPattern = [&] {
+            // Half the inputs alternate two bytes throughout.
+            const uint32_t period = n % 2 == 0 || random() % 3 == 0 ? 2 : 1 + random() % 64;
+            pattern.resize(n % 5 == 3 ? rowBytes : period);
+            const unsigned char alphabet[] = {0x00, 0xFF, 0x55, 0xAA, 0x0F, (unsigned char)random()};
+            for (auto& b : pattern)
+                b = alphabet[random() % (n % 2 ? 2 : 6)];
+        };
+        newPattern();
+        while (input.size() < 4000) {
+            const uint32_t length = 1 + random() % (random() % 4 == 0 ? 600 : 40), phase = random() % 3;
+            for (uint32_t i = 0; i < length; ++i)
+                input.push_back(pattern[(i + phase) % pattern.size()]);
+            switch (random() % 4) {
+            case 0:
+                input.back() ^= (unsigned char)(1 + random() % 255);
+                break;
+            case 1:
+                for (uint32_t k = random() % 4; k > 0; --k)
+                    input.push_back((unsigned char)random());
+                break;
+            case 2:
+                newPattern();
+                break;
+            default: // the same pattern again, perhaps out of step
+                break;
+            }
+        }
+        const Bytes expected = ReferenceFastPack(input);
+        ASSERT_EQ(LZ_PackFast(input), expected) << n;
+        ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
+        ASSERT_EQ(PackWithSteps(input, 1), expected) << n;
+    }
+}
+
 // Without a work area a large input chains only the places whose first four
 // bytes may occur again: noise with pieces of itself copied in (matches of
 // every length, the same four bytes far apart) still packs to the plain
