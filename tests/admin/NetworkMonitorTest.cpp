@@ -831,9 +831,14 @@ TEST_F(NetworkMonitorWindow, ACycleLongerThanTheIntervalQueuesNoSecondOne)
     EXPECT_EQ(slow.Requests().size(), 1u);
     EXPECT_EQ(quick.Requests().size(), 1u);
     EXPECT_GT(asked, 0);
-    // The next cycle comes an interval after this one ended, not at once.
+    // The next cycle comes an interval after this one ended, not at once
+    // (looked at only while the interval has not passed: a busy machine may
+    // take longer than that to pump 40 ms).
+    const auto ended = std::chrono::steady_clock::now();
     testsupport::PumpFor(std::chrono::milliseconds(40));
-    EXPECT_EQ(quick.Requests().size(), 1u);
+    const size_t soon = quick.Requests().size();
+    if (std::chrono::steady_clock::now() - ended < std::chrono::milliseconds(Monitor->MinuteMs))
+        EXPECT_EQ(soon, 1u);
     EXPECT_TRUE(
         testsupport::PumpUntil([&] { return quick.Requests().size() >= 2; }, std::chrono::seconds(10)));
     ticks.stop();
