@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -326,6 +327,12 @@ void TServer::Timers()
         ReadControl();
     for (auto& line : Lines) {
         int64_t quiet = QuietDeadline(*line);
+        // A slow line with bytes still waiting to be read is not quiet: only
+        // the simulator has not read them yet (it may have been held up).
+        int waiting = 0;
+        if (SlowMs > 0 && !line->Closed && quiet >= 0 && now >= quiet &&
+            ioctl(line->Fd, FIONREAD, &waiting) == 0 && waiting > 0)
+            continue;
         if (!line->Closed && quiet >= 0 && now >= quiet)
             if (auto request = line->Reader.Flush()) {
                 line->Queued.push_back(std::move(*request));
