@@ -1,6 +1,7 @@
 #include "label/LzCodec.h"
 
 #include "label/LzSuffixSearch.h"
+#include "label/RankBits.h"
 
 #include <algorithm>
 #include <array>
@@ -259,40 +260,9 @@ inline uint32_t KeyHash(uint64_t key, int bits)
     return uint32_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
-// One bit per place, with the count of set bits before each 64: the places
-// whose first four bytes occur more than once, numbered in order.
-class TPlaceMarks {
-public:
-    void Reset(uint32_t size) { Bits.assign(size / 64 + 1, 0); }
-    void Set(uint32_t i) { Bits[i >> 6] |= uint64_t(1) << (i & 63); }
-    bool Has(uint32_t i) const { return (Bits[i >> 6] >> (i & 63)) & 1; }
-    uint32_t Finish()
-    {
-        Before.resize(Bits.size());
-        uint32_t sum = 0;
-        for (size_t w = 0; w < Bits.size(); ++w) {
-            Before[w] = sum;
-            sum += uint32_t(std::popcount(Bits[w]));
-        }
-        return sum;
-    }
-    // The number of a marked place.
-    uint32_t Index(uint32_t i) const
-    {
-        return Before[i >> 6] + uint32_t(std::popcount(Bits[i >> 6] & ((uint64_t(1) << (i & 63)) - 1)));
-    }
-    template <typename Visit> void ForEach(Visit visit) const
-    {
-        for (size_t w = 0; w < Bits.size(); ++w)
-            for (uint64_t word = Bits[w]; word != 0; word &= word - 1)
-                visit(uint32_t(w * 64 + size_t(std::countr_zero(word))));
-    }
-    size_t Bytes() const { return Bits.capacity() * 8 + Before.capacity() * 4; }
-
-private:
-    std::vector<uint64_t> Bits;
-    std::vector<uint32_t> Before;
-};
+// The places whose first four bytes occur more than once, numbered in order
+// (a place's number is Ones(place)).
+using TPlaceMarks = TRankBits;
 
 // Tiers of chains by the first 5, 6, 7 and 8 bytes.
 constexpr uint32_t FirstTier = 5;
@@ -505,7 +475,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         ownChain.resize(slots);
         chain = ownChain.data();
     }
-    auto slot = [&](uint32_t q) { return sifted ? candidates.Index(q) : q; };
+    auto slot = [&](uint32_t q) { return sifted ? candidates.Ones(q) : q; };
     const int headBits =
         sifted ? std::clamp(int(std::bit_width(slots)) - 1, 8, 23)
                : std::clamp(int(std::bit_width(insize - std::min(inRuns + inPairs, insize))), 8, 23);
@@ -520,7 +490,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     auto chainPlaces = [&](auto sift) {
         auto slotOf = [&](uint32_t q) {
             if constexpr (decltype(sift)::value)
-                return candidates.Index(q);
+                return candidates.Ones(q);
             return q;
         };
         forEachPlace([&](uint32_t q) {
@@ -737,7 +707,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             }
             if (!repeated.Has(p))
                 return best;
-            const uint32_t index = repeated.Index(p);
+            const uint32_t index = repeated.Ones(p);
             // The nearest place at least k bytes back that starts with the
             // same k bytes.
             auto nearest = [&](uint32_t k) {

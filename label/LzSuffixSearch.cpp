@@ -1,5 +1,7 @@
 #include "label/LzSuffixSearch.h"
 
+#include "label/RankBits.h"
+
 #include <divsufsort.h>
 
 #include <algorithm>
@@ -9,31 +11,6 @@
 namespace {
 
 constexpr uint32_t None = 0xFFFFFFFFu;
-
-// Bits with the count of ones before every 64-bit word.
-class TRankBits {
-public:
-    void Resize(size_t size) { Words.assign(size / 64 + 1, 0); }
-    void Set(size_t i) { Words[i >> 6] |= uint64_t(1) << (i & 63); }
-    void Finish()
-    {
-        Before.resize(Words.size());
-        uint32_t sum = 0;
-        for (size_t i = 0; i < Words.size(); ++i) {
-            Before[i] = sum;
-            sum += uint32_t(std::popcount(Words[i]));
-        }
-    }
-    // Ones among the first i bits.
-    uint32_t Ones(uint32_t i) const
-    {
-        return Before[i >> 6] + uint32_t(std::popcount(Words[i >> 6] & ((uint64_t(1) << (i & 63)) - 1)));
-    }
-
-private:
-    std::vector<uint64_t> Words;
-    std::vector<uint32_t> Before;
-};
 
 // A sequence of numbers, one bit plane at a time from the highest, each
 // plane ordered by the planes above it; it answers "the greatest number at
@@ -49,7 +26,7 @@ public:
         for (int level = 0; level < Levels; ++level) {
             const int bit = Levels - 1 - level;
             TRankBits& plane = Planes[size_t(level)];
-            plane.Resize(values.size());
+            plane.Reset(values.size());
             uint32_t zeros = 0;
             for (size_t i = 0; i < values.size(); ++i)
                 if ((values[i] >> bit) & 1)

@@ -8,6 +8,7 @@
 #include "gauges/RegisterGauges.h"
 #include "label/FormLabel.h"
 #include "label/LabelHost.h"
+#include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/CurrentLanguage.h"
 #include "platform/gui/dialogs/CommonDialog.h"
@@ -19,6 +20,20 @@
 #include <vector>
 
 namespace apptest {
+
+// The printer link's window-side peers as they were when this was made, for a
+// test that installs the program's own to put back.
+struct TSavedLinkPeers {
+    void Restore() const
+    {
+        PrinterLink.Controls = Controls;
+        PrinterLink.Messages = Messages;
+        PrinterLink.Display = Display;
+    }
+    TCommunicationsControls* Controls = PrinterLink.Controls;
+    TLinkMessages* Messages = PrinterLink.Messages;
+    TLinkDisplay* Display = PrinterLink.Display;
+};
 
 class MainWindowTest : public guitest::GuiTest {
 protected:

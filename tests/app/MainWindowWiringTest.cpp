@@ -35,9 +35,6 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        SavedControls = PrinterLink.Controls;
-        SavedMessages = PrinterLink.Messages;
-        SavedDisplay = PrinterLink.Display;
         SavedClass = PrinterModelClass;
         SavedFavourites = FavouriteList.Items;
         Owner = new TComponent(nullptr);
@@ -47,9 +44,7 @@ protected:
     void TearDown() override
     {
         SetPrinterCommandHost(nullptr);
-        PrinterLink.Controls = SavedControls;
-        PrinterLink.Messages = SavedMessages;
-        PrinterLink.Display = SavedDisplay;
+        LinkPeers.Restore();
         PrinterModelClass = SavedClass;
         FavouriteList.Items = SavedFavourites;
         InternalFontNames.fill("-");
@@ -74,9 +69,7 @@ protected:
 
     testsupport::TempHome Home;
     TComponent* Owner = nullptr;
-    TCommunicationsControls* SavedControls = nullptr;
-    TLinkMessages* SavedMessages = nullptr;
-    TLinkDisplay* SavedDisplay = nullptr;
+    TSavedLinkPeers LinkPeers;
     int SavedClass = 0;
     std::vector<TFavourite> SavedFavourites;
 };

@@ -37,6 +37,7 @@
 #include "platform/gui/graphics/Picture.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -60,13 +61,7 @@ WideString FileText(const char* window, const AnsiString& section, const char* l
 
 class ProgramStartTest : public guitest::GuiTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        SavedControls = PrinterLink.Controls;
-        SavedMessages = PrinterLink.Messages;
-        SavedDisplay = PrinterLink.Display;
-    }
+    void SetUp() override { GuiTest::SetUp(); }
     // The start as the program's entry runs it, up to the main window's
     // first show (settings read).
     void Start()
@@ -90,18 +85,14 @@ protected:
         MakeEveryWindow = nullptr;
         SetPrinterCommandHost(nullptr);
         SetVariableTextPrompt(nullptr);
-        PrinterLink.Controls = SavedControls;
-        PrinterLink.Messages = SavedMessages;
-        PrinterLink.Display = SavedDisplay;
+        LinkPeers.Restore();
         if (CurrentLanguage != "ENGLISH")
             ChangeLanguage("ENGLISH");
         GuiTest::TearDown();
     }
 
     testsupport::TempHome Home;
-    TCommunicationsControls* SavedControls = nullptr;
-    TLinkMessages* SavedMessages = nullptr;
-    TLinkDisplay* SavedDisplay = nullptr;
+    apptest::TSavedLinkPeers LinkPeers;
 };
 
 // The start makes the main window and what holds the state it reads at

@@ -440,6 +440,15 @@ Bytes BarcodePicture(uint32_t rowBytes, uint32_t rows)
     return picture;
 }
 
+// 00 FF 00 FF ...
+Bytes AlternatingBytes(size_t size)
+{
+    Bytes b(size);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = i % 2 ? 0xFF : 0x00;
+    return b;
+}
+
 Bytes RandomBytes(size_t size, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -467,13 +476,7 @@ TEST(LzCompressFast, StreamEqualsThePlainPairChainOnEveryKind)
         {"barcodes", BarcodePicture(40, 100)},
         {"ordered dither", OrderedDither(40, 100)},
         {"error diffusion", DiffusedDither(40, 100)},
-        {"alternating 0x00 and 0xFF",
-         [] {
-             Bytes b(3000);
-             for (size_t i = 0; i < b.size(); ++i)
-                 b[i] = i % 2 ? 0xFF : 0x00;
-             return b;
-         }()},
+        {"alternating 0x00 and 0xFF", AlternatingBytes(3000)},
         {"runs of growing length",
          [] {
              Bytes b;
@@ -508,13 +511,7 @@ TEST(LzCompressFast, LargePicturesGiveThePlainPairChainStream)
         {"dithered photo of 300 KB", DiffusedDither(363, 830)},
         {"ordered dither of 300 KB", OrderedDither(363, 830)},
         {"blank 20 KB", Bytes(20000, 0x00)},
-        {"20 KB of 00 FF",
-         [] {
-             Bytes b(20000);
-             for (size_t i = 0; i < b.size(); ++i)
-                 b[i] = i % 2 ? 0xFF : 0x00;
-             return b;
-         }()},
+        {"20 KB of 00 FF", AlternatingBytes(20000)},
     };
     for (const Case& c : cases) {
         const Bytes expected = ReferenceFastPack(c.input);
