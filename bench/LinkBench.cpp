@@ -5,7 +5,10 @@
 //  - a short exchange (open, send, reply, close), against a bare TCP connect
 //    and round trip of the same bytes;
 //  - 100 KB over a pseudo-terminal one byte per write (as the link writes),
-//    against one write of the whole buffer.
+//    against one write of the whole buffer;
+//  - a printer that reads the request and never answers: how long the link
+//    takes to give up, against a bare wait of the same time-out for a reply
+//    on a socket (both end with nothing).
 // Every link exchange includes the link's fixed 50 ms pause between sending
 // and reading, so its figures are dominated by it for short transfers.
 #include "bench/support/BenchRatios.h"
@@ -15,6 +18,7 @@
 #include "link/PrinterSelection.h"
 #include "platform/os/SerialDevice.h"
 #include "platform/os/SerialPorts.h"
+#include "tests/support/HostilePeer.h"
 #include "tests/support/PrinterSim.h"
 
 #include <benchmark/benchmark.h>
@@ -68,15 +72,15 @@ struct TcpLink {
 // reads the whole reply frame.
 class RawClient {
 public:
-    RawClient()
+    explicit RawClient(int port = Simulator().Port())
     {
         Socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(Simulator().Port()));
+        address.sin_port = htons(uint16_t(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(Socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("cannot connect to the simulator");
+            throw std::runtime_error("cannot connect to the printer");
     }
     ~RawClient() { ::close(Socket); }
 
@@ -88,6 +92,13 @@ public:
                 throw std::runtime_error("send failed");
             sent += size_t(n);
         }
+    }
+
+    // Whether nothing came within `ms`.
+    bool NothingWithin(int ms)
+    {
+        pollfd reply{Socket, POLLIN, 0};
+        return ::poll(&reply, 1, ms) == 0;
     }
 
     // "^", four header bytes, seven length digits, the body, two check bytes.
@@ -242,6 +253,42 @@ void BM_OneWriteOf100KOverPty(benchmark::State& state)
 }
 BENCHMARK(BM_OneWriteOf100KOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The silent printer: reads the request, then holds its line without a word.
+constexpr int SilentTimeout = 300;
+
+testsupport::HostilePeer& SilentPrinter()
+{
+    static testsupport::HostilePeer peer(testsupport::HostilePeer::Tcp,
+                                         testsupport::PeerScript().ReceiveUntil(Version),
+                                         std::chrono::hours(1));
+    return peer;
+}
+
+void BM_LinkGivesUpOnASilentPrinter(benchmark::State& state)
+{
+    TcpLink link;
+    link.Settings.Port = std::to_string(SilentPrinter().Port());
+    link.Link.NetworkTimeout = SilentTimeout;
+    for (auto _ : state) {
+        AnsiString reply;
+        if (link.Link.SendAndLookForReply(Version, reply) || !reply.empty())
+            state.SkipWithError("the silent printer answered");
+    }
+}
+BENCHMARK(BM_LinkGivesUpOnASilentPrinter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareWaitOfTheSameTimeOut(benchmark::State& state)
+{
+    const std::string frame = Frame(Version);
+    for (auto _ : state) {
+        RawClient client(SilentPrinter().Port());
+        client.SendAll(frame);
+        if (!client.NothingWithin(SilentTimeout))
+            state.SkipWithError("the silent printer answered");
+    }
+}
+BENCHMARK(BM_BareWaitOfTheSameTimeOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 const int Ratios = [] {
     AddBenchRatio("300 KB label over TCP through the link / raw send and receive", "BM_LinkLabel300KOverTcp",
                   "BM_RawLabel300KOverTcp", "a floor; the link pauses 50 ms between sending and reading");
@@ -251,6 +298,9 @@ const int Ratios = [] {
     AddBenchRatio("100 KB over a pseudo-terminal byte by byte / one write", "BM_Link100KOverPtyByteByByte",
                   "BM_OneWriteOf100KOverPty",
                   "a floor: the link writes a byte at a time as the printers need");
+    AddBenchRatio("a silent printer: the link gives up / a bare wait of the same time-out",
+                  "BM_LinkGivesUpOnASilentPrinter", "BM_BareWaitOfTheSameTimeOut",
+                  "near 1: the link ends at its time-out, plus its 50 ms pause and the connection");
     return 0;
 }();
 

@@ -23,13 +23,11 @@ const char* const DidNotRespond = "Printer did not respond";
 const char* const Dropped = "The connection has been dropped.";
 const char* const NotReady = "Printer not ready to receive. Check the cable is connected";
 
-// The time-out the tests give the link. An exchange that has not ended by
-// ten times its deadline has not given up at all: only a hang reaches that,
-// however busy the machine.
+// The time-out the tests give the link (how long it takes to give up is
+// measured in bench_link).
 constexpr int Timeout = 1200;
-constexpr int HangFactor = 10;
-// Longer than any case's hang bound: a link that never gives up is ended by
-// the peer closing its line after this.
+// Far past any deadline: a link that has not given up before the peer closes
+// its line after this has not given up at all.
 constexpr auto PeerLifetime = 60s;
 
 // A link with recorders in real time, pointed at a hostile peer.
@@ -69,13 +67,6 @@ protected:
         return result;
     }
 
-    // What a reply may take at most: its time-out and the allowance for the
-    // bytes that arrived.
-    std::chrono::milliseconds Deadline(int timeout, uint64_t arrived) const
-    {
-        return std::chrono::milliseconds(timeout + (arrived * uint64_t(Link.ByteAllowanceUs) + 999) / 1000);
-    }
-
     TPrinterLink Link;
     TLinkSettings Settings;
     TRecordingDisplay Display;
@@ -102,7 +93,6 @@ struct HostileCase {
     bool Result;
     std::string Reply;
     std::string Message;       // shown (or what it begins with), or empty for none
-    uint64_t Framing;          // frame bytes besides the reply's that earn time
     bool WholeTimeout = false; // the exchange lasts at least the time-out
     bool Partial = false;      // the reply is some first part of Reply
 };
@@ -138,9 +128,9 @@ TEST_P(HostileReplies, EndByTheirDeadlineAndSayWhatWentWrong)
             ASSERT_EQ(Messages.Shown.size(), 1u);
             EXPECT_EQ(Messages.Shown[0].rfind(c.Message, 0), 0u) << Messages.Shown[0];
         }
+        // The link gave up by itself while the printer still held its line.
+        EXPECT_FALSE(Peer->LifetimeOver()) << "the link did not give up before the printer closed its line";
         const int timeout = line == HostilePeer::Tcp ? Link.NetworkTimeout : Link.ReplyTimeout;
-        EXPECT_LE(Took, HangFactor * Deadline(timeout, c.Framing + reply.size()))
-            << "the link did not give up";
         if (c.WholeTimeout) {
             EXPECT_GE(Took, std::chrono::milliseconds(timeout));
         }
@@ -149,64 +139,65 @@ TEST_P(HostileReplies, EndByTheirDeadlineAndSayWhatWentWrong)
     }
 }
 
-const std::string Bodies(1000, 'b');
+// Trickled, each outlasts the peer's lifetime.
+const std::string Bodies(1300, 'b');
 const char* const Incomplete = "Printer reply incomplete: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Link, HostileReplies,
     ::testing::Values(
         // Bytes that never hold the start character, slow or fast.
-        HostileCase{"JunkTrickled", 0, Answer().Trickle(std::string(300, 'x'), 50ms), true, false, "",
-                    DidNotRespond, 0, true},
-        HostileCase{"JunkFlood", 1, Answer().Flood("\x01noise", 10s), false, false, "", DidNotRespond, 0,
-                    true},
+        HostileCase{"JunkTrickled", 0, Answer().Trickle(std::string(1300, 'x'), 50ms), true, false, "",
+                    DidNotRespond, true},
+        HostileCase{"JunkFlood", 1, Answer().Flood("\x01noise", PeerLifetime), false, false, "",
+                    DidNotRespond, true},
         // Bytes of value 0 in the length field are passed over, but not for
         // ever: a length that never comes is a damaged reply.
         HostileCase{"NulBytesTrickledInTheLength", 0,
-                    Answer().Send("~1").Trickle(std::string(300, '\0'), 50ms), true, false, "",
-                    WideToAnsi(ReplyLengthDamagedText()), 1, true},
-        HostileCase{"NulFloodInTheLength", 1, Answer().Send("^R.CS").Flood(Nul, 10s), false, false, "",
-                    WideToAnsi(ReplyLengthDamagedText()), 4, true},
-        HostileCase{"LengthCutShort", 0, Answer().Send("~1000").Stall(20s), true, false, "",
-                    WideToAnsi(ReplyLengthDamagedText()), 4, true},
+                    Answer().Send("~1").Trickle(std::string(1300, '\0'), 50ms), true, false, "",
+                    WideToAnsi(ReplyLengthDamagedText()), true},
+        HostileCase{"NulFloodInTheLength", 1, Answer().Send("^R.CS").Flood(Nul, PeerLifetime), false, false,
+                    "", WideToAnsi(ReplyLengthDamagedText()), true},
+        HostileCase{"LengthCutShort", 0, Answer().Send("~1000").Stall(PeerLifetime), true, false, "",
+                    WideToAnsi(ReplyLengthDamagedText()), true},
         // A length the bytes come too slowly to reach: the deadline follows
         // what arrives, not what is announced.
         HostileCase{"LongReplyTrickled", 0, Answer().Send("~1001000").Trickle(Bodies, 50ms), true, false,
-                    Bodies, Incomplete, 7, true, true},
+                    Bodies, Incomplete, true, true},
         HostileCase{"HugeLengthTrickled", 0, Answer().Send("~1999999").Trickle(Bodies, 200ms), true, false,
-                    Bodies, Incomplete, 7, true, true},
+                    Bodies, Incomplete, true, true},
         HostileCase{"HugeClass1LengthTrickled", 1, Answer().Send("^R.CS9999999").Trickle(Bodies, 200ms),
-                    false, false, Bodies, Incomplete, 11, true, true},
-        HostileCase{"UnframedReplyTrickled", 2, Answer().Trickle(std::string(100, 'r'), 300ms), true, true,
-                    std::string(100, 'r'), "", 0, false, true},
+                    false, false, Bodies, Incomplete, true, true},
+        HostileCase{"UnframedReplyTrickled", 2, Answer().Trickle(std::string(250, 'r'), 300ms), true, true,
+                    std::string(250, 'r'), "", false, true},
         // A length that says more than comes.
-        HostileCase{"LengthLongerThanTheReply", 0, Answer().Send("~1000100abc").Stall(20s), true, false,
-                    "abc", "Printer reply incomplete: 3 of 100 bytes came before the time-out.", 7, true},
+        HostileCase{"LengthLongerThanTheReply", 0, Answer().Send("~1000100abc").Stall(PeerLifetime), true,
+                    false, "abc", "Printer reply incomplete: 3 of 100 bytes came before the time-out.", true},
         // A length that says less: the rest is not read.
         HostileCase{"LengthShorterThanTheReply", 0, Answer().Send("~1000005" + std::string(50, 'z')), true,
-                    true, "zzzzz", "", 7},
+                    true, "zzzzz", ""},
         // A class 1 reply without its check value.
-        HostileCase{"TrailerMissing", 1, Answer().Send("^R.CS0000002OK").Stall(20s), false, false, "OK",
-                    "Printer reply incomplete: 2 of 2 bytes", 11, true},
+        HostileCase{"TrailerMissing", 1, Answer().Send("^R.CS0000002OK").Stall(PeerLifetime), false, false,
+                    "OK", "Printer reply incomplete: 2 of 2 bytes", true},
         // Lengths that are no number.
         HostileCase{"LengthOfLetters", 0, Answer().Send("~1ABCDEFxyz"), true, false, "",
-                    WideToAnsi(ReplyLengthDamagedText()), 7},
+                    WideToAnsi(ReplyLengthDamagedText())},
         HostileCase{"NegativeLength", 0, Answer().Send("~1-00001x"), true, false, "",
-                    WideToAnsi(ReplyLengthDamagedText()), 7},
+                    WideToAnsi(ReplyLengthDamagedText())},
         HostileCase{"BlankInTheLength", 1, Answer().Send("^R.CS000 002OKxx"), false, false, "",
-                    WideToAnsi(ReplyLengthDamagedText()), 11},
+                    WideToAnsi(ReplyLengthDamagedText())},
         // Garbage before the frame is passed over.
         HostileCase{"GarbageBeforeTheFrame", 0, Answer().Send("\xFF\x1B[2J garbage ~1000002OK"), true, true,
-                    "OK", "", 7},
+                    "OK", ""},
         // A class 1 check value that does not fit is taken all the same.
-        HostileCase{"WrongCheckValue", 1, Answer().Send("^R.CS0000004V4.2XX"), false, true, "V4.2", "", 13},
+        HostileCase{"WrongCheckValue", 1, Answer().Send("^R.CS0000004V4.2XX"), false, true, "V4.2", ""},
         // Closing early: a framed reply is cut off, an unframed one ends.
         // (A pseudo-terminal drops what its line still holds when it hangs up.)
         HostileCase{"ClosedInsideAFrame", 0, Answer().Send("~1000010abc").Stall(200ms).Close(), true, false,
-                    "abc", Dropped, 7},
+                    "abc", Dropped},
         HostileCase{"AnsweredThenClosed", 2, Answer().Send("READY").Stall(200ms).Close(), true, true, "READY",
-                    "", 100},
-        HostileCase{"ClosedWithoutAnswer", 3, Answer().Close(), true, true, "", "", 0}),
+                    ""},
+        HostileCase{"ClosedWithoutAnswer", 3, Answer().Close(), true, true, "", ""}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.Name); });
 
 // A network printer announces 10 MB and sends 500 bytes a second: the link

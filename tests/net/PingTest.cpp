@@ -4,6 +4,7 @@
 #include "net/Ping.h"
 #include "platform/os/Icmp.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/NetworkNamespace.h"
 
 #include <QProcess>
@@ -189,12 +190,13 @@ TEST_F(PingNamespace, NobodyBehindTheAddressAndNoRoute)
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(50);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ping.Ping(), 0);
+    {
+        const testsupport::HangGuard guard("A ping with a time-out of 500 ms");
+        EXPECT_EQ(ping.Ping(), 0);
+    }
     auto waited = std::chrono::steady_clock::now() - start;
-    // At least its time-out, and the window answered its timer meanwhile; a
-    // ping that never gave up would pass the limit only a hang reaches.
+    // At least its time-out, and the window answered its timer meanwhile.
     EXPECT_GE(waited, std::chrono::milliseconds(450));
-    EXPECT_LT(waited, std::chrono::seconds(30));
     EXPECT_GE(ticks, 1);
     EXPECT_EQ(ping.GetErrorString(), "Request timed out");
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"request", "reply 0"}));

@@ -4,6 +4,7 @@
 #include "tests/net/LoopbackPeer.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/SocksTestServer.h"
+#include "tests/support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -341,12 +342,14 @@ TEST_F(LineModeTest, ReadLineWaitsWithItsDeadline)
     int peer = Open(socket);
     AnsiString line;
     auto start = std::chrono::steady_clock::now();
-    socket.ReadLine(-300, line);
+    {
+        const testsupport::HangGuard guard("ReadLine with a deadline of 300 ms");
+        socket.ReadLine(-300, line);
+    }
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(line, "");
-    // At least its deadline; at most what only a hang reaches.
+    // At least its deadline.
     EXPECT_GE(waited, std::chrono::milliseconds(290));
-    EXPECT_LT(waited, std::chrono::seconds(30));
 
     SendAll(peer, "partial");
     socket.ReadLine(-300, line);
