@@ -769,7 +769,7 @@ double TimeOneStart(const char* program, std::string& error)
 // both itself, so rows may run in any order. A start counts only when the
 // program painted its window and ended by itself. The first start of each
 // (the program's first in this run's folders, where it installs its file
-// type) is not timed.
+// type and draws the pictures it keeps in its cache) is not timed.
 void StartsInTurn(benchmark::State& state, bool ours)
 {
     std::string error;
@@ -817,7 +817,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root = pattern;
     RunFolder = root;
-    for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         setenv(name, (root / name).c_str(), 1);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1)
