@@ -9,6 +9,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
@@ -34,22 +35,26 @@ constexpr int LargestSide = 4096;
 
 QImage ReadPicture(const QString& file)
 {
+    // Unbuffered, and the pixels read straight into the picture: no copy.
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    const QByteArray bytes = in.readAll();
+    char mark[sizeof PictureMark] = {};
     qint32 size[2] = {};
-    if (bytes.size() < qsizetype(sizeof PictureMark + sizeof size) ||
-        !std::equal(PictureMark, PictureMark + sizeof PictureMark, bytes.constData()))
+    if (in.read(mark, sizeof mark) != qint64(sizeof mark) ||
+        !std::equal(PictureMark, PictureMark + sizeof PictureMark, mark) ||
+        in.read(reinterpret_cast<char*>(size), sizeof size) != qint64(sizeof size))
         return {};
-    std::memcpy(size, bytes.constData() + sizeof PictureMark, sizeof size);
-    if (size[0] <= 0 || size[1] <= 0 || size[0] > LargestSide || size[1] > LargestSide ||
-        bytes.size() != qsizetype(sizeof PictureMark + sizeof size) + qsizetype(size[0]) * size[1] * 4)
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > LargestSide || size[1] > LargestSide)
+        return {};
+    const qint64 pixels = qint64(size[0]) * size[1] * 4;
+    if (in.size() != qint64(sizeof mark + sizeof size) + pixels)
         return {};
     QImage picture(size[0], size[1], PictureFormat);
-    const char* pixels = bytes.constData() + sizeof PictureMark + sizeof size;
-    for (int y = 0; y < size[1]; ++y)
-        std::memcpy(picture.scanLine(y), pixels + qsizetype(y) * size[0] * 4, size_t(size[0]) * 4);
+    // A row of four-byte pixels has no padding.
+    if (picture.isNull() || picture.sizeInBytes() != pixels ||
+        in.read(reinterpret_cast<char*>(picture.bits()), pixels) != pixels)
+        return {};
     return picture;
 }
 
@@ -102,6 +107,15 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes)
 
 QByteArray ContentKey(const QString& path)
 {
+    // The program's own drawings are hashed where they lie, as they are
+    // stored, without unpacking them.
+    if (path.startsWith(':')) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.data())
+            return QCryptographicHash::hash(QByteArrayView(resource.data(), resource.size()),
+                                            QCryptographicHash::Sha256) +
+                   char('0' + int(resource.compressionAlgorithm()));
+    }
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return {};
@@ -118,8 +132,8 @@ public:
     {
         if (size.isEmpty())
             return {};
-        const QString memoryKey =
-            QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        const quint64 memoryKey =
+            quint64(quint32(size.width())) << 32 | quint64(quint16(size.height())) << 8 | quint64(mode);
         if (const auto known = Pixmaps.constFind(memoryKey); known != Pixmaps.constEnd())
             return *known;
         QPixmap made;
@@ -176,7 +190,7 @@ private:
     QString Path;
     QByteArray Content;
     std::optional<QIcon> Svg;
-    QHash<QString, QPixmap> Pixmaps;
+    QHash<quint64, QPixmap> Pixmaps; // by width, height and mode
 };
 
 } // namespace
