@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string ProgramFolder()
 }
 
 // The module's factory, looked for once: beside the program, else where the
-// build put it. Null when neither loads; `Failure` then says why.
+// build put it. Null when none loads; `Failure` then says why.
 TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
 {
     static TNewSmtpTlsEngine* factory = nullptr;
@@ -27,8 +28,15 @@ TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
     static bool tried = false;
     if (!tried) {
         tried = true;
-        for (const std::string& file :
-             {ProgramFolder() + SmtpTlsModuleName, std::string(BuiltSmtpTlsModule)}) {
+        const std::string folder = ProgramFolder();
+        const std::string built = BuiltSmtpTlsModule;
+        std::vector<std::string> files{folder + SmtpTlsModuleName};
+        // The build's own module only for a program inside the build (a test
+        // program): an installed program never loads code from where some
+        // build once lay.
+        if (!folder.empty() && folder.starts_with(built.substr(0, built.rfind('/') + 1)))
+            files.push_back(built);
+        for (const std::string& file : files) {
             // Kept loaded: its engines live on in the clients that made them.
             void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!module) {

@@ -35,5 +35,5 @@ private:
 };
 
 // Where the build put the TLS module, tried after the program's own folder
-// (so that test programs, which lie elsewhere, find it).
+// by a program that lies inside the build (test programs lie in sub-folders).
 extern const char* const BuiltSmtpTlsModule;
