@@ -41,8 +41,9 @@
 // above done once, cold. Both pay Qt's own start (libraries, the platform,
 // the font database), the X server's round trips and the first paint of a
 // main window; the program's layouts come compiled by the build, so it reads
-// them without parsing their text. Measured here: 1.6 to 1.8 times the bare
-// program's wall time, about 1.5 times its CPU time.
+// them without parsing their text; its tool bar pictures come from its
+// cache. Measured here: 1.5 to 1.7 times the bare program's wall time, about
+// 1.4 to 1.5 times its CPU time.
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
