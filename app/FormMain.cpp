@@ -373,8 +373,9 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         });
     OnClick("Preferences1", [this](TObject*) {
         // "Show label load debug window" acts on this window's debug panel at once.
-        if (FormPreferences)
-            FormPreferences->ShowDebugPanel = [this](bool visible) { _PanelDebug->SetVisible(visible); };
+        OnDemand(FormPreferences)->ShowDebugPanel = [this](bool visible) {
+            _PanelDebug->SetVisible(visible);
+        };
         DialogBridge.EditPreferences();
         // Field borders, the grid and the rulers may have changed: every
         // object of every open label is drawn again, so that a border switched

@@ -81,9 +81,9 @@ void CreateLongLivedWindows()
     OnWindowMade = WireWindow;
     MakeEveryWindow = CreateEveryWindow;
     Application->CreateForm(FormMain);
-    // The preferences dialog holds the preferences the settings file gives;
-    // the other object dialogs are made when first used.
-    OnDemand(FormPreferences);
+    // The object dialogs, the preferences dialog too, are made when first
+    // used: the preferences themselves are read with the settings, not kept
+    // in the dialog.
     InstallObjectDialogs();
     // The communications and favourites windows, and the printer link's
     // messages, count-down and host.
@@ -94,6 +94,7 @@ void CreateEveryWindow()
 {
     if (!FormMain)
         CreateLongLivedWindows();
+    OnDemand(FormPreferences);
     OnDemand(FormTextPreview);
     OnDemand(FormBarcode);
     OnDemand(FormLabelData);

@@ -1,21 +1,18 @@
 #include "app/ToolbarIcons.h"
 
+#include "app/IconThemeIndex.h"
+#include "app/PictureCache.h"
 #include "localisation/LanguageSwitch.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/graphics/ImageList.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
-#include <QHash>
 #include <QPainter>
-#include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -96,132 +93,24 @@ constexpr std::array RoleRows = {
 
 constexpr const char* GenericIcon = "tool";
 
-// The names the desktop's icon theme has pictures for, from one listing of
-// each of its folders (and those of the themes it inherits from). Asking the
-// theme for a name it lacks walks every folder of every theme in the chain,
-// once for each file type and each shorter form of the name: tens of
-// thousands of file look-ups at start-up. With the index only the names the
-// theme has are asked for.
-class TThemeIndex {
-public:
-    bool Has(const QString& name)
-    {
-        const QString theme = QIcon::themeName();
-        const QStringList paths = QIcon::themeSearchPaths();
-        if (theme != Theme || paths != Paths || !Read_) {
-            Read_ = true;
-            Theme = theme;
-            Paths = paths;
-            Names.clear();
-            Read();
-        }
-        // The theme's own look-up falls back on shorter forms of the name
-        // ("document-new", then "document").
-        for (QString form = name; !form.isEmpty(); form.truncate(std::max(0, int(form.lastIndexOf('-')))))
-            if (Names.contains(form))
-                return true;
-        return false;
-    }
-
-private:
-    // The `Key=` values of the [Icon Theme] group of an index.theme, the
-    // first of each key.
-    static QHash<QString, QStringList> Values(const QString& file)
-    {
-        QHash<QString, QStringList> values;
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-            return values;
-        QTextStream text(&in);
-        bool group = false;
-        while (!text.atEnd()) {
-            const QString line = text.readLine().trimmed();
-            const qsizetype equals = line.indexOf('=');
-            if (line.startsWith('['))
-                group = line == QLatin1String("[Icon Theme]");
-            else if (group && equals > 0 && !values.contains(line.left(equals)))
-                values.insert(line.left(equals), line.mid(equals + 1).split(',', Qt::SkipEmptyParts));
-        }
-        return values;
-    }
-
-    // The names of the files of a folder (hidden ones not), without their
-    // last extension. Read without sorting or a file-information object per
-    // entry: theme folders hold thousands.
-    void AddFileNames(const QString& folder)
-    {
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(folder.toStdString(), error), end; !error && it != end;
-             it.increment(error)) {
-            const QString file = QString::fromStdString(it->path().filename().string());
-            std::error_code kind;
-            if (!file.startsWith('.') && it->is_regular_file(kind))
-                Names.insert(file.section('.', 0, -2));
-        }
-    }
-
-    void Read()
-    {
-        QStringList chain;
-        if (!Theme.isEmpty())
-            chain.append(Theme);
-        for (int i = 0; i < chain.size(); ++i) {
-            // The first index.theme found describes the theme; its folders
-            // may lie under any of the search paths.
-            QString index;
-            for (const QString& base : Paths)
-                if (index.isEmpty() && QFile::exists(base + '/' + chain[i] + QLatin1String("/index.theme")))
-                    index = base + '/' + chain[i] + QLatin1String("/index.theme");
-            if (!index.isEmpty()) {
-                const QHash<QString, QStringList> values = Values(index);
-                const QStringList folders = values.value(QStringLiteral("Directories")) +
-                                            values.value(QStringLiteral("ScaledDirectories"));
-                for (const QString& base : Paths) {
-                    if (!QFileInfo(base + '/' + chain[i]).isDir())
-                        continue;
-                    for (const QString& sub : folders)
-                        AddFileNames(base + '/' + chain[i] + '/' + sub.trimmed());
-                }
-                for (const QString& parent : values.value(QStringLiteral("Inherits")))
-                    if (!chain.contains(parent.trimmed()))
-                        chain.append(parent.trimmed());
-            }
-            // After the chain, the fallback theme (hicolor) as the theme's
-            // own look-up does.
-            for (const QString& last : {QIcon::fallbackThemeName(), QStringLiteral("hicolor")})
-                if (i + 1 == chain.size() && !last.isEmpty() && !chain.contains(last))
-                    chain.append(last);
-        }
-        // Pictures outside any theme, by their bare name.
-        for (const QString& folder : QIcon::fallbackSearchPaths())
-            AddFileNames(folder);
-    }
-
-    bool Read_ = false;
-    QString Theme;
-    QStringList Paths;
-    QSet<QString> Names;
-};
-
-TThemeIndex& ThemeIndex()
+QString OwnIconPath(const AnsiString& name)
 {
-    static TThemeIndex index;
-    return index;
+    return QString::fromStdString(":/icons/" + name + ".svg");
 }
 
 } // namespace
 
 QIcon OwnIcon(const AnsiString& name)
 {
-    const QString path = QString::fromStdString(":/icons/" + name + ".svg");
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    return CachedSvgIcon(OwnIconPath(name));
 }
 
 QIcon ThemeIcon(const AnsiString& freedesktopName, const AnsiString& fallback)
 {
     const QIcon own = OwnIcon(fallback);
     const QString name = QString::fromStdString(freedesktopName);
-    if (name.isEmpty() || !ThemeIndex().Has(name))
+    static TIconThemeIndex index(CacheFolder() + QLatin1String("/icon-theme-index"));
+    if (name.isEmpty() || !index.Has(name))
         return own;
     return QIcon::fromTheme(name, own);
 }
@@ -270,8 +159,15 @@ TImageList* LanguageMenuImages(TComponent* owner)
         last = std::max(last, entry.ImageIndex);
     QImage blank(Side, Side, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::transparent);
-    // The globe is drawn from its vector once; each language paints on a copy.
-    const QPixmap globe = OwnIcon("language").pixmap(Drawn, Drawn);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(Drawn / 2);
+    // Each picture comes from the cache while the globe, the font and the
+    // toolkit are the same; else the globe is drawn from its vector once and
+    // each language paints on a copy.
+    const QByteArray drawing = "language-menu\n" + ContentKey(OwnIconPath("language")) + '\n' +
+                               font.key().toUtf8() + '\n' + QByteArray::number(Drawn) + '\n' + qVersion();
+    std::optional<QPixmap> globe;
     for (int index = 0; index <= last; ++index) {
         const auto entry =
             std::find_if(LanguageMenuEntries.begin(), LanguageMenuEntries.end(),
@@ -280,20 +176,23 @@ TImageList* LanguageMenuImages(TComponent* owner)
             images->AddImage(blank);
             continue;
         }
-        // The globe, with the letters over its lower half on a light band.
-        QPixmap picture = globe;
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont font;
-        font.setBold(true);
-        font.setPixelSize(Drawn / 2);
-        painter.setFont(font);
-        const QRect band(0, Drawn / 2 - 2, Drawn, Drawn / 2 + 2);
-        painter.fillRect(band, QColor(255, 255, 255, 220));
-        painter.setPen(QColor(0x26, 0x32, 0x3d));
-        painter.drawText(band, Qt::AlignCenter, Codes[size_t(entry - LanguageMenuEntries.begin())]);
-        painter.end();
-        images->AddIcon(QIcon(picture));
+        const char* code = Codes[size_t(entry - LanguageMenuEntries.begin())];
+        const QImage picture = CachedPicture(drawing + '\n' + code, [&] {
+            if (!globe)
+                globe = OwnIcon("language").pixmap(QSize(Drawn, Drawn), 1.0);
+            // The globe, with the letters over its lower half on a light band.
+            QPixmap drawn = *globe;
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setFont(font);
+            const QRect band(0, Drawn / 2 - 2, Drawn, Drawn / 2 + 2);
+            painter.fillRect(band, QColor(255, 255, 255, 220));
+            painter.setPen(QColor(0x26, 0x32, 0x3d));
+            painter.drawText(band, Qt::AlignCenter, code);
+            painter.end();
+            return drawn.toImage();
+        });
+        images->AddIcon(QIcon(QPixmap::fromImage(picture)));
     }
     return images;
 }

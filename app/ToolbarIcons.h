@@ -4,7 +4,7 @@
 // the desktop icon theme's picture of its freedesktop name, with ours as the
 // fallback; the label tools and printer tools have ours. Ours are SVG files
 // in the resources (":/icons/<name>.svg"), drawn at whatever size and scale
-// they are shown.
+// they are shown, and kept drawn in the user's cache (PictureCache.h).
 #include "platform/rtl/Types.h"
 
 #include <QIcon>

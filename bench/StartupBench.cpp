@@ -41,8 +41,9 @@
 // above done once, cold. Both pay Qt's own start (libraries, the platform,
 // the font database), the X server's round trips and the first paint of a
 // main window; the program's layouts come compiled by the build, so it reads
-// them without parsing their text. Measured here: 1.6 to 1.8 times the bare
-// program's wall time, about 1.5 times its CPU time.
+// them without parsing their text; its tool bar pictures come from its
+// cache. Measured here: 1.5 to 1.7 times the bare program's wall time, about
+// 1.4 to 1.5 times its CPU time.
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
@@ -769,7 +770,7 @@ double TimeOneStart(const char* program, std::string& error)
 // both itself, so rows may run in any order. A start counts only when the
 // program painted its window and ended by itself. The first start of each
 // (the program's first in this run's folders, where it installs its file
-// type) is not timed.
+// type and draws the pictures it keeps in its cache) is not timed.
 void StartsInTurn(benchmark::State& state, bool ours)
 {
     std::string error;
@@ -817,7 +818,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root = pattern;
     RunFolder = root;
-    for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         setenv(name, (root / name).c_str(), 1);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1)

@@ -2,12 +2,12 @@
 // TLS for the mail client on OpenSSL, over whatever carries the bytes: the
 // caller hands in what it receives and sends what comes out. The server's
 // certificate must chain to a trusted authority (the system's, plus an
-// optional file) and name the host the client connected to.
+// optional file) and name the host the client connected to. The OpenSSL side
+// is loaded when the first session starts (SmtpTlsEngine.h).
+#include "net/SmtpTlsEngine.h"
 #include "platform/rtl/Types.h"
 
-typedef struct ssl_ctx_st SSL_CTX;
-typedef struct ssl_st SSL;
-typedef struct bio_st BIO;
+#include <memory>
 
 class TSmtpTls {
 public:
@@ -17,27 +17,23 @@ public:
     TSmtpTls& operator=(const TSmtpTls&) = delete;
 
     // Starts the handshake with Host; returns the bytes to send. On failure
-    // Failure says why.
+    // Failure says why (also when the TLS module cannot be loaded).
     AnsiString Start(const AnsiString& Host, const AnsiString& CAFile, AnsiString& Failure);
     // Takes received bytes: returns the bytes to send back (handshake) and
     // appends the decrypted text to Plain. On failure Failure says why.
     AnsiString Decrypt(const char* Data, int Length, AnsiString& Plain, AnsiString& Failure);
     // The bytes that carry Plain.
     AnsiString Encrypt(const AnsiString& Plain);
-    bool Established() const { return Done; }
+    bool Established() const { return Engine && Engine->Established(); }
     // The server has ended the TLS session (close_notify).
-    bool PeerClosed() const { return Closed; }
+    bool PeerClosed() const { return Engine && Engine->PeerClosed(); }
     // Our own close_notify, to send before hanging up.
     AnsiString Shutdown();
 
 private:
-    AnsiString Drain();
-    AnsiString Reason(int result);
-
-    SSL_CTX* Context = nullptr;
-    SSL* Session = nullptr;
-    BIO* Incoming = nullptr;
-    BIO* Outgoing = nullptr;
-    bool Done = false;
-    bool Closed = false;
+    std::unique_ptr<TSmtpTlsEngine> Engine;
 };
+
+// Where the build put the TLS module, tried after the program's own folder
+// by a program that lies inside the build (test programs lie in sub-folders).
+extern const char* const BuiltSmtpTlsModule;

@@ -36,9 +36,11 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Picture.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/ProfileStrings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <QPointer>
@@ -71,6 +73,13 @@ protected:
         FormMain->Show();
         guitest::Settle();
     }
+    // The start over a settings file of these lines.
+    void StartWithSettings(const char* settings)
+    {
+        fs::create_directories(Home.Config());
+        std::ofstream(Home.Config() / "Varnimo.INI") << settings;
+        Start();
+    }
     void TearDown() override
     {
         // The program's end: the application frees its windows, last made first.
@@ -96,12 +105,11 @@ protected:
 };
 
 // The start makes the main window and what holds the state it reads at
-// once (preferences, the current connection, the favourites); the rest waits.
+// once (the current connection, the favourites); the rest waits.
 TEST_F(ProgramStartTest, TheStartMakesOnlyTheWindowsItNeeds)
 {
     Start();
     EXPECT_TRUE(FormMain && FormMain->GetVisible());
-    EXPECT_NE(FormPreferences, nullptr);
     EXPECT_NE(FormCommunications, nullptr);
     EXPECT_NE(FormFavourites, nullptr);
     EXPECT_EQ(PrinterLink.Controls, FormCommunications);
@@ -112,12 +120,12 @@ TEST_F(ProgramStartTest, TheStartMakesOnlyTheWindowsItNeeds)
                 names.insert(form->GetName());
         return names;
     }();
-    EXPECT_EQ(made,
-              (std::set<AnsiString>{"FormMain", "FormPreferences", "FormCommunications", "FormFavourites"}));
+    EXPECT_EQ(made, (std::set<AnsiString>{"FormMain", "FormCommunications", "FormFavourites"}));
     for (const void* window : {static_cast<void*>(FormDiagnostics), static_cast<void*>(FormAbout),
-                               static_cast<void*>(FormTextPreview), static_cast<void*>(FormParameters),
-                               static_cast<void*>(FormLEDHelp), static_cast<void*>(FormNetwork),
-                               static_cast<void*>(FormDeveloper), static_cast<void*>(FormPostview)})
+                               static_cast<void*>(FormPreferences), static_cast<void*>(FormTextPreview),
+                               static_cast<void*>(FormParameters), static_cast<void*>(FormLEDHelp),
+                               static_cast<void*>(FormNetwork), static_cast<void*>(FormDeveloper),
+                               static_cast<void*>(FormPostview)})
         EXPECT_EQ(window, nullptr);
 }
 
@@ -192,10 +200,8 @@ TEST_F(ProgramStartTest, AWindowMadeAfterALanguageSwitchShowsThatLanguage)
 // when it is made, and goes back to the file unchanged while it is not.
 TEST_F(ProgramStartTest, TheScopeSetUpFromTheSettingsReachesTheDiagnosticsMadeLater)
 {
-    fs::create_directories(Home.Config());
-    std::ofstream(Home.Config() / "Varnimo.INI")
-        << "[General]\r\nCrosshairs=FALSE\r\n[Scope]\r\nHead Down=FALSE\r\nSpeed Direction=TRUE\r\n";
-    Start();
+    StartWithSettings(
+        "[General]\r\nCrosshairs=FALSE\r\n[Scope]\r\nHead Down=FALSE\r\nSpeed Direction=TRUE\r\n");
     ASSERT_EQ(FormDiagnostics, nullptr);
     FormMain->WriteSettings();
     EXPECT_EQ(ReadIniString("Scope", "Head Down", "Varnimo.INI"), "FALSE");
@@ -230,6 +236,42 @@ TEST_F(ProgramStartTest, TheParametersWindowDrawsItsLEDThroughTheLEDHelp)
     FormParameters->ShowLEDSequence(1, FormParameters->_ImageLEDSimulation, FormParameters->_TimerLED);
     EXPECT_NE(FormLEDHelp, nullptr);
     EXPECT_GT(FormParameters->_ImageLEDSimulation->GetPicture()->GetBitmap()->GetWidth(), 0);
+}
+
+// The preferences dialog, made when first chosen, shows the preferences the
+// settings file gave, its debug box acts on the main window's panel at once,
+// and what is chosen in it goes back to the settings file.
+TEST_F(ProgramStartTest, ThePreferencesMadeWhenFirstChosenShowAndKeepTheSettings)
+{
+    StartWithSettings(
+        "[General]\r\nCrosshairs=FALSE\r\n[Preferences]\r\nRuler Colour=Green\r\nBox Label=TRUE\r\n");
+    ASSERT_EQ(FormPreferences, nullptr);
+    int shownColour = -1;
+    bool shownBox = false, panelAtOnce = false;
+    auto* answer = new QTimer;
+    answer->setInterval(10);
+    QObject::connect(answer, &QTimer::timeout, [&] {
+        if (!FormPreferences || !FormPreferences->GetShowing())
+            return;
+        answer->stop();
+        shownColour = FormPreferences->RadioGroupRulerColour->GetItemIndex();
+        shownBox = FormPreferences->CheckBoxBlackAroundLabel->IsChecked();
+        FormPreferences->CheckBoxDebugWindow->SetCheckedState(true);
+        panelAtOnce = FormMain->_PanelDebug->GetVisible();
+        FormPreferences->RadioGroupRulerColour->SetItemIndex(3);
+        FormPreferences->SetModalResult(mrOk);
+    });
+    answer->start();
+    FormMain->Item("Preferences1")->Click();
+    delete answer;
+    ASSERT_NE(FormPreferences, nullptr);
+    EXPECT_EQ(FormPreferences->Owner, Application);
+    EXPECT_EQ(shownColour, 2);
+    EXPECT_TRUE(shownBox);
+    EXPECT_TRUE(panelAtOnce);
+    FormMain->WriteSettings();
+    EXPECT_EQ(ReadIniString("Preferences", "Ruler Colour", "Varnimo.INI"), "Blue");
+    EXPECT_EQ(ReadIniString("Preferences", "Box Label", "Varnimo.INI"), "TRUE");
 }
 
 // The developer tools visit every window of the program, made or not yet.

@@ -44,10 +44,16 @@ TempHome::TempHome()
         HadData = true;
         OldData = d;
     }
+    if (const char* c = getenv("XDG_CACHE_HOME")) {
+        HadCache = true;
+        OldCache = c;
+    }
     setenv("VARNIMO_HOME", Home().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
     // What the program installs for the desktop (its file type) stays here too.
     setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
+    // And the pictures and answers the program keeps between starts.
+    setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
 }
 
 TempHome::~TempHome()
@@ -55,6 +61,7 @@ TempHome::~TempHome()
     Restore("VARNIMO_HOME", HadHome, OldHome);
     Restore("XDG_CONFIG_HOME", HadConfig, OldConfig);
     Restore("XDG_DATA_HOME", HadData, OldData);
+    Restore("XDG_CACHE_HOME", HadCache, OldCache);
     std::error_code ignored;
     fs::remove_all(Root, ignored);
 }
