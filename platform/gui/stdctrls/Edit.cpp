@@ -7,7 +7,9 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -304,6 +306,22 @@ int VisibleCount(const std::vector<AnsiString>& lines)
     return n;
 }
 
+// Drops the first `count` lines in one edit that lays none of them out: the
+// document's own bound would lay the oldest line out only to remove it.
+void DropFirstBlocks(QTextDocument* document, int count)
+{
+    if (count <= 0)
+        return;
+    const QTextBlock kept = document->findBlockByNumber(count);
+    QTextCursor cursor(document);
+    // Within an edit block the cursor places itself without a layout.
+    cursor.beginEditBlock();
+    cursor.setPosition(kept.isValid() ? kept.position() : document->characterCount() - 1,
+                       QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+}
+
 } // namespace
 
 void TMemoStrings::ReplaceRange(HWND Handle, int Start, int End, const AnsiString& Text)
@@ -483,9 +501,20 @@ void TCustomMemo::AppendLine(const WideString& Line)
         // One block more than the lines: the empty one after the last break.
         document->setMaximumBlockCount(MaxLines + 1);
     }
+    // Room for the line's own lines is made first, so the bound above (kept
+    // for text that comes another way) never has to act. Lines that go hold
+    // nothing to check and are no change of their own: the line tells it.
+    if (MaxLines > 0) {
+        edit->setProperty("SettingText", true);
+        DropFirstBlocks(document, std::min(document->blockCount() - 1,
+                                           document->blockCount() + int(text.count(QChar('\n'))) - MaxLines));
+    }
     // The end by its position: moving there would lay the last line out first.
     QTextCursor cursor(document);
     cursor.setPosition(document->characterCount() - 1);
+    // A caret at the end moves on with the line; placing it again would lay
+    // the new line out once more to find where it stands.
+    const bool caretAtEnd = edit->textCursor() == cursor;
     // The line holds only what the window keeps: the check of typed text,
     // which reads the whole text back, is left out unless the line may take
     // the text past its length limit (in the window's terms, where a line
@@ -499,7 +528,17 @@ void TCustomMemo::AppendLine(const WideString& Line)
     // one that is not, a break and the line.
     cursor.insertText(document->lastBlock().text().isEmpty() ? text + QChar('\n') : QChar('\n') + text);
     edit->setProperty("SettingText", false);
-    edit->setTextCursor(cursor);
+    if (!caretAtEnd || edit->textCursor() != cursor || !cursor.atBlockStart()) {
+        edit->setTextCursor(cursor);
+    } else {
+        // Shown from the start of the empty last line, as the caret there is.
+        QScrollBar* down = edit->verticalScrollBar();
+        QScrollBar* across = edit->horizontalScrollBar();
+        if (down)
+            down->setValue(down->maximum());
+        if (across)
+            across->setValue(across->minimum());
+    }
     if (!checked)
         Change();
 }
