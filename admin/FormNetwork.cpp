@@ -38,11 +38,13 @@
 #include "widgets/dialogs/UniOpenDialog.h"
 #include "widgets/dialogs/UniStdActns.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 TFormNetwork* FormNetwork = nullptr;
@@ -125,6 +127,31 @@ std::vector<AnsiString> LinesOf(const WideString& text)
     }
     if (!line.empty())
         lines.push_back(WideToAnsi(line));
+    return lines;
+}
+
+// Runs its action each time a widget it watches is shown.
+class TShowWatch : public QObject {
+public:
+    explicit TShowWatch(std::function<void()> shown) : Shown(std::move(shown)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            Shown();
+        return false;
+    }
+
+private:
+    std::function<void()> Shown;
+};
+
+// The lines a log line takes on the page: a break (CR LF, LF or CR) starts one.
+int PageLinesOf(const WideString& line)
+{
+    int lines = 1;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == u'\n' || (line[i] == u'\r' && (i + 1 == line.size() || line[i + 1] != u'\n')))
+            ++lines;
     return lines;
 }
 
@@ -232,10 +259,49 @@ bool TFormNetwork::MonitorRunning() const
 
 void TFormNetwork::AddLogLine(const WideString& line)
 {
-    _Memo1->AppendLine(line);
+    ShowLogLine(line);
     WideString problem;
     if (!LogFile.Append(line, problem) && !problem.empty())
-        _Memo1->AppendLine(MonitorLogLine(Now(), problem));
+        ShowLogLine(MonitorLogLine(Now(), problem));
+}
+
+void TFormNetwork::ShowLogLine(const WideString& line)
+{
+    QWidget* page = WidgetOf(_Memo1->Handle());
+    if (page && page->isVisible()) {
+        ShowWaitingLogLines();
+        _Memo1->AppendLine(line);
+        return;
+    }
+    if (WaitingLogLines.empty() && page) {
+        if (!LogPageWatch)
+            LogPageWatch = std::make_unique<TShowWatch>([this] { ShowWaitingLogLines(); });
+        // Again each time: the page may have a new window since.
+        page->installEventFilter(LogPageWatch.get());
+    }
+    WaitingLogLines.push_back(line);
+    WaitingLogPageLines += PageLinesOf(line);
+    while (WaitingLogLines.size() > 1 &&
+           WaitingLogPageLines - PageLinesOf(WaitingLogLines.front()) >= MaxShownLogLines) {
+        WaitingLogPageLines -= PageLinesOf(WaitingLogLines.front());
+        WaitingLogLines.pop_front();
+    }
+}
+
+void TFormNetwork::ShowWaitingLogLines()
+{
+    if (WaitingLogLines.empty())
+        return;
+    // One edit for all of them: the page lays out only what it shows.
+    WideString text;
+    for (const WideString& line : WaitingLogLines) {
+        if (!text.empty() || &line != &WaitingLogLines.front())
+            text += u"\r\n";
+        text += line;
+    }
+    WaitingLogLines.clear();
+    WaitingLogPageLines = 0;
+    _Memo1->AppendLine(text);
 }
 
 void TFormNetwork::AddEmailLine(const WideString& line)
@@ -263,6 +329,8 @@ void TFormNetwork::FormShow(TObject*)
         AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
     }
     _Memo1->GetLines()->Clear();
+    WaitingLogLines.clear();
+    WaitingLogPageLines = 0;
     if (Modified)
         AddLogLine(MonitorLogLine(Now(), MessageText(TextNetworkSetupKept)));
     else

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 
 class TUniPageControl;
 class TUniTabSheet;
@@ -119,8 +121,11 @@ public:
     bool MonitorRunning() const;
     // True while a poll cycle or an e-mail is under way.
     bool Busy() const { return Polling || Mailing; }
-    // Adds one line to the log page.
+    // Adds one line to the log: to its file at once, to the log page now
+    // while the page shows, else as the page is next shown.
     void AddLogLine(const WideString& line);
+    // Puts the lines that waited for the log page on it.
+    void ShowWaitingLogLines();
     // Makes `tile` the selected one (none: no tile); titles show it.
     void SelectTile(TFrameNetworkPrinter* tile);
     // Makes the background as large as the page and every tile.
@@ -137,6 +142,7 @@ public:
 
 private:
     void PollTile(TFrameNetworkPrinter* tile);
+    void ShowLogLine(const WideString& line);
     void AddEmailLine(const WideString& line);
     void SetRunningButtons(bool running);
     // Starts the clock from zero; the next poll is an update time later.
@@ -156,6 +162,13 @@ private:
 
     // The whole log, written as it grows.
     TMonitorLogFile LogFile;
+    // Lines for the log page while it is not seen: laying each out as it
+    // comes would cost every exchange of a poll for a page nobody sees. No
+    // more than the page keeps, with the count of the page lines they make.
+    std::deque<WideString> WaitingLogLines;
+    int WaitingLogPageLines = 0;
+    // Tells when the log page shows.
+    std::unique_ptr<QObject> LogPageWatch;
     bool Polling = false;
     bool Mailing = false;
     bool Loading = false;

@@ -459,7 +459,12 @@ protected:
         EXPECT_NE(tile, nullptr);
         return tile;
     }
-    std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    // The log page as it shows once it is looked at.
+    std::string Log() const
+    {
+        Monitor->ShowWaitingLogLines();
+        return WideToAnsi(Monitor->_Memo1->GetLines()->Text());
+    }
     // A picture of the window as it shows now, in the tests' output folder.
     void Shoot(const char* name)
     {
@@ -754,6 +759,37 @@ TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
+// Lines logged while the map of printers shows are on the log page, in their
+// order and within its bound, once the user turns to it; while it shows,
+// each line is there at once.
+TEST_F(NetworkMonitorWindow, TheLogPageShowsWhatWasLoggedWhileItWasNotSeen)
+{
+    ASSERT_EQ(Monitor->PageControlNetwork->GetActivePage(), Monitor->_TabSheet1);
+    Monitor->AddLogLine(u"two\r\nlines");
+    for (int i = 0; i < MaxShownLogLines; ++i)
+        Monitor->AddLogLine(u"line " + AnsiToWide(std::to_string(i)));
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    TUniStrings* page = Monitor->_Memo1->GetLines();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return page->GetCount() == MaxShownLogLines; }))
+        << page->GetCount();
+    EXPECT_EQ(WideToAnsi(page->Get(0)), "line 0");
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 1)), "line " + std::to_string(MaxShownLogLines - 1));
+    Monitor->AddLogLine(u"seen at once");
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 1)), "seen at once");
+    EXPECT_EQ(WideToAnsi(page->Get(0)), "line 1");
+
+    // Back on the map a poll goes on; its lines wait, then follow in order.
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet1);
+    Monitor->AddLogLine(u"while away");
+    Monitor->AddLogLine(u"and after");
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return WideToAnsi(page->Get(MaxShownLogLines - 1)) == "and after"; }));
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "while away");
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 3)), "seen at once");
+    EXPECT_EQ(page->GetCount(), MaxShownLogLines);
+}
+
 TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
 {
     testsupport::PrinterSim flood;
@@ -767,6 +803,7 @@ TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
     EXPECT_LT(once.size(), 3 * MaxLoggedReply) << once.size();
     for (int i = 0; i < MaxShownLogLines + 50; ++i)
         Monitor->AddLogLine(u"line " + AnsiToWide(std::to_string(i)));
+    Monitor->ShowWaitingLogLines();
     EXPECT_EQ(Monitor->_Memo1->GetLines()->GetCount(), MaxShownLogLines);
     EXPECT_EQ(WideToAnsi(Monitor->_Memo1->GetLines()->Get(MaxShownLogLines - 1)),
               "line " + std::to_string(MaxShownLogLines + 49));
