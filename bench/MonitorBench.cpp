@@ -14,13 +14,18 @@
 #include "link/PrinterLink.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/support/EventPump.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniEdit.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QWidget>
+#include <QWindow>
 
 #include <arpa/inet.h>
 #include <memory>
@@ -61,6 +66,11 @@ public:
         Monitor->Show();
         for (int i = 0; i < Printers; ++i)
             Monitor->AddPrinterTile(4 + (i % 8) * 132, 4 + (i / 8) * 143, PrinterName(i));
+        // On the screen, as it is when the user presses Start.
+        testsupport::PumpUntil([this] {
+            const QWidget* window = WidgetOf(Monitor->Handle());
+            return window && window->windowHandle() && window->windowHandle()->isExposed();
+        });
     }
     ~TMonitorBench()
     {
@@ -84,7 +94,11 @@ public:
             Monitor->AddLogLine(MonitorLogLine(Now(), u"Monitor Stopped"));
         }
     }
-    std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    std::string Log() const
+    {
+        Monitor->ShowWaitingLogLines();
+        return WideToAnsi(Monitor->_Memo1->GetLines()->Text());
+    }
 
     testsupport::TempHome Home;
     TFormNetwork* Monitor = nullptr;
