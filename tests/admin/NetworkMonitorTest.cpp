@@ -724,6 +724,32 @@ TEST_F(NetworkMonitorWindow, ATileWithoutContactShowsNoOldReadings)
     Shoot("network-monitor-tile-without-contact.png");
 }
 
+// A tile whose foil level changes shows the new level once the window has
+// painted, as a tile given that level at once does.
+TEST_F(NetworkMonitorWindow, ATileShowsItsNewFoilLevelWhenTheWindowPaints)
+{
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet1);
+    TFrameNetworkPrinter* changed = Tile(10, 10, "");
+    TFrameNetworkPrinter* direct = Tile(200, 10, "");
+    auto bar = [](TFrameNetworkPrinter* tile) {
+        // The grab paints what the window still has to.
+        TGaugeLevelBar* gauge = tile->_GaugeLevelBar1;
+        return WidgetOf(gauge->GetParent()->Handle())
+            ->grab(QRect(gauge->GetLeft(), gauge->GetTop(), gauge->GetWidth(), gauge->GetHeight()))
+            .toImage();
+    };
+    changed->ShowFoil(10);
+    const QImage low = bar(changed);
+    changed->ShowFoil(90);
+    direct->ShowFoil(90);
+    const QImage high = bar(direct);
+    EXPECT_NE(low, high);
+    EXPECT_EQ(bar(changed), high);
+    changed->ShowFoil(std::nullopt);
+    changed->ShowFoil(10);
+    EXPECT_EQ(bar(changed), low);
+}
+
 TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
 {
     // The main window warns of an internal font this computer lacks whenever
