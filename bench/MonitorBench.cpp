@@ -21,6 +21,7 @@
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,9 +161,16 @@ bool SameReplies(const TMonitorBench& bench, const std::vector<std::string>& pla
     return true;
 }
 
-void MonitorCycle(benchmark::State& state, int earlierCycles)
+// Which page the user looks at while the monitor polls.
+enum class TPageShown { Printers, Log };
+
+void MonitorCycle(benchmark::State& state, int earlierCycles, TPageShown shown = TPageShown::Printers)
 {
     TMonitorBench bench;
+    if (shown == TPageShown::Log) {
+        bench.Monitor->PageControlNetwork->SetActivePage(bench.Monitor->_TabSheet2);
+        testsupport::PumpUntil([&] { return WidgetOf(bench.Monitor->_Memo1->Handle())->isVisible(); });
+    }
     const std::vector<std::string> plain = PlainCycle();
     bench.LogAfter(earlierCycles, plain.empty() ? std::string() : plain[0]);
     for (auto _ : state)
@@ -183,6 +191,13 @@ void BM_MonitorCycleHundredthPoll(benchmark::State& state)
 }
 BENCHMARK(BM_MonitorCycleHundredthPoll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The user watches the log page fill: each line goes onto the page as it comes.
+void BM_MonitorCycleHundredthPollLogShown(benchmark::State& state)
+{
+    MonitorCycle(state, 99, TPageShown::Log);
+}
+BENCHMARK(BM_MonitorCycleHundredthPollLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_PlainClient32Exchanges(benchmark::State& state)
 {
     std::vector<std::string> replies;
@@ -200,6 +215,9 @@ const int Ratios = [] {
     AddBenchRatio("monitor cycle of 32 printers, 100th poll / plain socket client",
                   "BM_MonitorCycleHundredthPoll", "BM_PlainClient32Exchanges",
                   "at least 0.05, and as the first poll's");
+    AddBenchRatio("monitor cycle of 32 printers, 100th poll, log page shown / plain socket client",
+                  "BM_MonitorCycleHundredthPollLogShown", "BM_PlainClient32Exchanges",
+                  "at least 0.05 (within 20 times)");
     return 0;
 }();
 
