@@ -273,10 +273,10 @@ void TFormNetwork::ShowLogLine(const WideString& line)
         _Memo1->AppendLine(line);
         return;
     }
-    if (WaitingLogLines.empty() && page) {
+    if (page) {
         if (!LogPageWatch)
             LogPageWatch = std::make_unique<TShowWatch>([this] { ShowWaitingLogLines(); });
-        // Again each time: the page may have a new window since.
+        // With every line: the page may have a new window since the last.
         page->installEventFilter(LogPageWatch.get());
     }
     WaitingLogLines.push_back(line);
