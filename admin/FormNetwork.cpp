@@ -41,6 +41,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -223,6 +224,14 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
         edit->OnChange = [this](TObject*) { MarkModified(); };
     _RadioGroupUpdateTime->OnClick = [this](TObject*) { MarkModified(); };
     _ScrollBoxNetwork->OnResize = [this](TObject*) { FitBackgroundToTiles(); };
+    LogPageBatch = std::make_unique<QTimer>();
+    LogPageBatch->setSingleShot(true);
+    LogPageBatch->setInterval(LogPageBatchMs);
+    QObject::connect(LogPageBatch.get(), &QTimer::timeout, [this] {
+        // A page hidden meanwhile takes them as it is shown again.
+        if (QWidget* page = WidgetOf(_Memo1->Handle()); page && page->isVisible())
+            ShowWaitingLogLines();
+    });
     FormCreate(this);
 }
 
@@ -268,11 +277,6 @@ void TFormNetwork::AddLogLine(const WideString& line)
 void TFormNetwork::ShowLogLine(const WideString& line)
 {
     QWidget* page = WidgetOf(_Memo1->Handle());
-    if (page && page->isVisible()) {
-        ShowWaitingLogLines();
-        _Memo1->AppendLine(line);
-        return;
-    }
     if (page) {
         if (!LogPageWatch)
             LogPageWatch = std::make_unique<TShowWatch>([this] { ShowWaitingLogLines(); });
@@ -286,10 +290,15 @@ void TFormNetwork::ShowLogLine(const WideString& line)
         WaitingLogPageLines -= PageLinesOf(WaitingLogLines.front());
         WaitingLogLines.pop_front();
     }
+    // A page in view takes its lines a few times a second, in one edit: a
+    // poll logs every exchange, and each edit repaints the page.
+    if (page && page->isVisible() && !LogPageBatch->isActive())
+        LogPageBatch->start();
 }
 
 void TFormNetwork::ShowWaitingLogLines()
 {
+    LogPageBatch->stop();
     if (WaitingLogLines.empty())
         return;
     // One edit for all of them: the page lays out only what it shows.
@@ -329,6 +338,7 @@ void TFormNetwork::FormShow(TObject*)
         AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
     }
     _Memo1->GetLines()->Clear();
+    LogPageBatch->stop();
     WaitingLogLines.clear();
     WaitingLogPageLines = 0;
     if (Modified)
@@ -419,6 +429,8 @@ void TFormNetwork::ToolButtonDisconnectClick(TObject*)
     _GaugeClock1->SetVisible(false);
     SetRunningButtons(false);
     AddLogLine(MonitorLogLine(Now(), MessageTexts[TextMonitorStopped]));
+    // The page ends with the stop, not a moment after it.
+    ShowWaitingLogLines();
 }
 
 void TFormNetwork::_GaugeClock1MinutesChanged(TObject*, WORD)

@@ -94,6 +94,8 @@ public:
                 Monitor->AddLogLine(PollReplyLogLine(Now(), PrinterName(i), reply));
             Monitor->AddLogLine(MonitorLogLine(Now(), u"Monitor Stopped"));
         }
+        // Each of those cycles ended with its lines on the page.
+        Monitor->ShowWaitingLogLines();
     }
     std::string Log() const
     {
@@ -191,7 +193,8 @@ void BM_MonitorCycleHundredthPoll(benchmark::State& state)
 }
 BENCHMARK(BM_MonitorCycleHundredthPoll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The user watches the log page fill: each line goes onto the page as it comes.
+// The user watches the log page fill: the lines go onto the page a few times a
+// second as they come.
 void BM_MonitorCycleHundredthPollLogShown(benchmark::State& state)
 {
     MonitorCycle(state, 99, TPageShown::Log);

@@ -786,8 +786,7 @@ TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
 }
 
 // Lines logged while the map of printers shows are on the log page, in their
-// order and within its bound, once the user turns to it; while it shows,
-// each line is there at once.
+// order and within its bound, once the user turns to it.
 TEST_F(NetworkMonitorWindow, TheLogPageShowsWhatWasLoggedWhileItWasNotSeen)
 {
     ASSERT_EQ(Monitor->PageControlNetwork->GetActivePage(), Monitor->_TabSheet1);
@@ -801,7 +800,8 @@ TEST_F(NetworkMonitorWindow, TheLogPageShowsWhatWasLoggedWhileItWasNotSeen)
     EXPECT_EQ(WideToAnsi(page->Get(0)), "line 0");
     EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 1)), "line " + std::to_string(MaxShownLogLines - 1));
     Monitor->AddLogLine(u"seen at once");
-    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 1)), "seen at once");
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return WideToAnsi(page->Get(MaxShownLogLines - 1)) == "seen at once"; }));
     EXPECT_EQ(WideToAnsi(page->Get(0)), "line 1");
 
     // Back on the map a poll goes on; its lines wait, then follow in order.
@@ -814,6 +814,49 @@ TEST_F(NetworkMonitorWindow, TheLogPageShowsWhatWasLoggedWhileItWasNotSeen)
     EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "while away");
     EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 3)), "seen at once");
     EXPECT_EQ(page->GetCount(), MaxShownLogLines);
+}
+
+// While the log page shows, the lines logged meanwhile come onto it together a
+// moment later, in order and within its bound; the file has each at once.
+// Reading the page, stopping the monitor and closing the window put them on
+// it at once.
+TEST_F(NetworkMonitorWindow, TheLogPageInViewTakesItsLinesInBatches)
+{
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    QWidget* memo = WidgetOf(Monitor->_Memo1->Handle());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return memo->isVisible(); }));
+    TUniStrings* page = Monitor->_Memo1->GetLines();
+    const auto lastShown = [&] { return WideToAnsi(page->Get(page->GetCount() - 1)); };
+    const std::string last = lastShown();
+
+    // More than the page keeps, one with a break of its own: no pumping
+    // between them, so nothing of them is on the page yet.
+    Monitor->AddLogLine(u"dropped\r\nas well");
+    for (int i = 0; i < MaxShownLogLines + 10; ++i)
+        Monitor->AddLogLine(u"batch " + AnsiToWide(std::to_string(i)));
+    EXPECT_EQ(lastShown(), last);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return lastShown() == "batch " + std::to_string(MaxShownLogLines + 9); }));
+    ASSERT_EQ(page->GetCount(), MaxShownLogLines);
+    for (int i = 0; i < MaxShownLogLines; ++i)
+        ASSERT_EQ(WideToAnsi(page->Get(i)), "batch " + std::to_string(i + 10)) << i;
+
+    // A line read from code, and stop, and closing: each shows it at once.
+    Monitor->AddLogLine(u"read now");
+    Monitor->ShowWaitingLogLines();
+    EXPECT_EQ(lastShown(), "read now");
+    Monitor->AddLogLine(u"before the stop");
+    Monitor->ToolButtonDisconnectClick(Monitor);
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before the stop");
+    EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    Monitor->AddLogLine(u"before closing");
+    Monitor->Hide();
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before closing");
+    EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    const std::string file = Text(Monitor->LastLogPath);
+    EXPECT_NE(file.find("dropped\r\nas well\r\nbatch 0\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\nbefore closing\r\n"), std::string::npos);
 }
 
 TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
