@@ -306,20 +306,15 @@ int VisibleCount(const std::vector<AnsiString>& lines)
     return n;
 }
 
-// Drops the first `count` lines in one edit that lays none of them out: the
-// document's own bound would lay the oldest line out only to remove it.
-void DropFirstBlocks(QTextDocument* document, int count)
+// Where the text after the first `count` lines starts: all of them go
+// without being laid out, where the document's own bound would lay the
+// oldest line out only to remove it.
+int StartAfterBlocks(const QTextDocument* document, int count)
 {
     if (count <= 0)
-        return;
+        return 0;
     const QTextBlock kept = document->findBlockByNumber(count);
-    QTextCursor cursor(document);
-    // Within an edit block the cursor places itself without a layout.
-    cursor.beginEditBlock();
-    cursor.setPosition(kept.isValid() ? kept.position() : document->characterCount() - 1,
-                       QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.endEditBlock();
+    return kept.isValid() ? kept.position() : document->characterCount() - 1;
 }
 
 } // namespace
@@ -501,32 +496,41 @@ void TCustomMemo::AppendLine(const WideString& Line)
         // One block more than the lines: the empty one after the last break.
         document->setMaximumBlockCount(MaxLines + 1);
     }
-    // Room for the line's own lines is made first, so the bound above (kept
-    // for text that comes another way) never has to act. Lines that go hold
-    // nothing to check and are no change of their own: the line tells it.
-    if (MaxLines > 0) {
-        edit->setProperty("SettingText", true);
-        DropFirstBlocks(document, std::min(document->blockCount() - 1,
-                                           document->blockCount() + int(text.count(QChar('\n'))) - MaxLines));
-    }
-    // The end by its position: moving there would lay the last line out first.
-    QTextCursor cursor(document);
-    cursor.setPosition(document->characterCount() - 1);
+    // Room for the line's own lines is made in the same edit, so the bound
+    // above (kept for text that comes another way) never has to act, and a
+    // full page that keeps its count of lines keeps its scroll range.
+    const int dropped = MaxLines > 0
+                            ? std::min(document->blockCount() - 1,
+                                       document->blockCount() + int(text.count(QChar('\n'))) - MaxLines)
+                            : 0;
+    const int droppedChars = StartAfterBlocks(document, dropped);
+    const int end = document->characterCount() - 1;
     // A caret at the end moves on with the line; placing it again would lay
     // the new line out once more to find where it stands.
-    const bool caretAtEnd = edit->textCursor() == cursor;
+    const bool caretAtEnd = !edit->textCursor().hasSelection() && edit->textCursor().position() == end;
     // The line holds only what the window keeps: the check of typed text,
     // which reads the whole text back, is left out unless the line may take
     // the text past its length limit (in the window's terms, where a line
     // break is two characters); the change is told as a typed one is.
     const QVariant limit = edit->property("EditLimit");
-    const qint64 length = qint64(document->characterCount()) - 1 + document->blockCount() - 1;
+    const qint64 length = qint64(end - droppedChars) + document->blockCount() - 1 - std::max(dropped, 0);
     const qint64 added = qint64(text.size()) + text.count(QChar('\n')) + 2;
     const bool checked = limit.isValid() && length + added > limit.toLongLong();
     edit->setProperty("SettingText", !checked);
+    QTextCursor cursor(document);
+    // Within an edit block the cursor places itself without a layout, and
+    // the page hears of one change.
+    cursor.beginEditBlock();
+    if (droppedChars > 0) {
+        cursor.setPosition(droppedChars, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    // The end by its position: moving there would lay the last line out first.
+    cursor.setPosition(document->characterCount() - 1);
     // As Add: after a last line that is ended, the line and a break; after
     // one that is not, a break and the line.
     cursor.insertText(document->lastBlock().text().isEmpty() ? text + QChar('\n') : QChar('\n') + text);
+    cursor.endEditBlock();
     edit->setProperty("SettingText", false);
     if (!caretAtEnd || edit->textCursor() != cursor || !cursor.atBlockStart()) {
         edit->setTextCursor(cursor);

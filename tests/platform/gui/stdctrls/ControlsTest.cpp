@@ -167,17 +167,23 @@ TEST_F(ControlsTest, MemoAppendedLinesReadAsAddedOnesWithinTheirBound)
     EXPECT_EQ(appended->GetLines()->Strings(0), "line 900");
     EXPECT_EQ(appended->GetLines()->Strings(99), "line 999");
     // A full memo takes a line of three lines: the three oldest go, each
-    // append is one change, the caret and the view stay at the end.
+    // append is one change, the caret and the view stay at the end, and the
+    // scroll bar, whose range and place stay the same, is left alone.
+    auto* widget = qobject_cast<QPlainTextEdit*>(WidgetOf(appended->Handle()));
+    ASSERT_NE(widget, nullptr);
+    int rangeChanges = 0;
+    QObject::connect(widget->verticalScrollBar(), &QScrollBar::rangeChanged, [&] { ++rangeChanges; });
     changes = 0;
     appended->AppendLine(u"first\r\nsecond\nthird");
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rangeChanges, 0);
     EXPECT_EQ(appended->GetLines()->Count(), 100);
     EXPECT_EQ(appended->GetLines()->Strings(0), "line 903");
     EXPECT_EQ(appended->GetLines()->Strings(99), "third");
-    auto* widget = qobject_cast<QPlainTextEdit*>(WidgetOf(appended->Handle()));
-    ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->textCursor().atEnd());
     EXPECT_EQ(widget->verticalScrollBar()->value(), widget->verticalScrollBar()->maximum());
+    EXPECT_TRUE(widget->viewport()->rect().contains(widget->cursorRect()))
+        << widget->cursorRect().y() << " in " << widget->viewport()->height();
     // A caret the user put elsewhere goes to the end with the next line.
     QTextCursor start = widget->textCursor();
     start.setPosition(0);
