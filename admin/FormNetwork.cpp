@@ -229,7 +229,7 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
     LogPageBatch->setInterval(LogPageBatchMs);
     QObject::connect(LogPageBatch.get(), &QTimer::timeout, [this] {
         // A page hidden meanwhile takes them as it is shown again.
-        if (QWidget* page = WidgetOf(_Memo1->Handle()); page && page->isVisible())
+        if (LogPageShown())
             ShowWaitingLogLines();
     });
     FormCreate(this);
@@ -292,8 +292,14 @@ void TFormNetwork::ShowLogLine(const WideString& line)
     }
     // A page in view takes its lines a few times a second, in one edit: a
     // poll logs every exchange, and each edit repaints the page.
-    if (page && page->isVisible() && !LogPageBatch->isActive())
+    if (LogPageShown() && !LogPageBatch->isActive())
         LogPageBatch->start();
+}
+
+bool TFormNetwork::LogPageShown() const
+{
+    const QWidget* page = WidgetOf(_Memo1->Handle());
+    return page && page->isVisible();
 }
 
 void TFormNetwork::ShowWaitingLogLines()
@@ -352,6 +358,7 @@ void TFormNetwork::FormHide(TObject*)
 {
     TFrameNetworkPrinter::EndDrag();
     ToolButtonDisconnectClick(this);
+    ShowWaitingLogLines();
     SaveLog();
 }
 
@@ -429,8 +436,9 @@ void TFormNetwork::ToolButtonDisconnectClick(TObject*)
     _GaugeClock1->SetVisible(false);
     SetRunningButtons(false);
     AddLogLine(MonitorLogLine(Now(), MessageTexts[TextMonitorStopped]));
-    // The page ends with the stop, not a moment after it.
-    ShowWaitingLogLines();
+    // A page in view ends with the stop, not a moment after it.
+    if (LogPageShown())
+        ShowWaitingLogLines();
 }
 
 void TFormNetwork::_GaugeClock1MinutesChanged(TObject*, WORD)

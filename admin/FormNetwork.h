@@ -145,6 +145,7 @@ public:
 private:
     void PollTile(TFrameNetworkPrinter* tile);
     void ShowLogLine(const WideString& line);
+    bool LogPageShown() const;
     void AddEmailLine(const WideString& line);
     void SetRunningButtons(bool running);
     // Starts the clock from zero; the next poll is an update time later.
