@@ -192,6 +192,19 @@ TEST_F(ControlsTest, MemoAppendedLinesReadAsAddedOnesWithinTheirBound)
     EXPECT_TRUE(widget->textCursor().atEnd());
     EXPECT_EQ(appended->GetLines()->Strings(99), "last");
     EXPECT_EQ(appended->GetLines()->Strings(0), "line 904");
+
+    // With a length limit too: the oldest lines make room first, and only
+    // what still goes past the limit is cut, as typed text is.
+    auto* limited = new TMemo(Dialog.get());
+    limited->SetParent(Dialog.get());
+    limited->HandleNeeded();
+    limited->SetMaxLines(2);
+    limited->SetMaxLength(12);
+    for (const char16_t* line : {u"aaaa", u"bbbb", u"cccc"})
+        limited->AppendLine(line);
+    EXPECT_EQ(limited->GetText(), "bbbb\r\ncccc\r\n");
+    limited->AppendLine(u"dddddd");
+    EXPECT_EQ(limited->GetText(), "cccc\r\ndddddd");
 }
 
 TEST_F(ControlsTest, RadioGroupItemIndexSetByTheProgramRunsOnClick)
