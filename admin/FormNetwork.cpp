@@ -38,11 +38,14 @@
 #include "widgets/dialogs/UniOpenDialog.h"
 #include "widgets/dialogs/UniStdActns.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 TFormNetwork* FormNetwork = nullptr;
@@ -128,6 +131,31 @@ std::vector<AnsiString> LinesOf(const WideString& text)
     return lines;
 }
 
+// Runs its action each time a widget it watches is shown.
+class TShowWatch : public QObject {
+public:
+    explicit TShowWatch(std::function<void()> shown) : Shown(std::move(shown)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            Shown();
+        return false;
+    }
+
+private:
+    std::function<void()> Shown;
+};
+
+// The lines a log line takes on the page: a break (CR LF, LF or CR) starts one.
+int PageLinesOf(const WideString& line)
+{
+    int lines = 1;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == u'\n' || (line[i] == u'\r' && (i + 1 == line.size() || line[i + 1] != u'\n')))
+            ++lines;
+    return lines;
+}
+
 } // namespace
 
 TFormNetwork::TFormNetwork(TComponent* AOwner)
@@ -196,6 +224,14 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
         edit->OnChange = [this](TObject*) { MarkModified(); };
     _RadioGroupUpdateTime->OnClick = [this](TObject*) { MarkModified(); };
     _ScrollBoxNetwork->OnResize = [this](TObject*) { FitBackgroundToTiles(); };
+    LogPageBatch = std::make_unique<QTimer>();
+    LogPageBatch->setSingleShot(true);
+    LogPageBatch->setInterval(LogPageBatchMs);
+    QObject::connect(LogPageBatch.get(), &QTimer::timeout, [this] {
+        // A page hidden meanwhile takes them as it is shown again.
+        if (LogPageShown())
+            ShowWaitingLogLines();
+    });
     FormCreate(this);
 }
 
@@ -232,10 +268,55 @@ bool TFormNetwork::MonitorRunning() const
 
 void TFormNetwork::AddLogLine(const WideString& line)
 {
-    _Memo1->AppendLine(line);
+    ShowLogLine(line);
     WideString problem;
     if (!LogFile.Append(line, problem) && !problem.empty())
-        _Memo1->AppendLine(MonitorLogLine(Now(), problem));
+        ShowLogLine(MonitorLogLine(Now(), problem));
+}
+
+void TFormNetwork::ShowLogLine(const WideString& line)
+{
+    QWidget* page = WidgetOf(_Memo1->Handle());
+    if (page) {
+        if (!LogPageWatch)
+            LogPageWatch = std::make_unique<TShowWatch>([this] { ShowWaitingLogLines(); });
+        // With every line: the page may have a new window since the last.
+        page->installEventFilter(LogPageWatch.get());
+    }
+    WaitingLogLines.push_back(line);
+    WaitingLogPageLines += PageLinesOf(line);
+    while (WaitingLogLines.size() > 1 &&
+           WaitingLogPageLines - PageLinesOf(WaitingLogLines.front()) >= MaxShownLogLines) {
+        WaitingLogPageLines -= PageLinesOf(WaitingLogLines.front());
+        WaitingLogLines.pop_front();
+    }
+    // A page in view takes its lines a few times a second, in one edit: a
+    // poll logs every exchange, and each edit repaints the page.
+    if (LogPageShown() && !LogPageBatch->isActive())
+        LogPageBatch->start();
+}
+
+bool TFormNetwork::LogPageShown() const
+{
+    const QWidget* page = WidgetOf(_Memo1->Handle());
+    return page && page->isVisible();
+}
+
+void TFormNetwork::ShowWaitingLogLines()
+{
+    LogPageBatch->stop();
+    if (WaitingLogLines.empty())
+        return;
+    // One edit for all of them: the page lays out only what it shows.
+    WideString text;
+    for (const WideString& line : WaitingLogLines) {
+        if (!text.empty() || &line != &WaitingLogLines.front())
+            text += u"\r\n";
+        text += line;
+    }
+    WaitingLogLines.clear();
+    WaitingLogPageLines = 0;
+    _Memo1->AppendLine(text);
 }
 
 void TFormNetwork::AddEmailLine(const WideString& line)
@@ -263,6 +344,9 @@ void TFormNetwork::FormShow(TObject*)
         AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
     }
     _Memo1->GetLines()->Clear();
+    LogPageBatch->stop();
+    WaitingLogLines.clear();
+    WaitingLogPageLines = 0;
     if (Modified)
         AddLogLine(MonitorLogLine(Now(), MessageText(TextNetworkSetupKept)));
     else
@@ -274,6 +358,7 @@ void TFormNetwork::FormHide(TObject*)
 {
     TFrameNetworkPrinter::EndDrag();
     ToolButtonDisconnectClick(this);
+    ShowWaitingLogLines();
     SaveLog();
 }
 
@@ -351,6 +436,9 @@ void TFormNetwork::ToolButtonDisconnectClick(TObject*)
     _GaugeClock1->SetVisible(false);
     SetRunningButtons(false);
     AddLogLine(MonitorLogLine(Now(), MessageTexts[TextMonitorStopped]));
+    // A page in view ends with the stop, not a moment after it.
+    if (LogPageShown())
+        ShowWaitingLogLines();
 }
 
 void TFormNetwork::_GaugeClock1MinutesChanged(TObject*, WORD)

@@ -12,7 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 
+class QTimer;
 class TUniPageControl;
 class TUniTabSheet;
 class TUniPanel;
@@ -119,8 +122,12 @@ public:
     bool MonitorRunning() const;
     // True while a poll cycle or an e-mail is under way.
     bool Busy() const { return Polling || Mailing; }
-    // Adds one line to the log page.
+    // Adds one line to the log: to its file at once, to the log page within
+    // LogPageBatchMs while the page shows, else as the page is next shown.
     void AddLogLine(const WideString& line);
+    // Puts the lines that waited for the log page on it now: for anyone who
+    // reads the page, and as the monitor stops.
+    void ShowWaitingLogLines();
     // Makes `tile` the selected one (none: no tile); titles show it.
     void SelectTile(TFrameNetworkPrinter* tile);
     // Makes the background as large as the page and every tile.
@@ -137,6 +144,8 @@ public:
 
 private:
     void PollTile(TFrameNetworkPrinter* tile);
+    void ShowLogLine(const WideString& line);
+    bool LogPageShown() const;
     void AddEmailLine(const WideString& line);
     void SetRunningButtons(bool running);
     // Starts the clock from zero; the next poll is an update time later.
@@ -156,6 +165,15 @@ private:
 
     // The whole log, written as it grows.
     TMonitorLogFile LogFile;
+    // Lines for the log page: laying each out as it comes would cost every
+    // exchange of a poll. No more than the page keeps, with the count of the
+    // page lines they make.
+    std::deque<WideString> WaitingLogLines;
+    int WaitingLogPageLines = 0;
+    // Tells when the log page shows.
+    std::unique_ptr<QObject> LogPageWatch;
+    // Started by the first line that waits for a page in view.
+    std::unique_ptr<QTimer> LogPageBatch;
     bool Polling = false;
     bool Mailing = false;
     bool Loading = false;

@@ -202,11 +202,17 @@ TFrameNetworkPrinter::TLed TFrameNetworkPrinter::ShownLed() const
 
 void TFrameNetworkPrinter::ShowFoil(std::optional<int> percent)
 {
-    _GaugeLevelBar1->SetVisible(percent.has_value());
-    if (!percent)
+    if (!percent) {
+        _GaugeLevelBar1->SetVisible(false);
         return;
+    }
+    // The bar takes a new level unseen, so it is drawn with the tile as the
+    // window next paints instead of at once on its own.
+    if (*percent != _GaugeLevelBar1->GetPosition())
+        _GaugeLevelBar1->SetVisible(false);
     _GaugeLevelBar1->SetPosition(*percent);
     UniControl_SetHint(_GaugeLevelBar1, MessageText(TextFoilLeftHint, {*percent}));
+    _GaugeLevelBar1->SetVisible(true);
 }
 
 void TFrameNetworkPrinter::ShowReadings(const AnsiString& printerType, const AnsiString& printCount,

@@ -67,6 +67,8 @@ WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const Ans
 
 // The log page shows at most this many lines; the whole log is in its file.
 constexpr int MaxShownLogLines = 2000;
+// A log page in view takes the lines logged meanwhile at most this often.
+constexpr int LogPageBatchMs = 250;
 
 // "Maximum printers" with the number, as one text a translation may order.
 WideString MaximumPrintersText(int count);

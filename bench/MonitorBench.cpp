@@ -14,13 +14,19 @@
 #include "link/PrinterLink.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/support/EventPump.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniTabControl.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QWidget>
+#include <QWindow>
 
 #include <arpa/inet.h>
 #include <memory>
@@ -61,6 +67,11 @@ public:
         Monitor->Show();
         for (int i = 0; i < Printers; ++i)
             Monitor->AddPrinterTile(4 + (i % 8) * 132, 4 + (i / 8) * 143, PrinterName(i));
+        // On the screen, as it is when the user presses Start.
+        testsupport::PumpUntil([this] {
+            const QWidget* window = WidgetOf(Monitor->Handle());
+            return window && window->windowHandle() && window->windowHandle()->isExposed();
+        });
     }
     ~TMonitorBench()
     {
@@ -83,8 +94,14 @@ public:
                 Monitor->AddLogLine(PollReplyLogLine(Now(), PrinterName(i), reply));
             Monitor->AddLogLine(MonitorLogLine(Now(), u"Monitor Stopped"));
         }
+        // Each of those cycles ended with its lines on the page.
+        Monitor->ShowWaitingLogLines();
     }
-    std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    std::string Log() const
+    {
+        Monitor->ShowWaitingLogLines();
+        return WideToAnsi(Monitor->_Memo1->GetLines()->Text());
+    }
 
     testsupport::TempHome Home;
     TFormNetwork* Monitor = nullptr;
@@ -146,9 +163,16 @@ bool SameReplies(const TMonitorBench& bench, const std::vector<std::string>& pla
     return true;
 }
 
-void MonitorCycle(benchmark::State& state, int earlierCycles)
+// Which page the user looks at while the monitor polls.
+enum class TPageShown { Printers, Log };
+
+void MonitorCycle(benchmark::State& state, int earlierCycles, TPageShown shown = TPageShown::Printers)
 {
     TMonitorBench bench;
+    if (shown == TPageShown::Log) {
+        bench.Monitor->PageControlNetwork->SetActivePage(bench.Monitor->_TabSheet2);
+        testsupport::PumpUntil([&] { return WidgetOf(bench.Monitor->_Memo1->Handle())->isVisible(); });
+    }
     const std::vector<std::string> plain = PlainCycle();
     bench.LogAfter(earlierCycles, plain.empty() ? std::string() : plain[0]);
     for (auto _ : state)
@@ -169,6 +193,14 @@ void BM_MonitorCycleHundredthPoll(benchmark::State& state)
 }
 BENCHMARK(BM_MonitorCycleHundredthPoll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The user watches the log page fill: the lines go onto the page a few times a
+// second as they come.
+void BM_MonitorCycleHundredthPollLogShown(benchmark::State& state)
+{
+    MonitorCycle(state, 99, TPageShown::Log);
+}
+BENCHMARK(BM_MonitorCycleHundredthPollLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_PlainClient32Exchanges(benchmark::State& state)
 {
     std::vector<std::string> replies;
@@ -186,6 +218,9 @@ const int Ratios = [] {
     AddBenchRatio("monitor cycle of 32 printers, 100th poll / plain socket client",
                   "BM_MonitorCycleHundredthPoll", "BM_PlainClient32Exchanges",
                   "at least 0.05, and as the first poll's");
+    AddBenchRatio("monitor cycle of 32 printers, 100th poll, log page shown / plain socket client",
+                  "BM_MonitorCycleHundredthPollLogShown", "BM_PlainClient32Exchanges",
+                  "at least 0.05 (within 20 times)");
     return 0;
 }();
 

@@ -95,9 +95,8 @@ protected:
         PrinterWindowsTest::SetUp();
         ASSERT_TRUE(testsupport::MakeTestCertificate(Home->Root / "tls", Cert, CertKey));
         Mail = std::make_unique<testsupport::MailServer>(
-            Home->Root / "mail",
-            std::vector<std::string>{"--starttls", Cert, CertKey, "--user", "monitor", "--password", Password,
-                                     "--auth-required"});
+            Home->Root / "mail", std::vector<std::string>{"--starttls", Cert, CertKey, "--user", "monitor",
+                                                          "--password", Password, "--auth-required"});
         ASSERT_TRUE(Mail->Started()) << Mail->Errors();
         AddFavourite("Dark", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
         PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 3000;
@@ -138,7 +137,12 @@ protected:
     {
         return TMailPasswordStore::AccountKey("monitor", "127.0.0.1:" + std::to_string(Mail->Port()));
     }
-    std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    // The log page as it shows once it is looked at.
+    std::string Log() const
+    {
+        Monitor->ShowWaitingLogLines();
+        return WideToAnsi(Monitor->_Memo1->GetLines()->Text());
+    }
     // One cycle over the printer that does not answer: one warning e-mail.
     void OneCycle()
     {

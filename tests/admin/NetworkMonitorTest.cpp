@@ -459,7 +459,12 @@ protected:
         EXPECT_NE(tile, nullptr);
         return tile;
     }
-    std::string Log() const { return WideToAnsi(Monitor->_Memo1->GetLines()->Text()); }
+    // The log page as it shows once it is looked at.
+    std::string Log() const
+    {
+        Monitor->ShowWaitingLogLines();
+        return WideToAnsi(Monitor->_Memo1->GetLines()->Text());
+    }
     // A picture of the window as it shows now, in the tests' output folder.
     void Shoot(const char* name)
     {
@@ -719,6 +724,32 @@ TEST_F(NetworkMonitorWindow, ATileWithoutContactShowsNoOldReadings)
     Shoot("network-monitor-tile-without-contact.png");
 }
 
+// A tile whose foil level changes shows the new level once the window has
+// painted, as a tile given that level at once does.
+TEST_F(NetworkMonitorWindow, ATileShowsItsNewFoilLevelWhenTheWindowPaints)
+{
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet1);
+    TFrameNetworkPrinter* changed = Tile(10, 10, "");
+    TFrameNetworkPrinter* direct = Tile(200, 10, "");
+    auto bar = [](TFrameNetworkPrinter* tile) {
+        // The grab paints what the window still has to.
+        TGaugeLevelBar* gauge = tile->_GaugeLevelBar1;
+        return WidgetOf(gauge->GetParent()->Handle())
+            ->grab(QRect(gauge->GetLeft(), gauge->GetTop(), gauge->GetWidth(), gauge->GetHeight()))
+            .toImage();
+    };
+    changed->ShowFoil(10);
+    const QImage low = bar(changed);
+    changed->ShowFoil(90);
+    direct->ShowFoil(90);
+    const QImage high = bar(direct);
+    EXPECT_NE(low, high);
+    EXPECT_EQ(bar(changed), high);
+    changed->ShowFoil(std::nullopt);
+    changed->ShowFoil(10);
+    EXPECT_EQ(bar(changed), low);
+}
+
 TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
 {
     // The main window warns of an internal font this computer lacks whenever
@@ -754,6 +785,80 @@ TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
+// Lines logged while the map of printers shows are on the log page, in their
+// order and within its bound, once the user turns to it.
+TEST_F(NetworkMonitorWindow, TheLogPageShowsWhatWasLoggedWhileItWasNotSeen)
+{
+    ASSERT_EQ(Monitor->PageControlNetwork->GetActivePage(), Monitor->_TabSheet1);
+    Monitor->AddLogLine(u"two\r\nlines");
+    for (int i = 0; i < MaxShownLogLines; ++i)
+        Monitor->AddLogLine(u"line " + AnsiToWide(std::to_string(i)));
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    TUniStrings* page = Monitor->_Memo1->GetLines();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return page->GetCount() == MaxShownLogLines; }))
+        << page->GetCount();
+    EXPECT_EQ(WideToAnsi(page->Get(0)), "line 0");
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 1)), "line " + std::to_string(MaxShownLogLines - 1));
+    Monitor->AddLogLine(u"seen at once");
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return WideToAnsi(page->Get(MaxShownLogLines - 1)) == "seen at once"; }));
+    EXPECT_EQ(WideToAnsi(page->Get(0)), "line 1");
+
+    // Back on the map a poll goes on; its lines wait, then follow in order.
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet1);
+    Monitor->AddLogLine(u"while away");
+    Monitor->AddLogLine(u"and after");
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return WideToAnsi(page->Get(MaxShownLogLines - 1)) == "and after"; }));
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "while away");
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 3)), "seen at once");
+    EXPECT_EQ(page->GetCount(), MaxShownLogLines);
+}
+
+// While the log page shows, the lines logged meanwhile come onto it together a
+// moment later, in order and within its bound; the file has each at once.
+// Reading the page, stopping the monitor and closing the window put them on
+// it at once.
+TEST_F(NetworkMonitorWindow, TheLogPageInViewTakesItsLinesInBatches)
+{
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    QWidget* memo = WidgetOf(Monitor->_Memo1->Handle());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return memo->isVisible(); }));
+    TUniStrings* page = Monitor->_Memo1->GetLines();
+    const auto lastShown = [&] { return WideToAnsi(page->Get(page->GetCount() - 1)); };
+    const std::string last = lastShown();
+
+    // More than the page keeps, one with a break of its own: no pumping
+    // between them, so nothing of them is on the page yet.
+    Monitor->AddLogLine(u"dropped\r\nas well");
+    for (int i = 0; i < MaxShownLogLines + 10; ++i)
+        Monitor->AddLogLine(u"batch " + AnsiToWide(std::to_string(i)));
+    EXPECT_EQ(lastShown(), last);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return lastShown() == "batch " + std::to_string(MaxShownLogLines + 9); }));
+    ASSERT_EQ(page->GetCount(), MaxShownLogLines);
+    for (int i = 0; i < MaxShownLogLines; ++i)
+        ASSERT_EQ(WideToAnsi(page->Get(i)), "batch " + std::to_string(i + 10)) << i;
+
+    // A line read from code, and stop, and closing: each shows it at once.
+    Monitor->AddLogLine(u"read now");
+    Monitor->ShowWaitingLogLines();
+    EXPECT_EQ(lastShown(), "read now");
+    Monitor->AddLogLine(u"before the stop");
+    Monitor->ToolButtonDisconnectClick(Monitor);
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before the stop");
+    EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    Monitor->AddLogLine(u"before closing");
+    Monitor->Hide();
+    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before closing");
+    EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    const std::string file = Text(Monitor->LastLogPath);
+    EXPECT_NE(file.find("dropped\r\nas well\r\nbatch 0\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\nbefore closing\r\n"), std::string::npos);
+}
+
 TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
 {
     testsupport::PrinterSim flood;
@@ -767,6 +872,7 @@ TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
     EXPECT_LT(once.size(), 3 * MaxLoggedReply) << once.size();
     for (int i = 0; i < MaxShownLogLines + 50; ++i)
         Monitor->AddLogLine(u"line " + AnsiToWide(std::to_string(i)));
+    Monitor->ShowWaitingLogLines();
     EXPECT_EQ(Monitor->_Memo1->GetLines()->GetCount(), MaxShownLogLines);
     EXPECT_EQ(WideToAnsi(Monitor->_Memo1->GetLines()->Get(MaxShownLogLines - 1)),
               "line " + std::to_string(MaxShownLogLines + 49));

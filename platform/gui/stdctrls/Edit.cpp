@@ -7,7 +7,9 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -304,6 +306,17 @@ int VisibleCount(const std::vector<AnsiString>& lines)
     return n;
 }
 
+// Where the text after the first `count` lines starts: all of them go
+// without being laid out, where the document's own bound would lay the
+// oldest line out only to remove it.
+int StartAfterBlocks(const QTextDocument* document, int count)
+{
+    if (count <= 0)
+        return 0;
+    const QTextBlock kept = document->findBlockByNumber(count);
+    return kept.isValid() ? kept.position() : document->characterCount() - 1;
+}
+
 } // namespace
 
 void TMemoStrings::ReplaceRange(HWND Handle, int Start, int End, const AnsiString& Text)
@@ -483,23 +496,53 @@ void TCustomMemo::AppendLine(const WideString& Line)
         // One block more than the lines: the empty one after the last break.
         document->setMaximumBlockCount(MaxLines + 1);
     }
-    // The end by its position: moving there would lay the last line out first.
-    QTextCursor cursor(document);
-    cursor.setPosition(document->characterCount() - 1);
+    // Room for the line's own lines is made in the same edit, so the bound
+    // above (kept for text that comes another way) never has to act, and a
+    // full page that keeps its count of lines keeps its scroll range.
+    const int dropped = MaxLines > 0
+                            ? std::min(document->blockCount() - 1,
+                                       document->blockCount() + int(text.count(QChar('\n'))) - MaxLines)
+                            : 0;
+    const int droppedChars = StartAfterBlocks(document, dropped);
+    const int end = document->characterCount() - 1;
+    // A caret at the end moves on with the line; placing it again would lay
+    // the new line out once more to find where it stands.
+    const bool caretAtEnd = !edit->textCursor().hasSelection() && edit->textCursor().position() == end;
     // The line holds only what the window keeps: the check of typed text,
     // which reads the whole text back, is left out unless the line may take
     // the text past its length limit (in the window's terms, where a line
     // break is two characters); the change is told as a typed one is.
     const QVariant limit = edit->property("EditLimit");
-    const qint64 length = qint64(document->characterCount()) - 1 + document->blockCount() - 1;
+    const qint64 length = qint64(end - droppedChars) + document->blockCount() - 1 - std::max(dropped, 0);
     const qint64 added = qint64(text.size()) + text.count(QChar('\n')) + 2;
     const bool checked = limit.isValid() && length + added > limit.toLongLong();
     edit->setProperty("SettingText", !checked);
+    QTextCursor cursor(document);
+    // Within an edit block the cursor places itself without a layout, and
+    // the page hears of one change.
+    cursor.beginEditBlock();
+    if (droppedChars > 0) {
+        cursor.setPosition(droppedChars, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    // The end by its position: moving there would lay the last line out first.
+    cursor.setPosition(document->characterCount() - 1);
     // As Add: after a last line that is ended, the line and a break; after
     // one that is not, a break and the line.
     cursor.insertText(document->lastBlock().text().isEmpty() ? text + QChar('\n') : QChar('\n') + text);
+    cursor.endEditBlock();
     edit->setProperty("SettingText", false);
-    edit->setTextCursor(cursor);
+    if (!caretAtEnd || edit->textCursor() != cursor || !cursor.atBlockStart()) {
+        edit->setTextCursor(cursor);
+    } else {
+        // Shown from the start of the empty last line, as the caret there is.
+        QScrollBar* down = edit->verticalScrollBar();
+        QScrollBar* across = edit->horizontalScrollBar();
+        if (down)
+            down->setValue(down->maximum());
+        if (across)
+            across->setValue(across->minimum());
+    }
     if (!checked)
         Change();
 }

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -165,6 +166,45 @@ TEST_F(ControlsTest, MemoAppendedLinesReadAsAddedOnesWithinTheirBound)
     EXPECT_EQ(appended->GetLines()->Count(), 100);
     EXPECT_EQ(appended->GetLines()->Strings(0), "line 900");
     EXPECT_EQ(appended->GetLines()->Strings(99), "line 999");
+    // A full memo takes a line of three lines: the three oldest go, each
+    // append is one change, the caret and the view stay at the end, and the
+    // scroll bar, whose range and place stay the same, is left alone.
+    auto* widget = qobject_cast<QPlainTextEdit*>(WidgetOf(appended->Handle()));
+    ASSERT_NE(widget, nullptr);
+    int rangeChanges = 0;
+    QObject::connect(widget->verticalScrollBar(), &QScrollBar::rangeChanged, [&] { ++rangeChanges; });
+    changes = 0;
+    appended->AppendLine(u"first\r\nsecond\nthird");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rangeChanges, 0);
+    EXPECT_EQ(appended->GetLines()->Count(), 100);
+    EXPECT_EQ(appended->GetLines()->Strings(0), "line 903");
+    EXPECT_EQ(appended->GetLines()->Strings(99), "third");
+    EXPECT_TRUE(widget->textCursor().atEnd());
+    EXPECT_EQ(widget->verticalScrollBar()->value(), widget->verticalScrollBar()->maximum());
+    EXPECT_TRUE(widget->viewport()->rect().contains(widget->cursorRect()))
+        << widget->cursorRect().y() << " in " << widget->viewport()->height();
+    // A caret the user put elsewhere goes to the end with the next line.
+    QTextCursor start = widget->textCursor();
+    start.setPosition(0);
+    widget->setTextCursor(start);
+    appended->AppendLine(u"last");
+    EXPECT_TRUE(widget->textCursor().atEnd());
+    EXPECT_EQ(appended->GetLines()->Strings(99), "last");
+    EXPECT_EQ(appended->GetLines()->Strings(0), "line 904");
+
+    // With a length limit too: the oldest lines make room first, and only
+    // what still goes past the limit is cut, as typed text is.
+    auto* limited = new TMemo(Dialog.get());
+    limited->SetParent(Dialog.get());
+    limited->HandleNeeded();
+    limited->SetMaxLines(2);
+    limited->SetMaxLength(12);
+    for (const char16_t* line : {u"aaaa", u"bbbb", u"cccc"})
+        limited->AppendLine(line);
+    EXPECT_EQ(limited->GetText(), "bbbb\r\ncccc\r\n");
+    limited->AppendLine(u"dddddd");
+    EXPECT_EQ(limited->GetText(), "cccc\r\ndddddd");
 }
 
 TEST_F(ControlsTest, RadioGroupItemIndexSetByTheProgramRunsOnClick)
