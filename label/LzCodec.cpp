@@ -442,8 +442,13 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         uint32_t q = 0;
         for (size_t r = 0; q < chained; ++r) {
             const uint32_t until = r < skips ? std::min(chained, skipBegin(r)) : chained;
-            for (; q < until; ++q)
-                visit(q);
+            // A visit that gives a place goes on from there.
+            if constexpr (std::is_void_v<decltype(visit(q))>)
+                for (; q < until; ++q)
+                    visit(q);
+            else
+                while (q < until)
+                    q = visit(q);
             if (r < skips)
                 q = std::max(q, skipEnd(r));
         }
@@ -537,13 +542,14 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         };
         constexpr bool copies = !decltype(sift)::value && decltype(rows)::value;
         size_t stretch = 0;
-        uint32_t copiedUntil = 0;
         forEachPlace([&](uint32_t q) {
-            if (decltype(sift)::value && !candidates.Has(q))
-                return;
-            if constexpr (copies) {
-                if (q < copiedUntil)
+            if (decltype(sift)::value && !candidates.Has(q)) {
+                if constexpr (copies)
+                    return q + 1;
+                else
                     return;
+            }
+            if constexpr (copies) {
                 // The places from q to the end of a stretch of row copies
                 // are chained and marked as those a row back, a row on;
                 // only the last row's places become heads, which is where
@@ -560,8 +566,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                         if (repeated.Has(y))
                             heads[KeyHash(key(y, 4), headBits)] = y;
                     ++stretch;
-                    copiedUntil = last + 1;
-                    return;
+                    return last + 1;
                 }
             }
             const uint64_t k = key(q, 4);
@@ -580,6 +585,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                             nextTry = lookForRowCopies(q, q - other);
                     break;
                 }
+            if constexpr (copies)
+                return q + 1;
         });
     };
     if (sifted)
