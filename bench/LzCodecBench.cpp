@@ -23,7 +23,9 @@
 // leave the places inside a match out of its chains as zlib level 1 does.
 // Every place whose first four bytes occur again is chained five times (by
 // its first four to eight bytes), so that a match below eight bytes is one
-// look-up a tier; a match of eight or more still weighs every earlier place
+// look-up a tier (rows that copy the rows above, as a barcode's do, take
+// their chains from the row above without a look-up, where the rows' margins
+// show them); a match of eight or more still weighs every earlier place
 // with the same eight bytes, which is most of the time on text and barcodes,
 // whose rows repeat. A long run, a progression of places a few bytes apart
 // (00 FF 00 FF), and the runs of white a whole number of repeated rows back

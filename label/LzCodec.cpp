@@ -264,6 +264,12 @@ inline uint32_t KeyHash(uint64_t key, int bits)
 // (a place's number is Ones(place)).
 using TPlaceMarks = TRankBits;
 
+// Rows that repeat are taken as copies from this many bytes apart, and in
+// stretches of at least MinRows rows and MinRowCopies places: shorter ones
+// save less than finding them costs.
+constexpr uint32_t MinRowPeriod = 16;
+constexpr uint32_t MinRowCopies = 32, MinRows = 4;
+
 // Tiers of chains by the first 5, 6, 7 and 8 bytes.
 constexpr uint32_t FirstTier = 5;
 constexpr uint32_t Tiers = LongKey - FirstTier + 1;
@@ -282,6 +288,8 @@ struct TFastScratch {
     // Stretches of two alternating bytes, their links by the pair, and the
     // places left out of the chains (inside runs and such stretches).
     std::vector<uint32_t> PairStart, PairEnd, PairLinks, PairHeads, SkipFrom, SkipTo;
+    // Stretches of places that copy the bytes a row back: first, last, period.
+    std::vector<std::array<uint32_t, 3>> RowCopies;
 
     size_t Bytes() const
     {
@@ -289,7 +297,7 @@ struct TFastScratch {
             (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
              Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity() +
              PairStart.capacity() + PairEnd.capacity() + PairLinks.capacity() + PairHeads.capacity() +
-             SkipFrom.capacity() + SkipTo.capacity()) *
+             SkipFrom.capacity() + SkipTo.capacity() + 3 * RowCopies.capacity()) *
                 4 +
             Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
@@ -434,8 +442,13 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         uint32_t q = 0;
         for (size_t r = 0; q < chained; ++r) {
             const uint32_t until = r < skips ? std::min(chained, skipBegin(r)) : chained;
-            for (; q < until; ++q)
-                visit(q);
+            // A visit that gives a place goes on from there.
+            if constexpr (std::is_void_v<decltype(visit(q))>)
+                for (; q < until; ++q)
+                    visit(q);
+            else
+                while (q < until)
+                    q = visit(q);
             if (r < skips)
                 q = std::max(q, skipEnd(r));
         }
@@ -487,15 +500,75 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     // Places whose first four bytes occur elsewhere too: only they can match.
     TPlaceMarks& repeated = s.Repeated;
     repeated.Reset(insize);
-    auto chainPlaces = [&](auto sift) {
+    // Stretches of row copies: places first to last (each with all eight
+    // bytes) whose bytes from one before a row back up to their eighth all
+    // equal the bytes a row before them. Such a place's chains are those
+    // of the place a row back moved a row on: whatever lies between the
+    // place a row back and its links lies a row on too.
+    // They are looked for where a place meets its four bytes at least
+    // MinRowPeriod back, with that distance as the period.
+    std::vector<std::array<uint32_t, 3>>& rowCopies = s.RowCopies;
+    rowCopies.clear();
+    uint32_t nextTry = 0;
+    auto lookForRowCopies = [&](uint32_t q, uint32_t period) -> uint32_t {
+        // Equal bytes a period apart from q on, then back from q: the
+        // bytes ahead are read first, as most tries end there.
+        const uint32_t ahead = CommonPrefix(in + q - period, in + q, 0, insize - q), end = q + ahead;
+        const uint32_t least = LongKey + std::max(MinRowCopies, MinRows * period);
+        if (ahead < 1 + least)
+            return q + std::max(ahead, 1u);
+        const uint32_t back = CommonSuffix(in + q, in + q - period, std::min(q - period, period + 1));
+        const uint32_t first = std::max(q + 1, q - back + period + 1);
+        // Too few bytes back: the place a period on from the first that
+        // differs has enough.
+        if (end < first + least)
+            return first - 1;
+        rowCopies.push_back({first, end - LongKey, period});
+        return end - LongKey + 1;
+    };
+    // Row copies are looked for only where runs follow each other a row
+    // apart as a picture's margins do (barcodes): elsewhere the looking
+    // costs more than the copies save. The chains are the same either way.
+    uint32_t evenRuns = 0;
+    for (size_t r = 2; !Alternating && r < runStart.size(); ++r)
+        evenRuns += runStart[r] - runStart[r - 1] == runStart[r - 1] - runStart[r - 2] &&
+                    runStart[r] - runStart[r - 1] >= MinRowPeriod;
+    const bool rowsRepeat = !Alternating && evenRuns >= 8 && evenRuns * 4 >= runStart.size();
+    auto chainPlaces = [&](auto sift, auto rows) {
         auto slotOf = [&](uint32_t q) {
             if constexpr (decltype(sift)::value)
                 return candidates.Ones(q);
             return q;
         };
+        constexpr bool copies = !decltype(sift)::value && decltype(rows)::value;
+        size_t stretch = 0;
         forEachPlace([&](uint32_t q) {
-            if (decltype(sift)::value && !candidates.Has(q))
-                return;
+            if (decltype(sift)::value && !candidates.Has(q)) {
+                if constexpr (copies)
+                    return q + 1;
+                else
+                    return;
+            }
+            if constexpr (copies) {
+                // The places from q to the end of a stretch of row copies
+                // are chained and marked as those a row back, a row on;
+                // only the last row's places become heads, which is where
+                // the heads would end.
+                while (stretch < rowCopies.size() && rowCopies[stretch][1] < q)
+                    ++stretch;
+                if (stretch < rowCopies.size() && rowCopies[stretch][0] <= q) {
+                    const uint32_t last = rowCopies[stretch][1], period = rowCopies[stretch][2];
+                    repeated.CopyForward(q - period, q, last + 1 - q);
+                    for (uint32_t y = q; y <= last; ++y)
+                        if (repeated.Has(y))
+                            chain[y] = chain[y - period] + period;
+                    for (uint32_t y = std::max(q, last + 1 - period); y <= last; ++y)
+                        if (repeated.Has(y))
+                            heads[KeyHash(key(y, 4), headBits)] = y;
+                    ++stretch;
+                    return last + 1;
+                }
+            }
             const uint64_t k = key(q, 4);
             uint32_t& head = heads[KeyHash(k, headBits)];
             uint32_t other = head;
@@ -507,14 +580,21 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     repeated.Set(q);
                     if (!repeated.Has(other))
                         repeated.Set(other);
+                    if constexpr (copies)
+                        if (q - other >= MinRowPeriod && q >= nextTry)
+                            nextTry = lookForRowCopies(q, q - other);
                     break;
                 }
+            if constexpr (copies)
+                return q + 1;
         });
     };
     if (sifted)
-        chainPlaces(std::true_type());
+        chainPlaces(std::true_type(), std::false_type());
+    else if (rowsRepeat)
+        chainPlaces(std::false_type(), std::true_type());
     else
-        chainPlaces(std::false_type());
+        chainPlaces(std::false_type(), std::false_type());
     ownHeads = {};
     const uint32_t repeats = repeated.Finish();
 
@@ -547,33 +627,73 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             tierHeads[t] = s.TierHeads[t].data();
         }
         uint32_t index = 0;
-        repeated.ForEach([&](uint32_t q) {
+        // The tiers' keys of a place with all eight bytes.
+        auto tierKey = [](uint64_t eight, uint32_t t) {
+            const uint32_t k = FirstTier + t;
+            return (k >= 8 ? eight : eight & ((uint64_t(1) << (8 * k)) - 1)) + k;
+        };
+        auto noteLong = [&](uint32_t i, uint32_t q) __attribute__((always_inline))
+        {
+            progression[i] = None;
+            const uint32_t ri = longChain[i];
+            const uint32_t r = ri != None ? places[ri] : None;
+            if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey))
+                progression[i] =
+                    progression[ri] != None && r - places[longChain[ri]] == q - r ? progression[ri] : ri;
+            longLinks[i] = {ri, q};
+        };
+        auto chainTiers = [&](uint32_t q) __attribute__((always_inline))
+        {
             places[index] = q;
             const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
             for (uint32_t t = 0; t < Tiers; ++t) {
-                const uint32_t k = FirstTier + t;
                 uint64_t first;
                 if (q + LongKey <= insize) {
-                    first = k >= 8 ? eight : eight & ((uint64_t(1) << (8 * k)) - 1);
-                } else if (q + k > insize) {
+                    first = tierKey(eight, t);
+                } else if (q + FirstTier + t > insize) {
                     tierChain[t][index] = None;
                     continue;
                 } else {
-                    first = key(q, k);
+                    first = key(q, FirstTier + t) + FirstTier + t;
                 }
-                uint32_t& head = tierHeads[t][KeyHash(first + k, tierBits)];
+                uint32_t& head = tierHeads[t][KeyHash(first, tierBits)];
                 tierChain[t][index] = head;
                 head = index;
             }
-            progression[index] = None;
-            const uint32_t ri = longChain[index];
-            const uint32_t r = ri != None ? places[ri] : None;
-            if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey))
-                progression[index] =
-                    progression[ri] != None && r - places[longChain[ri]] == q - r ? progression[ri] : ri;
-            longLinks[index] = {ri, q};
+            noteLong(index, q);
             ++index;
-        });
+        };
+        size_t stretch = 0;
+        if (rowCopies.empty())
+            repeated.ForEach(chainTiers);
+        else
+            repeated.ForEachFrom([&](uint32_t q) -> size_t {
+                while (stretch < rowCopies.size() && rowCopies[stretch][1] < q)
+                    ++stretch;
+                if (stretch < rowCopies.size() && rowCopies[stretch][0] <= q) {
+                    // Every place from q to the stretch's last is repeated: the
+                    // place a row back is the same count of numbers back
+                    // throughout, and its links moved by that count are q's.
+                    const uint32_t last = rowCopies[stretch][1], period = rowCopies[stretch][2];
+                    const uint32_t shift = index - repeated.Ones(q - period), end = repeated.Ones(last + 1);
+                    for (uint32_t i = index; i < end; ++i)
+                        places[i] = places[i - shift] + period;
+                    for (uint32_t t = 0; t < Tiers; ++t)
+                        for (uint32_t i = index; i < end; ++i)
+                            tierChain[t][i] = tierChain[t][i - shift] + shift;
+                    for (uint32_t i = index; i < end; ++i)
+                        noteLong(i, places[i]);
+                    for (uint32_t i = end - std::min(end - index, shift); i < end; ++i) {
+                        const uint64_t eight = key(places[i], LongKey);
+                        for (uint32_t t = 0; t < Tiers; ++t)
+                            tierHeads[t][KeyHash(tierKey(eight, t), tierBits)] = i;
+                    }
+                    index = end;
+                    return size_t(last) + 1;
+                }
+                chainTiers(q);
+                return size_t(q) + 1;
+            });
     }
 
     // Following chains costs at most this many steps (places and compared

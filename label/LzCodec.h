@@ -47,7 +47,8 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // first five to eight; a run of one repeated byte, a stretch of two
 // alternating bytes (where a sample finds many), a progression of places a
 // few bytes apart, and the runs a whole number of rows back once rows repeat
-// are weighed as a whole; where following the
+// are weighed as a whole; places of rows that copy the rows above are
+// chained as those a row back, a row on; where following the
 // chains would cost more than LZ_ChainSteps steps per input byte, the rest of
 // the block is searched through its suffix array instead, so that no input
 // costs more than O(n log n). `work` holds LZ_WorkWords(insize) words. This is the one the

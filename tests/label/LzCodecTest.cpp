@@ -337,6 +337,21 @@ Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = t
     return out;
 }
 
+// The fast coder gives the plain search's stream, through its chains and
+// through the suffix array alone, and the stream unpacks to the input.
+::testing::AssertionResult GivesThePlainStream(const Bytes& input)
+{
+    const Bytes expected = ReferenceFastPack(input);
+    if (LZ_PackFast(input) != expected)
+        return ::testing::AssertionFailure()
+               << "another stream through the chains, " << input.size() << " bytes";
+    if (PackWithSteps(input, 0) != expected)
+        return ::testing::AssertionFailure() << "another stream through the suffix array";
+    if (Unpack(expected, uint32_t(input.size())) != input)
+        return ::testing::AssertionFailure() << "the stream does not unpack to the input";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(LzCompressFast, GivesTheStreamOfThePairChainByteForByte)
 {
     std::mt19937 random(14);
@@ -550,9 +565,60 @@ TEST(LzCompressFast, RepeatedRowsGiveThePlainPairChainStream)
                 newRow();
             }
         }
-        const Bytes expected = ReferenceFastPack(input);
-        ASSERT_EQ(LZ_PackFast(input), expected) << n;
-        ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
+        ASSERT_TRUE(GivesThePlainStream(input)) << n;
+    }
+}
+
+// Picture rows copied from the row above for many rows: white margins and
+// runs inside the rows, bars of mixed bytes, a dot changed now and then, a
+// row shifted by a byte (a new period), bands of another width, and copies
+// that run to the very end. Places within such copies link as those a row
+// back do; at their edges (a changed dot, a run reaching in) they must not.
+TEST(LzCompressFast, RowCopiesGiveThePlainPairChainStream)
+{
+    std::mt19937 random(53);
+    for (int n = 0; n < 48; ++n) {
+        uint32_t rowBytes = 14 + random() % (n % 3 == 0 ? 8 : 120);
+        Bytes row, input;
+        // Every other input is barcode-like: short bars and gaps, and one
+        // white margin a row.
+        const bool bars = n % 2 == 0;
+        auto newRow = [&] {
+            row.assign(rowBytes, 0x00);
+            const uint32_t margin = bars ? std::min(rowBytes - 1, uint32_t(4 + random() % 8)) : 0;
+            for (uint32_t i = bars ? 0 : random() % 6; i + margin < rowBytes;) {
+                const uint32_t width = 1 + random() % (!bars && random() % 3 == 0 ? 12 : 3);
+                const unsigned char ink = "\x00\xFF\xF0\x0F\x3C\x81"[random() % 6];
+                for (uint32_t k = 0; k < width && i + margin < rowBytes; ++k, ++i)
+                    row[i] = ink;
+                i += random() % (bars ? 2 : 4);
+            }
+        };
+        newRow();
+        const size_t size = 2000 + random() % 6000;
+        while (input.size() < size) {
+            const uint32_t copies = 1 + random() % (random() % 4 == 0 ? 80 : 12);
+            for (uint32_t r = 0; r < copies && input.size() < size; ++r)
+                input.insert(input.end(), row.begin(), row.end());
+            switch (random() % 5) {
+            case 0: // a dot changed from here on
+                row[random() % rowBytes] ^= (unsigned char)(1 << random() % 8);
+                break;
+            case 1: // a dot changed in one row only
+                input[input.size() - 1 - random() % std::min<size_t>(input.size(), rowBytes)] ^= 0x10;
+                break;
+            case 2: // shifted by a byte or two of white
+                input.insert(input.end(), 1 + random() % 2, 0x00);
+                break;
+            case 3: // a band of another width
+                rowBytes = 14 + random() % 120;
+                newRow();
+                break;
+            default:
+                newRow();
+            }
+        }
+        ASSERT_TRUE(GivesThePlainStream(input)) << n;
     }
 }
 
