@@ -146,16 +146,6 @@ private:
     std::function<void()> Shown;
 };
 
-// The lines a log line takes on the page: a break (CR LF, LF or CR) starts one.
-int PageLinesOf(const WideString& line)
-{
-    int lines = 1;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == u'\n' || (line[i] == u'\r' && (i + 1 == line.size() || line[i + 1] != u'\n')))
-            ++lines;
-    return lines;
-}
-
 } // namespace
 
 TFormNetwork::TFormNetwork(TComponent* AOwner)
@@ -283,13 +273,11 @@ void TFormNetwork::ShowLogLine(const WideString& line)
         // With every line: the page may have a new window since the last.
         page->installEventFilter(LogPageWatch.get());
     }
+    // Each takes a line of the page at least, and the page keeps its own
+    // bound: no more need wait than it shows.
     WaitingLogLines.push_back(line);
-    WaitingLogPageLines += PageLinesOf(line);
-    while (WaitingLogLines.size() > 1 &&
-           WaitingLogPageLines - PageLinesOf(WaitingLogLines.front()) >= MaxShownLogLines) {
-        WaitingLogPageLines -= PageLinesOf(WaitingLogLines.front());
+    if (WaitingLogLines.size() > size_t(MaxShownLogLines))
         WaitingLogLines.pop_front();
-    }
     // A page in view takes its lines a few times a second, in one edit: a
     // poll logs every exchange, and each edit repaints the page.
     if (LogPageShown() && !LogPageBatch->isActive())
@@ -310,12 +298,11 @@ void TFormNetwork::ShowWaitingLogLines()
     // One edit for all of them: the page lays out only what it shows.
     WideString text;
     for (const WideString& line : WaitingLogLines) {
-        if (!text.empty() || &line != &WaitingLogLines.front())
+        if (&line != &WaitingLogLines.front())
             text += u"\r\n";
         text += line;
     }
     WaitingLogLines.clear();
-    WaitingLogPageLines = 0;
     _Memo1->AppendLine(text);
 }
 
@@ -346,7 +333,6 @@ void TFormNetwork::FormShow(TObject*)
     _Memo1->GetLines()->Clear();
     LogPageBatch->stop();
     WaitingLogLines.clear();
-    WaitingLogPageLines = 0;
     if (Modified)
         AddLogLine(MonitorLogLine(Now(), MessageText(TextNetworkSetupKept)));
     else

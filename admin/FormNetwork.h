@@ -166,10 +166,8 @@ private:
     // The whole log, written as it grows.
     TMonitorLogFile LogFile;
     // Lines for the log page: laying each out as it comes would cost every
-    // exchange of a poll. No more than the page keeps, with the count of the
-    // page lines they make.
+    // exchange of a poll. No more than the page keeps.
     std::deque<WideString> WaitingLogLines;
-    int WaitingLogPageLines = 0;
     // Tells when the log page shows.
     std::unique_ptr<QObject> LogPageWatch;
     // Started by the first line that waits for a page in view.

@@ -56,6 +56,15 @@ QImage Pixels(const QIcon& icon, int side, qreal ratio = 1.0, QIcon::Mode mode =
     return Argb(icon.pixmap(QSize(side, side), ratio, mode).toImage());
 }
 
+// A drawing of one colour that counts how often it was asked for.
+std::function<QImage()> CountedDraw(int& draws, QRgb colour)
+{
+    return [&draws, colour] {
+        ++draws;
+        return Sample(colour);
+    };
+}
+
 // Pictures need the application made.
 class PictureCache : public guitest::GuiTest {};
 
@@ -65,10 +74,7 @@ TEST_F(PictureCache, DrawsOnceAndReadsBackWhatItDrew)
 {
     testsupport::TempHome home;
     int draws = 0;
-    const auto draw = [&] {
-        ++draws;
-        return Sample(qRgb(255, 0, 0));
-    };
+    const auto draw = CountedDraw(draws, qRgb(255, 0, 0));
     EXPECT_EQ(Argb(CachedPicture("one", draw)), Sample(qRgb(255, 0, 0)));
     EXPECT_EQ(Argb(CachedPicture("one", draw)), Sample(qRgb(255, 0, 0)));
     EXPECT_EQ(draws, 1);
@@ -86,10 +92,7 @@ TEST_F(PictureCache, ADamagedFileIsDrawnAgain)
 {
     testsupport::TempHome home;
     int draws = 0;
-    const auto draw = [&] {
-        ++draws;
-        return Sample(qRgb(0, 128, 0));
-    };
+    const auto draw = CountedDraw(draws, qRgb(0, 128, 0));
     CachedPicture("picture", draw);
     const std::vector<fs::path> files = Files(home.Cache() / "pictures");
     ASSERT_EQ(files.size(), 1u);
@@ -118,12 +121,7 @@ TEST_F(PictureCache, ACacheThatCannotBeWrittenOnlyCostsTheDrawing)
     setenv("XDG_CACHE_HOME", blocker.c_str(), 1);
     int draws = 0;
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Argb(CachedPicture("any",
-                                     [&] {
-                                         ++draws;
-                                         return Sample(qRgb(1, 2, 3));
-                                     })),
-                  Sample(qRgb(1, 2, 3)));
+        EXPECT_EQ(Argb(CachedPicture("any", CountedDraw(draws, qRgb(1, 2, 3)))), Sample(qRgb(1, 2, 3)));
     EXPECT_EQ(draws, 2);
     EXPECT_FALSE(CachedSvgIcon(":/icons/varnimo.svg").pixmap(QSize(16, 16), 1.0).isNull());
     setenv("XDG_CACHE_HOME", saved.c_str(), 1);
