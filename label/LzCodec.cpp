@@ -60,6 +60,10 @@ uint32_t FollowHash(unsigned char byte, const unsigned char* after, int follow, 
     return uint32_t(((value + uint64_t(follow) * 0x100000001ull) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
+// What a walk over earlier runs does after one: stop, go on, or go on over
+// those followed by the same bytes as this one only.
+enum class RunWalk { Stop, GoOn, Narrow };
+
 // A match pays only when its token is shorter than the bytes it replaces.
 bool MatchWorthTaking(uint32_t length, uint32_t offset)
 {
@@ -260,6 +264,15 @@ inline uint32_t KeyHash(uint64_t key, int bits)
     return uint32_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
+// A hash of the JumpKey bytes at `at`, and of `byte` with them.
+inline uint32_t JumpHash(const unsigned char* at, int bits, unsigned char byte = 0)
+{
+    uint64_t first, second;
+    std::memcpy(&first, at, 8);
+    std::memcpy(&second, at + 8, 8);
+    return KeyHash((first * 0xC2B2AE3D27D4EB4Full ^ second) + byte, bits);
+}
+
 // The places whose first four bytes occur more than once, numbered in order
 // (a place's number is Ones(place)).
 using TPlaceMarks = TRankBits;
@@ -273,6 +286,10 @@ constexpr uint32_t MinRowCopies = 32, MinRows = 4;
 // Tiers of chains by the first 5, 6, 7 and 8 bytes.
 constexpr uint32_t FirstTier = 5;
 constexpr uint32_t Tiers = LongKey - FirstTier + 1;
+// The places with the same eight bytes are chained again by their first
+// JumpKey: once a walk over them has a match that long, only places that
+// start alike can match longer.
+constexpr uint32_t JumpKey = 16;
 
 // What the fast coder keeps between calls on one thread: a label's pictures
 // are packed one after another, and fresh blocks cost more than the packing.
@@ -281,10 +298,13 @@ struct TFastScratch {
     std::vector<uint32_t> RunStart, RunLength, Heads;
     TPlaceMarks Repeated, Candidates;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
+    std::vector<uint32_t> JumpChain, JumpHeads;
     std::vector<uint32_t> Places, Progression;
     // The tier of eight again, each link beside its place: one read a step.
     std::vector<std::array<uint32_t, 2>> LongLinks;
     std::vector<uint32_t> RunLinks, RunHeads;
+    // The long runs again, by their byte and the JumpKey bytes after them.
+    std::vector<uint32_t> RunJumpLinks, RunJumpHeads;
     // Stretches of two alternating bytes, their links by the pair, and the
     // places left out of the chains (inside runs and such stretches).
     std::vector<uint32_t> PairStart, PairEnd, PairLinks, PairHeads, SkipFrom, SkipTo;
@@ -296,13 +316,14 @@ struct TFastScratch {
         size_t bytes =
             (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
              Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity() +
-             PairStart.capacity() + PairEnd.capacity() + PairLinks.capacity() + PairHeads.capacity() +
-             SkipFrom.capacity() + SkipTo.capacity() + 3 * RowCopies.capacity()) *
+             RunJumpLinks.capacity() + RunJumpHeads.capacity() + PairStart.capacity() + PairEnd.capacity() +
+             PairLinks.capacity() + PairHeads.capacity() + SkipFrom.capacity() + SkipTo.capacity() +
+             3 * RowCopies.capacity()) *
                 4 +
             Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
             bytes += (TierChain[t].capacity() + TierHeads[t].capacity()) * 4;
-        return bytes;
+        return bytes + (JumpChain.capacity() + JumpHeads.capacity()) * 4;
     }
 };
 
@@ -617,6 +638,33 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     const uint32_t* const longChain = s.TierChain[Tiers - 1].data();
     Grow(s.LongLinks, repeats);
     std::array<uint32_t, 2>* const longLinks = s.LongLinks.data();
+    // The chain by the first JumpKey bytes, made up to a place (by number).
+    // Where rows are copied whole it is made as walks first need it, up to
+    // the place walked from: such pictures' walks are short, and mostly
+    // never need it.
+    Grow(s.JumpChain, repeats);
+    uint32_t* const jumpChain = s.JumpChain.data();
+    uint32_t* jumpHeads = nullptr;
+    uint32_t jumpChained = 0;
+    auto chainJumpTo = [&](uint32_t index) __attribute__((always_inline))
+    {
+        if (!jumpHeads) {
+            Grow(s.JumpHeads, size_t(1) << tierBits);
+            jumpHeads = s.JumpHeads.data();
+            std::fill(jumpHeads, jumpHeads + (size_t(1) << tierBits), None);
+        }
+        for (; jumpChained <= index; ++jumpChained) {
+            const uint32_t q = places[jumpChained];
+            if (q + JumpKey > insize) {
+                jumpChain[jumpChained] = None;
+                continue;
+            }
+            uint32_t& head = jumpHeads[JumpHash(in + q, tierBits)];
+            jumpChain[jumpChained] = head;
+            head = jumpChained;
+        }
+    };
+
     {
         // The blocks themselves, so that they are not looked up again for
         // every place; every place but the last few has all eight bytes,
@@ -661,6 +709,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 head = index;
             }
             noteLong(index, q);
+            if (rowCopies.empty())
+                chainJumpTo(index);
             ++index;
         };
         size_t stretch = 0;
@@ -716,6 +766,11 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     Grow(s.RunHeads, FollowBytes * runTable);
     std::fill(s.RunHeads.begin(), s.RunHeads.begin() + ptrdiff_t(FollowBytes * runTable), None);
     uint32_t* const runHeads = s.RunHeads.data();
+    Grow(s.RunJumpLinks, runStart.size());
+    uint32_t* const runJumpLinks = s.RunJumpLinks.data();
+    Grow(s.RunJumpHeads, runTable);
+    std::fill(s.RunJumpHeads.begin(), s.RunJumpHeads.begin() + ptrdiff_t(runTable), None);
+    uint32_t* const runJumpHeads = s.RunJumpHeads.data();
     std::array<uint32_t, 256> longestLength{}, longestRun{};
     size_t runsIndexed = 0;
     auto indexRunsBefore = [&](uint32_t p) {
@@ -732,6 +787,11 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 uint32_t& head =
                     runHeads[size_t(follow) * runTable + FollowHash(byte, in + e, follow, runBits)];
                 runLinks[runsIndexed * FollowBytes + size_t(follow)] = head;
+                head = uint32_t(runsIndexed);
+            }
+            if (e + JumpKey <= insize) {
+                uint32_t& head = runJumpHeads[JumpHash(in + e, runBits, byte)];
+                runJumpLinks[runsIndexed] = head;
                 head = uint32_t(runsIndexed);
             }
         }
@@ -861,7 +921,26 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             // first; a progression of places a few bytes apart is weighed
             // at once: each matches as far as the one nearest p does.
             uint32_t i = longChain[index];
-            if (progression[index] != None) {
+            const uint64_t wanted = key(p, LongKey);
+            // Once a place matches at least JumpKey bytes, only places that
+            // start with the same JumpKey bytes can match longer: the walk
+            // narrows to the chain by them.
+            bool narrow = false;
+            if (progression[index] == None && left >= JumpKey) {
+                // Where an earlier place starts with p's first JumpKey bytes
+                // and does not reach p within them, the walk is narrow from
+                // the nearest such on.
+                chainJumpTo(index);
+                for (uint32_t j = jumpChain[index]; j != None && !narrow; j = jumpChain[j]) {
+                    ++steps;
+                    const uint32_t q = places[j];
+                    if (p - q >= JumpKey && std::memcmp(in + q, in + p, JumpKey) == 0) {
+                        i = j;
+                        narrow = true;
+                    }
+                }
+            }
+            if (!narrow && progression[index] != None) {
                 const uint32_t step = p - places[i], last = places[progression[index]],
                                most = (p - last) / step;
                 const Match found = Weigh(step, most, CommonPrefix(in + p - step, in + p, LongKey, left));
@@ -869,8 +948,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 i = longChain[progression[index]];
                 ++steps;
             }
-            const uint64_t wanted = key(p, LongKey);
-            for (; i != None && best.Length < left; i = longLinks[i][0]) {
+            for (; i != None && best.Length < left; i = narrow ? jumpChain[i] : longLinks[i][0]) {
                 ++steps;
                 const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
@@ -880,6 +958,10 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     limit <= LongKey ? limit : CommonPrefix(in + q, in + p, LongKey, limit);
                 steps += length / 16;
                 offer(q, length);
+                if (!narrow && length >= JumpKey) {
+                    chainJumpTo(i);
+                    narrow = true;
+                }
             }
             return best;
         }
@@ -904,17 +986,28 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         }
         const uint32_t after = end, most = insize - after;
         // Walks the runs of p's byte, at least as long as p's, followed by the
-        // same `follow` bytes as p's run, nearest first, while `visit` says so.
+        // same `follow` bytes as p's run, nearest first, while `visit` says
+        // so. Once a run is followed by the same JumpKey bytes as p's, and
+        // none that is not can match longer, the walk goes on over the runs
+        // followed by those bytes alone.
         auto runsFollowedAlike = [&](int follow, auto&& visit) {
             const uint32_t* links = runLinks + follow;
+            size_t stride = FollowBytes;
             for (uint32_t r =
                      runHeads[size_t(follow) * runTable + FollowHash(byte, in + after, follow, runBits)];
-                 r != None; r = links[size_t(r) * FollowBytes]) {
+                 r != None; r = links[size_t(r) * stride]) {
                 ++steps;
                 const uint32_t first = runStart[r], e = first + runLength[r];
-                if (runLength[r] >= runOfP && in[first] == byte &&
-                    std::memcmp(in + e, in + after, size_t(follow)) == 0 && !visit(e))
+                if (runLength[r] < runOfP || in[first] != byte ||
+                    std::memcmp(in + e, in + after, size_t(follow)) != 0)
+                    continue;
+                const RunWalk next = visit(e);
+                if (next == RunWalk::Stop)
                     return;
+                if (next == RunWalk::Narrow && links != runJumpLinks) {
+                    links = runJumpLinks;
+                    stride = 1;
+                }
             }
         };
         // The most bytes after a run that match, and the nearest run's end.
@@ -934,12 +1027,12 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             runsFollowedAlike(4, [&](uint32_t e) {
                 if (period != 0) {
                     if (e >= periodFloor && (after - e) % period == 0)
-                        return true;
+                        return RunWalk::GoOn;
                     if (periodicEnd != None && e < periodicEnd) {
                         consider(periodicEnd, periodicAfter);
                         periodicEnd = None;
                         if (bestAfter >= most)
-                            return false;
+                            return RunWalk::Stop;
                     }
                 }
                 const uint32_t limit = std::min(p - e, most);
@@ -960,7 +1053,12 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     periodicEnd = after - weighed.Offset;
                     periodicAfter = weighed.Length - runOfP;
                 }
-                return bestAfter < most;
+                // A run followed by fewer of the same bytes than the best
+                // cannot be better: past one followed by JumpKey of them,
+                // only those followed alike count.
+                if (bestAfter >= most)
+                    return RunWalk::Stop;
+                return matched >= JumpKey ? RunWalk::Narrow : RunWalk::GoOn;
             });
             if (periodicEnd != None)
                 consider(periodicEnd, periodicAfter);
@@ -972,9 +1070,9 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             uint32_t hit = None;
             runsFollowedAlike(follow, [&](uint32_t e) {
                 if (p - e < uint32_t(follow))
-                    return true;
+                    return RunWalk::GoOn;
                 hit = e;
-                return false;
+                return RunWalk::Stop;
             });
             if (hit != None) {
                 bestAfter = uint32_t(follow);

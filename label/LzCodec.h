@@ -44,7 +44,9 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // places with the same two bytes, the one that matches longest without
 // overlapping the bytes it produces, the nearest of equals. Earlier places
 // are chained by their first four bytes, those that occur again also by their
-// first five to eight; a run of one repeated byte, a stretch of two
+// first five to eight and sixteen (a walk over places alike narrows to those
+// alike in sixteen once one matches that far, and so does a walk over runs
+// by the bytes after them); a run of one repeated byte, a stretch of two
 // alternating bytes (where a sample finds many), a progression of places a
 // few bytes apart, and the runs a whole number of rows back once rows repeat
 // are weighed as a whole; places of rows that copy the rows above are

@@ -696,6 +696,40 @@ TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
     }
 }
 
+TEST(LzCompressFast, RepeatsNearerThanTheirLengthGiveThePlainPairChainStream)
+{
+    // A word of 9 to 15 bytes said a few times over, after pieces of it:
+    // within the copies the place a word back matches far, but only up to
+    // where it began, and an earlier piece may match longer.
+    std::mt19937 random(53);
+    for (int n = 0; n < 300; ++n) {
+        const uint32_t period = 9 + random() % 7;
+        Bytes word(period);
+        for (auto& b : word)
+            b = (unsigned char)(random() % 3 == 0 ? 0 : random());
+        Bytes input;
+        auto filler = [&](uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i)
+                input.push_back((unsigned char)random());
+        };
+        filler(random() % 20);
+        for (uint32_t k = random() % 6; k > 0; --k) {
+            // 8 bytes to two words' worth from anywhere in the word, then
+            // something else.
+            const uint32_t from = random() % period, length = 8 + random() % (2 * period - 7);
+            for (uint32_t i = 0; i < length; ++i)
+                input.push_back(word[(from + i) % period]);
+            filler(1 + random() % 30);
+        }
+        for (uint32_t copies = 2 + random() % 4, i = 0; i < copies * period; ++i)
+            input.push_back(word[i % period]);
+        filler(random() % 20);
+        const Bytes expected = ReferenceFastPack(input);
+        ASSERT_EQ(LZ_PackFast(input), expected) << n;
+        ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
+    }
+}
+
 // Without a work area a large input chains only the places whose first four
 // bytes may occur again: noise with pieces of itself copied in (matches of
 // every length, the same four bytes far apart) still packs to the plain
