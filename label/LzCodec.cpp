@@ -286,6 +286,12 @@ constexpr uint32_t MinRowCopies = 32, MinRows = 4;
 // Tiers of chains by the first 5, 6, 7 and 8 bytes.
 constexpr uint32_t FirstTier = 5;
 constexpr uint32_t Tiers = LongKey - FirstTier + 1;
+// The key of tier t of a place with all eight bytes `eight`.
+inline uint64_t TierKey(uint64_t eight, uint32_t t)
+{
+    const uint32_t k = FirstTier + t;
+    return (k >= 8 ? eight : eight & ((uint64_t(1) << (8 * k)) - 1)) + k;
+}
 // The places with the same eight bytes are chained again by their first
 // JumpKey: once a walk over them has a match that long, only places that
 // start alike can match longer.
@@ -622,15 +628,19 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     // The repeated places, numbered in order, chained again by their first
     // 5, 6, 7 and 8 bytes (links by number, so that a walk needs no look-up
     // of numbers), so that the longest match below eight bytes is the
-    // nearest place of the longest tier that has one. On the tier of eight,
+    // nearest place of the longest tier that has one (the tiers below eight
+    // are made when first needed, see below). On the tier of eight,
     // a place that repeats the one at most eight bytes before it notes where
     // that progression ends: within it every place matches alike.
     const int tierBits = std::clamp(int(std::bit_width(repeats)) - 1, 8, 22);
-    for (uint32_t t = 0; t < Tiers; ++t) {
-        Grow(s.TierChain[t], repeats);
-        Grow(s.TierHeads[t], size_t(1) << tierBits);
-        std::fill(s.TierHeads[t].begin(), s.TierHeads[t].begin() + (ptrdiff_t(1) << tierBits), None);
-    }
+    auto startTiers = [&](uint32_t from, uint32_t to) {
+        for (uint32_t t = from; t < to; ++t) {
+            Grow(s.TierChain[t], repeats);
+            Grow(s.TierHeads[t], size_t(1) << tierBits);
+            std::fill(s.TierHeads[t].begin(), s.TierHeads[t].begin() + (ptrdiff_t(1) << tierBits), None);
+        }
+    };
+    startTiers(rowCopies.empty() ? Tiers - 1 : 0, Tiers);
     Grow(s.Progression, repeats);
     uint32_t* const progression = s.Progression.data();
     Grow(s.Places, repeats);
@@ -646,6 +656,47 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     uint32_t* const jumpChain = s.JumpChain.data();
     uint32_t* jumpHeads = nullptr;
     uint32_t jumpChained = 0;
+    // Chains place q, number i, on tier t, given its first eight bytes
+    // where it has them.
+    auto chainTier = [&](uint32_t* links, uint32_t* heads, uint32_t t, uint32_t i, uint32_t q, uint64_t eight)
+                         __attribute__((always_inline))
+    {
+        uint64_t first;
+        if (q + LongKey <= insize) {
+            first = TierKey(eight, t);
+        } else if (q + FirstTier + t > insize) {
+            links[i] = None;
+            return;
+        } else {
+            first = key(q, FirstTier + t) + FirstTier + t;
+        }
+        uint32_t& head = heads[KeyHash(first, tierBits)];
+        links[i] = head;
+        head = i;
+    };
+    // Where rows are not copied, the tiers below eight are made only once
+    // walks over the chain by four bytes have cost more than a share of the
+    // places: text mostly matches eight bytes or more and seldom needs them,
+    // a photo needs them at once. They are made all at once: made along the
+    // parse they would crowd its blocks out of the cache.
+    bool shortTiersMade = !rowCopies.empty();
+    uint64_t shortWalkSteps = 0;
+    const uint64_t shortWalkBudget = repeats / 4;
+    auto makeShortTiers = [&] {
+        startTiers(0, Tiers - 1);
+        std::array<uint32_t*, Tiers - 1> links, heads;
+        for (uint32_t t = 0; t + 1 < Tiers; ++t) {
+            links[t] = s.TierChain[t].data();
+            heads[t] = s.TierHeads[t].data();
+        }
+        for (uint32_t i = 0; i < repeats; ++i) {
+            const uint32_t q = places[i];
+            const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
+            for (uint32_t t = 0; t + 1 < Tiers; ++t)
+                chainTier(links[t], heads[t], t, i, q, eight);
+        }
+        shortTiersMade = true;
+    };
     auto chainJumpTo = [&](uint32_t index) __attribute__((always_inline))
     {
         if (!jumpHeads) {
@@ -675,11 +726,6 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             tierHeads[t] = s.TierHeads[t].data();
         }
         uint32_t index = 0;
-        // The tiers' keys of a place with all eight bytes.
-        auto tierKey = [](uint64_t eight, uint32_t t) {
-            const uint32_t k = FirstTier + t;
-            return (k >= 8 ? eight : eight & ((uint64_t(1) << (8 * k)) - 1)) + k;
-        };
         auto noteLong = [&](uint32_t i, uint32_t q) __attribute__((always_inline))
         {
             progression[i] = None;
@@ -694,20 +740,9 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         {
             places[index] = q;
             const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
-            for (uint32_t t = 0; t < Tiers; ++t) {
-                uint64_t first;
-                if (q + LongKey <= insize) {
-                    first = tierKey(eight, t);
-                } else if (q + FirstTier + t > insize) {
-                    tierChain[t][index] = None;
-                    continue;
-                } else {
-                    first = key(q, FirstTier + t) + FirstTier + t;
-                }
-                uint32_t& head = tierHeads[t][KeyHash(first, tierBits)];
-                tierChain[t][index] = head;
-                head = index;
-            }
+            for (uint32_t t = 0; t < Tiers; ++t)
+                if (shortTiersMade || t + 1 == Tiers)
+                    chainTier(tierChain[t], tierHeads[t], t, index, q, eight);
             noteLong(index, q);
             if (rowCopies.empty())
                 chainJumpTo(index);
@@ -736,7 +771,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     for (uint32_t i = end - std::min(end - index, shift); i < end; ++i) {
                         const uint64_t eight = key(places[i], LongKey);
                         for (uint32_t t = 0; t < Tiers; ++t)
-                            tierHeads[t][KeyHash(tierKey(eight, t), tierBits)] = i;
+                            tierHeads[t][KeyHash(TierKey(eight, t), tierBits)] = i;
                     }
                     index = end;
                     return size_t(last) + 1;
@@ -909,7 +944,40 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 return None;
             };
             uint32_t tier = std::min(LongKey, left), found = None;
-            for (; tier >= 4 && (found = nearest(tier)) == None; --tier) {
+            if (tier == LongKey && (found = nearest(LongKey)) == None)
+                --tier;
+            if (found == None && !shortTiersMade && shortWalkSteps < shortWalkBudget) {
+                // Without the tiers below eight: the places with the same
+                // four bytes, nearest first, each matching up to `tier`
+                // bytes and not past p. The first to match the most is the
+                // nearest place of the longest tier that has one.
+                const uint64_t wanted = key(p, 4);
+                uint32_t most = 0;
+                for (uint32_t q = chain[slot(p)]; q != None && most < tier; q = chain[slot(q)]) {
+                    ++steps;
+                    if (++shortWalkSteps >= shortWalkBudget) {
+                        most = 0;
+                        found = None;
+                        break;
+                    }
+                    if (q + 4 > p || key(q, 4) != wanted)
+                        continue;
+                    const uint32_t length = std::min(CommonPrefix(in + q, in + p, 4, tier), p - q);
+                    if (length > most) {
+                        most = length;
+                        found = q;
+                    }
+                }
+                if (found != None)
+                    tier = most;
+                else if (shortWalkSteps < shortWalkBudget)
+                    return best;
+            }
+            if (found == None) {
+                if (!shortTiersMade)
+                    makeShortTiers();
+                for (; tier >= 4 && (found = nearest(tier)) == None; --tier) {
+                }
             }
             if (found == None)
                 return best;
