@@ -740,9 +740,10 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         {
             places[index] = q;
             const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
-            for (uint32_t t = 0; t < Tiers; ++t)
-                if (shortTiersMade || t + 1 == Tiers)
+            if (shortTiersMade)
+                for (uint32_t t = 0; t + 1 < Tiers; ++t)
                     chainTier(tierChain[t], tierHeads[t], t, index, q, eight);
+            chainTier(tierChain[Tiers - 1], tierHeads[Tiers - 1], Tiers - 1, index, q, eight);
             noteLong(index, q);
             if (rowCopies.empty())
                 chainJumpTo(index);
