@@ -943,6 +943,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 // bytes and not past p. The first to match the most is the
                 // nearest place of the longest tier that has one.
                 const uint64_t wanted = key(p, 4);
+                const bool whole = left >= LongKey;
+                const uint64_t here = whole ? Load8(in + p) : 0;
                 uint32_t most = 0;
                 for (uint32_t q = chain[slot(p)]; q != None && most < tier; q = chain[slot(q)]) {
                     ++steps;
@@ -951,9 +953,17 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                         found = None;
                         break;
                     }
-                    if (q + 4 > p || key(q, 4) != wanted)
+                    // With eight bytes left at p, one word tells how many match.
+                    uint32_t same;
+                    if (whole) {
+                        const uint64_t differ = Load8(in + q) ^ here;
+                        same = differ != 0 ? uint32_t(std::countr_zero(differ)) / 8 : LongKey;
+                    } else {
+                        same = key(q, 4) == wanted ? CommonPrefix(in + q, in + p, 4, tier) : 0;
+                    }
+                    if (same < 4 || q + 4 > p)
                         continue;
-                    const uint32_t length = std::min(CommonPrefix(in + q, in + p, 4, tier), p - q);
+                    const uint32_t length = std::min({same, tier, p - q});
                     if (length > most) {
                         most = length;
                         found = q;
