@@ -995,6 +995,9 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             // start with the same JumpKey bytes can match longer: the walk
             // narrows to the chain by them.
             bool narrow = false;
+            // No place can match more than this: all that is left, or less
+            // than JumpKey where no place far enough back starts alike.
+            uint32_t most = left;
             if (progression[index] == None && left >= JumpKey) {
                 // Where an earlier place starts with p's first JumpKey bytes
                 // and does not reach p within them, the walk is narrow from
@@ -1008,6 +1011,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                         narrow = true;
                     }
                 }
+                if (!narrow)
+                    most = JumpKey - 1;
             }
             if (!narrow && progression[index] != None) {
                 const uint32_t step = p - places[i], last = places[progression[index]],
@@ -1017,7 +1022,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 i = longChain[progression[index]];
                 ++steps;
             }
-            for (; i != None && best.Length < left; i = narrow ? jumpChain[i] : longLinks[i][0]) {
+            for (; i != None && best.Length < most; i = narrow ? jumpChain[i] : longLinks[i][0]) {
                 ++steps;
                 const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
