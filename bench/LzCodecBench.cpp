@@ -23,13 +23,13 @@
 // leave the places inside a match out of its chains as zlib level 1 does.
 // Every place whose first four bytes occur again is chained by its first
 // four, eight and sixteen bytes, and by five, six and seven once a picture
-// shows it needs them (text seldom does, a photo at once), so that a match
-// below eight bytes is one look-up a tier (rows that copy the rows above, as
-// a barcode's do, take their chains from the row above without a look-up,
-// where the rows' margins show them); a match of eight or more still weighs
-// every earlier place with the same eight bytes until one matches sixteen,
-// and from then on those with the same sixteen, which is most of the time on
-// text, whose rows repeat. A long run, a progression of places a few bytes apart
+// shows it needs them (text and barcodes seldom do, a photo at once), so that
+// a match below eight bytes is one look-up a tier (rows that copy the rows
+// above, as a barcode's do, take their chains from the row above without a
+// look-up, where the rows' margins show them); a match of eight or more
+// still weighs every earlier place with the same eight bytes until one
+// matches sixteen, and from then on those with the same sixteen, which is
+// most of the time on text, whose rows repeat. A long run, a progression of places a few bytes apart
 // (00 FF 00 FF), and the runs of white a whole number of repeated rows back
 // (a barcode's margins), cost one step; past 16 steps per byte the rest of a
 // picture goes through its suffix array, which keeps the worst case at

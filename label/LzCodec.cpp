@@ -640,7 +640,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             std::fill(s.TierHeads[t].begin(), s.TierHeads[t].begin() + (ptrdiff_t(1) << tierBits), None);
         }
     };
-    startTiers(rowCopies.empty() ? Tiers - 1 : 0, Tiers);
+    startTiers(Tiers - 1, Tiers);
     Grow(s.Progression, repeats);
     uint32_t* const progression = s.Progression.data();
     Grow(s.Places, repeats);
@@ -658,8 +658,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     uint32_t jumpChained = 0;
     // Chains place q, number i, on tier t, given its first eight bytes
     // where it has them.
-    auto chainTier = [&](uint32_t* links, uint32_t* heads, uint32_t t, uint32_t i, uint32_t q, uint64_t eight)
-                         __attribute__((always_inline))
+    auto chainTier = [&](uint32_t * links, uint32_t * heads, uint32_t t, uint32_t i, uint32_t q,
+                         uint64_t eight) __attribute__((always_inline))
     {
         uint64_t first;
         if (q + LongKey <= insize) {
@@ -674,12 +674,13 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         links[i] = head;
         head = i;
     };
-    // Where rows are not copied, the tiers below eight are made only once
-    // walks over the chain by four bytes have cost more than a share of the
-    // places: text mostly matches eight bytes or more and seldom needs them,
-    // a photo needs them at once. They are made all at once: made along the
-    // parse they would crowd its blocks out of the cache.
-    bool shortTiersMade = !rowCopies.empty();
+    // The tiers below eight are made only once walks over the chain by four
+    // bytes have cost more than a share of the places: text mostly matches
+    // eight bytes or more and seldom needs them, a barcode's rows copy whole
+    // rows and look up few places, a photo needs them at once. They are made
+    // all at once: made along the parse they would crowd its blocks out of
+    // the cache.
+    bool shortTiersMade = false;
     uint64_t shortWalkSteps = 0;
     const uint64_t shortWalkBudget = repeats / 4;
     auto makeShortTiers = [&] {
@@ -717,14 +718,9 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     };
 
     {
-        // The blocks themselves, so that they are not looked up again for
-        // every place; every place but the last few has all eight bytes,
-        // read once for all tiers.
-        std::array<uint32_t*, Tiers> tierChain, tierHeads;
-        for (uint32_t t = 0; t < Tiers; ++t) {
-            tierChain[t] = s.TierChain[t].data();
-            tierHeads[t] = s.TierHeads[t].data();
-        }
+        // The tier of eight alone: the tiers below it wait (see above).
+        uint32_t* const longTier = s.TierChain[Tiers - 1].data();
+        uint32_t* const longTierHeads = s.TierHeads[Tiers - 1].data();
         uint32_t index = 0;
         auto noteLong = [&](uint32_t i, uint32_t q) __attribute__((always_inline))
         {
@@ -740,10 +736,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         {
             places[index] = q;
             const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
-            if (shortTiersMade)
-                for (uint32_t t = 0; t + 1 < Tiers; ++t)
-                    chainTier(tierChain[t], tierHeads[t], t, index, q, eight);
-            chainTier(tierChain[Tiers - 1], tierHeads[Tiers - 1], Tiers - 1, index, q, eight);
+            chainTier(longTier, longTierHeads, Tiers - 1, index, q, eight);
             noteLong(index, q);
             if (rowCopies.empty())
                 chainJumpTo(index);
@@ -764,15 +757,12 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     const uint32_t shift = index - repeated.Ones(q - period), end = repeated.Ones(last + 1);
                     for (uint32_t i = index; i < end; ++i)
                         places[i] = places[i - shift] + period;
-                    for (uint32_t t = 0; t < Tiers; ++t)
-                        for (uint32_t i = index; i < end; ++i)
-                            tierChain[t][i] = tierChain[t][i - shift] + shift;
+                    for (uint32_t i = index; i < end; ++i)
+                        longTier[i] = longTier[i - shift] + shift;
                     for (uint32_t i = index; i < end; ++i)
                         noteLong(i, places[i]);
                     for (uint32_t i = end - std::min(end - index, shift); i < end; ++i) {
-                        const uint64_t eight = key(places[i], LongKey);
-                        for (uint32_t t = 0; t < Tiers; ++t)
-                            tierHeads[t][KeyHash(TierKey(eight, t), tierBits)] = i;
+                        longTierHeads[KeyHash(TierKey(key(places[i], LongKey), Tiers - 1), tierBits)] = i;
                     }
                     index = end;
                     return size_t(last) + 1;
@@ -953,6 +943,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 // bytes and not past p. The first to match the most is the
                 // nearest place of the longest tier that has one.
                 const uint64_t wanted = key(p, 4);
+                const bool whole = left >= LongKey;
+                const uint64_t here = whole ? Load8(in + p) : 0;
                 uint32_t most = 0;
                 for (uint32_t q = chain[slot(p)]; q != None && most < tier; q = chain[slot(q)]) {
                     ++steps;
@@ -961,9 +953,17 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                         found = None;
                         break;
                     }
-                    if (q + 4 > p || key(q, 4) != wanted)
+                    // With eight bytes left at p, one word tells how many match.
+                    uint32_t same;
+                    if (whole) {
+                        const uint64_t differ = Load8(in + q) ^ here;
+                        same = differ != 0 ? uint32_t(std::countr_zero(differ)) / 8 : LongKey;
+                    } else {
+                        same = key(q, 4) == wanted ? CommonPrefix(in + q, in + p, 4, tier) : 0;
+                    }
+                    if (same < 4 || q + 4 > p)
                         continue;
-                    const uint32_t length = std::min(CommonPrefix(in + q, in + p, 4, tier), p - q);
+                    const uint32_t length = std::min({same, tier, p - q});
                     if (length > most) {
                         most = length;
                         found = q;
@@ -995,6 +995,9 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             // start with the same JumpKey bytes can match longer: the walk
             // narrows to the chain by them.
             bool narrow = false;
+            // No place can match more than this: all that is left, or less
+            // than JumpKey where no place far enough back starts alike.
+            uint32_t most = left;
             if (progression[index] == None && left >= JumpKey) {
                 // Where an earlier place starts with p's first JumpKey bytes
                 // and does not reach p within them, the walk is narrow from
@@ -1008,6 +1011,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                         narrow = true;
                     }
                 }
+                if (!narrow)
+                    most = JumpKey - 1;
             }
             if (!narrow && progression[index] != None) {
                 const uint32_t step = p - places[i], last = places[progression[index]],
@@ -1017,7 +1022,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 i = longChain[progression[index]];
                 ++steps;
             }
-            for (; i != None && best.Length < left; i = narrow ? jumpChain[i] : longLinks[i][0]) {
+            for (; i != None && best.Length < most; i = narrow ? jumpChain[i] : longLinks[i][0]) {
                 ++steps;
                 const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||
