@@ -305,7 +305,7 @@ struct TFastScratch {
     TPlaceMarks Repeated, Candidates;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
     std::vector<uint32_t> JumpChain, JumpHeads;
-    std::vector<uint32_t> Places, Progression;
+    std::vector<uint32_t> Places;
     // The tier of eight again, each link beside its place: one read a step.
     std::vector<std::array<uint32_t, 2>> LongLinks;
     std::vector<uint32_t> RunLinks, RunHeads;
@@ -321,10 +321,9 @@ struct TFastScratch {
     {
         size_t bytes =
             (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
-             Progression.capacity() + 2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity() +
-             RunJumpLinks.capacity() + RunJumpHeads.capacity() + PairStart.capacity() + PairEnd.capacity() +
-             PairLinks.capacity() + PairHeads.capacity() + SkipFrom.capacity() + SkipTo.capacity() +
-             3 * RowCopies.capacity()) *
+             2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity() + RunJumpLinks.capacity() +
+             RunJumpHeads.capacity() + PairStart.capacity() + PairEnd.capacity() + PairLinks.capacity() +
+             PairHeads.capacity() + SkipFrom.capacity() + SkipTo.capacity() + 3 * RowCopies.capacity()) *
                 4 +
             Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
@@ -629,9 +628,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     // 5, 6, 7 and 8 bytes (links by number, so that a walk needs no look-up
     // of numbers), so that the longest match below eight bytes is the
     // nearest place of the longest tier that has one (the tiers below eight
-    // are made when first needed, see below). On the tier of eight,
-    // a place that repeats the one at most eight bytes before it notes where
-    // that progression ends: within it every place matches alike.
+    // are made when first needed, see below).
     const int tierBits = std::clamp(int(std::bit_width(repeats)) - 1, 8, 22);
     auto startTiers = [&](uint32_t from, uint32_t to) {
         for (uint32_t t = from; t < to; ++t) {
@@ -641,8 +638,6 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         }
     };
     startTiers(Tiers - 1, Tiers);
-    Grow(s.Progression, repeats);
-    uint32_t* const progression = s.Progression.data();
     Grow(s.Places, repeats);
     uint32_t* const places = s.Places.data();
     const uint32_t* const longChain = s.TierChain[Tiers - 1].data();
@@ -722,15 +717,10 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         uint32_t* const longTier = s.TierChain[Tiers - 1].data();
         uint32_t* const longTierHeads = s.TierHeads[Tiers - 1].data();
         uint32_t index = 0;
+        // The link on the tier of eight again, beside its place.
         auto noteLong = [&](uint32_t i, uint32_t q) __attribute__((always_inline))
         {
-            progression[i] = None;
-            const uint32_t ri = longChain[i];
-            const uint32_t r = ri != None ? places[ri] : None;
-            if (r != None && q - r <= LongKey && key(r, LongKey) == key(q, LongKey))
-                progression[i] =
-                    progression[ri] != None && r - places[longChain[ri]] == q - r ? progression[ri] : ri;
-            longLinks[i] = {ri, q};
+            longLinks[i] = {longChain[i], q};
         };
         auto chainTiers = [&](uint32_t q) __attribute__((always_inline))
         {
@@ -991,6 +981,22 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             // at once: each matches as far as the one nearest p does.
             uint32_t i = longChain[index];
             const uint64_t wanted = key(p, LongKey);
+            // Where the nearest place with the same eight bytes lies at most
+            // eight bytes back, the places before it a whole number of such
+            // steps back with the same eight bytes: the furthest of them.
+            // It is found here, not noted for every place as it is chained:
+            // few places are looked up.
+            uint32_t progressionEnd = None;
+            if (i != None && p - places[i] <= LongKey && key(places[i], LongKey) == wanted) {
+                const uint32_t step = p - places[i];
+                progressionEnd = i;
+                for (uint32_t n; (n = longChain[progressionEnd]) != None &&
+                                 places[progressionEnd] - places[n] == step &&
+                                 key(places[n], LongKey) == wanted;) {
+                    progressionEnd = n;
+                    ++steps;
+                }
+            }
             // Once a place matches at least JumpKey bytes, only places that
             // start with the same JumpKey bytes can match longer: the walk
             // narrows to the chain by them.
@@ -998,7 +1004,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             // No place can match more than this: all that is left, or less
             // than JumpKey where no place far enough back starts alike.
             uint32_t most = left;
-            if (progression[index] == None && left >= JumpKey) {
+            if (progressionEnd == None && left >= JumpKey) {
                 // Where an earlier place starts with p's first JumpKey bytes
                 // and does not reach p within them, the walk is narrow from
                 // the nearest such on.
@@ -1014,12 +1020,11 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 if (!narrow)
                     most = JumpKey - 1;
             }
-            if (!narrow && progression[index] != None) {
-                const uint32_t step = p - places[i], last = places[progression[index]],
-                               most = (p - last) / step;
+            if (!narrow && progressionEnd != None) {
+                const uint32_t step = p - places[i], last = places[progressionEnd], most = (p - last) / step;
                 const Match found = Weigh(step, most, CommonPrefix(in + p - step, in + p, LongKey, left));
                 offer(p - found.Offset, found.Length);
-                i = longChain[progression[index]];
+                i = longChain[progressionEnd];
                 ++steps;
             }
             for (; i != None && best.Length < most; i = narrow ? jumpChain[i] : longLinks[i][0]) {

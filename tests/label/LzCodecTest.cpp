@@ -626,6 +626,31 @@ TEST(LzCompressFast, RowCopiesGiveThePlainPairChainStream)
 // most often) or whole rows, broken by a changed byte, a few foreign bytes or
 // a switch of pattern, often the same pattern again out of step: the places
 // inside such stretches must match as the plain search finds them.
+// A stretch that repeats every few bytes is weighed at once, as far back
+// as it goes. Places just before such stretches, of a few bytes of a small
+// alphabet each, now and then share the chain of the stretch by their hash
+// alone and lie exactly a step before it: the stretch still ends there.
+TEST(LzCompressFast, StretchesBehindPlacesOfAnotherKeyGiveThePlainPairChainStream)
+{
+    std::mt19937 random(53);
+    for (int n = 0; n < 4000; ++n) {
+        Bytes input;
+        const unsigned char alphabet[] = {0x00, 0xFF, 0x18, 0x3C};
+        while (input.size() < 200) {
+            for (uint32_t k = 4 + random() % 8; k > 0; --k)
+                input.push_back(alphabet[random() % 4]);
+            const uint32_t period = 3 + random() % 6;
+            Bytes pattern(period);
+            for (auto& b : pattern)
+                b = (unsigned char)(0x40 + random() % 3);
+            for (uint32_t i = 0, length = 2 * period + random() % 24; i < length; ++i)
+                input.push_back(pattern[i % period]);
+        }
+        const Bytes expected = ReferenceFastPack(input);
+        ASSERT_EQ(LZ_PackFast(input), expected) << n;
+    }
+}
+
 TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
 {
     // A stretch of two alternating bytes after an earlier one of the same
