@@ -305,8 +305,8 @@ struct TFastScratch {
     TPlaceMarks Repeated, Candidates;
     std::array<std::vector<uint32_t>, Tiers> TierChain, TierHeads;
     std::vector<uint32_t> JumpChain, JumpHeads;
-    std::vector<uint32_t> Places;
     // The tier of eight again, each link beside its place: one read a step.
+    // It also gives each repeated place by its number.
     std::vector<std::array<uint32_t, 2>> LongLinks;
     std::vector<uint32_t> RunLinks, RunHeads;
     // The long runs again, by their byte and the JumpKey bytes after them.
@@ -320,10 +320,10 @@ struct TFastScratch {
     size_t Bytes() const
     {
         size_t bytes =
-            (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + Places.capacity() +
-             2 * LongLinks.capacity() + RunLinks.capacity() + RunHeads.capacity() + RunJumpLinks.capacity() +
-             RunJumpHeads.capacity() + PairStart.capacity() + PairEnd.capacity() + PairLinks.capacity() +
-             PairHeads.capacity() + SkipFrom.capacity() + SkipTo.capacity() + 3 * RowCopies.capacity()) *
+            (RunStart.capacity() + RunLength.capacity() + Heads.capacity() + 2 * LongLinks.capacity() +
+             RunLinks.capacity() + RunHeads.capacity() + RunJumpLinks.capacity() + RunJumpHeads.capacity() +
+             PairStart.capacity() + PairEnd.capacity() + PairLinks.capacity() + PairHeads.capacity() +
+             SkipFrom.capacity() + SkipTo.capacity() + 3 * RowCopies.capacity()) *
                 4 +
             Repeated.Bytes() + Candidates.Bytes();
         for (uint32_t t = 0; t < Tiers; ++t)
@@ -638,11 +638,14 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         }
     };
     startTiers(Tiers - 1, Tiers);
-    Grow(s.Places, repeats);
-    uint32_t* const places = s.Places.data();
     const uint32_t* const longChain = s.TierChain[Tiers - 1].data();
     Grow(s.LongLinks, repeats);
     std::array<uint32_t, 2>* const longLinks = s.LongLinks.data();
+    // A repeated place by its number: the one beside its link.
+    struct TPlaces {
+        const std::array<uint32_t, 2>* Links;
+        uint32_t operator[](uint32_t i) const { return Links[i][1]; }
+    } const places{longLinks};
     // The chain by the first JumpKey bytes, made up to a place (by number).
     // Where rows are copied whole it is made as walks first need it, up to
     // the place walked from: such pictures' walks are short, and mostly
@@ -724,7 +727,6 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         };
         auto chainTiers = [&](uint32_t q) __attribute__((always_inline))
         {
-            places[index] = q;
             const uint64_t eight = q + LongKey <= insize ? key(q, LongKey) : 0;
             chainTier(longTier, longTierHeads, Tiers - 1, index, q, eight);
             noteLong(index, q);
@@ -746,11 +748,9 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     const uint32_t last = rowCopies[stretch][1], period = rowCopies[stretch][2];
                     const uint32_t shift = index - repeated.Ones(q - period), end = repeated.Ones(last + 1);
                     for (uint32_t i = index; i < end; ++i)
-                        places[i] = places[i - shift] + period;
-                    for (uint32_t i = index; i < end; ++i)
                         longTier[i] = longTier[i - shift] + shift;
                     for (uint32_t i = index; i < end; ++i)
-                        noteLong(i, places[i]);
+                        noteLong(i, places[i - shift] + period);
                     for (uint32_t i = end - std::min(end - index, shift); i < end; ++i) {
                         longTierHeads[KeyHash(TierKey(key(places[i], LongKey), Tiers - 1), tierBits)] = i;
                     }
