@@ -29,9 +29,9 @@
 // look-up, where the rows' margins show them); a match of eight or more
 // still weighs every earlier place with the same eight bytes until one
 // matches sixteen, and from then on those with the same sixteen, which is
-// most of the time on text, whose rows repeat. A long run, a progression of places a few bytes apart
-// (00 FF 00 FF), and the runs of white a whole number of repeated rows back
-// (a barcode's margins), cost one step; past 16 steps per byte the rest of a
+// most of the time on text, whose rows repeat. A long run, a progression of
+// places a few bytes apart (00 FF 00 FF), and the runs of white a whole
+// number of repeated rows back (a barcode's margins), cost one step; past 16 steps per byte the rest of a
 // picture goes through its suffix array, which keeps the worst case at
 // O(n log n).
 #include "bench/support/BenchRatios.h"

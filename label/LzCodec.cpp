@@ -987,8 +987,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             // It is found here, not noted for every place as it is chained:
             // few places are looked up.
             uint32_t progressionEnd = None;
-            if (i != None && p - places[i] <= LongKey && key(places[i], LongKey) == wanted) {
-                const uint32_t step = p - places[i];
+            const uint32_t step = i != None ? p - places[i] : 0;
+            if (i != None && step <= LongKey && key(places[i], LongKey) == wanted) {
                 progressionEnd = i;
                 for (uint32_t n; (n = longChain[progressionEnd]) != None &&
                                  places[progressionEnd] - places[n] == step &&
@@ -1003,7 +1003,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
             bool narrow = false;
             // No place can match more than this: all that is left, or less
             // than JumpKey where no place far enough back starts alike.
-            uint32_t most = left;
+            uint32_t ceiling = left;
             if (progressionEnd == None && left >= JumpKey) {
                 // Where an earlier place starts with p's first JumpKey bytes
                 // and does not reach p within them, the walk is narrow from
@@ -1018,16 +1018,16 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     }
                 }
                 if (!narrow)
-                    most = JumpKey - 1;
+                    ceiling = JumpKey - 1;
             }
             if (!narrow && progressionEnd != None) {
-                const uint32_t step = p - places[i], last = places[progressionEnd], most = (p - last) / step;
-                const Match found = Weigh(step, most, CommonPrefix(in + p - step, in + p, LongKey, left));
+                const uint32_t periods = (p - places[progressionEnd]) / step;
+                const Match found = Weigh(step, periods, CommonPrefix(in + p - step, in + p, LongKey, left));
                 offer(p - found.Offset, found.Length);
                 i = longChain[progressionEnd];
                 ++steps;
             }
-            for (; i != None && best.Length < most; i = narrow ? jumpChain[i] : longLinks[i][0]) {
+            for (; i != None && best.Length < ceiling; i = narrow ? jumpChain[i] : longLinks[i][0]) {
                 ++steps;
                 const uint32_t q = longLinks[i][1], limit = std::min(left, p - q);
                 if (limit <= best.Length || in[q + best.Length] != in[p + best.Length] ||

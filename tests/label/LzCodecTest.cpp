@@ -622,10 +622,6 @@ TEST(LzCompressFast, RowCopiesGiveThePlainPairChainStream)
     }
 }
 
-// Stretches that repeat a short pattern (periods 1 to 64, alternating pairs
-// most often) or whole rows, broken by a changed byte, a few foreign bytes or
-// a switch of pattern, often the same pattern again out of step: the places
-// inside such stretches must match as the plain search finds them.
 // A stretch that repeats every few bytes is weighed at once, as far back
 // as it goes. Places just before such stretches, of a few bytes of a small
 // alphabet each, now and then share the chain of the stretch by their hash
@@ -651,6 +647,10 @@ TEST(LzCompressFast, StretchesBehindPlacesOfAnotherKeyGiveThePlainPairChainStrea
     }
 }
 
+// Stretches that repeat a short pattern (periods 1 to 64, alternating pairs
+// most often) or whole rows, broken by a changed byte, a few foreign bytes or
+// a switch of pattern, often the same pattern again out of step: the places
+// inside such stretches must match as the plain search finds them.
 TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
 {
     // A stretch of two alternating bytes after an earlier one of the same
