@@ -10,9 +10,14 @@
 #include <array>
 
 // Entries 0 .. 169 are the printers' own table; the texts of our own follow,
-// each part of the program in a range of its own (see MessageTexts.cpp).
+// each part of the program in a range of its own (see MessageTexts.cpp):
+// 480 .. 519 the code page and 8-bit text, 520 .. 599 texts of every folder
+// that were fixed in English, 600 .. 619 the printer windows' own words,
+// 620 .. 659 the service windows, 660 .. 699 the printer windows and the
+// editor, 700 .. 739 what printers and files send, 740 .. 759 printing and
+// packing pictures.
 constexpr int PrinterMessageTextCount = 170;
-constexpr int MessageTextCount = 480;
+constexpr int MessageTextCount = 760;
 
 extern std::array<WideString, MessageTextCount> MessageTexts;
 
