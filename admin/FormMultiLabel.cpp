@@ -26,10 +26,13 @@ namespace {
 
 constexpr int TextMultiLabelLimit = 140;
 
-// The longest multi-label the current printer takes: what its frame can
-// carry, and no more than a label file may be.
-size_t MultiLabelLimitBytes()
+// The longest multi-label that may be sent to the current printer: what its
+// frame can carry, and no more than a label file may be. A file is no frame:
+// one saved takes the whole stream, up to what the program reads whole.
+size_t MultiLabelLimitBytes(int tag)
 {
+    if (tag != TFormMultiLabel::SendToPrinter)
+        return WholeFileLimit;
     return std::min(MaxFrameBody(PrinterModelClass), WholeFileLimit);
 }
 
@@ -83,16 +86,13 @@ std::vector<WideString> TFormMultiLabel::LabelFiles() const
 void TFormMultiLabel::AddLabelFiles(const std::vector<WideString>& files)
 {
     TUniStrings* items = _UniListBoxMultiLabels->GetItems();
-    bool full = false;
+    // Each file that does not fit is refused with a message of its own.
     for (const WideString& file : files) {
         if (items->GetCount() >= MultiLabelLimit)
-            full = true;
+            LabelShowMessage(MessageTexts[TextMultiLabelLimit]);
         else
             items->Add(file);
     }
-    // One message says that files were left out, however many.
-    if (full)
-        LabelShowMessage(MessageTexts[TextMultiLabelLimit]);
 }
 
 void TFormMultiLabel::ToolButtonAddFilesToMultiLabelClick(TObject*)
@@ -178,7 +178,7 @@ bool TFormMultiLabel::SendOrSave(int tag)
     std::string stream;
     WideString file;
     uint64_t total = 0;
-    const size_t limit = MultiLabelLimitBytes();
+    const size_t limit = MultiLabelLimitBytes(tag);
     switch (BuildMultiLabel(LabelFiles(), limit, stream, file, total)) {
     case TMultiLabelProblem::None:
         break;

@@ -207,8 +207,8 @@ TEST_F(MultiLabelWindow, ListsAreLimitedOrderedSavedAndOpened)
     FileAnswers.push_back(many);
     w->ToolButtonAddFilesToMultiLabel->Click();
     EXPECT_EQ(w->LabelFiles().size(), size_t(MultiLabelLimit));
-    // One message, however many files were left out.
-    EXPECT_EQ(Boxes, (std::vector<std::string>(1, "Multi label limit reached")));
+    // Each file left out is refused with a message of its own.
+    EXPECT_EQ(Boxes, (std::vector<std::string>(2, "Multi label limit reached")));
 
     // Moving: the first cannot go up nor the last down.
     w->ToolButtonClearMultiList->Click();
@@ -309,25 +309,55 @@ TEST_F(MultiLabelWindow, AListNamingOtherFilesSendsAndSavesNothing)
     EXPECT_NE(Boxes[0].find("longer than 4095 characters"), std::string::npos) << Boxes[0];
 }
 
-TEST_F(MultiLabelWindow, ListsLargerThanAMessageAreRefusedBeforeTheyAreRead)
+class LargeMultiLabel : public MultiLabelWindow {
+protected:
+    // Two labels of 600,000 bytes: more than a class 0 frame carries. The
+    // files are sparse: the test costs no disk and, unread, no memory.
+    void AddTwoLargeLabels()
+    {
+        for (const char* name : {"big1.vnl", "big2.vnl"}) {
+            const std::string path = MakeFile(name, LabelA);
+            std::filesystem::resize_file(path, 600000);
+            Large += FileBytes(path);
+            FormMultiLabel->AddLabelFiles({AnsiToWide(path)});
+        }
+    }
+    std::string Large;
+};
+
+TEST_F(LargeMultiLabel, ListsLargerThanAMessageAreRefusedBeforeTheyAreRead)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
     Choose(sim, "Brellam 28e");
-    TFormMultiLabel* w = FormMultiLabel;
-    // Two labels of 600,000 bytes: more than a class 0 frame carries. The
-    // files are sparse: the test costs no disk and, unread, no memory.
-    std::vector<WideString> files;
-    for (const char* name : {"big1.vnl", "big2.vnl"}) {
-        const std::string path = MakeFile(name, LabelA);
-        std::filesystem::resize_file(path, 600000);
-        files.push_back(AnsiToWide(path));
-    }
-    w->AddLabelFiles(files);
-    w->ToolButtonSendMultiLabel->Click();
+    AddTwoLargeLabels();
+    FormMultiLabel->ToolButtonSendMultiLabel->Click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0],
               "The labels of the list come to 1200017 bytes, more than a multi-label may hold (999999 "
               "bytes): nothing is sent or saved.");
+    EXPECT_TRUE(sim.Requests().empty());
+}
+
+// A file is no frame: what no printer could take in one message is saved
+// whole, with a printer of the smallest frames selected or with none.
+TEST_F(LargeMultiLabel, AFileTakesTheWholeStreamWhateverPrinterIsSelected)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
+    AddTwoLargeLabels();
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "class 0 printer" : "no printer");
+        if (selected)
+            Choose(sim, "Brellam 28e");
+        ASSERT_EQ(CurrentFavourite.empty(), !selected);
+        const std::string vnm = (Home->Root / (selected ? "class0.vnm" : "none.vnm")).string();
+        FileAnswers.push_back({vnm});
+        Boxes.clear();
+        FormMultiLabel->ToolButtonSaveVNM->Click();
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        const std::string saved = FileBytes(vnm);
+        EXPECT_EQ(saved.size(), 1200017u);
+        EXPECT_TRUE(saved == "MULTIPLE_LABELS\r\n" + Large);
+    }
     EXPECT_TRUE(sim.Requests().empty());
 }
 
