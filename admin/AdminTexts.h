@@ -1,13 +1,14 @@
 #pragma once
 // Numbers of the message texts of the printer administration windows: users
 // and login, fonts, post-view, send files, multi-label and the communications
-// window (MessageTexts, 320 .. 369).
+// window (MessageTexts, 320 .. 369 and 600 .. 619).
 
 // User names and passwords are stored and sent in the code page.
 inline constexpr int TextUserNameOutsideCodePage = 320;
 inline constexpr int TextPasswordOutsideCodePage = 321;
-// Fonts.
-inline constexpr int TextFontsOver256K = 322;
+// Fonts ("Warning - Font is over 256K ..." is the printers' own; 322 is no
+// longer used).
+inline constexpr int TextFontOver256K = 128;
 inline constexpr int TextFontNameTwice = 323;
 // 324: the printer's font list too long (link/FontList.h).
 // Post-view.
@@ -21,8 +22,9 @@ inline constexpr int TextUsersFileNameTooLong = 329;
 // The communications window's check of a connection.
 inline constexpr int TextRespondedOnSerial = 330;
 inline constexpr int TextRespondedOnNetwork = 331;
-// Send files.
-inline constexpr int TextOverwriteFile = 332;
+// Send files: the question before a file is overwritten, as Save asks it.
+// 332 is no longer used.
+inline constexpr int TextFileExists = 57;
 // Post-view.
 inline constexpr int TextPictureNotSaved = 333;
 // Feedback after an action, and refusals that say what to do.
@@ -34,9 +36,11 @@ inline constexpr int TextSecurityOn = 338;
 inline constexpr int TextSecurityOff = 339;
 inline constexpr int TextSecurityOffNeedsManager = 340;
 inline constexpr int TextMultiLabelSent = 341;
-// The checks of the user list, naming the user (its row from the top).
+// The checks of the user list; the row at fault takes the focus. 343 .. 345
+// are no longer used.
 inline constexpr int TextNoUsers = 342;
-inline constexpr int TextUserWithoutName = 343;
-inline constexpr int TextUserWithoutPassword = 344;
-inline constexpr int TextUserPasswordsDiffer = 345;
+inline constexpr int TextUserWithoutName = 600;
+inline constexpr int TextUserWithoutPassword = 601;
+inline constexpr int TextUserPasswordsDiffer = 602;
+// Names the user (its row from the top).
 inline constexpr int TextUserNameControl = 346;

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 TFormFontManagement* FormFontManagement = nullptr;
@@ -228,16 +227,9 @@ int64_t TFormFontManagement::FontFileSize(const WideString& fileName)
     return FileSizeOrMissing(NativePathFromWide(fileName));
 }
 
-void TFormFontManagement::WarnLargeFonts(const std::vector<WideString>& fileNames)
+void TFormFontManagement::WarnLargeFont()
 {
-    if (fileNames.empty())
-        return;
-    WideString names;
-    for (const WideString& fileName : fileNames) {
-        const std::filesystem::path path(NativePathFromWide(fileName));
-        names += (names.empty() ? u"" : u", ") + AnsiToWide(Utf8ToAnsi(path.filename().string()));
-    }
-    LabelShowMessage(WideFormat(MessageTexts[TextFontsOver256K], {names}));
+    LabelShowMessage(MessageTexts[TextFontOver256K]);
 }
 
 void TFormFontManagement::FontFileInfo(const WideString& fileName, AnsiString& sizeText, AnsiString& fontName)
@@ -264,13 +256,11 @@ void TFormFontManagement::ButtonDefaultFontsClick(TObject*)
     // user has put there instead is kept.
     if (InstallDefaultFontFiles(ShippedFonts) < 0)
         LabelShowMessage(MessageText(TextDefaultFontsNotInstalled));
-    std::vector<WideString> large;
     for (int slot = 0; slot < DefaultFontSlots; ++slot) {
         const WideString file = AnsiToWide(Utf8ToAnsi(NativePath(DefaultFontFile(slot))));
         if (TakeFontFile(slot, file, true))
-            large.push_back(file);
+            WarnLargeFont();
     }
-    WarnLargeFonts(large);
 }
 
 void TFormFontManagement::ButtonCloseClick(TObject*)
@@ -298,7 +288,7 @@ void TFormFontManagement::_ComboBoxInternalFont0Change(TObject* Sender)
     const int64_t size = FontFileSize(AnsiToWide(fileName));
     _LabelFileSize[i]->SetCaption(AnsiToWide(std::to_string(size)));
     if (size > FontSizeWarningBytes)
-        WarnLargeFonts({AnsiToWide(fileName)});
+        WarnLargeFont();
 }
 
 void TFormFontManagement::_ButtonPick0Click(TObject* Sender)
@@ -308,5 +298,5 @@ void TFormFontManagement::_ButtonPick0Click(TObject* Sender)
         return;
     const WideString file = _OpenDialog1->GetFileName();
     if (TakeFontFile(slot, file, CheckBoxDetectFontName->IsChecked()))
-        WarnLargeFonts({file});
+        WarnLargeFont();
 }

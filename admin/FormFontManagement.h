@@ -82,10 +82,10 @@ public:
     // The size as text and the family name the file gives.
     void FontFileInfo(const WideString& fileName, AnsiString& sizeText, AnsiString& fontName);
     // Puts a font file into a slot: its path, size and (when detecting) name.
-    // True when the file is over 256 KiB (the caller warns, once for all).
+    // True when the file is over 256 KiB (the caller warns).
     bool TakeFontFile(int slot, const WideString& fileName, bool takeName);
-    // One warning naming every file over 256 KiB; nothing for none.
-    void WarnLargeFonts(const std::vector<WideString>& fileNames);
+    // The warning for one file over 256 KiB.
+    void WarnLargeFont();
     // Two ticked slots that would send the same font name: the printer
     // keeps one font of a name, so the second would replace the first.
     // False (with the slots and the name) when there are none.

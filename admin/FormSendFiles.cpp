@@ -13,7 +13,6 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
-#include "platform/rtl/Format.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
@@ -99,8 +98,7 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
         } else {
             const std::string target = CopyTargetPath(folder, path);
             if (std::filesystem::exists(target, error) &&
-                LabelAskYesNo(
-                    WideFormat(MessageTexts[TextOverwriteFile], {AnsiToWide(Utf8ToAnsi(target))})) != mrYes)
+                LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
                 continue;
             if (!WriteCopy(target, bytes)) {
                 LabelShowMessage(MessageText(TextFileNotCopied, {AnsiToWide(Utf8ToAnsi(target))}));

@@ -12,6 +12,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/rtl/Format.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
@@ -168,11 +169,31 @@ bool TFormUser::CheckUsers()
                 return false;
             }
         }
-    const WideString problem = UsersProblem(Users());
-    if (problem.empty())
+    const TUsersProblem problem = UsersProblem(Users());
+    if (problem.Text.empty())
         return true;
-    LabelShowMessage(problem);
+    LabelShowMessage(problem.Text);
+    FocusUserEntry(problem.User, problem.Field);
     return false;
+}
+
+void TFormUser::FocusUserEntry(int user, TUserField field)
+{
+    // The users are the rows in slot order.
+    TFrameUser* row = nullptr;
+    for (TFrameUser* candidate : UserRows)
+        if (candidate && user-- == 0) {
+            row = candidate;
+            break;
+        }
+    if (!row || field == TUserField::None)
+        return;
+    TUniEdit* edit = field == TUserField::Name       ? row->EditName
+                     : field == TUserField::Password ? row->EditPassword
+                                                     : row->EditPasswordNext;
+    if (GetShowing() && edit->CanFocus())
+        edit->SetFocus();
+    edit->SelectAll();
 }
 
 void TFormUser::ReadUsersFile()

@@ -60,7 +60,8 @@ public:
     bool WriteUsersFile();
     // The users of the rows in slot order.
     std::vector<TUserEntry> Users() const;
-    // True when the list may be stored or sent; otherwise says why.
+    // True when the list may be stored or sent; otherwise says why and puts
+    // the focus on the entry at fault.
     bool CheckUsers();
 
     void FormShow(TObject* Sender);
@@ -75,6 +76,8 @@ public:
 
 private:
     TFrameUser* NewRow();
+    // The focus on one entry of the user-th row, its text selected.
+    void FocusUserEntry(int user, TUserField field);
     void DeleteRowSoon(TFrameUser* row);
     int RowNumber = 0;
 };

@@ -182,7 +182,8 @@ WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const Ans
 
 WideString MaximumPrintersText(int count)
 {
-    return WideFormat(MessageTexts[TextMaximumPrintersCount], {count});
+    // " = " and a number read alike in every language.
+    return MessageTexts[TextMaximumPrinters] + u" = " + AnsiToWide(std::to_string(count));
 }
 
 WideString MailFailureText(const AnsiString& error)

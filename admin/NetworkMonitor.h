@@ -70,14 +70,15 @@ constexpr int MaxShownLogLines = 2000;
 // A log page in view takes the lines logged meanwhile at most this often.
 constexpr int LogPageBatchMs = 250;
 
-// "Maximum printers" with the number, as one text a translation may order.
+// "Maximum printers = 32": the message's own words, " = " and the number.
 WideString MaximumPrintersText(int count);
 // Why a mail was not sent, for the user: the server's reply code in front of
 // its text is left out ("535 Authentication failed" is "Authentication failed").
 WideString MailFailureText(const AnsiString& error);
 
-// The monitor's own entries of the message table.
-constexpr int TextMaximumPrintersCount = 260;
+// The monitor's entries of the message table ("Maximum printers" is the
+// printers' own; 260 is no longer used).
+constexpr int TextMaximumPrinters = 102;
 constexpr int TextTestMailNotSent = 261;
 constexpr int TextLoadLosesChanges = 262;
 constexpr int TextPasswordInStore = 263;

@@ -130,26 +130,24 @@ bool HasManager(const std::vector<TUserEntry>& users)
     return std::any_of(users.begin(), users.end(), [](const TUserEntry& user) { return user.Manager; });
 }
 
-WideString UsersProblem(const std::vector<TUserEntry>& users)
+TUsersProblem UsersProblem(const std::vector<TUserEntry>& users)
 {
     if (!HasManager(users))
-        return MessageTexts[TextManagerRequired];
+        return {MessageTexts[TextManagerRequired]};
     if (users.empty())
-        return MessageTexts[TextNoUsers];
-    int number = 0;
-    for (const TUserEntry& user : users) {
-        ++number;
-        int problem = 0;
+        return {MessageTexts[TextNoUsers]};
+    for (size_t i = 0; i < users.size(); ++i) {
+        const TUserEntry& user = users[i];
+        const int row = int(i);
         if (user.Name.empty())
-            problem = TextUserWithoutName;
-        else if (HasControlCharacter(user.Name))
-            problem = TextUserNameControl;
-        else if (!user.Stored && user.Password.empty())
-            problem = TextUserWithoutPassword;
-        else if (user.Password != user.PasswordAgain)
-            problem = TextUserPasswordsDiffer;
-        if (problem)
-            return WideFormat(MessageTexts[size_t(problem)], {number});
+            return {MessageTexts[TextUserWithoutName], row, TUserField::Name};
+        // Our own check, beside the list's: it names the user.
+        if (HasControlCharacter(user.Name))
+            return {WideFormat(MessageTexts[TextUserNameControl], {row + 1}), row, TUserField::Name};
+        if (!user.Stored && user.Password.empty())
+            return {MessageTexts[TextUserWithoutPassword], row, TUserField::Password};
+        if (user.Password != user.PasswordAgain)
+            return {MessageTexts[TextUserPasswordsDiffer], row, TUserField::PasswordAgain};
     }
     return {};
 }

@@ -47,10 +47,20 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
 // stays as it was.
 bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& users);
 
-// The first problem that keeps the list from being stored or sent, or an
-// empty text: no users, a user without a name or a password, passwords that
-// differ, and (checked first) no manager.
-WideString UsersProblem(const std::vector<TUserEntry>& users);
+// What of a user is at fault.
+enum class TUserField { None, Name, Password, PasswordAgain };
+struct TUsersProblem {
+    // The message; empty when the list can be stored and sent.
+    WideString Text;
+    // The user at fault (from 0) and the entry to correct; -1 and None when
+    // the list as a whole is at fault.
+    int User = -1;
+    TUserField Field = TUserField::None;
+};
+// The first problem that keeps the list from being stored or sent: no
+// manager (checked first), no users, then user by user a name missing or
+// holding a control character, a password missing, passwords that differ.
+TUsersProblem UsersProblem(const std::vector<TUserEntry>& users);
 // The message for a user name or password (either of the two typed) holding
 // a character the code page cannot hold, which would be stored and sent as
 // "?"; empty when the code page holds them all. The password is never shown.

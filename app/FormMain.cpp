@@ -722,7 +722,8 @@ bool TFormMain::CreateBlankLabel()
 {
     TTraceScope trace("Create Blank Label");
     if (OpenLabelCount >= MaxOpenLabels) {
-        LabelShowWarning(MessageTexts[MessageOnlyNine]);
+        // A plain box: nothing is lost, the tenth label is only not opened.
+        LabelShowMessage(MessageTexts[MessageOnlyNine]);
         RepaintActiveLabel();
         return false;
     }

@@ -6,7 +6,9 @@ constexpr int MessageSettingsNotSent = 371;    // %0:s the set commands left out
 constexpr int MessageReportValueRefused = 372; // %0:s the setting or comment line
 constexpr int MessageCommentLine = 373;        // %0:d the line, from 1
 constexpr int MessageReportNotWritten = 374;   // %0:s the file, %1:s why
-constexpr int MessageLabelSavedAs = 375;       // %0:s the file
+// 375 is no longer used: the printer's label saved says "Label saved to
+// Label.vnl", the printers' own text.
+constexpr int MessageLabelSaved = 32;
 constexpr int MessageKnowledgeMissing = 376;   // %0:s the folder
 constexpr int MessageScopeFileTooLarge = 377;  // %0:s the file, %1:d its limit in MB
 // The status line: %0:s the command, %1:s the printer, %2:s its answer or why

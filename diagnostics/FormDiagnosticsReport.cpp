@@ -341,9 +341,7 @@ void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
             MessageText(TextPrinterLabelNotSaved, {LoadedLabelFile, SysErrorMessage(GetLastError())}));
         return;
     }
-    // Where it went, as the file is named and with its folder.
-    LabelShowMessage(
-        WideFormat(MessageTexts[MessageLabelSavedAs], {UTF8Decode(NativePathFromAnsi(LoadedLabelFile))}));
+    LabelShowMessage(MessageTexts[MessageLabelSaved]);
 }
 
 // ---------------------------------------------------------------- the report file

@@ -293,7 +293,6 @@ const std::vector<TAddedText> AddedTexts = {
     {259, u"%0:s : Font not found on system. Position %1:d"},
 
     // 260 .. 289: the network monitor, its tiles and the printer link.
-    {260, u"No more printers can be added: the monitor watches at most %0:d."},
     {261, u"The test e-mail was not sent: %0:s"},
     {262,
      u"The printer layout has changed since it was last saved. Load the saved layout and lose the changes?"},
@@ -347,7 +346,6 @@ const std::vector<TAddedText> AddedTexts = {
           u"Please use other characters."},
     {321, u"User \"%0:s\": the password holds a character that the program's code page cannot hold. Please "
           u"use other characters."},
-    {322, u"Warning - these fonts are over 256K and may not work in the printer: %0:s"},
     {323, u"Slots %0:d and %1:d would both send the font \"%2:s\", and the printer keeps only one font of a "
           u"name. Nothing is sent: choose another font for one of them."},
     {324, u"The printer's font list is %0:d bytes long, more than the names and sizes of eight fonts take "
@@ -364,7 +362,6 @@ const std::vector<TAddedText> AddedTexts = {
           u"out."},
     {330, u"Printer responded on settings - Port  %0:s , Baud %1:s"},
     {331, u"Printer responded on settings - Port  Address %0:s Port %1:s"},
-    {332, u"The file \"%0:s\" exists already. Overwrite it?"},
     {333, u"The picture cannot be saved as \"%0:s\": %1:s"},
     {334, u"The printer was asked to print."},
     {335, u"Post-view reads back what a printer of the Zelt family printed; the selected printer has none."},
@@ -377,9 +374,6 @@ const std::vector<TAddedText> AddedTexts = {
      u"first."},
     {341, u"Labels sent to the printer as one multi-label: %0:d."},
     {342, u"No users entered"},
-    {343, u"User %0:d: all users must have names"},
-    {344, u"User %0:d: all users must have passwords"},
-    {345, u"User %0:d: all passwords must be entered twice"},
     {346, u"User %0:d: user names cannot hold control characters"},
     {347, u"The printer \"%0:s\" at %1:s could not be reached: %2:s"},
     {348, u"Connect Error"},
@@ -392,7 +386,6 @@ const std::vector<TAddedText> AddedTexts = {
     {372, u"The report is not saved: \"%0:s\" holds a line break. Please correct it and save again."},
     {373, u"line %0:d of the comments"},
     {374, u"The report could not be written to \"%0:s\": %1:s. A report of that name is left as it was."},
-    {375, u"The printer's label is saved as \"%0:s\"."},
     {376, u"knowledge.ini missing: the knowledge base belongs in the folder \"knowledge\" of the program's "
           u"data folder (%0:s)."},
     {377, u"\"%0:s\" is no scope file of a printer: it is larger than %1:d MB, more than a printer can "
@@ -437,6 +430,11 @@ const std::vector<TAddedText> AddedTexts = {
     {476,
      u"The pictures of this label would take more than %0:d MB of memory together; the label is not opened: "
      u"%1:s"},
+
+    // 600 .. 619: the printer windows' own words.
+    {600, u"All users must have names"},
+    {601, u"All users must have passwords"},
+    {602, u"All passwords must be entered twice"},
 };
 
 const char16_t* EnglishText(int index)

@@ -277,8 +277,7 @@ TEST_F(FontManagementWindow, ALargeFontIsWarnedAboutAndStillSent)
     EXPECT_EQ(w->_EditFontFile[3]->GetText(), AnsiToWide(path));
     EXPECT_EQ(w->_LabelFileSize[3]->GetCaption(), u"300000");
     EXPECT_EQ(w->_ComboBoxInternalFont[3]->GetText(), "Big Zelt");
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Warning - these fonts are over 256K and may not work in the printer: big.ttf");
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Warning - Font is over 256K and may not work in printer"});
 
     // Without detection the name stays as it was.
     w->CheckBoxDetectFontName->SetCheckedState(false);
@@ -402,11 +401,9 @@ TEST_F(FontManagementWindow, DefaultFontsFindingFontsAndTheFontFolder)
         EXPECT_GT(FileSizeOrMissing(path), 0) << slot;
         EXPECT_EQ(w->_ComboBoxInternalFont[size_t(slot)]->GetText(), names[slot]) << slot;
     }
-    // One warning names every file that is too large.
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Warning - these fonts are over 256K and may not work in the printer: "
-                        "LiberationSans-Regular.ttf, LiberationSerif-Regular.ttf, DejaVuSans.ttf, "
-                        "LiberationMono-Regular.ttf, DejaVuSerif.ttf");
+    // One warning for each file that is too large (all five are).
+    EXPECT_EQ(Boxes, std::vector<std::string>(DefaultFontSlots,
+                                              "Warning - Font is over 256K and may not work in printer"));
 
     // Choosing an installed font by name fills in its file.
     TComboBox* box = w->_ComboBoxInternalFont[6];

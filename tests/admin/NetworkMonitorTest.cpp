@@ -1076,7 +1076,7 @@ TEST_F(NetworkMonitorWindow, The33rdPrinterIsRefusedAndArrangingFillsRows)
     Boxes.clear();
     EXPECT_EQ(Monitor->AddPrinterTile(0, 0, "Extra"), nullptr);
     Monitor->ToolButtonAddPrinterClick(Monitor);
-    const std::string full = "No more printers can be added: the monitor watches at most 32.";
+    const std::string full = "Maximum printers = 32";
     EXPECT_EQ(Boxes, (std::vector<std::string>{full, full}));
     EXPECT_EQ(Monitor->PrinterTileCount, MaxPrinterTiles);
 

@@ -73,9 +73,8 @@ TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
         EXPECT_EQ(FileBytes(usb / "a.vnl"), LabelA);
         EXPECT_EQ(FileBytes(usb / "b.vnl"), c.B);
         EXPECT_EQ(FileBytes(usb / "c.vnl"), LabelC);
-        // The question names the file it is about.
-        EXPECT_EQ(Boxes.back(),
-                  "The file \"" + (usb / "b.vnl").string() + "\" exists already. Overwrite it?");
+        // The question Save asks too.
+        EXPECT_EQ(Boxes.back(), "File exists overwrite?");
     }
     // Nothing is left beside the copies.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(usb), std::filesystem::directory_iterator()),

@@ -96,23 +96,40 @@ TEST(UserList, ListsAreCheckedBeforeTheyAreStoredOrSent)
         const char* Name;
         std::vector<TUserEntry> Users;
         const char* Problem;
+        int User;
+        TUserField Field;
     } cases[] = {
-        {"Fine", {Typed("a", "pw", true), Typed("b", "pw", false)}, ""},
-        {"Empty", {}, "At least one user MUST be a manager"},
-        {"NoManager", {Typed("a", "pw", false)}, "At least one user MUST be a manager"},
-        // The user at fault is named by its place in the list.
-        {"NoName", {Typed("a", "pw", true), Typed("", "pw", false)}, "User 2: all users must have names"},
+        {"Fine", {Typed("a", "pw", true), Typed("b", "pw", false)}, "", -1, TUserField::None},
+        {"Empty", {}, "At least one user MUST be a manager", -1, TUserField::None},
+        {"NoManager", {Typed("a", "pw", false)}, "At least one user MUST be a manager", -1, TUserField::None},
+        // The list's own words; the user at fault and what to correct come beside them.
+        {"NoName",
+         {Typed("a", "pw", true), Typed("", "pw", false)},
+         "All users must have names",
+         1,
+         TUserField::Name},
         {"NoPassword",
          {Typed("a", "pw", true), Typed("b", "", false)},
-         "User 2: all users must have passwords"},
+         "All users must have passwords",
+         1,
+         TUserField::Password},
         {"PasswordsDiffer",
          {Typed("a", "pw", true), differing},
-         "User 2: all passwords must be entered twice"},
-        {"ControlInName", {Typed("a\r\nb", "pw", true)}, "User 1: user names cannot hold control characters"},
-        {"StoredValueStandsForThePassword", {Typed("a", "pw", true), storedEmpty}, ""},
+         "All passwords must be entered twice",
+         1,
+         TUserField::PasswordAgain},
+        {"ControlInName",
+         {Typed("a\r\nb", "pw", true)},
+         "User 1: user names cannot hold control characters",
+         0,
+         TUserField::Name},
+        {"StoredValueStandsForThePassword", {Typed("a", "pw", true), storedEmpty}, "", -1, TUserField::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WideToAnsi(UsersProblem(c.Users)), c.Problem) << c.Name;
+        const TUsersProblem problem = UsersProblem(c.Users);
+        EXPECT_EQ(WideToAnsi(problem.Text), c.Problem) << c.Name;
+        EXPECT_EQ(problem.User, c.User) << c.Name;
+        EXPECT_EQ(problem.Field, c.Field) << c.Name;
         EXPECT_EQ(HasManager(c.Users), std::string(c.Problem) != "At least one user MUST be a manager")
             << c.Name;
     }
@@ -143,7 +160,7 @@ TEST(UserList, TheFileKeepsCheckValuesForItsOwnerOnly)
     EXPECT_FALSE(read[0].Manager);
     EXPECT_TRUE(read[1].Manager);
     EXPECT_EQ(BuildSetUsersMessage(read), BuildSetUsersMessage(users));
-    EXPECT_TRUE(UsersProblem(read).empty());
+    EXPECT_TRUE(UsersProblem(read).Text.empty());
 
     // An old file readable by others becomes its owner's alone when rewritten.
     chmod(path.c_str(), 0644);
@@ -275,33 +292,56 @@ TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
     TFormUser* w = FormUser;
     const std::string path = (Home->Home() / "Users.INI").string();
     WriteBytes(path, "[1]\r\nName=old\r\nPassword=_CRC_1\r\nAccess=Manager\r\n");
+    // The row at fault takes the focus, on the entry to correct.
+    w->Show();
     const struct {
         const char* Name;
-        std::function<void()> Fill;
+        std::function<TUniEdit*()> Fill;
         const char* Message;
     } cases[] = {
-        {"NoUsers", [] {}, "At least one user MUST be a manager"},
-        {"NoManager", [w] { AddRow(w, "a", "pw", false); }, "At least one user MUST be a manager"},
+        {"NoUsers", [] { return nullptr; }, "At least one user MUST be a manager"},
+        {"NoManager",
+         [w] {
+             AddRow(w, "a", "pw", false);
+             return nullptr;
+         },
+         "At least one user MUST be a manager"},
+        {"NoName",
+         [w] {
+             AddRow(w, "a", "pw", true);
+             AddRow(w, "b", "pw", false);
+             return AddRow(w, "", "pw", false)->EditName;
+         },
+         "All users must have names"},
         {"NoPassword",
          [w] {
              AddRow(w, "a", "pw", true);
-             AddRow(w, "b", "", false);
+             return AddRow(w, "b", "", false)->EditPassword;
          },
-         "User 2: all users must have passwords"},
-        {"Unconfirmed", [w] { AddRow(w, "a", "pw", true)->EditPasswordNext->SetText(u"PW"); },
-         "User 1: all passwords must be entered twice"},
+         "All users must have passwords"},
+        {"Unconfirmed",
+         [w] {
+             TFrameUser* row = AddRow(w, "a", "pw", true);
+             row->EditPasswordNext->SetText(u"PW");
+             return row->EditPasswordNext;
+         },
+         "All passwords must be entered twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         w->ClearUserRows();
-        c.Fill();
+        TUniEdit* atFault = c.Fill();
+        w->SetActiveControl(nullptr);
         Boxes.clear();
         w->ToolButtonWriteSettings->Click();
         w->ToolButtonSendToPrinter->Click();
         EXPECT_EQ(Boxes, (std::vector<std::string>{c.Message, c.Message}));
+        if (atFault)
+            EXPECT_EQ(w->GetActiveControl(), atFault);
         EXPECT_TRUE(sim.Requests().empty());
         EXPECT_EQ(FileBytes(path), "[1]\r\nName=old\r\nPassword=_CRC_1\r\nAccess=Manager\r\n");
     }
+    w->Hide();
 
     // A printer that refuses the clear gets no users.
     w->ClearUserRows();

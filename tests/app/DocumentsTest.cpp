@@ -306,7 +306,8 @@ TEST_F(MainWindowTest, NoMoreThanNineLabelsOpenAtOnce)
     EXPECT_EQ(OpenLabelCount, 9);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, MessageTexts[37]);
-    EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, UINT(MB_ICONWARNING));
+    // A plain message box, without a sign.
+    EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, 0u);
     EXPECT_EQ(ActiveLabel->Title, "Untitled9");
 }
 
