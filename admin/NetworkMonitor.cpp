@@ -125,24 +125,11 @@ TPollValues ReadPollReply(const AnsiString& reply)
     return values;
 }
 
-namespace {
-
-// Whether the type holds the tag where no digit stands before it.
-bool HoldsModelTag(const AnsiString& type, const char* tag)
-{
-    for (size_t at = type.find(tag); at != AnsiString::npos; at = type.find(tag, at + 1))
-        if (at == 0 || !std::isdigit(static_cast<unsigned char>(type[at - 1])))
-            return true;
-    return false;
-}
-
-} // namespace
-
 int PrinterPictureOf(const AnsiString& printerType)
 {
-    if (HoldsModelTag(printerType, "64e"))
+    if (printerType.find("64e") != AnsiString::npos)
         return 0;
-    if (HoldsModelTag(printerType, "28e"))
+    if (printerType.find("28e") != AnsiString::npos)
         return 1;
     return 2;
 }

@@ -38,9 +38,8 @@ struct TPollValues {
 TPollValues ReadPollReply(const AnsiString& reply);
 
 // The printer picture of a favourite's printer type: 0 for a type holding
-// "64e", 1 for "28e", 2 for any other (the first that matches, with regard
-// to case). A tag counts only where no digit comes before it: "Zelt 128e"
-// is no "28e".
+// "64e", 1 for one holding "28e" ("Zelt 128e" too), 2 for any other; the
+// first that matches, with regard to case.
 int PrinterPictureOf(const AnsiString& printerType);
 
 // Where a tile dragged to (left, top) stays so that it is inside a background
