@@ -475,9 +475,10 @@ public:
     // for one batch; false when the printer did not answer.
     bool ReadOrLoadSettings(int16_t mode, const AnsiString& batch, AnsiString& answers,
                             const TServiceReportFile* report);
-    // Makes a row; its index in CommandFrames, or -1 when there is no room.
-    // Puts a row into the group its value's judgement gives.
+    // Puts a new row into the group its value's judgement gives; it stays
+    // there.
     void PlaceCommand(TFrameCommand* frame, const TSettingRow& row, int currentHead, const AnsiString& value);
+    // Makes a row; its index in CommandFrames, or -1 when there is no room.
     int AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
                     const AnsiString& answers);
     void ClearCommand();

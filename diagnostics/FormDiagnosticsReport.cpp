@@ -263,12 +263,8 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     frame->SetName("_CommandFrame" + std::to_string(CommandFrameCount));
     ++CommandFrameCount;
     frame->Show(description, row.Read, row.Set, value);
-    // A value the printer took is judged again: the row moves to the group
-    // it now belongs to, which also shows that it went.
-    frame->Send = [this, frame, row, currentHead](const AnsiString& command) {
-        if (SendText(command))
-            PlaceCommand(frame, row, currentHead, WideToAnsi(frame->_UniEditWrite->GetText()));
-    };
+    // A row stays in the group it was made in: a value sent is not judged again.
+    frame->Send = [this](const AnsiString& command) { SendText(command); };
     frame->Refuse = [](const WideString& what) {
         LabelShowMessage(WideFormat(MessageTexts[MessageRowValueRefused], {what}));
     };
@@ -286,8 +282,6 @@ void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row
                                                             : frame->_UniLabelDescription->GetCaption());
     frame->_UniLabelDescription->SetShowHint(true);
     TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
-    if (frame->GetParent() == box)
-        return;
     // Each row goes below those already in its group.
     frame->SetAlign(alNone);
     frame->SetBounds(0, box->ControlCount() * TFrameCommand::RowHeight, box->GetClientWidth(),

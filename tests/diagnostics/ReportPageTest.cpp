@@ -151,6 +151,7 @@ TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
     EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictWrong);
     TFrameCommand* density = RowOf("READ_DENSITY");
     density->_UniEditWrite->SetText(u"55");
+    const int wrongRows = RowsIn(VerdictWrong), problemRows = RowsIn(VerdictProblem);
     WORD enter = VK_RETURN, other = 'A';
     const size_t before = RequestCount();
     PressKey(density->_UniEditWrite, other);
@@ -158,8 +159,11 @@ TEST_F(ReportPage, ARowSendsItsSetCommandOnEnterAndRefusesControlCharacters)
     PressKey(density->_UniEditWrite, enter);
     EXPECT_EQ(BodiesSince(before), (std::vector<std::string>{"SET_DENSITY 55"}));
     EXPECT_EQ(Sim->StateValue("value.DENSITY"), "55");
-    // The value the printer took is judged again: the row moves to its group.
-    EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictProblem);
+    // A row stays in the group it was made in: 55 would be a problem, but
+    // the value sent is not judged again.
+    EXPECT_EQ(GroupOf("READ_DENSITY"), VerdictWrong);
+    EXPECT_EQ(RowsIn(VerdictWrong), wrongRows);
+    EXPECT_EQ(RowsIn(VerdictProblem), problemRows);
     // The date row sends its value as one line.
     TFrameCommand* date = RowOf("READ_DATE");
     date->_UniEditWrite->SetText(u"15,1,2024");
