@@ -145,12 +145,6 @@ private:
     int64_t CycleStart = 0, CycleEnd = 1;
     int64_t PrintingStart = 0, PrintingEnd = 1;
     int64_t InhibitStart = 0, InhibitEnd = 0;
-    // The last whole print cycle: a capture that stops inside the next one
-    // still has a cycle to state in the foot.
-    struct TWholeCycle {
-        int64_t Cycle, Inhibit, Printing;
-    };
-    std::optional<TWholeCycle> LastWholeCycle;
     int PrintNumber = 0;
     int64_t LastTime = 0;
 };
@@ -380,24 +374,19 @@ void TAnalyser::Cycle(int64_t t, int64_t v)
                              FormatFloat("0.00", TicksPerMinute / double(CycleEnd - CycleStart)));
     Result.CycleTimes.Add(PrintNumber, cycle);
     Result.InhibitTimes.Add(PrintNumber, inhibit);
-    if (CycleEnd > CycleStart)
-        LastWholeCycle =
-            TWholeCycle{CycleEnd - CycleStart, InhibitEnd - InhibitStart, PrintingEnd - PrintingStart};
 }
 
 void TAnalyser::Summary()
 {
+    // The figures of the last cycle; one that began after the last one
+    // ended (the capture stopped inside it) leaves them all "-".
     AnsiString cycle = "-", perMinute = "-", inhibit = "-", printing = "-";
-    std::optional<TWholeCycle> shown;
-    if (CycleEnd - CycleStart > 0)
-        shown = TWholeCycle{CycleEnd - CycleStart, InhibitEnd - InhibitStart, PrintingEnd - PrintingStart};
-    else
-        shown = LastWholeCycle;
-    if (shown) {
-        perMinute = std::to_string(int64_t(TicksPerMinute / double(shown->Cycle)));
-        cycle = FloatToStr(double(shown->Cycle) * MsPerTick);
-        inhibit = FloatToStr(double(shown->Inhibit) * MsPerTick);
-        printing = FloatToStr(double(shown->Printing) * MsPerTick);
+    const int64_t length = CycleEnd - CycleStart;
+    if (length > 0) {
+        perMinute = std::to_string(int64_t(TicksPerMinute / double(length)));
+        cycle = FloatToStr(double(length) * MsPerTick);
+        inhibit = FloatToStr(double(InhibitEnd - InhibitStart) * MsPerTick);
+        printing = FloatToStr(double(PrintingEnd - PrintingStart) * MsPerTick);
     }
     Result.Foot = "Print Cycle = " + cycle + " ms. Prints Per Minute = " + perMinute +
                   ". Inhibit = " + inhibit + "ms. Printing = " + printing + " ms";

@@ -139,10 +139,13 @@ TEST(ScopeAnalysis, FootsOfCapturesWithoutCycles)
     EXPECT_EQ(AnalyseScope("5,1,1\r\n").Foot,
               "Print Cycle = 0.1 ms. Prints Per Minute = 600000. Inhibit = 0ms. Printing = 0.1 ms");
     EXPECT_TRUE(AnalyseScope("5,1,1\r\n").Timings.empty());
-    // A capture that stops inside a cycle states the last whole one, as the
-    // timings list it.
-    EXPECT_EQ(AnalyseScope("10,8,1\r\n20,8,0\r\n30,8,1\r\n").Foot,
-              "Print Cycle = 1 ms. Prints Per Minute = 60000. Inhibit = 0ms. Printing = 0.1 ms");
+    // A capture that stops inside a cycle (its last edge a rising one after
+    // the last falling one) keeps every figure at "-", though the timings
+    // list the whole cycle before it.
+    const TScopeAnalysis inside = AnalyseScope("10,8,1\r\n20,8,0\r\n30,8,1\r\n");
+    EXPECT_EQ(inside.Foot, "Print Cycle = - ms. Prints Per Minute = -. Inhibit = -ms. Printing = - ms");
+    EXPECT_EQ(inside.Timings,
+              (std::vector<AnsiString>{"Print\tCycle ms\tInhibit ms\tPPM", "001\t1.00\t0.00\t60000.00"}));
     // Only the start of a cycle: nothing to state.
     EXPECT_EQ(AnalyseScope("30,8,1\r\n").Foot,
               "Print Cycle = - ms. Prints Per Minute = -. Inhibit = -ms. Printing = - ms");
