@@ -307,9 +307,9 @@ void TFormDeveloper::_ButtonDumpClick(TObject*)
     for (TUniForm* form : ProgramWindows()) {
         const AnsiString name = form->GetName();
         Report(AnsiToWide("Dumping screen for ... " + name));
-        // A window shown only for its picture is hidden again, so that the
-        // dump leaves the screen as it found it.
-        const bool shownBefore = form->GetVisible();
+        // A dialog is hidden again after its picture; other windows stay
+        // shown. This window stays too: the user is working in it.
+        const bool hideAgain = form->GetBorderStyle() == bsDialog && form != this;
         form->Show();
         form->Refresh();
         form->BringToFrontAndActivate();
@@ -320,7 +320,7 @@ void TFormDeveloper::_ButtonDumpClick(TObject*)
         const std::string path = folder + "/" + LanguageOrEnglish(CurrentLanguage) + " - " + name + ".bmp";
         if (picture.isNull() || !picture.save(QString::fromStdString(path), "BMP"))
             Report(AnsiToWide("The picture of " + name + " could not be saved."));
-        if (!shownBefore)
+        if (hideAgain)
             form->Hide();
     }
     if (GetVisible())

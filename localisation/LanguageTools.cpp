@@ -83,11 +83,8 @@ void CompareLanguageFile(TComponent* form, WideString* table, const AnsiString& 
     if (!file)
         return;
     const TLanguageWalk walk = WalkLanguageTexts(form, table, count, TLanguageTool::Comparer);
+    // Every section the writer writes, the edits' texts among them.
     for (const TLanguageText& text : walk.Texts) {
-        // An edit's text is what the user types (a default speed, "160"): no
-        // language replaces it, so its lack buries no gap.
-        if (text.Property == "Text")
-            continue;
         const WideString english = LanguageValue(*file, text.Section, EnglishLanguage);
         if (!english.empty() && LanguageValue(*file, text.Section, language.c_str()).empty())
             report(AnsiToWide(name + "  ,  " + text.Section + "  =  ") + english);

@@ -142,12 +142,19 @@ TEST_F(LanguageTools, TheComparerListsTextsThatHaveEnglishButNoTranslation)
                           {{"FormFixture Caption", {{"ENGLISH", u"Fixture"}, {"POLISH", u"Wz\u00F3r"}}},
                            {"LabelName Caption", {{"ENGLISH", u"Name"}, {"POLISH", u""}}},
                            {"LabelName Hint", {{"ENGLISH", u""}}},
-                           {"LabeledEditTitle Text", {{"ENGLISH", u"160"}}}});
+                           {"LabeledEditTitle Text", {{"ENGLISH", u"typed"}, {"POLISH", u"wpisany"}}}});
     CompareLanguageFile(Form.get(), nullptr, "POLISH", 0, report);
-    // Only "LabelName Caption" lacks Polish; a text without English is no
-    // gap, nor is an edit's default, which no language replaces.
+    // Only "LabelName Caption" lacks Polish; a text without English is no gap.
     EXPECT_EQ(lines,
               (std::vector<WideString>{u"FormFixture  ,  LabelName Caption  =  Name", u" ? PanelInfo"}));
+
+    // An edit's text is compared as the writer writes it: a changed English
+    // text whose translation is gone is listed like any other.
+    lines.clear();
+    WriteLanguageFileText("FormFixture", {{"LabeledEditTitle Text", {{"ENGLISH", u"160"}, {"POLISH", u""}}}});
+    CompareLanguageFile(Form.get(), nullptr, "POLISH", 0, report);
+    EXPECT_EQ(lines,
+              (std::vector<WideString>{u"FormFixture  ,  LabeledEditTitle Text  =  160", u" ? PanelInfo"}));
     EXPECT_NE(std::find(ComparedLanguages.begin(), ComparedLanguages.end(), std::string("POLISH")),
               ComparedLanguages.end());
     EXPECT_EQ(ComparedLanguages.size(), 15u);
@@ -225,10 +232,19 @@ TEST_F(DeveloperWindow, TheEditorStoresWideTextsAndNextFormEndsTheWindow)
 TEST_F(DeveloperWindow, ScreenPicturesAreTheWindowsThemselvesNamedByLanguage)
 {
     CurrentLanguage = "GERMAN";
+    std::unique_ptr<TFixtureForm> dialog(new TFixtureForm(Application, FixtureLayout("FormFixtureDialog")));
+    dialog->SetBorderStyle(bsDialog);
     ASSERT_FALSE(Owned->GetVisible());
+    ASSERT_FALSE(dialog->GetVisible());
+    FormDeveloper->Show();
     FormDeveloper->_ButtonDumpClick(nullptr);
-    // Shown for its picture only, the window is hidden again.
-    EXPECT_FALSE(Owned->GetVisible());
+    // A dialog is hidden again after its picture; other windows stay shown,
+    // and so does the developer window the user works in.
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_TRUE(Owned->GetVisible());
+    EXPECT_TRUE(FormDeveloper->GetVisible());
+    EXPECT_TRUE(fs::exists(fs::path(NativePathFromAnsi("screens")) / "GERMAN - FormFixtureDialog.bmp"));
+    Owned->Hide();
     const fs::path picture = fs::path(NativePathFromAnsi("screens")) / "GERMAN - FormFixture.bmp";
     ASSERT_TRUE(fs::exists(picture)) << picture;
     const QImage image(QString::fromStdString(picture.string()), "BMP");
