@@ -60,6 +60,7 @@ TStrings* TWideSubItems::Ansi() const
 
 void TWideSubItems::InsertItem(int Index, const WideString& S, TObject* AObject)
 {
+    const TWideItemChange change(Owner->ListView());
     TUniStringList::InsertItem(Index, S, AObject);
     if (!SkipAnsiMirror)
         Ansi()->InsertObject(Index, WideToAnsi(S), AObject);
@@ -67,6 +68,7 @@ void TWideSubItems::InsertItem(int Index, const WideString& S, TObject* AObject)
 
 void TWideSubItems::Put(int Index, const WideString& S)
 {
+    const TWideItemChange change(Owner->ListView());
     TUniStringList::Put(Index, S);
     if (!SkipAnsiMirror)
         Ansi()->Put(Index, WideToAnsi(S));
@@ -82,6 +84,7 @@ TObject* TWideSubItems::GetObject(int Index) const
 
 void TWideSubItems::PutObject(int Index, TObject* AObject)
 {
+    const TWideItemChange change(Owner->ListView());
     if (Index < 0 || Index >= GetCount())
         TUniStringList::PutObject(Index, AObject); // raises the list's error
     TStrings* ansi = Ansi();
@@ -91,6 +94,7 @@ void TWideSubItems::PutObject(int Index, TObject* AObject)
 
 void TWideSubItems::Clear()
 {
+    const TWideItemChange change(Owner->ListView());
     TUniStringList::Clear();
     if (!SkipAnsiMirror)
         Ansi()->Clear();
@@ -98,6 +102,7 @@ void TWideSubItems::Clear()
 
 void TWideSubItems::Delete(int Index)
 {
+    const TWideItemChange change(Owner->ListView());
     TUniStringList::Delete(Index);
     if (!SkipAnsiMirror)
         Ansi()->Delete(Index);
@@ -105,6 +110,7 @@ void TWideSubItems::Delete(int Index)
 
 void TWideSubItems::Exchange(int Index1, int Index2)
 {
+    const TWideItemChange change(Owner->ListView());
     TUniStringList::Exchange(Index1, Index2);
     if (!SkipAnsiMirror)
         Ansi()->Exchange(Index1, Index2);
@@ -112,6 +118,7 @@ void TWideSubItems::Exchange(int Index1, int Index2)
 
 void TWideSubItems::SetUpdateState(bool Updating)
 {
+    const TWideItemChange change(Owner->ListView());
     TUniStringList::SetUpdateState(Updating);
     if (Updating)
         Ansi()->BeginUpdate();
@@ -135,11 +142,15 @@ TUniCustomListView* TUniListItem::ListView() const
 
 WideString TUniListItem::GetCaption()
 {
+    // A wide change under way takes no half-made 8-bit caption back.
+    if (TUniCustomListView* view = ListView(); view && view->ChangingWideItem())
+        return WideCaptionText;
     return GetSyncedWideString(WideCaptionText, TListItem::GetCaption());
 }
 
 void TUniListItem::SetCaption(const WideString& Value)
 {
+    const TWideItemChange change(ListView());
     SetSyncedWideString(Value, WideCaptionText, TListItem::GetCaption(),
                         [this](const AnsiString& A) { TListItem::SetCaption(A); });
 }
@@ -148,6 +159,9 @@ TWideSubItems* TUniListItem::GetSubItems() const
 {
     TStrings* ansi = TListItem::GetSubItems();
     TWideSubItems* wide = WideSubItems;
+    // A wide change under way takes no half-made 8-bit sub-items back.
+    if (TUniCustomListView* view = ListView(); view && view->ChangingWideItem())
+        return wide;
     bool same = wide->Count() == ansi->Count();
     for (int i = 0; same && i < ansi->Count(); ++i)
         same = WideToAnsi(wide->Get(i)) == ansi->Get(i);
@@ -247,6 +261,27 @@ TListItem* TUniCustomListView::CreateListItem()
         throw EUniInternalError(
             "Internal Error: OnCreateItemClass.ItemClass must inherit from TUniListItem.");
     return item.release();
+}
+
+void TUniCustomListView::Change(TListItem* Item, TItemChange What)
+{
+    if (What == ctText && !ChangingWideItem())
+        if (auto* item = dynamic_cast<TUniListItem*>(Item)) {
+            item->GetCaption();
+            item->GetSubItems();
+        }
+    TCustomListView::Change(Item, What);
+}
+
+void TUniCustomListView::BeginChangingWideItem()
+{
+    ++WideChangeDepth;
+}
+
+void TUniCustomListView::EndChangingWideItem()
+{
+    if (WideChangeDepth > 0)
+        --WideChangeDepth;
 }
 
 WideString TUniCustomListView::DisplayText(TListItem* Item, int SubItem)

@@ -154,6 +154,16 @@ public:
     WideString DisplayText(TListItem* Item, int SubItem) override;
     WideString ColumnText(int Index) override;
 
+    // Around every change of a wide caption or wide sub-item. A text changed
+    // through the 8-bit side is taken into the item's wide copies at once,
+    // except while a wide change is being made: the 8-bit texts it sets on
+    // the way are not taken back, so that a handler of OnChange reads the
+    // wide texts as they were, never a half-made 8-bit one. Calls nest; an
+    // End without a Begin does nothing.
+    void BeginChangingWideItem();
+    void EndChangingWideItem();
+    bool ChangingWideItem() const { return WideChangeDepth > 0; }
+
     // Take the place of the class library's 8-bit OnEdited and OnDataFind
     // (TCustomListView::OnEdited, TCustomListView::OnDataFind), which run
     // when these are not set.
@@ -173,6 +183,9 @@ protected:
     TListItem* CreateListItem() override;
     // OnCompare, else the wide captions (case and locale count).
     int CompareItems(TListItem* Item1, TListItem* Item2, int Data) override;
+    // Takes a text changed through the 8-bit side into the wide copies
+    // (unless a wide change made it), then tells OnChange.
+    void Change(TListItem* Item, TItemChange What) override;
     void Edited(TListItem* Item, const WideString& Text) override;
     // The class library's search answered with the wide text parked by
     // FindCaption (the 8-bit one widened without one).
@@ -188,6 +201,27 @@ protected:
 private:
     // The wide search text of FindCaption while the class library searches.
     const WideString* ParkedFindText = nullptr;
+    int WideChangeDepth = 0;
+};
+
+// Begin and End of a wide change of an item of `ListView` (none: nothing).
+class TWideItemChange {
+public:
+    explicit TWideItemChange(TUniCustomListView* ListView) : ListView(ListView)
+    {
+        if (ListView)
+            ListView->BeginChangingWideItem();
+    }
+    ~TWideItemChange()
+    {
+        if (ListView)
+            ListView->EndChangingWideItem();
+    }
+    TWideItemChange(const TWideItemChange&) = delete;
+    TWideItemChange& operator=(const TWideItemChange&) = delete;
+
+private:
+    TUniCustomListView* ListView;
 };
 
 class TUniListView : public TUniCustomListView {

@@ -113,6 +113,54 @@ TEST_F(UniListViewTest, WideSubItemsAreMirroredOnTheEightBitOnes)
     EXPECT_EQ(ansi->Text(), "new\r\nmore\r\n??????\r\n");
 }
 
+// While a wide text is being changed, what the 8-bit side holds on the way
+// is not taken back: a handler of OnChange never sees a half-made caption.
+// Outside such a change an 8-bit text comes into the wide copies at once.
+TEST_F(UniListViewTest, AWideChangeIsNeverUndoneByTheEightBitTextsOnItsWay)
+{
+    TUniListItem* item = AddItem(u"\u6587\u4EF6");
+    // Two captions of one 8-bit form: the 8-bit caption is emptied first so
+    // that the window hears of the change.
+    ASSERT_EQ(WideToAnsi(u"\u6587\u4EF6"), WideToAnsi(u"\u6587\u672C"));
+    std::vector<WideString> seen;
+    std::vector<int> subItemCounts;
+    List->OnChange = [&](TObject*, TListItem* changed, TItemChange) {
+        auto* uni = static_cast<TUniListItem*>(changed);
+        seen.push_back(uni->GetCaption());
+        subItemCounts.push_back(uni->GetSubItems()->Count());
+    };
+    item->SetCaption(u"\u6587\u672C");
+    EXPECT_FALSE(seen.empty());
+    for (const WideString& caption : seen)
+        EXPECT_FALSE(caption.empty()) << "a half-made caption was read";
+    EXPECT_EQ(item->GetCaption(), u"\u6587\u672C");
+    EXPECT_EQ(List->DisplayText(item, 0), u"\u6587\u672C");
+
+    // A caption set through the 8-bit side is the wide one at once: a wide
+    // change that follows (a sub-item) shows it to OnChange.
+    auto handler = List->OnChange;
+    List->OnChange = nullptr;
+    item->TListItem::SetCaption("plain");
+    List->OnChange = handler;
+    seen.clear();
+    subItemCounts.clear();
+    item->GetSubItems()->Add(Cyrillic);
+    EXPECT_EQ(seen, std::vector<WideString>{u"plain"});
+    EXPECT_EQ(subItemCounts, std::vector<int>{1});
+    EXPECT_EQ(item->GetSubItems()->Get(0), Cyrillic);
+    List->OnChange = nullptr;
+
+    // Begin and End nest, and an End too many leaves none open.
+    List->EndChangingWideItem();
+    EXPECT_FALSE(List->ChangingWideItem());
+    List->BeginChangingWideItem();
+    List->BeginChangingWideItem();
+    List->EndChangingWideItem();
+    EXPECT_TRUE(List->ChangingWideItem());
+    List->EndChangingWideItem();
+    EXPECT_FALSE(List->ChangingWideItem());
+}
+
 TEST_F(UniListViewTest, SortingComparesWideCaptionsUnlessOnCompareDecides)
 {
     // All three are "?" in the code page: only the wide texts can order them.
