@@ -1,5 +1,6 @@
 #include "localisation/LanguageTexts.h"
 
+#include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ToolBar.h"
@@ -286,10 +287,16 @@ bool IsChartSeries(const TComponent* component)
 TLanguageWalk WalkLanguageTable(WideString* table, int count, TLanguageTool tool)
 {
     TLanguageWalk walk;
+    // The message table holds more than the printers' own entries; a
+    // language file that knows only those (or lacks a translation of ours)
+    // leaves ours in English rather than blank.
+    const bool messages = table == MessageTexts.data();
     for (int i = 0; table && i < count; ++i) {
         TLanguageText entry{nullptr, ExtraTextSection(i), "Extra Text", {}, {}};
         entry.Get = [table, i] { return table[i]; };
-        if (tool == TLanguageTool::Reader)
+        if (tool == TLanguageTool::Reader && messages && i >= PrinterMessageTextCount)
+            entry.Set = [table, i](const WideString& v) { table[i] = v.empty() ? EnglishMessageText(i) : v; };
+        else if (tool == TLanguageTool::Reader)
             entry.Set = [table, i](const WideString& v) { table[i] = v; };
         walk.Texts.push_back(std::move(entry));
     }

@@ -176,6 +176,27 @@ TEST_F(LanguageReader, ChineseArrivesWholeInWideControlsAndWideTitles)
     EXPECT_EQ(ParameterNames[1], u"");
 }
 
+// A message file of the printers' own 170 entries: those are read, blank
+// where a translation is missing; the program's entries after them, which
+// the file does not know, stay in English.
+TEST_F(LanguageReader, MessagesPastThePrintersOwnStayEnglishWhereAFileLacksThem)
+{
+    TIniDocument file(TIniEncoding::Utf16LE);
+    for (int i = 0; i < PrinterMessageTextCount; ++i)
+        if (i != 38)
+            SetLanguageValue(file, ExtraTextSection(i), "GERMAN", u"Text " + AnsiToWide(std::to_string(i)));
+    SetLanguageValue(file, ExtraTextSection(600), "GERMAN", u"");
+    SaveLanguageDocument(LanguageFilePath("FormFixture"), file);
+    CurrentLanguage = "GERMAN";
+    ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
+    EXPECT_EQ(MessageTexts[37], u"Text 37");
+    EXPECT_EQ(MessageTexts[169], u"Text 169");
+    EXPECT_EQ(MessageTexts[38], u"") << "a message of the printers' own without a translation";
+    EXPECT_EQ(MessageTexts[342], u"No users entered");
+    EXPECT_EQ(MessageTexts[600], u"All users must have names") << "an empty translation";
+    EXPECT_EQ(MessageTexts[MessageTextCount - 1], EnglishMessageText(MessageTextCount - 1));
+}
+
 TEST_F(LanguageReader, AWindowWithoutAFileKeepsItsTexts)
 {
     RemoveLanguageFile("FormFixture");
