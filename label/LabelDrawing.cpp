@@ -117,7 +117,7 @@ int GridStep(int zoom, int gridSizeIndex)
     return step > 3 ? step : 0;
 }
 
-int MmPixels(double mm, int zoom)
+int MmPixels(double mm, double zoom)
 {
     constexpr double FileResolutionMm = 0.001;
     return Pixels((mm + FileResolutionMm) * zoom);

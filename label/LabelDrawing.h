@@ -36,7 +36,7 @@ int ObjectImageTop(float yMm, int zoom, int labelAreaTop);
 // pixels at zoom 6 are 9.8333... mm, written "9.833"), and one worked out
 // from the mouse in single precision may too: within that thousandth it is
 // on the edge.
-int MmPixels(double mm, int zoom);
+int MmPixels(double mm, double zoom);
 
 // The window's paint: rulers, work area, label, grid.
 void DrawLabelOnForm(TFormLabel* label);

@@ -135,10 +135,10 @@ void SetTextFont(TFont* font, const ObjectProperties& object, float dotsPerMm)
 // picture's size (unturned) and the font height it is drawn with. Sets the
 // record's Width and Height without marking the label modified. Nothing when
 // a line is empty (the image and the record stay as they are).
-std::shared_ptr<TLaidOutText> LayOutText(TFormLabel* label, ObjectProperties& object, int margin, int zoom)
+std::shared_ptr<TLaidOutText> LayOutText(TFormLabel* label, ObjectProperties& object, int margin, double zoom)
 {
     const float dotsPerMm = GetPrinterDotsPerMm();
-    const double scale = double(zoom) / dotsPerMm;
+    const double scale = zoom / dotsPerMm;
     auto layout = std::make_shared<TLaidOutText>();
     layout->Unicode = !object.GetUnicodeText().empty();
     std::vector<WideString>& lines = layout->Lines;
@@ -201,7 +201,7 @@ std::shared_ptr<TLaidOutText> LayOutText(TFormLabel* label, ObjectProperties& ob
     return layout;
 }
 
-void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom)
 {
     std::shared_ptr<TLaidOutText> layout = LayOutText(label, object, margin, zoom);
     if (!layout)
@@ -231,7 +231,7 @@ void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int 
 
 } // namespace
 
-void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom)
 {
     TTraceScope trace("Draw text to image");
     try {
@@ -571,7 +571,7 @@ TBarcodeHandlePtr SetUpObjectBarcode(TFormLabel* label, const ObjectProperties& 
 
 } // namespace
 
-void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom)
+void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom)
 {
     TTraceScope trace("Draw barcode to image");
     BarcodeResult failure = BARCODE_OK;
@@ -634,7 +634,8 @@ BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, 
     return result;
 }
 
-void DrawGraphicToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin, int zoom)
+void DrawGraphicToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin,
+                        double zoom)
 {
     const int width = MmPixels(object.GetRotatedWidth(), zoom) + 2 * margin;
     const int height = MmPixels(object.GetRotatedHeight(), zoom) + 2 * margin;

@@ -3,7 +3,8 @@
 // controls. Everything is laid out in printer dots and drawn scaled by
 // zoom / printer dots per millimetre, so a line of text or a barcode is as
 // wide on screen as the printer will print it; quarter turns are applied to
-// the finished picture.
+// the finished picture. The zoom is pixels a millimetre: the label's on the
+// screen, the printer's own dots per millimetre for the picture it prints.
 #include "label/ObjectProperties.h"
 #include "platform/barcode/Barcode.h"
 
@@ -46,7 +47,7 @@ struct TLaidOutText {
 // generation. Delete field." and keeps the record. An object's image keeps
 // only the layout and draws the part of the text it shows as it paints;
 // any other image gets the whole picture.
-void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom);
+void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom);
 // The part `area` of a laid-out text's picture (unturned picture pixels),
 // drawn and made black and white as the whole picture would be.
 void RasterText(const TLaidOutText& layout, const QRect& area, TBitmap& picture);
@@ -61,7 +62,7 @@ bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text);
 // The image gets the barcode drawn afresh at the zoom at its printed size
 // (see DrawBarcodeForDevice, PrinterScaled). One the library cannot draw is crossed out with
 // the library's error text.
-void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom);
+void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom);
 // How a device's barcode modules relate to the printer's dots.
 enum class TModuleFit {
     // Each module a whole number of device pixels, so that every bar keeps its
@@ -101,7 +102,7 @@ AnsiString GenerateBarcodeError(BarcodeResult code);
 // turned size at this zoom plus the margin; a pending quarter turn is
 // applied to SourceImage (a graphic's Angle then reads 0 and its Width and
 // Height are exchanged); SourceImage is stretched into the image.
-void DrawGraphicToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, int zoom);
+void DrawGraphicToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom);
 
 // Quarter turns of a picture into another image control (both become 24-bit).
 void RotateImage90(TFormLabel* label, TImage* source, TImage* target);

@@ -35,8 +35,13 @@ bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties
     record.SetOwner(nullptr);
     const int slot = record.Image ? record.Image->GetTag() : -1;
     image->SetTag(slot);
+    // The printer prints the picture dot for dot, so it is drawn at the
+    // printer's own resolution: at a whole number near it (11 for 11.81) it
+    // would print 7% small, with barcode modules of 1.86 dots whose bars
+    // come out one to three dots wide. At its own resolution every module
+    // is a whole number of dots.
     const float dotsPerMm = GetPrinterDotsPerMm();
-    const int dots = int(dotsPerMm);
+    const double dots = dotsPerMm;
     const int line = int(record.GetLineWidth() * dotsPerMm);
     const int width = int(record.GetWidth() * dotsPerMm);
     const int height = int(record.GetHeight() * dotsPerMm);

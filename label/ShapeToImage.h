@@ -9,7 +9,8 @@ class TFormLabel;
 class TImage;
 class TVariableTextAnswers;
 
-// Draws `record` into `image` at the printer's dots per millimetre with
+// Draws `record` into `image` at the printer's own dots per millimetre
+// (as large as the editor shows it, a barcode's modules whole dots), with
 // `border` blank dots around it: a text field or barcode with its variable
 // text answered through `answers` (a text field's positions blank, a
 // barcode's "0"), a graphic turned by its angle; outline and filled circles
