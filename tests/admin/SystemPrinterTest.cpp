@@ -15,6 +15,7 @@
 #include "label/LabelDrawing.h"
 #include "label/ObjectImages.h"
 #include "platform/barcode/BarcodeTypes.h"
+#include "tests/label/LabelBarcodes.h"
 #include "tests/platform/barcode/Decoders.h"
 #include "tests/support/PrinterSim.h"
 
@@ -223,15 +224,6 @@ struct RedrawingHost : TRecordingHost {
     }
 };
 
-// The barcode dialog's list position of a library type.
-int ListIndexOf(int libraryType)
-{
-    for (int index = 1; index <= 76; ++index)
-        if (MapBarcodeType(index) == libraryType)
-            return index;
-    return 0;
-}
-
 TEST_F(SystemPrinterTest, BarcodesInThePdfReadBackAndItsPicturesAreNotJpeg)
 {
     RedrawingHost host;
@@ -261,8 +253,8 @@ TEST_F(SystemPrinterTest, BarcodesInThePdfReadBackAndItsPicturesAreNotJpeg)
     };
     for (const TPrinted& p : printed)
         ASSERT_GE(Label->CreateImageObject(0, p.Angle, p.X, p.Y, p.Width, p.Height, otBarcode, "INTERNAL5",
-                                           10, p.Text, 0, nullptr, 0.5f, 0, uint16_t(ListIndexOf(p.Type)), 1,
-                                           0, 2, 0, 0, 1, u""),
+                                           10, p.Text, 0, nullptr, 0.5f, 0,
+                                           uint16_t(labeltest::ListIndexOf(p.Type)), 1, 0, 2, 0, 0, 1, u""),
                   0);
 
     const std::filesystem::path pdf = Home->Root / "barcodes.pdf";

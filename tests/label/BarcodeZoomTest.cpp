@@ -4,15 +4,15 @@
 // wherever a module is two pixels or more.
 #include "tests/label/LabelWindowTestSupport.h"
 
+#include "tests/label/LabelBarcodes.h"
+
 #include "label/ObjectImages.h"
 #include "label/PrinterDotsPerMm.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "tests/platform/barcode/DecodeCases.h"
+#include "tests/platform/barcode/InkPicture.h"
 #include "tests/support/TempHome.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -20,78 +20,19 @@
 
 namespace {
 
+using barcodetest::Bars;
 using barcodetest::TDecodeCase;
+using barcodetest::TInk;
+using barcodetest::WithQuietZone;
+using labeltest::IsMatrixType;
 using labeltest::LabelWindowTest;
+using labeltest::ListIndexOf;
 
 constexpr int Margin = 4;
 constexpr float Resolutions[] = {8.0f, 12.0f, 24.0f};
 constexpr int FirstZoom = 2, LastZoom = 18;
 // Readers need two pixels a module.
 constexpr double LeastReadableModule = 2.0;
-
-// The barcode dialog's list position of a library type.
-int ListIndexOf(int libraryType)
-{
-    for (int index = 1; index <= 76; ++index)
-        if (MapBarcodeType(index) == libraryType)
-            return index;
-    return 0;
-}
-
-bool Matrix(int libraryType)
-{
-    return libraryType == btQRCode || libraryType == btDataMatrix || libraryType == btMaxiCode;
-}
-
-// Which pixels are dark, a byte per pixel: read row by row, as QImage::pixel
-// would be far slower for pictures of a zoom of 20.
-class TInk {
-public:
-    explicit TInk(const QImage& image) : Grey(image.convertToFormat(QImage::Format_Grayscale8)) {}
-    int Width() const { return Grey.width(); }
-    int Height() const { return Grey.height(); }
-    bool Dark(int x, int y) const { return Grey.constScanLine(y)[x] < 128; }
-    // The smallest rectangle that holds every dark pixel (of the rows from
-    // `first` to `last`).
-    QRect Box(int first = 0, int last = -1) const
-    {
-        QRect box;
-        for (int y = std::max(0, first), end = last < 0 ? Height() - 1 : std::min(last, Height() - 1);
-             y <= end; ++y) {
-            const uchar* row = Grey.constScanLine(y);
-            int first = -1, last = -1;
-            for (int x = 0, width = Width(); x < width; ++x)
-                if (row[x] < 128) {
-                    first = first < 0 ? x : first;
-                    last = x;
-                }
-            if (first >= 0)
-                box |= QRect(first, y, last - first + 1, 1);
-        }
-        return box;
-    }
-
-private:
-    QImage Grey;
-};
-
-// The picture with a wide white border, the quiet zone a reader looks for.
-QImage WithQuietZone(const QImage& picture, int border)
-{
-    QImage framed(picture.width() + 2 * border, picture.height() + 2 * border, QImage::Format_RGB32);
-    framed.fill(Qt::white);
-    QPainter painter(&framed);
-    painter.drawImage(border, border, picture);
-    return framed;
-}
-
-// The bars: the ink of the top quarter of the symbol, above the readable
-// line, whose glyphs are not drawn to scale.
-QRect Bars(const TInk& ink)
-{
-    const QRect all = ink.Box();
-    return ink.Box(all.top(), all.top() + all.height() / 4);
-}
 
 // What a reader finds in the picture as it is drawn, with a quiet zone.
 std::vector<barcodetest::TDecoded> ReadAsDrawn(barcodetest::TDecoder decoder, const QImage& picture)
@@ -127,8 +68,8 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionShowsThePrintedSizeAndReadsBack)
         // A linear symbol widens its narrow frame to its printed width; a
         // matrix symbol gets a square frame to fill.
         const float height = float(c.HeightDots / double(DefaultPrinterDotsPerMm));
-        barcode.SetWidth(Matrix(c.Type) ? 30.0f : 1.0f);
-        barcode.SetHeight(Matrix(c.Type) ? 30.0f : height);
+        barcode.SetWidth(IsMatrixType(c.Type) ? 30.0f : 1.0f);
+        barcode.SetHeight(IsMatrixType(c.Type) ? 30.0f : height);
         const int slot = label->AddObject(0, 0, barcode);
         ASSERT_GE(slot, 0);
         ObjectProperties& object = label->Objects[size_t(slot)];
@@ -141,9 +82,7 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionShowsThePrintedSizeAndReadsBack)
         SetupBarcode(label, handle.get(), listIndex, 1, 0, c.Text, "INTERNAL5", 10, 0, 1, c.BarWidth);
         const int columns = BarcodeGetCountModules(handle.get()), rows = BarcodeGetMatrixRows(handle.get());
         const int frameDots = int(30.0f * dotsPerMm);
-        const int moduleDots = Matrix(c.Type) ? std::max(c.Type == btMaxiCode ? 2 : 1,
-                                                         std::min(frameDots / columns, frameDots / rows))
-                                              : c.BarWidth;
+        const int moduleDots = labeltest::ModuleDots(c.Type, c.BarWidth, columns, rows, frameDots);
         for (int zoom = FirstZoom; zoom <= LastZoom; ++zoom) {
             std::ostringstream where;
             where << dotsPerMm << " dots/mm, zoom " << zoom;
