@@ -4,10 +4,12 @@
 // label and to set up a selection, and answers for the file dialogs.
 #include "tests/platform/gui/GuiTestSupport.h"
 
+#include "admin/PrinterCommands.h"
 #include "app/FormMain.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormLabel.h"
 #include "label/LabelHost.h"
+#include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/CurrentLanguage.h"
@@ -83,6 +85,35 @@ protected:
     }
     // Names the file dialogs give, in turn ("" cancels).
     std::vector<std::string> FileAnswers;
+};
+
+// The main window wired to the printer commands as the program wires it,
+// the link's windows made beside it (owned by Owner); the link, the
+// current printer's class and the favourites are put back afterwards.
+class PrinterWiredMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SavedClass = PrinterModelClass;
+        SavedFavourites = FavouriteList.Items;
+        Owner = new TComponent(nullptr);
+        InstallPrinterCommands(Owner, FormMain, FormMain);
+    }
+    void TearDown() override
+    {
+        SetPrinterCommandHost(nullptr);
+        LinkPeers.Restore();
+        PrinterModelClass = SavedClass;
+        FavouriteList.Items = SavedFavourites;
+        MainWindowTest::TearDown();
+        delete Owner;
+    }
+
+    TComponent* Owner = nullptr;
+    TSavedLinkPeers LinkPeers;
+    int SavedClass = 0;
+    std::vector<TFavourite> SavedFavourites;
 };
 
 // A rectangle of 10 x 5 mm at (x, y) on the label; its slot.

@@ -30,26 +30,17 @@ using namespace apptest;
 
 namespace {
 
-class WiredMainWindowTest : public MainWindowTest {
+class WiredMainWindowTest : public PrinterWiredMainWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        SavedClass = PrinterModelClass;
-        SavedFavourites = FavouriteList.Items;
-        Owner = new TComponent(nullptr);
+        PrinterWiredMainWindowTest::SetUp();
         CreateObjectDialogs(Owner);
-        InstallPrinterCommands(Owner, FormMain, FormMain);
     }
     void TearDown() override
     {
-        SetPrinterCommandHost(nullptr);
-        LinkPeers.Restore();
-        PrinterModelClass = SavedClass;
-        FavouriteList.Items = SavedFavourites;
         InternalFontNames.fill("-");
-        MainWindowTest::TearDown();
-        delete Owner;
+        PrinterWiredMainWindowTest::TearDown();
         // The dialogs' pointers are the program's, which frees them only at its end.
         FormTextPreview = nullptr;
         FormBarcode = nullptr;
@@ -68,10 +59,6 @@ protected:
     }
 
     testsupport::TempHome Home;
-    TComponent* Owner = nullptr;
-    TSavedLinkPeers LinkPeers;
-    int SavedClass = 0;
-    std::vector<TFavourite> SavedFavourites;
 };
 
 // Selecting a Zelt printer gives the eight internal fonts the screen fonts

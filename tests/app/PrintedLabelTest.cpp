@@ -1,0 +1,462 @@
+// What prints is what the editor shows. Labels go from the main window to
+// the printer simulator as a Zelt 64e (the printer types shipped are all
+// 11.81 dots a millimetre) and as printers of 8 and 12 dots a millimetre,
+// and the picture the printer rendered is read back: every barcode a real
+// reader knows decodes at bar widths 1 to 4, its bars and spaces are whole
+// modules of whole dots, and it is as wide as the editor shows it; a text in
+// a PC font and a graphic print at the size the editor shows.
+#include "tests/app/AppTestSupport.h"
+
+#include "admin/PostviewPicture.h"
+#include "app/ArrangeCommands.h"
+#include "app/LabelDocuments.h"
+#include "label/BitmapScanLines.h"
+#include "label/LabelDrawing.h"
+#include "label/ObjectImages.h"
+#include "label/ObjectPainter.h"
+#include "label/PrinterDotsPerMm.h"
+#include "platform/gui/stdctrls/Image.h"
+#include "tests/label/LabelBarcodes.h"
+#include "tests/platform/barcode/DecodeCases.h"
+#include "tests/platform/barcode/InkPicture.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+using namespace apptest;
+using barcodetest::Bars;
+using barcodetest::TDecodeCase;
+using barcodetest::TInk;
+
+namespace {
+
+// The printer types the labels print on: the shipped Zelt 64e, and two of
+// other resolutions (203 and 305 dots an inch) added to the printers file.
+struct TPrinterType {
+    const char* Name;
+    int DotsPerInch;
+};
+const TPrinterType PrinterTypes[] = {{"Zelt 64e", 300}, {"Zelt 8 dots", 203}, {"Zelt 12 dots", 305}};
+const char* const AddedPrinterTypes =
+    "[Printer8]\r\nName=Zelt 8 dots\r\nWidth=53.3\r\nHeight=90.0\r\nDPI=203\r\n"
+    "[Printer9]\r\nName=Zelt 12 dots\r\nWidth=53.3\r\nHeight=90.0\r\nDPI=305\r\n";
+constexpr int FirstBarWidth = 1, LastBarWidth = 4;
+// Where the objects go, in millimetres: in columns from the top left, one
+// under another with a gap, a new column once one is this long.
+constexpr float Left = 5, Top = 5, Gap = 4, ColumnLength = 200;
+// A matrix symbol's square frame, which its modules fill.
+constexpr float MatrixFrame = 15;
+// The room around an object where its printed ink is looked for: less than
+// the gap, so that no other object's ink is in it.
+constexpr float Around = 3;
+// A PC font for the readable lines and the text, so that they go to the
+// printer as pictures the program draws.
+const char* const PcFont = "Liberation Sans";
+constexpr int BarcodeFontSize = 8;
+
+// The printer's picture of its label as it read it back, one dot a pixel,
+// ink black.
+QImage Printed(const TPostviewPicture& picture)
+{
+    // At 1:1 a pixel's palette index is its grey; the reply lands one row
+    // and one column in.
+    const QImage whole(picture.Pixels.data(), picture.Width, picture.Height, picture.Width,
+                       QImage::Format_Grayscale8);
+    return whole.copy(1, 1, picture.Width - 1, picture.Height - 1);
+}
+
+// A printed part as a reader takes it: magnified to two pixels a dot where
+// a module is one dot (readers need two pixels a module; the dots stay as
+// printed), in a white quiet zone.
+QImage ForReader(const QImage& part, int moduleDots)
+{
+    const int factor = moduleDots >= 2 ? 1 : 2;
+    return barcodetest::WithQuietZone(part.scaled(part.width() * factor, part.height() * factor,
+                                                  Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                      40);
+}
+
+// The lengths of the runs of ink and of paper along row y of `ink`, from
+// the first ink of the row within [left, right] to the last.
+std::vector<int> Runs(const TInk& ink, int y, int left, int right)
+{
+    std::vector<int> runs;
+    int first = left;
+    while (first <= right && !ink.Dark(first, y))
+        ++first;
+    int last = right;
+    while (last >= first && !ink.Dark(last, y))
+        --last;
+    for (int x = first; x <= last;) {
+        const bool dark = ink.Dark(x, y);
+        int end = x;
+        while (end <= last && ink.Dark(end, y) == dark)
+            ++end;
+        runs.push_back(end - x);
+        x = end;
+    }
+    return runs;
+}
+
+// The symbol without its readable line: the ink from the top down to the
+// first row without any, which parts it from the line below.
+QRect Symbol(const TInk& ink)
+{
+    const QRect all = ink.Box();
+    int bottom = all.top();
+    while (bottom < all.bottom() && !ink.Box(bottom + 1, bottom + 1).isEmpty())
+        ++bottom;
+    return ink.Box(all.top(), bottom);
+}
+
+// A rectangle of millimetres in the pixels of a resolution.
+QRect MmRect(double x, double y, double width, double height, double pixelsPerMm)
+{
+    const int left = int(std::floor(x * pixelsPerMm)), top = int(std::floor(y * pixelsPerMm));
+    return QRect(left, top, int(std::ceil((x + width) * pixelsPerMm)) - left,
+                 int(std::ceil((y + height) * pixelsPerMm)) - top);
+}
+
+// MaxiCode's modules are hexagons: polygons with their corners on whole
+// dots and pixels, whose width may differ by a little more than a dot.
+double WidthTolerance(int libraryType, double pixelsPerDot)
+{
+    return 1.0 + (libraryType == btMaxiCode ? 1.0 + 1.0 / pixelsPerDot : 0.0);
+}
+
+class PrintedLabelTest : public PrinterWiredMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            FormsBefore.insert(Application->Components(i));
+        PrinterWiredMainWindowTest::SetUp();
+        std::ifstream shipped(testsupport::SourcePath("resources/defaults/Printers.ini"), std::ios::binary);
+        std::ofstream(Home.Home() / "Printers.ini", std::ios::binary)
+            << std::string(std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>())
+            << AddedPrinterTypes;
+    }
+    void TearDown() override
+    {
+        Sim.reset();
+        PrinterWiredMainWindowTest::TearDown();
+        // The windows the printing made (the text field editor, for the
+        // printer's fonts) go with the test, as they go when the program ends.
+        std::vector<QPointer<TCustomForm>> made;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
+                if (!FormsBefore.count(form))
+                    made.emplace_back(form);
+        for (auto form = made.rbegin(); form != made.rend(); ++form)
+            delete form->data();
+        SetPrinterDotsPerMm(DefaultPrinterDotsPerMm);
+    }
+
+    // A printer of the type, simulated at its resolution and selected as
+    // the program selects a favourite, and a new label for it at the least
+    // zoom where one of the editor's pixels is no larger than a dot. Returns
+    // the label's printer dots per millimetre.
+    double NewLabelFor(const TPrinterType& printerType)
+    {
+        const double dotsPerMm = GetPrinterGeometry(printerType.Name).DotsPerMm;
+        EXPECT_NEAR(dotsPerMm, printerType.DotsPerInch / 25.4, 1e-4) << printerType.Name;
+        Sim.reset();
+        Sim = std::make_unique<testsupport::PrinterSim>(
+            testsupport::PrinterSimOptions::ForClass(1).WithArguments(
+                {"--dots-per-mm", std::to_string(dotsPerMm)}));
+        FavouriteList.Items.clear();
+        FavouriteList.SetFavourite(TFavouriteList::None, "Simulator", printerType.Name, "127.0.0.1",
+                                   std::to_string(Sim->Port()), "10");
+        CurrentFavourite = "Simulator";
+        SelectPrinter(CurrentFavourite);
+        Label = NewLabel();
+        Label->Title = "Printed";
+        Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));
+        ResizeLabel(Label);
+        return GetPrinterDotsPerMm();
+    }
+    // Puts an object on the label below the last one, or at the top of a new
+    // column right of the others when the column is full; its slot.
+    int Place(const std::function<int(float x, float y)>& create, float height)
+    {
+        if (NextY > Top && NextY + height > ColumnLength) {
+            ColumnLeft = ColumnRight + Gap;
+            NextY = Top;
+        }
+        const int slot = create(ColumnLeft, NextY);
+        if (slot >= 0) {
+            const ObjectProperties& object = Label->Objects[size_t(slot)];
+            // Drawn, it takes its size: a text that of its lines, a barcode
+            // its printed width.
+            DrawObject(Label, object.Image, 0);
+            ColumnRight = std::max(ColumnRight, object.GetX() + object.GetRotatedWidth());
+            NextY += object.GetRotatedHeight() + Gap;
+        }
+        return slot;
+    }
+    void ClearLabel()
+    {
+        for (int slot = 0; slot < MaxLabelObjects; ++slot)
+            if (Label->Objects[size_t(slot)].Image)
+                Label->DeleteObject(slot);
+        ColumnLeft = ColumnRight = Left;
+        NextY = Top;
+    }
+    // Prints the label, its size made to hold every object, and reads back
+    // what the printer rendered.
+    QImage PrintAndReadBack()
+    {
+        float right = 0, bottom = 0;
+        for (const ObjectProperties& object : Label->Objects)
+            if (object.Image) {
+                right = std::max(right, object.GetX() + object.GetRotatedWidth());
+                bottom = std::max(bottom, object.GetY() + object.GetRotatedHeight());
+            }
+        Label->LabelWidth = int(std::ceil((right + Left) * 10));
+        Label->LabelHeight = int(std::ceil((bottom + Top) * 10));
+        ResizeLabel(Label);
+        Label->CurrentImage = nullptr;
+        Label->DeselectAll();
+        const TPrintOutcome outcome = PrintActiveLabel();
+        EXPECT_EQ(outcome, TPrintOutcome::Sent);
+        AnsiString reply;
+        TPostviewPicture picture;
+        WideString problem;
+        if (outcome != TPrintOutcome::Sent || !PrinterLink.SendAndLookForReply(PostviewCommand(1), reply) ||
+            !DecodePostview(reply, 1, picture, problem, GetPrinterDotsPerMm())) {
+            ADD_FAILURE() << "no picture read back: " << WideToAnsi(problem);
+            return {};
+        }
+        return Printed(picture);
+    }
+    // What the editor shows of an object, without marks.
+    QImage Shown(const ObjectProperties& object)
+    {
+        TImage* image = object.Image;
+        return ObjectPicture(Label, image, QRect(0, 0, image->GetWidth(), image->GetHeight()), false);
+    }
+    // The printed part where an object lies, with room around it; paper
+    // beyond the label.
+    static QImage PrintedPart(const QImage& printed, const ObjectProperties& object, double dotsPerMm)
+    {
+        const QRect place =
+            MmRect(object.GetX() - Around, object.GetY() - Around, object.GetRotatedWidth() + 2 * Around,
+                   object.GetRotatedHeight() + 2 * Around, dotsPerMm);
+        QImage part(place.size(), QImage::Format_Grayscale8);
+        part.fill(255);
+        QPainter painter(&part);
+        painter.drawImage(QPoint(0, 0), printed, place);
+        return part;
+    }
+
+    testsupport::TempHome Home;
+    std::unique_ptr<testsupport::PrinterSim> Sim;
+    TFormLabel* Label = nullptr;
+    float ColumnLeft = Left, ColumnRight = Left, NextY = Top;
+    std::set<const TComponent*> FormsBefore;
+};
+
+// Every symbology a reader knows, a row of the table each, printed on each
+// printer type at each bar width (a label of every row a bar width) and read
+// back from the printer: its bars and spaces are whole modules of whole
+// dots, it is as wide as the editor shows it, its readable line stays under
+// the bars, and the reader gets the text back. Which bar widths read is kept
+// in the test output as printed-barcodes.txt.
+TEST_F(PrintedLabelTest, EveryBarcodeReadsBackAtItsEditorWidthInWholeDots)
+{
+    const std::vector<TDecodeCase> rows(std::begin(barcodetest::DecodeCases),
+                                        std::end(barcodetest::DecodeCases));
+    std::ostringstream summary;
+    for (const TPrinterType& printerType : PrinterTypes) {
+        SCOPED_TRACE(printerType.Name);
+        const double dotsPerMm = NewLabelFor(printerType);
+        ASSERT_GT(dotsPerMm, 0);
+        const double pixelsPerDot = Label->Zoom / dotsPerMm;
+        std::vector<std::string> readAt(rows.size());
+        for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; ++barWidth) {
+            SCOPED_TRACE("bar width " + std::to_string(barWidth));
+            ClearLabel();
+            std::vector<int> slots;
+            for (const TDecodeCase& c : rows) {
+                // A linear symbol widens its narrow frame to its printed
+                // width; a matrix symbol fills a square frame.
+                const bool matrix = labeltest::IsMatrixType(c.Type);
+                const float height =
+                    matrix ? MatrixFrame : float(c.HeightDots / double(DefaultPrinterDotsPerMm));
+                const int slot = Place(
+                    [&](float x, float y) {
+                        return Label->CreateImageObject(
+                            0, 0, x, y, matrix ? MatrixFrame : 1.0f, height, otBarcode, PcFont,
+                            BarcodeFontSize, c.Text, 0, nullptr, 0.5f, 0,
+                            uint16_t(labeltest::ListIndexOf(c.Type)), 1, 0, barWidth, 0, 0, 1, WideString());
+                    },
+                    height);
+                ASSERT_GE(slot, 0) << c.Text;
+                slots.push_back(slot);
+            }
+            const QImage printed = PrintAndReadBack();
+            ASSERT_FALSE(printed.isNull());
+            for (size_t row = 0; row < rows.size(); ++row) {
+                const TDecodeCase& c = rows[row];
+                std::ostringstream named;
+                named << "row " << row << ", type " << c.Type << " \"" << c.Text << "\"";
+                SCOPED_TRACE(named.str());
+                const ObjectProperties& object = Label->Objects[size_t(slots[row])];
+                const QImage part = PrintedPart(printed, object, dotsPerMm);
+                const TInk ink(part);
+                const QRect bars = Bars(ink);
+                ASSERT_FALSE(bars.isEmpty()) << "nothing printed";
+
+                // The module the printer prints: the bar width in its dots,
+                // or for a matrix symbol as many whole dots as its frame
+                // holds.
+                TBarcodeHandlePtr handle(BarcodeAlloc());
+                SetupBarcode(Label, handle.get(), object.GetBarType(), 1, 0, c.Text, PcFont, BarcodeFontSize,
+                             0, 1, barWidth);
+                const int columns = BarcodeGetCountModules(handle.get());
+                const int module =
+                    labeltest::ModuleDots(c.Type, barWidth, columns, BarcodeGetMatrixRows(handle.get()),
+                                          int(MatrixFrame * dotsPerMm));
+
+                // Bars and spaces of whole modules in every row of the bars
+                // (MaxiCode's hexagons are no bars), the symbol no wider than
+                // its modules.
+                if (c.Type != btMaxiCode) {
+                    int uneven = 0;
+                    std::string firstUneven;
+                    for (int y = bars.top(); y <= bars.bottom(); ++y)
+                        for (int run : Runs(ink, y, bars.left(), bars.right()))
+                            if (run % module != 0 && uneven++ == 0)
+                                firstUneven =
+                                    "row " + std::to_string(y) + ": a run of " + std::to_string(run);
+                    EXPECT_EQ(uneven, 0)
+                        << "bars or spaces not whole modules of " << module << " dots; " << firstUneven;
+                }
+                const QRect symbol = Symbol(ink);
+                EXPECT_LE(symbol.width(), columns * module) << "wider than its " << columns << " modules";
+
+                // As wide as the editor shows it.
+                const QRect shown = Bars(TInk(Shown(object)));
+                ASSERT_FALSE(shown.isEmpty()) << "the editor shows nothing";
+                EXPECT_NEAR(bars.width(), shown.width() / pixelsPerDot, WidthTolerance(c.Type, pixelsPerDot))
+                    << "the editor shows " << shown.width() << " pixels at zoom " << Label->Zoom;
+
+                // A linear symbol's readable line under the symbol, no
+                // wider than it.
+                if (!labeltest::IsMatrixType(c.Type)) {
+                    const QRect all = ink.Box();
+                    EXPECT_GE(all.left(), symbol.left() - 1) << "the readable line sticks out on the left";
+                    EXPECT_LE(all.right(), symbol.right() + 1) << "the readable line sticks out on the right";
+                }
+
+                // A reader gets the text back: a symbol of bars across its
+                // bars first (a linear one reads there), else from the whole.
+                std::string texts;
+                const auto reads = [&](const QImage& picture) {
+                    for (const barcodetest::TDecoded& d :
+                         barcodetest::Decode(c.Decoder, ForReader(picture, module))) {
+                        texts += d.Format + ": " + d.Text + "\n";
+                        if (d.Text == c.Expected)
+                            return true;
+                    }
+                    return false;
+                };
+                const bool ofBars =
+                    c.Decoder == barcodetest::TDecoder::Zbar && !labeltest::IsMatrixType(c.Type);
+                const bool read =
+                    (ofBars && reads(part.copy(0, bars.top(), part.width(), bars.height()))) || reads(part);
+                if (read)
+                    readAt[row] += std::to_string(barWidth);
+                else
+                    part.save(QString::fromStdString(
+                        (testsupport::TestOutput() / ("printed-row" + std::to_string(row) + "-" +
+                                                      std::to_string(std::lround(dotsPerMm * 100)) +
+                                                      "-width" + std::to_string(barWidth) + ".png"))
+                            .string()));
+                EXPECT_TRUE(read) << barcodetest::DecoderName(c.Decoder) << " read:\n" << texts;
+            }
+        }
+        summary << printerType.Name << " (" << dotsPerMm << " dots/mm), the bar widths that read:\n";
+        for (size_t row = 0; row < rows.size(); ++row)
+            summary << "  type " << rows[row].Type << " \"" << rows[row].Text
+                    << "\": " << (readAt[row].empty() ? "none" : readAt[row]) << "\n";
+    }
+    std::ofstream(testsupport::TestOutput() / "printed-barcodes.txt") << summary.str();
+}
+
+// A graphic's picture: a frame three dots wide round a diagonal, ink on
+// all four sides, so that its ink is as large as the picture.
+std::unique_ptr<TImage> FramedPicture(int width, int height)
+{
+    auto image = std::make_unique<TImage>(nullptr);
+    TBitmapScanLines rows(*image->GetPicture()->GetBitmap());
+    rows.SetMonochromeSize(width, height);
+    constexpr int Frame = 3;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x < Frame || y < Frame || x >= width - Frame || y >= height - Frame ||
+                x == y * width / height)
+                rows.ScanLine(y)[x / 8] &= (unsigned char)~(0x80 >> (x % 8));
+    return image;
+}
+
+// A text in a PC font and a graphic print as large as the editor shows
+// them at its largest zoom, within a dot. The editor draws the text with
+// the font at its own size, whose glyphs may each end a pixel off the
+// printer's: a pixel more is allowed at each edge of the text's ink.
+TEST_F(PrintedLabelTest, TextAndGraphicPrintAtTheirEditorSize)
+{
+    constexpr int PictureWidth = 97, PictureHeight = 61;
+    const std::unique_ptr<TImage> picture = FramedPicture(PictureWidth, PictureHeight);
+    for (const TPrinterType& printerType : PrinterTypes) {
+        SCOPED_TRACE(printerType.Name);
+        const double dotsPerMm = NewLabelFor(printerType);
+        ASSERT_GT(dotsPerMm, 0);
+        const double pixelsPerDot = Label->Zoom / dotsPerMm;
+        ClearLabel();
+        const int text = Place(
+            [&](float x, float y) {
+                return Label->CreateImageObject(0, 0, x, y, 1, 1, otText, PcFont, 20, "PC font Qg", 0,
+                                                nullptr, 0.5f, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
+            },
+            10);
+        const int graphic = Place(
+            [&](float x, float y) {
+                return Label->CreateImageObject(0, 0, x, y, float(PictureWidth / dotsPerMm),
+                                                float(PictureHeight / dotsPerMm), otGraphic, "", 3, "", 0,
+                                                picture.get(), 0.5f, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
+            },
+            float(PictureHeight / dotsPerMm));
+        ASSERT_GE(text, 0);
+        ASSERT_GE(graphic, 0);
+        const QImage printed = PrintAndReadBack();
+        ASSERT_FALSE(printed.isNull());
+        for (const int slot : {text, graphic}) {
+            SCOPED_TRACE(slot == text ? "text" : "graphic");
+            const ObjectProperties& object = Label->Objects[size_t(slot)];
+            const QRect ink = TInk(PrintedPart(printed, object, dotsPerMm)).Box();
+            const QRect shown = TInk(Shown(object)).Box();
+            ASSERT_FALSE(ink.isEmpty()) << "nothing printed";
+            ASSERT_FALSE(shown.isEmpty()) << "the editor shows nothing";
+            const double tolerance = 1.0 + (slot == text ? 2.0 / pixelsPerDot : 0.0);
+            EXPECT_NEAR(ink.width(), shown.width() / pixelsPerDot, tolerance)
+                << "the editor shows " << shown.width() << " pixels at zoom " << Label->Zoom;
+            EXPECT_NEAR(ink.height(), shown.height() / pixelsPerDot, tolerance)
+                << "the editor shows " << shown.height() << " pixels at zoom " << Label->Zoom;
+        }
+    }
+}
+
+} // namespace
