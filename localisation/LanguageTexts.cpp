@@ -4,6 +4,7 @@
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/forms/Frame.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Edit.h"
@@ -324,6 +325,12 @@ TLanguageWalk WalkLanguageTexts(TComponent* form, WideString* table, int count, 
         TComponent* c = form->Components(i);
         const AnsiString name = c->GetName();
         if (name.empty() || name[0] == '_')
+            continue;
+        // Rows and tiles a window makes as it runs (the user manager's rows,
+        // the network monitor's printer tiles) hold their own controls and
+        // take their texts from the message table: no language file names
+        // them, so no text of theirs can be missing.
+        if (qobject_cast<TCustomFrame*>(c))
             continue;
         const TRow row = RowOf(c, tool);
         if (row == TRow::None) {

@@ -42,7 +42,8 @@ struct TLanguageText {
 
 struct TLanguageWalk {
     std::vector<TLanguageText> Texts;
-    // Visited components of a class the tool knows no texts of, in their order.
+    // Visited components of a class the tool knows no texts of, in their order
+    // (frames a window makes as it runs are passed over).
     std::vector<TComponent*> Others;
 };
 

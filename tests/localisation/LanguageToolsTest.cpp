@@ -9,6 +9,7 @@
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTools.h"
+#include "platform/gui/forms/Frame.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
@@ -158,6 +159,22 @@ TEST_F(LanguageTools, TheComparerListsTextsThatHaveEnglishButNoTranslation)
     EXPECT_NE(std::find(ComparedLanguages.begin(), ComparedLanguages.end(), std::string("POLISH")),
               ComparedLanguages.end());
     EXPECT_EQ(ComparedLanguages.size(), 15u);
+
+    // Rows and tiles the window made as it ran (user rows, printer tiles,
+    // named "Frames" and a number) take their texts from the message table:
+    // neither the comparer nor the writer reports them.
+    for (const char* name : {"Frames0", "Frames3", "Frames4"}) {
+        auto* frame = new TFrame(Form.get());
+        frame->SetName(name);
+        frame->SetParent(Form.get());
+    }
+    lines.clear();
+    CompareLanguageFile(Form.get(), nullptr, "POLISH", 0, report);
+    EXPECT_EQ(lines,
+              (std::vector<WideString>{u"FormFixture  ,  LabeledEditTitle Text  =  160", u" ? PanelInfo"}));
+    Write();
+    EXPECT_EQ(Report, std::vector<WideString>{
+                          u"Prefix name with '_' to prevent language inclusion. FormFixture - PanelInfo"});
 }
 
 // The developer window over windows the application owns.
