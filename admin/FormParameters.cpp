@@ -290,6 +290,18 @@ void TFormParameters::BindSettings()
 void TFormParameters::BindTrackBar(TTrackBar* bar, TUniLabeledEdit* edit)
 {
     bar->OnChange = [bar, edit](TObject*) { edit->SetText(AnsiToWide(IntToStr(bar->GetPosition()))); };
+    // The bar follows a value as it is typed, while it is a whole number
+    // within its range written plainly; the typed text is never rewritten.
+    // Enter puts any number on the bar, kept within its ends.
+    edit->OnChange = [bar, edit, changed = edit->OnChange](TObject* sender) {
+        if (changed)
+            changed(sender);
+        const AnsiString text = WideToAnsi(edit->GetText());
+        const std::optional<int> value = NumberValue(text);
+        if (value && IntToStr(*value) == text && *value >= bar->GetMin() && *value <= bar->GetMax() &&
+            *value != bar->GetPosition())
+            bar->SetPosition(*value);
+    };
     edit->OnKeyPress = [bar, edit](TObject*, char& key) {
         if (key == EnterKey) {
             key = 0;

@@ -849,6 +849,15 @@ TEST_F(ParametersWindow, TrackBarsAndTheirEditsFollowEachOther)
         QWidget* density = WidgetOf(W->LabeledEditDensity->Handle());
         W->LabeledEditDensity->SetFocus();
         W->LabeledEditDensity->SetText(u"");
+        // The bar follows a value as it is typed, and the text stays as typed;
+        // a value past the bar's end waits for Enter.
+        guitest::Type("75", density);
+        EXPECT_EQ(W->_TrackBar1->GetPosition(), 75);
+        EXPECT_EQ(Text(W->LabeledEditDensity), "75");
+        guitest::Type("0", density);
+        EXPECT_EQ(W->_TrackBar1->GetPosition(), 75);
+        EXPECT_EQ(Text(W->LabeledEditDensity), "750");
+        W->LabeledEditDensity->SetText(u"");
         // Letters do not go into a number.
         guitest::Type("2a5x0", density);
         EXPECT_EQ(Text(W->LabeledEditDensity), "250");
