@@ -256,6 +256,9 @@ AnsiString TFormCommunications::ComPortListText()
 
 void TFormCommunications::FormShow(TObject*)
 {
+    // The pings of the printer shown before say nothing of this one.
+    _ListBox1->GetItems()->Clear();
+    _ProgressBar1->SetPosition(0);
     PageControlNetwork->SetActivePage(_TabSheetSetup);
     LabeledEditNewNameChange(this);
     LabelDetected->SetCaption(AnsiToWide(ComPortListText()));

@@ -106,6 +106,12 @@ void TFormFavourites::StoreFavourite(int item)
         ListViewFavourites->GetItems()->Item(item)->SetSelected(true);
 }
 
+int TFormFavourites::ShowModalFor(const AnsiString& current)
+{
+    _LabelFavourite->SetCaption(AnsiToWide(current));
+    return ShowModal();
+}
+
 void TFormFavourites::FormShow(TObject*)
 {
     LoadFavourites();

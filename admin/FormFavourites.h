@@ -42,6 +42,10 @@ public:
     int SelectedRow();
     // The name of the chosen row (empty for none).
     AnsiString SelectedName();
+    // Shows the window modally with `current` beside "Current": the printer
+    // the caller chooses for (the program's current printer, or a monitor
+    // tile's). Every caller names it, so the field never keeps another's.
+    int ShowModalFor(const AnsiString& current);
 
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -142,8 +142,7 @@ void TFrameNetworkPrinter::_ToolButtonLEDClick(TObject*)
     }
     if (!FormFavourites)
         return;
-    FormFavourites->_LabelFavourite->SetCaption(AnsiToWide(FavouriteName));
-    if (FormFavourites->ShowModal() != mrOk)
+    if (FormFavourites->ShowModalFor(FavouriteName) != mrOk)
         return;
     const AnsiString chosen = FormFavourites->SelectedName();
     if (chosen.empty())

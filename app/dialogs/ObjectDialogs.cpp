@@ -10,6 +10,7 @@
 #include "label/FormLabel.h"
 #include "label/MainWindowServices.h"
 #include "label/VariableText.h"
+#include "link/PrinterSelection.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/rtl/Conversions.h"
@@ -32,7 +33,7 @@ TVariableTextDialog VariableTextDialog;
 // program has made it.
 bool ChooseFavouriteFromWindow(TFavourite& chosen)
 {
-    if (!FormFavourites || FormFavourites->ShowModal() != mrOk)
+    if (!FormFavourites || FormFavourites->ShowModalFor(CurrentFavourite) != mrOk)
         return false;
     const AnsiString name = FormFavourites->SelectedName();
     if (name.empty())

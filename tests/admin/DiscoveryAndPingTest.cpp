@@ -325,6 +325,18 @@ TEST_F(DiscoveryNamespace, PingThroughTheWindow)
     }
     EXPECT_TRUE(w->ButtonPing->GetEnabled());
 
+    // Opened for another printer (as "Edit" of the favourites opens it), the
+    // window shows none of the last printer's pings.
+    w->ApplyConnection("Line 2", "Zelt 64e", "10", "1024", "10.0.0.7");
+    std::vector<std::string> shown;
+    WhenShown(w, [w, &shown] {
+        for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)
+            shown.push_back(w->_ListBox1->GetItems()->Get(i));
+        w->SetModalResult(mrCancel);
+    });
+    w->ShowModal();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+
     // Nobody is behind 10.9.0.2.
     lines = ping("10.9.0.2");
     ASSERT_EQ(lines.size(), 3u);

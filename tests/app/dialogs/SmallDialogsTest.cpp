@@ -224,7 +224,13 @@ TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)
                            {"Line 2", "Zelt 107", "192.168.1.41", "9100", "20"}};
     ASSERT_TRUE(FavouriteList.SaveFavourites());
     FormFavourites = NewForm<TFormFavourites>(Owner);
+    // The window shows the current printer beside "Current", whatever a
+    // monitor tile without a printer left there the last time.
+    CurrentFavourite = "Line 1";
+    FormFavourites->_LabelFavourite->SetCaption(u"");
+    WideString current;
     WhenShown(FormFavourites, [&] {
+        current = FormFavourites->_LabelFavourite->GetCaption();
         FormFavourites->ListViewFavourites->SetSelected(
             FormFavourites->ListViewFavourites->GetItems()->Item(1));
         ClickControl(FormFavourites->ButtonSelected);
@@ -236,6 +242,7 @@ TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)
         name = Dialog->_LabelFavouriteName->GetCaption();
         timeout = Dialog->_LabelFavouriteTimeout->GetCaption();
     }));
+    EXPECT_EQ(current, u"Line 1");
     EXPECT_EQ(name, "Line 2");
     EXPECT_EQ(timeout, "20");
     EXPECT_EQ(Label->Favourite, "Line 2");
