@@ -1,7 +1,8 @@
 #pragma once
 // Numbers of the message texts of the printer administration windows: users
 // and login, fonts, post-view, send files, multi-label and the communications
-// window (MessageTexts, 320 .. 369 and 600 .. 619).
+// window (MessageTexts, 320 .. 369 and 600 .. 619), and what they sent where
+// (660 .. 699).
 
 // User names and passwords are stored and sent in the code page.
 inline constexpr int TextUserNameOutsideCodePage = 320;
@@ -44,3 +45,17 @@ inline constexpr int TextUserWithoutPassword = 601;
 inline constexpr int TextUserPasswordsDiffer = 602;
 // Names the user (its row from the top).
 inline constexpr int TextUserNameControl = 346;
+
+// 660 .. 699: what a printer window sent where, on its status line or the
+// main window's status bar, instead of a box to click away.
+inline constexpr int TextLabelPrinted = 660;
+inline constexpr int TextLoggedIn = 661;
+inline constexpr int TextFilesSent = 662;
+inline constexpr int TextFilesCopied = 663;
+inline constexpr int TextNetworkSetupSaved = 664;
+// The tip of the main window's count-down of a printer's answer.
+inline constexpr int TextCountdownHint = 665;
+// A warning e-mail of the network monitor: the time of the check, and the
+// address of each printer it names.
+inline constexpr int TextMailCheckTime = 666;
+inline constexpr int TextMailPrinterAddress = 667;

@@ -18,6 +18,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -73,6 +74,7 @@ TFormFontManagement::TFormFontManagement(TComponent* AOwner)
     Bind(CheckBoxSearchForFont, "CheckBoxSearchForFont");
     Bind(CheckBoxDetectFontName, "CheckBoxDetectFontName");
     Bind(_OpenDialog1, "_OpenDialog1");
+    Bind(_StatusBarFonts, "_StatusBarFonts");
     Bind(LabelHeadFontFile, "LabelHeadFontFile");
     OnShow = [this](TObject* s) { FormShow(s); };
     ButtonGetList->OnClick = [this](TObject* s) { ButtonGetListClick(s); };
@@ -110,6 +112,7 @@ void TFormFontManagement::FormShow(TObject*)
     for (TUniButton* pick : _ButtonPick)
         pick->SetHint(LabelHeadFontFile->GetHint());
     LabeledEditUserFontDirectory->SetText(AnsiToWide(Preferences.DefaultFontDirectory));
+    _StatusBarFonts->SetSimpleText(WideString());
 }
 
 int TFormFontManagement::SlotOf(TObject* Sender) const
@@ -202,7 +205,7 @@ void TFormFontManagement::ButtonLoadClick(TObject*)
     }
     // What the printer holds now, and how much went.
     ButtonGetListClick(this);
-    LabelShowMessage(WideFormat(MessageTexts[TextFontsSent], {sent}));
+    _StatusBarFonts->SetSimpleText(MessageText(TextFontsSent, {AnsiToWide(CurrentFavourite), sent}));
 }
 
 bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiString& fontName)

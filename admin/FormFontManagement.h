@@ -23,6 +23,7 @@ class TUniLabeledEdit;
 class TComboBox;
 class TUniOpenDialog;
 class TPrinterLink;
+class TUniStatusBar;
 
 class TFormFontManagement : public TUniForm {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     TUniCheckBox* CheckBoxSearchForFont = nullptr;
     TUniCheckBox* CheckBoxDetectFontName = nullptr;
     TUniOpenDialog* _OpenDialog1 = nullptr;
+    // What the window last sent where.
+    TUniStatusBar* _StatusBarFonts = nullptr;
 
     // The link the window sends through.
     TPrinterLink* Link;

@@ -3,6 +3,7 @@
 #include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/LabelLists.h"
+#include "admin/PrinterCommands.h"
 #include "admin/PrinterTools.h"
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
@@ -56,6 +58,7 @@ TFormMultiLabel::TFormMultiLabel(TComponent* AOwner)
     Bind(_SaveDialog1, "_SaveDialog1");
     Bind(_OpenDialog2, "_OpenDialog2");
     Bind(_SaveDialog2, "_SaveDialog2");
+    Bind(_StatusBarMultiLabel, "_StatusBarMultiLabel");
     ToolButtonAddFilesToMultiLabel->OnClick = [this](TObject* s) { ToolButtonAddFilesToMultiLabelClick(s); };
     ToolButtonClearMultiList->OnClick = [this](TObject* s) { ToolButtonClearMultiListClick(s); };
     ToolButtonDeleteSelectedLabel->OnClick = [this](TObject* s) { ToolButtonDeleteSelectedLabelClick(s); };
@@ -175,6 +178,8 @@ void TFormMultiLabel::ToolButtonSendMultiLabelClick(TObject* Sender)
 
 bool TFormMultiLabel::SendOrSave(int tag)
 {
+    if (tag == SendToPrinter && !CurrentPrinterTakesLabels())
+        return false;
     std::string stream;
     WideString file;
     uint64_t total = 0;
@@ -198,7 +203,8 @@ bool TFormMultiLabel::SendOrSave(int tag)
         AnsiString reply;
         if (!Link->SendAndLookForReply(stream, reply))
             return false;
-        LabelShowMessage(WideFormat(MessageTexts[TextMultiLabelSent], {int(LabelFiles().size())}));
+        _StatusBarMultiLabel->SetSimpleText(
+            MessageText(TextMultiLabelSent, {AnsiToWide(CurrentFavourite), int(LabelFiles().size())}));
         return true;
     }
     if (!_SaveDialog2->Execute())

@@ -12,6 +12,7 @@ class TUniToolButton;
 class TUniOpenDialog;
 class TUniSaveDialog;
 class TPrinterLink;
+class TUniStatusBar;
 
 class TFormMultiLabel : public TUniForm {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     TUniSaveDialog* _SaveDialog1 = nullptr;
     TUniOpenDialog* _OpenDialog2 = nullptr;
     TUniSaveDialog* _SaveDialog2 = nullptr;
+    // What the window last sent where.
+    TUniStatusBar* _StatusBarMultiLabel = nullptr;
 
     // The link the window sends through.
     TPrinterLink* Link;

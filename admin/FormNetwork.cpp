@@ -1,5 +1,6 @@
 #include "admin/FormNetwork.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FrameNetworkPrinter.h"
 #include "admin/PictureFiles.h"
 #include "admin/PrinterCommands.h"
@@ -28,6 +29,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/Restore.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -184,6 +186,7 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
     Bind(_ImageListNetwork, "_ImageListNetwork");
     Bind(_ImageListLEDs, "_ImageListLEDs");
     Bind(_SmtpClient, "_SmtpClient");
+    Bind(_StatusBarNetwork, "_StatusBarNetwork");
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
@@ -306,9 +309,11 @@ void TFormNetwork::ShowWaitingLogLines()
     _Memo1->AppendLine(text);
 }
 
-void TFormNetwork::AddEmailLine(const WideString& line)
+void TFormNetwork::AddEmailLine(const AnsiString& printer, const AnsiString& connection,
+                                TPrinterProblem problem)
 {
-    _MemoEmail->GetLines()->Add(line);
+    _MemoEmail->GetLines()->Add(ProblemLine(printer, problem));
+    MailPrinters.push_back({printer, connection});
 }
 
 void TFormNetwork::MarkModified()
@@ -331,6 +336,7 @@ void TFormNetwork::FormShow(TObject*)
         AddSvgPictures(_ImageListLEDs, LedPictures, std::size(LedPictures));
     }
     _Memo1->GetLines()->Clear();
+    _StatusBarNetwork->SetSimpleText(WideString());
     LogPageBatch->stop();
     WaitingLogLines.clear();
     if (Modified)
@@ -443,6 +449,8 @@ void TFormNetwork::PollPrinters()
         return;
     TRestore<bool> polling(Polling, true);
     _MemoEmail->GetLines()->Clear();
+    MailPrinters.clear();
+    const TDateTime checked = Now();
     bool polled = false;
     for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
         TFrameNetworkPrinter* tile = PrinterTiles[size_t(slot)];
@@ -459,7 +467,7 @@ void TFormNetwork::PollPrinters()
         polled = true;
     }
     if (_MemoEmail->GetLines()->GetCount() > 0)
-        SendWarningEmail(_MemoEmail->GetLines()->Text());
+        SendWarningEmail(WarningMailBody(checked, _MemoEmail->GetLines()->Text(), MailPrinters));
 }
 
 void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
@@ -482,6 +490,7 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
         } putBack{previous};
         SelectPrinter(name);
     }
+    const AnsiString connection = PrinterLink.Controls ? ConnectionText(*PrinterLink.Controls) : AnsiString();
     AnsiString reply;
     bool answered = false;
     try {
@@ -503,7 +512,7 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
         // Nothing of the last answer is shown as if it were current.
         tile->ShowNoContact();
         if (mailing && CheckBoxOffline->IsChecked())
-            AddEmailLine(ProblemLine(name, TPrinterProblem::Offline));
+            AddEmailLine(name, connection, TPrinterProblem::Offline);
         return;
     }
     const TPollValues values = ReadPollReply(reply);
@@ -512,13 +521,13 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     } else if (values.HasError()) {
         tile->ShowLed(TFrameNetworkPrinter::LedError);
         if (mailing && CheckBoxError->IsChecked())
-            AddEmailLine(ProblemLine(name, TPrinterProblem::Error));
+            AddEmailLine(name, connection, TPrinterProblem::Error);
     } else {
         tile->ShowLed(TFrameNetworkPrinter::LedGood);
     }
     tile->ShowFoil(values.FoilPercent);
     if (mailing && CheckBoxLowFoil->IsChecked() && values.LowOnFoil())
-        AddEmailLine(ProblemLine(name, TPrinterProblem::LowFoil));
+        AddEmailLine(name, connection, TPrinterProblem::LowFoil);
     tile->ShowReadings(values.PrinterType, values.PrintCount, values.LabelTitle);
     const TDateTime now = Now();
     AddLogLine(PollReplyLogLine(now, name, reply));
@@ -771,6 +780,9 @@ void TFormNetwork::ToolButtonSaveNetworkClick(TObject*)
         AddLogLine(MonitorLogLine(Now(), MessageText(TextPasswordForSession)));
     Modified = false;
     ShowPasswordStoreState();
+    const std::filesystem::path saved =
+        std::filesystem::path(NativePathFromAnsi(NetworkIniFile)).lexically_normal();
+    _StatusBarNetwork->SetSimpleText(MessageText(TextNetworkSetupSaved, {UTF8Decode(saved.string())}));
 }
 
 void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)

@@ -26,6 +26,7 @@ class TUniRadioGroup;
 class TUniCheckBox;
 class TUniLabeledEdit;
 class TUniLabel;
+class TUniStatusBar;
 class TUniButton;
 class TUniToolButton;
 class TUniOpenDialog;
@@ -75,6 +76,8 @@ public:
     TImageList* _ImageListNetwork = nullptr;
     TImageList* _ImageListLEDs = nullptr;
     TSmtpClient* _SmtpClient = nullptr;
+    // What the window last saved where.
+    TUniStatusBar* _StatusBarNetwork = nullptr;
 
     // Slot i holds the tile made for slot i, or none.
     std::array<TFrameNetworkPrinter*, MaxPrinterTiles> PrinterTiles{};
@@ -141,12 +144,15 @@ public:
     std::string LastLogPath;
     // Why the last e-mail was not sent; empty when it was.
     AnsiString LastMailError;
+    // The printers the cycle's e-mail names, with their connections.
+    std::vector<TMailPrinter> MailPrinters;
 
 private:
     void PollTile(TFrameNetworkPrinter* tile);
     void ShowLogLine(const WideString& line);
     bool LogPageShown() const;
-    void AddEmailLine(const WideString& line);
+    // A problem of `printer` for the cycle's e-mail, reached at `connection`.
+    void AddEmailLine(const AnsiString& printer, const AnsiString& connection, TPrinterProblem problem);
     void SetRunningButtons(bool running);
     // Starts the clock from zero; the next poll is an update time later.
     void RestartClock();

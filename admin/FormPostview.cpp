@@ -24,6 +24,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
@@ -65,6 +66,7 @@ TFormPostview::TFormPostview(TComponent* AOwner)
     Bind(_ImagePicture, "_ImagePicture");
     Bind(_SavePictureDialogSaveBitmap, "_SavePictureDialogSaveBitmap");
     Bind(_OpenPictureDialogLoadBitmap, "_OpenPictureDialogLoadBitmap");
+    Bind(_StatusBarPostview, "_StatusBarPostview");
     OnShow = [this](TObject* s) { FormShow(s); };
     OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { FormKeyDown(s, key, shift); };
     for (TUniToolButton* button :
@@ -88,6 +90,7 @@ TFormPostview::~TFormPostview()
 
 void TFormPostview::FormShow(TObject*)
 {
+    _StatusBarPostview->SetSimpleText(WideString());
     if (Preferences.ClearPostview) {
         // An empty sheet of the window's colour, the size the picture had.
         TBitmap blank;
@@ -154,7 +157,7 @@ void TFormPostview::ToolButtonForcePrintClick(TObject*)
 {
     AnsiString reply;
     if (Link->SendAndLookForReply(ChooseCommand("\x1bX12", "REQUEST_PRINT", ""), reply))
-        LabelShowMessage(MessageTexts[TextPrintRequested]);
+        _StatusBarPostview->SetSimpleText(MessageText(TextPrintRequested, {AnsiToWide(CurrentFavourite)}));
 }
 
 void TFormPostview::CheckBoxStretchClick(TObject*)

@@ -13,6 +13,7 @@ class TImage;
 class TUniOpenDialog;
 class TUniSaveDialog;
 class TPrinterLink;
+class TUniStatusBar;
 
 class TFormPostview : public TUniForm {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     TImage* _ImagePicture = nullptr;
     TUniSaveDialog* _SavePictureDialogSaveBitmap = nullptr;
     TUniOpenDialog* _OpenPictureDialogLoadBitmap = nullptr;
+    // What the window last asked of which printer.
+    TUniStatusBar* _StatusBarPostview = nullptr;
 
     // The link the window asks through.
     TPrinterLink* Link;

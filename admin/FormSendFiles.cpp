@@ -2,17 +2,21 @@
 
 #include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
+#include "admin/PrinterCommands.h"
 #include "admin/SendFiles.h"
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
 #include "label/Preferences.h"
 #include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/stdctrls/CheckLst.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
@@ -30,6 +34,8 @@ TFormSendFiles::TFormSendFiles(TComponent* AOwner)
     Bind(_ProgressBarSending, "_ProgressBarSending");
     Bind(RadioGroupDestination, "RadioGroupDestination");
     Bind(_OpenDialog1, "_OpenDialog1");
+    Bind(_StatusBarSendFiles, "_StatusBarSendFiles");
+    OnShow = [this](TObject* s) { FormShow(s); };
     ButtonSendFiles->OnClick = [this](TObject* s) { ButtonSendFilesClick(s); };
     ButtonClose->OnClick = [this](TObject* s) { ButtonCloseClick(s); };
 }
@@ -40,11 +46,24 @@ TFormSendFiles::~TFormSendFiles()
         FormSendFiles = nullptr;
 }
 
+void TFormSendFiles::FormShow(TObject*)
+{
+    if (LastRunPrinter == CurrentFavourite)
+        return;
+    LastRunPrinter = CurrentFavourite;
+    _CheckListBox1->GetItems()->Clear();
+    _ProgressBarSending->SetPosition(0);
+    _StatusBarSendFiles->SetSimpleText(WideString());
+}
+
 void TFormSendFiles::ButtonSendFilesClick(TObject*)
 {
-    // A copy that cannot be made is said before the files are chosen, not
-    // after: the choice would be lost.
-    if (RadioGroupDestination->GetItemIndex() != ToCurrentFavourite) {
+    // A send or copy that cannot be made is said before the files are
+    // chosen, not after: the choice would be lost.
+    if (RadioGroupDestination->GetItemIndex() == ToCurrentFavourite) {
+        if (!CurrentPrinterTakesLabels())
+            return;
+    } else {
         const WideString problem = CopyFolderProblem(Preferences.DefaultUsbDirectory);
         if (!problem.empty()) {
             LabelShowMessage(problem);
@@ -63,6 +82,8 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
 {
     const bool toPrinter = RadioGroupDestination->GetItemIndex() == ToCurrentFavourite;
     const AnsiString folder = Preferences.DefaultUsbDirectory;
+    LastRunPrinter = CurrentFavourite;
+    _StatusBarSendFiles->SetSimpleText(WideString());
     _ProgressBarSending->SetPosition(0);
     _CheckListBox1->GetItems()->Clear();
     for (const WideString& file : files) {
@@ -77,7 +98,17 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
             return;
         }
     }
+    const int done = SendEach(files, toPrinter, folder);
+    const int count = int(files.size());
+    _StatusBarSendFiles->SetSimpleText(
+        toPrinter ? MessageText(TextFilesSent, {AnsiToWide(CurrentFavourite), done, count})
+                  : MessageText(TextFilesCopied, {AnsiToWide(folder), done, count}));
+}
+
+int TFormSendFiles::SendEach(const std::vector<WideString>& files, bool toPrinter, const AnsiString& folder)
+{
     const size_t count = files.size();
+    int done = 0;
     for (size_t i = 0; i < count; ++i) {
         const std::string path = NativePathFromWide(files[i]);
         std::error_code error;
@@ -94,7 +125,7 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
         if (toPrinter) {
             AnsiString reply;
             if (!Link->SendAndLookForReply(bytes, reply))
-                return;
+                return done;
         } else {
             const std::string target = CopyTargetPath(folder, path);
             if (std::filesystem::exists(target, error) &&
@@ -102,12 +133,14 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
                 continue;
             if (!WriteCopy(target, bytes)) {
                 LabelShowMessage(MessageText(TextFileNotCopied, {AnsiToWide(Utf8ToAnsi(target))}));
-                return;
+                return done;
             }
         }
         _ProgressBarSending->SetPosition(int((i + 1) * 100 / count));
         _CheckListBox1->SetChecked(int(i), true);
+        ++done;
     }
+    return done;
 }
 
 void TFormSendFiles::ButtonCloseClick(TObject*)

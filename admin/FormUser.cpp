@@ -6,12 +6,15 @@
 #include "label/LabelFormBase.h"
 #include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
+#include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -60,6 +63,7 @@ TFormUser::TFormUser(TComponent* AOwner) : TUniForm(AOwner, "FormUser"), Link(&P
     Bind(ToolButtonSecurityOff, "ToolButtonSecurityOff");
     Bind(ToolButtonClose, "ToolButtonClose");
     Bind(_TimerDelete, "_TimerDelete");
+    Bind(_StatusBarUser, "_StatusBarUser");
     Bind(LabelUsername, "LabelUsername");
     Bind(LabelPassword, "LabelPassword");
     Bind(LabelConfirmPassword, "LabelConfirmPassword");
@@ -225,6 +229,7 @@ bool TFormUser::WriteUsersFile()
 
 void TFormUser::FormShow(TObject*)
 {
+    _StatusBarUser->SetSimpleText(WideString());
     ClearUserRows();
     ReadUsersFile();
 }
@@ -263,7 +268,8 @@ void TFormUser::ToolButtonSendToPrinterClick(TObject*)
         return;
     const std::vector<TUserEntry> users = Users();
     if (Link->SendAndLookForReply(BuildSetUsersMessage(users), reply))
-        LabelShowMessage(WideFormat(MessageTexts[TextUsersSent], {int(users.size())}));
+        _StatusBarUser->SetSimpleText(
+            MessageText(TextUsersSent, {AnsiToWide(CurrentFavourite), int(users.size())}));
 }
 
 void TFormUser::ToolButtonSecurityOnClick(TObject*)
@@ -273,7 +279,7 @@ void TFormUser::ToolButtonSecurityOnClick(TObject*)
         return;
     AnsiString reply;
     if (Link->SendAndLookForReply(SecurityCommand(true), reply))
-        LabelShowMessage(MessageTexts[TextSecurityOn]);
+        _StatusBarUser->SetSimpleText(MessageText(TextSecurityOn, {AnsiToWide(CurrentFavourite)}));
 }
 
 void TFormUser::ToolButtonSecurityOffClick(TObject*)
@@ -286,5 +292,5 @@ void TFormUser::ToolButtonSecurityOffClick(TObject*)
     if (IsErrorReply(reply))
         LabelShowMessage(MessageTexts[TextSecurityOffNeedsManager]);
     else
-        LabelShowMessage(MessageTexts[TextSecurityOff]);
+        _StatusBarUser->SetSimpleText(MessageText(TextSecurityOff, {AnsiToWide(CurrentFavourite)}));
 }

@@ -15,6 +15,7 @@ class TUniPanel;
 class TUniLabel;
 class TImage;
 class TTimer;
+class TUniStatusBar;
 class TPrinterLink;
 
 class TFormUser : public TUniForm {
@@ -35,6 +36,8 @@ public:
     TUniToolButton* ToolButtonSecurityOff = nullptr;
     TUniToolButton* ToolButtonClose = nullptr;
     TTimer* _TimerDelete = nullptr;
+    // What the window last sent where.
+    TUniStatusBar* _StatusBarUser = nullptr;
     // The column heading over the rows' delete buttons, whose caption they take.
     TUniLabel* LabelUsername = nullptr;
     TUniLabel* LabelPassword = nullptr;

@@ -1,5 +1,6 @@
 #include "admin/NetworkMonitor.h"
 
+#include "admin/AdminTexts.h"
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "net/MailHeaders.h"
@@ -186,6 +187,26 @@ WideString MailFailureText(const AnsiString& error)
 WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem)
 {
     return AnsiToWide(printer) + u" - " + MessageTexts[size_t(problem)];
+}
+
+WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
+                           const std::vector<TMailPrinter>& printers)
+{
+    WideString body = MessageText(TextMailCheckTime, {AnsiToWide(MonitorTimeStamp(checked))}) + u"\r\n\r\n";
+    body += problemLines;
+    if (!body.empty() && body.back() != u'\n')
+        body += u"\r\n";
+    body += u"\r\n";
+    std::vector<AnsiString> named;
+    for (const TMailPrinter& printer : printers) {
+        if (std::find(named.begin(), named.end(), printer.Name) != named.end())
+            continue;
+        named.push_back(printer.Name);
+        body +=
+            MessageText(TextMailPrinterAddress, {AnsiToWide(printer.Name), AnsiToWide(printer.Connection)}) +
+            u"\r\n";
+    }
+    return body;
 }
 
 bool ParseMailHost(const AnsiString& text, AnsiString& host, AnsiString& port)

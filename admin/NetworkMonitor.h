@@ -98,6 +98,17 @@ constexpr int TextNotMailServer = 275;
 enum class TPrinterProblem { Error = 105, LowFoil = 106, Offline = 25 };
 // "<printer> - <problem>": one line of a warning e-mail.
 WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem);
+// A printer a warning e-mail names, and its connection as the status bar
+// shows it ("IP 10.0.0.5 :1024", "COM 1:9600,N,8,1").
+struct TMailPrinter {
+    AnsiString Name;
+    AnsiString Connection;
+};
+// The body of a cycle's warning e-mail: the time of the check, the problem
+// lines as the cycle collected them (one line per printer and problem), and
+// the address of each printer they name, in the order first named.
+WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
+                           const std::vector<TMailPrinter>& printers);
 
 // The mail server of the "Host" edit: a name or address, optionally followed
 // by ":" and a port (25 when none is given). False for a port that is no

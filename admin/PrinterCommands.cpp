@@ -1,5 +1,6 @@
 #include "admin/PrinterCommands.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
@@ -29,6 +30,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
+#include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <QImage>
@@ -82,6 +84,23 @@ public:
 private:
     TLinkMessages* Inner;
 };
+
+// The title a label text begins with ("LABEL_TITLE Shelf"): what the
+// printer will call the label.
+AnsiString LabelTitleOf(const AnsiString& text)
+{
+    static const AnsiString key = "LABEL_TITLE ";
+    if (text.compare(0, key.size(), key) != 0)
+        return {};
+    const size_t end = text.find_first_of("\r\n", key.size());
+    return text.substr(key.size(), end == AnsiString::npos ? AnsiString::npos : end - key.size());
+}
+
+// The current printer's connection as the status bar shows it.
+WideString CurrentConnection()
+{
+    return PrinterLink.Controls ? AnsiToWide(ConnectionText(*PrinterLink.Controls)) : WideString();
+}
 
 } // namespace
 
@@ -138,8 +157,7 @@ void FavouritesDialog()
     if (FormFavourites && FormFavourites->GetVisible())
         return;
     if (FormFavourites) {
-        FormFavourites->_LabelFavourite->SetCaption(AnsiToWide(CurrentFavourite));
-        if (FormFavourites->ShowModal() == mrOk)
+        if (FormFavourites->ShowModalFor(CurrentFavourite) == mrOk)
             CurrentFavourite = FormFavourites->SelectedName();
     }
     SelectPrinter(CurrentFavourite);
@@ -151,20 +169,26 @@ std::string PrintFilePath()
     return NativePath("print.out");
 }
 
+bool CurrentPrinterTakesLabels()
+{
+    // The check runs as the link's open runs it, with no probe in force.
+    PrinterLink.ReplyTimeout = PrinterLink.SerialTimeout;
+    if (!PrinterLink.CheckPrinterSelected())
+        return false;
+    if (PrinterModelClass == 1)
+        return true;
+    LabelShowMessage(MessageText(TextNotLabelPrinter));
+    return false;
+}
+
 TPrintOutcome PrintActiveLabel()
 {
     TTraceScope trace("Print");
     const std::string path = PrintFilePath();
     std::remove(path.c_str());
-    // Without a printer the link says so and offers the favourites. The
-    // check runs as the link's open runs it, with no probe in force.
-    PrinterLink.ReplyTimeout = PrinterLink.SerialTimeout;
-    if (!PrinterLink.CheckPrinterSelected())
-        return TPrintOutcome::Failed;
-    if (PrinterModelClass != 1) {
-        LabelShowMessage(MessageText(TextNotLabelPrinter));
-        return TPrintOutcome::NotLabelPrinter;
-    }
+    const bool printerChosen = !CurrentFavourite.empty();
+    if (!CurrentPrinterTakesLabels())
+        return printerChosen ? TPrintOutcome::NotLabelPrinter : TPrintOutcome::Failed;
     Host->WriteActiveLabelForPrint(path);
     AnsiString text;
     if (!ReadWholeFile(path, text) || text.empty())
@@ -176,8 +200,12 @@ TPrintOutcome PrintActiveLabel()
         ~TRestore() { PrinterLink.Messages = Saved; }
     } restore{PrinterLink.Messages};
     PrinterLink.Messages = &noting;
-    if (PrinterLink.SendAndLookForReply(text, reply))
+    if (PrinterLink.SendAndLookForReply(text, reply)) {
+        Host->ShowStatusMessage(
+            MessageText(TextLabelPrinted,
+                        {AnsiToWide(LabelTitleOf(text)), AnsiToWide(CurrentFavourite), CurrentConnection()}));
         return TPrintOutcome::Sent;
+    }
     // A reply that breaks off after it has started fails without a word from
     // the link; a print must still say why it failed.
     if (!noting.Told)
@@ -260,7 +288,16 @@ void SecurityLoginLogout()
             LabelShowMessage(LinkMessageText(TextLoggedOut));
         return;
     }
-    OnDemand(FormSecurity)->ShowModal();
+    LoginDialog();
+}
+
+void LoginDialog()
+{
+    TFormSecurity* login = OnDemand(FormSecurity);
+    if (login->ShowModal() == mrOk)
+        Host->ShowStatusMessage(
+            MessageText(TextLoggedIn, {AnsiToWide(CurrentFavourite), login->LabeledEditUsername->GetText(),
+                                       int(AccessLevel)}));
     Host->RepaintActiveLabel();
 }
 

@@ -18,6 +18,9 @@ public:
     // Panels 0 and 1 of the main window's status bar: the favourite's name
     // and its connection ("COM 1:9600,N,8,1", "IP 10.0.0.5 :1024").
     virtual void ShowPrinterStatus(const AnsiString& /*name*/, const AnsiString& /*connection*/) {}
+    // One line in the main window's status bar saying what a command sent
+    // where (a print, a login): feedback that needs no box to click away.
+    virtual void ShowStatusMessage(const WideString& /*text*/) {}
     // The printer functions the selected model class offers: post-view and
     // diagnostics (ToolButtonPostview, ToolButtonDiagnostics, Postview1), and
     // those of the Zelt family (FontManagement1 shown, ToolButtonUser and
@@ -58,6 +61,13 @@ enum class TPrintOutcome {
     NotLabelPrinter // the selected printer does not take label text (said why)
 };
 
+// Label text goes to printers of the Zelt family only (model class 1): true
+// when the current printer is one. Without a printer the link says so and
+// offers the favourites; a printer of another kind is refused with a message
+// saying that it takes no label text. Print, "Send files" and multi-labels
+// ask this before they send.
+bool CurrentPrinterTakesLabels();
+
 // Print: writes the active label into "print.out" next to the program with
 // the label writer's print mode and sends it through the printer link, which
 // counts its time-out down on the main window and moves the progress bar.
@@ -75,6 +85,9 @@ bool PrintActiveLabelToSystemPrinter();
 // the level cleared before sending), otherwise opens the login window. Only
 // for printers of the Zelt family.
 void SecurityLoginLogout();
+// The login window; a login the printer took is said in the status bar
+// (printer, user and access level).
+void LoginDialog();
 
 // "Printer parameters" (tool button "Parameters", menu "Printer parameters"):
 // the parameters window of the current printer, shown modally; the active

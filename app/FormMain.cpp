@@ -1,8 +1,8 @@
 #include "app/FormMain.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormNetwork.h"
-#include "admin/FormSecurity.h"
 #include "admin/PrinterTools.h"
 #include "app/ArrangeCommands.h"
 #include "app/DialogBridge.h"
@@ -60,6 +60,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "widgets/controls/UniComCtrls.h"
+#include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
@@ -82,8 +84,10 @@ constexpr int MessageFileExists = 57;
 // Hints stay up this long.
 constexpr int HintHideMs = 5000;
 // The status bar's panels: the printer's name, its connection, the pointer's
-// place; and the room a panel keeps around its text.
-constexpr int StatusPanelPrinter = 0, StatusPanelConnection = 1, StatusPanelPointer = 2;
+// place, the progress of an exchange and the last message; and the room a
+// panel keeps around its text.
+constexpr int StatusPanelPrinter = 0, StatusPanelConnection = 1, StatusPanelPointer = 2,
+              StatusPanelProgress = 3, StatusPanelMessage = 4;
 constexpr int StatusPanelPadding = 10;
 // The longest pointer read-out: the widest label at the smallest zoom.
 constexpr const char16_t* WidestPointerText = u" X : -0000.00 mm Y : -0000.00 mm";
@@ -389,7 +393,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         clear->OnClick = [this](TObject*) { _MemoDebug->Clear(); };
     _StatusBarMainPageStatus->OnDrawPanel = [this](TCustomStatusBar*, TStatusPanel* panel,
                                                    const TRect& rect) {
-        if (ProgressBar && panel->GetIndex() == 3)
+        if (ProgressBar && panel->GetIndex() == StatusPanelProgress)
             ProgressBar->SetBounds(rect.Left, rect.Top, 300, rect.Height());
     };
 
@@ -423,6 +427,8 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     PreviousLinkDisplay = PrinterLink.Display;
     PrinterLink.Display = this;
     DragAcceptFiles(Handle(), TRUE);
+    _GaugeNum1->SetShowHint(true);
+    ShowCurrentLanguage();
 }
 
 TFormMain::~TFormMain()
@@ -554,10 +560,8 @@ void TFormMain::FormShow(TObject*)
     });
     StartupStep("Settings", [this] { ReadSettings(); });
     DisableLabelTools();
-    if (Preferences.LoginOnStartup) {
-        OnDemand(FormSecurity)->ShowModal();
-        RepaintActiveLabel();
-    }
+    if (Preferences.LoginOnStartup)
+        LoginDialog();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
         const AnsiString file = WideToAnsi(arguments.at(1).toStdU16String());
@@ -1113,6 +1117,7 @@ void TFormMain::ClearObjectInfo()
           "_LabelRotation", "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
         if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
             label->SetCaption("");
+    ShowLabelNote(WideString());
 }
 
 void TFormMain::ShowObjectInfo(int type, int angle, int size, float lineWidth, float y, float x, float height,
@@ -1395,6 +1400,8 @@ void TFormMain::ShowCurrentLanguage()
         for (const char* name : {entry.MainItem, entry.PopupItem})
             if (TMenuItem* item = Item(name))
                 item->SetChecked(CurrentLanguage == entry.Key);
+    // The count-down keeps no text of its own in the language files.
+    UniControl_SetHint(_GaugeNum1, MessageTexts[TextCountdownHint]);
 }
 
 void TFormMain::Help2Click(TObject*)
@@ -1536,16 +1543,29 @@ void TFormMain::AddDebugLine(const AnsiString& line)
     _MemoDebug->GetLines()->Add(line);
 }
 
-void TFormMain::ShowStatusText(int panel, const AnsiString& text)
+void TFormMain::ShowStatusText(int panel, const WideString& text)
 {
-    TStatusPanel* item = _StatusBarMainPageStatus->GetPanels()->Items(panel);
+    TUniStatusPanel* item = _StatusBarMainPageStatus->Panel(panel);
     item->SetText(text);
     // A panel grows to its text at the desktop's font (and stays so wide, so
     // that the panels after it do not jump about).
-    const int need =
-        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), AnsiToWide(text)) + StatusPanelPadding;
+    const int need = CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), text) + StatusPanelPadding;
     if (need > item->GetWidth())
         item->SetWidth(need);
+}
+
+void TFormMain::ShowStatusMessage(const WideString& text)
+{
+    ShowingLabelNote = false;
+    ShowStatusText(StatusPanelMessage, text);
+}
+
+void TFormMain::ShowLabelNote(const WideString& text)
+{
+    if (text.empty() && !ShowingLabelNote)
+        return;
+    ShowingLabelNote = !text.empty();
+    ShowStatusText(StatusPanelMessage, text);
 }
 
 void TFormMain::CheckFontExists(const AnsiString& font)
@@ -1563,7 +1583,7 @@ void TFormMain::ApplyInternalFonts()
 
 void TFormMain::ShowPointerText(const AnsiString& text)
 {
-    ShowStatusText(StatusPanelPointer, text);
+    ShowStatusText(StatusPanelPointer, AnsiToWide(text));
 }
 
 void TFormMain::SetProgress(int percent)
@@ -1596,8 +1616,8 @@ void TFormMain::RepaintActiveLabel()
 
 void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
 {
-    ShowStatusText(StatusPanelPrinter, name);
-    ShowStatusText(StatusPanelConnection, connection);
+    ShowStatusText(StatusPanelPrinter, AnsiToWide(name));
+    ShowStatusText(StatusPanelConnection, AnsiToWide(connection));
 }
 
 void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)

@@ -17,7 +17,7 @@ class TPopupMenu;
 class TToolBar;
 class TToolButton;
 class TCoolBar;
-class TStatusBar;
+class TUniStatusBar;
 class TStatusPanel;
 class TProgressBar;
 class TLabel;
@@ -49,7 +49,7 @@ public:
     TToolBar* _ToolBarArrange = nullptr;
     TToolBar* _ToolBarShapes = nullptr;
     TToolBar* _ToolBarObjectProperties = nullptr;
-    TStatusBar* _StatusBarMainPageStatus = nullptr;
+    TUniStatusBar* _StatusBarMainPageStatus = nullptr;
     TMemo* _MemoDebug = nullptr;
     TPanel* _PanelDebug = nullptr;
     TUniOpenDialog* _OpenDialog1 = nullptr;
@@ -168,8 +168,11 @@ public:
     void ZoomOut() override;
     void RepaintSoon() override;
     void ShowPointerText(const AnsiString& text) override;
+    // A note on what is being edited, in the status bar's message panel;
+    // an empty one takes the note away (and leaves any other message).
+    void ShowLabelNote(const WideString& text) override;
     // A text in a panel of the status bar, which grows to hold it.
-    void ShowStatusText(int panel, const AnsiString& text);
+    void ShowStatusText(int panel, const WideString& text);
     TImage* ChooseGraphic(TComponent* owner) override;
     bool CreateBackupLabels() override;
     bool StoreCommunicationSettings() override;
@@ -188,6 +191,8 @@ public:
 
     // TPrinterCommandHost: what the printer commands show on the window.
     void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;
+    // The message panel: what the last command sent where.
+    void ShowStatusMessage(const WideString& text) override;
     void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
     // The text field editor takes "InternalFonts.ini" for the selected printer.
     void ApplyInternalFonts() override;
@@ -230,6 +235,8 @@ private:
 
     uint8_t FirstShow = 1;
     uint8_t NonClientPress = 0;
+    // The message panel shows a note of the label editor (not a command's message).
+    bool ShowingLabelNote = false;
     bool Saving = false;
     TLinkDisplay* PreviousLinkDisplay = nullptr;
 };

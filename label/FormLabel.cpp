@@ -99,12 +99,14 @@ void TFormLabel::FormActivate(TObject*)
     SelectLabelPrinter();
     ResizeLabel(this);
     // The read-out tells of this label's current object, not the last one's.
-    if (const ObjectProperties* current = CurrentImage ? ObjectOf(CurrentImage) : nullptr)
+    if (const ObjectProperties* current = CurrentImage ? ObjectOf(CurrentImage) : nullptr) {
         LabelHost()->ShowObjectInfo(current->GetType(), current->GetAngle(), current->GetSize(),
                                     current->GetLineWidth(), current->GetY(), current->GetX(),
                                     current->GetHeight(), current->GetWidth());
-    else
+        LabelHost()->ShowLabelNote(TextBeyondLabelNote(*this, *current));
+    } else {
         LabelHost()->ClearObjectInfo();
+    }
 }
 
 void TFormLabel::SelectLabelPrinter()

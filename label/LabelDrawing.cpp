@@ -5,17 +5,27 @@
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
 #include "label/ObjectPainter.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FloatConv.h"
 
 #include <QImage>
 
 #include <algorithm>
 #include <string>
+
+namespace {
+
+// The note of a text the printer would cut.
+constexpr int TextBeyondLabel = 668;
+
+} // namespace
 
 namespace {
 
@@ -267,11 +277,27 @@ void DrawObject(TFormLabel* label, TImage* image, int showInfo)
         DrawBarcodeToImage(label, image, object, ObjectImageMargin, zoom);
     }
 
-    if (showInfo == 1)
+    if (showInfo == 1) {
         LabelHost()->ShowObjectInfo(object.GetType(), object.GetAngle(), object.GetSize(),
                                     object.GetLineWidth(), object.GetY(), object.GetX(), object.GetHeight(),
                                     object.GetWidth());
+        LabelHost()->ShowLabelNote(TextBeyondLabelNote(*label, object));
+    }
     DrawSelectionMarks(label, image);
+}
+
+WideString TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& object)
+{
+    if (object.GetType() != otText)
+        return {};
+    const double labelWidth = label.LabelWidth / 10.0, labelHeight = label.LabelHeight / 10.0;
+    const double left = object.GetX(), top = object.GetY();
+    const double right = left + object.GetRotatedWidth(), bottom = top + object.GetRotatedHeight();
+    const double beyond = std::max({-left, -top, right - labelWidth, bottom - labelHeight});
+    // Less than a hundredth of a millimetre is the rounding of the sizes.
+    if (beyond < 0.01)
+        return {};
+    return MessageText(TextBeyondLabel, {AnsiToWide(FormatFloat("0.0", std::max(beyond, 0.1)))});
 }
 
 void DrawSelectionMarks(TFormLabel* label, TImage* image)

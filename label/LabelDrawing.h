@@ -6,6 +6,7 @@
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/graphics/Color.h"
 
+class ObjectProperties;
 class TFormLabel;
 class TImage;
 class QImage;
@@ -47,8 +48,12 @@ void DrawLabelBackground(TFormLabel* label, QImage& image);
 // object in slot order.
 void ResizeLabel(TFormLabel* label);
 // Redraws the object of an image; with showInfo the main window's object
-// read-out shows it afterwards.
+// read-out shows it afterwards, and the status bar says when a text reaches
+// beyond the label (TextBeyondLabelNote).
 void DrawObject(TFormLabel* label, TImage* image, int showInfo);
+// For a text that reaches beyond the label's edges (the printer would cut
+// it), a note saying by how much; empty for any other object.
+WideString TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& object);
 // The outline pen's width for the object of an image (0 for filled shapes,
 // texts, graphics and barcodes), set on the image's canvas.
 int SetPenWidth(TFormLabel* label, TImage* image);

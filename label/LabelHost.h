@@ -61,6 +61,9 @@ public:
     virtual void RepaintSoon() {}
     // The pointer position text of the status bar.
     virtual void ShowPointerText(const AnsiString& /*text*/) {}
+    // A note on the object being placed or edited, in the status bar (a text
+    // the printer would cut); an empty text takes the note away.
+    virtual void ShowLabelNote(const WideString& /*text*/) {}
     // A picture for a new graphic: chosen by the user and turned black and
     // white; a new image owned by `owner`, or null when cancelled.
     virtual TImage* ChooseGraphic(TComponent* /*owner*/) { return nullptr; }

@@ -363,16 +363,16 @@ const std::vector<TAddedText> AddedTexts = {
     {330, u"Printer responded on settings - Port  %0:s , Baud %1:s"},
     {331, u"Printer responded on settings - Port  Address %0:s Port %1:s"},
     {333, u"The picture cannot be saved as \"%0:s\": %1:s"},
-    {334, u"The printer was asked to print."},
+    {334, u"The printer \"%0:s\" was asked to print."},
     {335, u"Post-view reads back what a printer of the Zelt family printed; the selected printer has none."},
-    {336, u"Fonts sent to the printer: %0:d."},
-    {337, u"Users sent to the printer: %0:d."},
-    {338, u"The printer's security is on: users must log in."},
-    {339, u"The printer's security is off."},
+    {336, u"Fonts sent to the printer \"%0:s\": %1:d."},
+    {337, u"Users sent to the printer \"%0:s\": %1:d."},
+    {338, u"Security switched on in the printer \"%0:s\": its users must log in."},
+    {339, u"Security switched off in the printer \"%0:s\"."},
     {340,
      u"The printer refused: only a manager who is logged in can switch security off. Log in as a manager "
      u"first."},
-    {341, u"Labels sent to the printer as one multi-label: %0:d."},
+    {341, u"Labels sent to the printer \"%0:s\" as one multi-label: %1:d."},
     {342, u"No users entered"},
     {346, u"User %0:d: user names cannot hold control characters"},
     {347, u"The printer \"%0:s\" at %1:s could not be reached: %2:s"},
@@ -435,6 +435,18 @@ const std::vector<TAddedText> AddedTexts = {
     {600, u"All users must have names"},
     {601, u"All users must have passwords"},
     {602, u"All passwords must be entered twice"},
+
+    // 660 .. 699: what the printer windows sent where, and the label
+    // editor's notes.
+    {660, u"Label \"%0:s\" sent to the printer \"%1:s\" (%2:s)."},
+    {661, u"Logged in to the printer \"%0:s\" as \"%1:s\" (access level %2:d)."},
+    {662, u"Files sent to the printer \"%0:s\": %1:d of %2:d."},
+    {663, u"Files copied to \"%0:s\": %1:d of %2:d."},
+    {664, u"Printer layout and settings saved to \"%0:s\"."},
+    {665, u"Seconds left to wait for the printer's answer"},
+    {666, u"Printers checked at %0:s"},
+    {667, u"Address of \"%0:s\": %1:s"},
+    {668, u"This text reaches %0:s mm beyond the label: the printer would cut it."},
 };
 
 const char16_t* EnglishText(int index)

@@ -234,6 +234,11 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
     }
     EXPECT_EQ(outcome, TPrintOutcome::Sent) << (Boxes.empty() ? "" : Boxes.front());
     EXPECT_TRUE(Boxes.empty());
+    // The status bar says which label went to which printer, and where that is.
+    const std::string place =
+        GetParam().Tcp ? "IP 127.0.0.1 :" + std::to_string(sim.Port()) : std::string("COM 2:115200,N,8,1");
+    EXPECT_EQ(Host.StatusMessages,
+              std::vector<std::string>{"Label \"Shelf\" sent to the printer \"Sim\" (" + place + ")."});
     // The main window's count-down ends at 0 and its progress bar went to 100.
     ASSERT_FALSE(Display.Countdown.empty());
     EXPECT_EQ(Display.Countdown.back(), 0);
@@ -257,6 +262,8 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::NothingWritten);
     EXPECT_FALSE(std::filesystem::exists(PrintFilePath()));
     EXPECT_EQ(sim.Requests().size(), 3u);
+    // Nothing that failed was said to have gone.
+    EXPECT_EQ(Host.StatusMessages.size(), 1u);
 }
 
 TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)

@@ -297,7 +297,8 @@ TEST_F(FontManagementWindow, ALargeFontIsWarnedAboutAndStillSent)
     EXPECT_EQ(sim.Requests()[0].Body, "FONT_DOWNLOAD\r\n  NAME=Big Zelt\r\n  DATA=" + big);
     EXPECT_EQ(sim.Requests()[1].Body, "READ_FONT_LIST");
     EXPECT_EQ(WideToAnsi(w->_LabelFontName[2]->GetCaption()), "Big Zelt");
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Fonts sent to the printer: 1."});
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarFonts->GetSimpleText(), u"Fonts sent to the printer \"Sim\": 1.");
     EXPECT_EQ(sim.Requests()[0].Status, "ok");
     EXPECT_EQ(sim.StateValue("fonts"), "3");
     EXPECT_EQ(sim.StateValue("font.2.name"), "Big Zelt");
@@ -445,7 +446,8 @@ TEST_F(FontManagementWindow, TheDefaultFontsAllStayInThePrinter)
         w->_CheckBoxDownloadFont[size_t(slot)]->SetCheckedState(false);
     Boxes.clear();
     w->ButtonLoadClick(w);
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Fonts sent to the printer: 5."});
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarFonts->GetSimpleText(), u"Fonts sent to the printer \"Sim\": 5.");
     EXPECT_EQ(sim.StateValue("fonts"), std::to_string(DefaultFontSlots));
     for (int slot = 0; slot < DefaultFontSlots; ++slot)
         EXPECT_EQ(sim.StateValue("font." + std::to_string(slot) + ".name"),

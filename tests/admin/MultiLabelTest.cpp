@@ -167,8 +167,9 @@ TEST_F(MultiLabelWindow, TwoLabelsReachTheSimulatorAsOneMultiLabel)
     EXPECT_EQ(sim.StateValue("labels"), "2");
     EXPECT_EQ(sim.StateValue("current_label"), "Apples");
     EXPECT_EQ(sim.StateValue("label.0.objects"), "1");
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Labels sent to the printer as one multi-label: 2."});
-    Boxes.clear();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarMultiLabel->GetSimpleText(),
+              u"Labels sent to the printer \"Sim\" as one multi-label: 2.");
 
     // Saved as a multi-label file: the same bytes.
     const std::string vnm = (Home->Root / "both.vnm").string();
@@ -311,14 +312,16 @@ TEST_F(MultiLabelWindow, AListNamingOtherFilesSendsAndSavesNothing)
 
 class LargeMultiLabel : public MultiLabelWindow {
 protected:
-    // Two labels of 600,000 bytes: more than a class 0 frame carries. The
-    // files are sparse: the test costs no disk and, unread, no memory.
-    void AddTwoLargeLabels()
+    // Two labels of `bytes` each (600,000: more than a class 0 frame
+    // carries). The files are sparse: the test costs no disk and, unread
+    // (`keep` false), no memory.
+    void AddTwoLargeLabels(uintmax_t bytes = 600000, bool keep = true)
     {
         for (const char* name : {"big1.vnl", "big2.vnl"}) {
             const std::string path = MakeFile(name, LabelA);
-            std::filesystem::resize_file(path, 600000);
-            Large += FileBytes(path);
+            std::filesystem::resize_file(path, bytes);
+            if (keep)
+                Large += FileBytes(path);
             FormMultiLabel->AddLabelFiles({AnsiToWide(path)});
         }
     }
@@ -327,13 +330,15 @@ protected:
 
 TEST_F(LargeMultiLabel, ListsLargerThanAMessageAreRefusedBeforeTheyAreRead)
 {
-    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
-    Choose(sim, "Brellam 28e");
-    AddTwoLargeLabels();
+    // A Zelt frame carries up to 9,999,999 bytes: two labels of 6,000,000
+    // are more.
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    AddTwoLargeLabels(6000000, false);
     FormMultiLabel->ToolButtonSendMultiLabel->Click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0],
-              "The labels of the list come to 1200017 bytes, more than a multi-label may hold (999999 "
+              "The labels of the list come to 12000017 bytes, more than a multi-label may hold (9999999 "
               "bytes): nothing is sent or saved.");
     EXPECT_TRUE(sim.Requests().empty());
 }
@@ -359,6 +364,21 @@ TEST_F(LargeMultiLabel, AFileTakesTheWholeStreamWhateverPrinterIsSelected)
         EXPECT_TRUE(saved == "MULTIPLE_LABELS\r\n" + Large);
     }
     EXPECT_TRUE(sim.Requests().empty());
+}
+
+// A multi-label is label text: a printer that takes none is refused as Print
+// refuses it, before anything is read or sent.
+TEST_F(MultiLabelWindow, PrintersThatTakeNoLabelTextAreRefused)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
+    Choose(sim, "Brellam 28e");
+    TFormMultiLabel* w = FormMultiLabel;
+    w->AddLabelFiles({AnsiToWide(MakeFile("a.vnl", LabelA)), AnsiToWide(MakeFile("b.vnl", LabelB))});
+    w->ToolButtonSendMultiLabel->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Labels are printed on printers of the Zelt family only; the "
+                                              "selected printer takes no label text."});
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_EQ(w->_StatusBarMultiLabel->GetSimpleText(), u"");
 }
 
 } // namespace

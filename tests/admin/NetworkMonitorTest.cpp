@@ -29,6 +29,7 @@
 #include "tests/support/EventPump.h"
 #include "tests/support/MailServer.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -497,7 +498,8 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     low.Set("FOIL_LEFT", "42");
     Watch("Line 1", error);
     Watch("Line 2", low);
-    AddFavourite("Line 3", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
+    const std::string offPort = std::to_string(ClosedLoopbackPort());
+    AddFavourite("Line 3", "Zelt 64e", "127.0.0.1", offPort);
     std::string cert, key;
     ASSERT_TRUE(testsupport::MakeTestCertificate(Home->Root / "tls", cert, key));
     testsupport::MailServer mail(Home->Root / "mail", {"--starttls", cert, key, "--user", "monitor",
@@ -562,9 +564,15 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     const QJsonObject message = mail.Message(1);
     EXPECT_EQ(message["headers"].toObject()["Subject"].toString(), "Varnimo printer notification");
     EXPECT_EQ(message["from"].toArray()[0].toArray()[1].toString(), WarningMailSender);
-    EXPECT_EQ(message["parts"].toArray()[0].toObject()["text"].toString(),
-              "Line 1 - Printer has an error\r\nLine 2 - Printer low on foil\r\nLine 3 - Printer did not "
-              "respond\r\n");
+    // The time of the check, a line per printer and problem, then where
+    // each printer named is reached.
+    const std::string body = "Printers checked at " + Stamp + "\r\n\r\n" +
+                             "Line 1 - Printer has an error\r\nLine 2 - Printer low on foil\r\n" +
+                             "Line 3 - Printer did not respond\r\n\r\n" +
+                             "Address of \"Line 1\": IP 127.0.0.1 :" + std::to_string(error.Port()) + "\r\n" +
+                             "Address of \"Line 2\": IP 127.0.0.1 :" + std::to_string(low.Port()) + "\r\n" +
+                             "Address of \"Line 3\": IP 127.0.0.1 :" + offPort + "\r\n";
+    EXPECT_EQ(message["parts"].toArray()[0].toObject()["text"].toString().toStdString(), body);
     const QJsonObject envelope = mail.Envelope(1);
     EXPECT_EQ(envelope["rcpt_tos"].toArray().size(), 1);
     EXPECT_EQ(envelope["rcpt_tos"].toArray()[0].toString(), "ops@plant.example");
@@ -586,7 +594,8 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     error.Set("LED_STATUS", "3");
     error.Set("FOIL_LEFT", "1");
     Watch("Line 1", error);
-    AddFavourite("Line 2", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()));
+    const std::string offPort = std::to_string(ClosedLoopbackPort());
+    AddFavourite("Line 2", "Zelt 64e", "127.0.0.1", offPort);
     testsupport::MailServer mail(Home->Root / "mail");
     ASSERT_TRUE(mail.Started()) << mail.Errors();
     MailSettings(mail.Port());
@@ -615,8 +624,9 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     Monitor->ToolButtonConnect->Click();
     Monitor->ToolButtonDisconnect->Click();
     ASSERT_EQ(mail.Count(), 1);
-    EXPECT_EQ(mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString(),
-              "Line 2 - Printer did not respond\r\n");
+    EXPECT_EQ(mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString().toStdString(),
+              "Printers checked at " + Stamp + "\r\n\r\nLine 2 - Printer did not respond\r\n\r\n" +
+                  "Address of \"Line 2\": IP 127.0.0.1 :" + offPort + "\r\n");
     EXPECT_FALSE(mail.Envelope(1)["authenticated"].toBool());
 }
 
@@ -1024,8 +1034,13 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
     Monitor->_RadioGroupUpdateTime->SetItemIndex(3);
     Monitor->LabeledEditEmail->SetText(u"ops@plant.example");
     Tick(true, Monitor->CheckBoxOffline);
+    Boxes.clear();
     Monitor->ToolButtonSaveNetworkClick(Monitor);
     EXPECT_FALSE(Monitor->Modified);
+    // Said on the window's status line, naming the file; no box.
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(WideToAnsi(Monitor->_StatusBarNetwork->GetSimpleText()),
+              "Printer layout and settings saved to \"" + (Home->Home() / "Network.ini").string() + "\".");
 
     // Loaded again, the tiles fill slots 0 to 2 in file order.
     Monitor->_RadioGroupUpdateTime->SetItemIndex(0);

@@ -327,8 +327,9 @@ TEST_F(PostviewWindow, ControlFForcesAPrint)
     EXPECT_EQ(sim.Requests().back().Body, "REQUEST_PRINT");
     w->ToolButtonForcePrint->Click();
     EXPECT_EQ(sim.StateValue("value.PRINT_COUNT"), std::to_string(prints + 1));
-    // Each print asked for is confirmed.
-    EXPECT_EQ(Boxes, std::vector<std::string>(size_t(prints + 1), "The printer was asked to print."));
+    // Each print asked for is confirmed on the window's status line, never in a box.
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarPostview->GetSimpleText(), u"The printer \"Sim\" was asked to print.");
 }
 
 TEST_F(PostviewWindow, SavesBitmapsOpensPicturesStretchesAndClears)

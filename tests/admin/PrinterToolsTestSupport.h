@@ -18,6 +18,7 @@
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniComCtrls.h"
 
 #include <QPixmap>
 #include <QWidget>

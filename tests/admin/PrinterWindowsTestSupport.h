@@ -49,6 +49,7 @@ struct TRecordingHost : TPrinterCommandHost {
         ZeltFunctions = zelt;
     }
     void ApplyInternalFonts() override { ++FontsApplied; }
+    void ShowStatusMessage(const WideString& text) override { StatusMessages.push_back(WideToAnsi(text)); }
     void RepaintActiveLabel() override { ++Repaints; }
     bool WriteActiveLabelForPrint(const AnsiString& fileName) override
     {
@@ -60,6 +61,8 @@ struct TRecordingHost : TPrinterCommandHost {
     }
 
     AnsiString StatusName, StatusConnection;
+    // The lines of the status bar's message panel, in order.
+    std::vector<std::string> StatusMessages;
     bool PostviewAndDiagnostics = true, ZeltFunctions = false;
     int FontsApplied = 0, Repaints = 0, Writes = 0;
     // What the label writer writes; empty: nothing.

@@ -142,6 +142,8 @@ TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
     EXPECT_EQ(sim.Requests()[1].Body, LabelC);
     EXPECT_EQ(sim.StateValue("labels"), "2");
     EXPECT_TRUE(Boxes.empty());
+    // The status line says how many went where (the gone and the empty file did not).
+    EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 2 of 4.");
 
     // A printer that does not answer ends the run at the first file.
     sim.Misbehave("* noreply");
@@ -151,6 +153,72 @@ TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
     EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 0);
     EXPECT_EQ(sim.Requests().size(), 3u);
     EXPECT_TRUE(BoxSaid("Printer did not respond"));
+    EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 0 of 4.");
+}
+
+// Label files are label text: a printer that takes none is refused as Print
+// refuses it, before a file is chosen; the USB / SD folder takes them for
+// any printer.
+TEST_F(SendFilesWindow, PrintersThatTakeNoLabelTextAreRefused)
+{
+    PreferencesRestore restore;
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
+    Choose(sim, "Brellam 28e");
+    TFormSendFiles* w = FormSendFiles;
+    const std::string file = MakeFile("a.vnl", LabelA);
+    w->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToCurrentFavourite);
+    FileAnswers.push_back({file});
+    w->ButtonSendFiles->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Labels are printed on printers of the Zelt family only; the "
+                                              "selected printer takes no label text."});
+    EXPECT_EQ(FileAnswers.size(), 1u) << "the file dialog was opened";
+    FileAnswers.clear();
+    EXPECT_TRUE(sim.Requests().empty());
+
+    const std::filesystem::path usb = Home->Root / "usb";
+    std::filesystem::create_directories(usb);
+    Preferences.DefaultUsbDirectory = usb.string();
+    w->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToUsbFolder);
+    FileAnswers.push_back({file});
+    w->ButtonSendFiles->Click();
+    EXPECT_EQ(FileBytes(usb / "a.vnl"), LabelA);
+    EXPECT_EQ(WideToAnsi(w->_StatusBarSendFiles->GetSimpleText()),
+              "Files copied to \"" + usb.string() + "\": 1 of 1.");
+    EXPECT_TRUE(sim.Requests().empty());
+}
+
+// What was sent stays in the window while the printer stays; another printer
+// finds an empty list, an empty bar and no status line.
+TEST_F(SendFilesWindow, AnotherPrinterStartsWithAnEmptyList)
+{
+    testsupport::PrinterSim first(testsupport::PrinterSimOptions::ForClass(1));
+    testsupport::PrinterSim second(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(first);
+    AddFavourite("Other", "Zelt 64e", "127.0.0.1", std::to_string(second.Port()), "3");
+    TFormSendFiles* w = FormSendFiles;
+    w->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToCurrentFavourite);
+    auto showAndClose = [w] {
+        WhenShown(w, [w] { w->ButtonClose->Click(); });
+        ShowSendFiles();
+    };
+    showAndClose();
+    FileAnswers.push_back({MakeFile("a.vnl", LabelA), MakeFile("c.vnl", LabelC)});
+    w->ButtonSendFiles->Click();
+    ASSERT_EQ(Ticks(w), (std::vector<bool>{true, true}));
+
+    // Shown again for the same printer: the last run is still there.
+    showAndClose();
+    EXPECT_EQ(Ticks(w), (std::vector<bool>{true, true}));
+    EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 100);
+    EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 2 of 2.");
+
+    CurrentFavourite = "Other";
+    SelectPrinter("Other");
+    showAndClose();
+    EXPECT_TRUE(Ticks(w).empty());
+    EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 0);
+    EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"");
+    EXPECT_TRUE(second.Requests().empty());
 }
 
 } // namespace

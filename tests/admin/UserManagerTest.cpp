@@ -230,7 +230,9 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     // Sent: CLEAR_USER_LIST, then one message of SET_USER blocks.
     Boxes.clear();
     w->ToolButtonSendToPrinter->Click();
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Users sent to the printer: 2."});
+    // Said on the window's status line, not in a box.
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarUser->GetSimpleText(), u"Users sent to the printer \"Sim\": 2.");
     ASSERT_TRUE(sim.WaitForRequests(2));
     EXPECT_EQ(sim.Requests()[0].Body, "CLEAR_USER_LIST");
     EXPECT_EQ(sim.Requests()[1].Body,
@@ -242,8 +244,9 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     // With security on, the manager logs in typing capitals differently.
     Boxes.clear();
     w->ToolButtonSecurityOn->Click();
-    EXPECT_EQ(Boxes, std::vector<std::string>{"The printer's security is on: users must log in."});
-    Boxes.clear();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarUser->GetSimpleText(),
+              u"Security switched on in the printer \"Sim\": its users must log in.");
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "1");
     EXPECT_EQ(Questions, 0);
     WhenShown(Security, [this] {
@@ -255,6 +258,9 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(AccessLevel, 2);
     EXPECT_EQ(sim.StateValue("access_level"), "2");
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    // The main window's status bar says who logged in where.
+    EXPECT_EQ(Host.StatusMessages,
+              std::vector<std::string>{"Logged in to the printer \"Sim\" as \"BOSS\" (access level 2)."});
 
     // Read back from the file, the list sends the same values.
     const std::string sent = sim.Requests()[1].Body;
@@ -275,7 +281,8 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     w->ToolButtonSecurityOff->Click();
     EXPECT_EQ(sim.Requests().back().Body, "SET_SECURITY_LEVEL 0");
     EXPECT_EQ(sim.StateValue("value.SECURITY_LEVEL"), "0");
-    EXPECT_EQ(Boxes, std::vector<std::string>{"The printer's security is off."});
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarUser->GetSimpleText(), u"Security switched off in the printer \"Sim\".");
     // A printer that refuses says only that it refused: the window says why.
     Boxes.clear();
     sim.Misbehave("times=1 SET_SECURITY_LEVEL error ACCESS DENIED: SET_SECURITY_LEVEL");
@@ -431,7 +438,8 @@ TEST_F(UserManagerWindow, AListReadAgainKeepsItsLevelsAndThePictureFollowsTheBox
         Boxes.clear();
         w->ToolButtonWriteSettings->Click();
         w->ToolButtonSendToPrinter->Click();
-        EXPECT_EQ(Boxes, std::vector<std::string>{"Users sent to the printer: 2."});
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        EXPECT_EQ(w->_StatusBarUser->GetSimpleText(), u"Users sent to the printer \"Sim\": 2.");
     }
     ASSERT_TRUE(sim.WaitForRequests(4));
     EXPECT_EQ(sim.StateValue("user.0"), Crc("boss") + ",1,2");

@@ -4,6 +4,8 @@
 // of the sixteen and offered), the switch from the menu, and the manual.
 #include "tests/app/AppTestSupport.h"
 
+#include "admin/AdminTexts.h"
+#include "gauges/GaugeNum.h"
 #include "localisation/FormDeveloper.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageSwitch.h"
@@ -14,6 +16,7 @@
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniMenus.h"
 
 #include <QApplication>
@@ -201,6 +204,30 @@ TEST_F(MainWindowLanguages, ChoosingALanguageInEitherMenuSwitchesAndBack)
     EXPECT_EQ(Caption("File1"), u"&File");
     EXPECT_TRUE(Checked("English1"));
     EXPECT_FALSE(Checked("German1"));
+}
+
+// The printer tool bar's count-down and the plug button say in their tips
+// what they are, in the language shown: the plug names the window it opens,
+// and the count-down (which the language files leave out) takes its tip from
+// the message table.
+TEST_F(MainWindowLanguages, TheCountdownAndThePlugSayWhatTheyAreInTheLanguageShown)
+{
+    const WideString english = u"Seconds left to wait for the printer's answer";
+    const WideString german = u"Sekunden, die noch auf die Antwort des Druckers gewartet wird";
+    TIniDocument messages(TIniEncoding::Utf16LE);
+    SetLanguageValue(messages, ExtraTextSection(TextCountdownHint), "ENGLISH", english);
+    SetLanguageValue(messages, ExtraTextSection(TextCountdownHint), "GERMAN", german);
+    SaveLanguageDocument(LanguageFilePath(MessageTextsWindow), messages);
+    Start("ENGLISH");
+    TControl* countdown = FormMain->_GaugeNum1;
+    EXPECT_TRUE(countdown->GetShowHint());
+    EXPECT_EQ(WideGetHint(countdown), english);
+    EXPECT_EQ(WideGetHint(FormMain->Button("ToolButtonCommunication")),
+              u"Communication setup: the \"Printers\" window");
+    FormMain->Item("German1")->Click();
+    EXPECT_EQ(WideGetHint(countdown), german);
+    FormMain->Item("English2")->Click();
+    EXPECT_EQ(WideGetHint(countdown), english);
 }
 
 TEST_F(MainWindowLanguages, TheManualCommandOpensTheLanguagesManual)

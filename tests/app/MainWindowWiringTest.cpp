@@ -14,13 +14,16 @@
 #include "app/dialogs/FormVariableText.h"
 #include "app/dialogs/ObjectDialogs.h"
 #include "label/InternalFonts.h"
+#include "label/LabelDrawing.h"
 #include "label/VariableText.h"
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniRadioGroup.h"
 
 #include <filesystem>
@@ -131,6 +134,43 @@ TEST_F(WiredMainWindowTest, OpeningAndPastingWarnAboutAMissingFont)
     EXPECT_EQ(ActiveLabel->ObjectCount, 5);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{warning});
     ActiveLabel->LabelModified = 0;
+}
+
+// The status bar's last panel says what a print sent where; while a text is
+// edited past the label's edge it says that instead, and the note goes when
+// no object is current.
+TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    ASSERT_GT(sim.Port(), 0);
+    const std::string port = std::to_string(sim.Port());
+    FavouriteList.Items.clear();
+    FavouriteList.SetFavourite(TFavouriteList::None, "Dock", "Zelt 64e", "127.0.0.1", port, "5");
+    CurrentFavourite = "Dock";
+    SelectPrinter("Dock");
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    label->Title = "Shelf";
+    ASSERT_GE(AddRectangle(label, 5, 5), 0);
+    auto message = [] { return WideToAnsi(FormMain->_StatusBarMainPageStatus->Panel(4)->GetText()); };
+
+    Boxes.clear();
+    FormMain->Button("ToolButtonPrint")->Click();
+    ASSERT_TRUE(sim.WaitForState("current_label", "Shelf"));
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+    EXPECT_EQ(message(), "Label \"Shelf\" sent to the printer \"Dock\" (IP 127.0.0.1 :" + port + ").");
+
+    const int text = label->CreateImageObject(0, 0, 45, 2, 10, 5, otText, "INTERNAL5", 20, "WWWWWWWW", 0,
+                                              nullptr, 0.1f, 0, 0, 0, 0, 1, 0, 0, 0, u"");
+    ASSERT_GE(text, 0);
+    TImage* image = label->Objects[size_t(text)].Image;
+    label->SelectObject(image);
+    DrawObject(label, image, 1);
+    EXPECT_EQ(message().rfind("This text reaches ", 0), 0u) << message();
+    label->SelectObject(nullptr);
+    FormMain->ClearObjectInfo();
+    EXPECT_EQ(message(), "");
+    label->LabelModified = 0;
 }
 
 // The settings file keeps the time-outs the communications window holds.

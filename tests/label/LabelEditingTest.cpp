@@ -8,6 +8,9 @@
 #include "label/Preferences.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/windows/Messages.h"
+#include "platform/gui/windows/WindowObject.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FloatConv.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,10 @@ struct EditingHost : labeltest::RecordingHost {
     void ZoomOut() override { Calls.push_back("ZoomOut"); }
     void EditSizePosition() override { Calls.push_back("EditSizePosition"); }
     void EditLabelData() override { Calls.push_back("EditLabelData"); }
+    void ShowLabelNote(const WideString& text) override { Note = text; }
     int Tool = -1;
+    // The note the status bar shows of the object being edited.
+    WideString Note;
 };
 
 class LabelEditingTest : public labeltest::LabelWindowTest {
@@ -84,6 +90,39 @@ TEST_F(LabelEditingTest, ABlankInsideSelectsTheObjectWhoseInkLiesThere)
     // Its edge is the rectangle's own ink.
     DragImage(frame, PX(0.1), PY(15), PX(0.1), PY(15));
     EXPECT_EQ(Label->CurrentImage, Image(frame));
+}
+
+// A click, as the window system delivers it, on an object lying inside a
+// larger one takes the object whose ink is on top there and selects nothing
+// else: the arrow keys then move it alone. A click brings its object to the
+// front, so a larger filled object clicked once lies over the smaller one.
+TEST_F(LabelEditingTest, AClickOnAnObjectInsideALargerOneTakesOnlyTheTopOne)
+{
+    const int large = Add(otFilledRectangle, 0, 0, 40, 30);
+    const int inner = Add(otFilledCircle, 10, 10, 10, 10);
+    QWidget* window = ClientWidgetOf(static_cast<TWinControl*>(Label)->Handle());
+    auto click = [window](int x, int y) {
+        guitest::MouseEvent(window, QEvent::MouseMove, QPoint(x, y), Qt::NoButton);
+        guitest::Click(window, QPoint(x, y));
+    };
+    auto x = [this](int slot) { return Label->Objects[size_t(slot)].GetX(); };
+    auto selected = [this](int slot) { return Label->Objects[size_t(slot)].Selected; };
+
+    click(PX(15), PY(15));
+    EXPECT_EQ(Label->CurrentImage, Image(inner));
+    EXPECT_EQ(selected(large), 0);
+    Key(VK_RIGHT);
+    EXPECT_FLOAT_EQ(x(inner), 10.5f);
+    EXPECT_FLOAT_EQ(x(large), 0.0f);
+
+    click(PX(35), PY(25));
+    ASSERT_EQ(Label->CurrentImage, Image(large));
+    click(PX(15), PY(15));
+    EXPECT_EQ(Label->CurrentImage, Image(large)) << "the large one lies on top now";
+    EXPECT_EQ(selected(inner), 0);
+    Key(VK_RIGHT);
+    EXPECT_FLOAT_EQ(x(large), 0.5f);
+    EXPECT_FLOAT_EQ(x(inner), 10.5f);
 }
 
 TEST_F(LabelEditingTest, ShiftClickTogglesTheMultipleSelectionAndGroupsComeTogether)
@@ -217,6 +256,46 @@ TEST_F(LabelEditingTest, ArrowKeysNudgeOrSizeUnlessLocked)
     // Delete still reaches the main window's command, which skips locked objects.
     Key(VK_DELETE);
     EXPECT_EQ(Editing.Calls.back(), "DeleteObjects");
+}
+
+// A text that reaches past the label's edge is said in the status bar while
+// it is placed or edited (the printer would cut it), and the note goes when
+// it fits again or another object is edited.
+TEST_F(LabelEditingTest, ATextPastTheLabelsEdgeIsSaidWhileItIsEdited)
+{
+    Label->LabelWidth = 200;
+    ResizeLabel(Label);
+    const int text = Label->CreateImageObject(0, 0, 12, 2, 10, 5, otText, "INTERNAL5", 20, "WWWWWWWW", 0,
+                                              nullptr, 0.1f, 0, 0, 0, 0, 1, 0, 0, 0, u"");
+    ASSERT_GE(text, 0);
+    Label->SelectObject(Image(text));
+    DrawObject(Label, Image(text), 1);
+    const ObjectProperties& object = Label->Objects[size_t(text)];
+    ASSERT_GT(object.GetX() + object.GetWidth(), 21.0f) << "the text is wider than its room";
+    // The overhang past the right edge of the 20 mm label, as the note says it.
+    auto said = [&object] {
+        return "This text reaches " + FormatFloat("0.0", double(object.GetX()) + object.GetWidth() - 20.0) +
+               " mm beyond the label: the printer would cut it.";
+    };
+    EXPECT_EQ(WideToAnsi(Editing.Note), said());
+
+    // Moved to the left by the arrow keys, the note follows the overhang.
+    const WideString before = Editing.Note;
+    Key(VK_LEFT);
+    EXPECT_FLOAT_EQ(object.GetX(), 11.5f);
+    EXPECT_EQ(WideToAnsi(Editing.Note), said());
+    EXPECT_NE(Editing.Note, before);
+    // Made small enough to fit, it says nothing.
+    Label->Objects[size_t(text)].SetText("W");
+    Label->Objects[size_t(text)].SetX(0);
+    DrawObject(Label, Image(text), 1);
+    EXPECT_EQ(Editing.Note, u"");
+
+    // A shape past the edge is no text: no note.
+    const int box = Add(otRectangle, 15, 2, 10, 3);
+    Label->SelectObject(Image(box));
+    DrawObject(Label, Image(box), 1);
+    EXPECT_EQ(Editing.Note, u"");
 }
 
 TEST_F(LabelEditingTest, PageKeysScrollOnlyWithoutACurrentObject)
