@@ -3,7 +3,6 @@
 #include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/LabelLists.h"
-#include "admin/PrinterCommands.h"
 #include "admin/PrinterTools.h"
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
@@ -178,8 +177,6 @@ void TFormMultiLabel::ToolButtonSendMultiLabelClick(TObject* Sender)
 
 bool TFormMultiLabel::SendOrSave(int tag)
 {
-    if (tag == SendToPrinter && !CurrentPrinterTakesLabels())
-        return false;
     std::string stream;
     WideString file;
     uint64_t total = 0;

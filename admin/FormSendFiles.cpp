@@ -2,7 +2,6 @@
 
 #include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
-#include "admin/PrinterCommands.h"
 #include "admin/SendFiles.h"
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
@@ -58,12 +57,9 @@ void TFormSendFiles::FormShow(TObject*)
 
 void TFormSendFiles::ButtonSendFilesClick(TObject*)
 {
-    // A send or copy that cannot be made is said before the files are
-    // chosen, not after: the choice would be lost.
-    if (RadioGroupDestination->GetItemIndex() == ToCurrentFavourite) {
-        if (!CurrentPrinterTakesLabels())
-            return;
-    } else {
+    // A copy that cannot be made is said before the files are chosen, not
+    // after: the choice would be lost.
+    if (RadioGroupDestination->GetItemIndex() != ToCurrentFavourite) {
         const WideString problem = CopyFolderProblem(Preferences.DefaultUsbDirectory);
         if (!problem.empty()) {
             LabelShowMessage(problem);

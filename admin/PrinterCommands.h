@@ -61,11 +61,11 @@ enum class TPrintOutcome {
     NotLabelPrinter // the selected printer does not take label text (said why)
 };
 
-// Label text goes to printers of the Zelt family only (model class 1): true
-// when the current printer is one. Without a printer the link says so and
-// offers the favourites; a printer of another kind is refused with a message
-// saying that it takes no label text. Print, "Send files" and multi-labels
-// ask this before they send.
+// Print makes label text for printers of the Zelt family only (model class
+// 1): true when the current printer is one. Without a printer the link says
+// so and offers the favourites; a printer of another kind is refused with a
+// message saying so. "Send files" and multi-labels send files as they are to
+// a printer of any kind, and do not ask this.
 bool CurrentPrinterTakesLabels();
 
 // Print: writes the active label into "print.out" next to the program with

@@ -221,8 +221,8 @@ const std::vector<TAddedText> AddedTexts = {
     {189, u"Mail password"},
     {190, u"The printer type \"%0:s\" of the favourite \"%1:s\" is not a known printer model. It is treated "
           u"as a Zelt printer; edit the favourite to choose its printer type."},
-    {191,
-     u"Labels are printed on printers of the Zelt family only; the selected printer takes no label text."},
+    {191, u"Print makes label text for printers of the Zelt family only; the selected printer is of another "
+          u"kind."},
     {192, u"The printer's reply to the label broke off; the printer may not have taken the label."},
     {193, u"%0:d Bit"},
     {194,

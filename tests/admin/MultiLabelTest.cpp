@@ -312,16 +312,14 @@ TEST_F(MultiLabelWindow, AListNamingOtherFilesSendsAndSavesNothing)
 
 class LargeMultiLabel : public MultiLabelWindow {
 protected:
-    // Two labels of `bytes` each (600,000: more than a class 0 frame
-    // carries). The files are sparse: the test costs no disk and, unread
-    // (`keep` false), no memory.
-    void AddTwoLargeLabels(uintmax_t bytes = 600000, bool keep = true)
+    // Two labels of 600,000 bytes: more than a class 0 frame carries. The
+    // files are sparse: the test costs no disk and, unread, no memory.
+    void AddTwoLargeLabels()
     {
         for (const char* name : {"big1.vnl", "big2.vnl"}) {
             const std::string path = MakeFile(name, LabelA);
-            std::filesystem::resize_file(path, bytes);
-            if (keep)
-                Large += FileBytes(path);
+            std::filesystem::resize_file(path, 600000);
+            Large += FileBytes(path);
             FormMultiLabel->AddLabelFiles({AnsiToWide(path)});
         }
     }
@@ -330,15 +328,13 @@ protected:
 
 TEST_F(LargeMultiLabel, ListsLargerThanAMessageAreRefusedBeforeTheyAreRead)
 {
-    // A Zelt frame carries up to 9,999,999 bytes: two labels of 6,000,000
-    // are more.
-    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
-    Choose(sim);
-    AddTwoLargeLabels(6000000, false);
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
+    Choose(sim, "Brellam 28e");
+    AddTwoLargeLabels();
     FormMultiLabel->ToolButtonSendMultiLabel->Click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0],
-              "The labels of the list come to 12000017 bytes, more than a multi-label may hold (9999999 "
+              "The labels of the list come to 1200017 bytes, more than a multi-label may hold (999999 "
               "bytes): nothing is sent or saved.");
     EXPECT_TRUE(sim.Requests().empty());
 }
@@ -366,19 +362,21 @@ TEST_F(LargeMultiLabel, AFileTakesTheWholeStreamWhateverPrinterIsSelected)
     EXPECT_TRUE(sim.Requests().empty());
 }
 
-// A multi-label is label text: a printer that takes none is refused as Print
-// refuses it, before anything is read or sent.
-TEST_F(MultiLabelWindow, PrintersThatTakeNoLabelTextAreRefused)
+// A multi-label goes to a printer of any kind, in its own frame: only Print,
+// which makes label text, is kept to the Zelt family.
+TEST_F(MultiLabelWindow, PrintersOfEveryKindTakeTheMultiLabel)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
     Choose(sim, "Brellam 28e");
     TFormMultiLabel* w = FormMultiLabel;
     w->AddLabelFiles({AnsiToWide(MakeFile("a.vnl", LabelA)), AnsiToWide(MakeFile("b.vnl", LabelB))});
     w->ToolButtonSendMultiLabel->Click();
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Labels are printed on printers of the Zelt family only; the "
-                                              "selected printer takes no label text."});
-    EXPECT_TRUE(sim.Requests().empty());
-    EXPECT_EQ(w->_StatusBarMultiLabel->GetSimpleText(), u"");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0].Status, "ok");
+    EXPECT_TRUE(sim.Requests()[0].Body.starts_with("MULTIPLE_LABELS")) << sim.Requests()[0].Body.substr(0, 40);
+    EXPECT_EQ(w->_StatusBarMultiLabel->GetSimpleText(),
+              u"Labels sent to the printer \"Sim\" as one multi-label: 2.");
 }
 
 } // namespace

@@ -156,35 +156,23 @@ TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
     EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 0 of 4.");
 }
 
-// Label files are label text: a printer that takes none is refused as Print
-// refuses it, before a file is chosen; the USB / SD folder takes them for
-// any printer.
-TEST_F(SendFilesWindow, PrintersThatTakeNoLabelTextAreRefused)
+// Files go to the current printer as they are, whatever its kind: a printer
+// of the second line (model class 0) takes them in its own frame. Only Print,
+// which makes label text, is kept to the Zelt family.
+TEST_F(SendFilesWindow, PrintersOfEveryKindTakeTheFilesAsTheyAre)
 {
-    PreferencesRestore restore;
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(0));
     Choose(sim, "Brellam 28e");
     TFormSendFiles* w = FormSendFiles;
-    const std::string file = MakeFile("a.vnl", LabelA);
     w->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToCurrentFavourite);
-    FileAnswers.push_back({file});
+    FileAnswers.push_back({MakeFile("a.vnl", LabelA)});
     w->ButtonSendFiles->Click();
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Labels are printed on printers of the Zelt family only; the "
-                                              "selected printer takes no label text."});
-    EXPECT_EQ(FileAnswers.size(), 1u) << "the file dialog was opened";
-    FileAnswers.clear();
-    EXPECT_TRUE(sim.Requests().empty());
-
-    const std::filesystem::path usb = Home->Root / "usb";
-    std::filesystem::create_directories(usb);
-    Preferences.DefaultUsbDirectory = usb.string();
-    w->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToUsbFolder);
-    FileAnswers.push_back({file});
-    w->ButtonSendFiles->Click();
-    EXPECT_EQ(FileBytes(usb / "a.vnl"), LabelA);
-    EXPECT_EQ(WideToAnsi(w->_StatusBarSendFiles->GetSimpleText()),
-              "Files copied to \"" + usb.string() + "\": 1 of 1.");
-    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0].Status, "ok");
+    EXPECT_EQ(sim.Requests()[0].Body, LabelA);
+    EXPECT_EQ(Ticks(w), std::vector<bool>{true});
+    EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 1 of 1.");
 }
 
 // What was sent stays in the window while the printer stays; another printer
