@@ -374,7 +374,8 @@ TEST_F(MultiLabelWindow, PrintersOfEveryKindTakeTheMultiLabel)
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     ASSERT_EQ(sim.Requests().size(), 1u);
     EXPECT_EQ(sim.Requests()[0].Status, "ok");
-    EXPECT_TRUE(sim.Requests()[0].Body.starts_with("MULTIPLE_LABELS")) << sim.Requests()[0].Body.substr(0, 40);
+    EXPECT_TRUE(sim.Requests()[0].Body.starts_with("MULTIPLE_LABELS"))
+        << sim.Requests()[0].Body.substr(0, 40);
     EXPECT_EQ(w->_StatusBarMultiLabel->GetSimpleText(),
               u"Labels sent to the printer \"Sim\" as one multi-label: 2.");
 }
