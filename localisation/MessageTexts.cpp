@@ -1,5 +1,7 @@
 #include "localisation/MessageTexts.h"
 
+#include "platform/rtl/SystemTexts.h"
+
 #include <vector>
 
 namespace {
@@ -338,7 +340,7 @@ const std::vector<TAddedText> AddedTexts = {
     {302, u"The printer \"%0:s\" keeps no settings that this window can read or change: only Zelt printers "
           u"do."},
     {303, u"No settings were read from the printer. Press \"Get settings\" to try again."},
-    {304, u"\"%0:s\" Is not a valid integer value"},
+    {304, u"\"%0:s\" is not a valid integer value"},
 
     // 320 .. 369: users and login, fonts, post-view, send files, multi-label,
     // the communications and favourites windows.
@@ -431,6 +433,83 @@ const std::vector<TAddedText> AddedTexts = {
      u"The pictures of this label would take more than %0:d MB of memory together; the label is not opened: "
      u"%1:s"},
 
+    // 520 .. 599: texts of every folder that were fixed in English; 521 .. 529
+    // are the layers' below this table (platform/rtl/SystemTexts.cpp).
+    {520, u"Confirm"},
+    {530, u"Varnimo Labels"},
+    {531, u"All Files"},
+    {532, u"Varnimo Label Lists"},
+    {533, u"Text file"},
+    {534, u"Bitmaps"},
+    {535, u"Print Cycle Diagnostic File"},
+    {536, u"Pictures"},
+    {537, u"The settings file \"%0:s\" cannot be read (%1:s); the program starts with its defaults."},
+    {538, u"it is not a file"},
+    {539, u"it is larger than a settings file can be"},
+    {540, u"The place of the %0:s tool bar in the settings file is damaged; the bar stays where the window "
+          u"puts it."},
+    {541, u"Problem writing file. The disk is full."},
+    {542, u"Problem writing file. The disk is read-only."},
+    {543, u"Problem writing file."},
+    {544, u"Received %0:d from %1:s in %2:d msecs"},
+    {545, u"Cannot ping host (%0:s) : %1:s"},
+    {546, u"%0:s is missing from the reply; the value is unknown."},
+    {547, u"%0:s \"%1:s\" is not a number; the value is unknown."},
+    {548, u"READ_FOIL_LENGTH is %0:d, so the share of foil left is unknown."},
+    {549, u"Network.ini: \"%0:s\" of %1:s in [%2:s] is not a number; 0 is taken."},
+    {550, u"The log folder \"%0:s\" could not be made: %1:s"},
+    {551, u"The log \"%0:s\" could not be made: %1:s"},
+    {552, u"The log \"%0:s\" could not be written: %1:s"},
+    {553, u"The log \"%0:s\" keeps its name: %1:s"},
+    {554, u"The log folder \"%0:s\" holds too many logs of this second."},
+    {555, u"The mail server did not finish in time"},
+    {556, u"%0:s ms"},
+    {557, u"%0:s minutes"},
+    {558, u"%0:s mm"},
+    {559, u"%0:s per minute"},
+    {560, u"%0:s bar"},
+    {561, u"%0:s Bytes"},
+    {562, u"%0:s KB"},
+    {563, u"%0:s MB"},
+    {564, u"%0:s GB"},
+    {565, u"%0:s. Max size  %1:d"},
+    {566, u"Cable Tight"},
+    {567, u"Print\tCycle ms\tInhibit ms\tPPM"},
+    {568, u"Unknown barcode error"},
+    // The printer link's socket errors, by their codes in TcpErrorTexts.
+    {569, u"The blocking Windows Socket 1.1 call was canceled"},
+    {570, u"2nd parameter is not a valid pointer."},
+    {571, u"The socket parameter is a listening socket"},
+    {572, u"No more socket descriptors are available."},
+    {573, u"The socket is marked as nonblocking and the connection cannot be completed immediately."},
+    {574, u"A blocking Windows Sockets 1.1 operation is in progress."},
+    {575, u"A nonblocking connect call is in progress on the specified socket. "},
+    {576, u"The descriptor is not a socket."},
+    {577, u"Message size larger than the maximum supported."},
+    {578, u"The specified protocol is the wrong type for this socket."},
+    {579, u"The specified protocol is not supported."},
+    {580, u"The specified socket type is not supported in this address family."},
+    {581, u"The specified address family is not supported."},
+    {582, u"The socket's local address is already in use."},
+    {583, u"The remote address is not a valid address "},
+    {584, u"The network subsystem or the associated service provider has failed."},
+    {585, u"The network cannot be reached from this host at this time."},
+    {586, u"The connection has been dropped."},
+    {587, u"No buffer space is available. The socket cannot be created."},
+    {588, u"The socket is already connected "},
+    {589, u"Socket is not connected."},
+    {590, u"Socket has been shutdown."},
+    {591, u"Attempt to connect timed out without establishing a connection."},
+    {592, u"The attempt to connect was rejected"},
+    {593, u"Remote host unreachable."},
+    {594, u"Limit on the number of tasks supported has been reached."},
+    {595, u"Underlying network subsystem is not ready for network communication."},
+    {596, u"Current version doesn't support requested implementation."},
+    {597, u"A successful WSAStartup call must occur before using this function."},
+    {598, u"Unknown Socket error."},
+    // The foot of the scope charts.
+    {599, u"Print Cycle = %0:s ms. Prints Per Minute = %1:s. Inhibit = %2:sms. Printing = %3:s ms"},
+
     // 600 .. 619: the printer windows' own words.
     {600, u"All users must have names"},
     {601, u"All users must have passwords"},
@@ -455,6 +534,8 @@ const char16_t* EnglishText(int index)
         return nullptr;
     if (index < PrinterMessageTextCount)
         return EnglishTexts[size_t(index)];
+    if (const char16_t* text = SystemTextEnglish(index))
+        return text;
     for (const TAddedText& added : AddedTexts)
         if (added.Index == index)
             return added.Text;
@@ -490,3 +571,21 @@ WideString MessageText(int index, std::initializer_list<TVarRec> values)
     const WideString& text = MessageTexts.at(size_t(index));
     return values.size() == 0 ? text : WideFormat(text, values);
 }
+
+WideString FileTypeName(const WideString& english)
+{
+    for (int index : FileTypeNameTexts)
+        if (english == EnglishText(index))
+            return MessageTexts[size_t(index)];
+    return english;
+}
+
+namespace {
+
+// The layers below this table show its texts, in the current language.
+[[maybe_unused]] const bool SystemTextsFromTable = [] {
+    SetSystemTextSource([](int index) { return MessageText(index); }, FileTypeName);
+    return true;
+}();
+
+} // namespace

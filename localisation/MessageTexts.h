@@ -130,3 +130,49 @@ constexpr int TextLabelFileTooLarge = 473;
 constexpr int TextLabelFileNotALabel = 474;
 constexpr int TextListedFileNotFound = 475;
 constexpr int TextLabelPicturesTooLarge = 476;
+
+// 520 .. 599: texts of every folder that were fixed in English (521 .. 529
+// are the lower layers', platform/rtl/SystemTexts.h).
+constexpr int TextConfirm = 520;
+// The names of file types in the file dialogs' filters, as the windows'
+// layouts give them in English.
+constexpr int FileTypeNameTexts[] = {530, 531, 532, 533, 534, 535, 536};
+constexpr int TextSettingsFileUnreadable = 537;
+constexpr int TextNotAFile = 538;
+constexpr int TextSettingsFileTooLarge = 539;
+constexpr int TextToolbarPlaceDamaged = 540;
+constexpr int TextWriteDiskFull = 541;
+constexpr int TextWriteDiskReadOnly = 542;
+constexpr int TextWriteProblem = 543;
+constexpr int TextPingReceived = 544;
+constexpr int TextPingFailed = 545;
+constexpr int TextReplyFieldMissing = 546;
+constexpr int TextReplyFieldNotNumber = 547;
+constexpr int TextFoilLengthUnusable = 548;
+constexpr int TextNetworkSetupNotNumber = 549;
+constexpr int TextLogFolderNotMade = 550;
+constexpr int TextLogNotMade = 551;
+constexpr int TextLogNotWritten = 552;
+constexpr int TextLogKeepsName = 553;
+constexpr int TextLogFolderFull = 554;
+constexpr int TextMailServerTooSlow = 555;
+constexpr int TextMilliseconds = 556;
+constexpr int TextMinutes = 557;
+constexpr int TextMillimetres = 558;
+constexpr int TextPerMinute = 559;
+constexpr int TextBar = 560;
+constexpr int TextBytes = 561;
+constexpr int TextKilobytes = 562;
+constexpr int TextMegabytes = 563;
+constexpr int TextGigabytes = 564;
+constexpr int TextBarcodeMaxSize = 565;
+constexpr int TextCableTight = 566;
+constexpr int TextScopeTimingsHeading = 567;
+constexpr int TextUnknownBarcodeError = 568;
+// 569 .. 598: the printer link's socket errors (link/TcpClient.cpp).
+constexpr int TextSocketErrors = 569;
+constexpr int TextScopeFoot = 599;
+
+// A file type's name in a filter ("Varnimo Labels") in the current language;
+// a name that is none of the table's stays as it is.
+WideString FileTypeName(const WideString& english);

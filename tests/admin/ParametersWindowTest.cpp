@@ -872,7 +872,7 @@ TEST_F(ParametersWindow, TrackBarsAndTheirEditsFollowEachOther)
         guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", density);
         EXPECT_EQ(W->_TrackBar1->GetPosition(), 100);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0], "\"\" Is not a valid integer value");
+        EXPECT_EQ(Boxes[0], "\"\" is not a valid integer value");
     });
 }
 

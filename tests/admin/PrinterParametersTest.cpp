@@ -299,7 +299,7 @@ TEST(PrinterParameters, ARefusedFieldRefusesTheWholeUpdate)
 
 TEST(PrinterParameters, MessagesAreMadeFromOneFormatThatATranslationMayReorder)
 {
-    EXPECT_EQ(WideToAnsi(NotAnIntegerText(u"2a")), "\"2a\" Is not a valid integer value");
+    EXPECT_EQ(WideToAnsi(NotAnIntegerText(u"2a")), "\"2a\" is not a valid integer value");
     EXPECT_EQ(WideToAnsi(ParametersCaption(u"Parameters", "Zelt 64e")), "Parameters.   Printer - Zelt 64e");
     EXPECT_EQ(WideToAnsi(SettingsNotTakenText({u"Density", u"Network"})),
               "The printer did not take these settings: Density, Network. They stay marked; press Update to "

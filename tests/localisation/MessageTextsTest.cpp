@@ -1,5 +1,10 @@
 #include "localisation/MessageTexts.h"
 
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
+#include "platform/rtl/SystemTexts.h"
+#include "tests/support/TempHome.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +68,21 @@ TEST(MessageTexts, EnglishCanBeRestoredAfterALanguageChange)
     EXPECT_TRUE(MessageTexts[160].empty());
     EXPECT_TRUE(EnglishMessageText(-1).empty());
     EXPECT_TRUE(EnglishMessageText(MessageTextCount).empty());
+}
+
+// The layers under the table show its texts in the current language; a
+// file type's name the table does not hold stays as the window gives it.
+TEST(MessageTexts, TheLowerLayersTakeTheirTextsFromTheTable)
+{
+    testsupport::TempHome home;
+    ChangeLanguage("GERMAN");
+    EXPECT_EQ(SystemText(SystemTextOpenTitle), MessageTexts[SystemTextOpenTitle]);
+    EXPECT_EQ(SystemText(SystemTextFileNotFound, {u"'a.vnl'"}), u"'a.vnl' wurde nicht gefunden.");
+    EXPECT_EQ(SystemName(u"All Files"), u"Alle Dateien");
+    EXPECT_EQ(SystemName(u"Scope pictures"), u"Scope pictures");
+    ChangeLanguage(EnglishLanguage);
+    EXPECT_EQ(SystemText(SystemTextOpenTitle), u"Open");
+    EXPECT_EQ(SystemName(u"All Files"), u"All Files");
 }
 
 } // namespace

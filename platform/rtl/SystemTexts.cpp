@@ -1,0 +1,64 @@
+#include "platform/rtl/SystemTexts.h"
+
+#include <utility>
+
+namespace {
+
+struct TSystemText {
+    int Number;
+    const char16_t* English;
+};
+
+constexpr TSystemText EnglishTexts[] = {
+    {SystemTextOpenTitle, u"Open"},
+    {SystemTextSaveAsTitle, u"Save As"},
+    {SystemTextReplaceFile, u"%0:s already exists. Do you want to replace it?"},
+    {SystemTextNoSuchFolder, u"The folder %0:s does not exist."},
+    {SystemTextFileNotFound, u"%0:s was not found."},
+    {SystemTextCreateFile, u"%0:s does not exist. Do you want to create it?"},
+    {SystemTextFileReadOnly, u"%0:s is read-only. Choose another name."},
+    {SystemTextBrowseForFolder, u"Browse For Folder"},
+    {SystemTextSelectFolderTitle, u"Select Folder"},
+};
+
+struct TSources {
+    std::function<WideString(int)> Text;
+    std::function<WideString(const WideString&)> Name;
+};
+
+TSources& Sources()
+{
+    static TSources sources;
+    return sources;
+}
+
+} // namespace
+
+const char16_t* SystemTextEnglish(int Number)
+{
+    for (const TSystemText& text : EnglishTexts)
+        if (text.Number == Number)
+            return text.English;
+    return nullptr;
+}
+
+WideString SystemText(int Number, std::initializer_list<TVarRec> Values)
+{
+    WideString text;
+    if (Sources().Text)
+        text = Sources().Text(Number);
+    else if (const char16_t* english = SystemTextEnglish(Number))
+        text = english;
+    return Values.size() == 0 ? text : WideFormat(text, Values);
+}
+
+WideString SystemName(const WideString& English)
+{
+    return Sources().Name ? Sources().Name(English) : English;
+}
+
+void SetSystemTextSource(std::function<WideString(int Number)> Text,
+                         std::function<WideString(const WideString& English)> Name)
+{
+    Sources() = {std::move(Text), std::move(Name)};
+}
