@@ -1,5 +1,6 @@
 #include "label/LabelFormBase.h"
 
+#include "localisation/MessageTexts.h"
 #include "platform/gui/dialogs/Dialogs.h"
 
 void SetFormCaption(TLabelFormBase* form, const WideString& caption)
@@ -29,10 +30,11 @@ void LabelShowError(const WideString& text)
 
 int LabelAskYesNoCancel(const WideString& text)
 {
-    return MessageBoxW(nullptr, text.c_str(), u"Confirm", MB_YESNOCANCEL | MB_ICONQUESTION);
+    return MessageBoxW(nullptr, text.c_str(), MessageText(TextConfirm).c_str(),
+                       MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 int LabelAskYesNo(const WideString& text)
 {
-    return MessageBoxW(nullptr, text.c_str(), u"Confirm", MB_YESNO | MB_ICONQUESTION);
+    return MessageBoxW(nullptr, text.c_str(), MessageText(TextConfirm).c_str(), MB_YESNO | MB_ICONQUESTION);
 }

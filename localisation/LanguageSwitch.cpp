@@ -11,11 +11,15 @@
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QUrl>
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 
 const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries = {{
     {"ENGLISH", "English2", "English1", u"English", 38},
@@ -85,11 +89,65 @@ void ApplyLanguage(TCustomForm* form)
         FitLayoutToTexts(form);
 }
 
+// The toolkit's translations of a language, by the names of its files:
+// the first that is there is taken.
+struct TToolkitLanguage {
+    const char* Key;
+    std::array<const char*, 2> Files;
+};
+
+const TToolkitLanguage ToolkitLanguages[] = {
+    {"FRENCH", {"fr"}},
+    {"GERMAN", {"de"}},
+    {"SPANISH", {"es"}},
+    {"ITALIAN", {"it"}},
+    {"DUTCH", {"nl"}},
+    {"SWEDISH", {"sv"}},
+    {"POLISH", {"pl"}},
+    {"TURKISH", {"tr"}},
+    {"DANISH", {"da"}},
+    // Portugal's when the system has it, else Brazil's.
+    {"PORTUGUESE", {"pt", "pt_BR"}},
+    {"RUSSIAN", {"ru"}},
+    {"HUNGARIAN", {"hu"}},
+    {"CHINESE", {"zh_CN"}},
+    {"KOREAN", {"ko"}},
+    {"JAPANESE", {"ja"}},
+};
+
 } // namespace
+
+bool LoadToolkitTexts(const AnsiString& language)
+{
+    static std::unique_ptr<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded.get());
+        loaded.reset();
+    }
+    if (!QCoreApplication::instance())
+        return false;
+    for (const TToolkitLanguage& toolkit : ToolkitLanguages) {
+        if (language != toolkit.Key)
+            continue;
+        for (const char* file : toolkit.Files) {
+            if (!file)
+                break;
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(QStringLiteral("qtbase_") + QLatin1String(file),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                QCoreApplication::installTranslator(translator.get());
+                loaded = std::move(translator);
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void ChangeLanguage(const AnsiString& language)
 {
     CurrentLanguage = LanguageOrEnglish(language);
+    LoadToolkitTexts(CurrentLanguage);
     bool messageTexts = false, parameterNames = false;
     for (int i = 0; i < Application->ComponentCount(); ++i) {
         auto* form = qobject_cast<TCustomForm*>(Application->Components(i));

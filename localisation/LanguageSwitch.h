@@ -37,6 +37,12 @@ inline constexpr const char* OfferedLanguagesFile = "Language\\Language.ini";
 // the message tables their files carry are read at once all the same.
 void ChangeLanguage(const AnsiString& language);
 
+// Loads the toolkit's own texts (the buttons of message boxes: Yes, No,
+// Cancel, OK; the file dialogs' labels) in `language`, in place of those of
+// the language before; English needs none. False when the system holds no
+// translation of the toolkit for it, which then speaks English.
+bool LoadToolkitTexts(const AnsiString& language);
+
 // Applies the current language to a window made after start, unless that is
 // English, which its layout already holds.
 void ApplyLanguageToNewWindow(TCustomForm* window);

@@ -473,7 +473,7 @@ bool WidePromptForFileName(WideString& AFileName, const WideString& AFilter, con
     std::unique_ptr<TOpenDialog> dialog(SaveDialog ? new TSaveDialog(nullptr) : new TOpenDialog(nullptr));
     dialog->SetTitle(WideToAnsi(ATitle));
     dialog->SetDefaultExt(WideToAnsi(ADefaultExt));
-    dialog->SetFilter(AFilter.empty() ? AnsiString("All files (*.*)|*.*") : WideToAnsi(AFilter));
+    dialog->SetFilter(AFilter.empty() ? AnsiString("All Files (*.*)|*.*") : WideToAnsi(AFilter));
     dialog->SetInitialDir(WideToAnsi(AInitialDir));
     dialog->SetFileName(WideToAnsi(AFileName));
     if (!dialog->Execute())

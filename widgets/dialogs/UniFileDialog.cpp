@@ -4,6 +4,7 @@
 #include "platform/gui/dialogs/FileWindow.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/os/Folders.h"
+#include "platform/rtl/SystemTexts.h"
 #include "widgets/core/WideSysUtils.h"
 
 #include <QDir>
@@ -155,9 +156,16 @@ bool TCustomFileDialog::UserChangesFolder(const WideString& NewFolder)
     return true;
 }
 
+WideString TCustomFileDialog::Caption() const
+{
+    if (!Title.empty())
+        return Title;
+    return SystemText(IsSaveDialog() ? SystemTextSaveAsTitle : SystemTextOpenTitle);
+}
+
 bool TCustomFileDialog::Ask(const WideString& Text) const
 {
-    const WideString caption = Title.empty() ? WideString(IsSaveDialog() ? u"Save As" : u"Open") : Title;
+    const WideString caption = Caption();
     return MessageBoxW(nullptr, Text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
@@ -167,13 +175,13 @@ bool TCustomFileDialog::Overwrite(const WideString& Path)
     if (OnOverwrite)
         OnOverwrite(this, response);
     if (response == forDefault)
-        return Ask(Quoted(Path) + u" already exists.\r\nDo you want to replace it?");
+        return Ask(SystemText(SystemTextReplaceFile, {Quoted(Path)}));
     return response == forAccept;
 }
 
 bool TCustomFileDialog::FileOk()
 {
-    const WideString caption = Title.empty() ? WideString(IsSaveDialog() ? u"Save As" : u"Open") : Title;
+    const WideString caption = Caption();
     auto refuse = [&](const WideString& text) {
         MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
         return false;
@@ -185,14 +193,14 @@ bool TCustomFileDialog::FileOk()
         const bool exists = (Options & fdoPickFolders) ? WideDirectoryExists(path) : WideFileExists(path);
         const WideString folder = WideExtractFileDir(path);
         if ((Options & fdoPathMustExist) && !folder.empty() && !WideDirectoryExists(folder))
-            return refuse(u"The folder " + Quoted(folder) + u" does not exist.");
+            return refuse(SystemText(SystemTextNoSuchFolder, {Quoted(folder)}));
         if (!exists && ((Options & fdoPickFolders) || (!IsSaveDialog() && (Options & fdoFileMustExist))))
-            return refuse(Quoted(path) + u" was not found.");
+            return refuse(SystemText(SystemTextFileNotFound, {Quoted(path)}));
         if (!exists && !IsSaveDialog() && (Options & fdoCreatePrompt) &&
-            !Ask(Quoted(path) + u" does not exist.\r\nDo you want to create it?"))
+            !Ask(SystemText(SystemTextCreateFile, {Quoted(path)})))
             return false;
         if (exists && (Options & fdoNoReadOnlyReturn) && WideFileIsReadOnly(path))
-            return refuse(Quoted(path) + u" is read-only.\r\nChoose another name.");
+            return refuse(SystemText(SystemTextFileReadOnly, {Quoted(path)}));
         if (exists && IsSaveDialog() && (Options & fdoOverWritePrompt) && !Overwrite(path))
             return false;
     }
@@ -206,10 +214,8 @@ bool TCustomFileDialog::ShowWindow(QWidget* Parent)
 {
     TFileWindowSetup setup;
     setup.Save = IsSaveDialog();
-    setup.Title = !Title.empty()               ? Q(Title)
-                  : (Options & fdoPickFolders) ? QStringLiteral("Select Folder")
-                  : IsSaveDialog()             ? QStringLiteral("Save As")
-                                               : QStringLiteral("Open");
+    setup.Title =
+        Q(Title.empty() && (Options & fdoPickFolders) ? SystemText(SystemTextSelectFolderTitle) : Caption());
     if (Options & fdoPickFolders)
         setup.Mode = QFileDialog::Directory;
     else if (!IsSaveDialog() && (Options & fdoAllowMultiSelect))
@@ -289,7 +295,7 @@ PIDLIST_ABSOLUTE Uni_SHBrowseForFolderW(BROWSEINFOW* BrowseInfo)
     TFileOpenDialog dialog(nullptr);
     dialog.Options = fdoPickFolders | fdoPathMustExist;
     dialog.Title = BrowseInfo->lpszTitle && *BrowseInfo->lpszTitle ? WideString(BrowseInfo->lpszTitle)
-                                                                   : WideString(u"Browse For Folder");
+                                                                   : SystemText(SystemTextBrowseForFolder);
     if (BrowseInfo->pidlRoot)
         dialog.DefaultFolder = BrowseInfo->pidlRoot->Path;
     if (!dialog.Execute() || dialog.FileName.empty())

@@ -183,6 +183,8 @@ protected:
     // Whether the chosen files may be taken (the checks of the options and
     // OnFileOkClick).
     bool FileOk();
+    // The title of its boxes: its own, else what the system calls the window.
+    WideString Caption() const;
     // Asks the user; the answerer answers message boxes in tests.
     bool Ask(const WideString& Text) const;
 

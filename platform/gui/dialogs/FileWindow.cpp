@@ -1,5 +1,7 @@
 #include "platform/gui/dialogs/FileWindow.h"
 
+#include "platform/rtl/SystemTexts.h"
+
 #include <QDir>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -7,6 +9,16 @@
 #include <algorithm>
 
 namespace {
+
+// A file type's name in the user's language; the patterns in brackets after
+// it ("Bitmaps (*.bmp)") stay as they are.
+QString ShownFileTypeName(const QString& Description)
+{
+    const qsizetype open = Description.endsWith(')') ? Description.lastIndexOf(QStringLiteral(" (")) : -1;
+    const QString name = open < 0 ? Description : Description.left(open);
+    const QString shown = QString::fromStdU16String(SystemName(name.toStdU16String()));
+    return open < 0 ? shown : shown + Description.mid(open);
+}
 
 // A filter row as Qt wants it: the description followed by its patterns in
 // brackets (not twice when the description shows them already).
@@ -16,7 +28,7 @@ QString QtNameFilter(const QString& Description, const QString& Mask)
     for (QString& p : patterns)
         p = p.trimmed();
     const QString list = patterns.join(' ');
-    const QString description = Description.trimmed();
+    const QString description = ShownFileTypeName(Description.trimmed());
     if (description.endsWith('(' + list + ')') || description.endsWith('(' + patterns.join(';') + ')')) {
         // Qt reads the patterns from the last brackets, separated by blanks.
         const int open = int(description.lastIndexOf('('));

@@ -5,6 +5,7 @@
 #include "platform/gui/graphics/Picture.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/SystemTexts.h"
 
 #include <QDir>
 
@@ -71,8 +72,9 @@ bool TOpenDialog::ShowFileWindow()
     const TWindowTexts texts = WindowTexts();
     TFileWindowSetup setup;
     // Without a title of its own the window is called what the system calls it.
-    setup.Title = !texts.Title.empty() ? WideToQString(texts.Title)
-                                       : QString::fromLatin1(IsSaveDialog() ? "Save As" : "Open");
+    setup.Title = WideToQString(
+        !texts.Title.empty() ? texts.Title
+                             : SystemText(IsSaveDialog() ? SystemTextSaveAsTitle : SystemTextOpenTitle));
     setup.Save = IsSaveDialog();
     if (IsSaveDialog())
         setup.Mode = QFileDialog::AnyFile;

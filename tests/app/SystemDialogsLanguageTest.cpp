@@ -1,0 +1,158 @@
+// The boxes and file dialogs that the toolkit draws speak the language the
+// user chose: their buttons and labels in the toolkit's own words of it,
+// their captions, titles and file types from the message table.
+#include "label/LabelFormBase.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageSwitch.h"
+#include "platform/gui/dialogs/Dialogs.h"
+#include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/forms/Application.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Waits for the window `shown` finds to be up, lets `act` read it and close
+// it; the dialog under test runs its own loop meanwhile.
+template <class Window> void WhenShown(const std::function<void(Window*)>& act)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [watch, act] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        act(window);
+    });
+    watch->start();
+}
+
+struct TShownBox {
+    bool Seen = false;
+    QString Title, Yes, No, Cancel;
+};
+
+// Asks as the program asks before it closes a changed label, reads the box
+// and answers "No".
+TShownBox AskAQuestion(int& answer)
+{
+    TShownBox shown;
+    WhenShown<QMessageBox>([&shown](QMessageBox* box) {
+        shown.Seen = true;
+        shown.Title = box->windowTitle();
+        shown.Yes = box->button(QMessageBox::Yes)->text();
+        shown.No = box->button(QMessageBox::No)->text();
+        shown.Cancel = box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    answer = LabelAskYesNoCancel(u"?");
+    return shown;
+}
+
+struct TShownFileDialog {
+    bool Seen = false;
+    QString Title, Cancel;
+    QStringList Filters;
+};
+
+TShownFileDialog OpenALabel()
+{
+    TShownFileDialog shown;
+    WhenShown<QFileDialog>([&shown](QFileDialog* window) {
+        shown.Seen = true;
+        shown.Title = window->windowTitle();
+        shown.Filters = window->nameFilters();
+        if (auto* buttons = window->findChild<QDialogButtonBox*>())
+            if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                shown.Cancel = cancel->text();
+        window->reject();
+    });
+    TOpenDialog open(nullptr);
+    open.SetFilter("Varnimo Labels|*.VNL|All Files|*.*");
+    open.Execute();
+    return shown;
+}
+
+class SystemDialogsLanguage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Initialize();
+        SetMessageBoxAnswerer({});
+    }
+    void TearDown() override { ChangeLanguage("ENGLISH"); }
+    testsupport::TempHome Home;
+};
+
+// German, then back to English: the switch takes the toolkit's German with it.
+TEST_F(SystemDialogsLanguage, AQuestionBoxInGermanAndBackInEnglish)
+{
+    const struct {
+        const char* Language;
+        QString Title, Yes, No, Cancel;
+    } cases[] = {
+        {"GERMAN", "Bestätigen", "&Ja", "&Nein", "Abbrechen"},
+        {"ENGLISH", "Confirm", "&Yes", "&No", "Cancel"},
+    };
+    for (const auto& c : cases) {
+        ChangeLanguage(c.Language);
+        int answer = 0;
+        const TShownBox shown = AskAQuestion(answer);
+        ASSERT_TRUE(shown.Seen) << c.Language;
+        EXPECT_EQ(answer, IDNO) << c.Language;
+        EXPECT_EQ(shown.Title, c.Title) << c.Language;
+        EXPECT_EQ(shown.Yes, c.Yes) << c.Language;
+        EXPECT_EQ(shown.No, c.No) << c.Language;
+        EXPECT_EQ(shown.Cancel, c.Cancel) << c.Language;
+    }
+}
+
+TEST_F(SystemDialogsLanguage, AFileDialogInRussianAndBackInEnglish)
+{
+    const struct {
+        const char* Language;
+        QString Title;
+        QStringList Filters;
+        QString Cancel;
+    } cases[] = {
+        {"RUSSIAN", "Открыть", {"Этикетки Varnimo (*.VNL)", "Все файлы (*.*)"}, "Отмена"},
+        {"ENGLISH", "Open", {"Varnimo Labels (*.VNL)", "All Files (*.*)"}, "Cancel"},
+    };
+    for (const auto& c : cases) {
+        ChangeLanguage(c.Language);
+        const TShownFileDialog shown = OpenALabel();
+        ASSERT_TRUE(shown.Seen) << c.Language;
+        EXPECT_EQ(shown.Title, c.Title) << c.Language;
+        EXPECT_EQ(shown.Filters, c.Filters) << c.Language;
+        EXPECT_EQ(shown.Cancel, c.Cancel) << c.Language;
+    }
+}
+
+// The toolkit's words are found for the languages the system translates it
+// into (Portuguese as Brazil writes it, Chinese in its simplified script);
+// English needs none.
+TEST_F(SystemDialogsLanguage, TheToolkitsWordsAreFoundForTheLanguages)
+{
+    for (const char* language :
+         {"FRENCH", "GERMAN", "SPANISH", "ITALIAN", "DUTCH", "POLISH", "TURKISH", "DANISH", "PORTUGUESE",
+          "RUSSIAN", "HUNGARIAN", "CHINESE", "KOREAN", "JAPANESE"})
+        EXPECT_TRUE(LoadToolkitTexts(language)) << language;
+    EXPECT_FALSE(LoadToolkitTexts("ENGLISH"));
+}
+
+} // namespace
