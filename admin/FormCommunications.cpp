@@ -25,6 +25,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -426,19 +427,19 @@ void TFormCommunications::ButtonPingClick(TObject*)
 
 void TFormCommunications::_Ping1Display(TObject*, TObject*, const AnsiString& Msg)
 {
-    _ListBox1->GetItems()->Add(Msg);
+    _ListBox1->GetItems()->Add(AnsiToWide(Msg));
 }
 
 void TFormCommunications::_Ping1EchoReply(TObject*, TObject*, int Error)
 {
     if (Error) {
         ICMP_ECHO_REPLY reply = _Ping1->GetReply();
-        _ListBox1->GetItems()->Add("Received " + std::to_string(reply.DataSize) + " from " +
-                                   _Ping1->GetHostIP() + " in " + std::to_string(reply.RoundTripTime) +
-                                   " msecs");
+        _ListBox1->GetItems()->Add(
+            MessageText(TextPingReceived, {int(reply.DataSize), AnsiToWide(_Ping1->GetHostIP()),
+                                           int64_t(reply.RoundTripTime)}));
     } else {
-        _ListBox1->GetItems()->Add("Cannot ping host (" + _Ping1->GetHostIP() +
-                                   ") : " + _Ping1->GetErrorString());
+        _ListBox1->GetItems()->Add(MessageText(
+            TextPingFailed, {AnsiToWide(_Ping1->GetHostIP()), AnsiToWide(_Ping1->GetErrorString())}));
     }
 }
 

@@ -25,7 +25,7 @@ class TUniLabel;
 class TPanel;
 class TUniPageControl;
 class TUniTabSheet;
-class TListBox;
+class TUniListBox;
 class TUniListView;
 class TListItem;
 class TProgressBar;
@@ -58,7 +58,7 @@ public:
     TUniButton* ButtonPing = nullptr;
     TUniButton* ButtonGetVersion = nullptr;
     TUniButton* ButtonPCConnections = nullptr;
-    TListBox* _ListBox1 = nullptr;
+    TUniListBox* _ListBox1 = nullptr;
     TUniListView* ListViewNetworkDetect = nullptr;
     TUniButton* ButtonDetectNetwork = nullptr;
     TUniButton* ButtonUseSelected = nullptr;

@@ -531,8 +531,8 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     tile->ShowReadings(values.PrinterType, values.PrintCount, values.LabelTitle);
     const TDateTime now = Now();
     AddLogLine(PollReplyLogLine(now, name, reply));
-    for (const AnsiString& why : values.Unknown)
-        AddLogLine(PrinterLogLine(now, name, AnsiToWide(why)));
+    for (const WideString& why : values.Unknown)
+        AddLogLine(PrinterLogLine(now, name, why));
 }
 
 // ---------------------------------------------------------------- e-mail

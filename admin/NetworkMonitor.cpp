@@ -53,16 +53,16 @@ bool DecimalNumber(const AnsiString& text, int& value)
 
 // The whole number of a reply field; unknown (with the reason in `unknown`)
 // when the field is missing or not a number.
-std::optional<int> NumberField(const AnsiString& reply, const char* key, std::vector<AnsiString>& unknown)
+std::optional<int> NumberField(const AnsiString& reply, const char* key, std::vector<WideString>& unknown)
 {
     AnsiString text;
     if (!FindReplyField(reply, key, text)) {
-        unknown.push_back(AnsiString(key) + " is missing from the reply; the value is unknown.");
+        unknown.push_back(MessageText(TextReplyFieldMissing, {key}));
         return std::nullopt;
     }
     int value = 0;
     if (!DecimalNumber(text, value)) {
-        unknown.push_back(AnsiString(key) + " \"" + text + "\" is not a number; the value is unknown.");
+        unknown.push_back(MessageText(TextReplyFieldNotNumber, {key, text}));
         return std::nullopt;
     }
     return value;
@@ -119,8 +119,7 @@ TPollValues ReadPollReply(const AnsiString& reply)
     values.FoilLeft = NumberField(reply, "READ_FOIL_LEFT", values.Unknown);
     values.LowFoilLength = NumberField(reply, "READ_LOW_FOIL_LENGTH", values.Unknown);
     if (values.FoilLength && *values.FoilLength <= 0)
-        values.Unknown.push_back("READ_FOIL_LENGTH is " + IntToStr(*values.FoilLength) +
-                                 ", so the share of foil left is unknown.");
+        values.Unknown.push_back(MessageText(TextFoilLengthUnusable, {*values.FoilLength}));
     else if (values.FoilLength && values.FoilLeft)
         values.FoilPercent = int(*values.FoilLeft * 100.0 / *values.FoilLength);
     return values;
@@ -304,7 +303,7 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
             PumpMessages(MailWaitSliceMs);
         if (!done) {
             client.Abort();
-            return AnsiString("426 The mail server did not finish in time");
+            return "426 " + WideToAnsi(MessageText(TextMailServerTooSlow));
         }
         if (code == 0)
             return AnsiString();
@@ -343,8 +342,7 @@ TNetworkSetup ReadNetworkSetup(const AnsiString& file)
         for (auto [key, value] : {std::pair{"X", &tile.X}, std::pair{"Y", &tile.Y}}) {
             const AnsiString text = ReadValue(file, section.c_str(), key);
             if (!TryStrToInt(text, *value))
-                setup.Problems.push_back(AnsiToWide("Network.ini: \"" + text + "\" of " + key + " in [" +
-                                                    section + "] is not a number; 0 is taken."));
+                setup.Problems.push_back(MessageText(TextNetworkSetupNotNumber, {text, key, section}));
         }
         tile.Favourite = ReadValue(file, section.c_str(), "Favourite");
         setup.Tiles.push_back(tile);
@@ -420,8 +418,7 @@ std::string LogFolder(WideString& problem)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        problem = u"The log folder \"" + UTF8Decode(folder) + u"\" could not be made: " +
-                  UTF8Decode(error.message());
+        problem = MessageText(TextLogFolderNotMade, {UTF8Decode(folder), UTF8Decode(error.message())});
         return {};
     }
     return folder;
@@ -501,15 +498,13 @@ bool TMonitorLogFile::Append(const WideString& line, WideString& problem)
                 break;
         }
         if (Descriptor < 0) {
-            problem = u"The log \"" + UTF8Decode(Path) + u"\" could not be made: " +
-                      UTF8Decode(std::strerror(errno));
+            problem = MessageText(TextLogNotMade, {UTF8Decode(Path), UTF8Decode(std::strerror(errno))});
             Failed = true;
             return false;
         }
     }
     if (!WriteAll(Descriptor, LogBytes(line + u"\n"))) {
-        problem = u"The log \"" + UTF8Decode(Path) + u"\" could not be written: " +
-                  UTF8Decode(std::strerror(errno));
+        problem = MessageText(TextLogNotWritten, {UTF8Decode(Path), UTF8Decode(std::strerror(errno))});
         Failed = true;
         return false;
     }
@@ -524,8 +519,7 @@ std::string TMonitorLogFile::Finish(TDateTime when, WideString& problem)
     const bool closed = ::close(Descriptor) == 0;
     Descriptor = -1;
     if (!closed) {
-        problem = u"The log \"" + UTF8Decode(Path) + u"\" could not be written: " +
-                  UTF8Decode(std::strerror(errno));
+        problem = MessageText(TextLogNotWritten, {UTF8Decode(Path), UTF8Decode(std::strerror(errno))});
         return {};
     }
     const std::string folder = std::filesystem::path(Path).parent_path().string();
@@ -539,7 +533,7 @@ std::string TMonitorLogFile::Finish(TDateTime when, WideString& problem)
         if (errno != EEXIST)
             break;
     }
-    problem = u"The log \"" + UTF8Decode(Path) + u"\" keeps its name: " + UTF8Decode(std::strerror(errno));
+    problem = MessageText(TextLogKeepsName, {UTF8Decode(Path), UTF8Decode(std::strerror(errno))});
     return Path;
 }
 
@@ -556,20 +550,20 @@ std::string SaveMonitorLog(const WideString& text, TDateTime when, WideString& p
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            problem = u"The log \"" + UTF8Decode(path) + u"\" could not be made: " +
-                      UTF8Decode(std::strerror(errno));
+            problem = MessageText(TextLogNotMade, {UTF8Decode(path), UTF8Decode(std::strerror(errno))});
             return {};
         }
         const bool whole = WriteAll(fd, body);
         const int writeError = whole ? 0 : errno;
         if (::close(fd) != 0 || !whole) {
             ::unlink(path.c_str());
-            problem = u"The log \"" + UTF8Decode(path) + u"\" could not be written: " +
-                      UTF8Decode(std::strerror(writeError ? writeError : errno));
+            problem =
+                MessageText(TextLogNotWritten,
+                            {UTF8Decode(path), UTF8Decode(std::strerror(writeError ? writeError : errno))});
             return {};
         }
         return path;
     }
-    problem = u"The log folder \"" + UTF8Decode(folder) + u"\" holds too many logs of this second.";
+    problem = MessageText(TextLogFolderFull, {UTF8Decode(folder)});
     return {};
 }

@@ -28,7 +28,7 @@ struct TPollValues {
     // Foil left in percent of a full roll (truncated toward zero); unknown
     // when either figure is, or when the roll's length is not above 0.
     std::optional<int> FoilPercent;
-    std::vector<AnsiString> Unknown;
+    std::vector<WideString> Unknown;
 
     // Bit 1 (value 2) of the LED status: the printer has an error.
     bool HasError() const { return LedStatus && (*LedStatus & 2) != 0; }

@@ -529,9 +529,9 @@ void TFormMain::StartupStep(const char* what, const std::function<void()>& step)
     try {
         step();
     } catch (const Exception& e) {
-        StartupProblems.push_back(AnsiString(what) + ": " + e.Message);
+        StartupProblems.push_back(AnsiToWide(AnsiString(what) + ": " + e.Message));
     } catch (const std::exception& e) {
-        StartupProblems.push_back(AnsiString(what) + ": " + e.what());
+        StartupProblems.push_back(AnsiToWide(AnsiString(what) + ": " + e.what()));
     }
 }
 
@@ -539,11 +539,11 @@ void TFormMain::ShowStartupProblems()
 {
     if (StartupProblems.empty())
         return;
-    AnsiString text;
-    for (const AnsiString& problem : StartupProblems)
-        text += problem + "\n";
+    WideString text;
+    for (const WideString& problem : StartupProblems)
+        text += problem + u"\n";
     StartupProblems.clear();
-    LabelShowWarning(AnsiToWide(text));
+    LabelShowWarning(text);
 }
 
 void TFormMain::FormShow(TObject*)
@@ -556,7 +556,7 @@ void TFormMain::FormShow(TObject*)
     StartupStep("File type", [this] {
         std::string error;
         if (!RegisterFileType(WideToAnsi(AnsiToWide(Application->ExeName())), UserFileTypePaths(), error))
-            StartupProblems.push_back(error);
+            StartupProblems.push_back(AnsiToWide(error));
     });
     StartupStep("Settings", [this] { ReadSettings(); });
     DisableLabelTools();
@@ -1330,7 +1330,7 @@ void TFormMain::ReadSettings()
 {
     TSettingsValues values = CurrentSettings();
     const TSettingsReadResult result = ReadSettingsFile(values);
-    for (const AnsiString& problem : result.Problems)
+    for (const WideString& problem : result.Problems)
         StartupProblems.push_back(problem);
     if (!result.Found) {
         Crosshairs1->SetChecked(false);

@@ -203,7 +203,7 @@ public:
     // The private copy buffer: label text of the copied objects.
     std::string ClipboardText;
     // Problems met while starting (shown once the window is up).
-    std::vector<AnsiString> StartupProblems;
+    std::vector<WideString> StartupProblems;
     // Scope traces and communications time-outs kept for the windows that show them.
     TSettingsValues StoredSettings;
 

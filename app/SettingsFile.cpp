@@ -1,8 +1,10 @@
 #include "app/SettingsFile.h"
 
 #include "label/MainWindowServices.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
 
 #include <cerrno>
@@ -47,23 +49,23 @@ public:
 
 // A settings file that exists but cannot be read (no rights, a folder of
 // that name, beyond the profile size limit) is reported, not read.
-bool Unreadable(const char* fileName, AnsiString& why)
+bool Unreadable(const char* fileName, WideString& why)
 {
     const std::string path = WindowsDir() + "/" + fileName;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return false;
     if (!S_ISREG(info.st_mode)) {
-        why = "it is not a file";
+        why = MessageText(TextNotAFile);
         return true;
     }
     if (size_t(info.st_size) > ProfileFileSizeLimit) {
-        why = "it is larger than a settings file can be";
+        why = MessageText(TextSettingsFileTooLarge);
         return true;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = AnsiToWide(std::strerror(errno));
         return true;
     }
     ::close(fd);
@@ -83,10 +85,9 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
 {
     TTraceScope trace("Read Settings File");
     TSettingsReadResult result;
-    AnsiString why;
+    WideString why;
     if (Unreadable(fileName, why)) {
-        result.Problems.push_back(AnsiString("The settings file \"") + fileName + "\" cannot be read (" +
-                                  why + "); the program starts with its defaults.");
+        result.Problems.push_back(MessageText(TextSettingsFileUnreadable, {fileName, why}));
         return result;
     }
     auto read = [&](const char* section, const AnsiString& key) {
@@ -149,9 +150,7 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
             values.Toolbars[size_t(bar)] = place;
             result.ToolbarPlaced[size_t(bar)] = true;
         } else {
-            result.Problems.push_back("The place of the " + name +
-                                      " tool bar in the settings file is damaged; the bar stays where the "
-                                      "window puts it.");
+            result.Problems.push_back(MessageText(TextToolbarPlaceDamaged, {name}));
         }
     }
     for (int bar = 0; bar < ToolbarCount; ++bar) {

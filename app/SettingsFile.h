@@ -49,7 +49,7 @@ struct TSettingsReadResult {
     bool Found = false;
     // Values that could not be taken, each with what was used instead. A
     // file that cannot be read at all gives one entry and no values.
-    std::vector<AnsiString> Problems;
+    std::vector<WideString> Problems;
     // Which tool bars had their place in the file.
     std::array<bool, ToolbarCount> ToolbarPlaced{};
 };

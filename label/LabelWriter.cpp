@@ -380,13 +380,13 @@ WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error)
         heading = MessageTexts[MessageProblemWritingFile];
         break;
     case ERROR_DISK_FULL:
-        heading = u"Problem writing file. The disk is full.";
+        heading = MessageText(TextWriteDiskFull);
         break;
     case ERROR_WRITE_PROTECT:
-        heading = u"Problem writing file. The disk is read-only.";
+        heading = MessageText(TextWriteDiskReadOnly);
         break;
     default:
-        heading = u"Problem writing file.";
+        heading = MessageText(TextWriteProblem);
         break;
     }
     // No access says all there is: the system's own words for it are another platform's.

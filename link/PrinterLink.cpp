@@ -268,7 +268,7 @@ bool TPrinterLink::ConnectTcp()
         code = TcpClient.Connect(address, uint32_t(port));
     if (code == 0)
         return true;
-    ReportConnectError(place, AnsiToWide(TcpErrorText(code)));
+    ReportConnectError(place, TcpErrorText(code));
     return false;
 }
 
@@ -299,7 +299,7 @@ void TPrinterLink::DisconnectTcp()
     if (QuietLink == 1)
         CommsError(MessageText(TextDisconnectError, {TcpErrorText(code)}));
     else
-        Messages->ShowMessageBox(AnsiToWide(TcpErrorText(code)), LinkMessageText(TextDisconnectErrorCaption));
+        Messages->ShowMessageBox(TcpErrorText(code), LinkMessageText(TextDisconnectErrorCaption));
 }
 
 void TPrinterLink::CloseLink()
@@ -423,8 +423,7 @@ bool TPrinterLink::WriteLink(const AnsiString& bytes, const AnsiString& logged)
     // A send that could not finish fails the exchange instead of being cut
     // short; a printer that stopped taking bytes is not ready, as on a serial line.
     if (!SilentProbe())
-        CommsError(code == WSAETIMEDOUT ? LinkMessageText(TextPrinterNotReady)
-                                        : AnsiToWide(TcpErrorText(code)));
+        CommsError(code == WSAETIMEDOUT ? LinkMessageText(TextPrinterNotReady) : TcpErrorText(code));
     return false;
 }
 
@@ -546,7 +545,7 @@ TPrinterLink::TReadStatus TPrinterLink::ReadByte(uint8_t& byte, int timeout)
 void TPrinterLink::ReportDropped(int firstTimeout)
 {
     if (firstTimeout != SilentProbeTimeout)
-        CommsError(AnsiToWide(TcpErrorText(WSAECONNABORTED)));
+        CommsError(TcpErrorText(WSAECONNABORTED));
 }
 
 bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout)

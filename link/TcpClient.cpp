@@ -1,8 +1,10 @@
 #include "link/TcpClient.h"
 
+#include "localisation/MessageTexts.h"
 #include "platform/os/Clock.h"
 
 #include <arpa/inet.h>
+#include <utility>
 
 namespace {
 
@@ -170,69 +172,28 @@ int TTcpClient::Close()
     return code;
 }
 
-AnsiString TcpErrorText(int code)
+namespace {
+
+// The text of each socket error, by its entry in the message table.
+constexpr std::pair<int, int> TcpErrorTexts[] = {
+    {10004, TextSocketErrors + 0},  {10014, TextSocketErrors + 1},  {10022, TextSocketErrors + 2},
+    {10024, TextSocketErrors + 3},  {10035, TextSocketErrors + 4},  {10036, TextSocketErrors + 5},
+    {10037, TextSocketErrors + 6},  {10038, TextSocketErrors + 7},  {10040, TextSocketErrors + 8},
+    {10041, TextSocketErrors + 9},  {10043, TextSocketErrors + 10}, {10044, TextSocketErrors + 11},
+    {10047, TextSocketErrors + 12}, {10048, TextSocketErrors + 13}, {10049, TextSocketErrors + 14},
+    {10050, TextSocketErrors + 15}, {10051, TextSocketErrors + 16}, {10053, TextSocketErrors + 17},
+    {10054, TextSocketErrors + 17}, {10055, TextSocketErrors + 18}, {10056, TextSocketErrors + 19},
+    {10057, TextSocketErrors + 20}, {10058, TextSocketErrors + 21}, {10060, TextSocketErrors + 22},
+    {10061, TextSocketErrors + 23}, {10065, TextSocketErrors + 24}, {10067, TextSocketErrors + 25},
+    {10091, TextSocketErrors + 26}, {10092, TextSocketErrors + 27}, {10093, TextSocketErrors + 28},
+};
+
+} // namespace
+
+WideString TcpErrorText(int code)
 {
-    switch (code) {
-    case 10004:
-        return "The blocking Windows Socket 1.1 call was canceled";
-    case 10014:
-        return "2nd parameter is not a valid pointer.";
-    case 10022:
-        return "The socket parameter is a listening socket";
-    case 10024:
-        return "No more socket descriptors are available.";
-    case 10035:
-        return "The socket is marked as nonblocking and the connection cannot be completed immediately.";
-    case 10036:
-        return "A blocking Windows Sockets 1.1 operation is in progress.";
-    case 10037:
-        return "A nonblocking connect call is in progress on the specified socket. ";
-    case 10038:
-        return "The descriptor is not a socket.";
-    case 10040:
-        return "Message size larger than the maximum supported.";
-    case 10041:
-        return "The specified protocol is the wrong type for this socket.";
-    case 10043:
-        return "The specified protocol is not supported.";
-    case 10044:
-        return "The specified socket type is not supported in this address family.";
-    case 10047:
-        return "The specified address family is not supported.";
-    case 10048:
-        return "The socket's local address is already in use.";
-    case 10049:
-        return "The remote address is not a valid address ";
-    case 10050:
-        return "The network subsystem or the associated service provider has failed.";
-    case 10051:
-        return "The network cannot be reached from this host at this time.";
-    case 10053:
-    case 10054:
-        return "The connection has been dropped.";
-    case 10055:
-        return "No buffer space is available. The socket cannot be created.";
-    case 10056:
-        return "The socket is already connected ";
-    case 10057:
-        return "Socket is not connected.";
-    case 10058:
-        return "Socket has been shutdown.";
-    case 10060:
-        return "Attempt to connect timed out without establishing a connection.";
-    case 10061:
-        return "The attempt to connect was rejected";
-    case 10065:
-        return "Remote host unreachable.";
-    case 10067:
-        return "Limit on the number of tasks supported has been reached.";
-    case 10091:
-        return "Underlying network subsystem is not ready for network communication.";
-    case 10092:
-        return "Current version doesn't support requested implementation.";
-    case 10093:
-        return "A successful WSAStartup call must occur before using this function.";
-    default:
-        return "Unknown Socket error.";
-    }
+    for (const auto& [error, text] : TcpErrorTexts)
+        if (error == code)
+            return MessageText(text);
+    return MessageText(TextSocketErrors + 29);
 }

@@ -55,5 +55,5 @@ private:
 // ("192.168.001.100"). False for anything else.
 bool ParseDottedAddress(const AnsiString& text, in_addr& address);
 
-// The English text of a Winsock error code.
-AnsiString TcpErrorText(int code);
+// The text of a Winsock error code, in the current language.
+WideString TcpErrorText(int code);

@@ -9,11 +9,13 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/ListBox.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/NetworkNamespace.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
@@ -314,7 +316,7 @@ TEST_F(DiscoveryNamespace, PingThroughTheWindow)
         w->ButtonPingClick(w);
         std::vector<std::string> lines;
         for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)
-            lines.push_back(w->_ListBox1->GetItems()->Get(i));
+            lines.push_back(WideToAnsi(w->_ListBox1->GetItems()->Get(i)));
         return lines;
     };
     std::vector<std::string> lines = ping("127.0.0.1");
@@ -331,7 +333,7 @@ TEST_F(DiscoveryNamespace, PingThroughTheWindow)
     std::vector<std::string> shown;
     WhenShown(w, [w, &shown] {
         for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)
-            shown.push_back(w->_ListBox1->GetItems()->Get(i));
+            shown.push_back(WideToAnsi(w->_ListBox1->GetItems()->Get(i)));
         w->SetModalResult(mrCancel);
     });
     w->ShowModal();

@@ -91,7 +91,7 @@ TEST(NetworkPoll, RepliesGiveTheirValuesOrSayWhichAreUnknown)
         AnsiString Reply;
         std::optional<int> Led, Percent;
         bool Error, Low;
-        std::vector<AnsiString> Unknown;
+        std::vector<WideString> Unknown;
     } cases[] = {
         {"Good", reply("1", "240", "600", "50"), 1, 40, false, false, {}},
         {"ErrorBitWithOthers", reply("3", "240", "600", "50"), 3, 40, true, false, {}},
@@ -106,7 +106,7 @@ TEST(NetworkPoll, RepliesGiveTheirValuesOrSayWhichAreUnknown)
          std::nullopt,
          false,
          true,
-         {"READ_FOIL_LENGTH is 0, so the share of foil left is unknown."}},
+         {u"READ_FOIL_LENGTH is 0, so the share of foil left is unknown."}},
         // Only decimal digits make a number: no hexadecimal, no blanks.
         {"HexadecimalLooking",
          reply("1", "x12", "600", "50"),
@@ -114,7 +114,7 @@ TEST(NetworkPoll, RepliesGiveTheirValuesOrSayWhichAreUnknown)
          std::nullopt,
          false,
          false,
-         {"READ_FOIL_LEFT \"x12\" is not a number; the value is unknown."}},
+         {u"READ_FOIL_LEFT \"x12\" is not a number; the value is unknown."}},
         {"SignedAndPlusSigned", reply("+1", "-0", "600", "50"), 1, 0, false, true, {}},
         {"LetterForANumber",
          reply("1", "abc", "600", "50"),
@@ -122,24 +122,24 @@ TEST(NetworkPoll, RepliesGiveTheirValuesOrSayWhichAreUnknown)
          std::nullopt,
          false,
          false,
-         {"READ_FOIL_LEFT \"abc\" is not a number; the value is unknown."}},
+         {u"READ_FOIL_LEFT \"abc\" is not a number; the value is unknown."}},
         {"MissingStatus",
          reply(nullptr, "240", "600", "50"),
          std::nullopt,
          40,
          false,
          false,
-         {"READ_LED_STATUS is missing from the reply; the value is unknown."}},
+         {u"READ_LED_STATUS is missing from the reply; the value is unknown."}},
         {"NothingNumeric",
          reply("", "x", nullptr, "5O"),
          std::nullopt,
          std::nullopt,
          false,
          false,
-         {"READ_LED_STATUS \"\" is not a number; the value is unknown.",
-          "READ_FOIL_LENGTH is missing from the reply; the value is unknown.",
-          "READ_FOIL_LEFT \"x\" is not a number; the value is unknown.",
-          "READ_LOW_FOIL_LENGTH \"5O\" is not a number; the value is unknown."}},
+         {u"READ_LED_STATUS \"\" is not a number; the value is unknown.",
+          u"READ_FOIL_LENGTH is missing from the reply; the value is unknown.",
+          u"READ_FOIL_LEFT \"x\" is not a number; the value is unknown.",
+          u"READ_LOW_FOIL_LENGTH \"5O\" is not a number; the value is unknown."}},
     };
     for (const auto& c : cases) {
         const TPollValues values = ReadPollReply(c.Reply);

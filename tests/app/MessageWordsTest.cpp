@@ -254,7 +254,7 @@ TEST_F(MessageWords, EveryBoxSaysThePrintersOwnWords)
              SelectPrinter("Line 5");
              AskThePrinter();
          },
-         {TcpErrorText(10061)},
+         {WideToAnsi(TcpErrorText(10061))},
          true,
          "Connect Error"},
     };

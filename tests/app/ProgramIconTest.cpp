@@ -7,6 +7,7 @@
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/TempHome.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ protected:
 TEST_F(OwnPicturesTest, LogoAndAboutPictureTakeTheBuiltInOnesPlaces)
 {
     // Nothing for the box shown once the window is up.
-    EXPECT_TRUE(FormMain->StartupProblems.empty()) << FormMain->StartupProblems.front();
+    EXPECT_TRUE(FormMain->StartupProblems.empty()) << WideToAnsi(FormMain->StartupProblems.front());
 
     const QImage icon = QApplication::windowIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(icon.isNull());

@@ -1,6 +1,7 @@
 #include "link/TcpClient.h"
 
 #include "platform/os/Clock.h"
+#include "platform/rtl/Conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST(TcpClient, ErrorTexts)
         {0, "Unknown Socket error."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TcpErrorText(c.code), c.text) << c.code;
+        EXPECT_EQ(WideToAnsi(TcpErrorText(c.code)), c.text) << c.code;
 }
 
 } // namespace
