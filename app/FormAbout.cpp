@@ -59,16 +59,16 @@ AnsiString ComputerName()
 
 } // namespace
 
-AnsiString FormatSize(double kilobytes)
+WideString FormatSize(double kilobytes)
 {
     if (kilobytes < 1)
-        return IntToStr(int64_t(kilobytes * 1024)) + " Bytes";
+        return MessageText(TextBytes, {IntToStr(int64_t(kilobytes * 1024))});
     if (kilobytes <= 10000)
-        return IntToStr(int64_t(kilobytes)) + " KB";
+        return MessageText(TextKilobytes, {IntToStr(int64_t(kilobytes))});
     const double megabytes = kilobytes / 1024;
     if (megabytes <= 10000)
-        return Grouped(megabytes) + " MB";
-    return Grouped(megabytes / 1024) + " GB";
+        return MessageText(TextMegabytes, {Grouped(megabytes)});
+    return MessageText(TextGigabytes, {Grouped(megabytes / 1024)});
 }
 
 TMemoryStatus ReadMemoryStatus(const char* meminfoPath)
@@ -146,10 +146,10 @@ void TFormAbout::FormShow(TObject*)
         _LabelScreenColours->SetCaption(MessageText(TextScreenColourBits, {screen->depth()}));
     }
     const TMemoryStatus memory = ReadMemoryStatus();
-    _LabelPTotal->SetCaption(AnsiToWide(FormatSize(double(memory.TotalPhysical))));
-    _LabelPFree->SetCaption(AnsiToWide(FormatSize(double(memory.AvailablePhysical))));
-    _LabelVTotal->SetCaption(AnsiToWide(FormatSize(double(memory.TotalVirtual))));
-    _LabelVFree->SetCaption(AnsiToWide(FormatSize(double(memory.AvailableVirtual))));
+    _LabelPTotal->SetCaption(FormatSize(double(memory.TotalPhysical)));
+    _LabelPFree->SetCaption(FormatSize(double(memory.AvailablePhysical)));
+    _LabelVTotal->SetCaption(FormatSize(double(memory.TotalVirtual)));
+    _LabelVFree->SetCaption(FormatSize(double(memory.AvailableVirtual)));
     _LabelUser->SetCaption(AnsiToWide(UserName()));
     _LabelComputer->SetCaption(AnsiToWide(ComputerName()));
     _LabelOS->SetCaption(AnsiToWide(QSysInfo::prettyProductName().toStdString()));

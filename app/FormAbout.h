@@ -40,7 +40,7 @@ public:
 };
 
 // A size in kilobytes as the window shows it: "512 Bytes", "512 KB", "20.00 MB", "20.00 GB".
-AnsiString FormatSize(double kilobytes);
+WideString FormatSize(double kilobytes);
 
 // Memory of this computer in kilobytes, from /proc/meminfo: physical (total,
 // available) and virtual (physical and swap together).

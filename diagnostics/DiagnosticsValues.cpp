@@ -103,12 +103,12 @@ TColor InkLowColour(const AnsiString& reply)
     return reply == "1" ? InputActiveColour : InputIdleColour;
 }
 
-std::optional<AnsiString> SolenoidDistanceText(const AnsiString& reply)
+std::optional<WideString> SolenoidDistanceText(const AnsiString& reply)
 {
     std::optional<int> twelfths = ReplyInteger(reply);
     if (!twelfths)
         return std::nullopt;
-    return std::to_string(*twelfths / 12) + " mm";
+    return MessageText(TextMillimetres, {std::to_string(*twelfths / 12)});
 }
 
 std::optional<double> ReadingNumber(const AnsiString& text)
@@ -244,9 +244,9 @@ int HeadVoltageScaleMax(const AnsiString& printheadType)
     return printheadType == "0" ? 30 : 45;
 }
 
-AnsiString CableText(int rawValue)
+WideString CableText(int rawValue)
 {
-    return rawValue < 30 ? "Cable Tight" : "-";
+    return rawValue < 30 ? MessageText(TextCableTight) : WideString(u"-");
 }
 
 int BandGaugeValue(int rawValue)

@@ -42,7 +42,7 @@ TColor InkLowColour(const AnsiString& reply);
 
 // A solenoid distance: a count of 1/12 mm shown in whole millimetres, the
 // fraction dropped towards zero ("150" gives "12 mm", "-13" gives "-1 mm").
-std::optional<AnsiString> SolenoidDistanceText(const AnsiString& reply);
+std::optional<WideString> SolenoidDistanceText(const AnsiString& reply);
 
 // A reading with "." as its decimal separator whatever the locale.
 std::optional<double> ReadingNumber(const AnsiString& text);
@@ -73,7 +73,7 @@ int HeadVoltageScaleMax(const AnsiString& printheadType);
 
 // The printhead set-up: "Cable Tight" below a raw value of 30, else "-"; the
 // band gauge shows the raw value modulo 50 (a negative value stays negative).
-AnsiString CableText(int rawValue);
+WideString CableText(int rawValue);
 int BandGaugeValue(int rawValue);
 
 // The model list position for a READ_MODEL reply: the printer counts from 1,

@@ -397,7 +397,7 @@ void TFormDiagnostics::ResetReadouts()
     for (TUniLabel* label : {_LabelPrintTemp, _LabelBoardTemp, _LabelAirPressure})
         label->SetCaption(u"---");
     for (TUniLabel* label : {_LabelSolenoidInDistance, _LabelSolenoidOutDistance})
-        label->SetCaption(u"-- mm");
+        label->SetCaption(MessageText(TextMillimetres, {u"--"}));
 }
 
 void TFormDiagnostics::LoadPagePictures()

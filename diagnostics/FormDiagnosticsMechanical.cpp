@@ -362,7 +362,7 @@ void TFormDiagnostics::ToolButtonGetPrintcyleInformationClick(TObject*)
         const TTimingRow& row = TimingRows[i];
         // These have no keyword form: the printer is asked by the escape form.
         if (::Transact(ChooseCommand(row.Escape, "", ""), DiagnosticsReply))
-            TimingLabels[i]->SetCaption(AnsiToWide(TimingText(row.Format, Value())));
+            TimingLabels[i]->SetCaption(TimingText(row.Format, Value()));
         else if (i == 0)
             return;
     }

@@ -105,7 +105,7 @@ void TFormDiagnostics::SpeedButtonAToDClick(TObject*)
 
     const bool firstAir = _LabelAirPressure->GetCaption() == u"---";
     _gaugeLineMeter1->GetValue()->SetValue(*air);
-    _LabelAirPressure->SetCaption(AnsiToWide(OneDecimal(*air) + " bar"));
+    _LabelAirPressure->SetCaption(MessageText(TextBar, {OneDecimal(*air)}));
     if (firstAir)
         _gaugeLineMeter1->GetPeakMin()->SetValue(*air);
 
@@ -140,7 +140,7 @@ void TFormDiagnostics::SpeedButtonPrintheadTypeClick(TObject*)
         StopReadout(_TimerBand, MessageText(MessageRawPrintheadNoNumber, {AnsiToWide(raw)}));
         return;
     }
-    _Label295->SetCaption(AnsiToWide(CableText(*rawValue)));
+    _Label295->SetCaption(CableText(*rawValue));
     _Label17->SetCaption(AnsiToWide(Field("TYPE")));
     _gaugeLineMeter10->GetValue()->SetValue(BandGaugeValue(*rawValue));
     PrintheadSetupBusy = 0;

@@ -58,12 +58,12 @@ const char* const DistanceSeriesNames[TraceCount] = {
     "SeriesPrintDistance",      "SeriesTriggerDistance",    "SeriesDoorDistance",
     "SeriesFoilDistance",       "SeriesCarriageDistance",   "SeriesErrorDistance"};
 
-void SetFoot(TChart* chart, const AnsiString& foot)
+void SetFoot(TChart* chart, const WideString& foot)
 {
     TStrings* lines = chart->GetFoot()->GetText();
     lines->Clear();
     if (!foot.empty())
-        lines->Add(foot);
+        lines->Add(WideToAnsi(foot));
 }
 
 // The lines of a scope text, each ended by CR LF.
@@ -281,10 +281,10 @@ void TFormDiagnostics::MerowScope()
     }
     _LineSeries2->SetPoints(std::move(analysis.InhibitTimes.X), std::move(analysis.InhibitTimes.Y));
     _LineSeries3->SetPoints(std::move(analysis.CycleTimes.X), std::move(analysis.CycleTimes.Y));
-    AnsiString timings;
-    for (const AnsiString& line : analysis.Timings)
-        timings += line + "\r\n";
-    _MemoTimings->SetText(AnsiToWide(timings));
+    WideString timings;
+    for (const WideString& line : analysis.Timings)
+        timings += line + u"\r\n";
+    _MemoTimings->SetText(timings);
     for (TChart* chart : {_ChartScopeData, _ChartScopeData2}) {
         SetFoot(chart, analysis.Foot);
         chart->GetLegend()->SetVisible(CheckBoxShowLegend->IsChecked());

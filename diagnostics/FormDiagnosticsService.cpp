@@ -190,8 +190,8 @@ void TFormDiagnostics::ReadSolenoid(const TDiagnosticsCommand& command, TUniLabe
     if (!SendCommand(command))
         return;
     const AnsiString reply = Value();
-    if (std::optional<AnsiString> text = SolenoidDistanceText(reply))
-        distance->SetCaption(AnsiToWide(*text));
+    if (std::optional<WideString> text = SolenoidDistanceText(reply))
+        distance->SetCaption(*text);
     else
         LabelShowMessage(MessageText(TextSolenoidDistanceNotNumber, {reply}));
 }

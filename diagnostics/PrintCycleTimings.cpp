@@ -1,5 +1,8 @@
 #include "diagnostics/PrintCycleTimings.h"
 
+#include "localisation/MessageTexts.h"
+#include "platform/rtl/Conversions.h"
+
 #include <algorithm>
 
 const std::array<TTimingRow, TimingRowCount> TimingRows = {{
@@ -24,19 +27,20 @@ const std::array<TTimingRow, TimingRowCount> TimingRows = {{
     {"Prints per minute", "_Label42", "\x1bR4205", TTimingFormat::PerMinute},
 }};
 
-AnsiString TimingText(TTimingFormat format, const AnsiString& reply)
+WideString TimingText(TTimingFormat format, const AnsiString& reply)
 {
     switch (format) {
     case TTimingFormat::Milliseconds:
-        return reply.substr(0, 4) + "." + reply.substr(std::min<size_t>(4, reply.size()), 1) + " ms";
+        return MessageText(TextMilliseconds,
+                           {reply.substr(0, 4) + "." + reply.substr(std::min<size_t>(4, reply.size()), 1)});
     case TTimingFormat::Minutes:
-        return reply + " minutes";
+        return MessageText(TextMinutes, {reply});
     case TTimingFormat::Millimetres:
-        return reply + " mm";
+        return MessageText(TextMillimetres, {reply});
     case TTimingFormat::PerMinute:
-        return reply + " per minute";
+        return MessageText(TextPerMinute, {reply});
     case TTimingFormat::Text:
         break;
     }
-    return reply;
+    return AnsiToWide(reply);
 }

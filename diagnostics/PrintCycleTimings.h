@@ -26,4 +26,4 @@ extern const std::array<TTimingRow, TimingRowCount> TimingRows;
 // What a value label shows before the first read-out.
 inline constexpr const char* TimingUnread = "-----";
 
-AnsiString TimingText(TTimingFormat format, const AnsiString& reply);
+WideString TimingText(TTimingFormat format, const AnsiString& reply);

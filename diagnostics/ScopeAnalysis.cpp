@@ -1,6 +1,8 @@
 #include "diagnostics/ScopeAnalysis.h"
 
 #include "diagnostics/ScopeFile.h"
+#include "localisation/MessageTexts.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
 
@@ -366,12 +368,12 @@ void TAnalyser::Cycle(int64_t t, int64_t v)
         return;
     ++PrintNumber;
     if (PrintNumber == 1)
-        Result.Timings.push_back("Print\tCycle ms\tInhibit ms\tPPM");
+        Result.Timings.push_back(MessageText(TextScopeTimingsHeading));
     const double cycle = double(CycleEnd - CycleStart) * MsPerTick;
     const double inhibit = double(InhibitEnd - InhibitStart) * MsPerTick;
-    Result.Timings.push_back(FormatFloat("000", PrintNumber) + "\t" + FormatFloat("0.00", cycle) + "\t" +
-                             FormatFloat("0.00", inhibit) + "\t" +
-                             FormatFloat("0.00", TicksPerMinute / double(CycleEnd - CycleStart)));
+    Result.Timings.push_back(AnsiToWide(FormatFloat("000", PrintNumber) + "\t" + FormatFloat("0.00", cycle) +
+                                        "\t" + FormatFloat("0.00", inhibit) + "\t" +
+                                        FormatFloat("0.00", TicksPerMinute / double(CycleEnd - CycleStart))));
     Result.CycleTimes.Add(PrintNumber, cycle);
     Result.InhibitTimes.Add(PrintNumber, inhibit);
 }
@@ -388,8 +390,7 @@ void TAnalyser::Summary()
         inhibit = FloatToStr(double(InhibitEnd - InhibitStart) * MsPerTick);
         printing = FloatToStr(double(PrintingEnd - PrintingStart) * MsPerTick);
     }
-    Result.Foot = "Print Cycle = " + cycle + " ms. Prints Per Minute = " + perMinute +
-                  ". Inhibit = " + inhibit + "ms. Printing = " + printing + " ms";
+    Result.Foot = MessageText(TextScopeFoot, {cycle, perMinute, inhibit, printing});
 }
 
 } // namespace

@@ -61,9 +61,9 @@ struct TScopeAnalysis {
     TTracePoints InhibitTimes;
     TTracePoints CycleTimes;
     // The timings table, one line per print after a heading line.
-    std::vector<AnsiString> Timings;
+    std::vector<WideString> Timings;
     // The charts' foot: cycle time, prints per minute, inhibit and printing.
-    AnsiString Foot;
+    WideString Foot;
     // Why the analysis stopped early (a line that is no record, an encoder
     // value that is no number or not above 0); empty when it ran through.
     // What was drawn up to there stays.

@@ -394,7 +394,8 @@ AnsiString GenerateBarcodeError(BarcodeResult code)
         entry = 115;
         break;
     default:
-        return "Unknown barcode error";
+        entry = TextUnknownBarcodeError;
+        break;
     }
     return WideToAnsi(MessageTexts[size_t(entry)]);
 }

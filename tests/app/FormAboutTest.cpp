@@ -31,7 +31,7 @@ TEST(FormatSize, BytesKilobytesMegabytesAndGigabytes)
         {1.5 * 1024 * 1024 * 1024, "1,536.00 GB"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatSize(c.kilobytes), c.text) << c.kilobytes;
+        EXPECT_EQ(WideToAnsi(FormatSize(c.kilobytes)), c.text) << c.kilobytes;
 }
 
 TEST(MemoryStatus, PhysicalAndVirtualFromMeminfo)

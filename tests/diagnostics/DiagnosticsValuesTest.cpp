@@ -135,7 +135,7 @@ TEST(DiagnosticsValuesTest, DistancesNumbersAndGauges)
                                 {"-11", "0 mm"},
                                 {"24", "2 mm"},
                                 {"2147483647", "178956970 mm"}})
-        EXPECT_EQ(SolenoidDistanceText(reply).value_or("?"), shown) << reply;
+        EXPECT_EQ(WideToAnsi(SolenoidDistanceText(reply).value_or(u"?")), shown) << reply;
     for (const char* bad : {"", "12.5", "x", "2147483648"})
         EXPECT_FALSE(SolenoidDistanceText(bad)) << bad;
 
@@ -191,7 +191,7 @@ TEST(DiagnosticsValuesTest, DistancesNumbersAndGauges)
                                     {-7, "Cable Tight", -7},
                                     {-60, "Cable Tight", -10},
                                     {50, "-", 0}}) {
-        EXPECT_EQ(CableText(raw), cable) << raw;
+        EXPECT_EQ(WideToAnsi(CableText(raw)), cable) << raw;
         EXPECT_EQ(BandGaugeValue(raw), band) << raw;
     }
 

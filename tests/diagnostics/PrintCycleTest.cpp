@@ -5,6 +5,7 @@
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/PrintCycleProfile.h"
 #include "diagnostics/PrintCycleTimings.h"
+#include "platform/rtl/Conversions.h"
 
 #include "tests/support/TempHome.h"
 
@@ -120,7 +121,7 @@ TEST(PrintCycleTimings, EachRowAsTheTableShowsIt)
         {TTimingFormat::Text, "17142", "17142"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TimingText(c.Format, c.Reply), c.Shown) << c.Reply;
+        EXPECT_EQ(WideToAnsi(TimingText(c.Format, c.Reply)), c.Shown) << c.Reply;
     EXPECT_EQ(TimingRows.size(), 19u);
     EXPECT_STREQ(TimingRows[0].Escape, "\x1bR48");
     EXPECT_STREQ(TimingRows[18].Escape, "\x1bR4205");

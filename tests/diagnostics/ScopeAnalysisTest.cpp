@@ -3,6 +3,7 @@
 // the worked values of speeds, distances, levels, cycle timings and the foot.
 #include "diagnostics/ScopeAnalysis.h"
 #include "diagnostics/ScopeFile.h"
+#include "platform/rtl/Conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -127,27 +128,29 @@ TEST(ScopeAnalysis, LevelsCyclesAndTheFoot)
     // A value above 20000 counts as 1.
     EXPECT_EQ(a.Speed[TraceError].Y, (std::vector<double>{1}));
     EXPECT_EQ(a.Timings,
-              (std::vector<AnsiString>{"Print\tCycle ms\tInhibit ms\tPPM", "001\t100.00\t90.00\t600.00"}));
+              (std::vector<WideString>{u"Print\tCycle ms\tInhibit ms\tPPM", u"001\t100.00\t90.00\t600.00"}));
     EXPECT_EQ(a.CycleTimes.Y, (std::vector<double>{0, 100}));
     EXPECT_EQ(a.InhibitTimes.Y, (std::vector<double>{0, 90}));
-    EXPECT_EQ(a.Foot, "Print Cycle = 100 ms. Prints Per Minute = 600. Inhibit = 90ms. Printing = 25 ms");
+    EXPECT_EQ(WideToAnsi(a.Foot),
+              "Print Cycle = 100 ms. Prints Per Minute = 600. Inhibit = 90ms. Printing = 25 ms");
 }
 
 TEST(ScopeAnalysis, FootsOfCapturesWithoutCycles)
 {
     // No signals 5, 6 and 8: the start values give the foot.
-    EXPECT_EQ(AnalyseScope("5,1,1\r\n").Foot,
+    EXPECT_EQ(WideToAnsi(AnalyseScope("5,1,1\r\n").Foot),
               "Print Cycle = 0.1 ms. Prints Per Minute = 600000. Inhibit = 0ms. Printing = 0.1 ms");
     EXPECT_TRUE(AnalyseScope("5,1,1\r\n").Timings.empty());
     // A capture that stops inside a cycle (its last edge a rising one after
     // the last falling one) keeps every figure at "-", though the timings
     // list the whole cycle before it.
     const TScopeAnalysis inside = AnalyseScope("10,8,1\r\n20,8,0\r\n30,8,1\r\n");
-    EXPECT_EQ(inside.Foot, "Print Cycle = - ms. Prints Per Minute = -. Inhibit = -ms. Printing = - ms");
+    EXPECT_EQ(WideToAnsi(inside.Foot),
+              "Print Cycle = - ms. Prints Per Minute = -. Inhibit = -ms. Printing = - ms");
     EXPECT_EQ(inside.Timings,
-              (std::vector<AnsiString>{"Print\tCycle ms\tInhibit ms\tPPM", "001\t1.00\t0.00\t60000.00"}));
+              (std::vector<WideString>{u"Print\tCycle ms\tInhibit ms\tPPM", u"001\t1.00\t0.00\t60000.00"}));
     // Only the start of a cycle: nothing to state.
-    EXPECT_EQ(AnalyseScope("30,8,1\r\n").Foot,
+    EXPECT_EQ(WideToAnsi(AnalyseScope("30,8,1\r\n").Foot),
               "Print Cycle = - ms. Prints Per Minute = -. Inhibit = -ms. Printing = - ms");
 }
 
