@@ -39,7 +39,6 @@ constexpr TColor ValidColour = TColor(0x008000);   // red 0, green 128, blue 0
 constexpr TColor InvalidColour = TColor(0x0000FF); // red 255
 
 constexpr int MsgNoTextEntered = 33;
-constexpr int MsgMaxSize = 43;
 constexpr int MsgBarcodeValid = 63;
 constexpr int MsgFontNotFound = 65;
 constexpr int MsgContentTooLong = 100;
@@ -174,7 +173,7 @@ void TFormBarcode::_ComboBoxBarcodeTypeChange(TObject*)
 
     BarcodeResult result = BARCODE_E_NOT_IMPLEMENTED;
     const int item = _ComboBoxBarcodeType->GetItemIndex();
-    AnsiString typeText = "1D";
+    WideString typeText = u"1D";
     if (item >= 1) {
         const int maxLength = BarcodeGetMaxDataLength(MapBarcodeType(item));
         if (maxLength > 0)
@@ -195,11 +194,11 @@ void TFormBarcode::_ComboBoxBarcodeTypeChange(TObject*)
             // A placeholder whose parameter is no number.
             result = BARCODE_E_SYNTAX;
         }
-        typeText = BarcodeGet2DColumns(Handle.get()) > 0 ? "2D" : "1D";
+        typeText = BarcodeGet2DColumns(Handle.get()) > 0 ? u"2D" : u"1D";
         if (maxLength > 0)
-            typeText += ". " + WideToAnsi(MessageTexts[MsgMaxSize]) + " " + IntToStr(maxLength);
+            typeText = MessageText(TextBarcodeMaxSize, {typeText, maxLength});
     }
-    LabelType->SetCaption(AnsiToWide(typeText));
+    LabelType->SetCaption(typeText);
     DrawExample(result);
 }
 

@@ -9,10 +9,16 @@
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
 #include "label/ObjectImages.h"
+#include "localisation/LanguageFiles.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/LanguageTexts.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/UpDown.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "tests/support/TempHome.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniTabControl.h"
@@ -155,6 +161,36 @@ TEST_F(BarcodeDialogTest, TheLongestDataOfASymbologyLimitsTheContentBox)
     // The message ends in a blank of its own, and a blank follows it.
     EXPECT_EQ(type, "1D. Max size  " + std::to_string(maxLength));
     EXPECT_EQ(limit, maxLength);
+}
+
+// The type line is one sentence of the language, not English words glued
+// around a translated one: in every language its text is the message
+// table's with the kind and the longest data filled in.
+TEST_F(BarcodeDialogTest, TheTypeLineIsOneSentenceInEveryLanguage)
+{
+    testsupport::TempHome home;
+    const int maxLength = BarcodeGetMaxDataLength(MapBarcodeType(ItemEan13));
+    ASSERT_GT(maxLength, 0);
+    for (const char* language : LanguageKeys) {
+        ChangeLanguage(language);
+        const std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(MessageTextsWindow));
+        ASSERT_TRUE(file);
+        QString expected =
+            QString::fromStdU16String(LanguageValue(*file, ExtraTextSection(TextBarcodeMaxSize), language));
+        ASSERT_FALSE(expected.isEmpty()) << language;
+        expected.replace("%0:s", "1D").replace("%1:d", QString::number(maxLength));
+        QString type;
+        Edit([&] {
+            PickItem(Dialog->_ComboBoxBarcodeType, ItemEan13);
+            type = QString::fromStdU16String(Dialog->LabelType->GetCaption());
+        });
+        EXPECT_EQ(type, expected) << language;
+        // English keeps its two blanks, as its message and the blank after it
+        // always gave; the other languages write one.
+        if (std::string(language) != EnglishLanguage)
+            EXPECT_FALSE(type.contains("  ")) << language << ": " << type.toStdString();
+    }
+    ChangeLanguage(EnglishLanguage);
 }
 
 TEST_F(BarcodeDialogTest, VariableDataIsPaddedWithVtToItsWidth)
