@@ -15,9 +15,9 @@
 // that were fixed in English, 600 .. 619 the printer windows' own words,
 // 620 .. 659 the service windows, 660 .. 699 the printer windows and the
 // editor, 700 .. 739 what printers and files send, 740 .. 759 printing and
-// packing pictures.
+// packing pictures, 760 .. 799 more texts that were fixed in English.
 constexpr int PrinterMessageTextCount = 170;
-constexpr int MessageTextCount = 760;
+constexpr int MessageTextCount = 800;
 
 extern std::array<WideString, MessageTextCount> MessageTexts;
 
