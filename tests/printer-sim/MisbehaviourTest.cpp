@@ -38,6 +38,7 @@ const RuleCase RuleCases[] = {
     {"* parser-error LINE 3", "*", TAction::ParserError, "LINE 3", 0, -1},
     {"times=1 * reply \\eZOK", "*", TAction::Reply, "\x1bZOK", 0, 1},
     {"discovery noreply", "discovery", TAction::NoReply, "", 0, -1},
+    {"times=1 READ_SCOPE_DATA trickle 21000", "READ_SCOPE_DATA", TAction::Trickle, "", 21000, 1},
 };
 
 class Rules : public ::testing::TestWithParam<RuleCase> {};
@@ -57,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Misbehaviour, Rules, ::testing::ValuesIn(RuleCases));
 
 TEST(Misbehaviour, RefusesRulesItCannotRead)
 {
-    for (const char* text : {"", "*", "* explode", "* late", "* late soon", "* cut -1", "* garbage",
-                             "* reply", "times=0 * noreply", "times=x * noreply", "times=3"}) {
+    for (const char* text :
+         {"", "*", "* explode", "* late", "* late soon", "* cut -1", "* garbage", "* reply", "* trickle",
+          "* trickle 0", "times=0 * noreply", "times=x * noreply", "times=3"}) {
         std::string error;
         EXPECT_FALSE(ParseRule(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
@@ -128,6 +130,8 @@ TEST(Misbehaviour, PlansOneReplyFromEveryRuleThatHit)
     EXPECT_TRUE(close.Close);
     EXPECT_EQ(PlanReply({Rule("* error BUSY")}).Body, "ERROR:BUSY");
     EXPECT_TRUE(PlanReply({Rule("* badlength")}).Shape.BadLength);
+    EXPECT_EQ(plain.TrickleBytesPerSecond, 0);
+    EXPECT_EQ(PlanReply({Rule("* trickle 500"), Rule("* late 20")}).TrickleBytesPerSecond, 500);
 }
 
 } // namespace

@@ -229,3 +229,46 @@ TEST(SimulatorMisbehaviour, DoesNotCutAnUnframedRequestItReadsSlowly)
 }
 
 } // namespace
+
+namespace {
+
+// What has arrived on the line by now, without waiting for more.
+std::string ArrivedSoFar(LineClient& line)
+{
+    std::string arrived;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = recv(line.Fd(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        arrived.append(buffer, size_t(count));
+    return arrived;
+}
+
+TEST(SimulatorMisbehaviour, TricklesAReplyWholeAndServesOnWhenItsReaderLeaves)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1));
+    sim.Set("SCOPE_RECORDS", "200");
+    const std::string frame = Class1Frame("READ_SCOPE_DATA");
+    const std::string plain = AskTcp(sim, frame);
+    ASSERT_GT(plain.size(), 1200u);
+
+    // Fast enough to be read whole: the same reply, byte for byte.
+    sim.Misbehave("times=1 READ_SCOPE_DATA trickle 20000");
+    EXPECT_TRUE(AskTcp(sim, frame) == plain);
+
+    // So slow that the reply takes half a minute: what has come once the
+    // first bytes are there is a small part of it. Its reader leaves, and
+    // the printer answers the next connection.
+    sim.Misbehave("times=1 READ_SCOPE_DATA trickle 40");
+    {
+        LineClient line = LineClient::Tcp(sim.Port());
+        line.Write(frame);
+        std::string arrived = line.Read(1);
+        ASSERT_EQ(arrived, plain.substr(0, 1));
+        arrived += ArrivedSoFar(line);
+        EXPECT_LT(arrived.size(), plain.size() / 2);
+        EXPECT_EQ(arrived, plain.substr(0, arrived.size()));
+    }
+    EXPECT_EQ(AskTcp(sim, Class1Frame(Version)), Class1Reply);
+}
+
+} // namespace

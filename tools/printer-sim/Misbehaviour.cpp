@@ -14,7 +14,7 @@ struct TActionName {
     enum { None, Number, Text, OptionalText } Argument;
 };
 
-const std::array<TActionName, 11> Actions = {{
+const std::array<TActionName, 12> Actions = {{
     {"noreply", TAction::NoReply, TActionName::None},
     {"late", TAction::Late, TActionName::Number},
     {"cut", TAction::Cut, TActionName::Number},
@@ -26,6 +26,7 @@ const std::array<TActionName, 11> Actions = {{
     {"reply", TAction::Reply, TActionName::Text},
     {"close", TAction::Close, TActionName::None},
     {"hangup", TAction::Hangup, TActionName::None},
+    {"trickle", TAction::Trickle, TActionName::Number},
 }};
 
 // Splits off the first blank-separated word.
@@ -157,6 +158,10 @@ std::optional<TRule> ParseRule(std::string_view line, std::string& error)
             error = std::string(found->Name) + " needs a number";
             return std::nullopt;
         }
+        if (rule.Action == TAction::Trickle && rule.Number == 0) {
+            error = "trickle needs a rate above 0";
+            return std::nullopt;
+        }
         break;
     case TActionName::Text:
     case TActionName::OptionalText:
@@ -216,6 +221,9 @@ TReplyPlan PlanReply(const std::vector<TRule>& rules)
             break;
         case TAction::Hangup:
             plan.Hangup = true;
+            break;
+        case TAction::Trickle:
+            plan.TrickleBytesPerSecond = rule.Number;
             break;
         }
     }

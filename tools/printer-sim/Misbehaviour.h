@@ -8,7 +8,8 @@
 //            connections: every request on them) or "discovery" (datagrams)
 //   ACTION   noreply | late MS | cut BYTES | badcrc | garbage TEXT |
 //            badlength | error [TEXT] | parser-error [TEXT] | reply TEXT |
-//            close (at once, no reply) | hangup (close once the reply is out)
+//            close (at once, no reply) | hangup (close once the reply is out) |
+//            trickle BYTES_PER_SECOND (the reply goes out at that rate)
 //   TEXT     the rest of the line, with \r \n \t \e \\ and \xNN escapes
 // Without times=N a rule holds until the rules are cleared.
 #include "tools/printer-sim/Framing.h"
@@ -32,6 +33,7 @@ enum class TAction {
     Reply,
     Close,
     Hangup,
+    Trickle,
 };
 
 struct TRule {
@@ -57,6 +59,7 @@ struct TReplyPlan {
     bool Close = false;  // close without a reply
     bool Hangup = false; // close once the reply is out
     long DelayMs = 0;
+    long TrickleBytesPerSecond = 0;  // 0: the reply goes out as fast as the line takes it
     std::optional<std::string> Body; // replaces the printer's reply body
     TReplyShape Shape;
 };

@@ -87,7 +87,12 @@ struct TServer::TLine {
     TRequestReader Reader;
     std::deque<TRequest> Queued; // read but not yet carried out: the replies wait
     std::string Out;
-    bool HangupWhenSent = false; // a TCP connection closes once Out is written
+    // A reply that trickles: what is still to go, at what rate, since when.
+    std::string Trickled;
+    long TrickleBytesPerSecond = 0;
+    int64_t TrickleStartMs = 0;
+    uint64_t TrickleSent = 0;
+    bool HangupWhenSent = false; // a TCP connection closes once Out (and Trickled) is written
     bool Unanswered = false;     // the peer has closed: requests are carried out, not answered
     std::vector<TRule> Rules;    // rules this connection was given when it opened
     int64_t LastByteMs = 0;
@@ -304,6 +309,8 @@ int64_t TServer::Deadline() const
             consider(line->NextReadMs);
         if (line->SlaveAbsentUntil > now)
             consider(line->SlaveAbsentUntil);
+        if (!line->Trickled.empty())
+            consider(now + TrickleStepMs);
     }
     if (InotifyFd < 0 && !Options.ControlFile.empty())
         consider(now + 50); // no inotify: look at the control file now and then
@@ -346,12 +353,12 @@ void TServer::Timers()
         }
         TPending pending = std::move(Pending[i]);
         Pending.erase(Pending.begin() + long(i));
-        if (TLine* line = FindLine(pending.LineId)) {
-            line->Out += pending.Bytes;
-            line->HangupWhenSent |= pending.Hangup;
-            WriteLine(*line);
-        }
+        if (TLine* line = FindLine(pending.LineId))
+            SendReply(*line, std::move(pending.Bytes), pending.Hangup, pending.TrickleBytesPerSecond);
     }
+    for (auto& line : Lines)
+        if (!line->Closed && !line->Trickled.empty())
+            Trickle(*line, now);
     for (size_t i = 0; i < LateDatagrams.size();) {
         if (LateDatagrams[i].DueMs > now) {
             ++i;
@@ -403,7 +410,7 @@ void TServer::Accept()
 
 size_t TServer::Unsent(const TLine& line) const
 {
-    size_t unsent = line.Out.size();
+    size_t unsent = line.Out.size() + line.Trickled.size();
     for (const TPending& pending : Pending)
         if (pending.LineId == line.Id)
             unsent += pending.Bytes.size();
@@ -463,16 +470,48 @@ void TServer::ReadLine(TLine& line)
     }
 }
 
+void TServer::SendReply(TLine& line, std::string bytes, bool hangup, long trickleBytesPerSecond)
+{
+    line.HangupWhenSent |= hangup;
+    if (trickleBytesPerSecond <= 0) {
+        line.Out += bytes;
+        WriteLine(line);
+        return;
+    }
+    if (line.Trickled.empty()) {
+        line.TrickleStartMs = NowMs();
+        line.TrickleSent = 0;
+    }
+    line.Trickled += bytes;
+    line.TrickleBytesPerSecond = trickleBytesPerSecond;
+    Trickle(line, NowMs());
+}
+
+void TServer::Trickle(TLine& line, int64_t now)
+{
+    const uint64_t due = uint64_t(std::max<int64_t>(now - line.TrickleStartMs, 0)) *
+                         uint64_t(line.TrickleBytesPerSecond) / 1000;
+    // What the line has not taken yet waits: the rate is what leaves, not what is queued.
+    if (due <= line.TrickleSent || !line.Out.empty())
+        return;
+    const size_t piece = size_t(std::min<uint64_t>(due - line.TrickleSent, line.Trickled.size()));
+    line.Out.append(line.Trickled, 0, piece);
+    line.Trickled.erase(0, piece);
+    line.TrickleSent += piece;
+    WriteLine(line);
+}
+
 void TServer::WriteLine(TLine& line)
 {
-    if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+    const auto allSent = [&] { return line.Out.empty() && line.Trickled.empty(); };
+    if (allSent() && line.HangupWhenSent && !line.Pty)
         return CloseLine(line);
     while (!line.Out.empty()) {
         ssize_t count = line.Pty ? write(line.Fd, line.Out.data(), line.Out.size())
                                  : send(line.Fd, line.Out.data(), line.Out.size(), MSG_NOSIGNAL);
         if (count > 0) {
             line.Out.erase(0, size_t(count));
-            if (line.Out.empty() && line.HangupWhenSent && !line.Pty)
+            if (allSent() && line.HangupWhenSent && !line.Pty)
                 return CloseLine(line);
             // Room again for the replies of requests that wait.
             if (line.Out.size() < UnsentLimit && !line.Queued.empty()) {
@@ -541,13 +580,11 @@ void TServer::Handle(TLine& line, TRequest request)
     } else if (reply && plan.Send) {
         std::string frame = FrameReply(Printer.ModelClass(), body, request.Header, plan.Shape);
         Log("REPLY", sequence, channel, "-", frame, body);
-        if (plan.DelayMs > 0) {
-            Pending.push_back({line.Id, NowMs() + plan.DelayMs, std::move(frame), plan.Hangup});
-        } else {
-            line.Out += frame;
-            line.HangupWhenSent |= plan.Hangup;
-            WriteLine(line);
-        }
+        if (plan.DelayMs > 0)
+            Pending.push_back(
+                {line.Id, NowMs() + plan.DelayMs, std::move(frame), plan.Hangup, plan.TrickleBytesPerSecond});
+        else
+            SendReply(line, std::move(frame), plan.Hangup, plan.TrickleBytesPerSecond);
     }
 }
 

@@ -22,6 +22,8 @@ public:
     // A connection whose replies not yet sent pass this is not read from
     // until they have gone out.
     static constexpr size_t UnsentLimit = 1 << 20;
+    // A trickling reply goes out in pieces this far apart.
+    static constexpr int64_t TrickleStepMs = 20;
 
     explicit TServer(TOptions options);
     ~TServer();
@@ -42,6 +44,7 @@ private:
         int64_t DueMs;
         std::string Bytes;
         bool Hangup;
+        long TrickleBytesPerSecond;
     };
 
     struct TLateDatagram {
@@ -61,6 +64,10 @@ private:
     size_t Unsent(const TLine& line) const;
     bool TakesInput(const TLine& line) const;
     void WriteLine(TLine& line);
+    // Sends a reply: at once, or a trickle at the given rate (bytes a second).
+    void SendReply(TLine& line, std::string bytes, bool hangup, long trickleBytesPerSecond);
+    // Moves what a trickling line may send by now into its output.
+    void Trickle(TLine& line, int64_t now);
     void CloseLine(TLine& line);
     void Handle(TLine& line, TRequest request);
     void Datagram();
