@@ -515,6 +515,14 @@ const std::vector<TAddedText> AddedTexts = {
     {601, u"All users must have passwords"},
     {602, u"All passwords must be entered twice"},
 
+    // 620 .. 659: the service windows.
+    {620, u"Stop"},
+    {621, u"Stop waiting for the printer's answer (Esc)"},
+    {622, u"Sending %0:s to %1:s was stopped: its answer was not waited for."},
+    {623, u"No note of the knowledge base holds \"%0:s\". The notes are written in English: search with an "
+          u"English word."},
+    {624, u"The report is saved as \"%0:s\"."},
+
     // 660 .. 699: what the printer windows sent where, and the label
     // editor's notes.
     {660, u"Label \"%0:s\" sent to the printer \"%1:s\" (%2:s)."},
