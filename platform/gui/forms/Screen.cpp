@@ -5,8 +5,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -58,11 +60,34 @@ QCursor CursorToQt(TCursor Cursor)
     return QCursor(Qt::ArrowCursor);
 }
 
+// Watches, while the cursor is not crDefault, for modal windows coming and going.
+class TScreen::TModalWatch : public QObject {
+public:
+    explicit TModalWatch(TScreen* Owner) : Owner(Owner) {}
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QEvent::Type type = Event->type();
+        if ((type == QEvent::Show || type == QEvent::Hide) && Watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(Watched);
+            if (window->isWindow() && type == QEvent::Show && window->isModal())
+                Owner->ModalShown(window);
+            else if (window->isWindow() && type == QEvent::Hide)
+                Owner->ModalGone(window);
+        }
+        return false;
+    }
+
+private:
+    TScreen* Owner;
+};
+
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 
 TScreen::~TScreen()
 {
-    if (Cursor != crDefault && qApp)
+    Watch.reset();
+    if (CursorOverridden && qApp)
         QGuiApplication::restoreOverrideCursor();
     delete FontList;
 }
@@ -71,17 +96,48 @@ void TScreen::SetCursor(TCursor Value)
 {
     if (Value == Cursor)
         return;
-    const bool had = Cursor != crDefault;
     Cursor = Value;
+    if (Cursor == crDefault)
+        ModalWindows.clear();
+    ApplyCursor();
+}
+
+void TScreen::ModalShown(QWidget* Window)
+{
+    for (const QPointer<QWidget>& open : ModalWindows)
+        if (open == Window)
+            return;
+    ModalWindows.emplace_back(Window);
+    ApplyCursor();
+}
+
+void TScreen::ModalGone(QWidget* Window)
+{
+    std::erase_if(ModalWindows, [Window](const QPointer<QWidget>& open) { return !open || open == Window; });
+    ApplyCursor();
+}
+
+void TScreen::ApplyCursor()
+{
     if (!qApp)
         return;
-    if (Value == crDefault) {
-        if (had)
-            QGuiApplication::restoreOverrideCursor();
-    } else if (had) {
-        QGuiApplication::changeOverrideCursor(CursorToQt(Value));
-    } else {
-        QGuiApplication::setOverrideCursor(CursorToQt(Value));
+    const bool busy = Cursor != crDefault;
+    if (busy && !Watch) {
+        Watch = std::make_unique<TModalWatch>(this);
+        qApp->installEventFilter(Watch.get());
+    } else if (!busy) {
+        Watch.reset();
+    }
+    std::erase_if(ModalWindows, [](const QPointer<QWidget>& open) { return !open || !open->isVisible(); });
+    const bool shown = busy && ModalWindows.empty();
+    if (shown && CursorOverridden) {
+        QGuiApplication::changeOverrideCursor(CursorToQt(Cursor));
+    } else if (shown) {
+        QGuiApplication::setOverrideCursor(CursorToQt(Cursor));
+        CursorOverridden = true;
+    } else if (CursorOverridden) {
+        QGuiApplication::restoreOverrideCursor();
+        CursorOverridden = false;
     }
 }
 

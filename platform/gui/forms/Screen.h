@@ -5,8 +5,10 @@
 #include "platform/gui/controls/Control.h"
 
 #include <QCursor>
+#include <QPointer>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class TCustomForm;
@@ -19,7 +21,10 @@ public:
     explicit TScreen(TComponent* AOwner);
     ~TScreen() override;
 
-    // The cursor shown everywhere while it is not crDefault.
+    // The cursor shown everywhere while it is not crDefault, except while a
+    // modal window (a message box, a dialog) that came up meanwhile is open:
+    // the program then waits for the user, and shows the normal cursor until
+    // that window goes.
     TCursor GetCursor() const { return Cursor; }
     void SetCursor(TCursor Value);
     // The cursor table: the class library's standard ones and those the
@@ -48,7 +53,16 @@ public:
 private:
     friend class TCustomForm;
     friend class TApplication;
+    class TModalWatch;
+    // Puts the cursor in force on the screen.
+    void ApplyCursor();
+    void ModalShown(QWidget* Window);
+    void ModalGone(QWidget* Window);
     TCursor Cursor = crDefault;
+    // Modal windows shown while the cursor was not crDefault, still open.
+    std::vector<QPointer<QWidget>> ModalWindows;
+    std::unique_ptr<TModalWatch> Watch;
+    bool CursorOverridden = false;
     std::map<int, QCursor> CursorTable;
     std::vector<TCustomForm*> FormList;
     TCustomForm* FActiveForm = nullptr;
