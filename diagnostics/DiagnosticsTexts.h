@@ -41,3 +41,11 @@ constexpr int MessageProfileTooLarge = 398;
 constexpr int MessageProfileNotRead = 399;
 // A reply of binary data on the status line: %0:d its size.
 constexpr int MessageReplyBytes = 400;
+
+// 620 .. 659: 620 and 621 are the Stop of the status line (admin/LinkStopButton.cpp).
+// An exchange the user stopped: %0:s the command, %1:s the printer.
+constexpr int MessageSendingStopped = 622;
+// A search of the knowledge base that found nothing: %0:s the word.
+constexpr int MessageNoKnowledgeFound = 623;
+// Where Save report wrote the report: %0:s the file.
+constexpr int MessageReportSavedAs = 624;

@@ -482,6 +482,11 @@ public:
     int AddACommand(int currentHead, const TSettingRow& row, const WideString& description,
                     const AnsiString& answers);
     void ClearCommand();
+    // Puts the value of a row just made, and of the others when it needs
+    // more room, in the one column of values.
+    void AlignValueColumn(TFrameCommand* added);
+    // Where the rows' values stand (0: no row yet).
+    int ValueColumn = 0;
     void FindCommand(const WideString& filter);
     void LabeledEditFilterKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
     void ToolButtonGetLoadedLabelClick(TObject* Sender);

@@ -24,6 +24,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -35,6 +36,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -263,6 +265,7 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     frame->SetName("_CommandFrame" + std::to_string(CommandFrameCount));
     ++CommandFrameCount;
     frame->Show(description, row.Read, row.Set, value);
+    AlignValueColumn(frame);
     // A row stays in the group it was made in: a value sent is not judged again.
     frame->Send = [this](const AnsiString& command) { SendText(command); };
     frame->Refuse = [](const WideString& what) {
@@ -276,8 +279,8 @@ void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row
                                     const AnsiString& value)
 {
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
-    // A long description (in some languages) is cut at the value's column;
-    // its tip shows it whole.
+    // A description longer than the room the value's column leaves is cut
+    // there; its tip shows it whole.
     frame->_UniLabelDescription->SetHint(judgement.Untested ? MessageText(TextNotTestedHint)
                                                             : frame->_UniLabelDescription->GetCaption());
     frame->_UniLabelDescription->SetShowHint(true);
@@ -291,6 +294,25 @@ void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row
     frame->SetVisible(true);
 }
 
+void TFormDiagnostics::AlignValueColumn(TFrameCommand* added)
+{
+    // The values of all rows stand in one column, right of the widest
+    // description, so that every name shows whole in every language, as far
+    // as the narrowest group leaves the value its room.
+    int room = INT_MAX;
+    for (TUniScrollBox* box : VerdictBoxes)
+        room = std::min(room, box->GetClientWidth() - added->_UniEditWrite->GetWidth());
+    const int column =
+        std::max(added->LayoutValueLeft(), std::min(std::max(ValueColumn, added->ValueLeftNeeded()), room));
+    if (column == ValueColumn) {
+        added->SetValueLeft(column);
+        return;
+    }
+    ValueColumn = column;
+    for (TFrameCommand* row : CommandRows())
+        row->SetValueLeft(column);
+}
+
 void TFormDiagnostics::ClearCommand()
 {
     for (TFrameCommand*& frame : CommandFrames) {
@@ -298,6 +320,7 @@ void TFormDiagnostics::ClearCommand()
         frame = nullptr;
     }
     CommandFrameCount = 0;
+    ValueColumn = 0;
 }
 
 std::vector<TFrameCommand*> TFormDiagnostics::CommandRows() const
@@ -370,6 +393,9 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
                                     {AnsiToWide(fileName), AnsiToWide(written.Reason)}));
         return;
     }
+    // Where it went, on the status line: no box to click away.
+    _StatusBarDiagnostics->SetSimpleText(
+        WideFormat(MessageTexts[MessageReportSavedAs], {AnsiToWide(fileName)}));
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
         if (!RememberName(box, file))
             LabelShowMessage(MessageText(TextReportNameNotKept, {box->GetText(), file}));

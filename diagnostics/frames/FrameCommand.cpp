@@ -1,11 +1,14 @@
 #include "diagnostics/frames/FrameCommand.h"
 
 #include "diagnostics/DiagnosticsCommands.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
+
+#include <algorithm>
 
 TFrameCommand::TFrameCommand(TComponent* AOwner) : TUniFrame(AOwner, "FrameCommand")
 {
@@ -15,6 +18,8 @@ TFrameCommand::TFrameCommand(TComponent* AOwner) : TUniFrame(AOwner, "FrameComma
     Bind(_UniLabelGet, "_UniLabelGet");
     Bind(_UniLabelSet, "_UniLabelSet");
     Bind(_UniEditWrite, "_UniEditWrite");
+    ValueLeft = _UniEditWrite->GetLeft();
+    Gap = ValueLeft - (_UniLabelDescription->GetLeft() + _UniLabelDescription->GetWidth());
     _UniEditWrite->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { Enter.Down(key); };
     _UniEditWrite->OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) {
         _UniEditWriteKeyUp(s, key, shift);
@@ -37,6 +42,21 @@ void TFrameCommand::Show(const WideString& description, const AnsiString& readCo
     _UniEditWrite->SetVisible(writable);
     _UniLabelRead->SetVisible(!writable);
     _UniLabelDescription->GetFont()->SetColor(writable ? clBlue : clBlack);
+}
+
+int TFrameCommand::ValueLeftNeeded()
+{
+    const int description =
+        CanvasTextWidth(_UniLabelDescription->GetFont(), _UniLabelDescription->GetCaption());
+    return std::max(ValueLeft, _UniLabelDescription->GetLeft() + description + Gap);
+}
+
+void TFrameCommand::SetValueLeft(int left)
+{
+    left = std::max(left, ValueLeft);
+    _UniLabelDescription->SetWidth(left - Gap - _UniLabelDescription->GetLeft());
+    _UniLabelRead->SetLeft(left);
+    _UniEditWrite->SetLeft(left);
 }
 
 AnsiString TFrameCommand::ReadCommand() const

@@ -42,8 +42,19 @@ public:
     // What the report keeps of the row: the value shown, else the edit's text.
     AnsiString Value() const;
 
+    // Where the value stands (the edit or the text), as the layout has it,
+    // and the room the description needs to show whole before it.
+    int LayoutValueLeft() const { return ValueLeft; }
+    int ValueLeftNeeded();
+    // Moves the value to `left` (never left of the layout's place), the
+    // description widening up to it.
+    void SetValueLeft(int left);
+
     void _UniEditWriteKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
 
 private:
     TEnterKey Enter;
+    int ValueLeft = 0;
+    // Between the description's end and the value.
+    int Gap = 0;
 };

@@ -5,15 +5,23 @@
 // sent back in groups of eight, and the printer's label saved as a file.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageReader.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/ParameterNames.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 
 #include <algorithm>
@@ -234,6 +242,9 @@ TEST_F(ReportPage, SavedOpenedAndSavedAgainWithFewerComments)
     EXPECT_NE(first.find("READ_DENSITY=15\r\n"), std::string::npos);
     EXPECT_EQ(FileBytes(Home->Home() / "Company.txt"), "Acme Foods\r\n");
     EXPECT_EQ(FileBytes(Home->Home() / "Engineer.txt"), "Ann\r\n");
+    // The status line says where it went; no box is there to click away.
+    EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(),
+              WideFormat(MessageTexts[MessageReportSavedAs], {AnsiToWide(ReportFile())}));
 
     // Two comment lines: the other three do not come back.
     Window->_MemoEngineer->SetText(u"one\r\ntwo");
@@ -279,6 +290,70 @@ TEST_F(ReportPage, SavedOpenedAndSavedAgainWithFewerComments)
     Window->ToolButtonSaveReport->Click();
     EXPECT_EQ(FileBytes(ReportFile()), kept);
     EXPECT_TRUE(Boxes.empty());
+}
+
+// Opened again after a download, the window has the size it had: the rows
+// in the groups' scroll boxes never widen it (it once grew to 1439 and then
+// 1592 pixels, its right half empty). The engineer's comments fill their
+// panel, whatever the window's width.
+TEST_F(ReportPage, TheWindowOpensAgainAtItsSizeAndTheCommentsFillTheirPanel)
+{
+    Window->PageControlService->SetActivePage(Window->_TabSheet6);
+    guitest::Settle();
+    const int width = Window->GetWidth(), height = Window->GetHeight();
+    auto expectCommentsFillTheirPanel = [this](const char* when) {
+        TUniMemo* memo = Window->_MemoEngineer;
+        TWinControl* panel = memo->GetParent();
+        EXPECT_EQ(memo->GetLeft(), 0) << when;
+        EXPECT_EQ(memo->GetLeft() + memo->GetWidth(), panel->GetClientWidth()) << when;
+        EXPECT_EQ(memo->GetTop() + memo->GetHeight(), panel->GetClientHeight()) << when;
+        EXPECT_EQ(panel->GetWidth(), Window->_UniPanel52->GetClientWidth()) << when;
+    };
+    expectCommentsFillTheirPanel("at the first showing");
+    for (int round = 1; round <= 3; ++round) {
+        Download();
+        ASSERT_EQ(Window->CommandRows().size(), 78u);
+        Window->Hide();
+        Window->Show();
+        guitest::Settle();
+        EXPECT_EQ(Window->GetWidth(), width) << "opened again after download " << round;
+        EXPECT_EQ(Window->GetHeight(), height) << "opened again after download " << round;
+    }
+    expectCommentsFillTheirPanel("opened again");
+    Window->SetWidth(width + 200);
+    guitest::Settle();
+    expectCommentsFillTheirPanel("made wider");
+}
+
+// Every setting's name is shown whole beside its value, in every language:
+// the Spanish "Tipo de cabezal de impresión" once showed as "Tipo de
+// cabezal de", its last word under the value's column.
+TEST_F(ReportPage, EverySettingsNameIsShownWholeInEveryLanguage)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish()
+        {
+            CurrentLanguage = "ENGLISH";
+            LoadEnglishParameterNames();
+        }
+    } backToEnglish;
+    for (const TLanguageMenuEntry& language : LanguageMenuEntries) {
+        CurrentLanguage = language.Key;
+        ReadLanguageTable(ParameterNamesWindow, ParameterNames.data(), ParameterNameCount);
+        Download();
+        for (TFrameCommand* row : Window->CommandRows()) {
+            TUniLabel* name = row->_UniLabelDescription;
+            const int needed = CanvasTextWidth(name->GetFont(), name->GetCaption());
+            EXPECT_LE(needed, name->GetWidth())
+                << language.Key << ": " << WideToAnsi(name->GetCaption()) << " is cut";
+            TControl* value = row->_UniEditWrite->GetVisible() ? static_cast<TControl*>(row->_UniEditWrite)
+                                                               : row->_UniLabelRead;
+            EXPECT_LE(name->GetLeft() + needed, value->GetLeft())
+                << language.Key << ": " << row->ReadCommand();
+            EXPECT_LE(value->GetLeft() + value->GetWidth(), row->GetClientWidth())
+                << language.Key << ": " << row->ReadCommand();
+        }
+    }
 }
 
 TEST_F(ReportPage, ClearingFromItsButtonEmptiesTheCommentsToo)

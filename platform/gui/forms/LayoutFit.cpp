@@ -4,6 +4,7 @@
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/controls/WinControl.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Canvas.h"
@@ -374,6 +375,11 @@ TGrowth FitContainer(TWinControl* parent)
         }
     }
 
+    // A scroll box scrolls to what it holds, however much that is (rows a
+    // window adds while it is open): it asks nothing of its parent, or every
+    // showing would widen the window by what the rows reach.
+    if (dynamic_cast<TScrollBox*>(parent))
+        return {};
     // The container grows by as much as its controls now reach further than
     // it holds them; what reached out of it by design (a scroller's strip) stays so.
     int reach = 0;
