@@ -6,6 +6,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/rtl/Conversions.h"
+#include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -39,6 +40,7 @@ TFormFavourites::TFormFavourites(TComponent* AOwner)
     ListViewFavourites->OnSelectItem = [this](TObject* s, TListItem* i, bool on) {
         ListViewFavouritesSelectItem(s, i, on);
     };
+    CloseOnEscape(this);
 }
 
 TFormFavourites::~TFormFavourites()

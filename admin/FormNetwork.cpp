@@ -29,6 +29,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/Restore.h"
+#include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -225,6 +226,8 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
         if (LogPageShown())
             ShowWaitingLogLines();
     });
+    // Escape closes the monitor (a poll under way stops with it).
+    CloseOnEscape(this);
     FormCreate(this);
 }
 

@@ -8,9 +8,7 @@
 #include "admin/PrinterCommands.h"
 #include "label/MainWindowServices.h"
 #include "localisation/WindowOnDemand.h"
-#include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/forms/Form.h"
-#include "platform/gui/windows/Messages.h"
 
 namespace {
 
@@ -67,20 +65,4 @@ void ShowSendFiles()
 void ShowMultiLabel()
 {
     ShowBetweenRepaints(FormMultiLabel, false);
-}
-
-void CloseOnEscape(TForm* window, TToolButton* closeButton)
-{
-    if (closeButton)
-        closeButton->OnClick = [window](TObject*) { window->Close(); };
-    window->SetKeyPreview(true);
-    auto own = window->OnKeyDown;
-    window->OnKeyDown = [window, own](TObject* sender, WORD& key, TShiftState shift) {
-        if (own)
-            own(sender, key, shift);
-        if (key == VK_ESCAPE) {
-            key = 0;
-            window->Close();
-        }
-    };
 }

@@ -3,9 +3,9 @@
 // font management, the user manager, sending files and multi-labels. Each is
 // made when its command first shows it and is then kept; it shows modally,
 // and the active label is repainted once the window has gone.
+#include "widgets/controls/CloseOnEscape.h"
+
 class TComponent;
-class TForm;
-class TToolButton;
 
 // Creates the five windows (those not made yet) with `owner`.
 void CreatePrinterToolWindows(TComponent* owner);
@@ -20,8 +20,3 @@ void ShowUserManager();
 void ShowSendFiles();
 // "Multi Label" (File menu).
 void ShowMultiLabel();
-
-// Escape closes a tool window as its Close button would; the window's own
-// key handler still sees every key first. A tool bar's Close button, when
-// given, closes it too.
-void CloseOnEscape(TForm* window, TToolButton* closeButton = nullptr);

@@ -16,6 +16,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
@@ -136,6 +137,7 @@ TFormDeveloper::TFormDeveloper(TComponent* AOwner) : TUniForm(AOwner, "FormDevel
     _ButtonShowDifferences->OnClick = [this](TObject* s) { _ButtonShowDifferencesClick(s); };
     _ButtonCopyToClipBoard->OnClick = [this](TObject* s) { _ButtonCopyToClipBoardClick(s); };
     ShowPrompt = [] { return OnDemand(FormChangeLanguage)->ShowModal(); };
+    CloseOnEscape(this);
 }
 
 TFormDeveloper::~TFormDeveloper()

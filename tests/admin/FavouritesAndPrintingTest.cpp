@@ -8,12 +8,16 @@
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Label.h"
+#include "platform/gui/windows/WindowObject.h"
 #include "platform/os/ProfileStrings.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <filesystem>
 
@@ -175,9 +179,18 @@ TEST_F(PrinterSelection, TheFavouritesDialogChoosesTheCurrentPrinter)
     EXPECT_EQ(PrinterModelClass, 3);
     EXPECT_EQ(Host.StatusName, "Bench");
 
-    // Closing without "Use Selected" keeps the printer.
+    // Closing without "Use Selected" keeps the printer; so does Escape,
+    // which closes the window as it closes a dialog.
     WhenShown(Favourites, [this] { Favourites->Close(); });
     FavouritesDialog();
+    EXPECT_EQ(CurrentFavourite, "Bench");
+    WhenShown(Favourites, [this] {
+        Favourites->ListViewFavourites->GetItems()->Item(0)->SetSelected(true);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(WidgetOf(Favourites->ListViewFavourites->Handle()), &escape);
+    });
+    FavouritesDialog();
+    EXPECT_FALSE(Favourites->GetVisible());
     EXPECT_EQ(CurrentFavourite, "Bench");
 }
 

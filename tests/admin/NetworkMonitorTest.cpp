@@ -40,8 +40,10 @@
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include <filesystem>
@@ -713,6 +715,38 @@ TEST_F(NetworkMonitorWindow, AWaitLeavesTheWindowAnsweringAndStopEndsThePollWith
     EXPECT_EQ(log.find("[Slow]"), std::string::npos) << log;
     EXPECT_EQ(waiting->ShownLed(), TFrameNetworkPrinter::LedNoContact);
     EXPECT_TRUE(Boxes.empty());
+}
+
+// Escape closes the monitor, as it closes the other tool windows: also in
+// the middle of a poll, which ends with the exchange that waits.
+TEST_F(NetworkMonitorWindow, EscapeClosesTheWindowAndEndsAPollUnderWay)
+{
+    testsupport::PrinterSim slow(testsupport::PrinterSimOptions::ForClass(1).WithRule("READ_* late 3000"));
+    testsupport::PrinterSim second;
+    Watch("Slow", slow);
+    Watch("2", second);
+    Tile(10, 10, "Slow");
+    Tile(150, 10, "2");
+    auto escape = [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(WidgetOf(Monitor->Handle()), &press);
+    };
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return slow.Requests().size() == 1; }));
+        escape();
+    });
+    Monitor->ToolButtonConnect->Click();
+    EXPECT_FALSE(Monitor->GetVisible()) << "Escape left the monitor open";
+    EXPECT_FALSE(Monitor->MonitorRunning());
+    EXPECT_FALSE(PrinterLink.Exchanging());
+    EXPECT_EQ(second.Requests().size(), 0u) << "the poll went on after Escape";
+    EXPECT_TRUE(Boxes.empty());
+
+    // Shown again with nothing under way, Escape closes it too.
+    Monitor->Show();
+    ASSERT_TRUE(Monitor->GetVisible());
+    escape();
+    EXPECT_FALSE(Monitor->GetVisible());
 }
 
 TEST_F(NetworkMonitorWindow, ATileWithoutContactShowsNoOldReadings)

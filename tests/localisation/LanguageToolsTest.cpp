@@ -17,7 +17,9 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -217,6 +219,22 @@ TEST_F(DeveloperWindow, WritingLanguageFilesLeavesTheToolsOut)
     EXPECT_EQ(memo.back(), u"Finished.");
     EXPECT_TRUE(fs::exists(LanguageFilePath("FormFixture")));
     EXPECT_FALSE(fs::exists(LanguageFilePath("FormDeveloper")));
+}
+
+// Escape closes the developer window, as it closes the other tool windows,
+// wherever its focus is. (Made apart: the fixture's is the application's
+// main window, whose closing would end the program.)
+TEST_F(LanguageTools, EscapeClosesTheDeveloperWindow)
+{
+    TFormDeveloper developer(nullptr);
+    ASSERT_NE(Application->MainForm, &developer);
+    for (QWidget* target : {WidgetOf(developer.Handle()), WidgetOf(developer._MemoDeveloper->Handle())}) {
+        developer.Show();
+        ASSERT_TRUE(developer.GetVisible());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &escape);
+        EXPECT_FALSE(developer.GetVisible()) << target->metaObject()->className();
+    }
 }
 
 // The translator's text goes into the file as wide text: Chinese stays
