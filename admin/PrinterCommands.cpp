@@ -207,8 +207,9 @@ TPrintOutcome PrintActiveLabel()
         return TPrintOutcome::Sent;
     }
     // A reply that breaks off after it has started fails without a word from
-    // the link; a print must still say why it failed.
-    if (!noting.Told)
+    // the link; a print must still say why it failed, unless the user
+    // stopped waiting for it.
+    if (!noting.Told && !PrinterLink.Stopped())
         LabelShowMessage(MessageText(TextPrintReplyBroken));
     return TPrintOutcome::Failed;
 }

@@ -496,6 +496,7 @@ void TFormMain::FormCreate(TObject*)
     // The language files name the components the window has now, less the
     // progress bar just made.
     ::MainComponentCount = ComponentCount() - 1;
+    StopButton = std::make_unique<TLinkStopButton>(_StatusBarMainPageStatus);
     if (TToolButton* developer = Button("ToolButtonDeveloper"))
         developer->SetVisible(DeveloperToolsWanted());
     if (FileExists("logo.ico"))
@@ -1601,6 +1602,12 @@ void TFormMain::SetCountdown(int seconds)
 void TFormMain::SetBusyCursor(bool busy)
 {
     Screen->SetCursor(busy ? crHourGlass : crDefault);
+}
+
+void TFormMain::ShowStop(bool shown)
+{
+    if (StopButton)
+        StopButton->Show(shown);
 }
 
 void TFormMain::RefreshMainWindow()

@@ -3,6 +3,7 @@
 // owns the menus, the five tool bars, the status bar, the settings file and
 // the document, editing and arrangement commands, and it is the host the
 // label windows ask for their tools, commands and preferences.
+#include "admin/LinkStopButton.h"
 #include "admin/PrinterCommands.h"
 #include "app/LabelDocuments.h"
 #include "app/SettingsFile.h"
@@ -10,6 +11,7 @@
 #include "link/LinkInterfaces.h"
 #include "widgets/controls/UniForms.h"
 
+#include <memory>
 #include <string>
 
 class TMenuItem;
@@ -188,6 +190,9 @@ public:
     void SetCountdown(int seconds) override;
     void SetBusyCursor(bool busy) override;
     void RefreshMainWindow() override;
+    void ShowStop(bool shown) override;
+    // The status bar's Stop, shown while a printer is asked.
+    std::unique_ptr<TLinkStopButton> StopButton;
 
     // TPrinterCommandHost: what the printer commands show on the window.
     void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;

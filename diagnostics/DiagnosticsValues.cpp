@@ -230,6 +230,11 @@ WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const A
                            : MessageText(MessageSendingFailed, {what, to, failure});
 }
 
+WideString StoppedStatusText(const AnsiString& command, const AnsiString& printer)
+{
+    return MessageText(MessageSendingStopped, {AnsiToWide(CommandSummary(command)), AnsiToWide(printer)});
+}
+
 int HeadVoltageNeedle(double volts)
 {
     const float single = float(volts);

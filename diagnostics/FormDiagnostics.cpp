@@ -1,6 +1,7 @@
 #include "diagnostics/FormDiagnostics.h"
 
 #include "admin/FormCommunications.h"
+#include "admin/LinkStopButton.h"
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/RepeatedSend.h"
@@ -26,6 +27,7 @@
 #include "serial/SioStatLt.h"
 #include "serial/terminal/RegisterSioClasses.h"
 #include "serial/terminal/SioTerminal.h"
+#include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
@@ -106,6 +108,9 @@ TFormDiagnostics::TFormDiagnostics(TComponent* AOwner)
     BindControls();
     BindHandlers();
     SetUpTerminal();
+    StopButton = std::make_unique<TLinkStopButton>(_StatusBarDiagnostics);
+    // Escape typed into the terminal goes to the port.
+    CloseOnEscape(this, nullptr, [this] { return dynamic_cast<TSioCustomTerminal*>(GetActiveControl()); });
 }
 
 TFormDiagnostics::~TFormDiagnostics()
@@ -300,11 +305,15 @@ bool TFormDiagnostics::Exchange(const AnsiString& command, bool ignoreErrors)
     const AnsiString printer = CurrentFavourite;
     if (linkFree)
         _StatusBarDiagnostics->SetSimpleText(SendingStatusText(command, printer));
+    StopButton->Show(linkFree);
     const bool done = ignoreErrors ? ::SendIgnoreErrorReply(command, DiagnosticsReply)
                                    : ::SendAndLookForReply(command, DiagnosticsReply);
+    StopButton->Show(false);
     if (linkFree)
         _StatusBarDiagnostics->SetSimpleText(
-            ExchangeStatusText(done, command, printer, DiagnosticsReply, PrinterLink.LastError()));
+            PrinterLink.Stopped()
+                ? StoppedStatusText(command, printer)
+                : ExchangeStatusText(done, command, printer, DiagnosticsReply, PrinterLink.LastError()));
     return done;
 }
 

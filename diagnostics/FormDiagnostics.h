@@ -12,6 +12,7 @@
 // FormDiagnosticsSerial.cpp, FormDiagnosticsReport.cpp,
 // FormDiagnosticsMechanical.cpp, FormDiagnosticsScope.cpp and
 // FormDiagnosticsKnowledge.cpp.
+#include "admin/LinkStopButton.h"
 #include "diagnostics/DiagnosticsCommands.h"
 #include "diagnostics/EnterKey.h"
 #include "diagnostics/ScopeAnalysis.h"
@@ -596,6 +597,10 @@ private:
 
     bool Exchanging = false;
     std::unique_ptr<TRepeatedSend> Sender;
+
+public:
+    // The status line's Stop, shown while the window waits for the printer.
+    std::unique_ptr<TLinkStopButton> StopButton;
 };
 
 extern TFormDiagnostics* FormDiagnostics;

@@ -1,6 +1,7 @@
 // The diagnostics window's Mechanical page: print-cycle profiles built block
 // by block, shown as a bar of block pictures, kept in "*._PD" files and sent
 // to the printer; and the print-cycle timings the printer measured.
+#include "admin/LinkStopButton.h"
 #include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/PrintCycleProfile.h"
@@ -350,20 +351,22 @@ void TFormDiagnostics::ToolButtonGetPrintcyleInformationClick(TObject*)
         return;
     Exchanging = true;
     struct TDone {
-        bool& Flag;
+        TFormDiagnostics* Window;
         ~TDone()
         {
             ::CloseLink();
-            Flag = false;
+            Window->StopButton->Show(false);
+            Window->Exchanging = false;
         }
-    } done{Exchanging};
+    } done{this};
+    StopButton->Show(true);
     ::OpenLink();
     for (size_t i = 0; i < TimingRows.size(); ++i) {
         const TTimingRow& row = TimingRows[i];
         // These have no keyword form: the printer is asked by the escape form.
         if (::Transact(ChooseCommand(row.Escape, "", ""), DiagnosticsReply))
             TimingLabels[i]->SetCaption(TimingText(row.Format, Value()));
-        else if (i == 0)
+        else if (i == 0 || PrinterLink.Stopped())
             return;
     }
 }

@@ -8,6 +8,7 @@
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
 #include "label/LabelFormBase.h"
+#include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
@@ -429,6 +430,9 @@ void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
     // take this printer off its network or change what it is.
     if (!Confirmed(MessageText(MessageAskSendReport)))
         return;
+    // A group that fails is said by the link and the next is sent; the
+    // user's Stop ends the sending.
     for (const AnsiString& group : plan.Groups)
-        SendText(group);
+        if (!SendText(group) && PrinterLink.Stopped())
+            return;
 }

@@ -60,7 +60,8 @@ struct TLinkSettings : TCommunicationsControls {
 
 // Where an exchange shows its progress on the main window: the status-bar
 // progress bar (0..100), the count-down number _GaugeNum1 (repainted at once),
-// the screen cursor and a refresh of the window. Shows nothing by default.
+// the screen cursor, a refresh of the window and its Stop. Shows nothing by
+// default.
 class TLinkDisplay {
 public:
     virtual ~TLinkDisplay() = default;
@@ -68,6 +69,8 @@ public:
     virtual void SetCountdown(int /*seconds*/) {}
     virtual void SetBusyCursor(bool /*busy*/) {}
     virtual void RefreshMainWindow() {}
+    // A Stop for the user while an exchange is under way (CancelExchange).
+    virtual void ShowStop(bool /*shown*/) {}
 
     // What the link last told this display: it tells changes only, since a
     // display may repaint at once.

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +28,8 @@ QEventLoop* CurrentWait = nullptr;
 // the printer while it is still answering.
 class TInputDuringWait : public QObject {
 public:
+    explicit TInputDuringWait(const std::function<void()>& stop) : Stop(stop) {}
+
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (!event->spontaneous() || !IsUserInput(event->type()))
@@ -42,13 +46,51 @@ public:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != ModalAtStart && window == modal)
             return false;
-        return !window->property(InputDuringLinkWaitProperty).toBool();
+        if (window->property(InputDuringLinkWaitProperty).toBool())
+            return false;
+        // Escape anywhere else is the user giving up the wait.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (Stop)
+                Stop();
+            return true;
+        }
+        return !TakesClicks(receiver, widget, event);
     }
 
     // The modal window that was up when the wait began, whose input waits too.
     QWidget* ModalAtStart = QApplication::activeModalWidget();
 
 private:
+    // A control that takes clicks during the wait (a Stop button), under the
+    // pointer of a mouse event; a release goes where its press went.
+    bool TakesClicks(QObject* receiver, QWidget* widget, QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        if (type == QEvent::MouseButtonRelease && PressTaken) {
+            if (qobject_cast<QWidget*>(receiver))
+                PressTaken = false;
+            return true;
+        }
+        QWidget* under = widget;
+        if (qobject_cast<QWindow*>(receiver)) {
+            const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
+            under = widget->childAt(widget->mapFromGlobal(global.toPoint()));
+        }
+        for (; under; under = under->isWindow() ? nullptr : under->parentWidget())
+            if (under->property(InputDuringLinkWaitProperty).toBool()) {
+                if (type == QEvent::MouseButtonPress && !qobject_cast<QWindow*>(receiver))
+                    PressTaken = true;
+                return true;
+            }
+        return false;
+    }
+
+    std::function<void()> Stop;
+    bool PressTaken = false;
+
     static QWidget* WidgetOf(const QWindow* window)
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -90,6 +132,11 @@ int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs)
 
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs)
 {
+    return EventLoopPoll(fds, count, timeoutMs, {});
+}
+
+int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<void()>& stop)
+{
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return SystemPoll(fds, count, timeoutMs);
@@ -124,7 +171,7 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs)
     // Without windows (a core application) there is no input to hold back.
     std::unique_ptr<TInputDuringWait> input;
     if (qobject_cast<QApplication*>(application)) {
-        input = std::make_unique<TInputDuringWait>();
+        input = std::make_unique<TInputDuringWait>(stop);
         application->installEventFilter(input.get());
     }
     loop.exec();

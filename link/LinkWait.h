@@ -15,9 +15,14 @@ int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs);
 // nested event loop). On any thread but the application's, and without an
 // application, it is SystemPoll.
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs);
+// The same; Escape pressed meanwhile in a window that lets input pass by
+// calls `stop` (which ends the wait the user no longer wants).
+int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<void()>& stop);
 // A window whose top-level widget carries this property set to true takes
 // the user's keys and clicks while the link waits (its handlers must expect
 // that); every other window paints but lets them pass by until the wait ends.
+// A control that carries it (a Stop button) takes the clicks on it, whatever
+// its window.
 inline constexpr const char* InputDuringLinkWaitProperty = "inputDuringLinkWait";
 // Ends the event-loop wait under way at once; it returns 0, as a wait whose
 // time ran out. Nothing happens when none is under way.

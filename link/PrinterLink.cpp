@@ -44,7 +44,10 @@ void TPrinterLink::SetPoll(TPollFunction poll)
 
 void TPrinterLink::UseEventLoopWait()
 {
-    SetPoll(EventLoopPoll);
+    // Escape while the link waits stops the exchange.
+    SetPoll([this](pollfd* fds, nfds_t count, int timeoutMs) {
+        return EventLoopPoll(fds, count, timeoutMs, [this] { CancelExchange(); });
+    });
     WindowsGoOn = true;
 }
 
@@ -62,8 +65,10 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
     LastErrorText.clear();
     InExchange = true;
     CancelRequested = 0;
+    StoppedByUser = false;
     TcpClient.Cancelled = false;
     ShowBusy(true);
+    Display->ShowStop(true);
     // The link is closed on every way out.
     struct TCloser {
         TPrinterLink& Link;
@@ -72,10 +77,12 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
             try {
                 Link.CloseLink();
                 Link.ShowBusy(false);
+                Link.Display->ShowStop(false);
                 Link.Messages->Trace(traceText);
             } catch (...) {
             }
             Link.InExchange = false;
+            Link.StoppedByUser = Link.CancelRequested != 0;
             Link.CancelRequested = 0;
             Link.TcpClient.Cancelled = false;
         }
@@ -87,7 +94,8 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
 
 void TPrinterLink::CancelExchange()
 {
-    if (!InExchange)
+    // An exchange, or a link its caller opened itself and has not closed.
+    if (!InExchange && !SerialPort && LinkIsTcp != 1)
         return;
     CancelRequested = 1;
     TcpClient.Cancelled = true;
@@ -163,6 +171,14 @@ void TPrinterLink::CommsError(const WideString& message)
 
 bool TPrinterLink::OpenLink()
 {
+    // A caller that opens the link itself makes its exchanges in it until it
+    // closes it: a stop ends them all.
+    if (!InExchange) {
+        CancelRequested = 0;
+        StoppedByUser = false;
+        TcpClient.Cancelled = false;
+        Display->ShowStop(true);
+    }
     ReplyTimeout = SerialTimeout;
     if (!CheckPrinterSelected())
         return false;
@@ -310,6 +326,12 @@ void TPrinterLink::CloseLink()
         LinkIsTcp = 0;
         DisconnectTcp();
     }
+    if (!InExchange) {
+        StoppedByUser = StoppedByUser || CancelRequested != 0;
+        CancelRequested = 0;
+        TcpClient.Cancelled = false;
+        Display->ShowStop(false);
+    }
 }
 
 bool TPrinterLink::ModelHasCts() const
@@ -332,8 +354,9 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
 {
     const int modelClass = PrinterModelClass;
     reply.clear();
-    // Nothing to talk through when the link did not open.
-    if (!SerialPort && LinkIsTcp != 1)
+    // Nothing to talk through when the link did not open, nor after the
+    // user stopped the exchanges made in it.
+    if ((!SerialPort && LinkIsTcp != 1) || CancelRequested)
         return false;
     ShowProgress(0);
     ReceiveRing.Reset();

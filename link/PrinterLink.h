@@ -72,6 +72,10 @@ public:
     // message (whoever stops it says why). Nothing happens between exchanges.
     void CancelExchange();
     bool Cancelled() const { return CancelRequested != 0; }
+    // Whether the user stopped the last exchange (or the exchanges of the
+    // last link a caller opened itself); it failed without a message. Stays
+    // so until the next one begins.
+    bool Stopped() const { return StoppedByUser || CancelRequested != 0; }
 
     bool OpenLink();
     bool Transact(AnsiString command, AnsiString& reply);
@@ -149,6 +153,7 @@ private:
     WideString LastErrorText;
     bool InExchange = false;
     uint8_t CancelRequested = 0;
+    bool StoppedByUser = false;
     bool WindowsGoOn = false;
     TLinkSettings DefaultControls;
     TLinkDisplay DefaultDisplay;

@@ -42,8 +42,12 @@ constexpr std::pair<int, int> FindKnowledge{150, 96};
 constexpr QRect WrongGroup(4, 142, 490, 126), NormalGroup(500, 142, 494, 320);
 // The plot of the chart on the scope's page, without its legend.
 constexpr QRect ChartArea(12, 142, 820, 440);
-// The window's status line, under the pages.
+// The window's status line, under the pages, and its Stop at the right end
+// while the printer is asked.
 constexpr QRect StatusLine(2, 603, 700, 15);
+constexpr QRect StopArea(960, 601, 40, 18);
+constexpr std::pair<int, int> StopButtonAt{980, 610};
+constexpr uint32_t KeyEscape = 0xFF1B;
 
 // Pixels of exactly that colour inside the rectangle.
 int PixelsOf(const QImage& shot, const QRect& area, QRgb colour)
@@ -268,6 +272,72 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     EXPECT_GT(PixelsOf(distance, ChartArea, 0xFF8000), 300) << "no carriage distance";
     EXPECT_NE(distance, speed);
 
+    EXPECT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
+}
+
+// A printer that does not answer: the status line offers Stop while the
+// printer is asked (the favourite gives it 30 seconds), and Escape or Stop
+// ends the wait with no "did not respond" box, so that the next command goes
+// out. A scope trace of 9.6 MB trickling in at 21 KB a second (seven and a
+// half minutes) leaves the window painting, and Stop ends it.
+TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
+{
+    const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
+    ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
+    Pause(500);
+    const QImage idle = X.Grab(diagnostics).copy(StopArea);
+    auto stopShown = [&] { return X.Grab(diagnostics).copy(StopArea) != idle; };
+    auto onlyTheMainWindowAndThis = [&] { return X.Windows("Varnimo").size() == 1; };
+    // Test format 1, which the printer takes and does not answer: true once
+    // it went out and the Stop shows.
+    const std::string format1 = "TEST_FORMAT_1";
+    auto askSilently = [&] {
+        const size_t before = Count(Sim, format1);
+        Sim.Misbehave("times=1 " + format1 + " noreply");
+        Click(diagnostics, TestFormat1);
+        EXPECT_TRUE(WaitUntil([&] { return Count(Sim, format1) == before + 1; }, 15000))
+            << "it never went out";
+        return WaitUntil(stopShown, 15000);
+    };
+    // Test format 1 again, answered: it goes out once the wait is over.
+    auto nextGoesOut = [&] {
+        const size_t before = Count(Sim, format1);
+        Click(diagnostics, TestFormat1);
+        return WaitUntil([&] { return Count(Sim, format1) == before + 1; }, 15000);
+    };
+
+    ASSERT_TRUE(askSilently()) << "no Stop while the printer was asked";
+    Save(X.Grab(diagnostics), "diagnostics-waiting-with-stop.png");
+    X.PressKey(diagnostics, KeyEscape);
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Escape did not end the wait";
+    EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
+    EXPECT_TRUE(X.Viewable(diagnostics)) << "Escape during the wait closed the window";
+    EXPECT_TRUE(nextGoesOut()) << "the link stayed busy after Escape";
+    Save(X.Grab(diagnostics), "diagnostics-stopped-by-escape.png");
+
+    ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
+    ASSERT_TRUE(askSilently()) << "no Stop while the printer was asked";
+    Click(diagnostics, StopButtonAt);
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the wait";
+    EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
+    EXPECT_TRUE(nextGoesOut()) << "the link stayed busy after Stop";
+
+    // The trickle, on the scope's page.
+    ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
+    Sim.Set("SCOPE_RECORDS", "1600000");
+    Sim.Misbehave("times=1 READ_SCOPE_DATA trickle 21000");
+    Click(diagnostics, TabOscilloscope, 300);
+    Click(diagnostics, Capture, 300);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, 20000))
+        << "no trace was asked for";
+    // The window paints while the trace comes in: its Stop shows.
+    ASSERT_TRUE(WaitUntil(stopShown, 15000)) << "the window did not paint while the trace came in";
+    Save(X.Grab(diagnostics), "diagnostics-trickle-with-stop.png");
+    Click(diagnostics, StopButtonAt);
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the trickle";
+    EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
+    EXPECT_FALSE(std::filesystem::exists(Home.Home() / "scope.txt")) << "a trace cut off was kept";
+    Save(X.Grab(diagnostics), "diagnostics-trickle-stopped.png");
     EXPECT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
 }
 

@@ -22,7 +22,8 @@ using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
+constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D,
+                   KeyEscape = 0xFF1B;
 
 // A message box without a caption of its own carries the program's title,
 // as the main window does.
@@ -204,6 +205,45 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
 
 namespace {
 
+// The program started with the simulator as its favourite printer (given
+// its time-out in seconds) and the printer tool bar shown, and a new label
+// holding a rectangle; Window is 0 when that did not come about.
+class TProgramWithALabel {
+public:
+    TProgramWithALabel(const testsupport::TempHome& home, const testsupport::PrinterSim& sim,
+                       const std::string& name, int timeoutSeconds)
+    {
+        std::ofstream(home.Home() / "Port.ini")
+            << "[Slot1]\r\nName=" << name
+            << "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << sim.Port()
+            << "\r\nTimeout=" << timeoutSeconds << "\r\n";
+        std::ofstream(home.Config() / "Varnimo.INI")
+            << "[Communications]\r\nFavourite=" << name
+            << "\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n[ToolBar]\r\n"
+               "ToPrinter Visible=TRUE\r\n";
+        e2e::StartProgram(Program);
+        if (!Program.waitForStarted(10000) || (Window = X.WaitForWindow("Varnimo", 20000)) == 0)
+            return;
+        Pause(500);
+        X.PressKey(Window, 'n', {KeyControl});
+        std::optional<QPoint> area;
+        if (!WaitUntil([&] { return (area = e2e::FindWorkArea(X.Grab(Window))).has_value(); }, 15000)) {
+            Window = 0;
+            return;
+        }
+        const QPoint rectangle = e2e::ShapeTool(5);
+        X.Click(Window, rectangle.x(), rectangle.y());
+        Pause(200);
+        X.Drag(Window, area->x() + 60, area->y() + 60, area->x() + 180, area->y() + 120);
+        Pause(500);
+    }
+
+    QProcess Program;
+    e2e::StopOnExit Stop{Program};
+    e2e::X11Session X;
+    uint32_t Window = 0;
+};
+
 // While a printer keeps its reply back, the count-down on the printer tool
 // bar counts the seconds of the time-out down on the screen.
 TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
@@ -213,30 +253,11 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
     options.Misbehave = {"* late 4500"};
     testsupport::PrinterSim sim(options);
     ASSERT_GT(sim.Port(), 0);
-    std::ofstream(home.Home() / "Port.ini")
-        << "[Slot1]\r\nName=Slow\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\n"
-           "Settings="
-        << sim.Port() << "\r\nTimeout=10\r\n";
     // The printer tool bar, with its count-down, is shown.
-    std::ofstream(home.Config() / "Varnimo.INI") << "[Communications]\r\nFavourite=Slow\r\n[General]"
-                                                    "\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n"
-                                                    "[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
-    QProcess program;
-    e2e::StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
-    e2e::StopOnExit stop(program);
-    e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
-    ASSERT_NE(window, 0u);
-    Pause(500);
-    x.PressKey(window, 'n', {0xFFE3});
-    std::optional<QPoint> area;
-    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(x.Grab(window))).has_value(); }, 15000));
-    const QPoint rectangle = e2e::ShapeTool(5);
-    x.Click(window, rectangle.x(), rectangle.y());
-    Pause(200);
-    x.Drag(window, area->x() + 60, area->y() + 60, area->x() + 180, area->y() + 120);
-    Pause(500);
+    TProgramWithALabel program(home, sim, "Slow", 10);
+    ASSERT_NE(program.Window, 0u) << "no main window with a label";
+    e2e::X11Session& x = program.X;
+    const uint32_t window = program.Window;
 
     // The tool bar's Print button and, at its end, the count-down.
     constexpr QPoint PrintButton{536, 35};
@@ -264,6 +285,66 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
     EXPECT_EQ(seen.back(), idle) << "the count-down did not come back to rest";
     EXPECT_TRUE(WaitUntil([&] { return LabelRequest(sim).has_value(); }, 60000))
         << "the label did not reach the printer";
+}
+
+} // namespace
+
+namespace {
+
+// A printer that takes the label and does not answer (the favourite gives it
+// 30 seconds): the status bar offers Stop while the program waits, and Stop,
+// or Escape, ends the wait with no box, so that the next print goes out.
+TEST(PrintStop, StopInTheStatusBarOrEscapeEndsTheWaitForASilentPrinter)
+{
+    testsupport::TempHome home;
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    ASSERT_GT(sim.Port(), 0);
+    TProgramWithALabel program(home, sim, "Silent", 30);
+    ASSERT_NE(program.Window, 0u) << "no main window with a label";
+    e2e::X11Session& x = program.X;
+    const uint32_t window = program.Window;
+
+    // The Stop stands at the right end of the status bar.
+    const QImage first = x.Grab(window);
+    const QRect stopArea(first.width() - 70, first.height() - 19, 60, 18);
+    const QPoint stopButton = stopArea.center();
+    const QImage idle = first.copy(stopArea);
+    auto stopShown = [&] { return x.Grab(window).copy(stopArea) != idle; };
+    auto labels = [&] {
+        size_t count = 0;
+        for (const testsupport::SimRequest& request : sim.Requests())
+            count += request.Body.rfind("LABEL_TITLE", 0) == 0;
+        return count;
+    };
+    auto noBox = [&] { return x.Windows(MessageBoxTitle).size() == 1; };
+    constexpr QPoint PrintButton{536, 35};
+    // Prints a label the printer takes and keeps its answer back; true once
+    // the Stop shows.
+    auto printSilently = [&] {
+        const size_t before = labels();
+        sim.Misbehave("times=1 LABEL_TITLE noreply");
+        x.Click(window, PrintButton.x(), PrintButton.y());
+        EXPECT_TRUE(WaitUntil([&] { return labels() == before + 1; }, 15000)) << "no label went out";
+        return WaitUntil(stopShown, 15000);
+    };
+
+    ASSERT_TRUE(printSilently()) << "no Stop in the status bar while the printer was asked";
+    Save(x.Grab(window), "print-waiting-with-stop.png");
+    x.Click(window, stopButton.x(), stopButton.y());
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the wait";
+    EXPECT_TRUE(noBox()) << "a box came up";
+
+    ASSERT_TRUE(printSilently()) << "no Stop while the printer was asked again";
+    x.PressKey(window, KeyEscape);
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Escape did not end the wait";
+    EXPECT_TRUE(noBox()) << "a box came up";
+
+    // The link is free: the next print goes out and is answered.
+    const size_t before = labels();
+    x.Click(window, PrintButton.x(), PrintButton.y());
+    EXPECT_TRUE(WaitUntil([&] { return labels() == before + 1; }, 15000)) << "the next print did not go out";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
+    EXPECT_TRUE(noBox()) << "a box came up";
 }
 
 } // namespace
