@@ -537,6 +537,8 @@ public:
     void ClearNotes();
     void ToolButtonClearFilterClick(TObject* Sender);
     void ShowKnowledgePicture(TFrameKnowledge* Row);
+    // What the status line says of the last search (empty: it found notes).
+    WideString KnowledgeStatus;
 
     // ---------------------------------------------------------------- serial terminal
     void ToolButtonConnectClick(TObject* Sender);

@@ -11,6 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -46,7 +47,13 @@ void TFormDiagnostics::LabeledEditFindKnowledgeKeyUp(TObject*, WORD& Key, TShift
                                     {UTF8Decode(NativePathFromAnsi(KnowledgeFolder))}));
         return;
     }
-    ListKnowledge(LabeledEditFindKnowledge->GetText());
+    const WideString filter = LabeledEditFindKnowledge->GetText();
+    ListKnowledge(filter);
+    // An empty list says why; the notes that ship are English.
+    const WideString said = KnowledgeFrameCount == 0 ? MessageText(MessageNoKnowledgeFound, {filter}) : u"";
+    if (!said.empty() || _StatusBarDiagnostics->GetSimpleText() == KnowledgeStatus)
+        _StatusBarDiagnostics->SetSimpleText(said);
+    KnowledgeStatus = said;
 }
 
 void TFormDiagnostics::ListKnowledge(const WideString& filter)

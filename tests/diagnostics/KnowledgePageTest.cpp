@@ -3,7 +3,11 @@
 // missing base said once when the user searches, never at start or per key.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
+#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/frames/FrameKnowledge.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/MessageTexts.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -111,6 +115,33 @@ TEST_F(KnowledgePage, PicturesThatCannotBeShownSaySo)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_NE(Boxes[0].find("cannot be shown"), std::string::npos) << Boxes[0];
     EXPECT_NE(Boxes[1].find("outside"), std::string::npos) << Boxes[1];
+}
+
+// A search that finds nothing says so, and that the notes are English: a
+// German engineer's "Folie" finds none of the notes on the foil.
+TEST_F(KnowledgePage, ASearchThatFindsNothingSaysSoInTheUsersLanguage)
+{
+    struct TRestoreEnglish {
+        ~TRestoreEnglish() { ChangeLanguage("ENGLISH"); }
+    } restore;
+    ChangeLanguage("GERMAN");
+    const WideString german = MessageText(MessageNoKnowledgeFound, {u"Folie"});
+    ASSERT_NE(german, WideFormat(EnglishMessageText(MessageNoKnowledgeFound), {u"Folie"}));
+    Search(u"Folie");
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(), german);
+    EXPECT_NE(german.find(u"Englisch"), WideString::npos) << WideToAnsi(german);
+
+    // A search that finds notes takes the word back; what the status line
+    // said of a printer stays.
+    Search(u"foil");
+    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(), u"");
+    Search(u"xyz");
+    Window->_StatusBarDiagnostics->SetSimpleText(u"Sent TEST_FORMAT_1 to Bench.");
+    Search(u"foil");
+    EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(), u"Sent TEST_FORMAT_1 to Bench.");
+    EXPECT_TRUE(Boxes.empty());
 }
 
 } // namespace
