@@ -6,6 +6,7 @@
 #include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
+#include "admin/LinkStopButton.h"
 #include "admin/WholeFiles.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
@@ -206,10 +207,15 @@ TPrintOutcome PrintActiveLabel()
                         {AnsiToWide(LabelTitleOf(text)), AnsiToWide(CurrentFavourite), CurrentConnection()}));
         return TPrintOutcome::Sent;
     }
+    // Stopped by the user: the status line says what was not waited for.
+    if (PrinterLink.Stopped()) {
+        Host->ShowStatusMessage(
+            MessageText(TextSendingStopped, {AnsiToWide(LabelTitleOf(text)), AnsiToWide(CurrentFavourite)}));
+        return TPrintOutcome::Failed;
+    }
     // A reply that breaks off after it has started fails without a word from
-    // the link; a print must still say why it failed, unless the user
-    // stopped waiting for it.
-    if (!noting.Told && !PrinterLink.Stopped())
+    // the link; a print must still say why it failed.
+    if (!noting.Told)
         LabelShowMessage(MessageText(TextPrintReplyBroken));
     return TPrintOutcome::Failed;
 }

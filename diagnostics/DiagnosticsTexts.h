@@ -9,8 +9,8 @@ constexpr int MessageReportNotWritten = 374;   // %0:s the file, %1:s why
 // 375 is no longer used: the printer's label saved says "Label saved to
 // Label.vnl", the printers' own text.
 constexpr int MessageLabelSaved = 32;
-constexpr int MessageKnowledgeMissing = 376;   // %0:s the folder
-constexpr int MessageScopeFileTooLarge = 377;  // %0:s the file, %1:d its limit in MB
+constexpr int MessageKnowledgeMissing = 376;  // %0:s the folder
+constexpr int MessageScopeFileTooLarge = 377; // %0:s the file, %1:d its limit in MB
 // The status line: %0:s the command, %1:s the printer, %2:s its answer or why
 // the exchange failed.
 constexpr int MessageSending = 378;
@@ -42,9 +42,8 @@ constexpr int MessageProfileNotRead = 399;
 // A reply of binary data on the status line: %0:d its size.
 constexpr int MessageReplyBytes = 400;
 
-// 620 .. 659: 620 and 621 are the Stop of the status line (admin/LinkStopButton.cpp).
-// An exchange the user stopped: %0:s the command, %1:s the printer.
-constexpr int MessageSendingStopped = 622;
+// 620 .. 659: 620 to 622 are the Stop of the status line and the exchange
+// it stopped (admin/LinkStopButton.h).
 // A search of the knowledge base that found nothing: %0:s the word.
 constexpr int MessageNoKnowledgeFound = 623;
 // Where Save report wrote the report: %0:s the file.

@@ -1,5 +1,6 @@
 #include "diagnostics/DiagnosticsValues.h"
 
+#include "admin/LinkStopButton.h"
 #include "diagnostics/DiagnosticsTexts.h"
 #include "label/MainWindowServices.h"
 #include "link/CommsLog.h"
@@ -232,7 +233,7 @@ WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const A
 
 WideString StoppedStatusText(const AnsiString& command, const AnsiString& printer)
 {
-    return MessageText(MessageSendingStopped, {AnsiToWide(CommandSummary(command)), AnsiToWide(printer)});
+    return MessageText(TextSendingStopped, {AnsiToWide(CommandSummary(command)), AnsiToWide(printer)});
 }
 
 int HeadVoltageNeedle(double volts)

@@ -359,6 +359,34 @@ INSTANTIATE_TEST_SUITE_P(EachClassAndLine, PrintingTest,
                                     (info.param.Tcp ? "Tcp" : "Pty");
                          });
 
+// A printer that takes the label and keeps its answer back: the user's Stop
+// ends the wait at once, with no box; the status bar says what was not
+// waited for, and the next print goes out.
+TEST_F(PrinterSelection, APrintTheUserStopsSaysSoOnTheStatusBar)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithRule("times=1 * noreply"));
+    AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "30");
+    SelectPrinter(CurrentFavourite = "Dock");
+    PrinterLink.UseEventLoopWait();
+    struct TBlockingAgain {
+        ~TBlockingAgain() { PrinterLink.SetPoll(SystemPoll); }
+    } blockingAgain;
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (sim.Requests().empty())
+            return;
+        stop.stop();
+        PrinterLink.CancelExchange();
+    });
+    stop.start(10);
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(Host.StatusMessages,
+              std::vector<std::string>{"Sending Shelf to Dock was stopped: its answer was not waited for."});
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
+    EXPECT_EQ(sim.Requests().size(), 2u);
+}
+
 TEST_F(PrinterSelection, PrintingWithoutAPrinterOpensTheFavourites)
 {
     int shown = 0;
