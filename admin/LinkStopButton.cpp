@@ -40,8 +40,11 @@ void TLinkStopButton::Show(bool shown)
     }
     Stop->SetVisible(shown);
     if (shown)
-        if (QWidget* widget = WidgetOf(Stop->Handle()))
+        if (QWidget* widget = WidgetOf(Stop->Handle())) {
             widget->setProperty(InputDuringLinkWaitProperty, true);
+            // A click on it leaves the focus where the user works.
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
 }
 
 bool TLinkStopButton::Shown() const

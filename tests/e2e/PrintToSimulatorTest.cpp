@@ -304,12 +304,47 @@ TEST(PrintStop, StopInTheStatusBarOrEscapeEndsTheWaitForASilentPrinter)
     e2e::X11Session& x = program.X;
     const uint32_t window = program.Window;
 
-    // The Stop stands at the right end of the status bar.
+    // The Stop stands at the right end of the status bar, over whatever the
+    // bar says there: shown, its caption's ink is the same each time (its
+    // face may be tinted as the window is active or not).
     const QImage first = x.Grab(window);
-    const QRect stopArea(first.width() - 70, first.height() - 19, 60, 18);
+    const QRect stopArea(first.width() - 54, first.height() - 18, 46, 15);
     const QPoint stopButton = stopArea.center();
     const QImage idle = first.copy(stopArea);
-    auto stopShown = [&] { return x.Grab(window).copy(stopArea) != idle; };
+    // The caption's ink, and whether two pictures carry the same (but for
+    // the edges of its strokes).
+    auto ink = [](const QImage& area) {
+        std::vector<bool> mask;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                mask.push_back(qGray(area.pixel(x, y)) < 100);
+        return mask;
+    };
+    auto sameInk = [&](const QImage& a, const QImage& b) {
+        const std::vector<bool> one = ink(a), two = ink(b);
+        size_t differ = 0, inked = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            differ += one[i] != two[i];
+            inked += one[i];
+        }
+        return inked > 0 && differ * 8 <= inked;
+    };
+    QImage stopLook, previous;
+    auto stopShown = [&] {
+        const QImage now = x.Grab(window).copy(stopArea);
+        if (!stopLook.isNull())
+            return sameInk(now, stopLook);
+        // The first time, once it is drawn whole: the same in two looks.
+        const bool settled = ink(now) != ink(idle) && now == previous;
+        previous = now;
+        if (settled)
+            stopLook = now;
+        return settled;
+    };
+    auto clickStop = [&] {
+        x.Click(window, stopButton.x(), stopButton.y());
+        x.MoveMouse(window, first.width() / 2, first.height() / 2);
+    };
     auto labels = [&] {
         size_t count = 0;
         for (const testsupport::SimRequest& request : sim.Requests())
@@ -330,9 +365,10 @@ TEST(PrintStop, StopInTheStatusBarOrEscapeEndsTheWaitForASilentPrinter)
 
     ASSERT_TRUE(printSilently()) << "no Stop in the status bar while the printer was asked";
     Save(x.Grab(window), "print-waiting-with-stop.png");
-    x.Click(window, stopButton.x(), stopButton.y());
+    clickStop();
     EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the wait";
     EXPECT_TRUE(noBox()) << "a box came up";
+    Save(x.Grab(window), "print-stopped.png");
 
     ASSERT_TRUE(printSilently()) << "no Stop while the printer was asked again";
     x.PressKey(window, KeyEscape);
