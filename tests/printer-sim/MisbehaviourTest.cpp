@@ -39,6 +39,7 @@ const RuleCase RuleCases[] = {
     {"times=1 * reply \\eZOK", "*", TAction::Reply, "\x1bZOK", 0, 1},
     {"discovery noreply", "discovery", TAction::NoReply, "", 0, -1},
     {"times=1 READ_SCOPE_DATA trickle 21000", "READ_SCOPE_DATA", TAction::Trickle, "", 21000, 1},
+    {"times=1 PRINT_LABEL hold", "PRINT_LABEL", TAction::Hold, "", 0, 1},
 };
 
 class Rules : public ::testing::TestWithParam<RuleCase> {};

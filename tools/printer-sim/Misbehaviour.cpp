@@ -14,7 +14,7 @@ struct TActionName {
     enum { None, Number, Text, OptionalText } Argument;
 };
 
-const std::array<TActionName, 12> Actions = {{
+const std::array<TActionName, 13> Actions = {{
     {"noreply", TAction::NoReply, TActionName::None},
     {"late", TAction::Late, TActionName::Number},
     {"cut", TAction::Cut, TActionName::Number},
@@ -27,6 +27,7 @@ const std::array<TActionName, 12> Actions = {{
     {"close", TAction::Close, TActionName::None},
     {"hangup", TAction::Hangup, TActionName::None},
     {"trickle", TAction::Trickle, TActionName::Number},
+    {"hold", TAction::Hold, TActionName::None},
 }};
 
 // Splits off the first blank-separated word.
@@ -224,6 +225,9 @@ TReplyPlan PlanReply(const std::vector<TRule>& rules)
             break;
         case TAction::Trickle:
             plan.TrickleBytesPerSecond = rule.Number;
+            break;
+        case TAction::Hold:
+            plan.Held = true;
             break;
         }
     }

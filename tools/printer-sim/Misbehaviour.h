@@ -10,6 +10,7 @@
 //            badlength | error [TEXT] | parser-error [TEXT] | reply TEXT |
 //            close (at once, no reply) | hangup (close once the reply is out) |
 //            trickle BYTES_PER_SECOND (the reply goes out at that rate)
+//            hold (answer once the control line "release" comes)
 //   TEXT     the rest of the line, with \r \n \t \e \\ and \xNN escapes
 // Without times=N a rule holds until the rules are cleared.
 #include "tools/printer-sim/Framing.h"
@@ -34,6 +35,7 @@ enum class TAction {
     Close,
     Hangup,
     Trickle,
+    Hold,
 };
 
 struct TRule {
@@ -58,6 +60,7 @@ struct TReplyPlan {
     bool Send = true;
     bool Close = false;  // close without a reply
     bool Hangup = false; // close once the reply is out
+    bool Held = false;   // answer once released
     long DelayMs = 0;
     long TrickleBytesPerSecond = 0;  // 0: the reply goes out as fast as the line takes it
     std::optional<std::string> Body; // replaces the printer's reply body

@@ -296,7 +296,8 @@ int64_t TServer::Deadline() const
     const int64_t now = NowMs();
     auto consider = [&](int64_t at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
     for (const TPending& pending : Pending)
-        consider(pending.DueMs);
+        if (!pending.Held)
+            consider(pending.DueMs);
     for (const TLateDatagram& datagram : LateDatagrams)
         consider(datagram.DueMs);
     if (AcceptPausedUntil > now)
@@ -347,7 +348,7 @@ void TServer::Timers()
             }
     }
     for (size_t i = 0; i < Pending.size();) {
-        if (Pending[i].DueMs > now) {
+        if (Pending[i].Held || Pending[i].DueMs > now) {
             ++i;
             continue;
         }
@@ -405,6 +406,7 @@ void TServer::Accept()
             continue;
         }
         Lines.push_back(std::move(line));
+        WriteState();
     }
 }
 
@@ -541,6 +543,9 @@ void TServer::CloseLine(TLine& line)
     line.Closed = true;
     line.Queued.clear();
     AcceptPausedUntil = 0; // a descriptor is free again
+    // Whoever waits for the program to finish its exchange sees it here.
+    if (!line.Pty)
+        WriteState();
 }
 
 void TServer::Handle(TLine& line, TRequest request)
@@ -580,11 +585,16 @@ void TServer::Handle(TLine& line, TRequest request)
     } else if (reply && plan.Send) {
         std::string frame = FrameReply(Printer.ModelClass(), body, request.Header, plan.Shape);
         Log("REPLY", sequence, channel, "-", frame, body);
-        if (plan.DelayMs > 0)
+        if (plan.Held) {
+            Pending.push_back(
+                {line.Id, plan.DelayMs, std::move(frame), plan.Hangup, plan.TrickleBytesPerSecond, true});
+            WriteState();
+        } else if (plan.DelayMs > 0) {
             Pending.push_back(
                 {line.Id, NowMs() + plan.DelayMs, std::move(frame), plan.Hangup, plan.TrickleBytesPerSecond});
-        else
+        } else {
             SendReply(line, std::move(frame), plan.Hangup, plan.TrickleBytesPerSecond);
+        }
     }
 }
 
@@ -679,6 +689,12 @@ void TServer::Control(const std::string& command)
                          rest.substr(0, split).c_str());
     } else if (word == "unset") {
         Printer.Unset(rest);
+    } else if (word == "release") {
+        for (TPending& pending : Pending)
+            if (pending.Held) {
+                pending.Held = false;
+                pending.DueMs += NowMs();
+            }
     } else {
         std::fprintf(stderr, "varnimo-printer-sim: control: cannot do \"%s\"\n", command.c_str());
     }
@@ -700,6 +716,12 @@ void TServer::Log(const char* kind, int sequence, const std::string& channel, co
     std::fflush(LogFile);
 }
 
+int TServer::OpenConnections() const
+{
+    return int(std::count_if(Lines.begin(), Lines.end(),
+                             [](const auto& line) { return !line->Pty && !line->Closed; }));
+}
+
 void TServer::WriteState()
 {
     if (Options.StateFile.empty())
@@ -718,6 +740,9 @@ void TServer::WriteState()
     add("cts", CtsOff ? "off" : "on");
     add("slow", std::to_string(SlowMs));
     add("pty", PtyPath);
+    add("connections", std::to_string(OpenConnections()));
+    add("held", std::to_string(std::count_if(Pending.begin(), Pending.end(),
+                                             [](const TPending& pending) { return pending.Held; })));
     for (const auto& [key, value] : Printer.State())
         add(key, value);
     // Written beside and renamed, so that a reader never sees half a file.

@@ -41,10 +41,11 @@ private:
     struct TLine;
     struct TPending {
         int LineId;
-        int64_t DueMs;
+        int64_t DueMs; // while held: the delay still to come after the release
         std::string Bytes;
         bool Hangup;
         long TrickleBytesPerSecond;
+        bool Held = false;
     };
 
     struct TLateDatagram {
@@ -76,6 +77,8 @@ private:
     void Log(const char* kind, int sequence, const std::string& channel, const std::string& status,
              const std::string& first, const std::string& second);
     void WriteState();
+    // TCP connections open now.
+    int OpenConnections() const;
     TLine* FindLine(int id);
     int64_t Deadline() const;
     int64_t QuietDeadline(const TLine& line) const; // when a line's unfinished request ends; -1: not now
