@@ -95,6 +95,29 @@ TEST(SimulatorMisbehaviour, GivesNoReplyButCarriesTheCommandOut)
     EXPECT_EQ(AskTcp(sim, Class1Frame("READ_DENSITY")), Class1Frame("READ_DENSITY=20\r\n"));
 }
 
+// A printer that keeps its reply back for as long as the test needs, and the
+// state telling whether the program's end of the line is still open.
+TEST(SimulatorMisbehaviour, HoldsTheReplyUntilReleasedAndSaysWhenTheLineCloses)
+{
+    PrinterSim sim(PrinterSimOptions::ForClass(1));
+    sim.Misbehave("times=1 * hold");
+    LineClient line = LineClient::Tcp(sim.Port());
+    line.Write(Class1Frame(Version));
+    ASSERT_TRUE(sim.WaitForHeld(1));
+    EXPECT_EQ(line.Read(1, 0ms), "");
+    EXPECT_EQ(sim.StateValue("connections"), "1");
+    EXPECT_FALSE(sim.WaitForExchangesEnded(1, 0ms)) << "the line is still open";
+    sim.Release();
+    EXPECT_EQ(line.Read(Class1Reply.size()), Class1Reply);
+    EXPECT_EQ(sim.StateValue("held"), "0");
+    line.Close();
+    EXPECT_TRUE(sim.WaitForExchangesEnded(1));
+    EXPECT_FALSE(sim.WaitForExchangesEnded(2, 0ms)) << "only one request came";
+    // The rule held once: the next request is answered at once.
+    EXPECT_EQ(AskTcp(sim, Class1Frame(Version)), Class1Reply);
+    EXPECT_TRUE(sim.WaitForExchangesEnded(2));
+}
+
 TEST(SimulatorMisbehaviour, ClosesTheConnectionInsteadOfReplying)
 {
     PrinterSim sim(PrinterSimOptions::ForClass(1));

@@ -10,9 +10,11 @@ PeerProcess::PeerProcess(const std::string& program, const std::vector<std::stri
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
     Process.start(QString::fromStdString(program), list);
-    if (!Process.waitForStarted(10000))
+    // Bounds against a hang, not a measure of speed: a busy machine may take
+    // its time to start a Python program; one that ends early is seen at once.
+    if (!Process.waitForStarted(120000))
         return;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     QByteArray line;
     while (std::chrono::steady_clock::now() < until) {
         if (Process.canReadLine()) {

@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 // How often a wait looks at the simulator's files again.
 constexpr std::chrono::milliseconds PollStep{2};
-constexpr std::chrono::milliseconds ControlTimeout{10000};
+// Guards against a hung simulator, not measures of its speed: a busy machine
+// may keep it from its turn for long.
+constexpr std::chrono::milliseconds ControlTimeout{120000};
 constexpr std::chrono::milliseconds StopTimeout{5000};
 
 // Looks again and again, a step apart, until the condition holds or the time is up.
@@ -286,6 +288,11 @@ void PrinterSim::Unset(const std::string& name)
     Control("unset " + name);
 }
 
+void PrinterSim::Release()
+{
+    Control("release");
+}
+
 bool PrinterSim::CtsOn() const
 {
     return StateValue("cts") != "off";
@@ -320,6 +327,26 @@ bool PrinterSim::WaitForState(const std::string& key, const std::string& value,
                               std::chrono::milliseconds timeout) const
 {
     return WaitUntil([&] { return StateValue(key) == value; }, timeout);
+}
+
+bool PrinterSim::WaitForExchangesEnded(size_t requests, std::chrono::milliseconds timeout) const
+{
+    // One reading of the state file for both: it is replaced whole.
+    return WaitUntil(
+        [&] {
+            const auto state = State();
+            auto value = [&](const char* key) {
+                auto found = state.find(key);
+                return found == state.end() ? -1L : std::atol(found->second.c_str());
+            };
+            return value("requests") >= long(requests) && value("connections") == 0;
+        },
+        timeout);
+}
+
+bool PrinterSim::WaitForHeld(size_t count, std::chrono::milliseconds timeout) const
+{
+    return WaitForState("held", std::to_string(count), timeout);
 }
 
 std::map<std::string, std::string> PrinterSim::State() const

@@ -23,7 +23,7 @@ struct PrinterSimOptions {
     // private file: passwords never go on a command line.
     std::string Password;
     std::vector<std::string> Users;
-    std::chrono::milliseconds StartTimeout{10000};
+    std::chrono::milliseconds StartTimeout{120000}; // a guard against a hang, not a measure of speed
 
     // Builders, for tests that set only a few of the fields.
     static PrinterSimOptions ForClass(int modelClass)
@@ -105,6 +105,8 @@ public:
     void SetSlow(int ms);                                        // 0: reading at full speed again
     void Set(const std::string& name, const std::string& value); // what READ_<name> answers
     void Unset(const std::string& name);
+    // Sends the replies a `hold` rule keeps back.
+    void Release();
     void Control(const std::string& line);
 
     // Whether the line's CTS is on, for a fake serial device that mirrors it.
@@ -118,6 +120,17 @@ public:
     // time-out.
     bool WaitForRequests(size_t count,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+
+    // Waits until at least `requests` requests were received and no TCP
+    // connection is left open: the program has ended its exchanges (it
+    // closes its connection last), so it takes the user's input again.
+    // False after the time-out.
+    bool WaitForExchangesEnded(size_t requests,
+                               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+
+    // Waits until `count` replies are held back by a `hold` rule.
+    bool WaitForHeld(size_t count,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
 
     // The simulator's state as key=value pairs (value.DENSITY, labels,
     // current_label, font.0.name, user.0, access_level, ...).

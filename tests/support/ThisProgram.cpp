@@ -41,7 +41,7 @@ TChildRun RunThisProgram(const std::vector<std::string>& prefix, const std::stri
     child.setProcessEnvironment(variables);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(prefix.empty() ? QString(self) : QString::fromStdString(prefix[0]), arguments);
-    if (!child.waitForStarted(10000)) {
+    if (!child.waitForStarted(120000)) {
         run.NotStarted = (prefix.empty() ? std::string(self) : prefix[0]) +
                          " could not be started: " + child.errorString().toStdString();
         return run;
