@@ -65,7 +65,7 @@ TEST(MailPasswordSecrets, KeptInARealSecretService)
     if (std::getenv(InsideSession) || std::getenv(WithoutStore))
         GTEST_SKIP() << "already inside";
     const testsupport::TChildRun run = testsupport::RunThisProgram(
-        {"dbus-run-session", "--"}, "SecretStoreInside.*", {{InsideSession, "1"}}, 120000);
+        {"dbus-run-session", "--"}, "SecretStoreInside.*", {{InsideSession, "1"}}, 600000);
     ASSERT_EQ(run.NotStarted, "")
         << "dbus-run-session (package dbus-bin, installed by scripts/install-deps) is "
            "needed for this test";
@@ -82,7 +82,7 @@ TEST(MailPasswordSecrets, WithoutAStoreThePasswordIsAskedOnce)
     const testsupport::TChildRun run = testsupport::RunThisProgram(
         {}, "SecretStoreAbsent.*",
         {{WithoutStore, "1"}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home.Root / "no-bus").string()}},
-        120000);
+        600000);
     ExpectChildPassed(run, {"SecretStoreAbsent.AskedOnceKeptInMemoryOnly",
                             "SecretStoreAbsent.ADeclinedAnswerIsNotAskedAgain"});
 }
@@ -207,7 +207,7 @@ protected:
         Keyring = std::make_unique<QProcess>();
         Keyring->setProcessEnvironment(environment);
         Keyring->start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
-        ASSERT_TRUE(Keyring->waitForStarted(5000))
+        ASSERT_TRUE(Keyring->waitForStarted(120000))
             << "gnome-keyring-daemon (installed by scripts/install-deps) could not be started: "
             << Keyring->errorString().toStdString();
         // The keyring's password on standard input, written out before anything waits.

@@ -101,8 +101,8 @@ protected:
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\n[Communications]\r\nFavourite=Simulator\r\n";
         e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
@@ -141,6 +141,8 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     EXPECT_TRUE(WaitUntil([&] { return DarkPixels(X.Grab(diagnostics), StatusLine) > 100; }, 15000))
         << "the status line says nothing of the test format";
     Save(X.Grab(diagnostics), "diagnostics-test-format-sent.png");
+    // The window takes clicks again once its exchange has ended.
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the test format's exchange went on";
 
     // Continuous read-outs: the gauges follow what the printer measures.
     Sim.Set("PRINTHEAD_TEMPERATURE", "22.5");
@@ -181,16 +183,22 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     EXPECT_GT(changed, 1000) << "the gauges did not move";
     EXPECT_GT(red, 200) << "the hot printhead's column is not red";
     // Continuous off: the readings stop, that is, two seconds pass (more than
-    // the read-out's 1.5 s) without one.
-    Click(diagnostics, Continuous);
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const size_t before = Count(Sim, aToD);
-            Pause(2000);
-            return Count(Sim, aToD) == before;
-        },
-        60000))
-        << "the read-out went on after Continuous was cleared";
+    // the read-out's 1.5 s) without one. The click must fall between two
+    // read-outs (the window takes none while one waits): it comes once an
+    // exchange has ended, and again should the read-outs go on all the same.
+    bool stopped = false;
+    for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
+        ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "a read-out went on";
+        Click(diagnostics, Continuous);
+        stopped = WaitUntil(
+            [&] {
+                const size_t before = Count(Sim, aToD);
+                Pause(2000);
+                return Count(Sim, aToD) == before;
+            },
+            7000);
+    }
+    EXPECT_TRUE(stopped) << "the read-out went on after Continuous was cleared";
 
     // Every page.
     for (size_t i = 0; i < std::size(Tabs); ++i) {
@@ -231,6 +239,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
         },
         60000);
     Save(report, "diagnostics-report-downloaded.png");
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the download went on";
     // The density of 15 is among the wrong settings; most rows are normal.
     EXPECT_GT(DarkPixels(report, WrongGroup), 100) << "no row among the wrong settings";
     EXPECT_GT(DarkPixels(report, NormalGroup), 1000) << "no rows among the normal settings";
@@ -252,6 +261,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
         },
         60000);
     Save(speed, "diagnostics-scope-speed.png");
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the capture went on";
     const std::string scope = e2e::Bytes(Home.Home() / "scope.txt");
     EXPECT_EQ(scope.rfind("TITLE=", 0), 0u);
     EXPECT_NE(scope.find("\r\nENCODER1=12\r\nENCODER2=5\r\n0,11,0\r\n"), std::string::npos);
@@ -360,9 +370,12 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     EXPECT_LE(left + shot.width(), screen.width());
     EXPECT_LE(top + shot.height(), screen.height());
 
+    // Each key comes once the exchange before it has ended: the window takes
+    // no keys while one waits.
     X.PressKey(diagnostics, 'a', {Control});
-    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 1; }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 1; }, 15000))
         << "Ctrl+A reached no printer; " << Sim.Requests().size() << " requests";
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "Ctrl+A's exchange went on";
     X.PressKey(diagnostics, 'f', {Control});
     EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "REQUEST_PRINT") == 1; }, 15000))
         << "Ctrl+F reached no printer; " << Sim.Requests().size() << " requests";
@@ -370,6 +383,7 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 2; }, 15000)) << "no printer's answer";
     X.TypeText(0, "\r");
     ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 1; }, 15000)) << "the box stayed";
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "Ctrl+F's exchange went on";
     // Typed into a text field, Ctrl+A selects its text and prints nothing.
     Click(diagnostics, Tabs[7], 400);
     Click(diagnostics, FindKnowledge, 300);

@@ -76,10 +76,10 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
 
     QProcess program;
     e2e::StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     e2e::StopOnExit stop(program);
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    const uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
     ASSERT_NE(window, 0u) << "no main window";
     auto click = [&](uint32_t target, std::pair<int, int> at) {
         x.Click(target, at.first, at.second);
@@ -154,6 +154,7 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     x.PressKey(box, KeyReturn);
     ASSERT_TRUE(x.WaitUntilGone(box, 10000));
     EXPECT_TRUE(x.Viewable(communications)) << "Check closed the communications window";
+    ASSERT_TRUE(sim.WaitForExchangesEnded(before + 1)) << "Check's exchange went on";
 
     // Stored, and used: the favourites keep it in their file.
     click(communications, StoreSetup);

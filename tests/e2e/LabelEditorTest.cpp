@@ -770,8 +770,8 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     X.Close(Window);
     ASSERT_TRUE(Program.waitForFinished(20000));
     e2e::StartProgram(Program, {QString::fromStdString(file.string())});
-    ASSERT_TRUE(Program.waitForStarted(10000));
-    Window = X.WaitForWindow("Varnimo", 20000);
+    ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+    Window = X.WaitForWindow("Varnimo", e2e::StartMs);
     ASSERT_NE(Window, 0u);
     WaitUntil([&] {
         shot = X.Grab(Window);
@@ -899,7 +899,7 @@ TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
     X.Close(Window);
     ASSERT_TRUE(Program.waitForFinished(20000));
     e2e::StartProgram(Program, {QString::fromStdString(file.string())});
-    ASSERT_TRUE(Program.waitForStarted(10000));
+    ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
     // The label opens while the main window first shows: the box may come
     // before it. Both carry the program's title; the box is the small one.
     uint32_t box = 0;

@@ -12,7 +12,7 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
 {
     QProcess program;
     e2e::StartProgram(program, {}, e2e::ProgramPath("LABEL_WINDOW_SHOW"));
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     // Whatever happens below, the program does not outlive the test.
     struct Stop {
         QProcess& Program;
@@ -26,7 +26,7 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
     } stop{program};
 
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Label window test", 20000);
+    const uint32_t window = x.WaitForWindow("Label window test", e2e::StartMs);
     ASSERT_NE(window, 0u) << "the label window's frame did not appear";
     // The grey work area, the white label and black ink on it, once the
     // label window has painted.

@@ -28,7 +28,7 @@ protected:
     {
         e2e::ChooseFavouritePrinter(Home);
         e2e::StartProgram(Program, {}, e2e::ProgramPath(), environment);
-        if (!Program.waitForStarted(10000) || !(Window = X.WaitForWindow("Varnimo", 20000)))
+        if (!Program.waitForStarted(e2e::StartMs) || !(Window = X.WaitForWindow("Varnimo", e2e::StartMs)))
             return false;
         X.PressKey(Window, 'n', {0xFFE3});
         return true;

@@ -78,16 +78,17 @@ protected:
             << "[General]\r\nCrosshairs=FALSE\r\n[ToolBar]\r\nToPrinter Visible=TRUE\r\n";
         std::ofstream(Home.Home() / "Port.ini")
             << "[Slot1]\r\nName=Line A\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" << SimA.Port()
-            << "\r\nTimeout=5\r\n[Slot2]\r\nName=Line B\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings="
-            << SimB.Port() << "\r\nTimeout=5\r\n";
+            << "\r\nTimeout=30\r\n[Slot2]\r\nName=Line B\r\nPrinter=Zelt "
+               "64e\r\nAddress=127.0.0.1\r\nSettings="
+            << SimB.Port() << "\r\nTimeout=30\r\n";
         // The update time "1", from the stored setup; no tiles stored.
         std::ofstream(Home.Home() / "Network.ini") << "[Network]\r\nTimeout=1\r\n";
         // One minute of the monitor lasts two seconds in this program.
         setenv("VARNIMO_MONITOR_MINUTE_MS", "2000", 1);
         e2e::StartProgram(Program);
         unsetenv("VARNIMO_MONITOR_MINUTE_MS");
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
@@ -248,9 +249,10 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
 // as silent, and the next printer is never asked.
 TEST_F(NetworkMonitor, ALatePrinterLeavesTheWindowAnsweringAndStopEndsThePoll)
 {
-    // Later than the favourite's time-out of five seconds: a window that
-    // froze for the exchange would log the printer as silent.
-    SimA.Misbehave("READ_* late 20000");
+    // The printer keeps its reply back for good: a window that froze for the
+    // exchange would log it as silent once the favourite's time-out of 30
+    // seconds had passed.
+    SimA.Misbehave("READ_* hold");
     std::ofstream(Home.Home() / "Network.ini")
         << "[Network]\r\nTimeout=1\r\n[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=10\r\nFavourite=Line A\r\n"
            "[Printer 1]\r\nAllocated=TRUE\r\nX=160\r\nY=10\r\nFavourite=Line B\r\n";

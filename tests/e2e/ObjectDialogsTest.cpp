@@ -151,8 +151,8 @@ protected:
         std::ofstream(Home.Config() / "Varnimo.INI") << "[General]\r\nGrid=FALSE\r\nCrosshairs=FALSE\r\n";
         std::ofstream(File, std::ios::binary) << LabelFile;
         e2e::StartProgram(Program, {QString::fromStdString(File.string())});
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u);
         // The label is there once both of its objects show.
         ASSERT_TRUE(WaitUntil(

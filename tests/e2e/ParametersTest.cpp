@@ -59,8 +59,8 @@ protected:
                                                    "Address=127.0.0.1\r\nSettings="
                                                 << Sim.Port() << "\r\nTimeout=30\r\n";
         e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
@@ -119,6 +119,8 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     ASSERT_NE(parameters, 0u) << "the tool bar opened no parameters window; on the screen: "
                               << ::testing::PrintToString(X.VisibleTitles());
     ASSERT_TRUE(Sim.WaitForRequests(3)) << "the window did not read the printer";
+    // Its fields take keys and clicks once the three batches' exchanges have ended.
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(3)) << "the window went on reading";
     EXPECT_EQ(Sim.Requests()[0].Body.rfind("READ_LED_STATUS\r\n", 0), 0u);
     Shot(parameters, "parameters-basic.png");
     // A dialog in the middle of the screen, the whole of it on the screen.
@@ -189,12 +191,14 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
 
     // Close; open again: the window reads the printer anew and shows the
     // values it now holds, as they stood after the update.
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the update went on";
     Click(parameters, CloseButton);
     ASSERT_TRUE(X.WaitUntilGone(parameters, 10000)) << "Close left the parameters window open";
     const size_t beforeReopen = Sim.Requests().size();
     parameters = OpenParameters();
     ASSERT_NE(parameters, 0u) << "the parameters window did not open again";
     ASSERT_TRUE(Sim.WaitForRequests(beforeReopen + 3)) << "the second opening read nothing";
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(beforeReopen + 3)) << "the second opening went on reading";
     // What was read shows once it is painted: looked at until then.
     WaitUntil(
         [&] {

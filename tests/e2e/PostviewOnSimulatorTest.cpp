@@ -83,8 +83,8 @@ protected:
             << "[General]\r\nCrosshairs=FALSE\r\nGrid=FALSE\r\nProperties=TRUE\r\n"
                "[Communications]\r\nFavourite=Simulator\r\n";
         e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
@@ -152,6 +152,8 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
     X.TypeText(0, "p");
     ASSERT_TRUE(Sim.WaitForState("label.0.objects", "2", std::chrono::milliseconds(30000)))
         << "the label did not reach the simulator; it received " << Sim.Requests().size() << " requests";
+    // The window takes keys again once the print's exchange has ended.
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the print went on";
 
     // F6 opens Post-view; "Get 1:4 postview" reads the picture back.
     uint32_t postview = 0;
@@ -162,15 +164,13 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
     ASSERT_NE(postview, 0u) << "F6 opened no post-view window";
     Pause(500);
     Shot(postview, "postview-opened.png");
-    // A click that came while an exchange still waited did nothing (the link
-    // takes one at a time): it is made again until the printer is asked.
+    // The click comes once every exchange so far has ended: the window
+    // takes none while one waits.
     const size_t before = Sim.Requests().size();
-    bool asked = false;
-    for (int attempt = 0; attempt < 10 && !asked; ++attempt) {
-        Click(postview, GetQuarterPostview);
-        asked = Sim.WaitForRequests(before + 1, std::chrono::milliseconds(2000));
-    }
-    ASSERT_TRUE(asked) << "Get 1:4 postview asked the printer nothing";
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(before)) << "an exchange went on";
+    Click(postview, GetQuarterPostview);
+    ASSERT_TRUE(Sim.WaitForRequests(before + 1, std::chrono::milliseconds(20000)))
+        << "Get 1:4 postview asked the printer nothing";
     EXPECT_EQ(Sim.Requests().back().Body, "READ_POSTVIEW_4TO1");
     std::optional<TQuarterPicture> picture;
     ASSERT_TRUE(WaitUntil(

@@ -58,8 +58,8 @@ protected:
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n";
         e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(10000));
-        Window = X.WaitForWindow("Varnimo", 20000);
+        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
+        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
@@ -179,6 +179,8 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     // A printer that refuses the label: the program says so in a message box
     // and the label stays as it was.
     auto labelArea = [&] { return X.Grab(Window).copy(area->x() + 25, area->y() + 25, 330, 420); };
+    // The menu takes clicks again once the first print's exchange has ended.
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the first print went on";
     const QImage before = labelArea();
     const size_t sent = Sim.Requests().size();
     Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
@@ -222,7 +224,7 @@ public:
             << "\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n[ToolBar]\r\n"
                "ToPrinter Visible=TRUE\r\n";
         e2e::StartProgram(Program);
-        if (!Program.waitForStarted(10000) || (Window = X.WaitForWindow("Varnimo", 20000)) == 0)
+        if (!Program.waitForStarted(e2e::StartMs) || (Window = X.WaitForWindow("Varnimo", e2e::StartMs)) == 0)
             return;
         Pause(500);
         X.PressKey(Window, 'n', {KeyControl});
@@ -245,16 +247,20 @@ public:
 };
 
 // While a printer keeps its reply back, the count-down on the printer tool
-// bar counts the seconds of the time-out down on the screen.
+// bar counts the seconds of the time-out down on the screen, and comes back
+// to rest once the reply is in.
 TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
 {
     testsupport::TempHome home;
+    // The printer answers once the test has seen the count-down count: each
+    // of its 30 seconds stays on the screen for a second at least, however
+    // late the program comes to read the reply.
     auto options = testsupport::PrinterSimOptions::ForClass(1);
-    options.Misbehave = {"* late 4500"};
+    options.Misbehave = {"times=1 * hold"};
     testsupport::PrinterSim sim(options);
     ASSERT_GT(sim.Port(), 0);
     // The printer tool bar, with its count-down, is shown.
-    TProgramWithALabel program(home, sim, "Slow", 10);
+    TProgramWithALabel program(home, sim, "Slow", 30);
     ASSERT_NE(program.Window, 0u) << "no main window with a label";
     e2e::X11Session& x = program.X;
     const uint32_t window = program.Window;
@@ -264,23 +270,24 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
     const QRect countdown(700, 22, 60, 26);
     const QImage idle = x.Grab(window).copy(countdown);
     x.Click(window, PrintButton.x(), PrintButton.y());
-    // Watched until it has counted and come back to rest (a busy machine
-    // may take its time): each new picture of it is kept.
+    ASSERT_TRUE(sim.WaitForHeld(1, std::chrono::seconds(30))) << "the print reached no printer";
+    // Watched until it has shown three seconds one after the other, then the
+    // printer answers and it comes back to rest: each new picture is kept.
     std::vector<QImage> seen;
     int counting = 0;
-    WaitUntil(
-        [&] {
-            const QImage now = x.Grab(window).copy(countdown);
-            if (seen.empty() || now != seen.back()) {
-                seen.push_back(now);
-                counting += now != idle;
-            }
-            return counting >= 3 && now == idle;
-        },
-        60000);
+    auto look = [&] {
+        const QImage now = x.Grab(window).copy(countdown);
+        if (seen.empty() || now != seen.back()) {
+            seen.push_back(now);
+            counting += now != idle;
+        }
+        return now;
+    };
+    WaitUntil([&] { return look() != idle && counting >= 3; }, 60000);
+    sim.Release();
+    WaitUntil([&] { return look() == idle; }, 60000);
     for (size_t i = 0; i < seen.size(); ++i)
         Save(seen[i], "countdown-" + std::to_string(i) + ".png");
-    // Several seconds shown one after the other, then back at rest.
     EXPECT_GE(counting, 3) << "the count-down did not count on the screen";
     EXPECT_EQ(seen.back(), idle) << "the count-down did not come back to rest";
     EXPECT_TRUE(WaitUntil([&] { return LabelRequest(sim).has_value(); }, 60000))

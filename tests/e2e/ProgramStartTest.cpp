@@ -10,10 +10,10 @@ TEST(ProgramStart, MainWindowOpensFromItsLayoutAndClosesCleanly)
 {
     QProcess program;
     e2e::StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
 
     e2e::X11Session x;
-    uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
     ASSERT_NE(window, 0u) << "no window titled Varnimo appeared";
 
     QImage shot = x.Grab(window);

@@ -58,9 +58,9 @@ template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
 inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
 {
     StartProgram(program);
-    if (!program.waitForStarted(10000))
+    if (!program.waitForStarted(e2e::StartMs))
         return 0;
-    const uint32_t window = x.WaitForWindow("Varnimo", 20000);
+    const uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
     Pause(500);
     return window;
 }

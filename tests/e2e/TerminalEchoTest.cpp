@@ -73,9 +73,9 @@ TEST(TerminalEcho, TypedTextComesBackThroughTheLineAndShows)
     ASSERT_GE(link.Fd, 0);
     QProcess program;
     e2e::StartProgram(program, {QString::fromStdString(link.A)}, e2e::ProgramPath("TERMINAL_DEMO_EXE"));
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     e2e::X11Session x;
-    uint32_t window = x.WaitForWindow("Serial terminal", 20000);
+    uint32_t window = x.WaitForWindow("Serial terminal", e2e::StartMs);
     ASSERT_NE(window, 0u);
 
     // The host: a coloured banner, then every byte echoed, a prompt after Return.

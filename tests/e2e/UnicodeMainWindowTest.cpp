@@ -13,12 +13,12 @@ TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
 {
     QProcess program;
     e2e::StartProgram(program, {}, e2e::ProgramPath("MAIN_WINDOW_SHOW"));
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     e2e::StopOnExit stop(program);
 
     const std::string title = "Varnimo \u2014 \u4E2D\u6587 \u20AC";
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow(title, 20000);
+    const uint32_t window = x.WaitForWindow(title, e2e::StartMs);
     ASSERT_NE(window, 0u) << "no window titled with the wide caption appeared";
     EXPECT_EQ(x.Title(window), title);
 

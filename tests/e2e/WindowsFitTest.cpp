@@ -47,7 +47,7 @@ protected:
         fs::remove(file);
         QProcess program;
         e2e::StartProgram(program, {name}, e2e::ProgramPath("WINDOWS_FIT"));
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
         e2e::StopOnExit stop(program);
         ASSERT_TRUE(program.waitForFinished(600000)) << "the windows did not all open and close";
         std::ifstream in(file);

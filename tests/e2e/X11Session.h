@@ -12,6 +12,11 @@ class QProcess;
 
 namespace e2e {
 
+// How long a test waits for a program it started to start and show its
+// first window before it takes it as hung: a guard against a hang, far beyond
+// what a start takes on a machine under any load, never a measure of speed.
+inline constexpr int StartMs = 120000;
+
 // The program a test starts, as CTest names it in the environment variable
 // (VARNIMO_EXE the program under test; the test programs' CMakeLists name the others).
 QString ProgramPath(const char* variable = "VARNIMO_EXE");

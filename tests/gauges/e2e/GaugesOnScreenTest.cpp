@@ -32,10 +32,10 @@ TEST(GaugesOnScreen, EveryGaugeShowsOnOneForm)
 {
     QProcess program;
     e2e::StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
 
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Varnimo gauges", 20000);
+    const uint32_t window = x.WaitForWindow("Varnimo gauges", e2e::StartMs);
     ASSERT_NE(window, 0u) << "no window titled Varnimo gauges appeared";
 
     // The gauges are on the screen once the scope's traces are.
