@@ -151,7 +151,9 @@ endfunction()
 # SHARDS runs the program as that many CTest tests, each with its share of the
 # program's tests (GoogleTest's sharding): programs whose tests mostly wait for
 # peers and windows then wait side by side. EACH runs every test of the
-# program as a CTest test of its own (see varnimo_add_each_test).
+# program as a CTest test of its own (see varnimo_add_each_test). Each test
+# may run 20 minutes: a guard against a hang, which a long shard on a machine
+# busy with other builds and tests stays far below.
 function(varnimo_test target)
   cmake_parse_arguments(ARG "EACH" "LABEL;SHARDS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
@@ -196,7 +198,8 @@ function(varnimo_test target)
   endif()
   if(ARG_SHARDS EQUAL 1)
     add_test(NAME ${target} COMMAND ${command})
-    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 600)
+    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" TIMEOUT 1200)
+    varnimo_e2e_processors(${target} ${ARG_LABEL})
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
@@ -204,7 +207,7 @@ function(varnimo_test target)
     add_test(NAME ${target}/${shard} COMMAND ${command})
     # The programs worth sharing out are the long ones: started first, they
     # do not keep the run waiting at its end.
-    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600 COST 100 ENVIRONMENT
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 1200 COST 100 ENVIRONMENT
         "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
@@ -239,9 +242,22 @@ function(varnimo_add_each_test target command label environment sources)
     endif()
     add_test(NAME ${name} COMMAND ${command})
     # Started before the unit tests, so that none of them keeps the run waiting at its end.
-    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600 COST 100 ENVIRONMENT
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 1200 COST 100 ENVIRONMENT
                          "${environment};GTEST_FILTER=${filter}")
+    varnimo_e2e_processors(${name} ${label})
   endforeach()
+endfunction()
+
+# An end-to-end test keeps an X server, the program and the test's client busy
+# at once, painting and grabbing: CTest counts it as four of its jobs, so that
+# `ctest -j N` runs N / 4 of them side by side and fills the rest with unit
+# tests, however many cores N was made for. Run all together, dozens of X
+# servers and programs would start at the same moment and share the cores out
+# so thinly that each waited minutes for its turn.
+function(varnimo_e2e_processors test label)
+  if(label STREQUAL "e2e")
+    set_tests_properties(${test} PROPERTIES PROCESSORS 4)
+  endif()
 endfunction()
 
 # varnimo_benchmark(<target> LIBS <targets>... SOURCES <files>...)
@@ -255,5 +271,5 @@ function(varnimo_benchmark target)
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
   set_tests_properties(${target} PROPERTIES LABELS bench
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json"
-      TIMEOUT 600)
+      TIMEOUT 1200)
 endfunction()
