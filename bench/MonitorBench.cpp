@@ -2,8 +2,11 @@
 // empty log) and at the hundredth (the log of 99 cycles before it), against
 // a plain socket client making the same 32 exchanges with the same printer
 // simulator: connect, one framed poll batch, the whole reply, close. Times
-// are CPU time of the program's thread (the monitor's pause of 50 ms per
-// exchange costs none); after timing, each side's replies are checked equal.
+// are the CPU time of every thread of the process, both sides alike: what the
+// user pays, the window system's and Qt's own threads included (the
+// monitor's pause of 50 ms per exchange costs none; the simulator, another
+// process, counts for neither). After timing, each side's replies are checked
+// equal.
 #include "admin/FormNetwork.h"
 #include "admin/FrameNetworkPrinter.h"
 #include "admin/NetworkMonitor.h"
@@ -185,13 +188,16 @@ void BM_MonitorCycleFirstPoll(benchmark::State& state)
 {
     MonitorCycle(state, 0);
 }
-BENCHMARK(BM_MonitorCycleFirstPoll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonitorCycleFirstPoll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 void BM_MonitorCycleHundredthPoll(benchmark::State& state)
 {
     MonitorCycle(state, 99);
 }
-BENCHMARK(BM_MonitorCycleHundredthPoll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonitorCycleHundredthPoll)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
 
 // The user watches the log page fill: the lines go onto the page a few times a
 // second as they come.
@@ -199,7 +205,10 @@ void BM_MonitorCycleHundredthPollLogShown(benchmark::State& state)
 {
     MonitorCycle(state, 99, TPageShown::Log);
 }
-BENCHMARK(BM_MonitorCycleHundredthPollLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonitorCycleHundredthPollLogShown)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
 
 void BM_PlainClient32Exchanges(benchmark::State& state)
 {
@@ -210,7 +219,7 @@ void BM_PlainClient32Exchanges(benchmark::State& state)
         if (reply.find("READ_PRINTER_TYPE=") == std::string::npos)
             state.SkipWithError("the plain client got no poll reply");
 }
-BENCHMARK(BM_PlainClient32Exchanges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainClient32Exchanges)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 const int Ratios = [] {
     AddBenchRatio("monitor cycle of 32 printers, first poll / plain socket client",
