@@ -34,7 +34,7 @@ bool FindWorkArea(const QImage& shot, int& x0, int& y0)
 }
 
 constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
-constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
+constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF, KeyHome = 0xFF50;
 // Drop-down buttons of the arrange tool bar, where the layout puts them.
 constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
 // Their arrows, which open the menu as the button goes down; the zoom
@@ -287,8 +287,13 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
     // Only the grid's dots are black there yet.
     EXPECT_LE(Black(shot, PX(4), PY(4), PX(26), PY(16)), Black(empty, PX(4), PY(4), PX(26), PY(16)))
         << "the object is there before the release";
+    // Looked at until the rectangle is drawn and the frame gone: a busy
+    // machine may paint the two apart.
     release();
-    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4), PY(4), PX(26), PY(16)) > 60; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Ink(s, PX(4), PY(4), PX(26), PY(16)) > 60 &&
+               Colour(s, Band, AreaX, AreaY, AreaX + 400, AreaY + 500) == 0;
+    });
     EXPECT_GT(Ink(shot, PX(4), PY(4), PX(26), PY(16)), 60) << "no rectangle";
     EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the frame stayed";
 
@@ -305,7 +310,11 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
     EXPECT_GT(Black(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 20) << "the rectangle moved before the release";
     EXPECT_GT(Reddish(shot, AreaX, AreaY - 32, AreaX + 400, AreaY), 3) << "no mark on the top ruler";
     release();
-    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(14.5), PY(16), PX(15.5), PY(24)) > 20; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Ink(s, PX(14.5), PY(16), PX(15.5), PY(24)) > 20 &&
+               Colour(s, Band, AreaX, AreaY, AreaX + 400, AreaY + 500) == 0 &&
+               Reddish(s, AreaX, AreaY - 32, AreaX + 400, AreaY) == 0;
+    });
     EXPECT_GT(Ink(shot, PX(14.5), PY(16), PX(15.5), PY(24)), 20) << "the rectangle did not move";
     EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the outline stayed";
     EXPECT_EQ(Reddish(shot, AreaX, AreaY - 32, AreaX + 400, AreaY), 0) << "a ruler mark stayed";
@@ -651,15 +660,19 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     Save(X.Grab(dialog), "editor-counter-field.png");
     ASSERT_TRUE(Ok(dialog)) << "the counter was refused";
 
-    // An EAN-13 with the barcode tool: the symbology chosen by typing its
-    // name into the list, the twelve digits typed into the content.
+    // An EAN-13 with the barcode tool: the symbology chosen with the keys, the
+    // list's thirteenth (its name typed would be found only if the keys came
+    // within the list's search interval), the twelve digits typed into the content.
     Tool(2);
     X.Drag(Window, PX(28), PY(37), PX(50), PY(47));
     dialog = Dialog("Barcode");
     ASSERT_NE(dialog, 0u);
     X.Click(dialog, 167, 73);
     Pause(300);
-    X.TypeText(0, "EAN13\r");
+    X.PressKey(dialog, KeyHome);
+    for (int row = 1; row < 13; ++row)
+        X.PressKey(dialog, KeyDown);
+    X.PressKey(dialog, KeyReturn);
     // The digits typed into the content box, again until they show there
     // (keys that came while the list still took its choice went elsewhere).
     bool typed = false;

@@ -24,6 +24,7 @@ namespace {
 
 using e2e::Pause;
 using e2e::Save;
+using e2e::WaitUntil;
 namespace fs = std::filesystem;
 
 constexpr uint32_t KeyLeft = 0xFF51, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
@@ -138,7 +139,15 @@ protected:
         // The window system gets the title whole: no "?" for a character.
         const uint32_t main = X.WaitForWindow(step.Mark + "Varnimo", 10000);
         ASSERT_EQ(main, Window) << ::testing::PrintToString(X.VisibleTitles());
-        const QImage shot = X.Grab(Window);
+        // The title comes before the menus and tool bars are painted again:
+        // the window is looked at until they show the language.
+        QImage shot;
+        WaitUntil(
+            [&] {
+                shot = X.Grab(Window);
+                return MenuBarInk(shot) > 200 && (Bars(shot) == Bars(english)) == step.Mark.empty();
+            },
+            60000);
         Save(shot, "language-" + step.Name + "-main.png");
         EXPECT_GT(MenuBarInk(shot), 200) << "the menu bar shows no titles";
         if (step.Mark.empty())

@@ -41,10 +41,11 @@ inline void Pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Asks `done` every 50 ms until it holds or `timeoutMs` has passed.
+// Asks `done` every 50 ms until it holds or `timeoutMs` (stretched as every
+// bound of these tests, see BoundStretch) has passed.
 template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs * BoundStretch);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until)
             return false;

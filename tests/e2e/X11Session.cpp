@@ -122,7 +122,7 @@ std::vector<uint32_t> X11Session::Windows(const std::string& title)
 
 uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs * BoundStretch);
     while (std::chrono::steady_clock::now() < until) {
         if (uint32_t window = FindWindow(Root, title)) {
             // Give the program a moment to paint its first frame.

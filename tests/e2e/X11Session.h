@@ -17,6 +17,12 @@ namespace e2e {
 // what a start takes on a machine under any load, never a measure of speed.
 inline constexpr int StartMs = 120000;
 
+// A test's bound on a step (a window to come or go, a picture to show) guards
+// against a hang; it is stretched this many times, so that a machine busy with
+// other builds and tests, which may take several times as long for a step,
+// finds it far away. A step that comes returns at once.
+inline constexpr int BoundStretch = 3;
+
 // The program a test starts, as CTest names it in the environment variable
 // (VARNIMO_EXE the program under test; the test programs' CMakeLists name the others).
 QString ProgramPath(const char* variable = "VARNIMO_EXE");
