@@ -1,5 +1,6 @@
 #include "label/LzCodec.h"
 
+#include "label/LzCompare.h"
 #include "label/LzSuffixSearch.h"
 #include "label/RankBits.h"
 
@@ -128,55 +129,16 @@ uint32_t Compress(const unsigned char* in, unsigned char* out, uint32_t insize, 
     return writer.Length();
 }
 
-inline uint32_t CommonPrefix(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
-{
-    uint32_t i = start;
-    // Eight bytes at a time: long repeats are the common case in pictures.
-    for (; i + 8 <= limit; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            const uint64_t diff = x ^ y;
-            return i + uint32_t((std::endian::native == std::endian::little ? std::countr_zero(diff)
-                                                                            : std::countl_zero(diff)) /
-                                8);
-        }
-    }
-    while (i < limit && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-// How many bytes before a and before b are equal, at most `limit`.
-inline uint32_t CommonSuffix(const unsigned char* a, const unsigned char* b, uint32_t limit)
-{
-    uint32_t i = 0;
-    for (; i + 8 <= limit; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a - i - 8, 8);
-        std::memcpy(&y, b - i - 8, 8);
-        if (x != y) {
-            const uint64_t diff = x ^ y;
-            return i + uint32_t((std::endian::native == std::endian::little ? std::countl_zero(diff)
-                                                                            : std::countr_zero(diff)) /
-                                8);
-        }
-    }
-    while (i < limit && a[-1 - int64_t(i)] == b[-1 - int64_t(i)])
-        ++i;
-    return i;
-}
+using LzCompare::CommonPrefix;
+using LzCompare::CommonSuffix;
 
 // The places 1 to `most` periods of `period` bytes back that all match
-// `length` bytes, each no further than its distance: the longest match of
-// them, at the nearest place that gives it.
+// `length` bytes: the longest match of them, at the nearest place that
+// gives it.
 inline Match Weigh(uint32_t period, uint32_t most, uint32_t length)
 {
-    const uint32_t reach = (length + period - 1) / period;
-    if (reach <= most)
-        return {length, reach * period};
-    return {most * period, most * period};
+    const LzCompare::TReach reach = LzCompare::WeighPeriods(period, most, length);
+    return {reach.Length, reach.Offset};
 }
 
 } // namespace
@@ -363,6 +325,24 @@ template <typename T> void Grow(std::vector<T>& block, size_t size)
         block.resize(size);
 }
 
+// The whole block through its suffix array.
+uint32_t PackThroughSuffixes(const unsigned char* in, unsigned char* out, uint32_t insize,
+                             unsigned char marker)
+{
+    TLzSuffixSearch suffixes(in, insize);
+    return Compress(in, out, insize, marker, [&](uint32_t p, uint32_t left) {
+        Match best;
+        if (left < 4)
+            return best;
+        const TLzSuffixSearch::Match found = suffixes.Longest(p, FirstBestLength + 1);
+        if (found.Length > FirstBestLength) {
+            best.Length = found.Length;
+            best.Offset = found.Offset;
+        }
+        return best;
+    });
+}
+
 // The chained search; with `Alternating`, stretches of two alternating
 // bytes stand for their places as runs do.
 template <bool Alternating>
@@ -479,12 +459,21 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 q = std::max(q, skipEnd(r));
         }
     };
-    // Without a work area a large picture chains only the places whose
-    // first four bytes may occur again, as told by two bits per hash of them
-    // (seen, seen again): on noise a few in six, so that its scratch stays
-    // within about the picture's size.
+    // Without a work area, and from LZ_LeanFrom on, a large picture
+    // chains only the places whose first four bytes may occur again, as told
+    // by two bits per hash of them (seen, seen again): on noise a few in six,
+    // so that its scratch stays within about the picture's size.
     TPlaceMarks& candidates = s.Candidates;
-    const bool sifted = work == nullptr && chained >= LZ_SiftFrom;
+    const bool sifted = chained >= LZ_SiftFrom && (work == nullptr || insize >= LZ_LeanFrom);
+    // From LZ_LeanFrom on, a picture whose places mostly occur again
+    // (anything but noise, blank or evenly striped) is searched through its
+    // suffix array instead: its chains would cost many times its size and
+    // their walks grow with it.
+    auto throughSuffixes = [&] {
+        const unsigned char marker = RarestValue(count);
+        s = TFastScratch();
+        return PackThroughSuffixes(in, out, insize, marker);
+    };
     uint32_t slots = insize;
     if (sifted) {
         const int bits = std::clamp(int(std::bit_width(chained)) + 2, 8, 32);
@@ -506,6 +495,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         });
         slots = candidates.Finish();
     }
+    if (sifted && insize >= LZ_LeanFrom && slots > chained / 2)
+        return throughSuffixes();
     // The chain of the places with the same four bytes, nearest first: in
     // the caller's work area, or in scratch of one word a place chained.
     uint32_t* chain = work != nullptr ? work + LZ_PairTableSize : nullptr;
@@ -623,6 +614,10 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         chainPlaces(std::false_type(), std::false_type());
     ownHeads = {};
     const uint32_t repeats = repeated.Finish();
+    if (insize >= LZ_LeanFrom && repeats > insize / 16) {
+        ownChain = {};
+        return throughSuffixes();
+    }
 
     // The repeated places, numbered in order, chained again by their first
     // 5, 6, 7 and 8 bytes (links by number, so that a walk needs no look-up
@@ -837,8 +832,12 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         if (left < 4)
             return best;
         if (suffixes || steps >= budget) {
-            if (!suffixes)
+            if (!suffixes) {
+                // The chains are not followed again: their room goes first.
+                ownChain = {};
+                s = TFastScratch();
                 suffixes = std::make_unique<TLzSuffixSearch>(in, insize);
+            }
             const TLzSuffixSearch::Match found = suffixes->Longest(p, FirstBestLength + 1);
             if (found.Length > FirstBestLength) {
                 best.Length = found.Length;
@@ -1172,6 +1171,8 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
 {
     if (insize == 0)
         return 0;
+    if (stepsPerByte == 0)
+        return PackThroughSuffixes(in, out, insize, ChooseMarker(in, insize));
     thread_local TFastScratch scratch;
     // Alternating stretches are looked for only where a sample of places
     // shows many: elsewhere the search is built without them and costs what

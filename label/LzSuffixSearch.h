@@ -1,17 +1,24 @@
 #pragma once
-// The longest earlier match that does not overlap the bytes it produces, for
-// any position of a block, in logarithmic time whatever the block holds: the
-// block's suffix array with the common prefix lengths of its neighbours, and
-// a wavelet matrix over the suffix array that finds the nearest earlier place
-// within a run of suffixes that share a prefix. Building it costs
-// O(n log n) time and about 14 bytes per input byte; the picture packer falls
-// back to it where its chained search would have to compare too much.
+// The longest earlier match that does not overlap the bytes it produces, the
+// nearest of equals, at the places of a block taken in order, whatever the
+// block holds: through the block's suffix array, the common prefix of
+// neighbouring suffixes, and, for every 64, 4,096, ... suffixes in sorted
+// order, the newest and oldest place already passed. A look-up costs a few
+// scans of 64 entries; a place inside a stretch that repeats every few
+// bytes is weighed with its whole stretch at once. Building it costs
+// O(n log n) time and 4.5 bytes per input byte; the picture packer turns to
+// it where its chained search would have to compare too much or would take
+// many times the picture's size.
 #include <cstdint>
 #include <memory>
 
 class TLzSuffixSearch {
 public:
-    TLzSuffixSearch(const unsigned char* in, uint32_t size);
+    // Where places fit in 24 bits, each entry of the suffix array also holds
+    // the common prefix with the entry before it, read in the same step;
+    // `apart` keeps the two apart whatever the size, as blocks of 16 MiB and
+    // more must.
+    TLzSuffixSearch(const unsigned char* in, uint32_t size, bool apart = false);
     ~TLzSuffixSearch();
     TLzSuffixSearch(const TLzSuffixSearch&) = delete;
     TLzSuffixSearch& operator=(const TLzSuffixSearch&) = delete;
@@ -22,8 +29,9 @@ public:
     };
     // The greatest length L of min(common prefix of the bytes at q and at p,
     // p - q) over all q < p, and the smallest offset p - q that reaches it;
-    // Length 0 when L is below `atLeast`.
-    Match Longest(uint32_t p, uint32_t atLeast) const;
+    // Length 0 when L is below `atLeast`. `p` never goes back from one call
+    // to the next.
+    Match Longest(uint32_t p, uint32_t atLeast);
 
 private:
     struct Data;

@@ -1,4 +1,5 @@
 #include "label/LzCodec.h"
+#include "label/LzSuffixSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,58 @@ Bytes RandomBytes(size_t size, unsigned seed)
     return b;
 }
 
+// The kinds of picture that cost a search of earlier places the most: every
+// byte 0x00 or 0xFF at random (each place alike in its first bytes to a
+// great many others, the longest match some twenty bytes); a pattern of
+// three to seven bytes over and over, one byte changed every 40 to 80 and
+// now and then a new pattern (every place repeats, the breaks end most
+// matches); every byte value in turn; and dots set at random, one in sixteen.
+Bytes ZeroOrFF(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes b(size);
+    for (auto& c : b)
+        c = random() % 2 ? 0xFF : 0x00;
+    return b;
+}
+
+Bytes PeriodicWithBreaks(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes b, pattern;
+    while (b.size() < size) {
+        if (pattern.empty() || random() % 8 == 0) {
+            pattern.resize(3 + random() % 5);
+            for (auto& c : pattern)
+                c = (unsigned char)"\x00\xFF\x0F\xF0\x55\xAA"[random() % 6];
+        }
+        for (uint32_t i = 0, length = 40 + random() % 41; i < length; ++i)
+            b.push_back(pattern[b.size() % pattern.size()]);
+        b.back() = (unsigned char)random();
+    }
+    b.resize(size);
+    return b;
+}
+
+Bytes EveryByteInTurn(size_t size)
+{
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = (unsigned char)i;
+    return b;
+}
+
+Bytes SparseDots(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes b(size);
+    for (auto& c : b)
+        for (int bit = 0; bit < 8; ++bit)
+            if (random() % 16 == 0)
+                c |= (unsigned char)(0x80 >> bit);
+    return b;
+}
+
 // The stream of the fast coder is the one of the plain pair chain, byte for
 // byte, on every kind of input: through its chains, through the suffix array
 // alone, and with the chains giving way to the suffix array early.
@@ -501,6 +554,13 @@ TEST(LzCompressFast, StreamEqualsThePlainPairChainOnEveryKind)
          }()},
         {"random 2,000 bytes", RandomBytes(2000, 23)},
         {"random 20,000 bytes", RandomBytes(20000, 24)},
+        // The hardest kinds, as large as the plain search packs them within
+        // a second or so (on random 00 and FF it compares a quarter of all
+        // earlier places at each).
+        {"48 KB of random 00 and FF", ZeroOrFF(48000, 61)},
+        {"300 KB of a period of 3 to 7 with breaks", PeriodicWithBreaks(300000, 62)},
+        {"300 KB of every byte value in turn", EveryByteInTurn(300000)},
+        {"100 KB of sparse dots", SparseDots(100000, 63)},
     };
     for (const Case& c : cases) {
         const Bytes expected = ReferenceFastPack(c.input);
@@ -776,6 +836,91 @@ TEST(LzCompressFast, WithoutWorkAreaLargeInputsGiveThePlainPairChainStream)
         const Bytes expected = ReferenceFastPack(*input);
         EXPECT_EQ(PackWithSteps(*input, LZ_ChainSteps, false), expected);
         EXPECT_EQ(Unpack(expected, uint32_t(input->size())), *input);
+    }
+}
+
+// Past what the plain search packs in time, and large enough that the
+// suffix search takes its places a stretch at a time: the chained search,
+// given all the steps it needs, and the suffix search alone, two ways to the
+// same matches, give the same stream.
+TEST(LzCompressFast, LargeHardestKindsGiveTheSameStreamBothWays)
+{
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"700 KB of random 00 and FF", ZeroOrFF(700000, 64)},
+        {"700 KB of a period of 3 to 7 with breaks", PeriodicWithBreaks(700000, 65)},
+        {"700 KB of every byte value in turn", EveryByteInTurn(700000)},
+        {"700 KB of sparse dots", SparseDots(700000, 66)},
+    };
+    for (const Case& c : cases) {
+        const Bytes chained = PackWithSteps(c.input, 1u << 20);
+        EXPECT_EQ(PackWithSteps(c.input, 0), chained) << c.name;
+        EXPECT_EQ(Unpack(chained, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+// From LZ_LeanFrom bytes on, a picture whose places mostly repeat goes
+// through its suffix array from the start: the same stream, unpacked whole.
+TEST(LzCompressFast, LargeRepeatingPictureGoesThroughItsSuffixes)
+{
+    const Bytes input = SparseDots(LZ_LeanFrom + 100000, 67);
+    const Bytes packed = LZ_PackFast(input);
+    EXPECT_EQ(PackWithSteps(input, 0), packed);
+    EXPECT_EQ(Unpack(packed, uint32_t(input.size())), input);
+}
+
+// The suffix search at every place of small inputs, in both of its layouts,
+// against the longest match by its definition: of all earlier places q,
+// min(common prefix, p - q), the nearest of the longest. Stretches that
+// repeat every few bytes, broken and begun again, make matches that reach
+// into the bytes they produce, next to longer ones further back.
+TEST(LzSuffixSearch, GivesTheLongestMatchNotReachingIntoItself)
+{
+    std::mt19937 random(71);
+    std::vector<Bytes> inputs;
+    for (const Bytes& input : SampleInputs(random, 700))
+        inputs.push_back(input);
+    for (unsigned seed = 0; seed < 12; ++seed)
+        inputs.push_back(PeriodicWithBreaks(300 + 60 * seed, 72 + seed));
+    for (int n = 0; n < 12; ++n) {
+        // Runs and short periods of few values, some said again later.
+        Bytes b;
+        while (b.size() < 600) {
+            const uint32_t period = 1 + random() % 6, length = 1 + random() % 40;
+            const size_t from = b.size();
+            for (uint32_t i = 0; i < length; ++i)
+                b.push_back(i < period ? (unsigned char)(random() % 3) : b[from + i - period]);
+            if (random() % 4 == 0 && b.size() > 20) {
+                const size_t at = random() % (b.size() - 10);
+                b.insert(b.end(), b.begin() + long(at), b.begin() + long(at + 10));
+            }
+        }
+        inputs.push_back(std::move(b));
+    }
+    for (size_t n = 0; n < inputs.size(); ++n) {
+        const Bytes& in = inputs[n];
+        const uint32_t size = uint32_t(in.size());
+        TLzSuffixSearch together(in.data(), size), apart(in.data(), size, true);
+        for (uint32_t p = 0; p < size; ++p) {
+            uint32_t length = 0, offset = 0;
+            for (uint32_t q = p; q-- > 0;) {
+                uint32_t common = 0;
+                while (common < p - q && p + common < size && in[q + common] == in[p + common])
+                    ++common;
+                if (common > length) {
+                    length = common;
+                    offset = p - q;
+                }
+            }
+            const TLzSuffixSearch::Match one = together.Longest(p, 1), other = apart.Longest(p, 1);
+            ASSERT_EQ(one.Length, length) << "input " << n << " at " << p;
+            if (length > 0)
+                ASSERT_EQ(one.Offset, offset) << "input " << n << " at " << p;
+            ASSERT_EQ(other.Length, one.Length) << "input " << n << " at " << p;
+            ASSERT_EQ(other.Offset, one.Offset) << "input " << n << " at " << p;
+        }
     }
 }
 

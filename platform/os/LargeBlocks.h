@@ -1,0 +1,37 @@
+#pragma once
+// Arrays of many megabytes read and written at scattered places (the
+// picture packer's indexes): left uncleared, mapped by themselves so that
+// they go back to the system whole when released, and on the system's large
+// pages where it gives them on request, so that far fewer pages fault in and
+// far fewer address translations miss than on small pages.
+#include <cstddef>
+#include <memory>
+
+// `bytes` of uncleared room; throws std::bad_alloc when there is none.
+// Released with the same size.
+void* AllocateLargeBlock(size_t bytes);
+void ReleaseLargeBlock(void* block, size_t bytes) noexcept;
+
+template <typename T> class TLargeArray {
+public:
+    TLargeArray() = default;
+    explicit TLargeArray(size_t count)
+        : Items(static_cast<T*>(AllocateLargeBlock(count * sizeof(T))), TRelease{count * sizeof(T)}),
+          Count(count)
+    {
+    }
+
+    T& operator[](size_t i) { return Items.get()[i]; }
+    const T& operator[](size_t i) const { return Items.get()[i]; }
+    T* Data() { return Items.get(); }
+    const T* Data() const { return Items.get(); }
+    size_t Size() const { return Count; }
+
+private:
+    struct TRelease {
+        size_t Bytes = 0;
+        void operator()(T* block) const noexcept { ReleaseLargeBlock(block, Bytes); }
+    };
+    std::unique_ptr<T[], TRelease> Items;
+    size_t Count = 0;
+};
