@@ -11,11 +11,14 @@
 // The last kinds are a dithered photo of about 1 MB, a full-size picture as
 // a user saves it, the two inputs that cost a chained search the most (1 MB
 // of alternating 0x00 and 0xFF, and 16 MB of one byte), and the largest
-// picture a label holds, 9999 x 9999 dots of noise. The last two are timed
-// as the writer packs them, without a work area (LZ_LeanFrom). The packer's
-// rows also give the bytes that packing the picture through LZ_PackFast
-// allocates at most (output, work area and scratch, from a thread without
-// scratch yet): "peak_MB", and "peak_per_byte" per picture byte.
+// picture a label holds, 9999 x 9999 dots (12.5 MB): of noise, of random 0x00
+// and 0xFF bytes, of a period of 3 to 7 bytes with breaks, of every byte
+// value in turn, and of sparse dots. From 2 MB on (LZ_LeanFrom) they are timed
+// as the writer packs them, without a work area. The packer's rows also give
+// what packing the picture through LZ_PackFast takes at most, from a thread
+// without scratch yet, as the growth of the process's resident set at its
+// peak (its own mapped blocks included): "peak_MB", and "peak_per_byte" per
+// picture byte.
 //
 // What bounds the packer: it gives exactly the stream of the chained search
 // of every earlier place with the same two bytes (nearest first, the longest
@@ -31,69 +34,28 @@
 // matches sixteen, and from then on those with the same sixteen, which is
 // most of the time on text, whose rows repeat. A long run, a progression of
 // places a few bytes apart (00 FF 00 FF), and the runs of white a whole
-// number of repeated rows back (a barcode's margins), cost one step; past 16 steps per byte the rest of a
-// picture goes through its suffix array, which keeps the worst case at
-// O(n log n).
+// number of repeated rows back (a barcode's margins), cost one step. Past 16
+// steps per byte the rest of a picture goes through its suffix array, and so
+// does from the start a picture of 2 MB or more whose places mostly repeat
+// (all but noise, blank or evenly striped ones): building the suffix array
+// (divsufsort) is then most of the time, and each place looked up costs a
+// few scans of 64 entries, so that the worst case stays at O(n log n) and
+// about 4.5 bytes a picture byte. zlib level 1 looks at a few places per
+// byte at most and is some 10 to 20 times faster on these kinds.
 #include "bench/support/BenchRatios.h"
+#include "bench/support/ResidentPeak.h"
 #include "label/LzCodec.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
-
-// Bytes held through operator new, and the most held since the last reset:
-// what the packer allocates (its output, work area and scratch).
-namespace {
-std::atomic<int64_t> HeldBytes{0}, PeakBytes{0};
-
-void* Held(void* block)
-{
-    if (!block)
-        throw std::bad_alloc();
-    const int64_t now = HeldBytes += int64_t(malloc_usable_size(block));
-    for (int64_t peak = PeakBytes; now > peak && !PeakBytes.compare_exchange_weak(peak, now);) {
-    }
-    return block;
-}
-} // namespace
-
-void* operator new(size_t size)
-{
-    return Held(std::malloc(size));
-}
-void* operator new[](size_t size)
-{
-    return Held(std::malloc(size));
-}
-void operator delete(void* block) noexcept
-{
-    if (block)
-        HeldBytes -= int64_t(malloc_usable_size(block));
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    operator delete(block);
-}
-void operator delete(void* block, size_t) noexcept
-{
-    operator delete(block);
-}
-void operator delete[](void* block, size_t) noexcept
-{
-    operator delete(block);
-}
 
 namespace {
 
@@ -224,13 +186,71 @@ Picture Alternating()
     return p;
 }
 
-// The largest picture a label holds: 9999 x 9999 dots of noise, 12.5 MB.
+// The largest picture a label holds: 9999 x 9999 dots, 12.5 MB.
+constexpr size_t LargestPicture = size_t((9999 + 7) / 8) * 9999;
+
+// Of noise.
 Picture LargestNoise()
 {
-    Picture p(size_t((9999 + 7) / 8) * 9999);
+    Picture p(LargestPicture);
     std::mt19937 random(4);
     for (auto& b : p)
         b = (unsigned char)random();
+    return p;
+}
+
+// Every byte 0x00 or 0xFF at random: each place is alike in its first bytes
+// to a great many others, and the longest match is some twenty bytes.
+Picture LargestZeroOrFF()
+{
+    Picture p(LargestPicture);
+    std::mt19937 random(6);
+    for (auto& b : p)
+        b = random() % 2 ? 0xFF : 0x00;
+    return p;
+}
+
+// A pattern of three to seven bytes over and over, one byte changed every
+// 40 to 80, and now and then a new pattern: every place repeats, and the
+// breaks end most matches.
+Picture LargestPeriodicWithBreaks()
+{
+    Picture p;
+    p.reserve(LargestPicture + 80);
+    std::mt19937 random(7);
+    std::vector<unsigned char> pattern;
+    while (p.size() < LargestPicture) {
+        if (pattern.empty() || random() % 8 == 0) {
+            pattern.resize(3 + random() % 5);
+            for (auto& b : pattern)
+                b = (unsigned char)"\x00\xFF\x0F\xF0\x55\xAA"[random() % 6];
+        }
+        for (uint32_t i = 0, length = 40 + random() % 41; i < length; ++i)
+            p.push_back(pattern[p.size() % pattern.size()]);
+        p.back() = (unsigned char)random();
+    }
+    p.resize(LargestPicture);
+    return p;
+}
+
+// Every byte value in turn.
+Picture LargestEveryByte()
+{
+    Picture p(LargestPicture);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = (unsigned char)i;
+    return p;
+}
+
+// Dots set at random, one in sixteen: a noisy scan.
+Picture LargestSparseDots()
+{
+    Picture p(LargestPicture);
+    std::mt19937 random(8);
+    for (auto& b : p)
+        for (int bit = 0; bit < 8; ++bit)
+            if (random() % 16 == 0)
+                b |= (unsigned char)(0x80 >> bit);
     return p;
 }
 
@@ -244,6 +264,10 @@ enum Kind {
     kAlternating,
     kOneByte,
     kLargestNoise,
+    kLargestZeroOrFF,
+    kLargestPeriodic,
+    kLargestEveryByte,
+    kLargestSparseDots,
     kKinds
 };
 const char* const KindNames[] = {"empty label",
@@ -254,13 +278,34 @@ const char* const KindNames[] = {"empty label",
                                  "1 MB dithered photo",
                                  "1 MB of 00 FF 00 FF",
                                  "16 MB of one byte",
-                                 "12.5 MB of noise (9999 x 9999 dots)"};
+                                 "12.5 MB of noise (9999 x 9999 dots)",
+                                 "12.5 MB of random 00 and FF",
+                                 "12.5 MB of a period of 3 to 7 with breaks",
+                                 "12.5 MB of every byte value in turn",
+                                 "12.5 MB of sparse dots (one in 16)"};
 
 const Picture& PictureOf(int kind)
 {
-    static const Picture pictures[] = {
-        EmptyLabel(),         TextLabel(),   BarcodeLabel(),          DitheredPhoto(), RandomNoise(),
-        LargeDitheredPhoto(), Alternating(), Picture(16 << 20, 0x5A), LargestNoise()};
+    // Made when first asked for: a filtered run makes only its own.
+    static Picture (*const make[])() = {EmptyLabel,
+                                        TextLabel,
+                                        BarcodeLabel,
+                                        DitheredPhoto,
+                                        RandomNoise,
+                                        LargeDitheredPhoto,
+                                        Alternating,
+                                        [] { return Picture(16 << 20, 0x5A); },
+                                        LargestNoise,
+                                        LargestZeroOrFF,
+                                        LargestPeriodicWithBreaks,
+                                        LargestEveryByte,
+                                        LargestSparseDots};
+    static Picture pictures[kKinds];
+    static bool made[kKinds] = {};
+    if (!made[kind]) {
+        pictures[kind] = make[kind]();
+        made[kind] = true;
+    }
     return pictures[kind];
 }
 
@@ -364,18 +409,12 @@ void BM_LzCompressFast(benchmark::State& state)
         benchmark::DoNotOptimize(
             packed = LZ_CompressFastSteps(p.data(), out.data(), uint32_t(p.size()), area, LZ_ChainSteps));
     Describe(state, packed);
-    // What packing the picture as the label writer does allocates, on a
-    // thread of its own so that no scratch is left from before.
-    int64_t peak = 0;
-    std::thread([&] {
-        const int64_t before = HeldBytes;
-        PeakBytes = before;
-        const std::vector<unsigned char> again = LZ_PackFast(p);
-        peak = PeakBytes - before;
-        if (again != stream)
-            peak = -1;
-    }).join();
-    if (peak < 0) {
+    // What packing the picture as the label writer does takes, on a thread
+    // of its own so that no scratch is left from before.
+    bool same = true;
+    const int64_t peak =
+        ResidentPeakOf([&] { std::thread([&] { same = LZ_PackFast(p) == stream; }).join(); });
+    if (!same) {
         state.SkipWithError("LZ_PackFast gives another stream");
         return;
     }
@@ -435,7 +474,7 @@ const int Ratios = [] {
         const std::string k = std::to_string(kind), name = KindNames[kind];
         AddBenchRatio(
             "LZ_CompressFast / zlib level 1, " + name, "BM_LzCompressFast/" + k, "BM_ZlibLevel1Baseline/" + k,
-            kind == kLargestNoise ? "within a few seconds" : "at least 0.2x on every kind up to 1 MB");
+            kind >= kLargestNoise ? "within a few seconds" : "at least 0.2x on every kind up to 1 MB");
         AddBenchRatio("LZ_Uncompress / zlib inflate, " + name, "BM_LzUncompress/" + k,
                       "BM_ZlibUncompressBaseline/" + k, "at least 1x");
     }

@@ -3,6 +3,7 @@
 #include "label/LabelFormat.h"
 #include "label/LzCodec.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -37,16 +38,21 @@ void StoreRows(const unsigned char* data, int width, int height, TMonoScanLines&
 std::vector<unsigned char> GraphicDataBytes(const TMonoScanLines& picture, bool keepBits)
 {
     const int width = picture.GetWidth(), height = picture.GetHeight();
-    const int whole = width / 8, rest = width % 8;
+    const int rowBytes = TMonoScanLines::RowBytes(width), rest = width % 8;
     const unsigned char tailMask = (unsigned char)(0xFF << (8 - rest));
-    std::vector<unsigned char> data;
-    data.reserve(DataSize(width, height));
+    // Whole rows at a time: a picture may hold 12.5 MB of them.
+    std::vector<unsigned char> data(DataSize(width, height));
     for (int row = 0; row < height; ++row) {
         const unsigned char* line = picture.ScanLine(row);
-        for (int i = 0; i < whole; ++i)
-            data.push_back(keepBits ? line[i] : (unsigned char)~line[i]);
+        unsigned char* to = data.data() + size_t(row) * size_t(rowBytes);
+        if (keepBits) {
+            std::memcpy(to, line, size_t(rowBytes));
+            continue;
+        }
+        for (int i = 0; i < rowBytes; ++i)
+            to[i] = (unsigned char)~line[i];
         if (rest != 0)
-            data.push_back(keepBits ? line[whole] : (unsigned char)(~line[whole] & tailMask));
+            to[rowBytes - 1] &= tailMask;
     }
     return data;
 }

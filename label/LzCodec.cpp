@@ -3,6 +3,7 @@
 #include "label/LzCompare.h"
 #include "label/LzSuffixSearch.h"
 #include "label/RankBits.h"
+#include "platform/os/LargeBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -1256,11 +1257,12 @@ std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
 {
     const uint32_t size = uint32_t(data.size());
     if (size >= LZ_LeanFrom) {
-        // A large picture packs straight into the block it returns, and
-        // without a work area: memory near the picture's own size.
-        std::vector<unsigned char> packed(LZ_OutputBound(size));
-        packed.resize(LZ_CompressFastSteps(data.data(), packed.data(), size, nullptr, LZ_ChainSteps));
-        return packed;
+        // A large picture packs without a work area, into a block of which
+        // only what is written takes room, and only that is kept.
+        TLargeArray<unsigned char> packed(LZ_OutputBound(size));
+        const uint32_t length =
+            LZ_CompressFastSteps(data.data(), packed.Data(), size, nullptr, LZ_ChainSteps);
+        return std::vector<unsigned char>(packed.Data(), packed.Data() + length);
     }
     // The scratch is kept per thread: a label's pictures are packed one after
     // another, and fresh blocks of this size cost more than the packing.

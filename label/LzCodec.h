@@ -78,8 +78,8 @@ constexpr int64_t LZ_BadStream = -1;
 int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t outsize);
 
 // Conveniences over whole blocks. LZ_PackFast packs from LZ_LeanFrom bytes
-// on without a work area, straight into the block it returns; from that size
-// on, a picture that mostly repeats goes through its suffix array.
+// on without a work area and keeps no scratch; from that size on, a picture
+// that mostly repeats goes through its suffix array.
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data);
 constexpr uint32_t LZ_LeanFrom = 1u << 21;
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data);
