@@ -478,7 +478,11 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     uint32_t slots = insize;
     if (sifted) {
         const int bits = std::clamp(int(std::bit_width(chained)) + 2, 8, 32);
-        std::vector<uint64_t> seen(((size_t(1) << bits) + 63) / 64), again(seen.size());
+        // Mapped apart from the heap, so that their room goes back whole.
+        const size_t words = ((size_t(1) << bits) + 63) / 64;
+        TLargeArray<uint64_t> seen(words), again(words);
+        std::fill(seen.Data(), seen.Data() + words, 0);
+        std::fill(again.Data(), again.Data() + words, 0);
         forEachPlace([&](uint32_t q) {
             const uint32_t h = KeyHash(key(q, 4), bits);
             uint64_t& word = seen[h >> 6];

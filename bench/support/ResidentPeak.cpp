@@ -1,5 +1,7 @@
 #include "bench/support/ResidentPeak.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
@@ -20,6 +22,8 @@ int64_t StatusKilobytes(const std::string& field)
 
 int64_t ResidentPeakOf(const std::function<void()>& run)
 {
+    // Free room the heap still holds would be taken again unseen.
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5"; // the most so far is now
     const int64_t before = StatusKilobytes("VmRSS");
     run();
