@@ -41,7 +41,7 @@
 // (divsufsort) is then most of the time, and each place looked up costs a
 // few scans of 64 entries, so that the worst case stays at O(n log n) and
 // about 4.5 bytes a picture byte. zlib level 1 looks at a few places per
-// byte at most and is some 10 to 20 times faster on these kinds.
+// byte at most and is some 10 to 50 times faster on these kinds.
 #include "bench/support/BenchRatios.h"
 #include "bench/support/ResidentPeak.h"
 #include "label/LzCodec.h"
