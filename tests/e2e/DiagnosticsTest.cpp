@@ -137,7 +137,9 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Click(diagnostics, TestFormat1);
     ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, 15000))
         << "test format 1 reached no printer; " << Sim.Requests().size() << " requests";
-    EXPECT_EQ(Sim.StateValue("service.test_prints"), "1");
+    // The request is logged as it arrives; the printer counts the print as it
+    // takes it, a moment later.
+    EXPECT_TRUE(Sim.WaitForState("service.test_prints", "1")) << Sim.StateValue("service.test_prints");
     EXPECT_TRUE(WaitUntil([&] { return DarkPixels(X.Grab(diagnostics), StatusLine) > 100; }, 15000))
         << "the status line says nothing of the test format";
     Save(X.Grab(diagnostics), "diagnostics-test-format-sent.png");
