@@ -4,6 +4,7 @@
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "net/MailHeaders.h"
+#include "net/MailTexts.h"
 #include "net/SmtpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
@@ -179,8 +180,8 @@ WideString MailFailureText(const AnsiString& error)
     if (error.size() > 4 && std::isdigit(static_cast<unsigned char>(error[0])) &&
         std::isdigit(static_cast<unsigned char>(error[1])) &&
         std::isdigit(static_cast<unsigned char>(error[2])) && (error[3] == ' ' || error[3] == '-'))
-        return AnsiToWide(error.substr(4));
-    return AnsiToWide(error);
+        return MailTextToWide(error.substr(4));
+    return MailTextToWide(error);
 }
 
 WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem)
@@ -257,7 +258,7 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
 {
     const WideString problem = WarningMailProblem(mail);
     if (!problem.empty())
-        return WideToAnsi(problem);
+        return WideToMailText(problem);
     AnsiString host, port;
     ParseMailHost(mail.Host, host, port);
     client.SetFromName(WarningMailSender);
@@ -303,7 +304,7 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
             PumpMessages(MailWaitSliceMs);
         if (!done) {
             client.Abort();
-            return "426 " + WideToAnsi(MessageText(TextMailServerTooSlow));
+            return "426 " + WideToMailText(MessageText(TextMailServerTooSlow));
         }
         if (code == 0)
             return AnsiString();

@@ -73,6 +73,7 @@ constexpr int LogPageBatchMs = 250;
 WideString MaximumPrintersText(int count);
 // Why a mail was not sent, for the user: the server's reply code in front of
 // its text is left out ("535 Authentication failed" is "Authentication failed").
+// `error` is UTF-8, as the mail client keeps its errors (net/MailTexts.h).
 WideString MailFailureText(const AnsiString& error);
 
 // The monitor's entries of the message table ("Maximum printers" is the
@@ -131,7 +132,8 @@ WideString WarningMailProblem(const TWarningMail& mail);
 extern const char* const WarningMailSender;
 // Sends the mail through `client`: Open, Mail and Quit, letting the user
 // interface run while each request is under way (each bounded by the
-// client's reply time-out). Empty on success, else what went wrong. The
+// client's reply time-out). Empty on success, else what went wrong (UTF-8,
+// for MailFailureText). The
 // client's STARTTLS, certificate check and refusal of a login in clear text
 // apply.
 AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail);

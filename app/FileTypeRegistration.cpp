@@ -1,6 +1,8 @@
 #include "app/FileTypeRegistration.h"
 
 #include "label/MainWindowServices.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 
 #include <QFile>
@@ -25,6 +27,33 @@ std::string QuoteExec(const std::string& path)
         quoted += c;
     }
     return quoted + "\"";
+}
+
+// A path or a system's text, as the file system and the system give them
+// (UTF-8).
+WideString FromNative(const std::string& text)
+{
+    return QString::fromStdString(text).toStdU16String();
+}
+
+// A text in UTF-8 as an XML element holds it.
+std::string XmlText(const WideString& text)
+{
+    return QString::fromStdU16String(text).toHtmlEscaped().toStdString();
+}
+
+// A key of the desktop entry ("Comment") with message `index`: the English,
+// then each language's as "Comment[de]=".
+std::string DesktopComment(const char* key, int index)
+{
+    auto line = [](const WideString& text) {
+        // A value is one line; a blank at its start would be lost.
+        return QString::fromStdU16String(text).simplified().toStdString() + "\n";
+    };
+    std::string lines = std::string(key) + "=" + line(EnglishMessageText(index));
+    for (const TMessageTranslation& translation : MessageTranslations(index))
+        lines += std::string(key) + "[" + translation.Locale + "]=" + line(translation.Text);
+    return lines;
 }
 
 void RunIfPresent(const QString& program, const QStringList& arguments)
@@ -54,10 +83,8 @@ std::string DesktopEntryText(const std::string& executable)
 {
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=Varnimo\n"
-           "Comment=Design labels for Zelt coding printers and run the printers\n"
-           "Exec=" +
-           QuoteExec(executable) +
+           "Name=Varnimo\n" +
+           DesktopComment("Comment", TextDesktopComment) + "Exec=" + QuoteExec(executable) +
            " %f\n"
            "Icon=varnimo\n"
            "Terminal=false\n"
@@ -67,14 +94,21 @@ std::string DesktopEntryText(const std::string& executable)
 
 std::string MimeTypeText()
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"application/x-varnimo-label\">\n"
-           "    <comment>Varnimo label</comment>\n"
-           "    <glob pattern=\"*.vnl\"/>\n"
-           "    <glob pattern=\"*.VNL\"/>\n"
-           "  </mime-type>\n"
-           "</mime-info>\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                       "  <mime-type type=\"application/x-varnimo-label\">\n"
+                       "    <glob pattern=\"*.vnl\"/>\n"
+                       "    <glob pattern=\"*.VNL\"/>\n"
+                       "  </mime-type>\n"
+                       "</mime-info>\n";
+    // The type's name before its patterns: the English, then each language's.
+    std::string comments =
+        "    <comment>" + XmlText(EnglishMessageText(TextLabelFileTypeComment)) + "</comment>\n";
+    for (const TMessageTranslation& translation : MessageTranslations(TextLabelFileTypeComment))
+        comments += "    <comment xml:lang=\"" + translation.Locale + "\">" + XmlText(translation.Text) +
+                    "</comment>\n";
+    text.insert(text.find("    <glob"), comments);
+    return text;
 }
 
 bool InstallDesktopIcon(const TFileTypePaths& paths)
@@ -91,7 +125,7 @@ bool InstallDesktopIcon(const TFileTypePaths& paths)
     return !ec && ReplaceFileContents(paths.IconFile(), bytes.toStdString());
 }
 
-bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, std::string& error)
+bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, WideString& error)
 {
     TTraceScope trace("Register file type");
     namespace fs = std::filesystem;
@@ -103,14 +137,15 @@ bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths
     for (const std::string& file : {paths.DesktopFile(), paths.MimeFile()}) {
         fs::create_directories(fs::path(file).parent_path(), ec);
         if (ec) {
-            error = fs::path(file).parent_path().string() + ": " + ec.message();
+            error = MessageText(TextFileTypeFolderNotMade, {FromNative(fs::path(file).parent_path().string()),
+                                                            FromNative(ec.message())});
             return false;
         }
     }
     // The MIME type first: the desktop entry is what marks the work as done.
     if (!ReplaceFileContents(paths.MimeFile(), MimeTypeText()) ||
         !ReplaceFileContents(paths.DesktopFile(), DesktopEntryText(executable))) {
-        error = "The file type of labels could not be registered in " + paths.DataHome + ".";
+        error = MessageText(TextFileTypeNotRegistered, {FromNative(paths.DataHome)});
         return false;
     }
     RunIfPresent("update-mime-database", {QString::fromStdString(paths.DataHome + "/mime")});

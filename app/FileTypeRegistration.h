@@ -2,6 +2,8 @@
 // Makes ".VNL" label files open in this program from a file manager: a
 // per-user desktop entry and a MIME type for the files, installed the first
 // time the program starts (XDG data folder, freedesktop conventions).
+#include "platform/rtl/Types.h"
+
 #include <string>
 
 struct TFileTypePaths {
@@ -28,5 +30,6 @@ bool InstallDesktopIcon(const TFileTypePaths& paths);
 // the desktop's databases (update-mime-database, update-desktop-database,
 // xdg-mime) when they are installed. An entry that exists is left alone,
 // whatever program it names. False with a reason when a file cannot be
-// written; the program goes on without the association.
-bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, std::string& error);
+// written (in the current language); the program goes on without the
+// association.
+bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, WideString& error);

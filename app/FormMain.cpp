@@ -90,7 +90,6 @@ constexpr int StatusPanelPrinter = 0, StatusPanelConnection = 1, StatusPanelPoin
               StatusPanelProgress = 3, StatusPanelMessage = 4;
 constexpr int StatusPanelPadding = 10;
 // The longest pointer read-out: the widest label at the smallest zoom.
-constexpr const char16_t* WidestPointerText = u" X : -0000.00 mm Y : -0000.00 mm";
 // Where dropped pictures land, and how far each next one moves.
 constexpr float DropStartMm = 2.0f;
 constexpr float DropStepMm = 3.0f;
@@ -398,10 +397,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     };
 
     // The pointer read-out has room for its widest text from the start.
-    const int readOut =
-        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), WidestPointerText) + StatusPanelPadding;
-    TStatusPanel* pointer = _StatusBarMainPageStatus->GetPanels()->Items(StatusPanelPointer);
-    pointer->SetWidth(std::max(pointer->GetWidth(), readOut));
+    FitPointerPanel();
 
     // Pictures on every tool button, and the program's own icon on its windows.
     for (TToolBar* bar :
@@ -500,9 +496,10 @@ void TFormMain::FormCreate(TObject*)
     if (TToolButton* developer = Button("ToolButtonDeveloper"))
         developer->SetVisible(DeveloperToolsWanted());
     if (FileExists("logo.ico"))
-        StartupStep("logo.ico", [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
+        StartupStep(TextStartIconNotRead, "logo.ico",
+                    [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
     if (FileExists("about.bmp"))
-        StartupStep("about.bmp", [this] { ShowOwnAboutPicture("about.bmp"); });
+        StartupStep(TextStartPictureNotRead, "about.bmp", [this] { ShowOwnAboutPicture("about.bmp"); });
     SetWindowState(wsMaximized);
 }
 
@@ -525,15 +522,18 @@ void TFormMain::ShowOwnAboutPicture(const AnsiString& fileName)
     about->Invalidate();
 }
 
-void TFormMain::StartupStep(const char* what, const std::function<void()>& step)
+void TFormMain::StartupStep(int text, const AnsiString& name, const std::function<void()>& step)
 {
+    AnsiString reason;
     try {
         step();
+        return;
     } catch (const Exception& e) {
-        StartupProblems.push_back(AnsiToWide(AnsiString(what) + ": " + e.Message));
+        reason = e.Message;
     } catch (const std::exception& e) {
-        StartupProblems.push_back(AnsiToWide(AnsiString(what) + ": " + e.what()));
+        reason = e.what();
     }
+    StartupProblems.push_back(MessageText(text, {AnsiToWide(reason), AnsiToWide(name)}));
 }
 
 void TFormMain::ShowStartupProblems()
@@ -552,21 +552,21 @@ void TFormMain::FormShow(TObject*)
     if (!FirstShow)
         return;
     FirstShow = 0;
-    StartupStep("Favourite printers", [] { FavouriteList.LoadFavourites(); });
-    StartupStep("Languages", [this] { LoadLanguageMenus(this); });
-    StartupStep("File type", [this] {
-        std::string error;
+    StartupStep(TextStartFavouritesNotRead, "", [] { FavouriteList.LoadFavourites(); });
+    StartupStep(TextStartLanguagesNotRead, "", [this] { LoadLanguageMenus(this); });
+    StartupStep(TextStartFileTypeNotRegistered, "", [this] {
+        WideString error;
         if (!RegisterFileType(WideToAnsi(AnsiToWide(Application->ExeName())), UserFileTypePaths(), error))
-            StartupProblems.push_back(AnsiToWide(error));
+            StartupProblems.push_back(error);
     });
-    StartupStep("Settings", [this] { ReadSettings(); });
+    StartupStep(TextStartSettingsNotRead, "", [this] { ReadSettings(); });
     DisableLabelTools();
     if (Preferences.LoginOnStartup)
         LoginDialog();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
         const AnsiString file = WideToAnsi(arguments.at(1).toStdU16String());
-        StartupStep("Command line", [this, file] { OpenLabelFile(file, this); });
+        StartupStep(TextStartLabelNotOpened, file, [this, file] { OpenLabelFile(file, this); });
     }
     ShowStartupProblems();
 }
@@ -704,17 +704,17 @@ void TFormMain::ToolButtonNewClick(TObject*)
         return;
     if (!CreateBlankLabel())
         return;
-    AnsiString problem;
+    WideString problem;
     const TPrinterGeometry geometry = TakeSelectedPrinterGeometry(&problem);
     ActiveLabel->LabelWidth = geometry.Width;
     ActiveLabel->LabelHeight = geometry.Height;
     ResizeLabel(ActiveLabel);
     _Timer1->SetEnabled(true);
     if (!problem.empty())
-        LabelShowWarning(AnsiToWide(problem));
+        LabelShowWarning(problem);
 }
 
-TPrinterGeometry TFormMain::TakeSelectedPrinterGeometry(AnsiString* problem)
+TPrinterGeometry TFormMain::TakeSelectedPrinterGeometry(WideString* problem)
 {
     AnsiString printer, timeout, settings, address;
     FavouriteList.FindFavourite(CurrentFavourite, printer, timeout, settings, address);
@@ -1582,9 +1582,21 @@ void TFormMain::ApplyInternalFonts()
         OnDemand(FormTextPreview)->ApplyInternalFonts();
 }
 
-void TFormMain::ShowPointerText(const AnsiString& text)
+void TFormMain::ShowPointerText(const WideString& text)
 {
-    ShowStatusText(StatusPanelPointer, AnsiToWide(text));
+    FitPointerPanel();
+    ShowStatusText(StatusPanelPointer, text);
+}
+
+void TFormMain::FitPointerPanel()
+{
+    // Room for the widest read-out of the current language.
+    const int readOut =
+        CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), PointerPositionText(-9999.99, -9999.99)) +
+        StatusPanelPadding;
+    TStatusPanel* pointer = _StatusBarMainPageStatus->GetPanels()->Items(StatusPanelPointer);
+    if (pointer->GetWidth() < readOut)
+        pointer->SetWidth(readOut);
 }
 
 void TFormMain::SetProgress(int percent)

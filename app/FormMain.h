@@ -82,7 +82,7 @@ public:
     bool CreateBlankLabel();
     // The selected printer's label size and resolution; the resolution
     // becomes the one the label drawing uses.
-    TPrinterGeometry TakeSelectedPrinterGeometry(AnsiString* problem);
+    TPrinterGeometry TakeSelectedPrinterGeometry(WideString* problem);
     void ToolButtonOpenClick(TObject* Sender);
     // Opens a label file; an empty name asks for one (or takes the recent
     // entry of a recent-file item). True when a label window shows it.
@@ -169,7 +169,7 @@ public:
     void ZoomIn() override;
     void ZoomOut() override;
     void RepaintSoon() override;
-    void ShowPointerText(const AnsiString& text) override;
+    void ShowPointerText(const WideString& text) override;
     // A note on what is being edited, in the status bar's message panel;
     // an empty one takes the note away (and leaves any other message).
     void ShowLabelNote(const WideString& text) override;
@@ -231,8 +231,12 @@ private:
     static void RestoreName(TFormLabel& label, const TLabelName& name);
     void OnClick(const char* name, std::function<void(TObject*)> handler);
     void SetLabelToolsEnabled(bool enabled);
-    // Runs one step of the start-up; a failure is noted and the next step runs.
-    void StartupStep(const char* what, const std::function<void()>& step);
+    // The pointer read-out's panel, wide enough for its widest text.
+    void FitPointerPanel();
+    // Runs one step of the start-up; a failure is noted and the next step
+    // runs. The note is message `text` with the failure's reason as %0:s
+    // and `name` (a file) as %1:s.
+    void StartupStep(int text, const AnsiString& name, const std::function<void()>& step);
     void ShowStartupProblems();
     // A picture of the user's own ("about.bmp" in the data folder) on the About button.
     void ShowOwnAboutPicture(const AnsiString& fileName);

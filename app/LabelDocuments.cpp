@@ -94,7 +94,7 @@ AnsiString TitleFromFileName(const AnsiString& fileName)
     return title;
 }
 
-TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, AnsiString* problem)
+TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, WideString* problem)
 {
     TPrinterGeometry geometry;
     if (printerType.empty() || !FileExists(PrintersIni))
@@ -117,8 +117,7 @@ TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, AnsiString* p
         } catch (const Exception&) {
             if (problem)
                 *problem =
-                    "\"Printers.ini\": the printer \"" + printerType + "\" in [" + section +
-                    "] has no valid Width, Height or DPI; the label takes 53.3 x 90.0 mm at 12 dots/mm.";
+                    MessageText(TextPrinterGeometryUnusable, {AnsiToWide(printerType), AnsiToWide(section)});
             return geometry;
         }
     }

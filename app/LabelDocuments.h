@@ -46,4 +46,4 @@ struct TPrinterGeometry {
     int Height = 900;
     float DotsPerMm = 12.0f;
 };
-TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, AnsiString* problem = nullptr);
+TPrinterGeometry GetPrinterGeometry(const AnsiString& printerType, WideString* problem = nullptr);

@@ -23,6 +23,10 @@ inline constexpr int ObjectImageMargin = 4;
 // "No band" in the band and outline rectangles of the editing handlers.
 inline constexpr int NoBand = -1000;
 
+// The status bar's pointer position, millimetres from the label's corner,
+// in the current language.
+WideString PointerPositionText(double mmX, double mmY);
+
 class TFormLabel : public TLabelFormBase, public TObjectOwner {
     Q_OBJECT
 public:

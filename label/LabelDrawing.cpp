@@ -400,7 +400,7 @@ void DrawRulerHorizontal(TFormLabel* label, TImage* image, int offset, int zoom,
     Line(canvas, offset, 0, offset, height);
     canvas->Brush->SetStyle(bsClear);
     canvas->Font->SetColor(host->RulerFontColour());
-    canvas->TextOut(4, 3, "mm");
+    canvas->TextOutW(4, 3, MessageText(TextRulerUnit));
     RulerTicks(offset, zoom, lengthMm, [&](int x, int tick, const std::string* number) {
         Line(canvas, x, height - tick, x, height);
         if (number)

@@ -163,6 +163,12 @@ int TFormLabel::FindObjectAt(int x, int y) const
     return -1;
 }
 
+WideString PointerPositionText(double mmX, double mmY)
+{
+    return MessageText(TextPointerPosition,
+                       {AnsiToWide(FormatFloat("0.00", mmX)), AnsiToWide(FormatFloat("0.00", mmY))});
+}
+
 void TFormLabel::ShowPointerPosition(int x, int y, bool withText)
 {
     if (IsActive && Application->Active() && !IsClosing && (x != LastPointerX || y != LastPointerY)) {
@@ -173,8 +179,7 @@ void TFormLabel::ShowPointerPosition(int x, int y, bool withText)
     if (withText) {
         const double mmX = double(x - LabelAreaLeft()) / Zoom - LabelOriginMm;
         const double mmY = double(y - LabelAreaTop()) / Zoom - LabelOriginMm;
-        LabelHost()->ShowPointerText(" X : " + FormatFloat("0.00", mmX) +
-                                     " mm Y : " + FormatFloat("0.00", mmY) + " mm");
+        LabelHost()->ShowPointerText(PointerPositionText(mmX, mmY));
     }
 }
 

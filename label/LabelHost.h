@@ -60,7 +60,7 @@ public:
     // Repaints the active label once the current message is done.
     virtual void RepaintSoon() {}
     // The pointer position text of the status bar.
-    virtual void ShowPointerText(const AnsiString& /*text*/) {}
+    virtual void ShowPointerText(const WideString& /*text*/) {}
     // A note on the object being placed or edited, in the status bar (a text
     // the printer would cut); an empty text takes the note away.
     virtual void ShowLabelNote(const WideString& /*text*/) {}

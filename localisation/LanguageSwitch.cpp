@@ -1,9 +1,12 @@
 #include "localisation/LanguageSwitch.h"
 
 #include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
+#include "localisation/LanguageTexts.h"
 #include "localisation/MessageTexts.h"
+#include "localisation/OwnToolkitTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -141,7 +144,32 @@ bool LoadToolkitTexts(const AnsiString& language)
             }
         }
     }
+    // A language the system has no translation of the toolkit for: our own
+    // words for what the windows show.
+    if (std::unique_ptr<QTranslator> own = OwnToolkitTranslator(language)) {
+        QCoreApplication::installTranslator(own.get());
+        loaded = std::move(own);
+        return true;
+    }
     return false;
+}
+
+std::vector<TMessageTranslation> MessageTranslations(int index)
+{
+    std::vector<TMessageTranslation> translations;
+    try {
+        const std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(MessageTextsWindow));
+        if (!file)
+            return translations;
+        for (const TToolkitLanguage& language : ToolkitLanguages) {
+            const WideString text = LanguageValue(*file, ExtraTextSection(index), language.Key);
+            if (!text.empty())
+                translations.push_back({language.Files[0], text});
+        }
+    } catch (const std::exception&) {
+        // A file that cannot be read: the desktop shows the English.
+    }
+    return translations;
 }
 
 void ChangeLanguage(const AnsiString& language)

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TComponent;
 class TCustomForm;
@@ -39,9 +40,19 @@ void ChangeLanguage(const AnsiString& language);
 
 // Loads the toolkit's own texts (the buttons of message boxes: Yes, No,
 // Cancel, OK; the file dialogs' labels) in `language`, in place of those of
-// the language before; English needs none. False when the system holds no
-// translation of the toolkit for it, which then speaks English.
+// the language before; English needs none. The system's translation of the
+// toolkit when it has one, else our own (OwnToolkitTexts.h). False when
+// neither is there: the toolkit then speaks English.
 bool LoadToolkitTexts(const AnsiString& language);
+
+// Message `index` in each language the message file holds a text of it for,
+// by the language's locale code ("de", "zh_CN"), English left out: for texts
+// the desktop shows outside the program, in the desktop's language.
+struct TMessageTranslation {
+    std::string Locale;
+    WideString Text;
+};
+std::vector<TMessageTranslation> MessageTranslations(int index);
 
 // Applies the current language to a window made after start, unless that is
 // English, which its layout already holds.

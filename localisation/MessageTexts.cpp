@@ -534,6 +534,25 @@ const std::vector<TAddedText> AddedTexts = {
     {666, u"Printers checked at %0:s"},
     {667, u"Address of \"%0:s\": %1:s"},
     {668, u"This text reaches %0:s mm beyond the label: the printer would cut it."},
+
+    // 760 .. 799: more texts that were fixed in English; 772 .. 789 are the
+    // layers' below this table (platform/rtl/SystemTexts.cpp).
+    {760, u" X : %0:s mm Y : %1:s mm"},
+    {761, u"mm"},
+    {762, u"The favourite printers could not be read: %0:s"},
+    {763, u"The languages on offer could not be read: %0:s"},
+    {764, u"The file type of labels could not be registered: %0:s"},
+    {765, u"The settings could not be read: %0:s"},
+    {766, u"The label \"%1:s\" named on the command line could not be opened: %0:s"},
+    {767, u"The program's icon \"%1:s\" could not be read: %0:s"},
+    {768, u"The picture \"%1:s\" for the About button could not be read: %0:s"},
+    {769, u"The file type of labels could not be registered in %0:s."},
+    {770, u"The file type of labels could not be registered: the folder %0:s could not be made (%1:s)."},
+    {771,
+     u"\"Printers.ini\": the printer \"%0:s\" in [%1:s] has no valid Width, Height or DPI; the label takes "
+     u"53.3 x 90.0 mm at 12 dots/mm."},
+    {790, u"Design labels for Zelt coding printers and run the printers"},
+    {791, u"Varnimo label"},
 };
 
 const char16_t* EnglishText(int index)

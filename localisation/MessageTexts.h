@@ -173,6 +173,25 @@ constexpr int TextUnknownBarcodeError = 568;
 constexpr int TextSocketErrors = 569;
 constexpr int TextScopeFoot = 599;
 
+// 760 .. 799: more texts that were fixed in English (772 .. 789 are the
+// lower layers', platform/rtl/SystemTexts.h).
+constexpr int TextPointerPosition = 760;
+constexpr int TextRulerUnit = 761;
+// A start-up step that failed: its reason as %0:s, a file as %1:s.
+constexpr int TextStartFavouritesNotRead = 762;
+constexpr int TextStartLanguagesNotRead = 763;
+constexpr int TextStartFileTypeNotRegistered = 764;
+constexpr int TextStartSettingsNotRead = 765;
+constexpr int TextStartLabelNotOpened = 766;
+constexpr int TextStartIconNotRead = 767;
+constexpr int TextStartPictureNotRead = 768;
+constexpr int TextFileTypeNotRegistered = 769;
+constexpr int TextFileTypeFolderNotMade = 770;
+constexpr int TextPrinterGeometryUnusable = 771;
+// What the desktop says of the program and of its label files.
+constexpr int TextDesktopComment = 790;
+constexpr int TextLabelFileTypeComment = 791;
+
 // A file type's name in a filter ("Varnimo Labels") in the current language;
 // a name that is none of the table's stays as it is.
 WideString FileTypeName(const WideString& english);

@@ -1,6 +1,7 @@
 #include "net/SmtpClient.h"
 
 #include "net/MailHeaders.h"
+#include "net/MailTexts.h"
 #include "net/Md5.h"
 #include "net/MimeUtils.h"
 #include "net/SmtpTls.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SystemTexts.h"
 
 #include <QTimer>
 
@@ -494,7 +496,7 @@ void TCustomSmtpClient::SocketDataAvailable(WORD)
         // end, is held to the same time as a silent one.
         while (Connected && ReplyBuffer.NextLine(line)) {
             if (++ReplyLines > MaxReplyLines) {
-                EndSession(500, "500 Reply of more than " + IntToStr(MaxReplyLines) + " lines");
+                EndSession(500, "500 " + MailText(SystemTextReplyTooManyLines, IntToStr(MaxReplyLines)));
                 return;
             }
             LastResponse = line;
@@ -502,7 +504,8 @@ void TCustomSmtpClient::SocketDataAvailable(WORD)
             HandleLine();
         }
         if (ReplyBuffer.Overflowed()) {
-            EndSession(500, "500 Reply line longer than " + IntToStr(TSmtpLineBuffer::Capacity) + " bytes");
+            EndSession(500,
+                       "500 " + MailText(SystemTextReplyLineTooLong, IntToStr(TSmtpLineBuffer::Capacity)));
             return;
         }
     } while (Connected && taken < plain.size());
@@ -651,7 +654,7 @@ void TCustomSmtpClient::StartTls()
         return;
     }
     if (!StartTlsOffered) {
-        RefuseRequest(smtpStartTls, "500 The server does not offer STARTTLS.");
+        RefuseRequest(smtpStartTls, "500 " + MailText(SystemTextNoStartTls));
         return;
     }
     ExecAsync(smtpStartTls, "STARTTLS", {220}, &TCustomSmtpClient::StartTlsNext);
@@ -668,7 +671,7 @@ void TCustomSmtpClient::StartTlsNext()
     // answer for the server.
     if (ReplyBuffer.Count() > 0) {
         ReplyBuffer.Clear();
-        EndSession(500, "500 TLS: the server sent data in clear text after agreeing to STARTTLS");
+        EndSession(500, "500 " + MailText(SystemTextClearAfterStartTls));
         return;
     }
     AnsiString failure;
@@ -686,7 +689,7 @@ void TCustomSmtpClient::StartTlsNext()
 void TCustomSmtpClient::TlsHandshakeDone(bool Ok, const AnsiString& Why)
 {
     if (!Ok) {
-        EndSession(500, "500 TLS: " + Why);
+        EndSession(500, "500 " + MailText(SystemTextTlsFailed, Why));
         return;
     }
     if (State == smtpWaitingBanner)
@@ -837,7 +840,7 @@ void TCustomSmtpClient::Auth()
 {
     FctPrv = smtpFctAuth;
     if (!ESmtpSupported) {
-        RefuseRequest(smtpAuth, "500 ESMTP not supported.");
+        RefuseRequest(smtpAuth, "500 " + MailText(SystemTextNoEsmtp));
         return;
     }
     TSmtpAuthType method = AuthType;
@@ -857,14 +860,13 @@ void TCustomSmtpClient::Auth()
     if (method == smtpAuthNone) {
         if (!HighLevelFlag)
             NextRequest = nullptr;
-        RefuseRequest(smtpAuth, "500 No Authentication Type Selected.");
+        RefuseRequest(smtpAuth, "500 " + MailText(SystemTextNoLoginMethod));
         return;
     }
     if (method == smtpAuthCramSha1)
         throw Exception("CRAM-SHA1 authentication is not available: SHA1 not available");
     if (!GetTlsActive() && !AllowCleartextAuth) {
-        RefuseRequest(smtpAuth, "500 Authentication refused: the connection is not encrypted (allow "
-                                "authentication in clear text to go on).");
+        RefuseRequest(smtpAuth, "500 " + MailText(SystemTextLoginNotEncrypted));
         return;
     }
     DoAuth(method);
@@ -903,7 +905,7 @@ void TCustomSmtpClient::AuthFallback(TSmtpAuthType Next)
         return;
     }
     if (AuthAutoSelecting && StatusCode != 504)
-        ErrorMessage = "500 Authentication Type could not be determined.";
+        ErrorMessage = "500 " + MailText(SystemTextLoginMethodUnknown);
     TriggerRequestDone(WORD(RequestResult));
 }
 
@@ -1113,7 +1115,7 @@ void TCustomSmtpClient::DataSent()
 
 void TCustomSmtpClient::FailTransfer(const AnsiString& Why)
 {
-    EndSession(500, "500 " + Why + " (the message was not sent)");
+    EndSession(500, "500 " + MailText(SystemTextMailNotSent, Why));
 }
 
 // ---------------------------------------------------------------------------
@@ -1161,7 +1163,7 @@ void TCustomSmtpClient::DoHighLevelAsync()
         FctSet = 0;
         HighLevelResult = 426;
         RequestResult = 426;
-        ErrorMessage = "426 Operation aborted.";
+        ErrorMessage = "426 " + MailText(SystemTextMailAborted);
     }
     NextRequest = &TCustomSmtpClient::DoHighLevelAsync;
     if (RequestResult != 0) {

@@ -1,11 +1,14 @@
 #include "net/SmtpMailClient.h"
 
 #include "net/MailHeaders.h"
+#include "net/MailTexts.h"
 #include "net/MimeUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SystemTexts.h"
 
 #include <random>
 
@@ -160,7 +163,7 @@ TSmtpClient::TFileStep TSmtpClient::OpenFile(int Index, const AnsiString& Name)
             OpenRetries = 0;
             return fsSkip;
         default:
-            TransferFailure = "Cannot open the attachment '" + Name + "': " + E.what();
+            TransferFailure = MailText(SystemTextAttachmentUnreadable, AnsiToUtf8(Name), E.what());
             return fsFailed;
         }
     }

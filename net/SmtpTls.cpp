@@ -1,5 +1,8 @@
 #include "net/SmtpTls.h"
 
+#include "net/MailTexts.h"
+#include "platform/rtl/SystemTexts.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -51,8 +54,31 @@ TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
         }
     }
     if (!factory)
-        Failure = "TLS is not available (" + failure + ")";
+        Failure = MailText(SystemTextTlsModuleMissing, failure);
     return factory;
+}
+
+// The engine's failure in the user's language; the TLS library's own words
+// stay as they are.
+AnsiString FailureText(const TSmtpTlsFailure& failure)
+{
+    switch (failure.Kind) {
+    case TSmtpTlsFailure::None:
+        return AnsiString();
+    case TSmtpTlsFailure::NoSession:
+        return MailText(SystemTextNoTlsSession);
+    case TSmtpTlsFailure::NoContext:
+        return MailText(SystemTextNoTlsContext);
+    case TSmtpTlsFailure::CertificatesUnreadable:
+        return MailText(SystemTextCertificatesUnreadable, failure.Detail);
+    case TSmtpTlsFailure::CertificateRefused:
+        return MailText(SystemTextCertificateRefused, failure.Detail);
+    case TSmtpTlsFailure::Library:
+        return failure.Detail;
+    case TSmtpTlsFailure::Handshake:
+        return MailText(SystemTextTlsHandshakeFailed, failure.Detail);
+    }
+    return failure.Detail;
 }
 
 } // namespace
@@ -67,16 +93,24 @@ AnsiString TSmtpTls::Start(const AnsiString& Host, const AnsiString& CAFile, Ans
             return AnsiString();
         Engine.reset(factory());
     }
-    return Engine->Start(Host, CAFile, Failure);
+    TSmtpTlsFailure failure;
+    const AnsiString hello = Engine->Start(Host, CAFile, failure);
+    if (failure.Kind != TSmtpTlsFailure::None)
+        Failure = FailureText(failure);
+    return hello;
 }
 
 AnsiString TSmtpTls::Decrypt(const char* Data, int Length, AnsiString& Plain, AnsiString& Failure)
 {
     if (!Engine) {
-        Failure = "no TLS session";
+        Failure = MailText(SystemTextNoTlsSession);
         return AnsiString();
     }
-    return Engine->Decrypt(Data, Length, Plain, Failure);
+    TSmtpTlsFailure failure;
+    const AnsiString reply = Engine->Decrypt(Data, Length, Plain, failure);
+    if (failure.Kind != TSmtpTlsFailure::None)
+        Failure = FailureText(failure);
+    return reply;
 }
 
 AnsiString TSmtpTls::Encrypt(const AnsiString& Plain)

@@ -17,7 +17,8 @@ public:
     TSmtpTls& operator=(const TSmtpTls&) = delete;
 
     // Starts the handshake with Host; returns the bytes to send. On failure
-    // Failure says why (also when the TLS module cannot be loaded).
+    // Failure says why (also when the TLS module cannot be loaded), in the
+    // user's language as the mail client keeps its errors (MailTexts.h).
     AnsiString Start(const AnsiString& Host, const AnsiString& CAFile, AnsiString& Failure);
     // Takes received bytes: returns the bytes to send back (handshake) and
     // appends the decrypted text to Plain. On failure Failure says why.

@@ -5,11 +5,22 @@
 // types cross between the program and the module.
 #include <string>
 
+// Why the engine failed: what went wrong, with the TLS library's own words,
+// the file or the number that go with it. The program words it in the
+// user's language.
+struct TSmtpTlsFailure {
+    enum TKind { None, NoSession, NoContext, CertificatesUnreadable, CertificateRefused, Library, Handshake };
+    TKind Kind = None;
+    std::string Detail;
+};
+
 class TSmtpTlsEngine {
 public:
     virtual ~TSmtpTlsEngine() = default;
-    virtual std::string Start(const std::string& Host, const std::string& CAFile, std::string& Failure) = 0;
-    virtual std::string Decrypt(const char* Data, int Length, std::string& Plain, std::string& Failure) = 0;
+    virtual std::string Start(const std::string& Host, const std::string& CAFile,
+                              TSmtpTlsFailure& Failure) = 0;
+    virtual std::string Decrypt(const char* Data, int Length, std::string& Plain,
+                                TSmtpTlsFailure& Failure) = 0;
     virtual std::string Encrypt(const std::string& Plain) = 0;
     virtual bool Established() const = 0;
     virtual bool PeerClosed() const = 0;

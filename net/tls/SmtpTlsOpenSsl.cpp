@@ -20,8 +20,8 @@ bool IsIpAddress(const AnsiString& Host)
 class TOpenSslTls : public TSmtpTlsEngine {
 public:
     ~TOpenSslTls() override;
-    AnsiString Start(const AnsiString& Host, const AnsiString& CAFile, AnsiString& Failure) override;
-    AnsiString Decrypt(const char* Data, int Length, AnsiString& Plain, AnsiString& Failure) override;
+    AnsiString Start(const AnsiString& Host, const AnsiString& CAFile, TSmtpTlsFailure& Failure) override;
+    AnsiString Decrypt(const char* Data, int Length, AnsiString& Plain, TSmtpTlsFailure& Failure) override;
     AnsiString Encrypt(const AnsiString& Plain) override;
     bool Established() const override { return Done; }
     bool PeerClosed() const override { return Closed; }
@@ -29,7 +29,7 @@ public:
 
 private:
     AnsiString Drain();
-    AnsiString Reason(int result);
+    TSmtpTlsFailure Reason(int result);
 
     SSL_CTX* Context = nullptr;
     SSL* Session = nullptr;
@@ -57,34 +57,33 @@ AnsiString TOpenSslTls::Drain()
     return out;
 }
 
-AnsiString TOpenSslTls::Reason(int result)
+TSmtpTlsFailure TOpenSslTls::Reason(int result)
 {
     long verify = Session ? SSL_get_verify_result(Session) : X509_V_OK;
     if (verify != X509_V_OK)
-        return AnsiString("the server's certificate is not accepted: ") +
-               X509_verify_cert_error_string(verify);
+        return {TSmtpTlsFailure::CertificateRefused, X509_verify_cert_error_string(verify)};
     unsigned long error = ERR_get_error();
     if (error) {
         char text[256];
         ERR_error_string_n(error, text, sizeof text);
         ERR_clear_error();
-        return text;
+        return {TSmtpTlsFailure::Library, text};
     }
-    return "handshake failed (" + std::to_string(SSL_get_error(Session, result)) + ")";
+    return {TSmtpTlsFailure::Handshake, std::to_string(SSL_get_error(Session, result))};
 }
 
-AnsiString TOpenSslTls::Start(const AnsiString& Host, const AnsiString& CAFile, AnsiString& Failure)
+AnsiString TOpenSslTls::Start(const AnsiString& Host, const AnsiString& CAFile, TSmtpTlsFailure& Failure)
 {
     ERR_clear_error();
     Context = SSL_CTX_new(TLS_client_method());
     if (!Context) {
-        Failure = "cannot make a TLS context";
+        Failure = {TSmtpTlsFailure::NoContext, {}};
         return AnsiString();
     }
     SSL_CTX_set_min_proto_version(Context, TLS1_2_VERSION);
     SSL_CTX_set_default_verify_paths(Context);
     if (!CAFile.empty() && SSL_CTX_load_verify_locations(Context, CAFile.c_str(), nullptr) != 1) {
-        Failure = "cannot read the certificates of " + CAFile;
+        Failure = {TSmtpTlsFailure::CertificatesUnreadable, CAFile};
         return AnsiString();
     }
     SSL_CTX_set_verify(Context, SSL_VERIFY_PEER, nullptr);
@@ -107,10 +106,10 @@ AnsiString TOpenSslTls::Start(const AnsiString& Host, const AnsiString& CAFile, 
     return Drain();
 }
 
-AnsiString TOpenSslTls::Decrypt(const char* Data, int Length, AnsiString& Plain, AnsiString& Failure)
+AnsiString TOpenSslTls::Decrypt(const char* Data, int Length, AnsiString& Plain, TSmtpTlsFailure& Failure)
 {
     if (!Session) {
-        Failure = "no TLS session";
+        Failure = {TSmtpTlsFailure::NoSession, {}};
         return AnsiString();
     }
     BIO_write(Incoming, Data, Length);

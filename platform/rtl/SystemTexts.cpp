@@ -19,6 +19,25 @@ constexpr TSystemText EnglishTexts[] = {
     {SystemTextFileReadOnly, u"%0:s is read-only. Choose another name."},
     {SystemTextBrowseForFolder, u"Browse For Folder"},
     {SystemTextSelectFolderTitle, u"Select Folder"},
+    {SystemTextTlsFailed, u"TLS: %0:s"},
+    {SystemTextTlsModuleMissing, u"TLS is not available (%0:s)"},
+    {SystemTextNoTlsSession, u"no TLS session"},
+    {SystemTextCertificateRefused, u"the server's certificate is not accepted: %0:s"},
+    {SystemTextCertificatesUnreadable, u"cannot read the certificates of %0:s"},
+    {SystemTextNoTlsContext, u"cannot make a TLS context"},
+    {SystemTextTlsHandshakeFailed, u"handshake failed (%0:s)"},
+    {SystemTextNoStartTls, u"The server does not offer STARTTLS."},
+    {SystemTextClearAfterStartTls, u"TLS: the server sent data in clear text after agreeing to STARTTLS"},
+    {SystemTextLoginNotEncrypted, u"Authentication refused: the connection is not encrypted (allow "
+                                  u"authentication in clear text to go on)."},
+    {SystemTextMailNotSent, u"%0:s (the message was not sent)"},
+    {SystemTextReplyTooManyLines, u"Reply of more than %0:s lines"},
+    {SystemTextReplyLineTooLong, u"Reply line longer than %0:s bytes"},
+    {SystemTextMailAborted, u"Operation aborted."},
+    {SystemTextAttachmentUnreadable, u"Cannot open the attachment '%0:s': %1:s"},
+    {SystemTextNoEsmtp, u"ESMTP not supported."},
+    {SystemTextNoLoginMethod, u"No Authentication Type Selected."},
+    {SystemTextLoginMethodUnknown, u"Authentication Type could not be determined."},
 };
 
 struct TSources {

@@ -19,6 +19,26 @@ constexpr int SystemTextFileReadOnly = 527;
 constexpr int SystemTextBrowseForFolder = 528;
 constexpr int SystemTextSelectFolderTitle = 529;
 
+// 772 .. 789: why a mail was not sent, from the mail client and its TLS.
+constexpr int SystemTextTlsFailed = 772;
+constexpr int SystemTextTlsModuleMissing = 773;
+constexpr int SystemTextNoTlsSession = 774;
+constexpr int SystemTextCertificateRefused = 775;
+constexpr int SystemTextCertificatesUnreadable = 776;
+constexpr int SystemTextNoTlsContext = 777;
+constexpr int SystemTextTlsHandshakeFailed = 778;
+constexpr int SystemTextNoStartTls = 779;
+constexpr int SystemTextClearAfterStartTls = 780;
+constexpr int SystemTextLoginNotEncrypted = 781;
+constexpr int SystemTextMailNotSent = 782;
+constexpr int SystemTextReplyTooManyLines = 783;
+constexpr int SystemTextReplyLineTooLong = 784;
+constexpr int SystemTextMailAborted = 785;
+constexpr int SystemTextAttachmentUnreadable = 786;
+constexpr int SystemTextNoEsmtp = 787;
+constexpr int SystemTextNoLoginMethod = 788;
+constexpr int SystemTextLoginMethodUnknown = 789;
+
 // The English of entry `Number` when it is one of the texts above, else null.
 const char16_t* SystemTextEnglish(int Number);
 

@@ -12,6 +12,7 @@
 #include "admin/NetworkMonitor.h"
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeLevelBar.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/comctrls/ListView.h"
@@ -956,6 +957,38 @@ TEST_F(NetworkMonitorWindow, ARefusedTestMailSaysWhy)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("The test e-mail was not sent: ", 0), 0u) << Boxes[0];
     EXPECT_GT(Boxes[0].size(), std::string("The test e-mail was not sent: ").size() + 5) << Boxes[0];
+}
+
+// A server that offers no encryption gets no password: the box says so in
+// one sentence of the chosen language, no letter lost to the code page.
+TEST_F(NetworkMonitorWindow, ALoginRefusedWithoutEncryptionSaysWhyInTheChosenLanguage)
+{
+    testsupport::MailServer mail(Home->Root / "mail");
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    MailSettings(mail.Port());
+    // English again however the case ends.
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } backToEnglish;
+    const struct {
+        const char* Language;
+        const char16_t* Text;
+    } cases[] = {
+        {"GERMAN", u"Die Test-E-Mail wurde nicht gesendet: Anmeldung abgelehnt: Die Verbindung ist nicht "
+                   u"verschlüsselt (erlauben Sie die Anmeldung ohne Verschlüsselung, um fortzufahren)."},
+        {"RUSSIAN", u"Тестовое письмо не отправлено: Вход отклонён: соединение не зашифровано (чтобы "
+                    u"продолжить, разрешите вход без шифрования)."},
+        {"ENGLISH", u"The test e-mail was not sent: Authentication refused: the connection is not encrypted "
+                    u"(allow authentication in clear text to go on)."},
+    };
+    for (const auto& c : cases) {
+        ChangeLanguage(c.Language);
+        ShownTexts.clear();
+        Monitor->ButtonTestEmailClick(Monitor);
+        ASSERT_EQ(ShownTexts.size(), 1u) << c.Language;
+        EXPECT_EQ(ShownTexts[0], WideString(c.Text)) << c.Language;
+    }
+    EXPECT_EQ(mail.Count(), 0);
 }
 
 TEST_F(NetworkMonitorWindow, ACycleLongerThanTheIntervalQueuesNoSecondOne)

@@ -113,6 +113,7 @@ protected:
         Home = std::make_unique<testsupport::TempHome>();
         SetMessageBoxAnswerer([this](const TMessageBoxRequest& request) {
             Boxes.push_back(WideToAnsi(request.Text));
+            ShownTexts.push_back(request.Text);
             Signs.emplace_back(Boxes.back(), request.Flags & MB_ICONMASK);
             return IDOK;
         });
@@ -190,6 +191,8 @@ protected:
     TFormSecurity* Security = nullptr;
     TRecordingHost Host;
     std::vector<std::string> Boxes;
+    // The same boxes' texts as shown, whatever the code page holds.
+    std::vector<WideString> ShownTexts;
     // Every box of the test with its sign (MB_ICONERROR...), kept when Boxes is cleared.
     std::vector<std::pair<std::string, UINT>> Signs;
 

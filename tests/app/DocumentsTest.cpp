@@ -16,6 +16,7 @@
 #include "label/ObjectPainter.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/menus/Menus.h"
@@ -106,10 +107,12 @@ TEST(LabelDocuments, PrinterGeometryFromPrintersIni)
     EXPECT_EQ(zelt107.Height, 1205);
     EXPECT_NEAR(zelt107.DotsPerMm, 11.811024f, 1e-5);
     // Printer3 is damaged; Printer5 lies behind the missing Printer4.
-    AnsiString problem;
+    WideString problem;
     const TPrinterGeometry broken = GetPrinterGeometry("Broken", &problem);
     EXPECT_EQ(broken.Width, 533);
-    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(problem,
+              u"\"Printers.ini\": the printer \"Broken\" in [Printer3] has no valid Width, Height or "
+              u"DPI; the label takes 53.3 x 90.0 mm at 12 dots/mm.");
     EXPECT_EQ(GetPrinterGeometry("Lost").Width, 533);
     EXPECT_EQ(GetPrinterGeometry("").Height, 900);
 }
@@ -248,8 +251,8 @@ TEST(FileType, DesktopEntryQuotesThePathAndIsWrittenOnce)
 {
     testsupport::TempHome home;
     TFileTypePaths paths{(home.Root / "data").string()};
-    std::string error;
-    ASSERT_TRUE(RegisterFileType("/opt/my labels/var$nimo", paths, error)) << error;
+    WideString error;
+    ASSERT_TRUE(RegisterFileType("/opt/my labels/var$nimo", paths, error)) << WideToAnsi(error);
     const std::string entry = ReadFile(paths.DesktopFile());
     EXPECT_NE(entry.find("Exec=\"/opt/my labels/var\\\\$nimo\" %f\n"), std::string::npos) << entry;
     EXPECT_NE(ReadFile(paths.MimeFile()).find("*.vnl"), std::string::npos);
@@ -257,6 +260,47 @@ TEST(FileType, DesktopEntryQuotesThePathAndIsWrittenOnce)
     WriteFile(paths.DesktopFile(), "[Desktop Entry]\nExec=other %f\n");
     ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error));
     EXPECT_EQ(ReadFile(paths.DesktopFile()), "[Desktop Entry]\nExec=other %f\n");
+}
+
+// The desktop says what the program and its label files are in the
+// desktop's own language, from the message tables.
+TEST(FileType, TheDesktopNamesTheProgramAndItsLabelsInEveryLanguage)
+{
+    testsupport::TempHome home;
+    TFileTypePaths paths{(home.Root / "data").string()};
+    WideString error;
+    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << WideToAnsi(error);
+    const std::string entry = ReadFile(paths.DesktopFile());
+    for (const char* line :
+         {"Comment=Design labels for Zelt coding printers and run the printers\n",
+          "Comment[de]=Etiketten für Zelt-Codierdrucker gestalten und die Drucker steuern\n",
+          "Comment[ja]=Zelt コーディングプリンター用のラベルをデザインし、プリンターを操作します\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << entry;
+    const std::string mime = ReadFile(paths.MimeFile());
+    for (const char* line :
+         {"<comment>Varnimo label</comment>", "<comment xml:lang=\"ru\">Этикетка Varnimo</comment>",
+          "<comment xml:lang=\"sv\">Varnimo-etikett</comment>"})
+        EXPECT_NE(mime.find(line), std::string::npos) << line << mime;
+}
+
+// A folder that cannot be made is named in one sentence of the chosen
+// language, with the system's reason.
+TEST(FileType, AFolderThatCannotBeMadeIsNamedInTheChosenLanguage)
+{
+    testsupport::TempHome home;
+    TFileTypePaths paths{(home.Root / "data").string()};
+    WriteFile(home.Root / "data" / "applications", "a file where the folder would be");
+    ChangeLanguage("RUSSIAN");
+    WideString error;
+    const bool registered = RegisterFileType("/usr/bin/varnimo", paths, error);
+    ChangeLanguage("ENGLISH");
+    EXPECT_FALSE(registered);
+    const QString shown = QString::fromStdU16String(error);
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("Не удалось зарегистрировать тип файлов этикеток: не удалось создать папку ") +
+        QString::fromStdString((home.Root / "data" / "applications").string()) + " ("))
+        << shown.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(paths.MimeFile()));
 }
 
 TEST_F(MainWindowTest, NewTakesTheSelectedPrintersSizeAndNeedsOne)

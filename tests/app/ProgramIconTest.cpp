@@ -4,6 +4,7 @@
 
 #include "app/FileTypeRegistration.h"
 #include "app/ProgramStart.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/windows/WindowObject.h"
@@ -51,6 +52,37 @@ TEST_F(MainWindowTest, TheMainWindowAndEveryLabelWindowShowTheProgramsPicture)
     EXPECT_EQ(frame->windowIcon().pixmap(32, 32).toImage(), program) << "the label window's title bar";
     EXPECT_EQ(WidgetOf(FormMain->WindowHandle())->windowIcon().pixmap(32, 32).toImage(), program);
     QApplication::setWindowIcon(QIcon());
+}
+
+// Pictures of the user's own that cannot be read: the start goes on and one
+// box says so, each failure one sentence of the chosen language.
+class UnreadableOwnPicturesTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"about.bmp", "logo.ico"})
+            std::ofstream(Home.Home() / name, std::ios::binary) << "no picture";
+        ChangeLanguage("RUSSIAN");
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        ChangeLanguage("ENGLISH");
+        QApplication::setWindowIcon(QIcon());
+    }
+    testsupport::TempHome Home;
+};
+
+TEST_F(UnreadableOwnPicturesTest, EachIsNamedInOneSentenceOfTheLanguage)
+{
+    ASSERT_FALSE(Boxes.empty());
+    const QString shown = QString::fromStdU16String(Boxes.front().Text);
+    for (const QString& sentence :
+         {QStringLiteral("Не удалось прочитать значок программы «logo.ico»: "),
+          QStringLiteral("Не удалось прочитать изображение «about.bmp» для кнопки «О программе»: ")})
+        EXPECT_TRUE(shown.contains(sentence)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("logo.ico:"))) << shown.toStdString();
 }
 
 // Pictures of the user's own in the data folder: "logo.ico" is the
@@ -108,8 +140,8 @@ TEST(DesktopEntry, NamesTheProgramsPictureWhichIsInstalledBesideIt)
 {
     testsupport::TempHome home;
     const TFileTypePaths paths{(home.Root / "data").string()};
-    std::string error;
-    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << error;
+    WideString error;
+    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << WideToAnsi(error);
     std::ifstream entry(paths.DesktopFile());
     std::string line, icon;
     while (std::getline(entry, line))
@@ -123,7 +155,7 @@ TEST(DesktopEntry, NamesTheProgramsPictureWhichIsInstalledBesideIt)
     EXPECT_GT(HeadBlue(drawn.pixmap(32, 32).toImage()), 32 * 4) << "the file is the program's picture";
 
     std::filesystem::remove(picture);
-    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << error;
+    ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error)) << WideToAnsi(error);
     EXPECT_TRUE(std::filesystem::is_regular_file(picture));
 }
 

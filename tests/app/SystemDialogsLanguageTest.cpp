@@ -99,14 +99,16 @@ protected:
     testsupport::TempHome Home;
 };
 
-// German, then back to English: the switch takes the toolkit's German with it.
-TEST_F(SystemDialogsLanguage, AQuestionBoxInGermanAndBackInEnglish)
+// German, Swedish (whose toolkit words are our own), then back to English:
+// the switch takes the toolkit's words with it.
+TEST_F(SystemDialogsLanguage, AQuestionBoxInGermanSwedishAndBackInEnglish)
 {
     const struct {
         const char* Language;
         QString Title, Yes, No, Cancel;
     } cases[] = {
         {"GERMAN", "Bestätigen", "&Ja", "&Nein", "Abbrechen"},
+        {"SWEDISH", "Bekräfta", "&Ja", "&Nej", "Avbryt"},
         {"ENGLISH", "Confirm", "&Yes", "&No", "Cancel"},
     };
     for (const auto& c : cases) {
@@ -122,7 +124,7 @@ TEST_F(SystemDialogsLanguage, AQuestionBoxInGermanAndBackInEnglish)
     }
 }
 
-TEST_F(SystemDialogsLanguage, AFileDialogInRussianAndBackInEnglish)
+TEST_F(SystemDialogsLanguage, AFileDialogInRussianSwedishAndBackInEnglish)
 {
     const struct {
         const char* Language;
@@ -131,6 +133,7 @@ TEST_F(SystemDialogsLanguage, AFileDialogInRussianAndBackInEnglish)
         QString Cancel;
     } cases[] = {
         {"RUSSIAN", "Открыть", {"Этикетки Varnimo (*.VNL)", "Все файлы (*.*)"}, "Отмена"},
+        {"SWEDISH", "Öppna", {"Varnimo-etiketter (*.VNL)", "Alla filer (*.*)"}, "Avbryt"},
         {"ENGLISH", "Open", {"Varnimo Labels (*.VNL)", "All Files (*.*)"}, "Cancel"},
     };
     for (const auto& c : cases) {
@@ -143,14 +146,39 @@ TEST_F(SystemDialogsLanguage, AFileDialogInRussianAndBackInEnglish)
     }
 }
 
-// The toolkit's words are found for the languages the system translates it
-// into (Portuguese as Brazil writes it, Chinese in its simplified script);
-// English needs none.
+// Swedish, which the system does not translate the toolkit into, takes our
+// own words: the buttons, the file dialogs' labels and columns, the edit
+// boxes' menu; English again takes them away.
+TEST_F(SystemDialogsLanguage, SwedishTakesOurOwnToolkitWords)
+{
+    const struct {
+        const char* Context;
+        const char* English;
+        QString Swedish;
+    } words[] = {
+        {"QPlatformTheme", "&Yes", "&Ja"},           {"QPlatformTheme", "Save", "Spara"},
+        {"QPlatformTheme", "Open", "Öppna"},         {"QFileDialog", "Look in:", "Leta i:"},
+        {"QFileDialog", "File &name:", "Fil&namn:"}, {"QFileSystemModel", "Date Modified", "Ändringsdatum"},
+        {"QLineEdit", "Select All", "Markera allt"},
+    };
+    ChangeLanguage("SWEDISH");
+    for (const auto& w : words)
+        EXPECT_EQ(QCoreApplication::translate(w.Context, w.English), w.Swedish) << w.English;
+    // A word we have none of stays the toolkit's English.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "no such word"), QString("no such word"));
+    ChangeLanguage("ENGLISH");
+    for (const auto& w : words)
+        EXPECT_EQ(QCoreApplication::translate(w.Context, w.English), QString(w.English)) << w.English;
+}
+
+// The toolkit's words are found for every language: the system's
+// translations (Portuguese as Brazil writes it, Chinese in its simplified
+// script), our own for Swedish; English needs none.
 TEST_F(SystemDialogsLanguage, TheToolkitsWordsAreFoundForTheLanguages)
 {
     for (const char* language :
-         {"FRENCH", "GERMAN", "SPANISH", "ITALIAN", "DUTCH", "POLISH", "TURKISH", "DANISH", "PORTUGUESE",
-          "RUSSIAN", "HUNGARIAN", "CHINESE", "KOREAN", "JAPANESE"})
+         {"FRENCH", "GERMAN", "SPANISH", "ITALIAN", "DUTCH", "SWEDISH", "POLISH", "TURKISH", "DANISH",
+          "PORTUGUESE", "RUSSIAN", "HUNGARIAN", "CHINESE", "KOREAN", "JAPANESE"})
         EXPECT_TRUE(LoadToolkitTexts(language)) << language;
     EXPECT_FALSE(LoadToolkitTexts("ENGLISH"));
 }

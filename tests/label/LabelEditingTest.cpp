@@ -6,11 +6,13 @@
 
 #include "label/LabelDrawing.h"
 #include "label/Preferences.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/windows/Messages.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FloatConv.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,10 @@ struct EditingHost : labeltest::RecordingHost {
     void EditSizePosition() override { Calls.push_back("EditSizePosition"); }
     void EditLabelData() override { Calls.push_back("EditLabelData"); }
     void ShowLabelNote(const WideString& text) override { Note = text; }
+    void ShowPointerText(const WideString& text) override { PointerText = text; }
     int Tool = -1;
+    // The pointer's position as the status bar shows it.
+    WideString PointerText;
     // The note the status bar shows of the object being edited.
     WideString Note;
 };
@@ -338,6 +343,32 @@ TEST_F(LabelEditingTest, DoubleClicksOpenTheDialogs)
     Label->FormDblClick(Label);
     Label->FormMouseDown(Label, mbLeft, 0, PX(40), PY(60));
     EXPECT_EQ(Editing.Calls.back(), "EditLabelData");
+}
+
+// The pointer's position on the status bar is one sentence of the chosen
+// language, its unit as the language writes it.
+TEST_F(LabelEditingTest, ThePointerPositionReadsInTheChosenLanguage)
+{
+    testsupport::TempHome home;
+    // English again however the case ends.
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } backToEnglish;
+    const struct {
+        const char* Language;
+        WideString Text;
+    } cases[] = {
+        {"RUSSIAN", u" X : 10.00 \u043C\u043C Y : 20.00 \u043C\u043C"},
+        {"JAPANESE", u" X\uFF1A10.00 mm Y\uFF1A20.00 mm"},
+        {"GERMAN", u" X : 10.00 mm Y : 20.00 mm"},
+        {"ENGLISH", u" X : 10.00 mm Y : 20.00 mm"},
+    };
+    for (const auto& c : cases) {
+        ChangeLanguage(c.Language);
+        Editing.PointerText.clear();
+        Label->ShowPointerPosition(PX(10), PY(20), true);
+        EXPECT_EQ(Editing.PointerText, c.Text) << c.Language;
+    }
 }
 
 } // namespace

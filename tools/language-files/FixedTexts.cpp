@@ -344,9 +344,12 @@ const std::vector<TFixedTextAllowance>& FixedTextAllowances()
         // same in every language, words of a file format or of the printer.
         {"admin/MailPasswordStore.cpp", "Network monitor mail ",
          "the secret store's name of the mail password, by which it is found again in every language"},
-        {"app/FileTypeRegistration.cpp", "[Desktop Entry]", "the desktop's entry of the program, made once"},
+        {"app/FileTypeRegistration.cpp", "[Desktop Entry]",
+         "the keys of the desktop's entry of the program; its comment comes from the message table in every "
+         "language"},
         {"app/FileTypeRegistration.cpp", "<?xml",
-         "the desktop's description of the label file type, made once"},
+         "the frame of the desktop's description of the label file type; its comment comes from the message "
+         "table in every language"},
         {"app/ProgramStart.cpp", "Varnimo label designer", "the program file's version information"},
         {"gauges/GaugeAngularMeter.cpp", "|GaugeAngularMeter|",
          "a sample caption while a window is designed"},
@@ -387,7 +390,6 @@ const std::vector<TFixedTextAllowance>& FixedTextAllowances()
         {"serial/SioExceptions.cpp", "Serial port library error ", "the serial library's error texts"},
         {"net/IcmpEcho.cpp", "ICMP error #", "the ping library's error texts"},
         {"net/SocketResolve.cpp", "Not a WinSock error", "the socket library's error texts"},
-        {"net/tls/SmtpTlsOpenSsl.cpp", "", "leads in to the TLS library's own reason"},
     };
     return allowances;
 }
