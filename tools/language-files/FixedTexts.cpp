@@ -347,9 +347,6 @@ const std::vector<TFixedTextAllowance>& FixedTextAllowances()
         {"app/FileTypeRegistration.cpp", "[Desktop Entry]",
          "the keys of the desktop's entry of the program; its comment comes from the message table in every "
          "language"},
-        {"app/FileTypeRegistration.cpp", "<?xml",
-         "the frame of the desktop's description of the label file type; its comment comes from the message "
-         "table in every language"},
         {"app/ProgramStart.cpp", "Varnimo label designer", "the program file's version information"},
         {"gauges/GaugeAngularMeter.cpp", "|GaugeAngularMeter|",
          "a sample caption while a window is designed"},
