@@ -2,6 +2,7 @@
 
 #include "localisation/MessageTexts.h"
 #include "platform/os/Clock.h"
+#include "platform/rtl/SystemTexts.h"
 
 #include <arpa/inet.h>
 #include <utility>
@@ -172,28 +173,7 @@ int TTcpClient::Close()
     return code;
 }
 
-namespace {
-
-// The text of each socket error, by its entry in the message table.
-constexpr std::pair<int, int> TcpErrorTexts[] = {
-    {10004, TextSocketErrors + 0},  {10014, TextSocketErrors + 1},  {10022, TextSocketErrors + 2},
-    {10024, TextSocketErrors + 3},  {10035, TextSocketErrors + 4},  {10036, TextSocketErrors + 5},
-    {10037, TextSocketErrors + 6},  {10038, TextSocketErrors + 7},  {10040, TextSocketErrors + 8},
-    {10041, TextSocketErrors + 9},  {10043, TextSocketErrors + 10}, {10044, TextSocketErrors + 11},
-    {10047, TextSocketErrors + 12}, {10048, TextSocketErrors + 13}, {10049, TextSocketErrors + 14},
-    {10050, TextSocketErrors + 15}, {10051, TextSocketErrors + 16}, {10053, TextSocketErrors + 17},
-    {10054, TextSocketErrors + 17}, {10055, TextSocketErrors + 18}, {10056, TextSocketErrors + 19},
-    {10057, TextSocketErrors + 20}, {10058, TextSocketErrors + 21}, {10060, TextSocketErrors + 22},
-    {10061, TextSocketErrors + 23}, {10065, TextSocketErrors + 24}, {10067, TextSocketErrors + 25},
-    {10091, TextSocketErrors + 26}, {10092, TextSocketErrors + 27}, {10093, TextSocketErrors + 28},
-};
-
-} // namespace
-
 WideString TcpErrorText(int code)
 {
-    for (const auto& [error, text] : TcpErrorTexts)
-        if (error == code)
-            return MessageText(text);
-    return MessageText(TextSocketErrors + 29);
+    return MessageText(SocketErrorTextNumber(code));
 }

@@ -173,7 +173,7 @@ constexpr int TextUnknownBarcodeError = 568;
 constexpr int TextSocketErrors = 569;
 constexpr int TextScopeFoot = 599;
 
-// 760 .. 799: more texts that were fixed in English (772 .. 789 are the
+// 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are the
 // lower layers', platform/rtl/SystemTexts.h).
 constexpr int TextPointerPosition = 760;
 constexpr int TextRulerUnit = 761;

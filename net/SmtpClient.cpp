@@ -6,6 +6,7 @@
 #include "net/MimeUtils.h"
 #include "net/SmtpTls.h"
 #include "net/SocketResolve.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
@@ -28,6 +29,16 @@ constexpr const char* Masked = "****";
 constexpr int MaxReplyLines = 256;
 // AUTH mechanisms kept of what a server announces.
 constexpr int MaxAuthMechanisms = 32;
+
+// A socket error in the user's language, with its number; the socket
+// library's English where the message table is not there.
+AnsiString MailSocketError(int error)
+{
+    WideString text = SystemText(SocketErrorTextNumber(error));
+    if (text.empty())
+        text = AnsiToWide(AsyncSocketErrorDesc(error));
+    return MailText(SystemTextMailSocketError, WideToMailText(text), IntToStr(error));
+}
 
 bool HasControlCharacter(const AnsiString& S)
 {
@@ -548,7 +559,7 @@ void TCustomSmtpClient::Connect()
 void TCustomSmtpClient::SocketDnsLookupDone(WORD Error)
 {
     if (Error != 0) {
-        LastResponse = "500 " + AsyncSocketErrorDesc(Error) + " (Winsock error #" + IntToStr(Error) + ")";
+        LastResponse = "500 " + MailSocketError(Error);
         StatusCode = 500;
         SetErrorMessage();
         RequestResult = Error;
@@ -579,7 +590,7 @@ void TCustomSmtpClient::SocketDnsLookupDone(WORD Error)
 void TCustomSmtpClient::SocketSessionConnected(WORD Error)
 {
     if (Error != 0) {
-        LastResponse = "500 " + AsyncSocketErrorDesc(Error) + " (Winsock error #" + IntToStr(Error) + ")";
+        LastResponse = "500 " + MailSocketError(Error);
         StatusCode = 500;
         Connected = false;
         RequestResult = 500;

@@ -38,6 +38,7 @@ constexpr TSystemText EnglishTexts[] = {
     {SystemTextNoEsmtp, u"ESMTP not supported."},
     {SystemTextNoLoginMethod, u"No Authentication Type Selected."},
     {SystemTextLoginMethodUnknown, u"Authentication Type could not be determined."},
+    {SystemTextMailSocketError, u"%0:s (socket error %1:s)"},
 };
 
 struct TSources {
@@ -51,7 +52,30 @@ TSources& Sources()
     return sources;
 }
 
+// The text of each socket error, by its entry in the message table.
+constexpr int SocketErrorTexts = 569;
+constexpr std::pair<int, int> SocketErrorNumbers[] = {
+    {10004, SocketErrorTexts + 0},  {10014, SocketErrorTexts + 1},  {10022, SocketErrorTexts + 2},
+    {10024, SocketErrorTexts + 3},  {10035, SocketErrorTexts + 4},  {10036, SocketErrorTexts + 5},
+    {10037, SocketErrorTexts + 6},  {10038, SocketErrorTexts + 7},  {10040, SocketErrorTexts + 8},
+    {10041, SocketErrorTexts + 9},  {10043, SocketErrorTexts + 10}, {10044, SocketErrorTexts + 11},
+    {10047, SocketErrorTexts + 12}, {10048, SocketErrorTexts + 13}, {10049, SocketErrorTexts + 14},
+    {10050, SocketErrorTexts + 15}, {10051, SocketErrorTexts + 16}, {10053, SocketErrorTexts + 17},
+    {10054, SocketErrorTexts + 17}, {10055, SocketErrorTexts + 18}, {10056, SocketErrorTexts + 19},
+    {10057, SocketErrorTexts + 20}, {10058, SocketErrorTexts + 21}, {10060, SocketErrorTexts + 22},
+    {10061, SocketErrorTexts + 23}, {10065, SocketErrorTexts + 24}, {10067, SocketErrorTexts + 25},
+    {10091, SocketErrorTexts + 26}, {10092, SocketErrorTexts + 27}, {10093, SocketErrorTexts + 28},
+};
+
 } // namespace
+
+int SocketErrorTextNumber(int Code)
+{
+    for (const auto& [error, number] : SocketErrorNumbers)
+        if (error == Code)
+            return number;
+    return SocketErrorTexts + 29;
+}
 
 const char16_t* SystemTextEnglish(int Number)
 {

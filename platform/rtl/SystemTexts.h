@@ -38,6 +38,11 @@ constexpr int SystemTextAttachmentUnreadable = 786;
 constexpr int SystemTextNoEsmtp = 787;
 constexpr int SystemTextNoLoginMethod = 788;
 constexpr int SystemTextLoginMethodUnknown = 789;
+constexpr int SystemTextMailSocketError = 792;
+
+// The message table's entry of a socket error's text (the printer link's
+// table, 569 .. 597), 598 ("Unknown Socket error.") for any other code.
+int SocketErrorTextNumber(int Code);
 
 // The English of entry `Number` when it is one of the texts above, else null.
 const char16_t* SystemTextEnglish(int Number);

@@ -957,6 +957,19 @@ TEST_F(NetworkMonitorWindow, ARefusedTestMailSaysWhy)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("The test e-mail was not sent: ", 0), 0u) << Boxes[0];
     EXPECT_GT(Boxes[0].size(), std::string("The test e-mail was not sent: ").size() + 5) << Boxes[0];
+    // In another language the whole sentence is the language's, the reason too.
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } backToEnglish;
+    ChangeLanguage("RUSSIAN");
+    ShownTexts.clear();
+    Monitor->ButtonTestEmailClick(Monitor);
+    ASSERT_EQ(ShownTexts.size(), 1u);
+    const QString shown = QString::fromStdU16String(ShownTexts[0]);
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("Тестовое письмо не отправлено: Попытка подключения отклонена "
+                                        "(ошибка сокета ")))
+        << shown.toStdString();
 }
 
 // A server that offers no encryption gets no password: the box says so in
