@@ -91,7 +91,7 @@ TUserEntry TFrameUser::Entry()
 void TFrameUser::Load(const TUserEntry& user)
 {
     Stored = false;
-    EditName->SetText(AnsiToWide(user.Name));
+    EditName->SetText(user.ShownName.empty() ? AnsiToWide(user.Name) : user.ShownName);
     EditPassword->SetText(AnsiToWide(user.Password));
     EditPasswordNext->SetText(AnsiToWide(user.PasswordAgain));
     Stored = user.Stored;

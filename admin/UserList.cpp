@@ -22,6 +22,15 @@ constexpr int TextManagerRequired = 126;
 // The file holds check values that stand for passwords: its owner alone reads it.
 constexpr unsigned UsersFilePermissions = 0600;
 
+// The value read wide: whole even when the code page cannot hold it.
+WideString ReadWideValue(const AnsiString& section, const char* key, const AnsiString& fileName)
+{
+    WideChar buffer[ValueBuffer];
+    const DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), u"",
+                                                  buffer, ValueBuffer, AnsiToWide(fileName).c_str());
+    return WideString(buffer, length);
+}
+
 AnsiString ReadValue(const AnsiString& section, const char* key, const AnsiString& fileName)
 {
     char buffer[ValueBuffer];
@@ -75,6 +84,9 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
         user.Name = ReadValue(name, "Name", fileName);
         if (user.Name.empty())
             break;
+        if (const WideString whole = ReadWideValue(name, "Name", fileName);
+            !FirstCharacterOutsideCodePage(whole).empty())
+            user.ShownName = whole;
         // Any other password was written into the file by hand: it is stored
         // as a check value the next time the list is written.
         AnsiString password = ReadValue(name, "Password", fileName);

@@ -18,6 +18,10 @@ inline constexpr const char* StoredPasswordPrefix = "_CRC_";
 
 struct TUserEntry {
     AnsiString Name;
+    // The name as "Users.INI" holds it, when the code page cannot (a file
+    // written as UTF-16): shown whole, so that writing or sending the list
+    // is refused with the name rather than storing Name's "?".
+    WideString ShownName;
     // The two password edits as typed.
     AnsiString Password;
     AnsiString PasswordAgain;

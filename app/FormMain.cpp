@@ -30,6 +30,7 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/CodePageTexts.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/FormDeveloper.h"
 #include "localisation/LanguageNames.h"
@@ -56,6 +57,7 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/DropFiles.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -734,7 +736,8 @@ bool TFormMain::CreateBlankLabel()
     }
     auto* label = new TFormLabel(Application);
     label->AfterConstruction();
-    label->Title = WideToAnsi(Documents.NextUntitledTitle());
+    label->ShownTitle = Documents.NextUntitledTitle();
+    label->Title = WideToAnsi(label->ShownTitle);
     label->UpdateCaption();
     label->Show();
     label->BringToFrontAndActivate();
@@ -1114,10 +1117,12 @@ void TFormMain::Nonvisualdata1Click(TObject*)
 void TFormMain::ClearObjectInfo()
 {
     for (const char* name :
-         {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelType", "_LabelLineWidth",
-          "_LabelRotation", "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
+         {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelLineWidth", "_LabelRotation",
+          "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
         if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
             label->SetCaption("");
+    if (auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType")))
+        type->SetCaption(WideString());
     ShowLabelNote(WideString());
 }
 
@@ -1133,8 +1138,9 @@ void TFormMain::ShowObjectInfo(int type, int angle, int size, float lineWidth, f
         if (auto* panel = qobject_cast<TPanel*>(FindComponent(name)))
             panel->SetVisible(visible);
     };
-    if (info.TypeChanged)
-        set("_LabelType", WideToAnsi(info.Type));
+    // The type's name is the interface's: shown whole, whatever the code page.
+    if (auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType")); type && info.TypeChanged)
+        type->SetCaption(info.Type);
     set("_LabelX", info.X);
     set("_LabelY", info.Y);
     set("_LabelWidth", info.Width);
@@ -1393,6 +1399,11 @@ void TFormMain::LanguageClick(const AnsiString& language)
     ChangeLanguage(language);
     ShowCurrentLanguage();
     RepaintActiveLabel();
+    // The code page of labels is chosen at start: a language of another one
+    // takes effect then, and the user hears of it now, in the new language.
+    const UINT page = LanguageCodePage(LanguageOrEnglish(language));
+    if (!AnsiCodePageFromEnvironment() && page != GetACP())
+        LabelShowMessage(MessageText(TextCodePageFromNextStart, {int(page), int(GetACP())}));
 }
 
 void TFormMain::ShowCurrentLanguage()

@@ -11,7 +11,9 @@
 #include "admin/PrinterCommands.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "app/SettingsFile.h"
 #include "app/ToolbarIcons.h"
+#include "app/dialogs/DialogSupport.h"
 #include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormLabelData.h"
 #include "app/dialogs/FormPreferences.h"
@@ -25,8 +27,10 @@
 #include "label/FormDither.h"
 #include "localisation/FormChangeLanguage.h"
 #include "localisation/FormDeveloper.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/core/UniApiShell.h"
 #include "widgets/dialogs/UniStdActns.h"
@@ -37,6 +41,19 @@ void RegisterLayoutClasses()
 {
     RegisterGaugeClasses();
     RegisterUniDialogs();
+}
+
+unsigned ChooseCodePageOfSettings()
+{
+    if (!AnsiCodePageFromEnvironment())
+        ChooseAnsiCodePage(LanguageCodePage(
+            LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
+    return GetACP();
+}
+
+void InstallCodePageChecks()
+{
+    InstallCodePageRefusal();
 }
 
 void SetProgramIcon()

@@ -22,3 +22,12 @@ void CreateEveryWindow();
 // name of its desktop entry ("varnimo.desktop"), by which the desktop shows
 // the same picture for it.
 void SetProgramIcon();
+
+// Chooses the 8-bit code page of labels, printer commands and INI files,
+// before any window is made: the page of the interface language the settings
+// file keeps (Polish 1250, Russian 1251, Japanese 932 ...), unless
+// VARNIMO_CODEPAGE names one. Returns the page in use.
+unsigned ChooseCodePageOfSettings();
+
+// Characters the code page cannot hold are refused where they are typed.
+void InstallCodePageChecks();

@@ -9,6 +9,8 @@ int main(int argc, char* argv[])
         Application->SetTitle("Varnimo");
         SetProgramIcon();
         DescribeProgram();
+        ChooseCodePageOfSettings();
+        InstallCodePageChecks();
         RegisterLayoutClasses();
         CreateLongLivedWindows();
         Application->Run();

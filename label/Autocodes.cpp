@@ -74,11 +74,61 @@ AnsiString Padded(int32_t value, size_t width)
     return digits;
 }
 
-// A month or day name from the message table, in the ANSI code page.
-AnsiString MessageName(int index)
+// A month or day name from the message table, whole or its first three
+// characters (not bytes: a double-byte page's letters stay whole).
+WideString MessageName(int index, bool three)
 {
-    return WideToAnsi(MessageTexts[size_t(index)]);
+    const WideString& name = MessageTexts[size_t(index)];
+    return three ? name.substr(0, 3) : name;
 }
+
+// The expanded text in the ANSI code page, and, when asked for, as the
+// screen shows it: there the month and day names stay as the message table
+// holds them, whatever the code page can hold.
+class ExpandedText {
+public:
+    explicit ExpandedText(bool keepWide) : KeepWide(keepWide) {}
+    ExpandedText& operator+=(char c)
+    {
+        Narrow += c;
+        if (KeepWide)
+            Pending += c;
+        return *this;
+    }
+    ExpandedText& operator+=(const AnsiString& text)
+    {
+        Narrow += text;
+        if (KeepWide)
+            Pending += text;
+        return *this;
+    }
+    ExpandedText& operator=(const AnsiString& text)
+    {
+        Narrow = text;
+        Wide.clear();
+        Pending = KeepWide ? text : AnsiString();
+        return *this;
+    }
+    void clear() { *this = AnsiString(); }
+    void AddName(const WideString& name)
+    {
+        Narrow += WideToAnsi(name);
+        if (!KeepWide)
+            return;
+        Wide += AnsiToWide(Pending) + name;
+        Pending.clear();
+    }
+    const AnsiString& Text() const { return Narrow; }
+    WideString ShownText() const { return Wide + AnsiToWide(Pending); }
+
+private:
+    bool KeepWide;
+    AnsiString Narrow;
+    // What is shown: Wide, then Pending widened whole (a double-byte
+    // character is never cut in two).
+    WideString Wide;
+    AnsiString Pending;
+};
 
 // Text from `from` up to the next ESC (or the end); `next` is set after the ESC.
 std::string_view UpToEsc(std::string_view text, size_t from, size_t& next)
@@ -160,18 +210,19 @@ int32_t CounterNumber(std::string_view field)
 
 class Expander {
 public:
-    Expander(ObjectProperties& object, const AutocodeClock& now) : Object(object), Now(now)
+    Expander(ObjectProperties& object, const AutocodeClock& now, bool keepWide = false)
+        : Object(object), Now(now), Out(keepWide)
     {
         Day = now.Day;
         Month = now.Month;
         Year = now.Year;
     }
 
-    AnsiString Run()
+    const ExpandedText& Run()
     {
         const std::string_view text = Object.GetText();
         if (text.empty())
-            return "";
+            return Out;
         Object.SetTextFieldType(LabelFormat::IsInternalFont(Object.GetFont()) ? tfInternalFont : tfPcFont);
         size_t i = 0;
         while (i < text.size() && !Finished) {
@@ -199,8 +250,8 @@ private:
     int32_t DayOfWeek() const { return LabelDate::DayOfWeek(Day, Month, Year); }
     int32_t Week() const { return LabelDate::IsoWeekNumber(Day, Month, Year); }
     int32_t Julian() const { return LabelDate::DayOfYear(Day, Month, Year); }
-    AnsiString DayName() const { return MessageName(MessageDayNames + DayOfWeek()); }
-    AnsiString MonthName() const { return MessageName(MessageMonthNames + Month - 1); }
+    WideString DayName(bool three) const { return MessageName(MessageDayNames + DayOfWeek(), three); }
+    WideString MonthName(bool three) const { return MessageName(MessageMonthNames + Month - 1, three); }
 
     // The text of a placeholder that only shows the working date or the time.
     AnsiString Value(Autocode code) const
@@ -212,10 +263,6 @@ private:
             return "2";
         case A::LineId:
             return "3";
-        case A::NameOfDay:
-            return DayName();
-        case A::NameOfDay3:
-            return DayName().substr(0, 3);
         case A::DayOfWeek:
             return IntToStr(DayOfWeek());
         case A::DayOfMonth:
@@ -230,10 +277,6 @@ private:
             return IntToStr(Month);
         case A::Month2:
             return Padded(Month, 2);
-        case A::MonthName:
-            return MonthName();
-        case A::MonthName3:
-            return MonthName().substr(0, 3);
         case A::Year:
             return IntToStr(Year);
         case A::Year2:
@@ -275,6 +318,14 @@ private:
         switch (code) {
         default:
             Out += Value(code);
+            break;
+        case A::NameOfDay:
+        case A::NameOfDay3:
+            Out.AddName(DayName(code == A::NameOfDay3));
+            break;
+        case A::MonthName:
+        case A::MonthName3:
+            Out.AddName(MonthName(code == A::MonthName3));
             break;
         case A::YearCode:
             Out += CodeTableEntry(UpToEsc(text, after, next), 10, Year % 10);
@@ -356,7 +407,7 @@ private:
     const AutocodeClock Now;
     // The working date, moved by ADVANCE_ placeholders.
     int32_t Day = 0, Month = 0, Year = 0;
-    AnsiString Out;
+    ExpandedText Out;
     bool Finished = false;
 };
 
@@ -387,7 +438,19 @@ AutocodeClock AutocodeClockNow()
 
 AnsiString ExpandAutocodes(ObjectProperties& object, const AutocodeClock& now)
 {
-    return Expander(object, now).Run();
+    Expander expander(object, now);
+    return expander.Run().Text();
+}
+
+WideString ExpandAutocodesForScreen(ObjectProperties& object, const AutocodeClock& now)
+{
+    Expander expander(object, now, true);
+    return expander.Run().ShownText();
+}
+
+WideString ExpandAutocodesForScreen(ObjectProperties& object)
+{
+    return ExpandAutocodesForScreen(object, AutocodeClockNow());
 }
 
 AnsiString ExpandAutocodes(ObjectProperties& object)

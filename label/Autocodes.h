@@ -82,6 +82,11 @@ const AutocodeEntry* FindAutocode(std::string_view name);
 AnsiString ExpandAutocodes(ObjectProperties& object, const AutocodeClock& now);
 // The same for the moment of the call.
 AnsiString ExpandAutocodes(ObjectProperties& object);
+// The same expansion as the interface shows it (the text field editor's
+// example): month and day names whole as the language has them, the rest of
+// the text widened from the code page.
+WideString ExpandAutocodesForScreen(ObjectProperties& object, const AutocodeClock& now);
+WideString ExpandAutocodesForScreen(ObjectProperties& object);
 
 // Reads the ten ESC-ended counter fields of a "@COUNTER@" text from byte
 // `start` (just after the placeholder) and returns the position after the

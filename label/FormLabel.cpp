@@ -189,10 +189,10 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
 
 void TFormLabel::UpdateCaption()
 {
-    AnsiString caption = Title;
+    WideString caption = !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
     if (!FileName.empty())
-        caption += "  (" + FileName + ")";
-    SetFormCaption(this, AnsiToWide(caption));
+        caption += AnsiToWide("  (" + FileName + ")");
+    SetFormCaption(this, caption);
 }
 
 int TFormLabel::AddObject(int dx, int dy, const ObjectProperties& source)

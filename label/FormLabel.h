@@ -91,6 +91,10 @@ public:
     // 1 when the label keeps its own density and speed.
     uint8_t HasLinkSettings = 0;
     AnsiString Title;
+    // The title as the interface gave it (a new label's "Untitled" in the
+    // user's language): the caption shows it whole while Title is still its
+    // 8-bit form, which the code page may not hold.
+    WideString ShownTitle;
     AnsiString Author;
     AnsiString Description;
     AnsiString PrintQuantity = "00000";

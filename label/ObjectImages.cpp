@@ -370,6 +370,11 @@ int BarcodeTextHeight(int barWidth)
 
 AnsiString GenerateBarcodeError(BarcodeResult code)
 {
+    return WideToAnsi(BarcodeErrorText(code));
+}
+
+WideString BarcodeErrorText(BarcodeResult code)
+{
     int entry = -1;
     switch (code) {
     case BARCODE_E_NOT_IMPLEMENTED:
@@ -397,7 +402,7 @@ AnsiString GenerateBarcodeError(BarcodeResult code)
         entry = TextUnknownBarcodeError;
         break;
     }
-    return WideToAnsi(MessageTexts[size_t(entry)]);
+    return MessageTexts[size_t(entry)];
 }
 
 BarcodeResult SetupBarcode(TFormLabel* /*label*/, HBARCODE handle, int barType, int alignment,

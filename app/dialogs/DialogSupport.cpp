@@ -1,17 +1,22 @@
 #include "app/dialogs/DialogSupport.h"
 
 #include "app/dialogs/FieldText.h"
+#include "localisation/CodePageTexts.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/controls/OwnerDraw.h"
+#include "platform/gui/forms/Form.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/ListBox.h"
+#include "platform/gui/windows/CodePageInput.h"
+#include "platform/os/CodePages.h"
 #include "platform/os/Fonts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 namespace {
@@ -27,6 +32,49 @@ constexpr int SampleItemGap = 5;
 void ShowDialogMessage(int entry, const WideString& after)
 {
     LabelShowWarning(MessageTexts[size_t(entry)] + after);
+}
+
+namespace {
+
+// The text field editor's name of its Unicode kind, as the language has it.
+WideString UnicodeKindName(TComponent* editor)
+{
+    constexpr int UnicodeKind = 5;
+    auto* kinds = editor ? qobject_cast<TUniRadioGroup*>(editor->FindComponent("RadioGroupTextFieldType")) : nullptr;
+    if (kinds && kinds->GetItems()->GetCount() > UnicodeKind)
+        return kinds->GetItems()->Get(UnicodeKind);
+    return u"Unicode";
+}
+
+void ShowRefusal(int entry, const WideString& characters, TComponent* editor)
+{
+    LabelShowWarning(MessageText(entry, {characters, int(GetACP()), UnicodeKindName(editor)}));
+}
+
+} // namespace
+
+void InstallCodePageRefusal()
+{
+    SetCharactersRefusedHandler([](HWND wnd, const WideString& characters) {
+        TWinControl* control = FindControl(wnd);
+        TCustomForm* form = control ? GetParentForm(control) : nullptr;
+        const AnsiString name = form ? form->GetName() : AnsiString();
+        const int entry = name == "FormTextPreview" ? TextCharacterOutsideTextCodePage
+                          : name == "FormBarcode"   ? TextCharacterOutsideBarcodeCodePage
+                                                    : TextCharacterOutsideFieldCodePage;
+        ShowRefusal(entry, characters, form);
+    });
+}
+
+bool RefuseOutsideCodePage(TUniCustomEdit* edit, int entry)
+{
+    const WideString text = edit->GetText();
+    const WideString refused = CharactersOutsideCodePage(text);
+    if (refused.empty())
+        return false;
+    edit->SetText(WithoutCharacters(text, refused));
+    ShowRefusal(entry, refused, GetParentForm(edit));
+    return true;
 }
 
 void FillFontList(TStrings* list)

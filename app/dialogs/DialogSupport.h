@@ -18,6 +18,18 @@ class TControl;
 // button and the warning sign: the dialogs refuse what was entered with it.
 void ShowDialogMessage(int entry, const WideString& after = WideString());
 
+// Characters typed or pasted into an 8-bit field (a text field's text, any
+// plain edit) that the code page of labels cannot hold are not taken: a
+// message names them, pointing to the Unicode text kind in the text field
+// editor and to the code page in the barcode dialog. Made once at start.
+void InstallCodePageRefusal();
+
+// The same for a wide edit whose text is kept as 8-bit text (the barcode's
+// content, a variable text's prompt): characters the code page cannot hold
+// are taken out of it again with the message of `entry` (480 .. 482). True
+// when something was taken out.
+bool RefuseOutsideCodePage(TUniCustomEdit* edit, int entry);
+
 // The screen fonts the program can draw with, sorted (the font lists of the
 // text field editor, the barcode dialog and font management).
 void FillFontList(TStrings* list);

@@ -7,6 +7,7 @@
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
 #include "link/PrinterSelection.h"
+#include "localisation/CodePageTexts.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/UpDown.h"
@@ -90,6 +91,13 @@ TFormBarcode::TFormBarcode(TComponent* AOwner) : TUniForm(AOwner, "FormBarcode")
     for (TCustomEdit* edit :
          std::initializer_list<TCustomEdit*>{LabeledEditContent, LabeledEditPrompt, _EditMaximumContentWidth})
         edit->OnChange = [this](TObject* sender) { _EditMaximumContentWidthChange(sender); };
+    // The content is kept in the code page of labels: what it cannot hold is
+    // refused as it is typed (the edit then reports its text again).
+    for (TUniLabeledEdit* edit : {LabeledEditContent, LabeledEditPrompt})
+        edit->OnChange = [this, edit](TObject* sender) {
+            if (!RefuseOutsideCodePage(edit, TextCharacterOutsideBarcodeCodePage))
+                _EditMaximumContentWidthChange(sender);
+        };
     CheckBoxVariable->OnClick = [this](TObject* sender) { CheckBoxVariableClick(sender); };
     CheckBoxUserFont->OnClick = [this](TObject* sender) { CheckBoxUserFontClick(sender); };
     ButtonBarcodeOK->OnClick = [this](TObject* sender) { ButtonBarcodeOKClick(sender); };
@@ -222,7 +230,7 @@ void TFormBarcode::DrawExample(BarcodeResult result)
         SetLabelText(_Label5, MessageTexts[MsgBarcodeValid]);
         _Label5->GetFont()->SetColor(ValidColour);
     } else {
-        SetLabelText(_Label5, AnsiToWide(GenerateBarcodeError(result)));
+        SetLabelText(_Label5, BarcodeErrorText(result));
         _Label5->GetFont()->SetColor(InvalidColour);
         ButtonBarcodeOK->SetEnabled(false);
     }

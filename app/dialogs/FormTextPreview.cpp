@@ -7,6 +7,7 @@
 #include "label/LabelFormat.h"
 #include "link/FontList.h"
 #include "link/PrinterSelection.h"
+#include "localisation/CodePageTexts.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StringGrid.h"
@@ -187,6 +188,12 @@ void TFormTextPreview::BindEvents()
     for (TCustomEdit* edit :
          std::initializer_list<TCustomEdit*>{LabeledEditPrompt, LabeledEditContent, _EditMaximumContentWidth})
         edit->OnChange = [this](TObject* sender) { LabeledEditContentChange(sender); };
+    // A variable text is kept in the code page of labels, as the memo is.
+    for (TUniLabeledEdit* edit : {LabeledEditPrompt, LabeledEditContent})
+        edit->OnChange = [this, edit](TObject* sender) {
+            if (!RefuseOutsideCodePage(edit, TextCharacterOutsideTextCodePage))
+                LabeledEditContentChange(sender);
+        };
     _ListBox1->OnClick = [this](TObject* sender) { _ListBox1Click(sender); };
     _ListBox2->OnClick = [this](TObject* sender) { _ListBox2Click(sender); };
     _RadioGroupInternalFont->OnClick = [this](TObject* sender) { _RadioGroupInternalFontClick(sender); };
@@ -506,7 +513,7 @@ void TFormTextPreview::_MemoMultiLineChange(TObject*)
         scratch.Text = GetFieldText();
         scratch.Type = otText;
         try {
-            ExampleText = AnsiToWide(ExpandAutocodes(scratch) + " ");
+            ExampleText = ExpandAutocodesForScreen(scratch) + u" ";
         } catch (const Exception&) {
             // A parameter that is no number: the label cannot show it either.
             ExampleText = u" ";

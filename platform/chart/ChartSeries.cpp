@@ -27,11 +27,11 @@ TChartSeries::~TChartSeries()
         ParentChart->RemoveSeries(this);
 }
 
-void TChartSeries::SetTitle(const AnsiString& Value)
+void TChartSeries::SetTitle(const WideString& Value)
 {
     Title = Value;
     if (Shown)
-        Shown->setName(AnsiToQString(Title));
+        Shown->setName(QString::fromStdU16String(Title));
 }
 
 void TChartSeries::SetSeriesColor(int Value)
@@ -149,7 +149,7 @@ void TLineSeries::ShowPoints(const TChartViewport& Viewport)
     QXYSeries* line = XYSeries();
     if (!line)
         return;
-    line->setName(AnsiToQString(Title));
+    line->setName(QString::fromStdU16String(Title));
     QPen pen(ToQColor(SeriesColor));
     pen.setWidth(LineWidth);
     line->setPen(pen);
@@ -172,7 +172,7 @@ void TAreaSeries::ShowPoints(const TChartViewport& Viewport)
     auto* area = qobject_cast<QAreaSeries*>(Shown.data());
     if (!area || !Upper)
         return;
-    area->setName(AnsiToQString(Title));
+    area->setName(QString::fromStdU16String(Title));
     const QColor colour = ToQColor(SeriesColor);
     QColor fill = colour;
     fill.setAlpha(110);
@@ -210,7 +210,7 @@ void TPointSeries::ShowPoints(const TChartViewport& Viewport)
     auto* marks = qobject_cast<QScatterSeries*>(Shown.data());
     if (!marks)
         return;
-    marks->setName(AnsiToQString(Title));
+    marks->setName(QString::fromStdU16String(Title));
     marks->setColor(ToQColor(SeriesColor));
     marks->setBorderColor(ToQColor(SeriesColor));
     marks->setPointLabelsVisible(MarksVisible);

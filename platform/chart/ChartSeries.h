@@ -21,14 +21,16 @@ struct TChartViewport;
 
 class TChartSeries : public TComponent {
     Q_OBJECT
-    Q_PROPERTY(std::string Title READ GetTitle WRITE SetTitle)
+    Q_PROPERTY(std::u16string Title READ GetTitle WRITE SetTitle)
     Q_PROPERTY(int SeriesColor READ GetSeriesColor WRITE SetSeriesColor)
 public:
     explicit TChartSeries(TComponent* AOwner);
     ~TChartSeries() override;
 
-    AnsiString GetTitle() const { return Title; }
-    void SetTitle(const AnsiString& Value);
+    // Wide, unlike the chart package's: the legend shows a translated title
+    // whole, whatever the code page.
+    WideString GetTitle() const { return Title; }
+    void SetTitle(const WideString& Value);
     int GetSeriesColor() const { return SeriesColor; }
     void SetSeriesColor(int Value);
 
@@ -64,7 +66,7 @@ protected:
     void Changed();
     QXYSeries* XYSeries() const;
 
-    AnsiString Title;
+    WideString Title;
     int SeriesColor = 0;
     TChart* ParentChart = nullptr;
     std::vector<double> XValues;

@@ -106,13 +106,29 @@ UINT ParseCodePageName(std::string text)
     return static_cast<UINT>(std::stoul(text));
 }
 
-UINT ConfiguredAnsiCodePage()
+// The page VARNIMO_CODEPAGE names; 0 when it is not set or names none.
+UINT EnvironmentAnsiCodePage()
 {
-    static const UINT configured = AnsiCodePageFromSetting(std::getenv("VARNIMO_CODEPAGE"));
+    static const UINT configured = [] {
+        const char* value = std::getenv("VARNIMO_CODEPAGE");
+        if (!value || !*value)
+            return 0u;
+        const UINT page = AnsiCodePageFromSetting(value);
+        return ParseCodePageName(value) == page ? page : 0u;
+    }();
     return configured;
 }
 
 std::atomic<UINT> AnsiOverride{0};
+std::atomic<UINT> ChosenAnsiCodePage{0};
+
+UINT ConfiguredAnsiCodePage()
+{
+    if (const UINT page = EnvironmentAnsiCodePage())
+        return page;
+    const UINT chosen = ChosenAnsiCodePage.load();
+    return chosen ? chosen : DefaultAnsiCodePage;
+}
 
 const TCodePage* ResolvePage(UINT codePage)
 {
@@ -509,6 +525,20 @@ UINT GetOEMCP()
         // 1252, and 1256 whose OEM page (720) we have no table for.
         return 437;
     }
+}
+
+bool AnsiCodePageFromEnvironment()
+{
+    return EnvironmentAnsiCodePage() != 0;
+}
+
+bool ChooseAnsiCodePage(UINT codePage)
+{
+    const TCodePage* page = FindPage(codePage);
+    if (!page || !page->CanBeAnsi)
+        return false;
+    ChosenAnsiCodePage.store(codePage);
+    return true;
 }
 
 bool SetAnsiCodePageForTesting(UINT codePage)

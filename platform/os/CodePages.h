@@ -1,11 +1,13 @@
 #pragma once
 // Code pages and the Win32 conversions between 8-bit text and UTF-16.
 //
-// The ANSI code page (CP_ACP) is Windows-1252 unless the environment variable
-// VARNIMO_CODEPAGE names another when it is first needed: a number ("1250"),
-// optionally written "cp1250" or "windows-1250". A value that names no
-// supported code page is ignored with a warning. Label files, printer commands
-// and INI files stay byte-compatible with those made on Windows in that page.
+// The ANSI code page (CP_ACP) is the one the environment variable
+// VARNIMO_CODEPAGE names: a number ("1250"), optionally written "cp1250" or
+// "windows-1250" (a value that names no supported code page is ignored with a
+// warning). Without it, the program chooses the page once at start
+// (ChooseAnsiCodePage: the page of the interface language), else it is
+// Windows-1252. Label files, printer commands and INI files stay
+// byte-compatible with those made on Windows in that page.
 //
 // Supported pages:
 //  - single-byte: 874, 1250-1258 (the ANSI pages), 437, 737, 775, 850, 852,
@@ -86,6 +88,15 @@ std::string WideToMultiByte(std::u16string_view text, UINT codePage = CP_ACP,
 // The ANSI code page a VARNIMO_CODEPAGE value asks for: 1252 for none (nullptr
 // or empty) and, with a warning, for one that names no possible ANSI page.
 UINT AnsiCodePageFromSetting(const char* value);
+
+// True when VARNIMO_CODEPAGE names a usable ANSI code page: it then wins
+// over the program's choice.
+bool AnsiCodePageFromEnvironment();
+
+// The program's choice of the ANSI code page, made at start before any text
+// is converted; VARNIMO_CODEPAGE, when set, still wins. Returns false,
+// changing nothing, for a page that cannot be the ANSI page.
+bool ChooseAnsiCodePage(UINT codePage);
 
 // For tests: makes CP_ACP stand for codePage (0 returns to the configured one).
 // Returns false, changing nothing, for a page that cannot be the ANSI page.

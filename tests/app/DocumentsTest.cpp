@@ -857,7 +857,9 @@ namespace {
 std::string ReadOut()
 {
     std::string text;
-    for (const char* name : {"_LabelType", "_LabelX", "_LabelWidth"})
+    if (auto* type = qobject_cast<TUniLabel*>(FormMain->FindComponent("_LabelType")))
+        text += UTF8Encode(type->GetCaption()) + "|";
+    for (const char* name : {"_LabelX", "_LabelWidth"})
         if (auto* label = qobject_cast<TLabel*>(FormMain->FindComponent(name)))
             text += label->GetCaption() + "|";
     return text;

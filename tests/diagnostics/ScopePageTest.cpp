@@ -279,7 +279,7 @@ TEST_F(ScopePage, EveryTracesTitleIsTranslated)
     for (TLanguageText& text : walk.Texts)
         if (text.Component == Speed(TraceError) && text.Property == "Title")
             text.Set(u"Fehler");
-    EXPECT_EQ(Speed(TraceError)->GetTitle(), WideToAnsi(u"Fehler"));
+    EXPECT_EQ(Speed(TraceError)->GetTitle(), u"Fehler");
     EXPECT_EQ(Speed(TraceError)->QtSeries()->name(), QString("Fehler"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gui/forms/RegisterControls.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Icon.h"
+#include "platform/gui/windows/CodePageInput.h"
 #include "platform/os/PostedMessages.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
@@ -35,6 +36,17 @@ const bool Started = [] {
     Screen = new TScreen(Application);
     return true;
 }();
+
+// A character for an ANSI window that its code page cannot hold, when the
+// program refuses such characters: reported, and not delivered.
+bool RefusedForAnsiWindow(HWND h, QChar c)
+{
+    const WideString refused = CharactersToRefuse(WideString(1, c.unicode()));
+    if (refused.empty())
+        return false;
+    ReportRefusedCharacters(h, refused);
+    return true;
+}
 
 // Exceptions that reach Qt's event dispatch are shown there; the program goes on.
 class TQtApplication : public QApplication {
@@ -542,9 +554,12 @@ void TApplication::DispatchKey(QEvent* Event, QWidget* Receiver)
     for (QChar c : text) {
         if (c.unicode() == 0x7F || !IsWindow(h))
             continue;
-        // The message carries the character in the window's character set.
+        // The message carries the character in the window's character set;
+        // one that set cannot hold is refused when the program says so.
         WPARAM ch = c.unicode();
         if (!IsWindowUnicode(h)) {
+            if (RefusedForAnsiWindow(h, c))
+                continue;
             const AnsiString a = WideToAnsi(WideString(1, c.unicode()));
             ch = a.empty() ? WPARAM('?') : WPARAM(static_cast<unsigned char>(a[0]));
         }
@@ -566,6 +581,8 @@ void TApplication::DispatchInputMethod(QInputMethodEvent* Event, QWidget* Receiv
             break;
         WPARAM ch = c.unicode();
         if (!IsWindowUnicode(h)) {
+            if (RefusedForAnsiWindow(h, c))
+                continue;
             const AnsiString a = WideToAnsi(WideString(1, c.unicode()));
             ch = a.empty() ? WPARAM('?') : WPARAM(static_cast<unsigned char>(a[0]));
         }

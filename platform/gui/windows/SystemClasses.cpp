@@ -1,6 +1,7 @@
 #include "platform/gui/windows/SystemClasses.h"
 
 #include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/windows/CodePageInput.h"
 #include "platform/gui/windows/EditMessages.h"
 #include "platform/gui/windows/Input.h"
 
@@ -367,8 +368,12 @@ void FilterEditText(HWND Wnd)
         return;
     QString plain = e.Plain();
     QString fixed = plain;
-    if (!w->Unicode)
-        fixed = WideToQString(ThroughCodePage(QToWide(fixed)));
+    WideString refused;
+    if (!w->Unicode) {
+        const WideString text = QToWide(fixed);
+        refused = CharactersToRefuse(text);
+        fixed = WideToQString(refused.empty() ? ThroughCodePage(text) : WithoutCharacters(text, refused));
+    }
     const int limit =
         w->Widget->property("EditLimit").isValid() ? w->Widget->property("EditLimit").toInt() : -1;
     if (e.Memo && limit >= 0 && int(e.Text().size()) > limit)
@@ -384,6 +389,7 @@ void FilterEditText(HWND Wnd)
         e.Memo->setPlainText(fixed);
     }
     e.Select(selection.first, selection.second);
+    ReportRefusedCharacters(Wnd, refused);
 }
 
 QWidget* CreateEditWidget(TWindowObject* w, QWidget* parent)

@@ -344,7 +344,7 @@ end
     auto* chart = static_cast<TChart*>(form.FindComponent("ChartOne"));
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->SeriesCount(), 2);
-    EXPECT_EQ(chart->Series(0)->GetTitle(), "Head down");
+    EXPECT_EQ(chart->Series(0)->GetTitle(), u"Head down");
     EXPECT_TRUE(static_cast<TLineSeries*>(chart->Series(0))->GetStairs());
     EXPECT_EQ(chart->Series(0)->GetSeriesColor(), clRed);
     EXPECT_NE(dynamic_cast<TAreaSeries*>(chart->Series(1)), nullptr);

@@ -1,0 +1,13 @@
+#pragma once
+// Entries of the message table about the code page of labels and 8-bit text
+// (the range 480 .. 519 of MessageTexts.h).
+
+// A character typed into an internal-font or PC-font text that the code page
+// cannot hold: the character, the code page, the name of the Unicode kind.
+constexpr int TextCharacterOutsideTextCodePage = 480;
+// The same in a barcode: the character, the code page.
+constexpr int TextCharacterOutsideBarcodeCodePage = 481;
+// The same in any other 8-bit field: the character, the code page.
+constexpr int TextCharacterOutsideFieldCodePage = 482;
+// A language switch to a language of another code page: its page, the page in use.
+constexpr int TextCodePageFromNextStart = 483;

@@ -1,0 +1,29 @@
+#pragma once
+// Characters that reach an ANSI window which its code page cannot hold: typed,
+// composed by an input method, or pasted into an edit. The system turns each
+// into "?"; with a handler installed they are not taken at all, and the
+// handler is told which window refused which characters, so that the user
+// hears of it at once instead of finding "?" on a label.
+#include "platform/os/WinTypes.h"
+#include "platform/rtl/Types.h"
+
+#include <functional>
+
+using TCharactersRefused = std::function<void(HWND Wnd, const WideString& Characters)>;
+
+// Installs the handler (empty: such characters become "?" as the system makes
+// them); returns the one before.
+TCharactersRefused SetCharactersRefusedHandler(TCharactersRefused Handler);
+
+// The characters of Text (a surrogate pair is one) that the ANSI code page
+// cannot hold, each once, in the order met; empty when it holds them all.
+WideString CharactersOutsideCodePage(const WideString& Text);
+// The same for what reaches an ANSI window: empty, whatever the text, when no
+// handler is installed (the characters then pass as "?").
+WideString CharactersToRefuse(const WideString& Text);
+
+// Text without the characters listed in Refused.
+WideString WithoutCharacters(const WideString& Text, const WideString& Refused);
+
+// Tells the handler that Wnd did not take Characters.
+void ReportRefusedCharacters(HWND Wnd, const WideString& Characters);
