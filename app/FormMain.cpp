@@ -1400,10 +1400,11 @@ void TFormMain::LanguageClick(const AnsiString& language)
     ShowCurrentLanguage();
     RepaintActiveLabel();
     // The code page of labels is chosen at start: a language of another one
-    // takes effect then, and the user hears of it now, in the new language.
+    // takes effect then, and the status line says so now, in the new language
+    // (a note, not a box to click away: nothing went wrong).
     const UINT page = LanguageCodePage(LanguageOrEnglish(language));
     if (!AnsiCodePageFromEnvironment() && page != GetACP())
-        LabelShowMessage(MessageText(TextCodePageFromNextStart, {int(page), int(GetACP())}));
+        ShowStatusMessage(MessageText(TextCodePageFromNextStart, {int(page), int(GetACP())}));
 }
 
 void TFormMain::ShowCurrentLanguage()

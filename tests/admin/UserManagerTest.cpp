@@ -5,11 +5,13 @@
 // logs in.
 #include "tests/admin/PrinterToolsTestSupport.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/FrameUser.h"
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
 #include "platform/gui/forms/LayoutFit.h"
+#include "platform/os/CodePages.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
@@ -539,6 +541,60 @@ TEST_F(UserManagerWindow, TheLoginRefusesCharactersTheCodePageCannotHold)
                   "hold. Please use other characters.");
         EXPECT_TRUE(sim.Requests().empty());
     }
+}
+
+// A "Users.INI" written as UTF-16 holds names the code page may not: they
+// show whole in the rows, and a name the code page cannot hold is refused
+// with a box that names it whole before the file is rewritten (it stays as it
+// was) or anything is sent; in a page that holds it, it is written in its bytes.
+TEST_F(UserManagerWindow, NamesOfAUtf16UsersFileAreShownWholeAndNeverStoredAsQuestionMarks)
+{
+    struct TCase {
+        UINT Page;
+        const char16_t* Name;
+        const char16_t* Refused; // "" when the page holds the name
+    } cases[] = {
+        {1252, u"J\u00FCrgen \u540D\u524D", u"\u540D"},
+        {1252, u"\u0418\u0432\u0430\u043D", u"\u0418"},
+        {1251, u"\u0418\u0432\u0430\u043D", u""},
+        {932, u"J\u00FCrgen \u540D\u524D", u"\u00FC"},
+    };
+    TFormUser* w = FormUser;
+    const std::string path = (Home->Home() / "Users.INI").string();
+    std::vector<WideString> shown;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        shown.push_back(request.Text);
+        return IDOK;
+    });
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        const WideString name = c.Name;
+        const std::u16string text = u"\uFEFF[1]\r\nName=" + name + u"\r\nPassword=_CRC_8767\r\nAccess=Manager\r\n";
+        const std::string file(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        WriteBytes(path, file);
+        shown.clear();
+        w->FormShow(w);
+        TFrameUser* row = nullptr;
+        for (TFrameUser* r : w->UserRows)
+            if (r)
+                row = r;
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->EditName->GetText(), name);
+        w->ToolButtonWriteSettings->Click();
+        const WideString refused = c.Refused;
+        if (refused.empty()) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_NE(FileBytes(path).find("Name=" + WideToAnsi(name) + "\r\n"), std::string::npos);
+            EXPECT_EQ(WideToAnsi(name).find('?'), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], WideFormat(MessageTexts[TextUserNameOutsideCodePage], {name, refused}));
+        EXPECT_NE(shown[0].find(name), WideString::npos);
+        EXPECT_EQ(FileBytes(path), file) << "the file was rewritten";
+    }
+    SetAnsiCodePageForTesting(0);
 }
 
 // Names are never cut: a user whose name or password is longer than a row

@@ -4,7 +4,7 @@
 // into "?"; with a handler installed they are not taken at all, and the
 // handler is told which window refused which characters, so that the user
 // hears of it at once instead of finding "?" on a label.
-#include "platform/os/WinTypes.h"
+#include "platform/os/MessageWindow.h"
 #include "platform/rtl/Types.h"
 
 #include <functional>

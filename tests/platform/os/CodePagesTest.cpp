@@ -347,6 +347,33 @@ TEST(CodePages, AnsiCodePageFollowsTheSetting)
     EXPECT_EQ(1251u, GetACP());
 }
 
+// The program's choice at start: an ANSI page is taken, anything else
+// leaves the page as it was; the environment's page wins over the choice.
+TEST(CodePages, TheProgramChoosesThePageAtStart)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    const struct {
+        UINT Page;
+        bool Taken;
+    } cases[] = {{1250, true}, {932, true}, {437, false}, {1361, false}, {12345, false}, {1251, true}};
+    UINT current = GetACP();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Page);
+        EXPECT_EQ(ChooseAnsiCodePage(c.Page), c.Taken);
+        if (c.Taken)
+            current = c.Page;
+        EXPECT_EQ(GetACP(), current);
+    }
+    EXPECT_EQ("\xC0", WideToMultiByte(u"\u0410"));
+    {
+        AnsiPage forced(1250);
+        EXPECT_EQ(GetACP(), 1250u);
+    }
+    EXPECT_EQ(GetACP(), 1251u);
+    ChooseAnsiCodePage(1252);
+}
+
 TEST(CodePages, CodePageInfo)
 {
     CPINFO info;

@@ -1,0 +1,251 @@
+// The 8-bit code page follows the interface language: chosen at start from
+// the language the settings file keeps, so that a Polish, Russian or Turkish
+// label text reaches the printer in its own page's bytes; a switch to a
+// language of another page says, in that language, that labels use it from
+// the next start; and the interface's own texts (the object type of the
+// property bar, a new label's title, the scope legend) show whole whatever
+// the page.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/ProgramStart.h"
+#include "diagnostics/FormDiagnostics.h"
+#include "localisation/CodePageTexts.h"
+#include "localisation/LanguageFiles.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/LanguageTexts.h"
+#include "localisation/MessageTexts.h"
+#include "localisation/ParameterNames.h"
+#include "platform/chart/ChartSeries.h"
+#include "platform/os/CodePages.h"
+#include "platform/os/IniDocument.h"
+#include "tests/support/PrinterSim.h"
+#include "tests/support/TempHome.h"
+#include "widgets/controls/UniComCtrls.h"
+#include "widgets/controls/UniStdCtrls.h"
+
+#include <QtCharts/QAbstractSeries>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace apptest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The settings file of a program that last ran in `language`.
+void KeepLanguage(const testsupport::TempHome& home, const std::string& language)
+{
+    WriteFile(home.Config() / "Varnimo.INI", "[General]\r\nCrosshairs=TRUE\r\nLanguage=" + language + "\r\n");
+}
+
+// Puts the code page of the program's start back as the tests found it.
+struct TStartPage {
+    ~TStartPage() { ChooseAnsiCodePage(1252); }
+};
+
+struct TLanguagePage {
+    const char* Language; // as the settings file keeps it
+    UINT Page;
+};
+
+// As a Windows system set to the language has it.
+const TLanguagePage LanguagePages[] = {
+    {"POLISH", 1250},   {"HUNGARIAN", 1250}, {"RUSSIAN", 1251},  {"TURKISH", 1254}, {"JAPANESE", 932},
+    {"CHINESE", 936},   {"KOREAN", 949},     {"ENGLISH", 1252},  {"GERMAN", 1252},  {"FRENCH", 1252},
+    {"SWEDISH", 1252},  {"PORTUGUESE", 1252}, {"DANISH", 1252},  {"Polish", 1252},  {"../../x", 1252},
+};
+
+TEST(CodePageAtStart, IsThatOfTheLanguageTheSettingsKeep)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    TStartPage restore;
+    for (const TLanguagePage& row : LanguagePages) {
+        SCOPED_TRACE(row.Language);
+        testsupport::TempHome home;
+        KeepLanguage(home, row.Language);
+        EXPECT_EQ(ChooseCodePageOfSettings(), row.Page);
+        EXPECT_EQ(GetACP(), row.Page);
+    }
+    // No settings file yet: the Western page.
+    testsupport::TempHome fresh;
+    ChooseAnsiCodePage(1250);
+    EXPECT_EQ(ChooseCodePageOfSettings(), 1252u);
+}
+
+class CodePageWindowTest : public PrinterWiredMainWindowTest {
+protected:
+    void TearDown() override
+    {
+        Sim.reset();
+        delete FormDiagnostics;
+        FormDiagnostics = nullptr;
+        PrinterWiredMainWindowTest::TearDown();
+        LoadEnglishMessageTexts();
+        LoadEnglishParameterNames();
+        ChooseAnsiCodePage(1252);
+    }
+    // A new label on a simulated printer of model class 1.
+    TFormLabel* NewLabelOnSimulator()
+    {
+        Sim = std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(1));
+        FavouriteList.Items.clear();
+        FavouriteList.SetFavourite(TFavouriteList::None, "Simulator", "Zelt 64e", "127.0.0.1",
+                                   std::to_string(Sim->Port()), "10");
+        CurrentFavourite = "Simulator";
+        SelectPrinter(CurrentFavourite);
+        return NewLabel();
+    }
+    std::unique_ptr<testsupport::PrinterSim> Sim;
+    testsupport::TempHome Home;
+};
+
+struct TWireCase {
+    const char* Language;
+    const char16_t* Text;
+    const char* Bytes; // what the printer receives for it
+};
+
+const TWireCase WireCases[] = {
+    {"POLISH", u"spożyć", "spo\xBFy\xE6"},
+    {"RUSSIAN", u"Годен до @MONTH_NAME@", "\xC3\xEE\xE4\xE5\xED \xE4\xEE @MONTH_NAME@"},
+    {"TURKISH", u"Şeker", "\xDE"
+                          "eker"},
+    {"HUNGARIAN", u"Lejárat: ő", "Lej\xE1rat: \xF5"},
+};
+
+// A label text in an internal font goes to the printer as the bytes of the
+// page the language chose at start, never as "?".
+TEST_F(CodePageWindowTest, ALabelTextReachesThePrinterInThePageOfItsLanguage)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    for (const TWireCase& c : WireCases) {
+        SCOPED_TRACE(c.Language);
+        KeepLanguage(Home, c.Language);
+        ChooseCodePageOfSettings();
+        TFormLabel* label = NewLabelOnSimulator();
+        ASSERT_NE(label, nullptr);
+        label->Title = c.Language;
+        const AnsiString text = WideToAnsi(c.Text);
+        ASSERT_EQ(text, c.Bytes);
+        label->CreateImageObject(0, 0, 5, 5, 30, 5, otText, "INTERNAL1", 2, text, 0, nullptr, 0.5f, 0, 0, 0, 0, 1,
+                                 0, 0, 0, WideString());
+        EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
+        ASSERT_TRUE(Sim->WaitForRequests(1));
+        const std::vector<testsupport::SimRequest> requests = Sim->Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_NE(requests.back().Body.find(c.Bytes), std::string::npos) << requests.back().Body;
+        label->LabelModified = 0;
+        delete label;
+        guitest::Settle();
+    }
+}
+
+// A switch to a language of another code page says so once, in the new
+// language; one of the same page says nothing.
+TEST_F(CodePageWindowTest, ASwitchToAnotherPageSaysLabelsUseItFromTheNextStart)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    WriteFile(Home.Home() / "language" / "Language.ini",
+              "[Language]\r\nGERMAN=TRUE\r\nPOLISH=TRUE\r\nRUSSIAN=TRUE\r\n");
+    TIniDocument messages(TIniEncoding::Utf16LE);
+    SetLanguageValue(messages, ExtraTextSection(TextCodePageFromNextStart), "ENGLISH",
+                     EnglishMessageText(TextCodePageFromNextStart));
+    SetLanguageValue(messages, ExtraTextSection(TextCodePageFromNextStart), "POLISH",
+                     u"Etykiety używają strony kodowej %0:d od następnego uruchomienia; do tego czasu %1:d.");
+    SetLanguageValue(messages, ExtraTextSection(TextCodePageFromNextStart), "RUSSIAN",
+                     u"Этикетки используют кодовую страницу %0:d после перезапуска; пока %1:d.");
+    SaveLanguageDocument(LanguageFilePath(MessageTextsWindow), messages);
+    ChooseAnsiCodePage(1252);
+    LoadLanguageMenus(FormMain);
+
+    struct TCase {
+        const char* Item;
+        const char16_t* Said; // nullptr: nothing
+    };
+    const TCase cases[] = {
+        {"German1", nullptr},
+        {"Polish1", u"Etykiety używają strony kodowej 1250 od następnego uruchomienia; do tego czasu 1252."},
+        {"Russian1", u"Этикетки используют кодовую страницу 1251 после перезапуска; пока 1252."},
+        {"English1", nullptr},
+    };
+    TUniStatusPanel* note = FormMain->_StatusBarMainPageStatus->Panel(4);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        Boxes.clear();
+        note->SetText(WideString());
+        FormMain->Item(c.Item)->Click();
+        guitest::Settle();
+        // A note in the status line, not a box to click away: labels go on
+        // in the page of the start.
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(note->GetText(), c.Said ? WideString(c.Said) : WideString());
+        EXPECT_EQ(GetACP(), 1252u);
+    }
+}
+
+// Japanese chosen while labels are still kept in the Western page: the
+// interface's texts read back from the screen hold no "?".
+TEST_F(CodePageWindowTest, JapaneseInterfaceTextsShowWholeUnderAWesternPage)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    const WideString rectangle = u"長方形";
+    const WideString untitled = u"無題";
+    const WideString headDown = u"ヘッドダウン";
+    WriteFile(Home.Home() / "language" / "Language.ini", "[Language]\r\nJAPANESE=TRUE\r\n");
+    TIniDocument messages(TIniEncoding::Utf16LE);
+    for (int entry = 0; entry < MessageTextCount; ++entry)
+        SetLanguageValue(messages, ExtraTextSection(entry), "JAPANESE", EnglishMessageText(entry));
+    SetLanguageValue(messages, ExtraTextSection(MessageObjectTypeNames + otRectangle), "JAPANESE", rectangle);
+    SetLanguageValue(messages, ExtraTextSection(87), "JAPANESE", untitled);
+    SaveLanguageDocument(LanguageFilePath(MessageTextsWindow), messages);
+    // The scope legend's first trace, named by the diagnostics window's file.
+    Application->CreateForm(FormDiagnostics);
+    TChartSeries* series = nullptr;
+    for (int i = 0; i < FormDiagnostics->ComponentCount() && !series; ++i)
+        series = qobject_cast<TChartSeries*>(FormDiagnostics->Components(i));
+    ASSERT_NE(series, nullptr);
+    TIniDocument diagnostics(TIniEncoding::Utf16LE);
+    SetLanguageValue(diagnostics, series->GetName() + " Title", "JAPANESE", headDown);
+    SaveLanguageDocument(LanguageFilePath(ParameterNamesWindow), diagnostics);
+
+    ChooseAnsiCodePage(1252);
+    LoadLanguageMenus(FormMain);
+    FormMain->Item("Japanese1")->Click();
+    guitest::Settle();
+    ASSERT_EQ(CurrentLanguage, "JAPANESE");
+
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    const WideString caption = label->GetCaption();
+    EXPECT_EQ(caption.find(u'?'), WideString::npos) << WideToMultiByte(caption, CP_UTF8);
+    EXPECT_EQ(caption.rfind(untitled, 0), 0u) << WideToMultiByte(caption, CP_UTF8);
+
+    const int slot = AddRectangle(label, 3, 4, 12, 5);
+    label->CurrentImage = label->Objects[size_t(slot)].Image;
+    DrawObject(label, label->CurrentImage, 1);
+    guitest::Settle();
+    auto* type = qobject_cast<TUniLabel*>(FormMain->FindComponent("_LabelType"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetCaption(), rectangle);
+    label->LabelModified = 0;
+
+    EXPECT_EQ(series->GetTitle(), headDown);
+    if (series->QtSeries())
+        EXPECT_EQ(series->QtSeries()->name().toStdU16String(), headDown);
+}
+
+} // namespace

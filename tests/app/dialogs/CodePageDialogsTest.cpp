@@ -1,0 +1,212 @@
+// The code page of labels in the object dialogs: what a user types or pastes
+// into a text field or a barcode is taken in the code page's bytes when the
+// page holds it, and refused at once with a message naming the character
+// when it does not, never kept as "?"; the example of a date field shows the
+// month and day names of the language whole whatever the code page.
+#include "tests/app/dialogs/DialogTestSupport.h"
+
+#include "app/dialogs/DialogSupport.h"
+#include "app/dialogs/FormBarcode.h"
+#include "app/dialogs/FormTextPreview.h"
+#include "label/Autocodes.h"
+#include "localisation/CodePageTexts.h"
+#include "platform/gui/stdctrls/Edit.h"
+#include "platform/gui/windows/CodePageInput.h"
+#include "platform/os/CodePages.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace dialogtest;
+
+class CodePageDialogTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        InstallCodePageRefusal();
+    }
+    void TearDown() override
+    {
+        SetCharactersRefusedHandler({});
+        SetAnsiCodePageForTesting(0);
+        for (int month = 0; month < 12; ++month)
+            MessageTexts[size_t(MessageMonthNames + month)] = EnglishMessageText(MessageMonthNames + month);
+        DialogTest::TearDown();
+    }
+    // The refusals shown: each box's text, whole.
+    std::vector<WideString> Refusals() const
+    {
+        std::vector<WideString> texts;
+        for (const TMessageBoxRequest& box : Boxes)
+            texts.push_back(box.Text);
+        return texts;
+    }
+};
+
+// How the text reaches the field: typed key by key, or pasted at once.
+enum class TEntry { Typed, Pasted };
+
+struct TTextCase {
+    const char* Name;
+    UINT Page;
+    TEntry Entry;
+    const char16_t* Text;
+    // What the field keeps: these characters, in the page's bytes.
+    const char16_t* Kept;
+    // The characters refused, in the order met ("" none); one message for
+    // each typed one, one for a paste.
+    const char16_t* Refused;
+};
+
+const TTextCase TextCases[] = {
+    {"PolishInItsPage", 1250, TEntry::Typed, u"spożyć", u"spożyć", u""},
+    {"PolishUnderWestern", 1252, TEntry::Typed, u"spożyć", u"spoy", u"żć"},
+    {"PolishPastedUnderWestern", 1252, TEntry::Pasted, u"żółw", u"ów", u"żł"},
+    {"RussianInItsPage", 1251, TEntry::Typed, u"Годен", u"Годен", u""},
+    {"RussianUnderCentralEuropean", 1250, TEntry::Pasted, u"Иван", u"", u"Иван"},
+    {"HungarianInItsPage", 1250, TEntry::Typed, u"Lejárat: ő", u"Lejárat: ő", u""},
+    {"TurkishInItsPage", 1254, TEntry::Typed, u"Son kullanma: ş", u"Son kullanma: ş", u""},
+    {"JapaneseInItsPage", 932, TEntry::Pasted, u"賞味期限", u"賞味期限", u""},
+    {"KoreanUnderJapanese", 932, TEntry::Pasted, u"期限 유통", u"期限 ", u"유통"},
+};
+
+class TextFieldCodePage : public CodePageDialogTest, public ::testing::WithParamInterface<TTextCase> {};
+
+// A text field's text is typed into the editor's memo, which keeps it in the
+// code page of labels.
+TEST_P(TextFieldCodePage, TheMemoKeepsThePagesBytesOrRefusesWithAMessage)
+{
+    const TTextCase& c = GetParam();
+    ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+    TFormTextPreview* editor = FormTextPreview;
+    ObjectProperties object;
+    object.SetType(otText);
+    object.SetFont("INTERNAL5");
+    AnsiString kept;
+    WideString unicodeKind;
+    WhenOpen(editor, editor->ButtonTextPreviewOK, editor->ButtonCancelTextPreview, [&] {
+        editor->RadioGroupTextFieldType->SetItemIndex(TFormTextPreview::fkInternalFont);
+        unicodeKind = editor->RadioGroupTextFieldType->GetItems()->Get(TFormTextPreview::fkUnicode);
+        QWidget* memo = WidgetOfControl(editor->_MemoMultiLine);
+        memo->setFocus();
+        if (c.Entry == TEntry::Typed)
+            guitest::Type(QString::fromStdU16String(c.Text), memo);
+        else
+            qobject_cast<QPlainTextEdit*>(memo)->insertPlainText(QString::fromStdU16String(c.Text));
+        guitest::Settle();
+        kept = editor->_MemoMultiLine->GetText();
+    });
+    EditTextField(object);
+
+    EXPECT_EQ(kept, WideToMultiByte(c.Kept, c.Page));
+    // The letter of the report: "ż" is its byte in the Central European page.
+    if (c.Page == 1250 && WideString(c.Kept).find(u'ż') != WideString::npos)
+        EXPECT_NE(kept.find('\xBF'), std::string::npos);
+    EXPECT_EQ(kept.find('?'), std::string::npos) << "a character became \"?\"";
+    const WideString refused = c.Refused;
+    const std::vector<WideString> shown = Refusals();
+    if (refused.empty()) {
+        EXPECT_TRUE(shown.empty()) << WideToMultiByte(shown.front(), CP_UTF8);
+        return;
+    }
+    // Each message names what was refused, the code page and the kind that
+    // takes any script.
+    WideString named;
+    for (const WideString& text : shown) {
+        EXPECT_NE(text.find(unicodeKind), WideString::npos) << WideToMultiByte(text, CP_UTF8);
+        EXPECT_NE(text.find(AnsiToWide(std::to_string(c.Page))), WideString::npos);
+        const size_t open = text.find(u'"');
+        named += text.substr(open + 1, text.find(u'"', open + 1) - open - 1);
+    }
+    EXPECT_EQ(named, refused);
+    EXPECT_EQ(shown.size(), c.Entry == TEntry::Typed ? refused.size() : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextFieldCodePage, ::testing::ValuesIn(TextCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A barcode's content is kept in the code page too: a letter it cannot hold
+// is taken out of the content box again, with the barcode's own message.
+TEST_F(CodePageDialogTest, ABarcodeRefusesWhatTheCodePageCannotHold)
+{
+    struct TCase {
+        UINT Page;
+        const char16_t* Typed;
+        const char16_t* Content;
+        const char16_t* Refused;
+    };
+    const TCase cases[] = {
+        {1252, u"Zł 12", u"Z 12", u"ł"},
+        {1250, u"Zł 12", u"Zł 12", u""},
+        {1251, u"Партия 7", u"Партия 7", u""},
+    };
+    TFormBarcode* dialog = FormBarcode;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        Boxes.clear();
+        WideString content;
+        WhenShown(dialog, [&] {
+            QWidget* edit = WidgetOfControl(dialog->LabeledEditContent);
+            edit->setFocus();
+            guitest::Type(QString::fromStdU16String(c.Typed), edit);
+            guitest::Settle();
+            content = dialog->LabeledEditContent->GetText();
+            ClickControl(dialog->ButtonCancelTextPreview);
+        });
+        dialog->ShowModal();
+        EXPECT_EQ(content, c.Content);
+        const WideString refused = c.Refused;
+        ASSERT_EQ(Boxes.size(), refused.empty() ? 0u : 1u);
+        if (!refused.empty())
+            EXPECT_EQ(Boxes[0].Text, MessageText(TextCharacterOutsideBarcodeCodePage, {refused, int(c.Page)}));
+    }
+}
+
+// The example of a date field is the interface's: Russian month names show
+// whole even while labels are kept in a page without them, and in the
+// Russian page the label's own text holds them as that page's bytes.
+TEST_F(CodePageDialogTest, TheDateExampleShowsTheMonthNameWhole)
+{
+    const char16_t* const RussianMonths[] = {u"Январь", u"Февраль", u"Март",     u"Апрель",
+                                             u"Май",    u"Июнь",    u"Июль",     u"Август",
+                                             u"Сентябрь", u"Октябрь", u"Ноябрь", u"Декабрь"};
+    for (int month = 0; month < 12; ++month)
+        MessageTexts[size_t(MessageMonthNames + month)] = RussianMonths[month];
+    const WideString name = RussianMonths[AutocodeClockNow().Month - 1];
+    for (UINT page : {1252u, 1251u}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(page));
+        TFormTextPreview* editor = FormTextPreview;
+        ObjectProperties object;
+        object.SetType(otText);
+        object.SetFont("INTERNAL5");
+        WideString example, shown;
+        AnsiString field;
+        WhenOpen(editor, editor->ButtonTextPreviewOK, editor->ButtonCancelTextPreview, [&] {
+            editor->RadioGroupTextFieldType->SetItemIndex(TFormTextPreview::fkDateTime);
+            ClickControl(Find<TUniButton>(editor, "ButtonMarch"));
+            guitest::Settle();
+            field = editor->_MemoMultiLine->GetText();
+            example = editor->GetExampleText();
+            shown = editor->_LabelFontPreview->GetCaption();
+        });
+        EditTextField(object);
+        EXPECT_NE(field.find("@MONTH_NAME@"), std::string::npos) << field;
+        EXPECT_NE(example.find(name), WideString::npos) << WideToMultiByte(example, CP_UTF8);
+        EXPECT_EQ(shown, example);
+        if (page == 1251) {
+            ObjectProperties scratch;
+            scratch.Type = otText;
+            scratch.Font = "INTERNAL5";
+            scratch.Text = field;
+            EXPECT_NE(ExpandAutocodes(scratch).find(WideToMultiByte(name, 1251)), std::string::npos);
+        }
+    }
+}
+
+} // namespace
