@@ -1116,9 +1116,8 @@ void TFormMain::Nonvisualdata1Click(TObject*)
 
 void TFormMain::ClearObjectInfo()
 {
-    for (const char* name :
-         {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelLineWidth", "_LabelRotation",
-          "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
+    for (const char* name : {"_LabelHeight", "_LabelWidth", "_LabelX", "_LabelY", "_LabelLineWidth",
+                             "_LabelRotation", "_LabelFontSize", "_LabelXRadius", "_LabelYRadius"})
         if (auto* label = qobject_cast<TLabel*>(FindComponent(name)))
             label->SetCaption("");
     if (auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType")))

@@ -46,8 +46,8 @@ void RegisterLayoutClasses()
 unsigned ChooseCodePageOfSettings()
 {
     if (!AnsiCodePageFromEnvironment())
-        ChooseAnsiCodePage(LanguageCodePage(
-            LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
+        ChooseAnsiCodePage(
+            LanguageCodePage(LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
     return GetACP();
 }
 

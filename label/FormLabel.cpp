@@ -189,7 +189,8 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
 
 void TFormLabel::UpdateCaption()
 {
-    WideString caption = !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
+    WideString caption =
+        !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
     if (!FileName.empty())
         caption += AnsiToWide("  (" + FileName + ")");
     SetFormCaption(this, caption);

@@ -370,10 +370,10 @@ int BarcodeTextHeight(int barWidth)
 
 AnsiString GenerateBarcodeError(BarcodeResult code)
 {
-    return WideToAnsi(BarcodeErrorText(code));
+    return WideToAnsi(BarcodeMessageText(code));
 }
 
-WideString BarcodeErrorText(BarcodeResult code)
+WideString BarcodeMessageText(BarcodeResult code)
 {
     int entry = -1;
     switch (code) {

@@ -98,7 +98,7 @@ int BarcodeTextHeight(int barWidth);
 // The message of a barcode library result, as the barcode dialog shows it.
 AnsiString GenerateBarcodeError(BarcodeResult code);
 // The same text as the interface shows it, whole whatever the code page.
-WideString BarcodeErrorText(BarcodeResult code);
+WideString BarcodeMessageText(BarcodeResult code);
 
 // Graphic (and the last step of a barcode): the image takes the object's
 // turned size at this zoom plus the margin; a pending quarter turn is

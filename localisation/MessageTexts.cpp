@@ -438,9 +438,11 @@ const std::vector<TAddedText> AddedTexts = {
           u"Text in any script goes on a label with the kind \"%2:s\"."},
     {481, u"\"%0:s\" cannot be written in the code page %1:d that labels are kept in, so it was not typed. "
           u"A barcode holds only characters of that code page."},
-    {482, u"\"%0:s\" cannot be written in the code page %1:d that this field is kept in, so it was not typed."},
-    {483, u"Labels, printer commands and settings files use the code page %0:d of this language from the next "
-          u"start of the program. Until then they keep the code page %1:d."},
+    {482,
+     u"\"%0:s\" cannot be written in the code page %1:d that this field is kept in, so it was not typed."},
+    {483,
+     u"Labels, printer commands and settings files use the code page %0:d of this language from the next "
+     u"start of the program. Until then they keep the code page %1:d."},
 
     // 520 .. 599: texts of every folder that were fixed in English; 521 .. 529
     // are the layers' below this table (platform/rtl/SystemTexts.cpp).

@@ -40,10 +40,11 @@ namespace {
 WideString UnicodeKindName(TComponent* editor)
 {
     constexpr int UnicodeKind = 5;
-    auto* kinds = editor ? qobject_cast<TUniRadioGroup*>(editor->FindComponent("RadioGroupTextFieldType")) : nullptr;
+    auto* kinds =
+        editor ? qobject_cast<TUniRadioGroup*>(editor->FindComponent("RadioGroupTextFieldType")) : nullptr;
     if (kinds && kinds->GetItems()->GetCount() > UnicodeKind)
         return kinds->GetItems()->Get(UnicodeKind);
-    return u"Unicode";
+    return {};
 }
 
 void ShowRefusal(int entry, const WideString& characters, TComponent* editor)

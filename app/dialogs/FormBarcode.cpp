@@ -230,7 +230,7 @@ void TFormBarcode::DrawExample(BarcodeResult result)
         SetLabelText(_Label5, MessageTexts[MsgBarcodeValid]);
         _Label5->GetFont()->SetColor(ValidColour);
     } else {
-        SetLabelText(_Label5, BarcodeErrorText(result));
+        SetLabelText(_Label5, BarcodeMessageText(result));
         _Label5->GetFont()->SetColor(InvalidColour);
         ButtonBarcodeOK->SetEnabled(false);
     }

@@ -570,7 +570,8 @@ TEST_F(UserManagerWindow, NamesOfAUtf16UsersFileAreShownWholeAndNeverStoredAsQue
         SCOPED_TRACE(c.Page);
         ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
         const WideString name = c.Name;
-        const std::u16string text = u"\uFEFF[1]\r\nName=" + name + u"\r\nPassword=_CRC_8767\r\nAccess=Manager\r\n";
+        const std::u16string text =
+            u"\uFEFF[1]\r\nName=" + name + u"\r\nPassword=_CRC_8767\r\nAccess=Manager\r\n";
         const std::string file(reinterpret_cast<const char*>(text.data()), text.size() * 2);
         WriteBytes(path, file);
         shown.clear();

@@ -60,9 +60,9 @@ struct TLanguagePage {
 
 // As a Windows system set to the language has it.
 const TLanguagePage LanguagePages[] = {
-    {"POLISH", 1250},   {"HUNGARIAN", 1250}, {"RUSSIAN", 1251},  {"TURKISH", 1254}, {"JAPANESE", 932},
-    {"CHINESE", 936},   {"KOREAN", 949},     {"ENGLISH", 1252},  {"GERMAN", 1252},  {"FRENCH", 1252},
-    {"SWEDISH", 1252},  {"PORTUGUESE", 1252}, {"DANISH", 1252},  {"Polish", 1252},  {"../../x", 1252},
+    {"POLISH", 1250},  {"HUNGARIAN", 1250},  {"RUSSIAN", 1251}, {"TURKISH", 1254}, {"JAPANESE", 932},
+    {"CHINESE", 936},  {"KOREAN", 949},      {"ENGLISH", 1252}, {"GERMAN", 1252},  {"FRENCH", 1252},
+    {"SWEDISH", 1252}, {"PORTUGUESE", 1252}, {"DANISH", 1252},  {"Polish", 1252},  {"../../x", 1252},
 };
 
 TEST(CodePageAtStart, IsThatOfTheLanguageTheSettingsKeep)
@@ -119,8 +119,9 @@ struct TWireCase {
 const TWireCase WireCases[] = {
     {"POLISH", u"spożyć", "spo\xBFy\xE6"},
     {"RUSSIAN", u"Годен до @MONTH_NAME@", "\xC3\xEE\xE4\xE5\xED \xE4\xEE @MONTH_NAME@"},
-    {"TURKISH", u"Şeker", "\xDE"
-                          "eker"},
+    {"TURKISH", u"Şeker",
+     "\xDE"
+     "eker"},
     {"HUNGARIAN", u"Lejárat: ő", "Lej\xE1rat: \xF5"},
 };
 
@@ -139,16 +140,16 @@ TEST_F(CodePageWindowTest, ALabelTextReachesThePrinterInThePageOfItsLanguage)
         label->Title = c.Language;
         const AnsiString text = WideToAnsi(c.Text);
         ASSERT_EQ(text, c.Bytes);
-        label->CreateImageObject(0, 0, 5, 5, 30, 5, otText, "INTERNAL1", 2, text, 0, nullptr, 0.5f, 0, 0, 0, 0, 1,
-                                 0, 0, 0, WideString());
+        label->CreateImageObject(0, 0, 5, 5, 30, 5, otText, "INTERNAL1", 2, text, 0, nullptr, 0.5f, 0, 0, 0,
+                                 0, 1, 0, 0, 0, WideString());
         EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
         ASSERT_TRUE(Sim->WaitForRequests(1));
-        const std::vector<testsupport::SimRequest> requests = Sim->Requests();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_NE(requests.back().Body.find(c.Bytes), std::string::npos) << requests.back().Body;
+        std::string received;
+        for (const testsupport::SimRequest& request : Sim->Requests())
+            received += request.Body;
+        EXPECT_NE(received.find(c.Bytes), std::string::npos) << received;
+        EXPECT_EQ(received.find("spo?y?"), std::string::npos);
         label->LabelModified = 0;
-        delete label;
-        guitest::Settle();
     }
 }
 

@@ -88,6 +88,7 @@ TEST_P(TextFieldCodePage, TheMemoKeepsThePagesBytesOrRefusesWithAMessage)
     object.SetFont("INTERNAL5");
     AnsiString kept;
     WideString unicodeKind;
+    std::vector<WideString> shown;
     WhenOpen(editor, editor->ButtonTextPreviewOK, editor->ButtonCancelTextPreview, [&] {
         editor->RadioGroupTextFieldType->SetItemIndex(TFormTextPreview::fkInternalFont);
         unicodeKind = editor->RadioGroupTextFieldType->GetItems()->Get(TFormTextPreview::fkUnicode);
@@ -99,6 +100,7 @@ TEST_P(TextFieldCodePage, TheMemoKeepsThePagesBytesOrRefusesWithAMessage)
             qobject_cast<QPlainTextEdit*>(memo)->insertPlainText(QString::fromStdU16String(c.Text));
         guitest::Settle();
         kept = editor->_MemoMultiLine->GetText();
+        shown = Refusals();
     });
     EditTextField(object);
 
@@ -108,7 +110,6 @@ TEST_P(TextFieldCodePage, TheMemoKeepsThePagesBytesOrRefusesWithAMessage)
         EXPECT_NE(kept.find('\xBF'), std::string::npos);
     EXPECT_EQ(kept.find('?'), std::string::npos) << "a character became \"?\"";
     const WideString refused = c.Refused;
-    const std::vector<WideString> shown = Refusals();
     if (refused.empty()) {
         EXPECT_TRUE(shown.empty()) << WideToMultiByte(shown.front(), CP_UTF8);
         return;
@@ -163,7 +164,8 @@ TEST_F(CodePageDialogTest, ABarcodeRefusesWhatTheCodePageCannotHold)
         const WideString refused = c.Refused;
         ASSERT_EQ(Boxes.size(), refused.empty() ? 0u : 1u);
         if (!refused.empty())
-            EXPECT_EQ(Boxes[0].Text, MessageText(TextCharacterOutsideBarcodeCodePage, {refused, int(c.Page)}));
+            EXPECT_EQ(Boxes[0].Text,
+                      MessageText(TextCharacterOutsideBarcodeCodePage, {refused, int(c.Page)}));
     }
 }
 
@@ -172,8 +174,8 @@ TEST_F(CodePageDialogTest, ABarcodeRefusesWhatTheCodePageCannotHold)
 // Russian page the label's own text holds them as that page's bytes.
 TEST_F(CodePageDialogTest, TheDateExampleShowsTheMonthNameWhole)
 {
-    const char16_t* const RussianMonths[] = {u"Январь", u"Февраль", u"Март",     u"Апрель",
-                                             u"Май",    u"Июнь",    u"Июль",     u"Август",
+    const char16_t* const RussianMonths[] = {u"Январь",   u"Февраль", u"Март",   u"Апрель",
+                                             u"Май",      u"Июнь",    u"Июль",   u"Август",
                                              u"Сентябрь", u"Октябрь", u"Ноябрь", u"Декабрь"};
     for (int month = 0; month < 12; ++month)
         MessageTexts[size_t(MessageMonthNames + month)] = RussianMonths[month];
