@@ -10,6 +10,7 @@
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/os/CodePages.h"
 #include "widgets/controls/UniButtons.h"

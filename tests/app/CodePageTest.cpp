@@ -9,6 +9,7 @@
 
 #include "app/ProgramStart.h"
 #include "diagnostics/FormDiagnostics.h"
+#include "label/LabelDrawing.h"
 #include "localisation/CodePageTexts.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"

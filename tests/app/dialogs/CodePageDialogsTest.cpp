@@ -149,6 +149,7 @@ TEST_F(CodePageDialogTest, ABarcodeRefusesWhatTheCodePageCannotHold)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Page);
         ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        dialog->LabeledEditContent->SetText(WideString());
         Boxes.clear();
         WideString content;
         WhenShown(dialog, [&] {
