@@ -9,6 +9,7 @@
 
 #include "app/ProgramStart.h"
 #include "diagnostics/FormDiagnostics.h"
+#include "label/InternalFonts.h"
 #include "label/LabelDrawing.h"
 #include "localisation/CodePageTexts.h"
 #include "localisation/LanguageFiles.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 using namespace apptest;
 
@@ -86,12 +88,29 @@ TEST(CodePageAtStart, IsThatOfTheLanguageTheSettingsKeep)
 
 class CodePageWindowTest : public PrinterWiredMainWindowTest {
 protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            FormsBefore.insert(Application->Components(i));
+        FontsBefore = InternalFontNames;
+        PrinterWiredMainWindowTest::SetUp();
+    }
     void TearDown() override
     {
         Sim.reset();
         delete FormDiagnostics;
         FormDiagnostics = nullptr;
         PrinterWiredMainWindowTest::TearDown();
+        // The windows the printing made (the text field editor, with the
+        // printer's fonts) go with the test.
+        std::vector<QPointer<TCustomForm>> made;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
+                if (!FormsBefore.count(form))
+                    made.emplace_back(form);
+        for (const QPointer<TCustomForm>& form : made)
+            delete form.data();
+        InternalFontNames = FontsBefore;
         LoadEnglishMessageTexts();
         LoadEnglishParameterNames();
         ChooseAnsiCodePage(1252);
@@ -109,6 +128,8 @@ protected:
     }
     std::unique_ptr<testsupport::PrinterSim> Sim;
     testsupport::TempHome Home;
+    std::set<const TComponent*> FormsBefore;
+    TInternalFontNames FontsBefore;
 };
 
 struct TWireCase {
