@@ -59,3 +59,8 @@ inline constexpr int TextCountdownHint = 665;
 // address of each printer it names.
 inline constexpr int TextMailCheckTime = 666;
 inline constexpr int TextMailPrinterAddress = 667;
+
+// 700 .. 739: what printers and files send that the program cannot take as
+// it stands.
+// A name in the USB / SD folder that is neither a file nor a link (a folder).
+inline constexpr int TextCopyTargetNotAFile = 700;

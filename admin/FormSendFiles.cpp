@@ -124,8 +124,12 @@ int TFormSendFiles::SendEach(const std::vector<WideString>& files, bool toPrinte
                 return done;
         } else {
             const std::string target = CopyTargetPath(folder, path);
-            if (std::filesystem::exists(target, error) &&
-                LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
+            const CopyTarget there = CopyTargetKind(target);
+            if (there == CopyTarget::NotAFile) {
+                LabelShowMessage(MessageText(TextCopyTargetNotAFile, {AnsiToWide(Utf8ToAnsi(target))}));
+                continue;
+            }
+            if (there == CopyTarget::Replaceable && LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
                 continue;
             if (!WriteCopy(target, bytes)) {
                 LabelShowMessage(MessageText(TextFileNotCopied, {AnsiToWide(Utf8ToAnsi(target))}));

@@ -23,7 +23,19 @@ std::string CopyTargetPath(const AnsiString& folder, const std::string& file)
         .string();
 }
 
+CopyTarget CopyTargetKind(const std::string& target)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return CopyTarget::Free;
+    if (status.type() == std::filesystem::file_type::regular ||
+        status.type() == std::filesystem::file_type::symlink)
+        return CopyTarget::Replaceable;
+    return CopyTarget::NotAFile;
+}
+
 bool WriteCopy(const std::string& target, const std::string& bytes)
 {
-    return ReplaceFileContents(target, bytes) != FALSE;
+    return ReplaceFileName(target, bytes.data(), bytes.size()) != FALSE;
 }

@@ -13,7 +13,12 @@ WideString CopyFolderProblem(const AnsiString& folder);
 // The target of a file in `folder`: the folder and the file's name without
 // its own folder (real paths).
 std::string CopyTargetPath(const AnsiString& folder, const std::string& file);
-// Writes `bytes` as the target's new content: beside it first, then renamed
-// over it, so that a failed copy leaves an old file whole. False when it
-// cannot be written.
+// What stands at a target in the folder: nothing, a file or a link (asked
+// about, then replaced by a file of its own: a link's target is never
+// written), or something else, a folder or a device, that is never replaced.
+enum class CopyTarget { Free, Replaceable, NotAFile };
+CopyTarget CopyTargetKind(const std::string& target);
+// Writes `bytes` as the target's new file: beside it first, then renamed
+// over the name, so that a failed copy leaves an old file whole and a link
+// at the name is replaced, not followed. False when it cannot be written.
 bool WriteCopy(const std::string& target, const std::string& bytes);

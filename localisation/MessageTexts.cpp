@@ -546,6 +546,9 @@ const std::vector<TAddedText> AddedTexts = {
     {667, u"Address of \"%0:s\": %1:s"},
     {668, u"This text reaches %0:s mm beyond the label: the printer would cut it."},
 
+    // 700 .. 739: what printers and files send that cannot be taken as it
+    // stands.
+    {700, u"\"%0:s\" is not a file, so no file can be copied there; it is passed over."},
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // layers' below this table (platform/rtl/SystemTexts.cpp).
     {760, u" X : %0:s mm Y : %1:s mm"},

@@ -67,12 +67,14 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& name)
     }
 }
 
+enum class Link { Follow, Replace };
+
 // Keeps the old file's permissions when `permissions` is negative.
-BOOL Replace(const std::string& path, const void* data, size_t size, long permissions)
+BOOL Replace(const std::string& path, const void* data, size_t size, long permissions, Link link)
 {
     std::error_code error;
     fs::path target = path;
-    if (fs::is_symlink(target, error))
+    if (link == Link::Follow && fs::is_symlink(target, error))
         target = fs::weakly_canonical(target, error);
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, error)) {
@@ -80,7 +82,20 @@ BOOL Replace(const std::string& path, const void* data, size_t size, long permis
         return FALSE;
     }
     struct stat old {};
-    bool existed = stat(target.c_str(), &old) == 0;
+    bool existed;
+    if (link == Link::Follow) {
+        existed = stat(target.c_str(), &old) == 0;
+    } else {
+        // The name itself is replaced: a link there is not followed, and
+        // anything but a file or a link (a folder, a device, a pipe) stays.
+        existed = lstat(target.c_str(), &old) == 0;
+        if (existed && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        // A link's own permissions say nothing: the new file is a new one.
+        existed = existed && S_ISREG(old.st_mode);
+    }
     RemoveStaleTemporaries(folder, target.filename().string());
     static std::atomic<unsigned> counter{0};
     std::string temporary;
@@ -121,10 +136,15 @@ BOOL Replace(const std::string& path, const void* data, size_t size, long permis
 
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
 {
-    return Replace(path, data, size, -1);
+    return Replace(path, data, size, -1, Link::Follow);
 }
 
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size, unsigned permissions)
 {
-    return Replace(path, data, size, long(permissions & 07777));
+    return Replace(path, data, size, long(permissions & 07777), Link::Follow);
+}
+
+BOOL ReplaceFileName(const std::string& path, const void* data, size_t size)
+{
+    return Replace(path, data, size, -1, Link::Replace);
 }

@@ -19,6 +19,13 @@ BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
 // secrets), set before a byte is written.
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size, unsigned permissions);
 
+// The same for a name in a folder others can write to (a USB stick): the
+// name itself gets the new file, a symbolic link there included, and what a
+// link points to is never touched. A name that is neither a file nor a link
+// (a folder, a device, a pipe) is left as it is: FALSE with
+// ERROR_ACCESS_DENIED.
+BOOL ReplaceFileName(const std::string& path, const void* data, size_t size);
+
 inline BOOL ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
     return ReplaceFileContents(path, bytes.data(), bytes.size());

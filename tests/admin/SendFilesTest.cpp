@@ -86,6 +86,63 @@ TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
     EXPECT_EQ(Ticks(w).size(), 3u);
 }
 
+// The USB folder is anyone's: a name there that is a link gets a file of its
+// own when the user says to overwrite it, and the file the link pointed to
+// (any file of the user's) is left as it was; a name that is a folder is
+// refused with a message and left too.
+TEST_F(SendFilesWindow, ALinkInTheUsbFolderIsReplacedNotFollowed)
+{
+    PreferencesRestore restore;
+    TFormSendFiles* w = FormSendFiles;
+    namespace fs = std::filesystem;
+    const fs::path usb = Home->Root / "usb-links";
+    fs::create_directories(usb);
+    Preferences.DefaultUsbDirectory = usb.string();
+    const std::string file = MakeFile("sent/label.vnl", LabelA);
+    const fs::path precious = Home->Root / "precious.ini";
+    const fs::path target = usb / "label.vnl";
+
+    const struct {
+        const char* Name;
+        bool Dangling;
+    } cases[] = {{"LinkToAFile", false}, {"LinkToNothing", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(target);
+        fs::remove(precious);
+        if (!c.Dangling)
+            WriteBytes(precious, "keep me");
+        fs::create_symlink(precious, target);
+        Answers = {IDYES};
+        const int questions = Questions;
+        w->SendFiles({AnsiToWide(file)});
+        EXPECT_EQ(Questions, questions + 1) << "a name that is there is asked about";
+        EXPECT_EQ(Ticks(w), std::vector<bool>{true});
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(FileBytes(target), LabelA);
+        if (c.Dangling)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(precious)));
+        else
+            EXPECT_EQ(FileBytes(precious), "keep me");
+    }
+
+    // A folder of the name: refused, said, and left with what it holds.
+    fs::remove_all(target);
+    fs::create_directories(target / "inside");
+    Boxes.clear();
+    const int questions = Questions;
+    w->SendFiles({AnsiToWide(file)});
+    EXPECT_EQ(Questions, questions);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("is not a file"), std::string::npos) << Boxes[0];
+    EXPECT_NE(Boxes[0].find(target.string()), std::string::npos) << Boxes[0];
+    EXPECT_EQ(Ticks(w), std::vector<bool>{false});
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(usb), fs::directory_iterator()), 1);
+}
+
 TEST_F(SendFilesWindow, NoUsbFolderIsRefusedAndNothingIsCopied)
 {
     PreferencesRestore restore;
