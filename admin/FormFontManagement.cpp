@@ -8,6 +8,7 @@
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
 #include "label/Preferences.h"
+#include "link/CommsLog.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
@@ -139,9 +140,9 @@ void TFormFontManagement::ButtonGetListClick(TObject*)
     AnsiString reply;
     if (!Link->SendAndLookForReply("READ_FONT_USED", reply))
         return;
-    _LabelUsed->SetCaption(AnsiToWide(ReplyValue(reply)));
+    _LabelUsed->SetCaption(ShownText(ReplyValue(reply)));
     if (Link->SendAndLookForReply("READ_FONT_SIZE", reply))
-        _LabelFlashSize->SetCaption(AnsiToWide(ReplyValue(reply)));
+        _LabelFlashSize->SetCaption(ShownText(ReplyValue(reply)));
 }
 
 void TFormFontManagement::ButtonDeleteClick(TObject*)

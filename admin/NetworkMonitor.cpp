@@ -1,6 +1,7 @@
 #include "admin/NetworkMonitor.h"
 
 #include "admin/AdminTexts.h"
+#include "link/CommsLog.h"
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "net/MailHeaders.h"
@@ -63,7 +64,7 @@ std::optional<int> NumberField(const AnsiString& reply, const char* key, std::ve
     }
     int value = 0;
     if (!DecimalNumber(text, value)) {
-        unknown.push_back(MessageText(TextReplyFieldNotNumber, {key, text}));
+        unknown.push_back(MessageText(TextReplyFieldNotNumber, {key, ShownText(text)}));
         return std::nullopt;
     }
     return value;

@@ -215,13 +215,13 @@ WideString ReplySummary(const AnsiString& command, const AnsiString& reply)
 
 WideString SendingStatusText(const AnsiString& command, const AnsiString& printer)
 {
-    return MessageText(MessageSending, {AnsiToWide(CommandSummary(command)), AnsiToWide(printer)});
+    return MessageText(MessageSending, {AnsiToWide(CommandSummary(command)), ShownText(printer)});
 }
 
 WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const AnsiString& printer,
                               const AnsiString& reply, const WideString& failure)
 {
-    const WideString what = AnsiToWide(CommandSummary(command)), to = AnsiToWide(printer);
+    const WideString what = AnsiToWide(CommandSummary(command)), to = ShownText(printer);
     if (succeeded) {
         const WideString answer = ReplySummary(command, reply);
         return answer.empty() ? MessageText(MessageSentNoAnswer, {what, to})
@@ -233,7 +233,7 @@ WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const A
 
 WideString StoppedStatusText(const AnsiString& command, const AnsiString& printer)
 {
-    return MessageText(TextSendingStopped, {AnsiToWide(CommandSummary(command)), AnsiToWide(printer)});
+    return MessageText(TextSendingStopped, {AnsiToWide(CommandSummary(command)), ShownText(printer)});
 }
 
 int HeadVoltageNeedle(double volts)

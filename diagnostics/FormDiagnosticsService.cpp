@@ -4,6 +4,7 @@
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "label/LabelFormBase.h"
+#include "link/CommsLog.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
@@ -193,7 +194,7 @@ void TFormDiagnostics::ReadSolenoid(const TDiagnosticsCommand& command, TUniLabe
     if (std::optional<WideString> text = SolenoidDistanceText(reply))
         distance->SetCaption(*text);
     else
-        LabelShowMessage(MessageText(TextSolenoidDistanceNotNumber, {reply}));
+        LabelShowMessage(MessageText(TextSolenoidDistanceNotNumber, {ShownText(reply)}));
 }
 
 void TFormDiagnostics::SpeedButtonIncreaseAntiClockWiseFoilSpeedClick(TObject*)
@@ -210,7 +211,7 @@ void TFormDiagnostics::ReadEncoder(const TDiagnosticsCommand& command, TUniLabel
 {
     reading->SetCaption(u"");
     if (SendCommand(command))
-        reading->SetCaption(AnsiToWide(Value()));
+        reading->SetCaption(ShownText(Value()));
 }
 
 void TFormDiagnostics::SpeedButtonReadFoilEncoderClick(TObject*)
@@ -239,8 +240,8 @@ void TFormDiagnostics::SpeedButtonReadInterruptActivityClick(TObject* Sender)
     const AnsiString reply = activity ? Value() : Field("READ_INPUT_LEVELS");
     const std::optional<int16_t> bits = ReplyBits(reply);
     if (!bits) {
-        LabelShowMessage(
-            MessageText(activity ? TextInterruptActivityNotNumber : TextInputLevelNotNumber, {reply}));
+        LabelShowMessage(MessageText(activity ? TextInterruptActivityNotNumber : TextInputLevelNotNumber,
+                                     {ShownText(reply)}));
         return;
     }
     if (activity) {
@@ -303,8 +304,8 @@ void TFormDiagnostics::SpeedButtonServiceDataClick(TObject*)
     // What a failed exchange left in the reply belongs to no printer: the
     // counters show nothing then.
     const bool read = SendText(DC::ServiceData);
-    _LabelPrintCycles->SetCaption(read ? AnsiToWide(Field("READ_PRINTS_DONE")) : u"");
-    _LabelServiceTimes->SetCaption(read ? AnsiToWide(Field("READ_SERVICE_TIME")) : u"");
+    _LabelPrintCycles->SetCaption(read ? ShownText(Field("READ_PRINTS_DONE")) : u"");
+    _LabelServiceTimes->SetCaption(read ? ShownText(Field("READ_SERVICE_TIME")) : u"");
 }
 
 void TFormDiagnostics::SpeedButtonServiceResetClick(TObject*)
@@ -316,7 +317,7 @@ void TFormDiagnostics::SpeedButtonServiceResetClick(TObject*)
 void TFormDiagnostics::SpeedButtonInkUsageClick(TObject*)
 {
     if (SendText(DC::InkUsage))
-        _LabelInkUsage->SetCaption(MessageText(TextPixelCount, {Value()}));
+        _LabelInkUsage->SetCaption(MessageText(TextPixelCount, {ShownText(Value())}));
 }
 
 void TFormDiagnostics::SpeedButtonDefaultPrinterClick(TObject*)
@@ -413,7 +414,7 @@ void TFormDiagnostics::SpeedButtonReadModelClick(TObject*)
     const std::optional<int> position =
         ModelListPosition(DiagnosticsReply, _ComboBoxPrinters->GetItems()->GetCount());
     if (!position) {
-        LabelShowMessage(MessageText(TextModelNotNumber, {Value()}));
+        LabelShowMessage(MessageText(TextModelNotNumber, {ShownText(Value())}));
         return;
     }
     _ComboBoxPrinters->SetItemIndex(*position);

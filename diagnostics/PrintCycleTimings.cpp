@@ -1,5 +1,6 @@
 #include "diagnostics/PrintCycleTimings.h"
 
+#include "link/CommsLog.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 
@@ -31,16 +32,16 @@ WideString TimingText(TTimingFormat format, const AnsiString& reply)
 {
     switch (format) {
     case TTimingFormat::Milliseconds:
-        return MessageText(TextMilliseconds,
-                           {reply.substr(0, 4) + "." + reply.substr(std::min<size_t>(4, reply.size()), 1)});
+        return MessageText(TextMilliseconds, {ShownText(reply.substr(0, 4) + "." +
+                                                        reply.substr(std::min<size_t>(4, reply.size()), 1))});
     case TTimingFormat::Minutes:
-        return MessageText(TextMinutes, {reply});
+        return MessageText(TextMinutes, {ShownText(reply)});
     case TTimingFormat::Millimetres:
-        return MessageText(TextMillimetres, {reply});
+        return MessageText(TextMillimetres, {ShownText(reply)});
     case TTimingFormat::PerMinute:
-        return MessageText(TextPerMinute, {reply});
+        return MessageText(TextPerMinute, {ShownText(reply)});
     case TTimingFormat::Text:
         break;
     }
-    return AnsiToWide(reply);
+    return ShownText(reply);
 }

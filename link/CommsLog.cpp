@@ -1,6 +1,7 @@
 #include "link/CommsLog.h"
 
 #include "platform/os/Folders.h"
+#include "platform/rtl/Conversions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,82 @@ AnsiString MaskSecrets(const AnsiString& text)
         }
     }
     return masked;
+}
+
+namespace {
+
+bool TurnsTextAround(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C || c == 0x2028 || c == 0x2029;
+}
+
+void AppendEscape(WideString& shown, char16_t c)
+{
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    if (c == '\r' || c == '\n' || c == '\t') {
+        shown += u'\\';
+        shown += c == '\r' ? u'r' : c == '\n' ? u'n' : u't';
+        return;
+    }
+    if (c < 0x100) {
+        shown += u"\\x";
+    } else {
+        shown += u"\\u";
+        shown += digits[(c >> 12) & 15];
+        shown += digits[(c >> 8) & 15];
+    }
+    shown += digits[(c >> 4) & 15];
+    shown += digits[c & 15];
+}
+
+} // namespace
+
+WideString ShownText(const AnsiString& text, TShownLines lines)
+{
+    const bool keepLines = lines == TShownLines::Kept;
+    const size_t room = keepLines ? ShownBoxTextLimit : ShownTextLimit;
+    // No character takes more than four bytes: what lies beyond that is
+    // never looked at.
+    size_t end = std::min(text.size(), room * 4 + 4);
+    bool cut = end < text.size();
+    if (!cut)
+        while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n'))
+            --end;
+    const WideString wide = AnsiToWide(MaskSecrets(text.substr(0, end)));
+    WideString shown;
+    size_t lineCount = 1;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const char16_t c = wide[i];
+        if (shown.size() >= room) {
+            cut = true;
+            break;
+        }
+        if (keepLines && (c == '\n' || (c == '\r' && i + 1 < wide.size() && wide[i + 1] == '\n'))) {
+            if (c == '\r')
+                continue;
+            if (++lineCount > ShownLineLimit) {
+                cut = true;
+                break;
+            }
+            shown += u'\n';
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || TurnsTextAround(c)) {
+            AppendEscape(shown, c);
+        } else {
+            shown += c;
+        }
+    }
+    if (shown.size() > room) {
+        shown.resize(room);
+        cut = true;
+    }
+    if (cut) {
+        // Never half a pair of surrogates.
+        if (!shown.empty() && shown.back() >= 0xD800 && shown.back() < 0xDC00)
+            shown.pop_back();
+        shown += u'\u2026';
+    }
+    return shown;
 }
 
 bool HandlesSecret(const AnsiString& command)

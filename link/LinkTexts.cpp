@@ -1,5 +1,6 @@
 #include "link/LinkTexts.h"
 
+#include "link/CommsLog.h"
 #include "localisation/MessageTexts.h"
 
 WideString LinkMessageText(int index)
@@ -34,10 +35,10 @@ WideString SerialPermissionText(const AnsiString& port, const AnsiString& device
 
 WideString PortOutOfRangeText(const AnsiString& port)
 {
-    return MessageText(TextPortOutOfRange, {port});
+    return MessageText(TextPortOutOfRange, {ShownText(port)});
 }
 
-WideString PrinterNotReachedText(const AnsiString& name, const AnsiString& place, const WideString& reason)
+WideString PrinterNotReachedText(const WideString& name, const WideString& place, const WideString& reason)
 {
     return MessageText(TextPrinterNotReached, {name, place, reason});
 }

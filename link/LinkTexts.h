@@ -28,4 +28,4 @@ WideString MessageTooLongText(size_t limit);
 WideString SerialPermissionText(const AnsiString& port, const AnsiString& device);
 // "The printer "<name>" at <place> could not be reached: <reason>", where the
 // place is "address:port" or the serial port with its device.
-WideString PrinterNotReachedText(const AnsiString& name, const AnsiString& place, const WideString& reason);
+WideString PrinterNotReachedText(const WideString& name, const WideString& place, const WideString& reason);

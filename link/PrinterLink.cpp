@@ -165,7 +165,7 @@ void TPrinterLink::CommsError(const WideString& message)
         Messages->RepaintActiveLabel();
         return;
     }
-    Messages->AddMonitorLogLine(AnsiToWide(DateTimeToStr(Now())) + u" [" + AnsiToWide(MonitorPrinterName) +
+    Messages->AddMonitorLogLine(AnsiToWide(DateTimeToStr(Now())) + u" [" + ShownText(MonitorPrinterName) +
                                 u"] - " + message);
 }
 
@@ -301,8 +301,9 @@ void TPrinterLink::ReportConnectError(const AnsiString& place, const WideString&
     if (QuietLink == 1)
         CommsError(MessageText(TextConnectError, {reason}));
     else
-        Messages->ShowMessageBox(PrinterNotReachedText(PrinterShownName(), place, reason),
-                                 LinkMessageText(TextConnectErrorCaption));
+        Messages->ShowMessageBox(
+            PrinterNotReachedText(ShownText(PrinterShownName()), ShownText(place), reason),
+            LinkMessageText(TextConnectErrorCaption));
     // Whoever names the printer already (the diagnostics' status line) adds the reason.
     LastErrorText = reason;
 }
@@ -681,7 +682,11 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     if (StripsReplyAcknowledge(modelClass))
         StripReplyAcknowledge(reply);
     if (IgnoreErrorReply == 0 && IsErrorReply(reply)) {
-        CommsError(AnsiToWide(reply));
+        // Whatever the printer put in it: cut to a box's room, its control
+        // bytes shown, its secrets masked.
+        CommsError(ShownText(reply, QuietLink == 1 ? TShownLines::One : TShownLines::Kept));
+        if (!CancelRequested)
+            LastErrorText = ShownText(reply);
         reply.clear();
         return false;
     }

@@ -5,10 +5,15 @@
 // what went wrong where something did.
 #include "tests/link/LinkTestSupport.h"
 
+#include "link/CommsLog.h"
+#include "link/LinkTexts.h"
+#include "link/PrinterFraming.h"
 #include "platform/os/SerialPorts.h"
 #include "tests/support/HostilePeer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -223,6 +228,58 @@ TEST_F(HostileLinkTest, ATrickleOverTcpEndsNearTheTimeOutWhateverLengthItAnnounc
     EXPECT_TRUE(Send(Version, reply));
     EXPECT_EQ(Link.ByteAllowanceUs, TPrinterLink::SerialByteAllowanceUs(9600));
     static_assert(TPrinterLink::NetworkByteAllowanceUs * 20000 <= 1000000);
+}
+
+// An error reply as large as a frame can announce, full of control bytes and
+// lines, or one that holds a password: the box, the monitor's log line and
+// the last error show a dozen lines at most, escaped and masked as the log
+// masks them, and the link is done with it as soon as the bytes are in.
+TEST_F(HostileLinkTest, AnErrorReplyIsShownCutEscapedAndMasked)
+{
+    const std::string command = "READ_POSTVIEW_1TO1";
+    std::string huge = "ERROR:\x1B\x07" + Nul + "BELL\r\n";
+    while (huge.size() < 9999000)
+        huge += "ERROR:LINE\r\n" + std::string(88, 'e') + "\r\n";
+    const struct {
+        const char* Name;
+        std::string Body;
+    } cases[] = {{"TenMegabytes", huge}, {"Password", "ERROR:PASSWORD=hunter2\r\n"}};
+    PrinterModelClass = 1;
+    for (const auto& c : cases) {
+        for (const uint8_t quiet : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(std::string(c.Name) + (quiet ? " in the monitor" : " in a box"));
+            Messages.Shown.clear();
+            Messages.MonitorLines.clear();
+            Link.QuietLink = quiet;
+            Link.MonitorPrinterName = "Line \x1B[2J 1";
+            char length[8];
+            std::snprintf(length, sizeof length, "%07zu", c.Body.size());
+            Start(HostilePeer::Tcp,
+                  PeerScript().ReceiveUntil(command).Send("^R.CS" + std::string(length) + c.Body + "xx"));
+            AnsiString reply;
+            EXPECT_FALSE(Send(command, reply));
+            EXPECT_TRUE(reply.empty());
+            const std::vector<AnsiString>& said = quiet ? Messages.MonitorLines : Messages.Shown;
+            ASSERT_EQ(said.size(), 1u);
+            const AnsiString& text = said[0];
+            EXPECT_LE(text.size(), ShownBoxTextLimit + 100);
+            EXPECT_EQ(text.find("hunter2"), AnsiString::npos) << text;
+            EXPECT_EQ(text.find_first_of(std::string("\x1B\x07\r", 3) + Nul), AnsiString::npos) << text;
+            EXPECT_LE(std::count(text.begin(), text.end(), '\n'), long(ShownLineLimit - 1));
+            if (c.Body == huge)
+                EXPECT_NE(text.find("ERROR:\\x1B\\x07\\x00BELL"), AnsiString::npos) << text;
+            else
+                EXPECT_NE(text.find("ERROR:PASSWORD=*******"), AnsiString::npos) << text;
+            if (quiet)
+                EXPECT_NE(text.find("Line \\x1B[2J 1"), AnsiString::npos) << text;
+            // The last error, for a status line: one line.
+            const WideString last = Link.LastError();
+            EXPECT_LE(last.size(), ShownTextLimit + 1);
+            EXPECT_EQ(last.find(u'\n'), WideString::npos);
+            EXPECT_EQ(last.find(u"hunter2"), WideString::npos);
+            Peer.reset();
+        }
+    }
 }
 
 // A printer that stops taking bytes in the middle of a command.

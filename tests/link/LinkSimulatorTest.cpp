@@ -374,6 +374,19 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
                                       " could not be reached: " + WideToAnsi(PortOutOfRangeText(portText))});
         EXPECT_FALSE(Link.TcpClient.IsOpen());
     }
+
+    // A favourite's name from a file edited by hand, with control bytes and
+    // a megabyte long: the box shows it escaped and cut.
+    const AnsiString saved = CurrentFavourite;
+    CurrentFavourite = "Evil\x1B[2J\r\nName" + AnsiString(1 << 20, 'n');
+    Settings.Port = "0";
+    Messages.Boxes.clear();
+    EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
+    CurrentFavourite = saved;
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_NE(Messages.Boxes[0].find("\"Evil\\x1B[2J\\r\\nName"), std::string::npos) << Messages.Boxes[0];
+    EXPECT_EQ(Messages.Boxes[0].find_first_of("\x1B\r\n"), std::string::npos);
+    EXPECT_LT(Messages.Boxes[0].size(), 1000u);
 }
 
 TEST_F(LinkSimulatorTcp, AddressesWithLeadingZerosAsPrintersReportThem)

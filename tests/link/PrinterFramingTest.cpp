@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,48 @@ TEST(CommsLog, TenMegabytesOfKeysAreMaskedInOnePass)
     const AnsiString maskedLines = MaskSecrets(lines);
     EXPECT_EQ(maskedLines.substr(0, 40), "PASSWORD=*********\r\nPASSWORD=*********\r\n");
     EXPECT_EQ(maskedLines.size(), lines.size());
+}
+
+// What a printer or a file sends, as a box, a caption or a line shows it:
+// masked as the log masks it, control bytes as escapes, cut to its room.
+TEST(CommsLog, ShownTextIsMaskedEscapedAndCut)
+{
+    const std::u16string ellipsis = u"\u2026";
+    const struct {
+        const char* Name;
+        AnsiString Text;
+        TShownLines Lines;
+        std::u16string Shown;
+    } cases[] = {
+        {"Plain", "ERROR:LABEL MEMORY FULL\r\n", TShownLines::One, u"ERROR:LABEL MEMORY FULL"},
+        {"Password", "ERROR:PASSWORD=hunter2\r\n", TShownLines::One, u"ERROR:PASSWORD=*******"},
+        {"PasswordInABox", "ERROR:X\r\nPASSWORD_CRC=1234\r\n", TShownLines::Kept,
+         u"ERROR:X\nPASSWORD_CRC=****"},
+        {"ControlBytes", AnsiString("A\x1B" "B\x07" "C\0D\x7F", 8), TShownLines::One,
+         u"A\\x1BB\\x07C\\x00D\\x7F"},
+        {"LinesOnOneLine", "A\r\nB\tC", TShownLines::One, u"A\\r\\nB\\tC"},
+        {"LoneCarriageReturnInABox", "A\rB", TShownLines::Kept, u"A\\rB"},
+        {"LongLine", AnsiString(5000, 'x'), TShownLines::One, std::u16string(ShownTextLimit, u'x') + ellipsis},
+        {"LongBox", AnsiString(5000, 'x'), TShownLines::Kept,
+         std::u16string(ShownBoxTextLimit, u'x') + ellipsis},
+        {"Empty", "", TShownLines::Kept, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ShownText(c.Text, c.Lines), WideString(c.Shown));
+    }
+
+    // A hundred thousand lines: a box of a dozen.
+    AnsiString lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "ERROR:1 NOT KNOWN COMMAND\r\n";
+    const WideString box = ShownText(lines, TShownLines::Kept);
+    EXPECT_EQ(std::count(box.begin(), box.end(), u'\n'), long(ShownLineLimit - 1));
+    EXPECT_EQ(box.back(), u'\u2026');
+    // Ten megabytes of control bytes: each escape is counted in the room.
+    const WideString escaped = ShownText(AnsiString(10u << 20, '\x1B'));
+    EXPECT_LE(escaped.size(), ShownTextLimit + 1);
+    EXPECT_EQ(escaped.substr(0, 8), u"\\x1B\\x1B");
 }
 
 TEST(CommsLog, AppendsRecordsToAPrivateFile)
