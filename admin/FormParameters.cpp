@@ -1,6 +1,7 @@
 #include "admin/FormParameters.h"
 
 #include "label/LabelFormBase.h"
+#include "link/CommsLog.h"
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
@@ -870,37 +871,54 @@ bool TFormParameters::ConfirmAddressChange(const TUpdatePlan& plan)
     return LabelAskYesNo(AddressChangeQuestion(address)) == mrYes;
 }
 
-bool TFormParameters::SendStep(const TUpdateStep& step)
+TFormParameters::TSettingEnd TFormParameters::EndOfLastExchange() const
+{
+    switch (Link->LastEnd()) {
+    case TPrinterLink::TExchangeEnd::Answered:
+        return TSettingEnd::Taken;
+    case TPrinterLink::TExchangeEnd::Unanswered:
+        return TSettingEnd::NotKnown;
+    default:
+        return TSettingEnd::NotTaken;
+    }
+}
+
+TFormParameters::TSettingEnd TFormParameters::SendStep(const TUpdateStep& step)
 {
     AnsiString reply;
     if (step.Setting == S::Password) {
-        // A failed read keeps the password's mark and its edits for another try.
+        // A failed read keeps the password's mark and its edits for another
+        // try: reading changes nothing.
         TSecretText printerPassword;
         if (!Link->SendAndLookForReply(step.Commands[0], printerPassword.Value))
-            return false;
+            return TSettingEnd::NotTaken;
+        // A wrong old password keeps the mark and the new password: the old
+        // one is typed again.
         if (!OldPasswordMatches(printerPassword.Value, step.OldPassword)) {
             LabelShowMessage(PasswordWrongText());
-            ClearPasswordEdits();
-            return true;
+            TRestore<bool> quiet(ParametersLoaded, false);
+            LabeledEditOldPassword->SetText(WideString());
+            return TSettingEnd::NotTaken;
         }
         TSecretText echo;
         if (!Link->SendAndLookForReply(step.Commands[1], echo.Value))
-            return false;
+            return EndOfLastExchange();
         ClearPasswordEdits();
-        return true;
+        return TSettingEnd::Taken;
     }
     if (!Link->SendAndLookForReply(step.Commands[0], reply))
-        return false;
+        return EndOfLastExchange();
     if (step.Setting == S::FoilLength) {
         if (Link->SendAndLookForReply(step.Commands[1], reply))
-            _Label131->SetCaption(AnsiToWide(ReplyValue(reply)));
-        return true;
+            _Label131->SetCaption(ShownText(ReplyValue(reply)));
+        return TSettingEnd::Taken;
     }
-    // The network's commands go in turn, each only after the one before was taken.
+    // The network's commands go in turn, each only after the one before was
+    // taken: one refused leaves the setting not taken as a whole.
     for (size_t i = 1; i < step.Commands.size(); ++i)
         if (!Link->SendAndLookForReply(step.Commands[i], reply))
-            return false;
-    return true;
+            return EndOfLastExchange();
+    return TSettingEnd::Taken;
 }
 
 void TFormParameters::ButtonParametersUpdateClick(TObject*)
@@ -929,20 +947,34 @@ void TFormParameters::ButtonParametersUpdateClick(TObject*)
         return;
     if (PlanRemovesPassword(plan) && LabelAskYesNo(RemovePasswordQuestion()) != mrYes)
         return;
-    std::vector<WideString> failed;
+    std::vector<WideString> taken, notTaken, notKnown;
     int done = 0;
+    bool linkLost = false;
     for (const TUpdateStep& step : plan.Steps) {
-        if (SendStep(step))
+        // Once the link broke or the user stopped, nothing more is sent:
+        // each setting would only wait for its own time-out.
+        if (linkLost) {
+            notTaken.push_back(SettingName(step.Setting));
+            continue;
+        }
+        const TSettingEnd end = SendStep(step);
+        if (end == TSettingEnd::Taken) {
             SettingPanel(step.Setting)->SetBevelWidth(PlainBevel);
-        else
-            failed.push_back(SettingName(step.Setting));
+            taken.push_back(SettingName(step.Setting));
+        } else {
+            (end == TSettingEnd::NotKnown ? notKnown : notTaken).push_back(SettingName(step.Setting));
+            const TPrinterLink::TExchangeEnd last = Link->LastEnd();
+            linkLost = Link->Stopped() || last == TPrinterLink::TExchangeEnd::NotSent ||
+                       last == TPrinterLink::TExchangeEnd::Unanswered;
+        }
         _ProgressBar1->SetPosition(int(++done * 100 / plan.Steps.size()));
     }
     _ProgressBar1->SetPosition(0);
-    if (failed.empty()) {
+    if (notTaken.empty() && notKnown.empty()) {
         SetNote(EverySettingTakenText());
     } else {
-        SetNote(SettingsNotTakenText(failed));
-        LabelShowMessage(SettingsNotTakenText(failed));
+        const WideString summary = UpdateSummaryText(taken, notTaken, notKnown);
+        SetNote(summary);
+        LabelShowMessage(summary);
     }
 }

@@ -210,7 +210,10 @@ private:
     WideString SettingName(TPrinterSetting setting) const;
     std::vector<WideString> MarkedNames() const;
     bool ConfirmAddressChange(const TUpdatePlan& plan);
-    bool SendStep(const TUpdateStep& step);
+    // What became of a setting an update sent.
+    enum class TSettingEnd { Taken, NotTaken, NotKnown };
+    TSettingEnd SendStep(const TUpdateStep& step);
+    TSettingEnd EndOfLastExchange() const;
     void ClearPasswordEdits();
     void FocusField(const TFieldRefusal& refusal);
 

@@ -554,6 +554,22 @@ WideString EverySettingTakenText()
     return MessageTexts[TextEverySettingTaken];
 }
 
+WideString UpdateSummaryText(const std::vector<WideString>& taken, const std::vector<WideString>& notTaken,
+                             const std::vector<WideString>& notKnown)
+{
+    WideString summary;
+    auto add = [&summary](const WideString& sentence) {
+        summary += (summary.empty() ? u"" : u" ") + sentence;
+    };
+    if (!taken.empty())
+        add(Message(TextSettingsTaken, {JoinNames(taken)}));
+    if (!notTaken.empty())
+        add(SettingsNotTakenText(notTaken));
+    if (!notKnown.empty())
+        add(Message(TextSettingsNotKnown, {JoinNames(notKnown)}));
+    return summary;
+}
+
 WideString AddressChangeQuestion(const AnsiString& paddedAddress)
 {
     return Message(TextAddressChangeQuestion, {AnsiToWide(paddedAddress)});

@@ -26,6 +26,9 @@ constexpr int TextDiscardChangesQuestion = 301;
 constexpr int TextNoSettingsOfThisPrinter = 302;
 constexpr int TextNoSettingsRead = 303;
 constexpr int TextNotAnInteger = 304;
+// An update's summary of what the printer took and what is not known.
+constexpr int TextSettingsTaken = 701;
+constexpr int TextSettingsNotKnown = 702;
 
 // The settings, in the order an update writes them. Side Step and FoilSave
 // come last: they are read and shown, never written.
@@ -260,6 +263,12 @@ WideString RemovePasswordQuestion();
 // The settings the printer did not take, by name, joined by ", ".
 WideString SettingsNotTakenText(const std::vector<WideString>& names);
 WideString EverySettingTakenText();
+// The summary of an update that not every setting went through: a sentence
+// for the settings the printer took, one for those it refused or that were
+// not sent, and one for those whose fate is not known (the link broke after
+// they were sent); each only when it names a setting.
+WideString UpdateSummaryText(const std::vector<WideString>& taken, const std::vector<WideString>& notTaken,
+                             const std::vector<WideString>& notKnown);
 // The question before the printer reached over the network takes a new address.
 WideString AddressChangeQuestion(const AnsiString& paddedAddress);
 // The window's caption once the printer has told its type.

@@ -63,6 +63,7 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
     }
     Messages->Trace(traceText);
     LastErrorText.clear();
+    Ended = TExchangeEnd::NotSent;
     InExchange = true;
     CancelRequested = 0;
     StoppedByUser = false;
@@ -355,6 +356,7 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
 {
     const int modelClass = PrinterModelClass;
     reply.clear();
+    Ended = TExchangeEnd::NotSent;
     // Nothing to talk through when the link did not open, nor after the
     // user stopped the exchanges made in it.
     if ((!SerialPort && LinkIsTcp != 1) || CancelRequested)
@@ -400,6 +402,7 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     const AnsiString loggedTrailer = logged == command ? trailer : AnsiString(trailer.size(), '*');
     if (!trailer.empty() && !WriteLink(trailer, loggedTrailer))
         return false;
+    Ended = TExchangeEnd::Unanswered;
     if (command.size() > 100)
         ShowProgress(100);
     Pause(50);
@@ -415,6 +418,8 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
         if (!CheckValueNote.empty())
             AppendCommsLog(CheckValueRecordMark, CheckValueNote);
     }
+    if (result)
+        Ended = TExchangeEnd::Answered;
     return result;
 }
 
@@ -682,6 +687,7 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     if (StripsReplyAcknowledge(modelClass))
         StripReplyAcknowledge(reply);
     if (IgnoreErrorReply == 0 && IsErrorReply(reply)) {
+        Ended = TExchangeEnd::Refused;
         // Whatever the printer put in it: cut to a box's room, its control
         // bytes shown, its secrets masked.
         CommsError(ShownText(reply, QuietLink == 1 ? TShownLines::One : TShownLines::Kept));

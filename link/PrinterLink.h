@@ -63,6 +63,16 @@ public:
     // "ERROR:" replies come back as ordinary replies.
     bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply);
 
+    // How far the last exchange got, for a caller that must tell a command
+    // the printer refused from one it may have carried out.
+    enum class TExchangeEnd {
+        NotSent,    // nothing, or not the whole command, went out
+        Unanswered, // the command went out; no whole reply came (dropped, timed out, stopped)
+        Refused,    // the printer answered "ERROR:"
+        Answered,
+    };
+    TExchangeEnd LastEnd() const { return Ended; }
+
     // True while an exchange is under way.
     bool Exchanging() const { return InExchange; }
     // What the last exchange failed with, as its message said; empty after
@@ -151,6 +161,7 @@ private:
 
     TPollFunction Poll;
     WideString LastErrorText;
+    TExchangeEnd Ended = TExchangeEnd::NotSent;
     bool InExchange = false;
     uint8_t CancelRequested = 0;
     bool StoppedByUser = false;

@@ -549,6 +549,10 @@ const std::vector<TAddedText> AddedTexts = {
     // 700 .. 739: what printers and files send that cannot be taken as it
     // stands.
     {700, u"\"%0:s\" is not a file, so no file can be copied there; it is passed over."},
+    {701, u"The printer took these settings: %0:s."},
+    {702,
+     u"The link to the printer broke after these settings were sent, so whether the printer took them is "
+     u"not known: %0:s. They stay marked; press Get settings to see what the printer holds."},
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // layers' below this table (platform/rtl/SystemTexts.cpp).
     {760, u" X : %0:s mm Y : %1:s mm"},

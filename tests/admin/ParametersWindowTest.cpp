@@ -560,6 +560,9 @@ TEST_F(ParametersWindow, RefusedFieldsSendNothingAndSayWhy)
     EXPECT_EQ(Sim->StateValue("value.PRINT_DEBOUNCE"), "10");
 }
 
+// A wrong old password: the printer's password is not changed, the summary
+// says so (never that the printer took every change), and the password stays
+// marked with its new password, for the old one to be typed again.
 TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
 {
     Start();
@@ -567,13 +570,59 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
     Open([&] {
         read = Sent();
         EnterPasswords("wrong", "x1", "x1");
+        Enter(W->LabeledEditQuantity, "9");
         W->ButtonParametersUpdate->Click();
-        EXPECT_EQ(Boxes, (std::vector<std::string>{"Password is not correct"}));
-        EXPECT_EQ(Text(W->LabeledEditNewPassword), "");
+        const std::string summary = "The printer took these settings: Print Quantity. The printer did not take "
+                                    "these settings: Old Password / New Password / Confirm Password. They "
+                                    "stay marked; press Update to send them again.";
+        EXPECT_EQ(Boxes, (std::vector<std::string>{"Password is not correct", summary}));
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(summary));
+        EXPECT_EQ(Text(W->LabeledEditOldPassword), "");
+        EXPECT_EQ(Text(W->LabeledEditNewPassword), "x1");
+        EXPECT_EQ(Marked(), std::set<S>{S::Password});
+        // With the right one it goes through.
+        Boxes.clear();
+        Enter(W->LabeledEditOldPassword, "ZELT");
+        W->ButtonParametersUpdate->Click();
+        EXPECT_TRUE(Boxes.empty());
         EXPECT_TRUE(Marked().empty());
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), u"The printer took every change.");
     });
-    EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"READ_PASSWORD"}));
-    EXPECT_EQ(Sim->StateValue("value.PASSWORD"), "zelt");
+    EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_PRINT_QUANTITY 9", "READ_PASSWORD",
+                                                           "READ_PASSWORD", "SET_PASSWORD x1"}));
+    EXPECT_EQ(Sim->StateValue("value.PASSWORD"), "x1");
+}
+
+// The printer drops the connection after it took a setting: that setting is
+// "not known", never "not taken"; the settings after it are not sent and are
+// not taken; those before it were taken. Each keeps its mark but the taken.
+TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
+{
+    Start();
+    PrinterLink.NetworkTimeout = 1500;
+    Open([&] {
+        const size_t read = Sent();
+        Sim->Misbehave("times=1 SET_PRINT_QUANTITY close");
+        Enter(W->LabeledEditDensity, "61");
+        Enter(W->LabeledEditQuantity, "13");
+        Enter(W->LabeledEditSpeed, "450");
+        W->ButtonParametersUpdate->Click();
+        EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_DENSITY 61", "SET_PRINT_QUANTITY 13"}));
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Boxes[0], "The connection has been dropped.");
+        const std::string summary =
+            "The printer took these settings: Density. The printer did not take these settings: Speed. They "
+            "stay marked; press Update to send them again. The link to the printer broke after these settings "
+            "were sent, so whether the printer took them is not known: Print Quantity. They stay marked; press "
+            "Get settings to see what the printer holds.";
+        EXPECT_EQ(Boxes[1], summary);
+        EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(summary));
+        EXPECT_EQ(Marked(), (std::set<S>{S::PrintQuantity, S::Speed}));
+    });
+    // The printer took what it was sent.
+    EXPECT_EQ(Sim->StateValue("value.DENSITY"), "61");
+    EXPECT_EQ(Sim->StateValue("value.PRINT_QUANTITY"), "13");
+    EXPECT_EQ(Sim->StateValue("value.SPEED"), "300");
 }
 
 TEST_F(ParametersWindow, AFailedPasswordReadKeepsThePasswordMarkedAndReadyToSendAgain)
@@ -589,8 +638,9 @@ TEST_F(ParametersWindow, AFailedPasswordReadKeepsThePasswordMarkedAndReadyToSend
         W->ButtonParametersUpdate->Click();
         // The link said why; the summary says what stays marked, and so it is.
         ASSERT_EQ(Boxes.size(), 2u);
-        EXPECT_EQ(Boxes[1], "The printer did not take these settings: Old Password / New Password / Confirm "
-                            "Password. They stay marked; press Update to send them again.");
+        EXPECT_EQ(Boxes[1], "The printer took these settings: Print Quantity. The printer did not take these "
+                            "settings: Old Password / New Password / Confirm Password. They stay marked; press "
+                            "Update to send them again.");
         EXPECT_EQ(Marked(), std::set<S>{S::Password});
         EXPECT_EQ(Text(W->LabeledEditNewPassword), "Neu2");
         EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(Boxes[1]));
@@ -738,8 +788,9 @@ TEST_F(ParametersWindow, ARefusedSettingKeepsItsMarkAndTheRestIsWritten)
         EXPECT_EQ(Marked(), (std::set<S>{S::Density, S::Network}));
         ASSERT_EQ(Boxes.size(), 3u);
         EXPECT_EQ(Boxes[0], "ERROR:DENSITY MAXIMUM IS 100");
-        EXPECT_EQ(Boxes[2], "The printer did not take these settings: Density, IP Address / Subnet Mask / "
-                            "Gateway. They stay marked; press Update to send them again.");
+        EXPECT_EQ(Boxes[2], "The printer took these settings: Print Quantity. The printer did not take these "
+                            "settings: Density, IP Address / Subnet Mask / Gateway. They stay marked; press "
+                            "Update to send them again.");
         EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(Boxes[2]));
         Shoot("parameters-not-taken.png");
         // Sent again, they go through.
