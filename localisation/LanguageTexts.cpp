@@ -295,8 +295,11 @@ TLanguageWalk WalkLanguageTable(WideString* table, int count, TLanguageTool tool
     for (int i = 0; table && i < count; ++i) {
         TLanguageText entry{nullptr, ExtraTextSection(i), "Extra Text", {}, {}};
         entry.Get = [table, i] { return table[i]; };
-        if (tool == TLanguageTool::Reader && messages && i >= PrinterMessageTextCount)
-            entry.Set = [table, i](const WideString& v) { table[i] = v.empty() ? EnglishMessageText(i) : v; };
+        // A translation whose placeholders are not those of its English text
+        // (a language file edited by hand) would fail where the text is
+        // shown: the English text stands in for it.
+        if (tool == TLanguageTool::Reader && messages)
+            entry.Set = [table, i](const WideString& v) { table[i] = TakenTranslation(i, v); };
         else if (tool == TLanguageTool::Reader)
             entry.Set = [table, i](const WideString& v) { table[i] = v; };
         walk.Texts.push_back(std::move(entry));

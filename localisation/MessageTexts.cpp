@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SystemTexts.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -609,6 +611,52 @@ WideString EnglishMessageText(int index)
 void LoadEnglishMessageTexts()
 {
     MessageTexts = EnglishTable();
+}
+
+namespace {
+
+// The placeholders of a format string, each as written ("%0:s", "%-5d"),
+// sorted; "%%" is none.
+std::vector<std::u16string> Placeholders(const WideString& text)
+{
+    std::vector<std::u16string> found;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        static constexpr std::u16string_view inside = u"0123456789:-.*";
+        while (end < text.size() && inside.find(text[end]) != std::u16string_view::npos)
+            ++end;
+        if (end < text.size())
+            ++end;
+        std::u16string placeholder = text.substr(i, end - i);
+        for (char16_t& c : placeholder)
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c - u'A' + u'a');
+        found.push_back(std::move(placeholder));
+        i = end - 1;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+bool SamePlaceholders(const WideString& english, const WideString& translation)
+{
+    return Placeholders(english) == Placeholders(translation);
+}
+
+WideString TakenTranslation(int index, const WideString& translation)
+{
+    const WideString english = EnglishMessageText(index);
+    if (translation.empty())
+        return index < PrinterMessageTextCount ? translation : english;
+    return SamePlaceholders(english, translation) ? translation : english;
 }
 
 WideString MessageText(int index, std::initializer_list<TVarRec> values)

@@ -33,6 +33,14 @@ WideString EnglishMessageText(int index);
 // Puts every entry back to its English text.
 void LoadEnglishMessageTexts();
 
+// Whether a translation has the placeholders of its English text ("%0:s",
+// "%1:d", "%d"), in any order: one that has not would raise a format error
+// where the English text would not, or show a value as another kind.
+bool SamePlaceholders(const WideString& english, const WideString& translation);
+// The translation of entry `index` as the table takes it: its English text
+// when the translation is empty or its placeholders do not match.
+WideString TakenTranslation(int index, const WideString& translation);
+
 // Entry `index` in the current language, its numbered placeholders ("%0:s",
 // "%1:d") filled with `values`: a translation may put them in any order.
 WideString MessageText(int index, std::initializer_list<TVarRec> values = {});

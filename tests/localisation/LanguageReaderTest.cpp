@@ -197,6 +197,43 @@ TEST_F(LanguageReader, MessagesPastThePrintersOwnStayEnglishWhereAFileLacksThem)
     EXPECT_EQ(MessageTexts[MessageTextCount - 1], EnglishMessageText(MessageTextCount - 1));
 }
 
+// A language file edited by hand whose translation has other placeholders
+// than its English text (a number where a name goes, one missing, one more):
+// the English text is used, and showing it raises nothing. Placeholders in
+// another order are a translation like any other.
+TEST_F(LanguageReader, ATranslationWithOtherPlaceholdersGivesWayToItsEnglish)
+{
+    const struct {
+        const char* Name;
+        int Entry;
+        std::u16string German;
+        bool Taken;
+    } cases[] = {
+        {"NumberForAName", 622, u"Senden von %0:d an %1:s wurde gestoppt.", false},
+        {"OneMissing", 622, u"Senden an %1:s wurde gestoppt.", false},
+        {"OneMore", 661, u"Angemeldet bei \"%0:s\" als \"%1:s\" (Stufe %2:d, %3:s).", false},
+        {"Unindexed", 661, u"Angemeldet bei %s als %s (Stufe %d).", false},
+        {"Reordered", 662, u"%1:d von %2:d Dateien an den Drucker \"%0:s\" gesendet.", true},
+        {"Percent", 663, u"%1:d von %2:d (100 %%) nach \"%0:s\" kopiert.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TIniDocument file(TIniEncoding::Utf16LE);
+        SetLanguageValue(file, ExtraTextSection(c.Entry), "GERMAN", c.German);
+        SaveLanguageDocument(LanguageFilePath("FormFixture"), file);
+        CurrentLanguage = "GERMAN";
+        LoadEnglishMessageTexts();
+        ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
+        EXPECT_EQ(MessageTexts[size_t(c.Entry)], c.Taken ? WideString(c.German) : EnglishMessageText(c.Entry));
+        EXPECT_EQ(SamePlaceholders(EnglishMessageText(c.Entry), c.German), c.Taken);
+        if (c.Entry == 622 || c.Entry == 661)
+            EXPECT_NO_THROW(MessageText(c.Entry, {AnsiString("Line 1"), AnsiString("admin"), 2}));
+        else
+            EXPECT_NO_THROW(MessageText(c.Entry, {AnsiString("Line 1"), 2, 3}));
+    }
+    LoadEnglishMessageTexts();
+}
+
 TEST_F(LanguageReader, AWindowWithoutAFileKeepsItsTexts)
 {
     RemoveLanguageFile("FormFixture");
