@@ -271,9 +271,11 @@ bool TPrinterLink::ConnectTcp()
     // The port is converted first, so that a conversion error leaves no
     // socket behind.
     AnsiString address = Controls->NetworkIPAddress();
-    int port = StrToInt(Controls->SocketPort());
+    // A port that is no number (a favourite's file edited by hand) is as
+    // unusable as one out of range, and said the same way.
+    int port = 0;
     const AnsiString place = address + ":" + Controls->SocketPort();
-    if (port < 1 || port > 65535) {
+    if (!TryStrToInt(Controls->SocketPort(), port) || port < 1 || port > 65535) {
         ReportConnectError(place, PortOutOfRangeText(Controls->SocketPort()));
         return false;
     }

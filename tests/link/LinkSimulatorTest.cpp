@@ -359,13 +359,10 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
               "Connect Error: The printer \"Line 1\" at printer.example:" + Settings.Port +
                   " could not be reached: The remote address is not a valid address ");
 
-    Settings.Port = "10x";
-    EXPECT_THROW(Link.SendAndLookForReply(Version, reply), EConvertError);
-    EXPECT_FALSE(Link.TcpClient.IsOpen());
-
-    // A port that no TCP port can be is refused for what it is.
+    // A port that no TCP port can be, or no number at all (a favourite's
+    // file edited by hand), is refused for what it is.
     Settings.Address = "127.0.0.1";
-    for (const std::string portText : {"-1", "0", "65536", "70000"}) {
+    for (const std::string portText : {"-1", "0", "65536", "70000", "abc", "10x", "", "99999999999"}) {
         Settings.Port = portText;
         Messages.Boxes.clear();
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << portText;
