@@ -23,6 +23,11 @@ WideString ReplyIncompleteText(int received, int announced)
     return MessageText(TextReplyIncomplete, {received, announced});
 }
 
+WideString ReplyTooLongText(int announced, int limit)
+{
+    return MessageText(TextReplyTooLong, {announced, limit});
+}
+
 WideString MessageTooLongText(size_t limit)
 {
     return MessageText(TextMessageTooLong, {limit});

@@ -11,6 +11,7 @@ constexpr int TextPrinterNotReady = 110;
 constexpr int TextPrinterNotReached = 347;
 constexpr int TextConnectErrorCaption = 348;
 constexpr int TextDisconnectErrorCaption = 349;
+constexpr int TextReplyTooLong = 703;
 
 WideString LinkMessageText(int index);
 
@@ -20,6 +21,8 @@ WideString UnknownSerialCommsText();
 WideString ReplyLengthDamagedText();
 // A framed reply that stopped, or fell too far behind, before its end.
 WideString ReplyIncompleteText(int received, int announced);
+// A framed reply that announces more than the command's reply can hold.
+WideString ReplyTooLongText(int announced, int limit);
 // A port number that is no TCP port (below 1 or above 65535).
 WideString PortOutOfRangeText(const AnsiString& port);
 // A command longer than the frame's length field can say.

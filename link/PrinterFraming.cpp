@@ -2,8 +2,10 @@
 
 #include "link/KeywordCrc.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -82,4 +84,27 @@ void StripReplyAcknowledge(AnsiString& reply)
 bool IsErrorReply(const AnsiString& reply)
 {
     return StartsWith(reply, "ERROR:") || StartsWith(reply, "PARSER ERROR:");
+}
+
+size_t ReplyLengthLimit(int modelClass, const AnsiString& command)
+{
+    const size_t most = MaxFrameBody(modelClass);
+    const std::string_view text = command;
+    size_t reads = 0;
+    for (size_t line = 0; line < text.size();) {
+        size_t end = std::min(text.find_first_of("\r\n", line), text.size());
+        std::string_view current = text.substr(line, end - line);
+        line = end + 1;
+        const size_t first = current.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            continue;
+        current.remove_prefix(first);
+        const bool escapeRead = current.size() >= 2 && current[0] == '\x1B' && current[1] == 'R';
+        const bool read = current.rfind("READ_", 0) == 0 && current.rfind("READ_POSTVIEW", 0) != 0 &&
+                          current.rfind("READ_SCOPE_DATA", 0) != 0;
+        if (!escapeRead && !read)
+            return most;
+        ++reads;
+    }
+    return reads == 0 ? most : std::min(most, reads * ReadValueReplyRoom);
 }

@@ -21,6 +21,16 @@ char ReplyStartCharacter(int modelClass);
 int ReplySkipCount(int modelClass);
 int ReplyLengthDigits(int modelClass);
 
+// The most a printer answers to a command that only reads values: a line
+// "READ_name=value" for each of its lines (READ_ words, and the escape form
+// ESC "R" of the diagnostics), ReadValueReplyRoom bytes each; a value is a
+// number, a name or a date. Pictures and scope data (READ_POSTVIEW_...,
+// READ_SCOPE_DATA) and every other command may take what the frame can say
+// (MaxFrameBody). A reply that announces more is refused before a byte of it
+// is read.
+constexpr size_t ReadValueReplyRoom = 4096;
+size_t ReplyLengthLimit(int modelClass, const AnsiString& command);
+
 // Classes 0, 2 and 3 take ESC Z O K off the start of a reply.
 bool StripsReplyAcknowledge(int modelClass);
 // Removes ESC Z O K from the start of the reply, when it is there.

@@ -414,7 +414,8 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     if (CancelRequested)
         result = false;
     else if (ExpectReply == 1)
-        result = ReadReply(reply, LinkIsTcp == 1 ? NetworkTimeout : ReplyTimeout, ByteTimeout);
+        result = ReadReply(reply, LinkIsTcp == 1 ? NetworkTimeout : ReplyTimeout, ByteTimeout,
+                           ReplyLengthLimit(modelClass, command));
     if (LogComms()) {
         AppendCommsLog(ReadRecordMark, MaskReply(command, reply));
         if (!CheckValueNote.empty())
@@ -579,7 +580,7 @@ void TPrinterLink::ReportDropped(int firstTimeout)
         CommsError(TcpErrorText(WSAECONNABORTED));
 }
 
-bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout)
+bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout, size_t lengthLimit)
 {
     const int modelClass = PrinterModelClass;
     const bool framed = modelClass == 0 || modelClass == 1;
@@ -650,6 +651,9 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
             ++digits;
             ++earned;
         }
+        // More than such a reply can hold would only be waited for.
+        if (size_t(length) > lengthLimit)
+            return fail(ReplyTooLongText(length, int(std::min<size_t>(lengthLimit, INT32_MAX))));
     } else {
         byteTimeout = UnframedByteTimeout;
     }

@@ -136,7 +136,8 @@ private:
     bool WriteLink(const AnsiString& bytes, const AnsiString& logged);
     bool SendChunked(const AnsiString& body, const AnsiString& logged);
     bool WriteSerial(const char* bytes, size_t length, const AnsiString& logged);
-    bool ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout);
+    // A framed reply that announces more than `lengthLimit` bytes is refused.
+    bool ReadReply(AnsiString& reply, int firstTimeout, int byteTimeout, size_t lengthLimit);
     TReadStatus ReadByte(uint8_t& byte, int timeout);
     // Moves what has arrived into the receive ring, waiting up to waitMs for
     // something to arrive.

@@ -555,6 +555,8 @@ const std::vector<TAddedText> AddedTexts = {
     {702,
      u"The link to the printer broke after these settings were sent, so whether the printer took them is "
      u"not known: %0:s. They stay marked; press Get settings to see what the printer holds."},
+    {703, u"The printer announced a reply of %0:d bytes, but the answer to this command holds at most %1:d: "
+          u"it was not read."},
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // layers' below this table (platform/rtl/SystemTexts.cpp).
     {760, u" X : %0:s mm Y : %1:s mm"},

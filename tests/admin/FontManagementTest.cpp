@@ -468,7 +468,8 @@ TEST_F(FontManagementWindow, TheDefaultFontsAllStayInThePrinter)
 }
 
 // A font list far longer than eight names and sizes is none a printer
-// gives: it is refused at once instead of being laid out in the window.
+// gives: it is refused at once, as it announces its length, instead of
+// being read and laid out in the window.
 TEST_F(FontManagementWindow, AHugeFontListIsNotShown)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
@@ -479,7 +480,7 @@ TEST_F(FontManagementWindow, AHugeFontListIsNotShown)
     w->ButtonGetList->Click();
     EXPECT_EQ(SlotTexts(w)[0], "-----/------");
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].find("The printer's font list is 20000"), std::string::npos)
+    EXPECT_NE(Boxes[0].find("The printer announced a reply of 2000"), std::string::npos)
         << Boxes[0].substr(0, 200);
     EXPECT_EQ(sim.Requests().size(), 1u);
     // A list of eight names of the longest length is shown.

@@ -169,10 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         // what arrives, not what is announced.
         HostileCase{"LongReplyTrickled", 0, Answer().Send("~1001000").Trickle(Bodies, 50ms), true, false,
                     Bodies, Incomplete, true, true},
-        HostileCase{"HugeLengthTrickled", 0, Answer().Send("~1999999").Trickle(Bodies, 200ms), true, false,
-                    Bodies, Incomplete, true, true},
+        // A length no answer to a read of a value comes near: refused at
+        // once, not a byte of the body waited for.
+        HostileCase{"HugeLengthTrickled", 0, Answer().Send("~1999999").Trickle(Bodies, 200ms), true, false, "",
+                    WideToAnsi(ReplyTooLongText(999999, int(ReadValueReplyRoom)))},
         HostileCase{"HugeClass1LengthTrickled", 1, Answer().Send("^R.CS9999999").Trickle(Bodies, 200ms),
-                    false, false, Bodies, Incomplete, true, true},
+                    false, false, "", WideToAnsi(ReplyTooLongText(9999999, int(ReadValueReplyRoom)))},
+        HostileCase{"JustTooLong", 1, Answer().Send("^R.CS0004097").Stall(PeerLifetime), false, false, "",
+                    WideToAnsi(ReplyTooLongText(4097, int(ReadValueReplyRoom)))},
         HostileCase{"UnframedReplyTrickled", 2, Answer().Trickle(std::string(250, 'r'), 300ms), true, true,
                     std::string(250, 'r'), "", false, true},
         // A length that says more than comes.
@@ -213,9 +217,10 @@ TEST_F(HostileLinkTest, ATrickleOverTcpEndsNearTheTimeOutWhateverLengthItAnnounc
 {
     PrinterModelClass = 1;
     const std::string trickled(20000, 't');
-    Start(HostilePeer::Tcp, Answer().Send("^R.CS9999999").Trickle(trickled, 2ms));
+    const std::string picture = "READ_POSTVIEW_1TO1";
+    Start(HostilePeer::Tcp, PeerScript().ReceiveUntil(picture).Send("^R.CS9999999").Trickle(trickled, 2ms));
     AnsiString reply;
-    EXPECT_FALSE(Send(Version, reply));
+    EXPECT_FALSE(Send(picture, reply));
     EXPECT_EQ(Link.ByteAllowanceUs, TPrinterLink::NetworkByteAllowanceUs);
     EXPECT_LT(reply.size(), trickled.size() / 4) << reply.size() << " bytes were waited for";
     ASSERT_EQ(Messages.Shown.size(), 1u);

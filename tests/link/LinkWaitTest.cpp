@@ -5,6 +5,7 @@
 #include "tests/link/LinkTestSupport.h"
 
 #include "tests/support/EventPump.h"
+#include "tests/support/HostilePeer.h"
 #include "tests/support/PrinterSim.h"
 
 #include <QTimer>
@@ -86,6 +87,35 @@ TEST_F(LinkWaitTest, EventsRunWhileAnExchangeWaitsAndACancelEndsIt)
     // A cancel between exchanges changes nothing.
     Link.CancelExchange();
     EXPECT_TRUE(Link.SendAndLookForReply("READ_PRINTER_TYPE", reply));
+}
+
+// A picture announced at ten megabytes and trickled: Stop ends the read at
+// once, long before the link's own deadline, and says nothing.
+TEST_F(LinkWaitTest, StopEndsATrickledReplyThatMayBeLong)
+{
+    using namespace std::chrono_literals;
+    const AnsiString command = "READ_POSTVIEW_1TO1";
+    testsupport::HostilePeer peer(
+        testsupport::HostilePeer::Tcp,
+        testsupport::PeerScript().ReceiveUntil(command).Send("^R.CS9999999").Trickle(std::string(100000, 'p'), 1ms),
+        120s);
+    PointAt(Settings, true, peer.Port(), "");
+    Link.NetworkTimeout = 60000;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // Some of the reply has come: the link is reading it.
+        if (peer.Received().find(command) == std::string::npos || !Link.Exchanging())
+            return;
+        timer.stop();
+        Link.CancelExchange();
+    });
+    timer.start(200);
+    AnsiString reply;
+    EXPECT_FALSE(Link.SendAndLookForReply(command, reply));
+    EXPECT_TRUE(Link.Stopped());
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+    EXPECT_FALSE(peer.LifetimeOver());
+    EXPECT_LT(reply.size(), 100000u);
 }
 
 } // namespace

@@ -49,6 +49,30 @@ TEST(PrinterFraming, HeadersAndTrailers)
     EXPECT_EQ(FrameTypeCharacter("font_download"), '.');
 }
 
+// What a reply may announce: a read of values a few kilobytes a value,
+// pictures, scope data and everything else what the frame can say.
+TEST(PrinterFraming, ReplyLengthLimitsFollowWhatTheCommandReads)
+{
+    const struct {
+        const char* Command;
+        int ModelClass;
+        size_t Limit;
+    } cases[] = {
+        {"READ_PRINTER_VERSION", 1, ReadValueReplyRoom},
+        {"READ_LED_STATUS\r\nREAD_PRINTER_TYPE\r\n  READ_DENSITY\r\n", 1, 3 * ReadValueReplyRoom},
+        {"\x1BR9800", 1, ReadValueReplyRoom},
+        {"READ_PRINTER_VERSION", 0, ReadValueReplyRoom},
+        {"READ_POSTVIEW_1TO1", 1, 9999999},
+        {"READ_POSTVIEW_8TO1", 0, 999999},
+        {"READ_SCOPE_DATA", 1, 9999999},
+        {"READ_DENSITY\r\nSET_DENSITY 50", 1, 9999999},
+        {"LABEL_TITLE A\r\nLABEL_WIDTH 100", 1, 9999999},
+        {"", 1, 9999999},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplyLengthLimit(c.ModelClass, c.Command), c.Limit) << c.Command << " class " << c.ModelClass;
+}
+
 TEST(PrinterFraming, ReplyMarkers)
 {
     struct Case {

@@ -279,7 +279,7 @@ TEST_F(LinkTest, LongRepliesMoveTheProgressBar)
     std::string body(5000, 'r');
     Script->Reply = "~1005000" + body;
     AnsiString reply;
-    EXPECT_TRUE(Link.SendAndLookForReply(Version, reply));
+    EXPECT_TRUE(Link.SendAndLookForReply("READ_POSTVIEW_4TO1", reply));
     EXPECT_EQ(reply, body);
     EXPECT_EQ(Display.Progress, (std::vector<int>{0, 40, 80, 100, 0}));
     EXPECT_EQ(Display.Refreshes, 1);
