@@ -18,7 +18,9 @@
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/Screen.h"
+#include "platform/gui/graphics/Graphic.h"
 #include "platform/gui/graphics/ImageList.h"
+#include "platform/gui/graphics/Picture.h"
 #include "platform/gui/graphics/SvgImage.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/Clock.h"
@@ -68,8 +70,6 @@ constexpr int ArrangeGap = 1;
 // The smallest the window is made from "Network.ini": its tool bar and a tile.
 constexpr int MinimumMonitorWidth = 400;
 constexpr int MinimumMonitorHeight = 300;
-// Tiles are placed no further than this from the background's top left.
-constexpr int MaxTilePosition = 8000;
 
 constexpr int TextMonitorStarted = 103;
 constexpr int TextMonitorStopped = 104;
@@ -623,9 +623,14 @@ TFrameNetworkPrinter* TFormNetwork::AddPrinterTile(int x, int y, const AnsiStrin
     tile->SetName("Frames" + IntToStr(slot));
     tile->SetTag(slot);
     tile->SetParent(_Panel1);
-    // A place from the file is held to where the page's scroll bars reach.
-    tile->SetBounds(std::clamp(x, 0, MaxTilePosition), std::clamp(y, 0, MaxTilePosition), tile->GetWidth(),
-                    tile->GetHeight());
+    // A place from the file is brought inside the largest the background
+    // gets: a tile far beyond it would make the page, and all it paints, as
+    // large as the distance.
+    int width = 0, height = 0;
+    LargestBackground(width, height);
+    tile->SetBounds(std::clamp(x, 0, std::max(0, width - tile->GetWidth() - ArrangeMargin)),
+                    std::clamp(y, 0, std::max(0, height - tile->GetHeight() - ArrangeMargin)),
+                    tile->GetWidth(), tile->GetHeight());
     tile->ShowNumber(slot);
     tile->SetFavourite(favourite);
     *free = tile;
@@ -676,6 +681,17 @@ void TFormNetwork::ToolButtonOrganisePrintersClick(TObject*)
     }
     FitBackgroundToTiles();
     MarkModified();
+}
+
+void TFormNetwork::LargestBackground(int& width, int& height) const
+{
+    // The screen, or the background picture where that is larger.
+    width = Screen->Width();
+    height = Screen->Height();
+    if (TGraphic* picture = _ImageNetworkBackground->GetPicture()->GetGraphic()) {
+        width = std::max(width, picture->GetWidth());
+        height = std::max(height, picture->GetHeight());
+    }
 }
 
 void TFormNetwork::FitBackgroundToTiles()
@@ -805,13 +821,14 @@ void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)
     }
     PrinterTileCount = 0;
     const TNetworkSetup setup = ReadNetworkSetup();
+    // The background first: the tiles are placed within it.
+    BackgroundImagePath = setup.BackgroundImage;
+    if (!setup.BackgroundImage.empty() && std::filesystem::exists(NativePathFromAnsi(setup.BackgroundImage)))
+        ShowBackgroundImage(setup.BackgroundImage);
     for (const TNetworkTileSetup& tile : setup.Tiles)
         AddPrinterTile(tile.X, tile.Y, tile.Favourite);
     for (const WideString& problem : setup.Problems)
         AddLogLine(MonitorLogLine(Now(), problem));
-    BackgroundImagePath = setup.BackgroundImage;
-    if (!setup.BackgroundImage.empty() && std::filesystem::exists(NativePathFromAnsi(setup.BackgroundImage)))
-        ShowBackgroundImage(setup.BackgroundImage);
     ApplySettings(setup);
     Modified = false;
 }

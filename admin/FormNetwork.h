@@ -135,6 +135,9 @@ public:
     void SelectTile(TFrameNetworkPrinter* tile);
     // Makes the background as large as the page and every tile.
     void FitBackgroundToTiles();
+    // The largest the background (the page the tiles lie on) gets: the
+    // screen, or the background picture where that is larger.
+    void LargestBackground(int& width, int& height) const;
     // The layout or the settings changed since they were loaded or saved.
     void MarkModified();
     bool Modified = false;

@@ -946,7 +946,36 @@ TEST_F(NetworkMonitorWindow, AbsurdSizesInNetworkIniKeepTheWindowOnTheScreen)
         << Monitor->GetTop() << " + " << Monitor->GetHeight();
     ASSERT_NE(Monitor->PrinterTiles[0], nullptr);
     EXPECT_GE(Monitor->PrinterTiles[0]->GetTop(), 0);
-    EXPECT_LE(Monitor->_Panel1->GetWidth(), 10000);
+    EXPECT_LE(Monitor->_Panel1->GetWidth(), Screen->Width());
+}
+
+// Tiles placed far beyond the largest the background gets (the screen, or
+// its picture): each is brought inside it, and the page is no larger.
+TEST_F(NetworkMonitorWindow, TilesFarBeyondTheBackgroundAreBroughtInsideIt)
+{
+    const struct {
+        const char* Name;
+        const char* X;
+        const char* Y;
+    } cases[] = {{"Both", "30000", "30000"}, {"Across", "30000", "10"}, {"Down", "10", "2147483647"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(Home->Home() / "Network.ini")
+            << "[Printer 0]\r\nAllocated=TRUE\r\nX=" << c.X << "\r\nY=" << c.Y << "\r\nFavourite=A\r\n"
+            << "[Printer 1]\r\nAllocated=TRUE\r\nX=20\r\nY=30\r\nFavourite=B\r\n";
+        Monitor->ToolButtonOpenNetworkClick(Monitor);
+        ASSERT_NE(Monitor->PrinterTiles[0], nullptr);
+        const TFrameNetworkPrinter* far = Monitor->PrinterTiles[0];
+        EXPECT_GE(far->GetLeft(), 0);
+        EXPECT_LE(far->GetLeft() + far->GetWidth(), Screen->Width());
+        EXPECT_LE(far->GetTop() + far->GetHeight(), Screen->Height());
+        EXPECT_LE(Monitor->_Panel1->GetWidth(), Screen->Width());
+        EXPECT_LE(Monitor->_Panel1->GetHeight(), Screen->Height());
+        // A tile inside stays where it was put.
+        ASSERT_NE(Monitor->PrinterTiles[1], nullptr);
+        EXPECT_EQ(Monitor->PrinterTiles[1]->GetLeft(), 20);
+        EXPECT_EQ(Monitor->PrinterTiles[1]->GetTop(), 30);
+    }
 }
 
 TEST_F(NetworkMonitorWindow, ARefusedTestMailSaysWhy)
