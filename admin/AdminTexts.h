@@ -64,3 +64,5 @@ inline constexpr int TextMailPrinterAddress = 667;
 // it stands.
 // A name in the USB / SD folder that is neither a file nor a link (a folder).
 inline constexpr int TextCopyTargetNotAFile = 700;
+// A picture file of more pixels than a picture may have.
+inline constexpr int TextPictureTooLarge = 704;

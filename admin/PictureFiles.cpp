@@ -1,5 +1,6 @@
 #include "admin/PictureFiles.h"
 
+#include "admin/AdminTexts.h"
 #include "admin/WholeFiles.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -9,8 +10,12 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +23,19 @@ WideString LowerExtension(const WideString& fileName)
 {
     const std::filesystem::path path(NativePathFromWide(fileName));
     return AnsiToWide(AnsiLowerCase(Utf8ToAnsi(path.extension().string())));
+}
+
+int64_t LargestPicturePixels()
+{
+    // The reader's limit is in megabytes of a picture of four bytes a pixel.
+    return int64_t(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
+}
+
+WideString PictureTooLargeText(int width, int height)
+{
+    const int64_t largest = LargestPicturePixels();
+    const int side = int(std::sqrt(double(largest)));
+    return MessageText(TextPictureTooLarge, {width, height, largest, side});
 }
 
 void LoadPictureFile(TPicture* picture, const WideString& fileName)
@@ -28,8 +46,17 @@ void LoadPictureFile(TPicture* picture, const WideString& fileName)
         throw Exception(WideToAnsi(MessageText(TextFileUnreadable)));
     // PNG has no picture class of the label format's; Qt reads it into a bitmap.
     if (extension == PngExtension) {
+        QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "PNG");
+        // A picture too large to hold is said to be so before it is read.
+        const QSize size = reader.size();
+        const int64_t largest = LargestPicturePixels();
+        if (size.isValid() && largest > 0 && int64_t(size.width()) * size.height() > largest)
+            throw Exception(WideToAnsi(PictureTooLargeText(size.width(), size.height())));
         QImage image;
-        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()), "PNG"))
+        if (!reader.read(&image))
             throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
         TBitmap bitmap;
         bitmap.SetImage(image);

@@ -3,6 +3,8 @@
 // picture, the network monitor's background): bitmaps, JPEG and PNG pictures.
 #include "platform/rtl/Types.h"
 
+#include <cstdint>
+
 class TPicture;
 
 // Picture files are kept and opened as PNG too.
@@ -10,6 +12,11 @@ inline constexpr const char16_t* PngExtension = u".png";
 
 // The extension of a wide file name, lower-cased, with its dot.
 WideString LowerExtension(const WideString& fileName);
+
+// The most pixels a picture may have (what the picture reader holds), and
+// the message that a picture of `width` by `height` pixels has more.
+int64_t LargestPicturePixels();
+WideString PictureTooLargeText(int width, int height);
 
 // Reads the picture file whole into `picture`, by its extension. Throws
 // Exception with the reason, in the current language, when the file cannot be

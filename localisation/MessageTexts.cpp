@@ -557,6 +557,8 @@ const std::vector<TAddedText> AddedTexts = {
      u"not known: %0:s. They stay marked; press Get settings to see what the printer holds."},
     {703, u"The printer announced a reply of %0:d bytes, but the answer to this command holds at most %1:d: "
           u"it was not read."},
+    {704, u"The picture is %0:d by %1:d pixels, too large to open: a picture may have at most %2:d pixels "
+          u"(%3:d by %3:d, for instance)."},
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // layers' below this table (platform/rtl/SystemTexts.cpp).
     {760, u" X : %0:s mm Y : %1:s mm"},

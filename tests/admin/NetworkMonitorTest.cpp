@@ -10,6 +10,7 @@
 #include "admin/FormNetwork.h"
 #include "admin/FrameNetworkPrinter.h"
 #include "admin/NetworkMonitor.h"
+#include "admin/PictureFiles.h"
 #include "gauges/GaugeClock.h"
 #include "gauges/GaugeLevelBar.h"
 #include "localisation/LanguageSwitch.h"
@@ -1388,6 +1389,25 @@ TEST_F(NetworkMonitorWindow, TheBackgroundIsABitmapAJpegOrAPngPicture)
     EXPECT_EQ(Monitor->_ImageNetworkBackground->GetPicture()->GetGraphic()->GetWidth(), 120);
     EXPECT_NE(Log().find(WideToAnsi(
                   MessageText(TextPictureNotShown, {broken.string(), MessageText(TextHoldsNoPicture)}))),
+              std::string::npos)
+        << Log();
+
+    // A PNG of more pixels than a picture may have: said to be too large,
+    // with how large one may be, and nothing changes.
+    QImage huge(6000, 6000, QImage::Format_Mono);
+    huge.fill(0);
+    const fs::path large = Home->Root / "huge.png";
+    ASSERT_TRUE(huge.save(QString::fromStdString(large.string()), "PNG"));
+    ASSERT_GT(int64_t(6000) * 6000, LargestPicturePixels());
+    chosen = {large.string()};
+    Monitor->ToolButtonNewBackgroundImageClick(Monitor);
+    EXPECT_EQ(Monitor->BackgroundImagePath, png.string());
+    EXPECT_EQ(Monitor->_ImageNetworkBackground->GetPicture()->GetGraphic()->GetWidth(), 120);
+    const std::string said = WideToAnsi(PictureTooLargeText(6000, 6000));
+    EXPECT_NE(said.find("6000 by 6000 pixels"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::to_string(LargestPicturePixels())), std::string::npos) << said;
+    EXPECT_NE(Log().find(WideToAnsi(
+                  MessageText(TextPictureNotShown, {large.string(), PictureTooLargeText(6000, 6000)}))),
               std::string::npos)
         << Log();
     SetCommonDialogAnswerer({});
