@@ -36,8 +36,12 @@ struct SyncState {
 
 SyncState& Sync()
 {
-    static SyncState state;
-    return state;
+    // Never destroyed: a worker may still wait in Synchronize while the
+    // program exits (the main thread no longer runs its methods), and
+    // destroying the signal it waits on would block the exit for good. The
+    // waiting worker ends with the process.
+    static SyncState* const state = new SyncState;
+    return *state;
 }
 
 void ReportQueuedException(std::exception_ptr error)
@@ -325,6 +329,14 @@ static std::shared_ptr<SyncItem> HandOff(TThread* AThread, TThreadMethod& Method
     item->Synchronous = Synchronous;
     Enqueue(item);
     return item;
+}
+
+size_t SynchronizeWaiting()
+{
+    SyncState& s = Sync();
+    std::lock_guard lock(s.Lock);
+    return size_t(std::count_if(s.Items.begin(), s.Items.end(),
+                                [](const std::shared_ptr<SyncItem>& item) { return item->Synchronous; }));
 }
 
 void TThread::Synchronize(TThread* AThread, TThreadMethod Method)

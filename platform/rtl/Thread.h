@@ -115,6 +115,8 @@ private:
 // up to TimeoutMs for one when there is none. Returns true when any ran.
 // Only the user-interface thread may call it (EThread otherwise).
 bool CheckSynchronize(int TimeoutMs = 0);
+// How many workers wait in Synchronize for the user-interface thread.
+size_t SynchronizeWaiting();
 
 // Where an exception from a queued method goes (it cannot return to its
 // worker); the GUI layer shows it. Without a handler it is written to the log.

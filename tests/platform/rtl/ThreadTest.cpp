@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -267,3 +270,21 @@ TEST(Thread, QueuedMethodsOfAFreedThreadNeverRun)
 }
 
 } // namespace
+
+// A worker still waiting for the user-interface thread when the program
+// exits (a gauge's hand-off while the window closes) does not hold the exit
+// up: the process ends. The child gives itself a minute before the alarm
+// ends it, so that a hang fails the test instead of outlasting it.
+TEST(ThreadDeathTest, AWorkerWaitingInSynchronizeDoesNotHoldUpTheExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            std::thread([] { TThread::Synchronize(nullptr, [] {}); }).detach();
+            while (SynchronizeWaiting() == 0)
+                std::this_thread::yield();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
