@@ -20,6 +20,7 @@
 #include "widgets/controls/UniLabeledEdit.h"
 
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <ctime>
@@ -768,6 +769,43 @@ TEST_F(ParametersWindow, ANewAddressRefusedOverTcpSendsNothing)
         EXPECT_NE(Boxes[0].find("192.168.001.101"), std::string::npos);
         EXPECT_EQ(BodiesSince(read).size(), 3u);
         EXPECT_EQ(Marked(), std::set<S>{S::Network});
+    });
+}
+
+// Stop pressed while the printer has a setting and has not answered: the
+// update ends there (the settings after it are not sent), and the stopped
+// one is "not known", as the printer may have taken it.
+TEST_F(ParametersWindow, StopDuringAnUpdateEndsTheWholeUpdate)
+{
+    Start();
+    struct TBlockingAgain {
+        ~TBlockingAgain() { PrinterLink.SetPoll(SystemPoll); }
+    } blockingAgain;
+    Open([&] {
+        // The read on showing is over: the program's wait lets Stop in.
+        PrinterLink.UseEventLoopWait();
+        const size_t read = Sent();
+        Sim->Misbehave("times=1 SET_PRINT_QUANTITY noreply");
+        Enter(W->LabeledEditDensity, "62");
+        Enter(W->LabeledEditQuantity, "14");
+        Enter(W->LabeledEditSpeed, "400");
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (Sent() < read + 2)
+                return;
+            stop.stop();
+            PrinterLink.CancelExchange();
+        });
+        stop.start(10);
+        W->ButtonParametersUpdate->Click();
+        EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_DENSITY 62", "SET_PRINT_QUANTITY 14"}));
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0],
+                  "The printer took these settings: Density. The printer did not take these settings: Speed. "
+                  "They stay marked; press Update to send them again. The link to the printer broke after "
+                  "these settings were sent, so whether the printer took them is not known: Print Quantity. "
+                  "They stay marked; press Get settings to see what the printer holds.");
+        EXPECT_EQ(Marked(), (std::set<S>{S::PrintQuantity, S::Speed}));
     });
 }
 
