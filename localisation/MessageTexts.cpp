@@ -559,6 +559,7 @@ const std::vector<TAddedText> AddedTexts = {
           u"it was not read."},
     {704, u"The picture is %0:d by %1:d pixels, too large to open: a picture may have at most %2:d pixels "
           u"(%3:d by %3:d, for instance)."},
+
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // layers' below this table (platform/rtl/SystemTexts.cpp).
     {760, u" X : %0:s mm Y : %1:s mm"},
