@@ -4,6 +4,9 @@
 #include "platform/gui/graphics/HotKeys.h"
 
 #include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <set>
 
 namespace {
 
@@ -11,6 +14,30 @@ struct Line {
     QString text;
     int underline = -1; // index in text of the "&"-marked character, -1 for none
 };
+
+// Chinese and Japanese write without blanks between words: their lines may
+// end between two of their characters.
+bool WrittenWithoutBlanks(QChar c)
+{
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+           script == QChar::Script_Katakana || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
+           (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+}
+
+// Where a line of such characters may end besides at a blank: the places the
+// Unicode line-breaking rules allow (never before a closing mark or after an
+// opening one) that touch one of them.
+std::set<qsizetype> BreaksWithoutBlanks(const QString& text)
+{
+    std::set<qsizetype> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary())
+        if (text[at - 1] != QLatin1Char(' ') && text[at] != QLatin1Char(' ') &&
+            (WrittenWithoutBlanks(text[at - 1]) || WrittenWithoutBlanks(text[at])))
+            breaks.insert(at);
+    return breaks;
+}
 
 } // namespace
 
@@ -63,8 +90,10 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
         }
     }
 
-    // 2. Word breaking: a line ends at the last blank that keeps it inside
-    // the rectangle; a word longer than the rectangle stands alone.
+    // 2. Word breaking: a line ends at the last blank (or, in a script
+    // written without blanks, the last place between two characters) that
+    // keeps it inside the rectangle; a word longer than the rectangle stands
+    // alone.
     std::vector<Line> lines;
     for (const Line& para : paragraphs) {
         if (!wordBreak || measure(para.text) <= boxWidth) {
@@ -73,10 +102,11 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
         }
         qsizetype start = 0;
         const QString& t = para.text;
+        const std::set<qsizetype> between = BreaksWithoutBlanks(t);
         while (start < t.size()) {
             qsizetype end = start, lastBreak = -1;
             while (end < t.size()) {
-                if (t[end] == QLatin1Char(' ')) {
+                if (t[end] == QLatin1Char(' ') || (end > start && between.count(end))) {
                     if (measure(t.mid(start, end - start)) > boxWidth)
                         break;
                     lastBreak = end;
@@ -90,12 +120,9 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
                 cut = lastBreak;
             else if (lastBreak == start)
                 cut = start + 1;
-            else {
+            else
                 // One word wider than the box: it stays whole on its line.
-                cut = t.indexOf(QLatin1Char(' '), start);
-                if (cut < 0)
-                    cut = t.size();
-            }
+                cut = end;
             Line line;
             line.text = t.mid(start, cut - start);
             if (para.underline >= start && para.underline < cut)

@@ -69,6 +69,34 @@ TEST_F(DrawTextTest, MeasuringGivesTheTextRectangle)
     }
 }
 
+// Chinese and Japanese put no blanks between words: a line ends between two
+// of their characters (never before a closing mark); Korean, written with
+// blanks, keeps its words whole as Latin text does.
+TEST_F(DrawTextTest, TextWithoutBlanksBreaksBetweenItsCharacters)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* room;   // the box is as wide as this text
+        const char16_t* widest; // the widest line
+        int expectLines;
+    } cases[] = {
+        {u"\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E", u"\u65E5\u672C\u8A9E",
+         u"\u65E5\u672C\u8A9E", 3},
+        {u"\u4FDD\u7BA1\u3055\u308C\u3001ini", u"\u4FDD\u7BA1\u3055\u308C\u3001",
+         u"\u4FDD\u7BA1\u3055\u308C\u3001", 2},
+        {u"\u4FDD\u7BA1\u3055\u308C\u3001", u"\u4FDD\u7BA1\u3055\u308C", u"\u4FDD\u7BA1\u3055", 2},
+        {u"\uC554\uD638\uB294 \uC800\uC7A5\uC18C", u"\uC554\uD638\uB294 \uC800", u"\uC800\uC7A5\uC18C", 2},
+    };
+    for (const auto& c : cases) {
+        const int room = canvas.TextExtentW(c.room).cx + 1;
+        TRect r(0, 0, room, 0);
+        canvas.DrawTextW(c.text, r, DT_WORDBREAK | DT_CALCRECT);
+        const std::string text = QString::fromStdU16String(c.text).toStdString();
+        EXPECT_EQ(r.Width(), canvas.TextExtentW(c.widest).cx) << text;
+        EXPECT_EQ(r.Height(), c.expectLines * h) << text;
+    }
+}
+
 TEST_F(DrawTextTest, AlignmentPlacesTheLineInTheRectangle)
 {
     const TRect box(20, 10, 180, 60);
