@@ -1559,8 +1559,12 @@ void TFormMain::ShowStatusText(int panel, const WideString& text)
 {
     TUniStatusPanel* item = _StatusBarMainPageStatus->Panel(panel);
     item->SetText(text);
-    // A panel grows to its text at the desktop's font (and stays so wide, so
-    // that the panels after it do not jump about).
+    // The message panel, the last, takes what the others leave of the bar:
+    // a message too long for it ends in "..." and its tip shows it whole.
+    if (panel == StatusPanelMessage)
+        return;
+    // Another panel grows to its text at the desktop's font (and stays so
+    // wide, so that the panels after it do not jump about).
     const int need = CanvasTextWidth(_StatusBarMainPageStatus->GetFont(), text) + StatusPanelPadding;
     if (need > item->GetWidth())
         item->SetWidth(need);

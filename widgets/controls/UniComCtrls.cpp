@@ -2,6 +2,9 @@
 
 #include "widgets/core/SyncedWideStrings.h"
 
+#include "platform/gui/forms/Application.h"
+#include "platform/rtl/Conversions.h"
+
 #include <cmath>
 
 // -------------------------------------------------------- TUniDateTimePicker
@@ -92,6 +95,29 @@ WideString TUniCustomStatusBar::PanelText(int Index)
     if (auto* panel = qobject_cast<TUniStatusPanel*>(GetPanels()->Items(Index)))
         return SyncLeadingTabs(panel->GetText(), ansi);
     return ansi;
+}
+
+void TUniCustomStatusBar::Dispatch(TMessage& Message)
+{
+    TUniComCtlWide<TCustomStatusBar>::Dispatch(Message);
+    if (Message.Msg != CM_HINTSHOW || !Message.LParam)
+        return;
+    auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+    const int panel = PanelAt(info->CursorPos);
+    if (PanelTextCut(panel)) {
+        if (!TipShowsCutText)
+            OwnTip = GetHint();
+        TipShowsCutText = true;
+        SetHint(WholeText(panel));
+        // Another panel may show another tip.
+        info->CursorRect = PanelArea(panel);
+    } else if (TipShowsCutText) {
+        TipShowsCutText = false;
+        SetHint(OwnTip);
+    } else {
+        return;
+    }
+    info->HintStr = WideToAnsi(WideGetShortHint(GetHint()));
 }
 
 bool TUniCustomStatusBar::ExecuteAction(TObject* Action)

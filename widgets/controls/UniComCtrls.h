@@ -144,6 +144,15 @@ public:
     WideString PanelText(int Index) override;
 
     WideString WideSimpleText;
+
+protected:
+    // The tip over a panel whose text shows cut is its whole text.
+    void Dispatch(TMessage& Message) override;
+
+private:
+    // The bar's own tip, while it shows a cut text instead.
+    WideString OwnTip;
+    bool TipShowsCutText = false;
 };
 
 class TUniStatusBar : public TUniCustomStatusBar {

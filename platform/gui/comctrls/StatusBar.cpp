@@ -164,12 +164,57 @@ TRect TCustomStatusBar::PanelRect(int Index)
     for (int i = 0; i < Index; ++i)
         left += Panels->Items(i)->GetWidth();
     int right = left + Panels->Items(Index)->GetWidth();
-    // The last panel reaches to the end of the bar.
-    if (Index == Panels->Count() - 1)
-        right = std::max(right, client.Right);
+    // The last panel reaches to the end of the bar, or to the controls the
+    // bar holds at its right end (a button standing there), however wide
+    // it was laid out.
+    if (Index == Panels->Count() - 1) {
+        right = client.Right;
+        for (int i = 0; i < ControlCount(); ++i)
+            if (TControl* control = Controls(i); control->GetVisible() && control->GetAlign() == alRight)
+                right = std::min(right, int(control->GetLeft()));
+        right = std::max(right, left);
+    }
     TRect r(left, client.Top, right, client.Bottom);
     InflateRect(r, -PanelBorder, -PanelBorder);
     return r;
+}
+
+int TCustomStatusBar::PanelAt(const TPoint& Point)
+{
+    if (SimplePanel || Panels->Count() == 0)
+        return -1;
+    for (int i = 0; i < Panels->Count(); ++i) {
+        TRect r = PanelRect(i);
+        InflateRect(r, PanelBorder, PanelBorder);
+        if (Point.X >= r.Left && Point.X < r.Right)
+            return i;
+    }
+    return NoPanel;
+}
+
+bool TCustomStatusBar::PanelTextCut(int Index)
+{
+    TRect r;
+    if (Index == -1) {
+        r = GetClientRect();
+        InflateRect(r, -PanelBorder, -PanelBorder);
+    } else if (Index >= 0 && Index < Panels->Count() && Panels->Items(Index)->GetStyle() == psText) {
+        r = PanelRect(Index);
+    } else {
+        return false;
+    }
+    InflateRect(r, -TextMargin, 0);
+    const TStatusTextParts parts = SplitStatusText(PanelText(Index));
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.SetImage(&scratch);
+    canvas.Font->Assign(Font);
+    int width = 0;
+    for (const WideString* part : {&parts.Left, &parts.Center, &parts.Right})
+        if (!part->empty())
+            width += canvas.TextExtentW(*part).cx;
+    canvas.ReleasePainter();
+    return width > r.Width();
 }
 
 void TCustomStatusBar::DrawStatusText(const WideString& Text, TRect Rect)
@@ -180,7 +225,8 @@ void TCustomStatusBar::DrawStatusText(const WideString& Text, TRect Rect)
     const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     canvas->Brush->SetStyle(bsClear);
     TRect r = Rect;
-    canvas->DrawTextW(parts.Left, r, flags | DT_LEFT);
+    // What is too long for its panel ends in "..." (the tip shows it whole).
+    canvas->DrawTextW(parts.Left, r, flags | DT_LEFT | DT_END_ELLIPSIS);
     r = Rect;
     canvas->DrawTextW(parts.Center, r, flags | DT_CENTER);
     r = Rect;
@@ -195,12 +241,20 @@ void TCustomStatusBar::Paint()
     canvas->Brush->SetColor(Color);
     canvas->Brush->SetStyle(bsSolid);
     canvas->FillRect(GetClientRect());
+    // A text shown cut is shown whole in the bar's tip.
+    bool cut = false;
     if (SimplePanel || Panels->Count() == 0) {
         TRect r = GetClientRect();
         InflateRect(r, -PanelBorder, -PanelBorder);
         DrawStatusText(PanelText(-1), r);
+        if (PanelTextCut(-1) && !GetShowHint())
+            SetShowHint(true);
         return;
     }
+    for (int i = 0; i < Panels->Count() && !cut; ++i)
+        cut = PanelTextCut(i);
+    if (cut && !GetShowHint())
+        SetShowHint(true);
     for (int i = 0; i < Panels->Count(); ++i) {
         TStatusPanel* panel = Panels->Items(i);
         TRect r = PanelRect(i);
@@ -233,6 +287,26 @@ void TCustomStatusBar::Dispatch(TMessage& Message)
     if (Message.Msg == CM_FONTCHANGED || Message.Msg == CM_COLORCHANGED)
         Invalidate();
     TCustomControl::Dispatch(Message);
+}
+
+WideString TCustomStatusBar::WholeText(int Index)
+{
+    const TStatusTextParts parts = SplitStatusText(PanelText(Index));
+    WideString whole;
+    for (const WideString* part : {&parts.Left, &parts.Center, &parts.Right})
+        if (!part->empty())
+            whole += (whole.empty() ? u"" : u"  ") + *part;
+    return whole;
+}
+
+TRect TCustomStatusBar::PanelArea(int Index)
+{
+    TRect r = GetClientRect();
+    if (Index >= 0) {
+        r = PanelRect(Index);
+        InflateRect(r, PanelBorder, PanelBorder);
+    }
+    return r;
 }
 
 bool TCustomStatusBar::ExecuteAction(TObject* Action)

@@ -108,8 +108,23 @@ public:
     // The text the bar shows for a panel (-1: the simple text), with the
     // TABs its alignment adds; the Unicode layer gives its wide texts here.
     virtual WideString PanelText(int Index);
-    // The panel's rectangle inside its border, in client coordinates.
+    // The panel's rectangle inside its border, in client coordinates. The
+    // last panel takes what is left of the bar, up to the controls that
+    // stand at its right end.
     TRect PanelRect(int Index);
+    // Whether a panel's text (-1: the simple text) is wider than the panel:
+    // it shows cut, ending in "...", and the bar's tip over the panel is the
+    // whole text.
+    bool PanelTextCut(int Index);
+    // A panel's text (-1: the simple text) as a tip shows it: its parts
+    // (left, centred, right) in a row.
+    WideString WholeText(int Index);
+    // The panel under a point of the client area: -1 for the simple text,
+    // NoPanel beyond the last panel.
+    int PanelAt(const TPoint& Point);
+    static constexpr int NoPanel = -2;
+    // The area of a panel, its border included (-1: the whole bar).
+    TRect PanelArea(int Index);
     TDrawPanelEvent OnDrawPanel;
 
 protected:

@@ -220,9 +220,13 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
             ReportCut(form, control, text, need, control->GetWidth());
         }
         if (auto* bar = dynamic_cast<TStatusBar*>(control)) {
-            // Each panel's text, in the bar's font, with a little room on each side.
+            // Each panel's text, in the bar's font, with a little room on each
+            // side; the last panel takes what the others leave and shows a
+            // text too long for it cut, whole in its tip.
             for (int p = 0; p < bar->GetPanels()->Count(); ++p) {
                 TStatusPanel* panel = bar->GetPanels()->Items(p);
+                if (p == bar->GetPanels()->Count() - 1)
+                    continue;
                 const QString text = AnsiToQString(panel->GetText());
                 const int need = text.isEmpty() ? 0 : LabelTextWidth(bar, text) + 4;
                 if (need > panel->GetWidth())

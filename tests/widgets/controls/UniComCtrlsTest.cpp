@@ -1,10 +1,14 @@
 #include "tests/widgets/controls/UniTestSupport.h"
 
+#include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/windows/Messages.h"
+#include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniActnList.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniMenus.h"
+#include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/controls/UniTreeView.h"
@@ -494,6 +498,50 @@ TEST_F(UniTest, AStatusBarShowsAUnicodeHintActionsWideHint)
         EXPECT_FALSE(bar->ExecuteAction(action)) << "without AutoHint the bar leaves the action alone";
         EXPECT_EQ(bar->GetSimpleText(), u"");
     }
+}
+
+// The last panel takes what the others leave of the bar, up to a button
+// standing at its right end; a text too long for its panel shows cut, and
+// the tip over that panel (only that one) is the whole wide text.
+TEST_F(UniTest, AStatusTextTooLongForItsPanelShowsWholeInItsTip)
+{
+    auto* bar = new TUniStatusBar(Form);
+    Placed(bar, Form);
+    bar->SetBounds(0, 0, 400, 20);
+    bar->AddPanel()->SetWidth(100);
+    bar->AddPanel()->SetWidth(600);
+    auto* stop = new TUniButton(Form);
+    stop->SetParent(bar);
+    stop->SetWidth(60);
+    stop->SetAlign(alRight);
+    bar->Realign();
+    ASSERT_EQ(stop->BoundsRect().Right, 400);
+    WideString longText;
+    while (CanvasTextWidth(bar->GetFont(), longText) < 600)
+        longText += Greek + u" ";
+    bar->Panel(0)->SetText(u"x");
+    bar->Panel(1)->SetText(longText);
+    EXPECT_EQ(bar->PanelArea(1).Right, stop->GetLeft());
+    EXPECT_FALSE(bar->PanelTextCut(0));
+    EXPECT_TRUE(bar->PanelTextCut(1));
+
+    const WideString ownTip = u"The bar's own tip";
+    bar->SetHint(ownTip);
+    const struct {
+        int X;
+        WideString Tip;
+    } rows[] = {{150, longText}, {50, ownTip}, {200, longText}};
+    for (const auto& row : rows) {
+        THintInfo info;
+        info.HintControl = bar;
+        info.CursorPos = TPoint(row.X, 10);
+        bar->Perform(CM_HINTSHOW, 0, LPARAM(&info));
+        EXPECT_EQ(bar->GetHint(), row.Tip) << row.X;
+        EXPECT_EQ(info.HintStr, WideToAnsi(row.Tip)) << row.X;
+    }
+    stop->SetVisible(false);
+    EXPECT_EQ(bar->PanelArea(1).Right, bar->GetClientWidth());
+    EXPECT_FALSE(bar->PanelTextCut(0));
 }
 
 // ---------------------------------------------------------- small controls
