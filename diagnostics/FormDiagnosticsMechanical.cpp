@@ -11,6 +11,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/ImageList.h"
@@ -126,6 +127,11 @@ void TFormDiagnostics::BindMechanicalControls()
 
     for (TUniToolButton* button : BlockButtons())
         button->OnClick = [this](TObject* s) { ToolButtonBrakesClick(s); };
+    // The syntax line shows the chosen block's caption: it has room for the longest.
+    {
+        const std::array<TUniToolButton*, 12> blocks = BlockButtons();
+        FitForCaptionsOf(_LabelBlockSyntax, std::vector<TControl*>(blocks.begin(), blocks.end()));
+    }
     for (TUniLabeledEdit* edit :
          {LabeledEditStartSpeed, LabeledEditEndSpeed, LabeledEditDistance, LabeledEditTime})
         edit->OnChange = [this](TObject* s) { LabeledEditStartSpeedChange(s); };

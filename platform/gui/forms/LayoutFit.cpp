@@ -37,8 +37,7 @@ constexpr int SameLineRows = 4;
 constexpr int KeptMargin = 8;
 // What a radio group keeps beside its columns of buttons.
 constexpr int RadioGroupFrame = 10;
-// Room on a tool button around its caption (its frame), and between picture
-// and caption.
+// Room on a tool button between its picture and its caption.
 constexpr int ToolButtonPadding = 2;
 
 QString Drawn(const TControl* control)
@@ -95,6 +94,53 @@ int ButtonWidthNeeded(TControl* control, TButtonKind kind)
 int TextWidth(TControl* control, const QString& text)
 {
     return CanvasTextWidth(control->GetFont(), QStringToWide(text));
+}
+
+// The texts a label shows: its caption, and the captions of the controls
+// it shows in turn (see FitForCaptionsOf).
+const char* const CaptionsShownProperty = "LayoutFitCaptionsShown";
+
+std::vector<QString> TextsShown(TControl* control)
+{
+    std::vector<QString> texts{Drawn(control)};
+    const QVariant sources = control->property(CaptionsShownProperty);
+    if (sources.isValid())
+        for (QObject* source : sources.value<QObjectList>())
+            if (auto* shown = qobject_cast<TControl*>(source))
+                texts.push_back(Drawn(shown));
+    return texts;
+}
+
+// The box a word-wrapped label's texts need at its width: as wide as its
+// widest line (a word wider than the label stands alone on its line) and as
+// tall as its most lines.
+TSize WrappedTextSize(TCustomLabel* label)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.SetImage(&scratch);
+    canvas.Font->Assign(label->GetFont());
+    auto measure = [&](const QString& text, int width) {
+        TRect box(0, 0, width, 0);
+        canvas.DrawTextW(QStringToWide(text), box, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+        return box;
+    };
+    std::vector<QString> texts = TextsShown(label);
+    std::erase_if(texts, [](const QString& text) { return text.isEmpty(); });
+    int width = label->GetWidth();
+    for (const QString& text : texts)
+        width = std::max(width, int(measure(text, label->GetWidth()).Right));
+    int height = 0;
+    for (const QString& text : texts)
+        height = std::max(height, int(measure(text, width).Bottom));
+    canvas.ReleasePainter();
+    return TSize(width, height);
+}
+
+TCustomLabel* WrappedLabel(TControl* control)
+{
+    auto* label = dynamic_cast<TCustomLabel*>(control);
+    return label && label->GetWordWrap() && control->GetVisible() ? label : nullptr;
 }
 
 // A group box that stands its buttons in columns of equal width itself (a
@@ -215,11 +261,32 @@ void FitToolButtons(TToolBar* bar)
             continue;
         QString text = WideToQString(bar->ButtonText(button));
         text.remove(QChar('&'));
+        // A blank's room on each side keeps it apart from its neighbour's.
         if (!text.isEmpty())
-            widest = std::max(widest, TextWidth(bar, text) + picture + ToolButtonPadding);
+            widest = std::max(widest, TextWidth(bar, text + QStringLiteral("  ")) + picture);
     }
     if (std::max(widest, layout) != bar->GetButtonWidth())
         bar->SetButtonWidth(std::max(widest, layout));
+}
+
+// A bar that shows its buttons' captions holds them in one row: how much
+// wider it must become for that (0 when the layout breaks the row itself).
+int OneRowWider(TToolBar* bar)
+{
+    if (!bar->GetShowCaptions())
+        return 0;
+    int left = -1, width = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+        TControl* control = bar->Controls(i);
+        if (!control->GetVisible())
+            continue;
+        auto* button = dynamic_cast<TToolButton*>(control);
+        if (button && button->GetWrap())
+            return 0;
+        left = left < 0 ? int(control->GetLeft()) : std::min(left, int(control->GetLeft()));
+        width += control->GetWidth();
+    }
+    return left < 0 ? 0 : std::max(0, left + width - Room(bar));
 }
 
 // A bar whose buttons, grown, now wrap below its last row grows down to
@@ -250,9 +317,15 @@ struct TGrowth {
 // keeps its place there, since the container grows by as much.
 void PushDown(TWinControl* parent, TControl* grown, int below, int by)
 {
+    const TRect column = grown->BoundsRect();
     for (int i = 0; i < parent->ControlCount(); ++i) {
         TControl* control = parent->Controls(i);
-        if (control == grown || control->GetAlign() != alNone || control->GetTop() < below)
+        if (control == grown || control->GetAlign() != alNone || control->GetTop() < below ||
+            FollowedControl(control))
+            continue;
+        // Only what stands beneath it, not what stands below it in another column.
+        const TRect bounds = control->BoundsRect();
+        if (grown->GetAlign() == alNone && (bounds.Right <= column.Left || bounds.Left >= column.Right))
             continue;
         const TAnchors anchors = control->GetAnchors();
         if (!(anchors & akBottom))
@@ -274,6 +347,9 @@ TGrowth FitContainer(TWinControl* parent)
                 Widen(control, control->GetWidth() + FitContainer(static_cast<TWinControl*>(control)).Wider);
         if (auto* bar = dynamic_cast<TToolBar*>(parent)) {
             FitToolButtons(bar);
+            // Its captions stay in one row: no button wraps under the others.
+            if (const int wider = OneRowWider(bar); wider > 0)
+                return {wider, 0};
             return {HoldButtons(bar), 0};
         }
         return {};
@@ -341,6 +417,19 @@ TGrowth FitContainer(TWinControl* parent)
     }
     for (const TPlaced& item : placed)
         Widen(item.Control, CaptionWidthNeeded(item.Control));
+    // A word-wrapped label grows wide enough for its longest word and tall
+    // enough for its lines; what stands beneath it moves down.
+    for (const TPlaced& item : placed)
+        if (TCustomLabel* label = WrappedLabel(item.Control)) {
+            const TSize need = WrappedTextSize(label);
+            Widen(label, need.cx);
+            if (const int grew = need.cy - label->GetHeight(); grew > 0) {
+                const int below = label->BoundsRect().Bottom;
+                label->SetHeight(need.cy);
+                PushDown(parent, label, below, grew);
+                taller += grew;
+            }
+        }
 
     // Left to right, a text that runs into the next control on its line, or
     // a control that grew into it, moves that control (and so what follows
@@ -426,6 +515,12 @@ int TabsWidthNeeded(TPageControl* pages)
         if (pages->Pages(p)->GetTabVisible())
             width += metrics.horizontalAdvance(WideToQString(CaptionShown(pages->Pages(p)))) + room;
     return width > 0 ? width + Frame : 0;
+}
+
+void FitForCaptionsOf(TControl* Label, const std::vector<TControl*>& Sources)
+{
+    QObjectList sources(Sources.begin(), Sources.end());
+    Label->setProperty(CaptionsShownProperty, QVariant::fromValue(sources));
 }
 
 int CaptionWidthNeeded(TControl* Control)

@@ -10,11 +10,17 @@
 // back to the layout's width for a language whose captions are shorter.
 #include "platform/rtl/Types.h"
 
+#include <vector>
+
 class TControl;
 class TFont;
 class TWinControl;
 
 void FitLayoutToTexts(TWinControl* Window);
+
+// A label that shows the captions of other controls in turn (the one of
+// the button chosen last) is fitted for the longest of them too.
+void FitForCaptionsOf(TControl* Label, const std::vector<TControl*>& Sources);
 
 // The width a control needs to show its caption whole at its font: labels
 // (without word wrap), buttons, speed buttons, check boxes, radio buttons,

@@ -96,6 +96,48 @@ TEST_F(LayoutFitTest, TextsGrowTheirControlsAndPushTheirNeighboursOnTheLine)
     EXPECT_GE(Control("LabelFixed")->GetWidth(), CaptionWidthNeeded(Control("LabelFixed")));
 }
 
+// A word-wrapped label grows wide enough for its longest word and tall
+// enough for its lines; what stands beneath it moves down, what stands in
+// another column stays. A label that shows other controls' captions in turn
+// is fitted for the longest of them.
+TEST_F(LayoutFitTest, AWrappedLabelGrowsForItsLongestWordAndItsLines)
+{
+    auto* note = new TLabel(Form.get());
+    note->SetParent(Form.get());
+    note->SetAutoSize(false);
+    note->SetWordWrap(true);
+    note->SetBounds(8, 40, 60, 14);
+    note->SetCaption("A note of many words with Averyveryverylongwordindeed in it");
+    auto* beneath = new TLabel(Form.get());
+    beneath->SetParent(Form.get());
+    beneath->SetBounds(8, 56, 30, 14);
+    beneath->SetCaption("x");
+    auto* beside = new TLabel(Form.get());
+    beside->SetParent(Form.get());
+    beside->SetBounds(300, 56, 30, 14);
+    beside->SetCaption("y");
+    auto* shown = new TLabel(Form.get());
+    shown->SetParent(Form.get());
+    shown->SetAutoSize(false);
+    shown->SetWordWrap(true);
+    shown->SetBounds(200, 120, 40, 14);
+    shown->SetCaption("-");
+    auto* source = new TButton(Form.get());
+    source->SetParent(Form.get());
+    source->SetBounds(200, 8, 20, 20);
+    source->SetVisible(false);
+    source->SetCaption("Syntax: A[Direction,Motor,Distance]");
+    FitForCaptionsOf(shown, {source});
+    Form->Show();
+
+    EXPECT_GE(note->GetWidth(), CanvasTextWidth(note->GetFont(), u"Averyveryverylongwordindeed"));
+    EXPECT_GE(note->GetHeight(), 3 * 14) << "its lines";
+    EXPECT_GE(beneath->GetTop(), note->BoundsRect().Bottom);
+    EXPECT_EQ(beside->GetTop(), 56);
+    EXPECT_GE(shown->GetWidth(), CanvasTextWidth(shown->GetFont(), u"A[Direction,Motor,Distance]"));
+    EXPECT_GE(shown->GetHeight(), 2 * 14);
+}
+
 TEST_F(LayoutFitTest, AButtonHeldAtTheRightEdgeMakesTheWindowGrowInsteadOfMoving)
 {
     const int okFromRight = Form->GetClientWidth() - Right("ButtonOk");
