@@ -6,15 +6,20 @@
 
 #include "admin/PrinterCommands.h"
 #include "app/FormMain.h"
+#include "app/ProgramStart.h"
 #include "gauges/RegisterGauges.h"
 #include "label/FormLabel.h"
 #include "label/LabelHost.h"
+#include "label/VariableText.h"
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageSwitch.h"
+#include "localisation/WindowOnDemand.h"
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
+#include "tests/support/TempHome.h"
 
 #include <QPointer>
 
@@ -114,6 +119,41 @@ protected:
     TSavedLinkPeers LinkPeers;
     int SavedClass = 0;
     std::vector<TFavourite> SavedFavourites;
+};
+
+// The program started as its entry starts it (Start), up to the main
+// window's first show; at the end the application frees its windows, last
+// made first, and the language is English again.
+class ProgramTest : public guitest::GuiTest {
+protected:
+    void Start()
+    {
+        RegisterLayoutClasses();
+        CreateLongLivedWindows();
+        FormMain->Show();
+        guitest::Settle();
+    }
+    void TearDown() override
+    {
+        std::vector<QPointer<TCustomForm>> forms;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
+                forms.emplace_back(form);
+        for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+            delete form->data();
+        Application->MainForm = nullptr;
+        OnWindowMade = nullptr;
+        MakeEveryWindow = nullptr;
+        SetPrinterCommandHost(nullptr);
+        SetVariableTextPrompt(nullptr);
+        LinkPeers.Restore();
+        if (CurrentLanguage != "ENGLISH")
+            ChangeLanguage("ENGLISH");
+        GuiTest::TearDown();
+    }
+
+    testsupport::TempHome Home;
+    TSavedLinkPeers LinkPeers;
 };
 
 // A rectangle of 10 x 5 mm at (x, y) on the label; its slot.

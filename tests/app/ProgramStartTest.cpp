@@ -61,18 +61,8 @@ WideString FileText(const char* window, const AnsiString& section, const char* l
     return file ? LanguageValue(*file, section, language) : WideString();
 }
 
-class ProgramStartTest : public guitest::GuiTest {
+class ProgramStartTest : public apptest::ProgramTest {
 protected:
-    void SetUp() override { GuiTest::SetUp(); }
-    // The start as the program's entry runs it, up to the main window's
-    // first show (settings read).
-    void Start()
-    {
-        RegisterLayoutClasses();
-        CreateLongLivedWindows();
-        FormMain->Show();
-        guitest::Settle();
-    }
     // The start over a settings file of these lines.
     void StartWithSettings(const char* settings)
     {
@@ -80,28 +70,6 @@ protected:
         std::ofstream(Home.Config() / "Varnimo.INI") << settings;
         Start();
     }
-    void TearDown() override
-    {
-        // The program's end: the application frees its windows, last made first.
-        std::vector<QPointer<TCustomForm>> forms;
-        for (int i = 0; i < Application->ComponentCount(); ++i)
-            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
-                forms.emplace_back(form);
-        for (auto form = forms.rbegin(); form != forms.rend(); ++form)
-            delete form->data();
-        Application->MainForm = nullptr;
-        OnWindowMade = nullptr;
-        MakeEveryWindow = nullptr;
-        SetPrinterCommandHost(nullptr);
-        SetVariableTextPrompt(nullptr);
-        LinkPeers.Restore();
-        if (CurrentLanguage != "ENGLISH")
-            ChangeLanguage("ENGLISH");
-        GuiTest::TearDown();
-    }
-
-    testsupport::TempHome Home;
-    apptest::TSavedLinkPeers LinkPeers;
 };
 
 // The start makes the main window and what holds the state it reads at
