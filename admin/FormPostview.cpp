@@ -13,6 +13,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Clipboard.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -99,8 +100,11 @@ void TFormPostview::FormShow(TObject*)
         blank.Canvas->FillRect(TRect(0, 0, blank.GetWidth(), blank.GetHeight()));
         _ImagePicture->GetPicture()->SetGraphic(&blank);
     }
-    if (PrinterModelClass == 1)
+    if (PrinterModelClass == 1 && !ToolButtonRatio12->GetVisible()) {
         ToolButtonRatio12->SetVisible(true);
+        // One more button on the bar: the window makes room for it in the row.
+        FitLayoutToTexts(this);
+    }
 }
 
 void TFormPostview::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)

@@ -266,6 +266,8 @@ protected:
         std::function<TCustomForm*()> Open;
         // Each state in turn: brings the window there.
         std::vector<std::function<void(TCustomForm*)>> States;
+        // The class of the printer chosen while it shows (some show more for one).
+        int PrinterClass = 0;
     };
 
     static std::function<void(TCustomForm*)> Page(const char* pages, int index)
@@ -285,6 +287,9 @@ protected:
                          {[](TCustomForm*) { FormMain->ShowStatusMessage(LongestMessage()); },
                           [](TCustomForm*) { FormMain->ShowStop(true); }}});
         cases.push_back({"FormPostview", [] { return static_cast<TCustomForm*>(OnDemand(FormPostview)); }, {}});
+        // One more button on its bar.
+        cases.push_back(
+            {"FormPostview", [] { return static_cast<TCustomForm*>(OnDemand(FormPostview)); }, {}, 1});
         cases.push_back({"FormNetwork",
                          [] { return static_cast<TCustomForm*>(OnDemand(FormNetwork)); },
                          {Page("PageControlNetwork", 0), Page("PageControlNetwork", 1)}});
@@ -308,6 +313,8 @@ TEST_F(WindowsFit, EveryTextOfTheWindowsFitsInEveryLanguage)
         ChangeLanguage(language);
         ASSERT_EQ(CurrentLanguage, language);
         for (TWindowCase& window : cases) {
+            const int printerClass = PrinterModelClass;
+            PrinterModelClass = window.PrinterClass;
             TCustomForm* form = window.Open();
             ASSERT_NE(form, nullptr) << window.Name;
             form->Show();
@@ -328,6 +335,7 @@ TEST_F(WindowsFit, EveryTextOfTheWindowsFitsInEveryLanguage)
                 ADD_FAILURE() << fault;
             if (form != FormMain)
                 form->Hide();
+            PrinterModelClass = printerClass;
         }
         FormMain->ShowStop(false);
     }
