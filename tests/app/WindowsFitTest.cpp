@@ -238,7 +238,8 @@ private:
             bar->Perform(CM_HINTSHOW, 0, LPARAM(&info));
             const QString tip = WideToQString(WideGetShortHint(WideGetHint(bar)));
             if (tip != text || !bar->GetShowHint())
-                Fault(bar, QStringLiteral("panel %1 shows \"%2\" cut, its tip is \"%3\"").arg(p).arg(text, tip));
+                Fault(bar,
+                      QStringLiteral("panel %1 shows \"%2\" cut, its tip is \"%3\"").arg(p).arg(text, tip));
         }
     }
 
@@ -286,7 +287,8 @@ protected:
                          [] { return static_cast<TCustomForm*>(FormMain); },
                          {[](TCustomForm*) { FormMain->ShowStatusMessage(LongestMessage()); },
                           [](TCustomForm*) { FormMain->ShowStop(true); }}});
-        cases.push_back({"FormPostview", [] { return static_cast<TCustomForm*>(OnDemand(FormPostview)); }, {}});
+        cases.push_back(
+            {"FormPostview", [] { return static_cast<TCustomForm*>(OnDemand(FormPostview)); }, {}});
         // One more button on its bar.
         cases.push_back(
             {"FormPostview", [] { return static_cast<TCustomForm*>(OnDemand(FormPostview)); }, {}, 1});
@@ -299,8 +301,8 @@ protected:
         diagnostics.push_back(Page("PageControlService", 3));
         for (TUniToolButton* block : OnDemand(FormDiagnostics)->BlockButtons())
             diagnostics.push_back([block](TCustomForm*) { FormDiagnostics->ToolButtonBrakesClick(block); });
-        cases.push_back(
-            {"FormDiagnostics", [] { return static_cast<TCustomForm*>(OnDemand(FormDiagnostics)); }, diagnostics});
+        cases.push_back({"FormDiagnostics",
+                         [] { return static_cast<TCustomForm*>(OnDemand(FormDiagnostics)); }, diagnostics});
         return cases;
     }
 };

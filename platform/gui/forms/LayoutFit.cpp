@@ -6,6 +6,7 @@
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/controls/WinControl.h"
+#include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/stdctrls/Button.h"
@@ -337,18 +338,20 @@ void PushDown(TWinControl* parent, TControl* grown, int below, int by)
 }
 
 // Fits the controls of `parent` and returns how much it must grow to hold
-// them.
-TGrowth FitContainer(TWinControl* parent)
+// them. At its widest (the window as wide as its screen) a tool bar's
+// buttons wrap to more rows instead.
+TGrowth FitContainer(TWinControl* parent, bool atWidest)
 {
     if (ArrangesItsOwn(parent)) {
         // Its children are placed by it: they only grow by what they hold.
         for (int i = 0; i < parent->ControlCount(); ++i)
             if (TControl* control = parent->Controls(i); control->IsWindowed())
-                Widen(control, control->GetWidth() + FitContainer(static_cast<TWinControl*>(control)).Wider);
+                Widen(control,
+                      control->GetWidth() + FitContainer(static_cast<TWinControl*>(control), atWidest).Wider);
         if (auto* bar = dynamic_cast<TToolBar*>(parent)) {
             FitToolButtons(bar);
             // Its captions stay in one row: no button wraps under the others.
-            if (const int wider = OneRowWider(bar); wider > 0)
+            if (const int wider = OneRowWider(bar); wider > 0 && !atWidest)
                 return {wider, 0};
             return {HoldButtons(bar), 0};
         }
@@ -385,7 +388,7 @@ TGrowth FitContainer(TWinControl* parent)
         if (!control->IsWindowed())
             continue;
         const int heightWas = control->GetHeight();
-        const TGrowth growth = FitContainer(static_cast<TWinControl*>(control));
+        const TGrowth growth = FitContainer(static_cast<TWinControl*>(control), atWidest);
         const TAlign align = control->GetAlign();
         if (align == alNone || align == alTop || align == alBottom) {
             if (growth.Taller > 0)
@@ -586,9 +589,23 @@ void FitLayoutToTexts(TWinControl* Window)
 {
     if (!Window)
         return;
-    const TGrowth growth = FitContainer(Window);
-    if (growth.Wider > 0)
-        Window->SetClientWidth(Window->GetClientWidth() + growth.Wider);
+    const TGrowth growth = FitContainer(Window, false);
+    // A window grows no wider than its screen holds it.
+    int wider = growth.Wider;
+    if (!Window->GetParent() && wider > 0) {
+        const int frame = Window->GetWidth() - Window->GetClientWidth();
+        const TRect area =
+            ScreenAreaFor(Window->GetLeft(), Window->GetTop(), Window->GetWidth(), Window->GetHeight());
+        if (area.Width() > 0)
+            wider = std::min(wider, std::max(0, area.Width() - frame - Window->GetClientWidth()));
+    }
+    if (wider > 0)
+        Window->SetClientWidth(Window->GetClientWidth() + wider);
     if (growth.Taller > 0)
         Window->SetClientHeight(Window->GetClientHeight() + growth.Taller);
+    // What still does not fit in a row at that width wraps: its bar grows
+    // for its rows.
+    if (wider < growth.Wider)
+        if (const TGrowth rows = FitContainer(Window, true); rows.Taller > 0)
+            Window->SetClientHeight(Window->GetClientHeight() + rows.Taller);
 }
