@@ -43,7 +43,9 @@ constexpr QRect WrongGroup(4, 142, 490, 126), NormalGroup(500, 142, 494, 320);
 // The plot of the chart on the scope's page, without its legend.
 constexpr QRect ChartArea(12, 142, 820, 440);
 // The window's status line, under the pages, and its Stop at the right end
-// while the printer is asked.
+// while the printer is asked, where the layout (620 rows high) has them: a
+// window grown taller for its texts keeps them at its foot (see AtFoot).
+constexpr int LayoutHeight = 620;
 constexpr QRect StatusLine(2, 603, 700, 15);
 constexpr QRect StopArea(960, 601, 40, 18);
 constexpr std::pair<int, int> StopButtonAt{980, 610};
@@ -106,6 +108,15 @@ protected:
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
+    // A place at the window's foot, as tall as the window is now.
+    QRect AtFoot(uint32_t window, const QRect& area)
+    {
+        return area.translated(0, X.Grab(window).height() - LayoutHeight);
+    }
+    std::pair<int, int> AtFoot(uint32_t window, std::pair<int, int> at)
+    {
+        return {at.first, at.second + X.Grab(window).height() - LayoutHeight};
+    }
     void Click(uint32_t window, std::pair<int, int> at, int pauseMs = 200)
     {
         X.Click(window, at.first, at.second);
@@ -133,14 +144,16 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
 
     // Test format 1 goes to the printer, and the status line, empty until
     // then, says so.
-    EXPECT_EQ(DarkPixels(X.Grab(diagnostics), StatusLine), 0) << "a status before anything was sent";
+    EXPECT_EQ(DarkPixels(X.Grab(diagnostics), AtFoot(diagnostics, StatusLine)), 0)
+        << "a status before anything was sent";
     Click(diagnostics, TestFormat1);
     ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, 15000))
         << "test format 1 reached no printer; " << Sim.Requests().size() << " requests";
     // The request is logged as it arrives; the printer counts the print as it
     // takes it, a moment later.
     EXPECT_TRUE(Sim.WaitForState("service.test_prints", "1")) << Sim.StateValue("service.test_prints");
-    EXPECT_TRUE(WaitUntil([&] { return DarkPixels(X.Grab(diagnostics), StatusLine) > 100; }, 15000))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return DarkPixels(X.Grab(diagnostics), AtFoot(diagnostics, StatusLine)) > 100; }, 15000))
         << "the status line says nothing of the test format";
     Save(X.Grab(diagnostics), "diagnostics-test-format-sent.png");
     // The window takes clicks again once its exchange has ended.
@@ -297,8 +310,10 @@ TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
     const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
     Pause(500);
-    const QImage idle = X.Grab(diagnostics).copy(StopArea);
-    auto stopShown = [&] { return X.Grab(diagnostics).copy(StopArea) != idle; };
+    const QRect stopArea = AtFoot(diagnostics, StopArea);
+    const std::pair<int, int> stopButton = AtFoot(diagnostics, StopButtonAt);
+    const QImage idle = X.Grab(diagnostics).copy(stopArea);
+    auto stopShown = [&] { return X.Grab(diagnostics).copy(stopArea) != idle; };
     auto onlyTheMainWindowAndThis = [&] { return X.Windows("Varnimo").size() == 1; };
     // Test format 1, which the printer takes and does not answer: true once
     // it went out and the Stop shows.
@@ -329,7 +344,7 @@ TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
 
     ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
     ASSERT_TRUE(askSilently()) << "no Stop while the printer was asked";
-    Click(diagnostics, StopButtonAt);
+    Click(diagnostics, stopButton);
     EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the wait";
     EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
     EXPECT_TRUE(nextGoesOut()) << "the link stayed busy after Stop";
@@ -345,7 +360,7 @@ TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
     // The window paints while the trace comes in: its Stop shows.
     ASSERT_TRUE(WaitUntil(stopShown, 15000)) << "the window did not paint while the trace came in";
     Save(X.Grab(diagnostics), "diagnostics-trickle-with-stop.png");
-    Click(diagnostics, StopButtonAt);
+    Click(diagnostics, stopButton);
     EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the trickle";
     EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
     EXPECT_FALSE(std::filesystem::exists(Home.Home() / "scope.txt")) << "a trace cut off was kept";
