@@ -10,12 +10,16 @@ endif()
 
 # What the sanitizers are told in the sanitizer build: stop at the first fault,
 # and leave alone the leaks of system libraries (fontconfig, Qt's font
-# database, D-Bus) that live until the process ends.
+# database, D-Bus) that live until the process ends. Code under the
+# sanitizers runs three to five times slower, and more on a busy machine: the
+# tests' bounds against hangs are stretched five times
+# (tests/support/BoundStretch.h).
 if(VARNIMO_SANITIZE)
   set(VARNIMO_SANITIZER_ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer-suppressions.txt:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "VARNIMO_BOUND_STRETCH=5")
 endif()
 
 # Test programs' own code is compiled without optimization: it runs little and

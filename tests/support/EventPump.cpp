@@ -1,5 +1,7 @@
 #include "tests/support/EventPump.h"
 
+#include "tests/support/BoundStretch.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -26,7 +28,7 @@ void EnsureCoreApplication()
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
-    auto until = std::chrono::steady_clock::now() + limit;
+    auto until = std::chrono::steady_clock::now() + Stretched(limit);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -1,5 +1,6 @@
 #include "tests/support/PrinterSim.h"
 
+#include "tests/support/BoundStretch.h"
 #include "tests/support/BuildPaths.h"
 
 #include <fcntl.h>
@@ -32,10 +33,11 @@ constexpr std::chrono::milliseconds PollStep{2};
 constexpr std::chrono::milliseconds ControlTimeout{120000};
 constexpr std::chrono::milliseconds StopTimeout{5000};
 
-// Looks again and again, a step apart, until the condition holds or the time is up.
+// Looks again and again, a step apart, until the condition holds or the time
+// (a bound against a hang, stretched as BoundStretch.h says) is up.
 template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds timeout)
 {
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + Stretched(timeout);
     while (!condition()) {
         if (Clock::now() > deadline)
             return false;
