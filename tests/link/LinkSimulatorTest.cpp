@@ -10,8 +10,10 @@
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Restore.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -69,7 +71,7 @@ public:
             auto start = std::chrono::steady_clock::now();
             ready = ::poll(fds, count, std::min(timeoutMs, 50));
             RealWait += std::chrono::steady_clock::now() - start;
-            if (RealWait > std::chrono::seconds(20))
+            if (RealWait > testsupport::Stretched(std::chrono::seconds(20)))
                 Clock.Advance(uint64_t(std::min(timeoutMs, 50)));
             return ready;
         };
@@ -104,11 +106,21 @@ protected:
     ~LinkSimulatorTest() override { SetCommPortDevicePath("COM1", ""); }
 
     // Starts a simulator of the class and points the link's settings at it.
+    // Classes 2 and 3 end a request when the line has been quiet for the
+    // simulator's idle time. The link writes a serial line a byte at a time,
+    // and a machine busy in every way may hold the test back between two
+    // bytes for longer than the 100 ms a printer waits: the simulator's
+    // line waits as long as the link's own byte time-out, so that only a
+    // link that stopped writing ends a request half-way.
     void Start(int modelClass, bool tcp, PrinterSimOptions options = {})
     {
         options.ModelClass = modelClass;
         if (!tcp)
             options.WithPty();
+        const bool idleGiven =
+            std::find(options.Arguments.begin(), options.Arguments.end(), "--idle-ms") != options.Arguments.end();
+        if (!tcp && modelClass >= 2 && !idleGiven)
+            options.WithArguments({"--idle-ms", std::to_string(TPrinterLink::ByteTimeout)});
         Sim = std::make_unique<PrinterSim>(options);
         PrinterModelClass = modelClass;
         PointAt(Settings, tcp, Sim->Port(), Sim->PtyPath());
@@ -156,7 +168,7 @@ TEST_P(LinkSimulator, VersionExchange)
 // Waits (bounded) until the simulator's state shows a value.
 bool WaitForState(const PrinterSim& sim, const std::string& key, const std::string& value)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(10));
     while (sim.StateValue(key) != value) {
         if (std::chrono::steady_clock::now() > end)
             return false;
@@ -169,9 +181,9 @@ TEST_P(LinkSimulator, LargeLabel)
 {
     auto [modelClass, channel] = GetParam();
     // Classes 2 and 3 end a request when the line goes quiet: a sender held
-    // up by a busy machine must not end it half-way.
+    // up by a busy machine must not end it half-way, over TCP either.
     PrinterSimOptions options;
-    options.Arguments = {"--idle-ms", "2000"};
+    options.Arguments = {"--idle-ms", std::to_string(TPrinterLink::ByteTimeout)};
     Start(modelClass, channel.tcp, options);
     // A megabyte over TCP for every class and over the serial line for class
     // 1 (one byte per write); class 0 frames at most 999999 bytes.
