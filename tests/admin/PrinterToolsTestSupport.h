@@ -105,8 +105,12 @@ protected:
             return true;
         });
         CreatePrinterToolWindows(nullptr);
-        // A printer that does not answer is given up soon.
-        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 3000;
+        // The start of a reply has the longest time-out the communications
+        // window offers: before a large reply (a 2 MB font list, a 300 KB
+        // font taken in) the simulator writes it to its log, which a disk
+        // busy with other builds may hold up for seconds. A test of a printer
+        // that does not answer shortens it for that step.
+        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 30000;
     }
     void TearDown() override
     {
