@@ -5,6 +5,7 @@
 // its capture file, and what is refused.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 #include "tests/serial/SerialTestSupport.h"
+#include "tests/support/BoundStretch.h"
 
 #include "platform/os/SerialPorts.h"
 #include "serial/SioComPort.h"
@@ -20,6 +21,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 using namespace diagtest;
 
@@ -54,6 +56,7 @@ protected:
         while (got.size() < count &&
                std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
             testsupport::PumpOnce(std::chrono::milliseconds(2));
+            NoteLights();
             const ssize_t n = ::read(Pair.Peer.Fd, buffer, sizeof buffer);
             if (n > 0) {
                 got.append(buffer, size_t(n));
@@ -63,6 +66,23 @@ protected:
         return got;
     }
     bool Lit(int light) const { return Window->_SioStatusLight[light]->GetLit(); }
+    // The TXD and RXD lights are lit for about half a second after the last
+    // byte went or came, which a busy machine may spend on another process:
+    // which lights were lit is looked at after every turn of the events,
+    // and a test asks whether one was (`SeenLit`), not whether it still is.
+    void NoteLights()
+    {
+        for (int light = Break; light <= Txd; ++light)
+            if (Lit(light))
+                SeenLit.insert(light);
+    }
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        return serialtest::PumpUntil([&] {
+            NoteLights();
+            return done();
+        });
+    }
     void Send(int message, int times, const char16_t* number = u"")
     {
         Window->RadioGroupCommsMessage->SetItemIndex(message);
@@ -73,6 +93,7 @@ protected:
 
     serialtest::SocatPair Pair;
     enum { Break, Cts, Dcd, Dsr, Error, Ring, Rxd, Txd };
+    std::set<int> SeenLit;
 };
 
 TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
@@ -103,14 +124,12 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     // "x 100" with "AB": exactly 200 bytes, nothing between them or after.
     w->LabeledEditMessage1->SetText(u"AB");
     Send(0, 2);
-    bool transmitted = false;
+    NoteLights();
     const std::string got = [&] {
         std::string bytes;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (bytes.size() < 200 && std::chrono::steady_clock::now() < until) {
-            transmitted = transmitted || Lit(Txd);
+        auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(10));
+        while (bytes.size() < 200 && std::chrono::steady_clock::now() < until)
             bytes += Receive(200 - bytes.size(), 50);
-        }
         return bytes;
     }();
     std::string expected;
@@ -118,13 +137,14 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
         expected += "AB";
     EXPECT_EQ(got, expected);
     EXPECT_EQ(Receive(1, 500), "");
-    EXPECT_TRUE(transmitted || serialtest::PumpUntil([this] { return Lit(Txd); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(SeenLit.count(Txd) || PumpUntil([this] { return Lit(Txd); }));
 
     // What arrives shows on the terminal, lights RXD and goes to the capture file.
+    SeenLit.erase(Rxd);
     ASSERT_TRUE(Pair.Peer.Write("hello from the printer\r\n"));
-    ASSERT_TRUE(serialtest::PumpUntil(
+    ASSERT_TRUE(PumpUntil(
         [w] { return w->_SioTerminal1->GetLine(1).find("hello from the printer") != std::string::npos; }));
-    ASSERT_TRUE(serialtest::PumpUntil([this] { return Lit(Rxd); }, std::chrono::seconds(2)));
+    ASSERT_TRUE(SeenLit.count(Rxd) || PumpUntil([this] { return Lit(Rxd); }));
     // The count of what arrived follows.
     EXPECT_TRUE(serialtest::PumpUntil([w] {
         return w->_LabelCharactersRead->GetCaption() == u"Characters read = 24";
