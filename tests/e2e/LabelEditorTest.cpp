@@ -34,7 +34,7 @@ bool FindWorkArea(const QImage& shot, int& x0, int& y0)
 }
 
 constexpr uint32_t KeyControl = 0xFFE3, KeyShift = 0xFFE1, KeyAlt = 0xFFE9;
-constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF, KeyHome = 0xFF50;
+constexpr uint32_t KeyReturn = 0xFF0D, KeyDown = 0xFF54, KeyRight = 0xFF53, KeyF2 = 0xFFBF;
 // Drop-down buttons of the arrange tool bar, where the layout puts them.
 constexpr std::pair<int, int> AlignButton{56, 72}, RotateButton{161, 72};
 // Their arrows, which open the menu as the button goes down; the zoom
@@ -660,19 +660,15 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     Save(X.Grab(dialog), "editor-counter-field.png");
     ASSERT_TRUE(Ok(dialog)) << "the counter was refused";
 
-    // An EAN-13 with the barcode tool: the symbology chosen with the keys, the
-    // list's thirteenth (its name typed would be found only if the keys came
-    // within the list's search interval), the twelve digits typed into the content.
+    // An EAN-13 with the barcode tool: the symbology chosen with the keys, at
+    // its number 13 in the list (the list holds every type at its number, 0
+    // for none; its name typed would be found only if the keys came within the
+    // list's search interval), the twelve digits typed into the content.
     Tool(2);
     X.Drag(Window, PX(28), PY(37), PX(50), PY(47));
     dialog = Dialog("Barcode");
     ASSERT_NE(dialog, 0u);
-    X.Click(dialog, 167, 73);
-    Pause(300);
-    X.PressKey(dialog, KeyHome);
-    for (int row = 1; row < 13; ++row)
-        X.PressKey(dialog, KeyDown);
-    X.PressKey(dialog, KeyReturn);
+    ASSERT_TRUE(e2e::ChooseInList(X, dialog, QPoint(167, 73), 13)) << "the symbology list did not open and close";
     // The digits typed into the content box, again until they show there
     // (keys that came while the list still took its choice went elsewhere).
     bool typed = false;

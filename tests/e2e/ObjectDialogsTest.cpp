@@ -26,7 +26,7 @@ using e2e::Save;
 using e2e::WaitUntil;
 using e2e::WorkArea;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
+constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50;
 constexpr QRgb LabelPaper = 0xFFFFFFFF;
 // Window pixels per millimetre of a label opened at the program's first zoom.
 constexpr int PixelsPerMm = 6;
@@ -311,12 +311,9 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
         << "no example in the barcode dialog";
     Save(shown, "barcode-dialog.png");
 
-    // Code 93, three below Code 128 in the symbology list, chosen in the
-    // opened list with the keys; the example follows.
-    X.Click(dialog, SymbologyBox.x(), SymbologyBox.y());
-    for (int i = 0; i < 3; ++i)
-        X.PressKey(dialog, KeyDown);
-    X.PressKey(dialog, KeyReturn);
+    // Code 93 (the symbology list holds every type at its number, 22),
+    // chosen in the opened list with the keys; the example follows.
+    ASSERT_TRUE(e2e::ChooseInList(X, dialog, SymbologyBox, 22)) << "the symbology list did not open and close";
     QImage chosen;
     EXPECT_TRUE(WaitUntil(
         [&] {

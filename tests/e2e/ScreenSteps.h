@@ -109,6 +109,31 @@ inline uint32_t OpenFromMenu(X11Session& x, uint32_t main, std::pair<int, int> m
     return 0;
 }
 
+// Chooses the item `index` (from 0) of a drop-down list as a user does with
+// the keys: a click on the box at `box` (in the window's coordinates) opens
+// the list, and once it is on the screen, Home, Down and Return choose the
+// item counted from the first (whatever item the pointer rests on). Keys that
+// came before the list was there would go to the closed box, Return to the
+// window's default button: a busy machine may open the list late. The click
+// is tried again when no list comes (a release taken late may close it at
+// once). True once the list has closed again.
+inline bool ChooseInList(X11Session& x, uint32_t window, QPoint box, int index)
+{
+    constexpr uint32_t KeyHome = 0xFF50, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
+    bool open = false;
+    for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+        x.Click(window, box.x(), box.y());
+        open = WaitUntil([&] { return x.PopupShown(); }, 10000);
+    }
+    if (!open)
+        return false;
+    x.PressKey(window, KeyHome);
+    for (int i = 0; i < index; ++i)
+        x.PressKey(window, KeyDown);
+    x.PressKey(window, KeyReturn);
+    return WaitUntil([&] { return !x.PopupShown(); }, 10000);
+}
+
 // The top-left corner of the label window's grey work area: the first row
 // with a long run of its colour.
 inline std::optional<QPoint> FindWorkArea(const QImage& shot)

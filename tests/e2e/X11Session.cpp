@@ -162,6 +162,32 @@ bool X11Session::CloseUntilGone(uint32_t window, int timeoutMs)
     return false;
 }
 
+bool X11Session::PopupShown()
+{
+    auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Root), nullptr));
+    if (!tree)
+        return false;
+    const uint32_t type = Atom("_NET_WM_WINDOW_TYPE"), tooltip = Atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = Take(xcb_get_window_attributes_reply(
+            Connection, xcb_get_window_attributes(Connection, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !attributes->override_redirect)
+            continue;
+        auto types = Take(xcb_get_property_reply(
+            Connection, xcb_get_property(Connection, 0, children[i], type, XCB_ATOM_ATOM, 0, 32), nullptr));
+        bool isTooltip = false;
+        if (types) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(types.get()));
+            const int count = xcb_get_property_value_length(types.get()) / int(sizeof(xcb_atom_t));
+            isTooltip = std::find(atoms, atoms + count, tooltip) != atoms + count;
+        }
+        if (!isTooltip)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> X11Session::VisibleTitles()
 {
     std::vector<std::string> titles;

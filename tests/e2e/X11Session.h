@@ -66,6 +66,11 @@ public:
     bool Viewable(uint32_t window);
     // Waits up to `timeoutMs` for the window to leave the screen.
     bool WaitUntilGone(uint32_t window, int timeoutMs);
+    // Whether a pop-up of the program is on the screen: an opened list or
+    // menu, a window the window manager is told to leave alone (tooltips
+    // not counted). While one is, it holds the pointer, and a click meant
+    // for a window beneath only closes it.
+    bool PopupShown();
     // The titles of the top-level windows on the screen, the program's
     // message boxes among them: what a test lists when a step finds
     // something else in the way.
