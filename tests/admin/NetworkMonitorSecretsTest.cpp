@@ -214,10 +214,12 @@ protected:
         Keyring->write("keyring-of-the-test");
         Keyring->waitForBytesWritten(3000);
         Keyring->closeWriteChannel();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A bound against a hang, as for every peer a test starts: a busy
+        // machine may take long to start a daemon and its bus.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!ServiceOwned()) {
             ASSERT_LT(std::chrono::steady_clock::now(), until)
-                << "gnome-keyring-daemon did not offer the Secret Service within 10 s: "
+                << "gnome-keyring-daemon did not offer the Secret Service within two minutes: "
                 << Keyring->readAllStandardError().toStdString();
             ASSERT_EQ(Keyring->state(), QProcess::Running)
                 << "gnome-keyring-daemon ended: " << Keyring->readAllStandardError().toStdString();

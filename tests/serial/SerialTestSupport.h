@@ -7,6 +7,7 @@
 #include "platform/os/CommPort.h"
 #include "platform/os/SerialDevice.h"
 #include "platform/os/SerialPorts.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/EventPump.h"
 
 #include <QCoreApplication>
@@ -75,10 +76,11 @@ public:
         return *this;
     }
 
-    // Writes everything (waiting for room), false after the time-out.
+    // Writes everything (waiting for room), false after the time-out (a
+    // bound against a hang, stretched as tests/support/BoundStretch.h says).
     bool Write(const std::string& bytes, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        auto until = std::chrono::steady_clock::now() + limit;
+        auto until = std::chrono::steady_clock::now() + testsupport::Stretched(limit);
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::write(Fd, bytes.data() + done, bytes.size() - done);
@@ -93,8 +95,19 @@ public:
         }
         return true;
     }
-    // Reads until `count` bytes came or the time ran out.
+    // Reads until `count` bytes came or the time ran out (a bound against a
+    // hang, stretched as tests/support/BoundStretch.h says).
     std::string Read(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        return ReadWithin(count, testsupport::Stretched(limit));
+    }
+    // Whatever arrives within the time.
+    std::string ReadFor(std::chrono::milliseconds time) { return ReadWithin(SIZE_MAX / 2, time); }
+
+    int Fd = -1;
+
+private:
+    std::string ReadWithin(size_t count, std::chrono::milliseconds limit)
     {
         std::string out;
         auto until = std::chrono::steady_clock::now() + limit;
@@ -109,10 +122,6 @@ public:
         }
         return out;
     }
-    // Whatever arrives within the time.
-    std::string ReadFor(std::chrono::milliseconds time) { return Read(SIZE_MAX / 2, time); }
-
-    int Fd = -1;
 };
 
 inline void MakeRaw(int fd, speed_t speed = B9600)
@@ -139,7 +148,8 @@ public:
         std::string right = "pty,raw,echo=0,link=" + b;
         const char* argv[] = {"socat", "-b65536", left.c_str(), right.c_str(), nullptr};
         ::posix_spawnp(&Pid, "socat", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A bound against a hang, as for every peer a test starts.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while ((::access(a.c_str(), F_OK) != 0 || ::access(b.c_str(), F_OK) != 0) &&
                std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

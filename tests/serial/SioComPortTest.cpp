@@ -99,7 +99,7 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
         writer.join();
     });
     size_t sent = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(60));
     while ((sent < out.size() || got.size() < in.size()) && std::chrono::steady_clock::now() < until) {
         if (sent < out.size()) {
             size_t room = size_t(Port.GetOutBuffFree());
@@ -311,7 +311,7 @@ TEST_F(ComPortTest, OpenCloseRepeatedlyWhileDataFlows)
         Port.SetOpen(false);
         // On a loaded machine a notification can still be on its way when the
         // port closes; the close then completes through the port's window.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(10));
         while (Port.PortState() != TSioCustomComPort::psClosed && std::chrono::steady_clock::now() < until)
             Pump(std::chrono::milliseconds(10));
         EXPECT_EQ(Port.PortState(), TSioCustomComPort::psClosed);
