@@ -202,11 +202,14 @@ TEST_F(LabelEditor, AfterAnArrangeDropDownTheBarsButtonsTakeTheirOwnClicks)
     int step = 0;
     for (const auto& dropDown : {RotateArrow, ArrangeArrow}) {
         SCOPED_TRACE(dropDown == RotateArrow ? "after Rotate" : "after Arrange");
-        // The menu's first item, chosen with the mouse just below the arrow.
+        // The menu's first item, chosen with the mouse just below the arrow
+        // once the menu is on the screen (before, the click would land on the
+        // window beneath); Z+ is clicked once the menu has gone (while it is
+        // there, it takes the click to close itself).
         X.Click(Window, dropDown.first, dropDown.second);
-        Pause(300);
+        ASSERT_TRUE(WaitUntil([&] { return X.PopupShown(); })) << "the drop-down's menu did not open";
         X.Click(Window, dropDown.first - 10, dropDown.second + 30);
-        Pause(500);
+        ASSERT_TRUE(WaitUntil([&] { return !X.PopupShown(); })) << "the drop-down's menu stayed open";
         X.Click(Window, ZoomInButton.first, ZoomInButton.second);
         const QImage shot = ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > atZoom6 + 30; });
         Save(shot, "editor-zoom-after-drop-down-" + std::to_string(++step) + ".png");
