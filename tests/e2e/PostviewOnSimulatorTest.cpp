@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,15 +56,32 @@ std::optional<TQuarterPicture> DecodeQuarter(const std::string& reply)
 }
 
 // Where the picture's first pixel stands in a screenshot: the place where
-// every pixel of the picture's first `rows` rows that fits matches.
+// every pixel of the picture's first `rows` rows that fits matches. The
+// screenshot's greys are read once, and at each place the picture's inked
+// pixels are compared first: the window's white matches the picture's white
+// rows for long, and a search that compared them all first took minutes of
+// a busy machine for each look.
 std::optional<QPoint> FindPicture(const QImage& shot, const TQuarterPicture& picture, int rows)
 {
-    for (int oy = 0; oy + rows <= shot.height(); ++oy)
-        for (int ox = 0; ox + picture.Width <= shot.width(); ++ox) {
+    const int width = shot.width(), height = shot.height();
+    std::vector<int> grey(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grey[size_t(y) * size_t(width) + size_t(x)] = qGray(shot.pixel(x, y));
+    auto at = [&](int x, int y) { return grey[size_t(y) * size_t(width) + size_t(x)]; };
+    std::vector<QPoint> inked;
+    for (int y = 0; y < rows && y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            if (picture.At(x, y) != 255)
+                inked.emplace_back(x, y);
+    for (int oy = 0; oy + rows <= height; ++oy)
+        for (int ox = 0; ox + picture.Width <= width; ++ox) {
             bool same = true;
+            for (size_t i = 0; i < inked.size() && same; ++i)
+                same = at(ox + inked[i].x(), oy + inked[i].y()) == picture.At(inked[i].x(), inked[i].y());
             for (int y = 0; y < rows && same; ++y)
                 for (int x = 0; x < picture.Width && same; ++x)
-                    same = qGray(shot.pixel(ox + x, oy + y)) == picture.At(x, y);
+                    same = at(ox + x, oy + y) == picture.At(x, y);
             if (same)
                 return QPoint(ox, oy);
         }
