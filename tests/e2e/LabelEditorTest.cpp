@@ -415,14 +415,9 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
         X.PressKey(Window, 'n', {KeyControl});
         Pause(800);
     }
-    auto arrange = [&](const char* letter) {
-        X.Click(Window, WindowMenu.first, WindowMenu.second);
-        Pause(400);
-        X.TypeText(0, letter);
-        Pause(800);
-    };
+    auto arrange = [&](const char* letter) { return e2e::ChooseFromMenu(X, Window, WindowMenu, letter); };
 
-    arrange("c");
+    ASSERT_TRUE(arrange("c")) << "the Window menu did not open and close";
     const int lowest = maxRow; // a lambda may not capture a structured binding (clang 14)
     // The three windows cascaded: the front one lower, two behind it.
     shot = ShotWhen([&](const QImage& s) {
@@ -442,7 +437,7 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     EXPECT_NEAR(edges[2].first - edges[1].first, edges[1].first - edges[0].first, 2);
     EXPECT_GT(edges[1].first - edges[0].first, 15);
 
-    arrange("v");
+    ASSERT_TRUE(arrange("v")) << "the Window menu did not open and close";
     shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 150).second.size() == 3; });
     Save(shot, "arrange-tile-vertically.png");
     const auto [sideRow, sideRuns] = RulerRow(shot, 150);
@@ -451,7 +446,7 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
         EXPECT_NEAR(run.second, sideRuns[0].second, 4);
     EXPECT_GT(sideRuns[2].first + sideRuns[2].second - sideRuns[0].first, roomWidth * 3 / 4);
 
-    arrange("h");
+    ASSERT_TRUE(arrange("h")) << "the Window menu did not open and close";
     shot = ShotWhen([&](const QImage& s) { return Runs(s, RulerCream, 5, 0, roomLeft + 100).size() == 3; });
     Save(shot, "arrange-tile-horizontally.png");
     const auto stacked = Runs(shot, RulerCream, 5, 0, roomLeft + 100);
@@ -482,9 +477,7 @@ TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
         Pause(800);
     }
     ASSERT_TRUE(NewLabelShown());
-    X.Click(Window, WindowMenu.first, WindowMenu.second);
-    Pause(400);
-    X.TypeText(0, "v");
+    ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, WindowMenu, "v")) << "the Window menu did not open and close";
     QImage shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 100).second.size() == 4; });
     Save(shot, "tile-narrow-windows.png");
     const auto [rulerRow, rulers] = RulerRow(shot, 100);

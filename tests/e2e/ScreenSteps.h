@@ -134,6 +134,19 @@ inline bool ChooseInList(X11Session& x, uint32_t window, QPoint box, int index)
     return WaitUntil([&] { return !x.PopupShown(); }, 10000);
 }
 
+// Opens a menu of the main window's menu bar (at `menu`, in its client
+// coordinates) and takes an item by its underlined letter once the menu is
+// on the screen (a letter that came before would go to the window beneath,
+// and the menu would stay open); true once the menu has closed again.
+inline bool ChooseFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu, const char* letter)
+{
+    x.Click(main, menu.first, menu.second);
+    if (!WaitUntil([&] { return x.PopupShown(); }, 10000))
+        return false;
+    x.TypeText(0, letter);
+    return WaitUntil([&] { return !x.PopupShown(); }, 10000);
+}
+
 // The top-left corner of the label window's grey work area: the first row
 // with a long run of its colour.
 inline std::optional<QPoint> FindWorkArea(const QImage& shot)
