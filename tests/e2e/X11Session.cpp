@@ -64,6 +64,17 @@ X11Session::X11Session()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+    // Keys do not repeat: a key the test presses is pressed once, however
+    // late its release comes. The server repeats a key held for longer than
+    // its delay, and a busy machine may hold the test up between a press and
+    // its release: Ctrl+N would open two labels.
+    const uint32_t repeat = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_generic_error_t* error = xcb_request_check(
+        Connection, xcb_change_keyboard_control_checked(Connection, XCB_KB_AUTO_REPEAT_MODE, &repeat));
+    if (error) {
+        std::free(error);
+        throw std::runtime_error("cannot turn the X server's key repeat off");
+    }
 }
 
 X11Session::~X11Session()
