@@ -722,16 +722,20 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     Save(shot, "editor-pasted.png");
     EXPECT_GT(Ink(shot, PX(4.5), PY(30), PX(5.5), PY(40)), 20) << "no pasted rectangle under the pointer";
 
-    // A click on the blank label leaves nothing selected; then save.
+    // A click on the blank label leaves nothing selected; then save. The
+    // label is photographed once the pasted rectangle's handles have gone
+    // (a busy machine may show two equal pictures before it takes the click).
     X.Click(Window, PX(45), PY(70));
     QImage previous;
-    const QImage before = LabelArea(ShotWhen([&](const QImage& s) {
-                                        const QImage area = LabelArea(s, AreaX, AreaY);
-                                        const bool settled = area == previous;
-                                        previous = area;
-                                        return settled;
-                                    }),
-                                    AreaX, AreaY);
+    const QImage before =
+        LabelArea(ShotWhen([&](const QImage& s) {
+                      const QImage area = LabelArea(s, AreaX, AreaY);
+                      const bool settled = area == previous;
+                      previous = area;
+                      return settled && Colour(area, Handle, 0, 0, area.width(), area.height()) == 0;
+                  }),
+                  AreaX, AreaY);
+    EXPECT_EQ(Colour(before, Handle, 0, 0, before.width(), before.height()), 0) << "still selected";
     Save(before, "editor-before-save.png");
     X.PressKey(Window, 's', {KeyControl});
     ASSERT_NE(Dialog("Save As"), 0u);
