@@ -174,20 +174,26 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
             },
             60000);
     };
-    tilesWhen([&] { return tiles[0].y() == tiles[1].y(); });
+    tilesWhen(
+        [&] { return tiles[0].y() == tiles[1].y() && tiles[1].x() - tiles[0].x() == TileSize.width() + 1; });
     ASSERT_EQ(tiles.size(), 2u) << "found " << tiles.size() << " tiles";
     Shot(Monitor, "network-monitor-arranged.png");
     EXPECT_EQ(tiles[0].y(), tiles[1].y());
     EXPECT_EQ(tiles[1].x() - tiles[0].x(), TileSize.width() + 1);
 
-    // The second dragged by its title, down and to the right.
+    // The second dragged by its title, down and to the right. The tiles are
+    // looked at until the dragged one lies where the pointer let it go: a
+    // busy machine shows it on its way there, one move after another, and
+    // its LED button is clicked below.
     const QPoint from = tiles[1] + TileTitle, to = from + QPoint(180, 160);
     X.Drag(Monitor, from.x(), from.y(), to.x(), to.y());
-    tilesWhen([&] { return tiles[0].y() != tiles[1].y(); });
+    const QPoint dragged(TileSize.width() + 1 + 180, 160);
+    auto upper = [&] { return tiles[0].y() <= tiles[1].y() ? tiles[0] : tiles[1]; };
+    auto lower = [&] { return tiles[0].y() <= tiles[1].y() ? tiles[1] : tiles[0]; };
+    tilesWhen([&] { return lower() - upper() == dragged; });
     ASSERT_EQ(tiles.size(), 2u);
-    const QPoint left = tiles[0].y() <= tiles[1].y() ? tiles[0] : tiles[1];
-    const QPoint moved = tiles[0].y() <= tiles[1].y() ? tiles[1] : tiles[0];
-    EXPECT_EQ(moved - left, QPoint(TileSize.width() + 1 + 180, 160));
+    const QPoint left = upper(), moved = lower();
+    EXPECT_EQ(moved - left, dragged);
     Shot(Monitor, "network-monitor-dragged.png");
 
     // Each tile's printer, chosen through its LED button.
