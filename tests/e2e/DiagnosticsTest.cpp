@@ -396,9 +396,20 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     X.PressKey(diagnostics, 'f', {Control});
     EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "REQUEST_PRINT") == 1; }, 15000))
         << "Ctrl+F reached no printer; " << Sim.Requests().size() << " requests";
-    // The printer holds no label and says so in the link's box: Enter closes it.
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 2; }, 15000)) << "no printer's answer";
-    X.TypeText(0, "\r");
+    // The printer holds no label and says so in the link's box: Enter closes
+    // it. It is typed into the box (which a busy machine may map before it
+    // takes the focus), as a user types into the box in front.
+    uint32_t box = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (uint32_t window : X.Windows("Varnimo"))
+                if (window != Window)
+                    box = window;
+            return box != 0;
+        },
+        15000))
+        << "no printer's answer";
+    X.TypeText(box, "\r");
     ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 1; }, 15000)) << "the box stayed";
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "Ctrl+F's exchange went on";
     // Typed into a text field, Ctrl+A selects its text and prints nothing.
