@@ -309,10 +309,22 @@ TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
 {
     const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
-    Pause(500);
     const QRect stopArea = AtFoot(diagnostics, StopArea);
     const std::pair<int, int> stopButton = AtFoot(diagnostics, StopButtonAt);
-    const QImage idle = X.Grab(diagnostics).copy(stopArea);
+    const QPoint statusLine = AtFoot(diagnostics, StatusLine).topLeft();
+    // The status line's end without a Stop, once the window has painted its
+    // pages and its status line (a busy machine paints late; a picture of a
+    // window not painted yet would differ from it all along).
+    QImage idle;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = X.Grab(diagnostics);
+            idle = shot.copy(stopArea);
+            return DarkPixels(shot, QRect(0, 0, 700, 26)) > 100 && DarkPixels(shot, stopArea) == 0 &&
+                   PixelsOf(shot, stopArea, shot.pixel(statusLine)) == stopArea.width() * stopArea.height();
+        },
+        15000))
+        << "the window did not paint its pages and its status line";
     auto stopShown = [&] { return X.Grab(diagnostics).copy(stopArea) != idle; };
     auto onlyTheMainWindowAndThis = [&] { return X.Windows("Varnimo").size() == 1; };
     // Test format 1, which the printer takes and does not answer: true once
