@@ -102,15 +102,36 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     ASSERT_NE(communications, 0u) << "New opened no communications window";
 
     // The Detect page, and Detect: the simulator's row comes.
-    // The page counts as shown once the Setup page's "Ping" button has gone
-    // (a click that came before the window took input is made again).
-    const QImage setup = x.Grab(communications);
+    // The Setup page counts as shown once its "Ping" button's caption is
+    // painted (a busy machine paints a new window late), the Detect page once
+    // the empty list's white lies where the button was (a click that came
+    // before the window took input is made again).
     QImage shot;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int dark = Dark(shot = x.Grab(communications), PingButton);
+            return dark > 20 && dark < PingButton.width() * PingButton.height() / 4;
+        },
+        20000))
+        << "the Setup page did not show";
+    const QImage setup = shot;
+    auto white = [](const QImage& picture, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom() && y < picture.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < picture.width(); ++x)
+                count += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        return count;
+    };
     bool detectPage = false;
     for (int attempt = 0; attempt < 5 && !detectPage; ++attempt) {
         click(communications, DetectTab);
         detectPage = WaitUntil(
-            [&] { return (shot = x.Grab(communications)).copy(PingButton) != setup.copy(PingButton); }, 10000);
+            [&] {
+                shot = x.Grab(communications);
+                return white(shot, PingButton) == PingButton.width() * PingButton.height() &&
+                       shot.copy(PingButton) != setup.copy(PingButton);
+            },
+            10000);
     }
     ASSERT_TRUE(detectPage) << "the Detect page did not show";
     const int emptyList = Dark(shot, List);
