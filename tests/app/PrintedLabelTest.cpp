@@ -176,9 +176,13 @@ protected:
         Sim = std::make_unique<testsupport::PrinterSim>(
             testsupport::PrinterSimOptions::ForClass(1).WithArguments(
                 {"--dots-per-mm", std::to_string(dotsPerMm)}));
+        // The longest time-out the favourites offer, a guard against a
+        // printer that hangs: the simulator takes a label of every symbology
+        // and draws its picture at the printer's resolution, and on a busy
+        // machine either may take more than ten seconds before it answers.
         FavouriteList.Items.clear();
         FavouriteList.SetFavourite(TFavouriteList::None, "Simulator", printerType.Name, "127.0.0.1",
-                                   std::to_string(Sim->Port()), "10");
+                                   std::to_string(Sim->Port()), "30");
         CurrentFavourite = "Simulator";
         SelectPrinter(CurrentFavourite);
         Label = NewLabel();
