@@ -130,8 +130,18 @@ protected:
         }
         ASSERT_NE(favourites, 0u) << "the LED button opened no favourites window; on the screen: "
                                   << ::testing::PrintToString(X.VisibleTitles());
-        Pause(300);
-        Click(favourites, row);
+        // Use Selected comes once the row shows chosen: a click that came
+        // before the window took input would leave the first row chosen.
+        auto rowChosen = [&] {
+            const QRgb p = X.Grab(favourites).pixel(240, row.second);
+            return qBlue(p) > 150 && qRed(p) < 100;
+        };
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+            Click(favourites, row);
+            chosen = WaitUntil(rowChosen, 10000);
+        }
+        EXPECT_TRUE(chosen) << "the row was not chosen";
         if (shot)
             Shot(favourites, shot);
         Click(favourites, FavouritesUseSelected);
