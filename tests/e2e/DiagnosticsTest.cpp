@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -433,13 +434,26 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
 
     // The knowledge base is gone: Enter in the filter says so, once.
     std::filesystem::remove_all(Home.Home() / "knowledge");
-    const size_t windows = X.VisibleTitles().size();
+    const std::vector<std::string> titles = X.VisibleTitles();
+    const size_t windows = titles.size();
     X.TypeText(0, "foil\r");
 
     ASSERT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() > windows; }, 15000)) << "no message";
+    // Enter goes to the message (which a busy machine may map before it
+    // takes the focus): the window of the title that came, neither of ours.
+    std::vector<std::string> now = X.VisibleTitles();
+    for (const std::string& title : titles)
+        if (auto same = std::find(now.begin(), now.end(), title); same != now.end())
+            now.erase(same);
+    uint32_t message = 0;
+    for (const std::string& title : now)
+        for (uint32_t window : X.Windows(title))
+            if (window != Window && window != diagnostics)
+                message = window;
+    ASSERT_NE(message, 0u) << "no message window";
     Pause(300);
     Save(X.GrabScreen(), "diagnostics-knowledge-missing.png");
-    X.TypeText(0, "\r");
+    X.TypeText(message, "\r");
     EXPECT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() == windows; }, 15000))
         << "Enter did not close the message";
     Pause(1500);
