@@ -412,16 +412,8 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     // The printer holds no label and says so in the link's box: Enter closes
     // it. It is typed into the box (which a busy machine may map before it
     // takes the focus), as a user types into the box in front.
-    uint32_t box = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (uint32_t window : X.Windows("Varnimo"))
-                if (window != Window)
-                    box = window;
-            return box != 0;
-        },
-        15000))
-        << "no printer's answer";
+    const uint32_t box = e2e::WaitForMessageBox(X, Window);
+    ASSERT_NE(box, 0u) << "no printer's answer";
     X.TypeText(box, "\r");
     ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 1; }, 15000)) << "the box stayed";
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "Ctrl+F's exchange went on";
@@ -446,8 +438,9 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
         if (auto same = std::find(now.begin(), now.end(), title); same != now.end())
             now.erase(same);
     uint32_t message = 0;
-    for (const std::string& title : now)
-        for (uint32_t window : X.Windows(title))
+    // (The titles are listed in quotes.)
+    for (const std::string& quoted : now)
+        for (uint32_t window : X.Windows(quoted.substr(1, quoted.size() - 2)))
             if (window != Window && window != diagnostics)
                 message = window;
     ASSERT_NE(message, 0u) << "no message window";

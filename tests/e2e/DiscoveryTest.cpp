@@ -161,16 +161,8 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     click(communications, Check);
     ASSERT_TRUE(sim.WaitForRequests(before + 1)) << "Check asked no printer";
     EXPECT_EQ(sim.Requests().back().Body.rfind("READ_PRINTER_VERSION", 0), 0u) << sim.Requests().back().Body;
-    uint32_t box = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (uint32_t w : x.Windows("Varnimo"))
-                if (w != window)
-                    box = w;
-            return box != 0;
-        },
-        15000))
-        << "Check said nothing";
+    const uint32_t box = e2e::WaitForMessageBox(x, window);
+    ASSERT_NE(box, 0u) << "Check said nothing";
     Save(x.Grab(box), "discovery-check.png");
     x.PressKey(box, KeyReturn);
     ASSERT_TRUE(x.WaitUntilGone(box, 10000));

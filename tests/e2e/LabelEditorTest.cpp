@@ -591,19 +591,7 @@ protected:
     }
     // A message box: titled with the program's title, as the main window is,
     // but another window than the main window; 0 when none comes.
-    uint32_t MessageBox(int timeoutMs = 15000)
-    {
-        uint32_t box = 0;
-        WaitUntil(
-            [&] {
-                for (uint32_t window : X.Windows("Varnimo"))
-                    if (window != Window)
-                        box = window;
-                return box != 0;
-            },
-            timeoutMs);
-        return box;
-    }
+    uint32_t MessageBox(int timeoutMs = 15000) { return e2e::WaitForMessageBox(X, Window, timeoutMs); }
     // A file dialog: its name typed where the focus is and Return.
     // Types the name into the file dialog that came last, with the input focus
     // given to it (a busy machine may map it before it takes the keys), again

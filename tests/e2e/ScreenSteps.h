@@ -186,4 +186,20 @@ inline void ChooseFavouritePrinter(const testsupport::TempHome& home)
            "Properties=TRUE\r\n";
 }
 
+// A message box: titled with the program's title, as the main window `main`
+// is, but another window; 0 when none comes within `timeoutMs`.
+inline uint32_t WaitForMessageBox(X11Session& x, uint32_t main, int timeoutMs = 15000)
+{
+    uint32_t box = 0;
+    WaitUntil(
+        [&] {
+            for (uint32_t window : x.Windows("Varnimo"))
+                if (window != main)
+                    box = window;
+            return box != 0;
+        },
+        timeoutMs);
+    return box;
+}
+
 } // namespace e2e
