@@ -118,6 +118,18 @@ protected:
     {
         return {at.first, at.second + X.Grab(window).height() - LayoutHeight};
     }
+    // True once the window has painted its pages and its status line (a busy
+    // machine paints late, and a window not painted yet is black).
+    bool WaitPainted(uint32_t window)
+    {
+        const QPoint statusLine = AtFoot(window, StatusLine).topLeft();
+        return WaitUntil(
+            [&] {
+                const QImage shot = X.Grab(window);
+                return DarkPixels(shot, QRect(0, 0, 700, 26)) > 100 && qGray(shot.pixel(statusLine)) > 128;
+            },
+            15000);
+    }
     void Click(uint32_t window, std::pair<int, int> at, int pauseMs = 200)
     {
         X.Click(window, at.first, at.second);
@@ -140,7 +152,7 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
 {
     const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
-    Pause(500);
+    ASSERT_TRUE(WaitPainted(diagnostics)) << "the window did not paint its pages and its status line";
     Save(X.Grab(diagnostics), "diagnostics-opened.png");
 
     // Test format 1 goes to the printer, and the status line, empty until
@@ -235,7 +247,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
 {
     const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
-    Pause(500);
+    ASSERT_TRUE(WaitPainted(diagnostics)) << "the window did not paint its pages and its status line";
 
     // Download settings: nine batches, then the rows in their groups.
     Sim.Set("DENSITY", "15");
@@ -389,7 +401,7 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     constexpr uint32_t Control = 0xFFE3;
     const uint32_t diagnostics = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(diagnostics, 0u) << "Parameters > Diagnostics opened no window";
-    Pause(500);
+    ASSERT_TRUE(WaitPainted(diagnostics)) << "the window did not paint its pages and its status line";
     // The window lies wholly on the screen, its close button in reach.
     int left = 0, top = 0;
     X.Origin(diagnostics, left, top);
@@ -458,7 +470,7 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     ASSERT_TRUE(X.CloseUntilGone(diagnostics)) << "the window stayed";
     const uint32_t again = e2e::OpenFromMenu(X, Window, MenuParameters, "d", "Diagnostics");
     ASSERT_NE(again, 0u) << "Parameters > Diagnostics opened no window";
-    Pause(500);
+    ASSERT_TRUE(WaitPainted(again)) << "the window did not paint its pages and its status line";
     X.PressKey(again, 'a', {Control});
     EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; }, 15000))
         << "Ctrl+A reached no printer in the window opened again";
