@@ -23,6 +23,7 @@
 
 #include <QPointer>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,32 @@ inline void Select(TFormLabel* label, int current, std::vector<int> selected, st
     for (int slot : locked)
         label->Objects[size_t(slot)].Locked = 1;
 }
+
+// The windows a test makes (printing makes the text field editor, with the
+// printer's fonts) go with the test, as they go when the program ends: made
+// before the test's windows, it notes what stood, and Delete() deletes the
+// rest, newest first.
+class TFormsMadeByTheTest {
+public:
+    TFormsMadeByTheTest()
+    {
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            Before.insert(Application->Components(i));
+    }
+    void Delete()
+    {
+        std::vector<QPointer<TCustomForm>> made;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
+                if (!Before.count(form))
+                    made.emplace_back(form);
+        for (auto form = made.rbegin(); form != made.rend(); ++form)
+            delete form->data();
+    }
+
+private:
+    std::set<const TComponent*> Before;
+};
 
 inline std::vector<int> UsedSlots(TFormLabel* label)
 {

@@ -90,8 +90,6 @@ class CodePageWindowTest : public PrinterWiredMainWindowTest {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < Application->ComponentCount(); ++i)
-            FormsBefore.insert(Application->Components(i));
         FontsBefore = InternalFontNames;
         PrinterWiredMainWindowTest::SetUp();
     }
@@ -101,15 +99,7 @@ protected:
         delete FormDiagnostics;
         FormDiagnostics = nullptr;
         PrinterWiredMainWindowTest::TearDown();
-        // The windows the printing made (the text field editor, with the
-        // printer's fonts) go with the test.
-        std::vector<QPointer<TCustomForm>> made;
-        for (int i = 0; i < Application->ComponentCount(); ++i)
-            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
-                if (!FormsBefore.count(form))
-                    made.emplace_back(form);
-        for (const QPointer<TCustomForm>& form : made)
-            delete form.data();
+        Forms.Delete();
         InternalFontNames = FontsBefore;
         LoadEnglishMessageTexts();
         LoadEnglishParameterNames();
@@ -128,7 +118,7 @@ protected:
     }
     std::unique_ptr<testsupport::PrinterSim> Sim;
     testsupport::TempHome Home;
-    std::set<const TComponent*> FormsBefore;
+    TFormsMadeByTheTest Forms;
     TInternalFontNames FontsBefore;
 };
 

@@ -140,8 +140,6 @@ class PrintedLabelTest : public PrinterWiredMainWindowTest {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < Application->ComponentCount(); ++i)
-            FormsBefore.insert(Application->Components(i));
         PrinterWiredMainWindowTest::SetUp();
         std::ifstream shipped(testsupport::SourcePath("resources/defaults/Printers.ini"), std::ios::binary);
         std::ofstream(Home.Home() / "Printers.ini", std::ios::binary)
@@ -152,15 +150,7 @@ protected:
     {
         Sim.reset();
         PrinterWiredMainWindowTest::TearDown();
-        // The windows the printing made (the text field editor, for the
-        // printer's fonts) go with the test, as they go when the program ends.
-        std::vector<QPointer<TCustomForm>> made;
-        for (int i = 0; i < Application->ComponentCount(); ++i)
-            if (auto* form = qobject_cast<TCustomForm*>(Application->Components(i)))
-                if (!FormsBefore.count(form))
-                    made.emplace_back(form);
-        for (auto form = made.rbegin(); form != made.rend(); ++form)
-            delete form->data();
+        Forms.Delete();
         SetPrinterDotsPerMm(DefaultPrinterDotsPerMm);
     }
 
@@ -269,7 +259,7 @@ protected:
     std::unique_ptr<testsupport::PrinterSim> Sim;
     TFormLabel* Label = nullptr;
     float ColumnLeft = Left, ColumnRight = Left, NextY = Top;
-    std::set<const TComponent*> FormsBefore;
+    TFormsMadeByTheTest Forms;
 };
 
 // Every symbology a reader knows, a row of the table each, printed on each
