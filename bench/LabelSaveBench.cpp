@@ -30,11 +30,26 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
-std::string LabelPath()
+// One file a process, gone when the run ends: two runs side by side must not
+// write each other's file.
+struct TLabelFile {
+    const std::string Path = (std::filesystem::temp_directory_path() /
+                              ("varnimo-bench-largest-picture-" + std::to_string(::getpid()) + ".vnl"))
+                                 .string();
+    ~TLabelFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(Path, ignored);
+    }
+} const LabelFile;
+
+const std::string& LabelPath()
 {
-    return (std::filesystem::temp_directory_path() / "varnimo-bench-largest-picture.vnl").string();
+    return LabelFile.Path;
 }
 
 TFormLabel* LargestPictureLabel()

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,9 +30,20 @@ constexpr int Sections = 400;
 // A language file: one section per translatable text, one key per language.
 // Its time stamp says when it last changed: files changed just now are read
 // afresh on every lookup.
+// One folder a process, gone when the run ends: two runs side by side must
+// not write each other's files.
+struct TBenchFolder {
+    const fs::path Path = fs::temp_directory_path() / ("varnimo-bench-ini-" + std::to_string(::getpid()));
+    ~TBenchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+} const BenchFolder;
+
 std::string LanguageFile(const char* name, std::chrono::hours age)
 {
-    fs::path folder = fs::temp_directory_path() / "varnimo-bench-ini";
+    const fs::path& folder = BenchFolder.Path;
     fs::create_directories(folder);
     fs::path file = folder / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

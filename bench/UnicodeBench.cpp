@@ -32,6 +32,8 @@
 #include <iconv.h>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -195,11 +197,23 @@ void BM_Utf7_Baseline_Utf8Encode(benchmark::State& state)
 }
 BENCHMARK(BM_Utf7_Baseline_Utf8Encode);
 
+// One file a process, gone when the run ends: two runs side by side must not
+// write each other's file.
+struct TTextFile {
+    const fs::path Path =
+        fs::path(QDir::tempPath().toStdString()) / ("varnimo-bench-unicode-" + std::to_string(::getpid()) + ".txt");
+    ~TTextFile()
+    {
+        std::error_code ignored;
+        fs::remove(Path, ignored);
+    }
+} const TextFile;
+
 // A UTF-16 text file of about 10 MB with its byte-order mark.
 const std::string& TenMegabyteFile()
 {
     static const std::string path = [] {
-        const fs::path file = fs::path(QDir::tempPath().toStdString()) / "varnimo-bench-unicode.txt";
+        const fs::path& file = TextFile.Path;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write("\xFF\xFE", 2);
         const std::u16string& text = SampleText();
