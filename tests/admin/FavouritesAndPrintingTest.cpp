@@ -10,6 +10,7 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
@@ -324,7 +325,7 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     EXPECT_EQ(sim.StateValue("access_level"), "2");
     // The level is cleared even when the printer does not answer the logout.
     sim.Misbehave("times=1 * noreply");
-    PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 5000;
+    PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(5000);
     Boxes.clear();
     SecurityLoginLogout();
     EXPECT_EQ(AccessLevel, 0);

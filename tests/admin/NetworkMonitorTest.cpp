@@ -30,6 +30,7 @@
 #include "platform/rtl/DateTime.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/MailServer.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
@@ -443,7 +444,7 @@ protected:
         PrinterWindowsTest::SetUp();
         // The program's wait: the window goes on while a printer is asked.
         PrinterLink.UseEventLoopWait();
-        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 3000;
+        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(3000);
         Monitor = new TFormNetwork(nullptr);
         FormNetwork = Monitor;
         Monitor->Show();

@@ -14,6 +14,7 @@
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -91,6 +92,7 @@ protected:
         }
         CurrentFavourite = "Sim";
         SelectPrinter("Sim");
+        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(5000);
     }
     // Opens the window as the tool button does and runs `inside` once the
     // read that its showing starts is over; then closes it.
@@ -600,7 +602,7 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
 TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
 {
     Start();
-    PrinterLink.NetworkTimeout = 1500;
+    PrinterLink.NetworkTimeout = testsupport::StretchedMs(1500);
     Open([&] {
         const size_t read = Sent();
         Sim->Misbehave("times=1 SET_PRINT_QUANTITY close");
@@ -629,7 +631,7 @@ TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
 TEST_F(ParametersWindow, AFailedPasswordReadKeepsThePasswordMarkedAndReadyToSendAgain)
 {
     Start();
-    PrinterLink.NetworkTimeout = 1500;
+    PrinterLink.NetworkTimeout = testsupport::StretchedMs(1500);
     size_t read = 0;
     Open([&] {
         read = Sent();
@@ -865,7 +867,7 @@ TEST_F(ParametersWindow, ResetSendsTheFoilLengthAgainAndShowsTheFoilLeft)
 TEST_F(ParametersWindow, APrinterThatStopsAnsweringLeavesTheWindowUsable)
 {
     Start();
-    auto quick = [] { PrinterLink.NetworkTimeout = 1500; };
+    auto quick = [] { PrinterLink.NetworkTimeout = testsupport::StretchedMs(1500); };
     // The second batch goes unanswered: the pages show what the first gave.
     Sim->Misbehave("times=1 READ_ON_TIME noreply");
     quick();

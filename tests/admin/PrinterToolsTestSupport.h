@@ -17,6 +17,7 @@
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComCtrls.h"
 
@@ -110,7 +111,7 @@ protected:
         // font taken in) the simulator writes it to its log, which a disk
         // busy with other builds may hold up for seconds. A test of a printer
         // that does not answer shortens it for that step.
-        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 30000;
+        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(30000);
     }
     void TearDown() override
     {

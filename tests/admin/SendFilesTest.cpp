@@ -204,7 +204,7 @@ TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
 
     // A printer that does not answer ends the run at the first file (given
     // up soon).
-    PrinterLink.NetworkTimeout = 3000;
+    PrinterLink.NetworkTimeout = testsupport::StretchedMs(3000);
     sim.Misbehave("* noreply");
     FileAnswers.push_back(files);
     w->ButtonSendFiles->Click();

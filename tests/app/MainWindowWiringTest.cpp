@@ -21,6 +21,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniComCtrls.h"
@@ -148,6 +149,10 @@ TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
     FavouriteList.SetFavourite(TFavouriteList::None, "Dock", "Zelt 64e", "127.0.0.1", port, "5");
     CurrentFavourite = "Dock";
     SelectPrinter("Dock");
+    // A guard against a printer that hangs, not the favourite's 5 s: on a
+    // machine busy with other builds and tests the simulator may take longer
+    // than that to take its first label.
+    PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
     TFormLabel* label = NewLabel();
     ASSERT_NE(label, nullptr);
     label->Title = "Shelf";

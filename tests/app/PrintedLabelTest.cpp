@@ -19,6 +19,7 @@
 #include "tests/label/LabelBarcodes.h"
 #include "tests/platform/barcode/DecodeCases.h"
 #include "tests/platform/barcode/InkPicture.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
@@ -169,12 +170,14 @@ protected:
         // The longest time-out the favourites offer, a guard against a
         // printer that hangs: the simulator takes a label of every symbology
         // and draws its picture at the printer's resolution, and on a busy
-        // machine either may take more than ten seconds before it answers.
+        // machine either may take more than ten seconds before it answers
+        // (more than thirty in the sanitizer's build, so it is stretched).
         FavouriteList.Items.clear();
         FavouriteList.SetFavourite(TFavouriteList::None, "Simulator", printerType.Name, "127.0.0.1",
                                    std::to_string(Sim->Port()), "30");
         CurrentFavourite = "Simulator";
         SelectPrinter(CurrentFavourite);
+        PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
         Label = NewLabel();
         Label->Title = "Printed";
         Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));

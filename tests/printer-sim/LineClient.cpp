@@ -1,6 +1,7 @@
 #include "tests/printer-sim/LineClient.h"
 
 #include "link/KeywordCrc.h"
+#include "tests/support/BoundStretch.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -87,7 +88,7 @@ void LineClient::Write(const std::string& bytes)
 std::string LineClient::Read(size_t count, std::chrono::milliseconds timeout)
 {
     std::string data;
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + testsupport::Stretched(timeout);
     while (data.size() < count) {
         pollfd fds{Fd_, POLLIN, 0};
         if (poll(&fds, 1, Remaining(deadline)) <= 0)
@@ -123,7 +124,7 @@ std::string LineClient::ReadReply(int modelClass, std::chrono::milliseconds quie
 bool LineClient::PeerClosed(std::chrono::milliseconds timeout)
 {
     pollfd fds{Fd_, POLLIN, 0};
-    if (poll(&fds, 1, int(timeout.count())) <= 0)
+    if (poll(&fds, 1, int(testsupport::Stretched(timeout).count())) <= 0)
         return false;
     char byte;
     return read(Fd_, &byte, 1) == 0;

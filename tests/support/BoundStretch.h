@@ -19,4 +19,13 @@ std::chrono::duration<Rep, Period> Stretched(std::chrono::duration<Rep, Period> 
     return bound * BoundStretch();
 }
 
+// A printer link's reply time-out, in milliseconds, as a test means it on a
+// quiet machine, stretched like the bounds above: a printer that answers is
+// never taken for one that does not because the machine held it up, and a
+// printer meant to stay silent costs only the stretched wait.
+inline int StretchedMs(int milliseconds)
+{
+    return milliseconds * BoundStretch();
+}
+
 } // namespace testsupport
