@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,13 @@ PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)
             users += user + "\n";
         secretFile("--users-file", "users", users);
     }
+    // The simulator drops a class 0 or 1 frame left unfinished for 5 s. A
+    // program held up mid-frame by a busy machine (the sanitizer's build
+    // above all) is not a program that stopped sending: the time is a guard,
+    // stretched as the tests' other bounds are, unless the test sets it.
+    if (std::find(options.Arguments.begin(), options.Arguments.end(), "--frame-timeout-ms") ==
+        options.Arguments.end())
+        arguments.insert(arguments.end(), {"--frame-timeout-ms", std::to_string(StretchedMs(5000))});
     arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
 
     std::vector<char*> argv;
