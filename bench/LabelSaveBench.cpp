@@ -12,6 +12,7 @@
 // Taking the rows out of the picture, the label text and the file cost a few
 // hundredths of the save.
 #include "bench/support/BenchRatios.h"
+#include "bench/support/ProcessTempPath.h"
 #include "bench/support/ResidentPeak.h"
 #include "label/BitmapScanLines.h"
 #include "label/FormLabel.h"
@@ -30,26 +31,14 @@
 #include <random>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
-// One file a process, gone when the run ends: two runs side by side must not
-// write each other's file.
-struct TLabelFile {
-    const std::string Path = (std::filesystem::temp_directory_path() /
-                              ("varnimo-bench-largest-picture-" + std::to_string(::getpid()) + ".vnl"))
-                                 .string();
-    ~TLabelFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(Path, ignored);
-    }
-} const LabelFile;
+const benchsupport::TProcessTempPath LabelFile("varnimo-bench-largest-picture", ".vnl");
 
 const std::string& LabelPath()
 {
-    return LabelFile.Path;
+    static const std::string path = LabelFile.Path().string();
+    return path;
 }
 
 TFormLabel* LargestPictureLabel()

@@ -3,6 +3,7 @@
 // INI reader's name lists of a file of 40,000 sections, against the baseline
 // of only splitting the same bytes into lines.
 #include "bench/support/BenchRatios.h"
+#include "bench/support/ProcessTempPath.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 
@@ -16,8 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,20 +29,11 @@ constexpr int Sections = 400;
 // A language file: one section per translatable text, one key per language.
 // Its time stamp says when it last changed: files changed just now are read
 // afresh on every lookup.
-// One folder a process, gone when the run ends: two runs side by side must
-// not write each other's files.
-struct TBenchFolder {
-    const fs::path Path = fs::temp_directory_path() / ("varnimo-bench-ini-" + std::to_string(::getpid()));
-    ~TBenchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-} const BenchFolder;
+const benchsupport::TProcessTempPath BenchFolder("varnimo-bench-ini");
 
 std::string LanguageFile(const char* name, std::chrono::hours age)
 {
-    const fs::path& folder = BenchFolder.Path;
+    const fs::path& folder = BenchFolder.Path();
     fs::create_directories(folder);
     fs::path file = folder / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -17,10 +17,10 @@
 // time, run with the baseline or within the whole set about 0.7 to 0.9
 // (before, about 1.05 alone and up to 1.25 with the baseline).
 #include "bench/support/BenchRatios.h"
+#include "bench/support/ProcessTempPath.h"
 #include "widgets/core/WideConversions.h"
 #include "widgets/core/WideStrings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -31,8 +31,6 @@
 #include <fstream>
 #include <iconv.h>
 #include <string>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -197,23 +195,13 @@ void BM_Utf7_Baseline_Utf8Encode(benchmark::State& state)
 }
 BENCHMARK(BM_Utf7_Baseline_Utf8Encode);
 
-// One file a process, gone when the run ends: two runs side by side must not
-// write each other's file.
-struct TTextFile {
-    const fs::path Path =
-        fs::path(QDir::tempPath().toStdString()) / ("varnimo-bench-unicode-" + std::to_string(::getpid()) + ".txt");
-    ~TTextFile()
-    {
-        std::error_code ignored;
-        fs::remove(Path, ignored);
-    }
-} const TextFile;
+const benchsupport::TProcessTempPath TextFile("varnimo-bench-unicode", ".txt");
 
 // A UTF-16 text file of about 10 MB with its byte-order mark.
 const std::string& TenMegabyteFile()
 {
     static const std::string path = [] {
-        const fs::path& file = TextFile.Path;
+        const fs::path& file = TextFile.Path();
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write("\xFF\xFE", 2);
         const std::u16string& text = SampleText();
