@@ -117,9 +117,7 @@ protected:
         options.ModelClass = modelClass;
         if (!tcp)
             options.WithPty();
-        const bool idleGiven =
-            std::find(options.Arguments.begin(), options.Arguments.end(), "--idle-ms") != options.Arguments.end();
-        if (!tcp && modelClass >= 2 && !idleGiven)
+        if (!tcp && modelClass >= 2 && !options.Gives("--idle-ms"))
             options.WithArguments({"--idle-ms", std::to_string(TPrinterLink::ByteTimeout)});
         Sim = std::make_unique<PrinterSim>(options);
         PrinterModelClass = modelClass;

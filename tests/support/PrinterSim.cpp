@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -176,8 +175,7 @@ PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)
     // program held up mid-frame by a busy machine (the sanitizer's build
     // above all) is not a program that stopped sending: the time is a guard,
     // stretched as the tests' other bounds are, unless the test sets it.
-    if (std::find(options.Arguments.begin(), options.Arguments.end(), "--frame-timeout-ms") ==
-        options.Arguments.end())
+    if (!options.Gives("--frame-timeout-ms"))
         arguments.insert(arguments.end(), {"--frame-timeout-ms", std::to_string(StretchedMs(5000))});
     arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
 

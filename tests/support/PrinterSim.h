@@ -3,6 +3,7 @@
 // on a free TCP port and/or a pseudo-terminal (optionally with a discovery
 // port), tells it to misbehave at run time, reads the requests it received
 // and stops it. Every wait is bounded, so no test hangs on it.
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -24,6 +25,12 @@ struct PrinterSimOptions {
     std::string Password;
     std::vector<std::string> Users;
     std::chrono::milliseconds StartTimeout{120000}; // a guard against a hang, not a measure of speed
+
+    // True when the further arguments give this option.
+    bool Gives(const std::string& option) const
+    {
+        return std::find(Arguments.begin(), Arguments.end(), option) != Arguments.end();
+    }
 
     // Builders, for tests that set only a few of the fields.
     static PrinterSimOptions ForClass(int modelClass)
