@@ -382,7 +382,7 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
         return false;
     }
     if (modelClass == 1 && FrameTypeCharacter(command) == '.' && !SilentProbe())
-        ReplyTimeout = OrdinaryCommandTimeout;
+        ReplyTimeout = OrdinaryReplyTimeout;
     if (ModelHasCts() && LinkIsTcp == 0) {
         DWORD status = 0;
         if (!SerialPort->GetCommModemStatus(&status) || !(status & MS_CTS_ON)) {

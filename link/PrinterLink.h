@@ -106,6 +106,9 @@ public:
     int SerialTimeout = 10000;
     int NetworkTimeout = 10000;
     int ReplyTimeout = 10000;
+    // What an ordinary class 1 command waits for the start of its reply on a
+    // serial line; OrdinaryCommandTimeout unless a caller needs more.
+    int OrdinaryReplyTimeout = OrdinaryCommandTimeout;
     // Set while the communications window checks the connection it shows:
     // that connection is then used whether or not a favourite is selected.
     uint8_t CheckingShownConnection = 0;

@@ -16,6 +16,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -128,6 +129,9 @@ protected:
         CreatePrinterWindows(nullptr);
         InstallPrinterCommands(nullptr, &Host, nullptr);
         PrinterLink.SetPoll(SystemPoll);
+        // An ordinary command's wait on a serial line is a guard like the
+        // others: stretched where the machine runs slower.
+        PrinterLink.OrdinaryReplyTimeout = testsupport::StretchedMs(TPrinterLink::OrdinaryCommandTimeout);
         Communications = FormCommunications;
         Favourites = FormFavourites;
         Security = FormSecurity;
@@ -141,6 +145,7 @@ protected:
         PrinterLink.Controls = SavedControls;
         PrinterLink.Messages = SavedMessages;
         PrinterLink.SerialTimeout = PrinterLink.NetworkTimeout = 10000;
+        PrinterLink.OrdinaryReplyTimeout = TPrinterLink::OrdinaryCommandTimeout;
         delete FormParameters;
         delete FormSecurity;
         delete FormFavourites;

@@ -1,5 +1,7 @@
 #include "tests/support/PeerProcess.h"
 
+#include "tests/support/BoundStretch.h"
+
 #include <chrono>
 
 namespace testsupport {
@@ -12,9 +14,10 @@ PeerProcess::PeerProcess(const std::string& program, const std::vector<std::stri
     Process.start(QString::fromStdString(program), list);
     // Bounds against a hang, not a measure of speed: a busy machine may take
     // its time to start a Python program; one that ends early is seen at once.
-    if (!Process.waitForStarted(120000))
+    const auto bound = Stretched(std::chrono::seconds(120));
+    if (!Process.waitForStarted(int(std::chrono::milliseconds(bound).count())))
         return;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto until = std::chrono::steady_clock::now() + bound;
     QByteArray line;
     while (std::chrono::steady_clock::now() < until) {
         if (Process.canReadLine()) {
