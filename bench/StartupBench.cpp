@@ -665,11 +665,20 @@ private:
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
         // The server writes its display number once it takes connections, and
-        // nothing when it cannot start.
-        char number[16] = {};
-        const ssize_t got = spawned == 0 ? read(pipeEnds[0], number, sizeof number - 1) : 0;
+        // nothing when it cannot start. The number and its line end come in
+        // two writes: a server whose line end meets a closed pipe takes that
+        // for a fatal error and ends, so the pipe stays open for the whole line.
+        std::string line;
+        char byte = 0;
+        while (spawned == 0 && (line.empty() || line.back() != '\n')) {
+            const ssize_t count = read(pipeEnds[0], &byte, 1);
+            if (count > 0)
+                line += byte;
+            else if (count == 0 || errno != EINTR)
+                break;
+        }
         close(pipeEnds[0]);
-        if (got <= 0) {
+        if (line.empty() || line.back() != '\n') {
             if (spawned == 0)
                 waitpid(Pid, nullptr, 0);
             Pid = 0;
