@@ -25,7 +25,7 @@ std::chrono::duration<Rep, Period> Stretched(std::chrono::duration<Rep, Period> 
 // printer meant to stay silent costs only the stretched wait.
 inline int StretchedMs(int milliseconds)
 {
-    return milliseconds * BoundStretch();
+    return int(Stretched(std::chrono::milliseconds(milliseconds)).count());
 }
 
 } // namespace testsupport
