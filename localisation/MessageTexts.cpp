@@ -1,5 +1,6 @@
 #include "localisation/MessageTexts.h"
 
+#include "net/MailTexts.h"
 #include "platform/rtl/SystemTexts.h"
 
 #include <algorithm>
@@ -561,7 +562,7 @@ const std::vector<TAddedText> AddedTexts = {
           u"(%3:d by %3:d, for instance)."},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
-    // layers' below this table (platform/rtl/SystemTexts.cpp).
+    // mail client's (net/MailTexts.cpp).
     {760, u" X : %0:s mm Y : %1:s mm"},
     {761, u"mm"},
     {762, u"The favourite printers could not be read: %0:s"},
@@ -587,6 +588,8 @@ const char16_t* EnglishText(int index)
     if (index < PrinterMessageTextCount)
         return EnglishTexts[size_t(index)];
     if (const char16_t* text = SystemTextEnglish(index))
+        return text;
+    if (const char16_t* text = MailTextEnglish(index))
         return text;
     for (const TAddedText& added : AddedTexts)
         if (added.Index == index)

@@ -37,7 +37,7 @@ AnsiString MailSocketError(int error)
     WideString text = SystemText(SocketErrorTextNumber(error));
     if (text.empty())
         text = AnsiToWide(AsyncSocketErrorDesc(error));
-    return MailText(SystemTextMailSocketError, WideToMailText(text), IntToStr(error));
+    return MailText(MailTextSocketError, WideToMailText(text), IntToStr(error));
 }
 
 bool HasControlCharacter(const AnsiString& S)
@@ -507,7 +507,7 @@ void TCustomSmtpClient::SocketDataAvailable(WORD)
         // end, is held to the same time as a silent one.
         while (Connected && ReplyBuffer.NextLine(line)) {
             if (++ReplyLines > MaxReplyLines) {
-                EndSession(500, "500 " + MailText(SystemTextReplyTooManyLines, IntToStr(MaxReplyLines)));
+                EndSession(500, "500 " + MailText(MailTextReplyTooManyLines, IntToStr(MaxReplyLines)));
                 return;
             }
             LastResponse = line;
@@ -515,8 +515,7 @@ void TCustomSmtpClient::SocketDataAvailable(WORD)
             HandleLine();
         }
         if (ReplyBuffer.Overflowed()) {
-            EndSession(500,
-                       "500 " + MailText(SystemTextReplyLineTooLong, IntToStr(TSmtpLineBuffer::Capacity)));
+            EndSession(500, "500 " + MailText(MailTextReplyLineTooLong, IntToStr(TSmtpLineBuffer::Capacity)));
             return;
         }
     } while (Connected && taken < plain.size());
@@ -665,7 +664,7 @@ void TCustomSmtpClient::StartTls()
         return;
     }
     if (!StartTlsOffered) {
-        RefuseRequest(smtpStartTls, "500 " + MailText(SystemTextNoStartTls));
+        RefuseRequest(smtpStartTls, "500 " + MailText(MailTextNoStartTls));
         return;
     }
     ExecAsync(smtpStartTls, "STARTTLS", {220}, &TCustomSmtpClient::StartTlsNext);
@@ -682,7 +681,7 @@ void TCustomSmtpClient::StartTlsNext()
     // answer for the server.
     if (ReplyBuffer.Count() > 0) {
         ReplyBuffer.Clear();
-        EndSession(500, "500 " + MailText(SystemTextClearAfterStartTls));
+        EndSession(500, "500 " + MailText(MailTextClearAfterStartTls));
         return;
     }
     AnsiString failure;
@@ -700,7 +699,7 @@ void TCustomSmtpClient::StartTlsNext()
 void TCustomSmtpClient::TlsHandshakeDone(bool Ok, const AnsiString& Why)
 {
     if (!Ok) {
-        EndSession(500, "500 " + MailText(SystemTextTlsFailed, Why));
+        EndSession(500, "500 " + MailText(MailTextTlsFailed, Why));
         return;
     }
     if (State == smtpWaitingBanner)
@@ -851,7 +850,7 @@ void TCustomSmtpClient::Auth()
 {
     FctPrv = smtpFctAuth;
     if (!ESmtpSupported) {
-        RefuseRequest(smtpAuth, "500 " + MailText(SystemTextNoEsmtp));
+        RefuseRequest(smtpAuth, "500 " + MailText(MailTextNoEsmtp));
         return;
     }
     TSmtpAuthType method = AuthType;
@@ -871,13 +870,13 @@ void TCustomSmtpClient::Auth()
     if (method == smtpAuthNone) {
         if (!HighLevelFlag)
             NextRequest = nullptr;
-        RefuseRequest(smtpAuth, "500 " + MailText(SystemTextNoLoginMethod));
+        RefuseRequest(smtpAuth, "500 " + MailText(MailTextNoLoginMethod));
         return;
     }
     if (method == smtpAuthCramSha1)
         throw Exception("CRAM-SHA1 authentication is not available: SHA1 not available");
     if (!GetTlsActive() && !AllowCleartextAuth) {
-        RefuseRequest(smtpAuth, "500 " + MailText(SystemTextLoginNotEncrypted));
+        RefuseRequest(smtpAuth, "500 " + MailText(MailTextLoginNotEncrypted));
         return;
     }
     DoAuth(method);
@@ -916,7 +915,7 @@ void TCustomSmtpClient::AuthFallback(TSmtpAuthType Next)
         return;
     }
     if (AuthAutoSelecting && StatusCode != 504)
-        ErrorMessage = "500 " + MailText(SystemTextLoginMethodUnknown);
+        ErrorMessage = "500 " + MailText(MailTextLoginMethodUnknown);
     TriggerRequestDone(WORD(RequestResult));
 }
 
@@ -1126,7 +1125,7 @@ void TCustomSmtpClient::DataSent()
 
 void TCustomSmtpClient::FailTransfer(const AnsiString& Why)
 {
-    EndSession(500, "500 " + MailText(SystemTextMailNotSent, Why));
+    EndSession(500, "500 " + MailText(MailTextNotSent, Why));
 }
 
 // ---------------------------------------------------------------------------
@@ -1174,7 +1173,7 @@ void TCustomSmtpClient::DoHighLevelAsync()
         FctSet = 0;
         HighLevelResult = 426;
         RequestResult = 426;
-        ErrorMessage = "426 " + MailText(SystemTextMailAborted);
+        ErrorMessage = "426 " + MailText(MailTextAborted);
     }
     NextRequest = &TCustomSmtpClient::DoHighLevelAsync;
     if (RequestResult != 0) {

@@ -8,7 +8,6 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/SystemTexts.h"
 
 #include <random>
 
@@ -163,7 +162,7 @@ TSmtpClient::TFileStep TSmtpClient::OpenFile(int Index, const AnsiString& Name)
             OpenRetries = 0;
             return fsSkip;
         default:
-            TransferFailure = MailText(SystemTextAttachmentUnreadable, AnsiToUtf8(Name), E.what());
+            TransferFailure = MailText(MailTextAttachmentUnreadable, AnsiToUtf8(Name), E.what());
             return fsFailed;
         }
     }

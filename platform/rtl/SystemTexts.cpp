@@ -4,11 +4,6 @@
 
 namespace {
 
-struct TSystemText {
-    int Number;
-    const char16_t* English;
-};
-
 constexpr TSystemText EnglishTexts[] = {
     {SystemTextOpenTitle, u"Open"},
     {SystemTextSaveAsTitle, u"Save As"},
@@ -19,26 +14,6 @@ constexpr TSystemText EnglishTexts[] = {
     {SystemTextFileReadOnly, u"%0:s is read-only. Choose another name."},
     {SystemTextBrowseForFolder, u"Browse For Folder"},
     {SystemTextSelectFolderTitle, u"Select Folder"},
-    {SystemTextTlsFailed, u"TLS: %0:s"},
-    {SystemTextTlsModuleMissing, u"TLS is not available (%0:s)"},
-    {SystemTextNoTlsSession, u"no TLS session"},
-    {SystemTextCertificateRefused, u"the server's certificate is not accepted: %0:s"},
-    {SystemTextCertificatesUnreadable, u"cannot read the certificates of %0:s"},
-    {SystemTextNoTlsContext, u"cannot make a TLS context"},
-    {SystemTextTlsHandshakeFailed, u"handshake failed (%0:s)"},
-    {SystemTextNoStartTls, u"The server does not offer STARTTLS."},
-    {SystemTextClearAfterStartTls, u"TLS: the server sent data in clear text after agreeing to STARTTLS"},
-    {SystemTextLoginNotEncrypted, u"Authentication refused: the connection is not encrypted (allow "
-                                  u"authentication in clear text to go on)."},
-    {SystemTextMailNotSent, u"%0:s (the message was not sent)"},
-    {SystemTextReplyTooManyLines, u"Reply of more than %0:s lines"},
-    {SystemTextReplyLineTooLong, u"Reply line longer than %0:s bytes"},
-    {SystemTextMailAborted, u"Operation aborted."},
-    {SystemTextAttachmentUnreadable, u"Cannot open the attachment '%0:s': %1:s"},
-    {SystemTextNoEsmtp, u"ESMTP not supported."},
-    {SystemTextNoLoginMethod, u"No Authentication Type Selected."},
-    {SystemTextLoginMethodUnknown, u"Authentication Type could not be determined."},
-    {SystemTextMailSocketError, u"%0:s (socket error %1:s)"},
 };
 
 struct TSources {
@@ -77,12 +52,17 @@ int SocketErrorTextNumber(int Code)
     return SocketErrorTexts + 29;
 }
 
-const char16_t* SystemTextEnglish(int Number)
+const char16_t* EnglishOf(std::span<const TSystemText> Texts, int Number)
 {
-    for (const TSystemText& text : EnglishTexts)
+    for (const TSystemText& text : Texts)
         if (text.Number == Number)
             return text.English;
     return nullptr;
+}
+
+const char16_t* SystemTextEnglish(int Number)
+{
+    return EnglishOf(EnglishTexts, Number);
 }
 
 WideString SystemText(int Number, std::initializer_list<TVarRec> Values)
