@@ -2,10 +2,12 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/os/WinsockErrorTexts.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/SysConst.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -77,7 +79,10 @@ AnsiString SysErrorMessage(DWORD ErrorCode)
                std::to_string(ProfileFileSizeLimit >> 20) + " MB.";
     auto found = std::find_if(std::begin(ErrorTexts), std::end(ErrorTexts),
                               [&](const auto& entry) { return entry.first == ErrorCode; });
-    return found == std::end(ErrorTexts) ? AnsiString() : AnsiString(found->second);
+    if (found != std::end(ErrorTexts))
+        return found->second;
+    const char* socketText = ErrorCode <= DWORD(INT32_MAX) ? WinsockErrorText(int(ErrorCode)) : nullptr;
+    return socketText ? AnsiString(socketText) : AnsiString();
 }
 
 void RaiseLastOSError()

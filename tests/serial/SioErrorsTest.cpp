@@ -3,6 +3,7 @@
 #include "serial/SioExceptions.h"
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,16 @@ TEST(SioErrors, TextsByNumberEitherSign)
     EXPECT_EQ(ErrorMsg(15100), "?");
     EXPECT_EQ(MessageNumberToString(12345), "");
     EXPECT_EQ(KivoLoadStr(-8), "Insufficient memory");
+}
+
+TEST(SioErrors, SocketErrorsReadAsTheSystemWordsThem)
+{
+    for (int code : {10004, 10042, 10054, 10061, 11001, 11004})
+        EXPECT_EQ(ErrorMsg(code), SysErrorMessage(DWORD(code))) << code;
+    EXPECT_EQ(ErrorMsg(10042), "Protocol not available");
+    // The library's own words for a time-out and a disconnect.
+    EXPECT_EQ(ErrorMsg(10060), "The operation timed out");
+    EXPECT_EQ(ErrorMsg(10101), "Disconnect");
 }
 
 TEST(SioErrors, CheckExceptionRaisesTheCodesClass)
