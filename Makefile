@@ -10,7 +10,7 @@ TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 > 12 ? $(JOBS) * 4 : 12 )))
 SAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run install test bench fuzz clean
 
 all: build
 
@@ -27,6 +27,12 @@ build: configure
 
 run: build
 	$(BUILD)/varnimo
+
+# The program, its printer simulator, desktop entry, file type and icon under
+# PREFIX (sudo for a system folder).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Each stage says how long it took, and the summary at the end lists them all.
 test:

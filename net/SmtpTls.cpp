@@ -1,7 +1,6 @@
 #include "net/SmtpTls.h"
 
 #include "net/MailTexts.h"
-#include "platform/rtl/SystemTexts.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -22,6 +21,25 @@ std::string ProgramFolder()
     return program.substr(0, program.rfind('/') + 1);
 }
 
+} // namespace
+
+std::vector<std::string> SmtpTlsModuleFiles(const std::string& programFolder)
+{
+    if (programFolder.empty())
+        return {};
+    std::vector<std::string> files{programFolder + SmtpTlsModuleName,
+                                   programFolder + InstalledSmtpTlsModuleFolder + "/" + SmtpTlsModuleName};
+    // The build's own module only for a program inside the build (a test
+    // program): an installed program never loads code from where some build
+    // once lay.
+    const std::string built = BuiltSmtpTlsModule;
+    if (programFolder.starts_with(built.substr(0, built.rfind('/') + 1)))
+        files.push_back(built);
+    return files;
+}
+
+namespace {
+
 // The module's factory, looked for once: beside the program, else where the
 // build put it. Null when none loads; `Failure` then says why.
 TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
@@ -31,15 +49,7 @@ TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
     static bool tried = false;
     if (!tried) {
         tried = true;
-        const std::string folder = ProgramFolder();
-        const std::string built = BuiltSmtpTlsModule;
-        std::vector<std::string> files{folder + SmtpTlsModuleName};
-        // The build's own module only for a program inside the build (a test
-        // program): an installed program never loads code from where some
-        // build once lay.
-        if (!folder.empty() && folder.starts_with(built.substr(0, built.rfind('/') + 1)))
-            files.push_back(built);
-        for (const std::string& file : files) {
+        for (const std::string& file : SmtpTlsModuleFiles(ProgramFolder())) {
             // Kept loaded: its engines live on in the clients that made them.
             void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!module) {
@@ -54,7 +64,7 @@ TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
         }
     }
     if (!factory)
-        Failure = MailText(SystemTextTlsModuleMissing, failure);
+        Failure = MailText(MailTextTlsModuleMissing, failure);
     return factory;
 }
 
@@ -66,17 +76,17 @@ AnsiString FailureText(const TSmtpTlsFailure& failure)
     case TSmtpTlsFailure::None:
         return AnsiString();
     case TSmtpTlsFailure::NoSession:
-        return MailText(SystemTextNoTlsSession);
+        return MailText(MailTextNoTlsSession);
     case TSmtpTlsFailure::NoContext:
-        return MailText(SystemTextNoTlsContext);
+        return MailText(MailTextNoTlsContext);
     case TSmtpTlsFailure::CertificatesUnreadable:
-        return MailText(SystemTextCertificatesUnreadable, failure.Detail);
+        return MailText(MailTextCertificatesUnreadable, failure.Detail);
     case TSmtpTlsFailure::CertificateRefused:
-        return MailText(SystemTextCertificateRefused, failure.Detail);
+        return MailText(MailTextCertificateRefused, failure.Detail);
     case TSmtpTlsFailure::Library:
         return failure.Detail;
     case TSmtpTlsFailure::Handshake:
-        return MailText(SystemTextTlsHandshakeFailed, failure.Detail);
+        return MailText(MailTextTlsHandshakeFailed, failure.Detail);
     }
     return failure.Detail;
 }
@@ -103,7 +113,7 @@ AnsiString TSmtpTls::Start(const AnsiString& Host, const AnsiString& CAFile, Ans
 AnsiString TSmtpTls::Decrypt(const char* Data, int Length, AnsiString& Plain, AnsiString& Failure)
 {
     if (!Engine) {
-        Failure = MailText(SystemTextNoTlsSession);
+        Failure = MailText(MailTextNoTlsSession);
         return AnsiString();
     }
     TSmtpTlsFailure failure;

@@ -1,0 +1,32 @@
+# `cmake --install build [--prefix <folder>]`: the program where the system
+# finds it. Its window layouts, pictures, language files and default data are
+# built into it; the TLS module of the warning mails lies in a folder of its
+# own, which the program finds relative to itself.
+install(TARGETS varnimo varnimo-printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS varnimo_smtp_tls LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/varnimo)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/varnimo.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/varnimo-vnl.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/varnimo.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
+
+# The desktop's caches of file types and programs, when the tools are there
+# and the files go to their final place (a package build sets DESTDIR and
+# leaves this to the package's own triggers).
+install(CODE "set(varnimo_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if(NOT DEFINED ENV{DESTDIR} OR "$ENV{DESTDIR}" STREQUAL "")
+    find_program(update_mime update-mime-database)
+    find_program(update_desktop update-desktop-database)
+    if(update_mime)
+      execute_process(COMMAND ${update_mime} "${CMAKE_INSTALL_PREFIX}/${varnimo_datadir}/mime")
+    endif()
+    if(update_desktop)
+      execute_process(COMMAND ${update_desktop} "${CMAKE_INSTALL_PREFIX}/${varnimo_datadir}/applications")
+    endif()
+  endif()
+]])
