@@ -350,7 +350,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
     OnClick("ToolButtonNetwork", [](TObject*) { ShowNetworkMonitor(); });
 
     // Languages: both items of a language choose it.
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+    for (const TLanguage& entry : Languages)
         for (const char* name : {entry.MainItem, entry.PopupItem})
             OnClick(name, [this, language = AnsiString(entry.Key)](TObject*) { LanguageClick(language); });
     OnClick("Help2", [this](TObject* s) { Help2Click(s); });
@@ -414,7 +414,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         if (TMenuItem* menu = Item("Language1"))
             menu->SetSubMenuImages(languageImages);
     }
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+    for (const TLanguage& entry : Languages)
         for (const char* name : {entry.MainItem, entry.PopupItem})
             if (TMenuItem* item = Item(name))
                 item->SetImageIndex(entry.ImageIndex);
@@ -1408,7 +1408,7 @@ void TFormMain::LanguageClick(const AnsiString& language)
 
 void TFormMain::ShowCurrentLanguage()
 {
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+    for (const TLanguage& entry : Languages)
         for (const char* name : {entry.MainItem, entry.PopupItem})
             if (TMenuItem* item = Item(name))
                 item->SetChecked(CurrentLanguage == entry.Key);

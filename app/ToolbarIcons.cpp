@@ -2,7 +2,7 @@
 
 #include "app/IconThemeIndex.h"
 #include "app/PictureCache.h"
-#include "localisation/LanguageSwitch.h"
+#include "localisation/LanguageNames.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/graphics/ImageList.h"
 
@@ -146,16 +146,12 @@ void ShowToolbarIcons(TToolBar* bar)
 
 TImageList* LanguageMenuImages(TComponent* owner)
 {
-    // The two letters of each language, in the order of the menus.
-    constexpr std::array<const char*, 16> Codes = {"EN", "FR", "DE", "ES", "IT", "NL", "SV", "PL",
-                                                   "TR", "DA", "PT", "RU", "HU", "ZH", "KO", "JA"};
-    static_assert(Codes.size() == std::tuple_size_v<decltype(LanguageMenuEntries)>);
     constexpr int Side = 16, Drawn = 64;
     auto* images = new TImageList(owner);
     images->SetWidth(Side);
     images->SetHeight(Side);
     int last = 0;
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+    for (const TLanguage& entry : Languages)
         last = std::max(last, entry.ImageIndex);
     QImage blank(Side, Side, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::transparent);
@@ -169,14 +165,14 @@ TImageList* LanguageMenuImages(TComponent* owner)
                                font.key().toUtf8() + '\n' + QByteArray::number(Drawn) + '\n' + qVersion();
     std::optional<QPixmap> globe;
     for (int index = 0; index <= last; ++index) {
-        const auto entry =
-            std::find_if(LanguageMenuEntries.begin(), LanguageMenuEntries.end(),
-                         [index](const TLanguageMenuEntry& e) { return e.ImageIndex == index; });
-        if (entry == LanguageMenuEntries.end()) {
+        const auto entry = std::find_if(Languages.begin(), Languages.end(),
+                                        [index](const TLanguage& e) { return e.ImageIndex == index; });
+        if (entry == Languages.end()) {
             images->AddImage(blank);
             continue;
         }
-        const char* code = Codes[size_t(entry - LanguageMenuEntries.begin())];
+        // The two letters of the language ("DE" of "de_DE").
+        const QByteArray code = QByteArray(entry->DesktopLocale).left(2).toUpper();
         const QImage picture = CachedPicture(drawing + '\n' + code, [&] {
             if (!globe)
                 globe = OwnIcon("language").pixmap(QSize(Drawn, Drawn), 1.0);
@@ -188,7 +184,7 @@ TImageList* LanguageMenuImages(TComponent* owner)
             const QRect band(0, Drawn / 2 - 2, Drawn, Drawn / 2 + 2);
             painter.fillRect(band, QColor(255, 255, 255, 220));
             painter.setPen(QColor(0x26, 0x32, 0x3d));
-            painter.drawText(band, Qt::AlignCenter, code);
+            painter.drawText(band, Qt::AlignCenter, QString::fromLatin1(code));
             painter.end();
             return drawn.toImage();
         });

@@ -1,37 +1,36 @@
 #include "localisation/LanguageNames.h"
 
-#include "widgets/core/WideConversions.h"
-
 #include <algorithm>
 
-const std::array<const char*, LanguageCount> LanguageKeys = {
-    "ENGLISH", "FRENCH", "GERMAN",     "SPANISH", "ITALIAN",   "DUTCH",   "SWEDISH", "POLISH",
-    "TURKISH", "DANISH", "PORTUGUESE", "RUSSIAN", "HUNGARIAN", "CHINESE", "KOREAN",  "JAPANESE"};
+const TLanguage* FindLanguage(const AnsiString& name)
+{
+    const auto found = std::find_if(Languages.begin(), Languages.end(),
+                                    [&](const TLanguage& language) { return name == language.Key; });
+    return found == Languages.end() ? nullptr : &*found;
+}
+
+const TLanguage& LanguageOf(const AnsiString& name)
+{
+    const TLanguage* language = FindLanguage(name);
+    return language ? *language : Languages[0];
+}
 
 bool IsLanguageKey(const AnsiString& name)
 {
-    return std::any_of(LanguageKeys.begin(), LanguageKeys.end(),
-                       [&](const char* key) { return name == key; });
+    return FindLanguage(name) != nullptr;
 }
 
 AnsiString LanguageOrEnglish(const AnsiString& name)
 {
-    return IsLanguageKey(name) ? name : AnsiString(EnglishLanguage);
+    return LanguageOf(name).Key;
 }
 
 LCID LanguageLocale(const AnsiString& name)
 {
-    // In the order of LanguageKeys.
-    static constexpr std::array<LCID, LanguageCount> Locales = {
-        0x0409, 0x040C, 0x0407, 0x0C0A, 0x0410, 0x0413, 0x041D, 0x0415,
-        0x041F, 0x0406, 0x0816, 0x0419, 0x040E, 0x0804, 0x0412, 0x0411};
-    for (size_t i = 0; i < LanguageKeys.size(); ++i)
-        if (name == LanguageKeys[i])
-            return Locales[i];
-    return Locales[0];
+    return LanguageOf(name).Locale;
 }
 
 UINT LanguageCodePage(const AnsiString& name)
 {
-    return LCIDToCodePage(LanguageLocale(name));
+    return LanguageOf(name).CodePage;
 }

@@ -6,7 +6,6 @@
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageTexts.h"
 #include "localisation/MessageTexts.h"
-#include "localisation/OwnToolkitTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -16,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
@@ -24,54 +25,18 @@
 #include <filesystem>
 #include <memory>
 
-const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries = {{
-    {"ENGLISH", "English2", "English1", u"English", 38},
-    {"FRENCH", "French2", "French1", u"Fran\u00E7ais", 37},
-    {"GERMAN", "German2", "German1", u"Deutsch", 36},
-    {"SPANISH", "Spanish2", "Spanish1", u"Espanol", 39},
-    {"ITALIAN", "Italian2", "Italian1", u"Italian", 40},
-    {"DUTCH", "Dutch2", "Dutch1", u"Nederlands", 41},
-    {"SWEDISH", "Swedish1", "Swedish2", u"Swedish", 152},
-    {"POLISH", "Polish2", "Polish1", u"Polish", 154},
-    {"TURKISH", "Turkish2", "Turkish1", u"Turkish", 153},
-    {"DANISH", "Danish1", "Danish2", u"Danish", 155},
-    {"PORTUGUESE", "Portuguese1", "Portuguese", u"Portuguese", 203},
-    {"RUSSIAN", "Russian2", "Russian1", u"Russian", 64},
-    {"HUNGARIAN", "Hungarian2", "Hungarian1", u"Hungarian", 119},
-    {"CHINESE", "Chinese2", "Chinese1", u"Chinese", 70},
-    {"KOREAN", "Korean2", "Korean1", u"Korean", 85},
-    {"JAPANESE", "Japanese2", "Japanese1", u"Japanese", 94},
-}};
-
 std::function<bool(const std::string& path)> OpenDocument = [](const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 };
 
 namespace {
 
-// The languages "Language.ini" is asked about, in this order.
-const char* const OfferOrder[] = {"FRENCH",  "GERMAN",     "SPANISH", "ITALIAN", "DUTCH",
-                                  "SWEDISH", "PORTUGUESE", "POLISH",  "TURKISH", "DANISH",
-                                  "RUSSIAN", "HUNGARIAN",  "CHINESE", "KOREAN",  "JAPANESE"};
-
 constexpr DWORD IniValueBuffer = 499;
-
-const TLanguageMenuEntry* EntryOf(const AnsiString& language)
-{
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
-        if (language == entry.Key)
-            return &entry;
-    return nullptr;
-}
 
 TMenuItem* MenuItem(TComponent* mainForm, const char* name)
 {
     return qobject_cast<TMenuItem*>(mainForm->FindComponent(name));
 }
-
-} // namespace
-
-namespace {
 
 // Applies the current language to one window.
 void ApplyLanguage(TCustomForm* form)
@@ -92,33 +57,21 @@ void ApplyLanguage(TCustomForm* form)
         FitLayoutToTexts(form);
 }
 
-// The toolkit's translations of a language, by the names of its files:
-// the first that is there is taken.
-struct TToolkitLanguage {
-    const char* Key;
-    std::array<const char*, 2> Files;
-};
-
-const TToolkitLanguage ToolkitLanguages[] = {
-    {"FRENCH", {"fr"}},
-    {"GERMAN", {"de"}},
-    {"SPANISH", {"es"}},
-    {"ITALIAN", {"it"}},
-    {"DUTCH", {"nl"}},
-    {"SWEDISH", {"sv"}},
-    {"POLISH", {"pl"}},
-    {"TURKISH", {"tr"}},
-    {"DANISH", {"da"}},
-    // Portugal's when the system has it, else Brazil's.
-    {"PORTUGUESE", {"pt", "pt_BR"}},
-    {"RUSSIAN", {"ru"}},
-    {"HUNGARIAN", {"hu"}},
-    {"CHINESE", {"zh_CN"}},
-    {"KOREAN", {"ko"}},
-    {"JAPANESE", {"ja"}},
-};
-
 } // namespace
+
+QString ToolkitTranslationFile(const char* locale)
+{
+    if (!locale)
+        return {};
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/toolkit")}) {
+        const QString file =
+            folder + QStringLiteral("/qtbase_") + QLatin1String(locale) + QStringLiteral(".qm");
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return {};
+}
 
 bool LoadToolkitTexts(const AnsiString& language)
 {
@@ -129,29 +82,13 @@ bool LoadToolkitTexts(const AnsiString& language)
     }
     if (!QCoreApplication::instance())
         return false;
-    for (const TToolkitLanguage& toolkit : ToolkitLanguages) {
-        if (language != toolkit.Key)
-            continue;
-        for (const char* file : toolkit.Files) {
-            if (!file)
-                break;
-            auto translator = std::make_unique<QTranslator>();
-            if (translator->load(QStringLiteral("qtbase_") + QLatin1String(file),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-                QCoreApplication::installTranslator(translator.get());
-                loaded = std::move(translator);
-                return true;
-            }
-        }
-    }
-    // A language the system has no translation of the toolkit for: our own
-    // words for what the windows show.
-    if (std::unique_ptr<QTranslator> own = OwnToolkitTranslator(language)) {
-        QCoreApplication::installTranslator(own.get());
-        loaded = std::move(own);
-        return true;
-    }
-    return false;
+    const QString file = ToolkitTranslationFile(LanguageOf(language).ToolkitTranslation);
+    auto translator = std::make_unique<QTranslator>();
+    if (file.isEmpty() || !translator->load(file))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    loaded = std::move(translator);
+    return true;
 }
 
 std::vector<TMessageTranslation> MessageTranslations(int index)
@@ -161,15 +98,25 @@ std::vector<TMessageTranslation> MessageTranslations(int index)
         const std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(MessageTextsWindow));
         if (!file)
             return translations;
-        for (const TToolkitLanguage& language : ToolkitLanguages) {
+        for (const TLanguage& language : Languages) {
+            if (language.Key == AnsiString(EnglishLanguage))
+                continue;
             const WideString text = LanguageValue(*file, ExtraTextSection(index), language.Key);
             if (!text.empty())
-                translations.push_back({language.Files[0], text});
+                translations.push_back({DesktopEntryLocale(language.DesktopLocale), text});
         }
     } catch (const std::exception&) {
         // A file that cannot be read: the desktop shows the English.
     }
     return translations;
+}
+
+std::string DesktopEntryLocale(const char* desktopLocale)
+{
+    const QLocale locale(QString::fromLatin1(desktopLocale));
+    if (locale.language() == QLocale::Chinese)
+        return locale.name().toStdString();
+    return QLocale::languageToCode(locale.language()).toStdString();
 }
 
 void ChangeLanguage(const AnsiString& language)
@@ -202,13 +149,16 @@ void LoadLanguageMenus(TComponent* mainForm)
 {
     if (!std::filesystem::is_regular_file(NativePathFromAnsi(OfferedLanguagesFile)))
         return;
-    for (const char* language : OfferOrder) {
+    // Each language but English is asked about; the order of asking changes
+    // nothing, since items are only ever shown.
+    for (const TLanguage& language : Languages) {
+        if (language.Key == AnsiString(EnglishLanguage))
+            continue;
         char value[IniValueBuffer] = {};
-        GetPrivateProfileStringA("Language", language, "", value, IniValueBuffer, OfferedLanguagesFile);
+        GetPrivateProfileStringA("Language", language.Key, "", value, IniValueBuffer, OfferedLanguagesFile);
         if (AnsiString(value) != "TRUE")
             continue;
-        const TLanguageMenuEntry* entry = EntryOf(language);
-        for (const char* name : {entry->MainItem, entry->PopupItem})
+        for (const char* name : {language.MainItem, language.PopupItem})
             if (TMenuItem* item = MenuItem(mainForm, name))
                 item->SetVisible(true);
     }
@@ -216,7 +166,7 @@ void LoadLanguageMenus(TComponent* mainForm)
 
 bool LanguageOffered(TComponent* mainForm, const AnsiString& language)
 {
-    const TLanguageMenuEntry* entry = EntryOf(language);
+    const TLanguage* entry = FindLanguage(language);
     if (!entry)
         return false;
     if (language == EnglishLanguage)

@@ -5,23 +5,13 @@
 // re-reads every window's language file, and the manual of the language.
 #include "platform/rtl/Types.h"
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QString;
 class TComponent;
 class TCustomForm;
-
-struct TLanguageMenuEntry {
-    const char* Key;       // "GERMAN"
-    const char* MainItem;  // its item in the "&Language" menu
-    const char* PopupItem; // its item in the tool bar's pop-up
-    const char16_t* Caption;
-    int ImageIndex; // its picture in the main window's small image list
-};
-// In the order of the menus.
-extern const std::array<TLanguageMenuEntry, 16> LanguageMenuEntries;
 
 // The windows whose language files carry the message tables.
 inline constexpr const char* MessageTextsWindow = "FormParameters";
@@ -39,20 +29,28 @@ inline constexpr const char* OfferedLanguagesFile = "Language\\Language.ini";
 void ChangeLanguage(const AnsiString& language);
 
 // Loads the toolkit's own texts (the buttons of message boxes: Yes, No,
-// Cancel, OK; the file dialogs' labels) in `language`, in place of those of
-// the language before; English needs none. The system's translation of the
-// toolkit when it has one, else our own (OwnToolkitTexts.h). False when
-// neither is there: the toolkit then speaks English.
+// Cancel, OK; the file dialogs' labels; the names of keys) in `language`, in
+// place of those of the language before; English needs none. False when the
+// language has no toolkit translation that is there: the toolkit then speaks
+// English.
 bool LoadToolkitTexts(const AnsiString& language);
+// The file of the toolkit's translation into `locale` ("de", a locale of
+// TLanguage::ToolkitTranslation): the system's when it has one, else our own
+// (compiled in from resources/language); empty when neither is there.
+QString ToolkitTranslationFile(const char* locale);
 
 // Message `index` in each language the message file holds a text of it for,
-// by the language's locale code ("de", "zh_CN"), English left out: for texts
-// the desktop shows outside the program, in the desktop's language.
+// by the locale a desktop entry names the language by ("de", "zh_CN";
+// DesktopEntryLocale), English left out: for texts the desktop shows outside
+// the program, in the desktop's language.
 struct TMessageTranslation {
     std::string Locale;
     WideString Text;
 };
 std::vector<TMessageTranslation> MessageTranslations(int index);
+// The language alone ("de", "pt"), which serves every country that speaks it;
+// Chinese with its country, which says the script ("zh_CN": simplified).
+std::string DesktopEntryLocale(const char* desktopLocale);
 
 // Applies the current language to a window made after start, unless that is
 // English, which its layout already holds.

@@ -12,6 +12,7 @@
 #include "admin/FormUser.h"
 #include "admin/PrinterTools.h"
 #include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageSwitch.h"
 #include "platform/gui/dialogs/CommonDialog.h"
@@ -53,7 +54,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 template <class TWindow>
 void InEveryLanguage(const char* picture, const std::function<void(TWindow*, const AnsiString&)>& check)
 {
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+    for (const TLanguage& entry : Languages) {
         CurrentLanguage = entry.Key;
         auto window = std::make_unique<TWindow>(nullptr);
         ReadLanguageFile(window.get(), nullptr, 0);

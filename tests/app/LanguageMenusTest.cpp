@@ -8,6 +8,7 @@
 #include "gauges/GaugeNum.h"
 #include "localisation/FormDeveloper.h"
 #include "localisation/LanguageFiles.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
 #include "platform/gui/comctrls/ProgressBar.h"
@@ -75,11 +76,11 @@ protected:
 TEST_F(MainWindowLanguages, SixteenItemsInEachMenuOnlyTheOfferedShown)
 {
     Start("ENGLISH");
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+    for (const TLanguage& entry : Languages) {
         for (const char* name : {entry.MainItem, entry.PopupItem}) {
             auto* item = qobject_cast<TUniMenuItem*>(FormMain->Item(name));
             ASSERT_NE(item, nullptr) << name;
-            EXPECT_EQ(item->GetCaption(), entry.Caption);
+            EXPECT_EQ(item->GetCaption(), entry.Name);
             const bool offered = AnsiString(entry.Key) == "ENGLISH" || AnsiString(entry.Key) == "GERMAN";
             EXPECT_EQ(item->GetVisible(), offered) << name;
         }
@@ -105,7 +106,7 @@ TEST_F(MainWindowLanguages, LanguageItemsCarryTheirPictures)
     TImageList* images = popup->GetImages();
     ASSERT_NE(images, nullptr);
     EXPECT_EQ(FormMain->Item("Language1")->GetSubMenuImages(), images);
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+    for (const TLanguage& entry : Languages) {
         for (const char* name : {entry.MainItem, entry.PopupItem})
             EXPECT_EQ(FormMain->Item(name)->GetImageIndex(), entry.ImageIndex) << name;
         ASSERT_LT(entry.ImageIndex, images->Count()) << entry.Key;
@@ -116,8 +117,8 @@ TEST_F(MainWindowLanguages, LanguageItemsCarryTheirPictures)
                 ink += qAlpha(picture.pixel(x, y)) > 0;
         EXPECT_GT(ink, picture.width() * picture.height() / 4) << entry.Key << " has no picture";
     }
-    EXPECT_EQ(LanguageMenuEntries[2].ImageIndex, 36);   // German
-    EXPECT_EQ(LanguageMenuEntries[10].ImageIndex, 203); // Portuguese
+    EXPECT_EQ(Languages[2].ImageIndex, 36);   // German
+    EXPECT_EQ(Languages[10].ImageIndex, 203); // Portuguese
     EXPECT_NE(images->IconPixmap(36, 1.0, true).toImage(), images->IconPixmap(37, 1.0, true).toImage());
 }
 

@@ -9,6 +9,7 @@
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
 #include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
@@ -337,7 +338,7 @@ TEST_F(ReportPage, EverySettingsNameIsShownWholeInEveryLanguage)
             LoadEnglishParameterNames();
         }
     } backToEnglish;
-    for (const TLanguageMenuEntry& language : LanguageMenuEntries) {
+    for (const TLanguage& language : Languages) {
         CurrentLanguage = language.Key;
         ReadLanguageTable(ParameterNamesWindow, ParameterNames.data(), ParameterNameCount);
         Download();

@@ -113,11 +113,11 @@ TEST(LanguageNames, OnlyTheSixteenKeysNameALanguage)
 std::unique_ptr<TUniForm> LanguageMenus()
 {
     std::unique_ptr<TUniForm> form(new TUniForm(nullptr));
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
+    for (const TLanguage& entry : Languages)
         for (const char* name : {entry.MainItem, entry.PopupItem}) {
             auto* item = new TUniMenuItem(form.get());
             item->SetName(name);
-            item->SetCaption(entry.Caption);
+            item->SetCaption(entry.Name);
             item->SetVisible(AnsiString(entry.Key) == "ENGLISH");
         }
     return form;
@@ -126,7 +126,7 @@ std::unique_ptr<TUniForm> LanguageMenus()
 std::vector<std::string> Offered(TComponent* form)
 {
     std::vector<std::string> offered;
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+    for (const TLanguage& entry : Languages) {
         const bool main = Find<TMenuItem>(form, entry.MainItem)->GetVisible();
         const bool popup = Find<TMenuItem>(form, entry.PopupItem)->GetVisible();
         EXPECT_EQ(main, popup) << entry.Key;

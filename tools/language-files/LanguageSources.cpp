@@ -321,6 +321,14 @@ std::vector<TSourceWindow> ReadMaster(const std::string& folder)
     return windows;
 }
 
+bool IsLanguageNameSection(const AnsiString& section)
+{
+    return std::any_of(Languages.begin(), Languages.end(), [&](const TLanguage& language) {
+        return section == AnsiString(language.MainItem) + " Caption" ||
+               section == AnsiString(language.PopupItem) + " Caption";
+    });
+}
+
 TIniDocument BuildLanguageFile(const std::string& folder, const TSourceWindow& master)
 {
     std::vector<std::optional<TIniDocument>> translations;
@@ -329,10 +337,12 @@ TIniDocument BuildLanguageFile(const std::string& folder, const TSourceWindow& m
     TIniBatchDocument file{TIniDocument(TIniEncoding::Utf16LE)};
     for (const TSourceText& text : master.Texts) {
         SetLanguageValue(file, text.Section, EnglishLanguage, text.English);
+        const bool nameOfLanguage = IsLanguageNameSection(text.Section);
         for (size_t l = 1; l < LanguageKeys.size(); ++l)
             SetLanguageValue(file, text.Section, LanguageKeys[l],
-                             translations[l] ? Value(*translations[l], text.Section, LanguageKeys[l])
-                                             : WideString());
+                             nameOfLanguage    ? text.English
+                             : translations[l] ? Value(*translations[l], text.Section, LanguageKeys[l])
+                                               : WideString());
     }
     return file.Document();
 }
@@ -489,17 +499,13 @@ TSourceCheck CheckSources(const std::string& folder, const std::vector<TSourceWi
 
     // A language of another script translates every word: a text left as
     // its English is untranslated, unless it is a name, code or number.
-    std::set<AnsiString> namesOfLanguages;
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries)
-        for (const char* item : {entry.MainItem, entry.PopupItem})
-            namesOfLanguages.insert(AnsiString(item) + " Caption");
     for (const char* language : OtherScriptLanguages)
         for (const TSourceWindow& window : windows) {
             const std::optional<TIniDocument> file =
                 ReadSourceFile(SourcePath(folder, language, window.Name).string());
             for (const TSourceText& text : window.Texts)
-                if (file && text.Translatable && !namesOfLanguages.count(text.Section) &&
-                    HasEnglishWords(text.English) && Value(*file, text.Section, language) == text.English)
+                if (file && text.Translatable && HasEnglishWords(text.English) &&
+                    Value(*file, text.Section, language) == text.English)
                     problem(language, window.Name, text.Section,
                             "left as its English text in a language of another script");
         }

@@ -61,8 +61,16 @@ std::vector<TSourceWindow> ReadMaster(const std::string& folder);
 
 // The program's language file of one window: every section of the master,
 // and in each the sixteen keys, "ENGLISH" to "JAPANESE", with the texts the
-// language folders hold ("" where none). UTF-16 with a byte-order mark.
+// language folders hold ("" where none; the English name of a language item,
+// which is the language's own name, for every language). UTF-16 with a
+// byte-order mark.
 TIniDocument BuildLanguageFile(const std::string& folder, const TSourceWindow& master);
+
+// Whether a section is the caption of a language's item in the language
+// menus ("German2 Caption"): a language is named in itself, the same in every
+// language (TLanguage::Name), so translators never see these sections and
+// every language's key holds the name.
+bool IsLanguageNameSection(const AnsiString& section);
 
 // The languages "Language.ini" offers (value "TRUE"), besides English.
 std::vector<AnsiString> OfferedLanguages(const std::string& languageIni);

@@ -151,8 +151,12 @@ std::vector<TSourceWindow> ProgramWindowTexts(std::vector<std::string>& problems
         TSourceWindow window{name, {}};
         for (const TLanguageText& text : walk.Texts) {
             const WideString english = text.Get();
-            window.Texts.push_back({text.Section, english, read.count(text.Section) && !english.empty(),
-                                    english.empty() ? u"" : NoteOf(text, form, table)});
+            const bool nameOfLanguage = IsLanguageNameSection(text.Section);
+            WideString note = english.empty() ? u"" : NoteOf(text, form, table);
+            if (nameOfLanguage && !english.empty())
+                note += u" A language named in itself, the same in every language: never translated.";
+            window.Texts.push_back({text.Section, english,
+                                    read.count(text.Section) && !english.empty() && !nameOfLanguage, note});
         }
         for (TComponent* other : walk.Others)
             problems.push_back(WideToAnsi(PrefixLine(form, other)));

@@ -11,6 +11,7 @@
 #include "app/FormMain.h"
 #include "app/ProgramStart.h"
 #include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
@@ -321,7 +322,7 @@ int main(int argc, char* argv[])
     CheckEveryWindow();
     // Every other language the program offers, chosen as a user chooses it:
     // the windows already on the screen must grow for its texts too.
-    for (const TLanguageMenuEntry& entry : LanguageMenuEntries) {
+    for (const TLanguage& entry : Languages) {
         if (entry.Key == CurrentLanguage || !LanguageOffered(FormMain, entry.Key))
             continue;
         auto* item = qobject_cast<TMenuItem*>(FormMain->FindComponent(entry.MainItem));
