@@ -19,12 +19,10 @@ TImage* Current(TFormLabel* label)
     return label->ObjectOf(label->CurrentImage) ? label->CurrentImage : nullptr;
 }
 
+// Read-outs show numbers as the program's locale writes them.
 AnsiString TwoDecimals(double value)
 {
-    // Read-outs use "." whatever the locale, as every number the program shows of a label.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+    return FormatFloat("0.00", value);
 }
 
 } // namespace

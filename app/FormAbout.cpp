@@ -8,6 +8,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FloatConv.h"
 #include "platform/rtl/IntConv.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -17,7 +18,6 @@
 #include <QSysInfo>
 #include <QUrl>
 
-#include <cstdio>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
@@ -27,20 +27,10 @@ TFormAbout* FormAbout = nullptr;
 
 namespace {
 
-// Thousands separators and two decimals, whatever the locale.
+// Thousands separators and two decimals, as the program's locale writes them.
 AnsiString Grouped(double value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    std::string digits = buffer;
-    const size_t point = digits.find('.');
-    std::string whole = digits.substr(0, point), grouped;
-    for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += whole[i];
-    }
-    return grouped + digits.substr(point);
+    return FormatFloat("#,##0.00", value);
 }
 
 AnsiString UserName()

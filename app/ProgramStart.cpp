@@ -28,6 +28,7 @@
 #include "localisation/FormChangeLanguage.h"
 #include "localisation/FormDeveloper.h"
 #include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/os/CodePages.h"
@@ -49,6 +50,11 @@ unsigned ChooseCodePageOfSettings()
         ChooseAnsiCodePage(
             LanguageCodePage(LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
     return GetACP();
+}
+
+void SetStartLocale()
+{
+    UseLanguageLocale(EnglishLanguage);
 }
 
 void InstallCodePageChecks()

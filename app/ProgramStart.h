@@ -29,5 +29,10 @@ void SetProgramIcon();
 // VARNIMO_CODEPAGE names one. Returns the page in use.
 unsigned ChooseCodePageOfSettings();
 
+// The program's locale (numbers, dates, key names, the toolkit's windows)
+// from the first window on: English's until the settings name another
+// language, whatever the environment's locale is.
+void SetStartLocale();
+
 // Characters the code page cannot hold are refused where they are typed.
 void InstallCodePageChecks();

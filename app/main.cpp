@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
         SetProgramIcon();
         DescribeProgram();
         ChooseCodePageOfSettings();
+        SetStartLocale();
         InstallCodePageChecks();
         RegisterLayoutClasses();
         CreateLongLivedWindows();

@@ -12,6 +12,7 @@
 #include "platform/gui/menus/Menus.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/ProgramLocale.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -48,6 +49,11 @@ void ApplyLanguage(TCustomForm* form)
         ReadLanguageFile(form, ParameterNames.data(), ParameterNameCount);
     else
         ReadLanguageFile(form, nullptr, 0);
+    // The names of keys follow the locale: every short-cut is shown anew,
+    // whether its item's caption changed or not.
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* item = qobject_cast<TMenuItem*>(form->Components(i)); item && item->GetShortCut())
+            item->MenuChanged(false);
     // A menu bar in another script may need another height.
     if (QWidget* bar = form->MenuBarWidget())
         form->SetMenuBarWidget(bar);
@@ -91,6 +97,11 @@ bool LoadToolkitTexts(const AnsiString& language)
     return true;
 }
 
+void UseLanguageLocale(const AnsiString& language)
+{
+    SetProgramLocale(QLocale(QString::fromLatin1(LanguageOf(language).DesktopLocale)));
+}
+
 std::vector<TMessageTranslation> MessageTranslations(int index)
 {
     std::vector<TMessageTranslation> translations;
@@ -122,7 +133,10 @@ std::string DesktopEntryLocale(const char* desktopLocale)
 void ChangeLanguage(const AnsiString& language)
 {
     CurrentLanguage = LanguageOrEnglish(language);
+    // The toolkit's words and the locale first: the menus the files then
+    // name anew show their keys' names in the new language.
     LoadToolkitTexts(CurrentLanguage);
+    UseLanguageLocale(CurrentLanguage);
     bool messageTexts = false, parameterNames = false;
     for (int i = 0; i < Application->ComponentCount(); ++i) {
         auto* form = qobject_cast<TCustomForm*>(Application->Components(i));

@@ -39,6 +39,12 @@ bool LoadToolkitTexts(const AnsiString& language);
 // (compiled in from resources/language); empty when neither is there.
 QString ToolkitTranslationFile(const char* locale);
 
+// Makes the program's locale that of `language` (its desktop locale): the
+// numbers, dates and times the program shows, the names of keys in its menus,
+// and what the toolkit's own windows show (file sizes, dates, file types).
+// Files and printers never read it. English's for any other name.
+void UseLanguageLocale(const AnsiString& language);
+
 // Message `index` in each language the message file holds a text of it for,
 // by the locale a desktop entry names the language by ("de", "zh_CN";
 // DesktopEntryLocale), English left out: for texts the desktop shows outside

@@ -6,11 +6,14 @@
 #include "app/ProgramStart.h"
 #include "localisation/CurrentLanguage.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ProgramLocale.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/core/UniApiShell.h"
 
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 #include <fstream>
 
@@ -32,6 +35,17 @@ TEST(FormatSize, BytesKilobytesMegabytesAndGigabytes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WideToAnsi(FormatSize(c.kilobytes)), c.text) << c.kilobytes;
+}
+
+// The sizes are numbers of the program's locale: German groups with "." and
+// writes its decimals after ",".
+TEST(FormatSize, InTheProgramsLocale)
+{
+    SetProgramLocale(QLocale("de_DE"));
+    EXPECT_EQ(WideToAnsi(FormatSize(10240000)), "10.000,00 MB");
+    EXPECT_EQ(WideToAnsi(FormatSize(20480)), "20,00 MB");
+    SetProgramLocale(QLocale("en_US"));
+    EXPECT_EQ(WideToAnsi(FormatSize(10240000)), "10,000.00 MB");
 }
 
 TEST(MemoryStatus, PhysicalAndVirtualFromMeminfo)

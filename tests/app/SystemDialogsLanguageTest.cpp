@@ -16,10 +16,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -143,6 +149,88 @@ TEST_F(SystemDialogsLanguage, AFileDialogInRussianSwedishAndBackInEnglish)
         EXPECT_EQ(shown.Title, c.Title) << c.Language;
         EXPECT_EQ(shown.Filters, c.Filters) << c.Language;
         EXPECT_EQ(shown.Cancel, c.Cancel) << c.Language;
+    }
+}
+
+struct TShownFiles {
+    bool Seen = false;
+    QString Size, Modified, Type, SizeTitle, ModifiedTitle;
+};
+
+// Opens the open dialog on `folder` and reads the row of `file` in its
+// detail view, as the view shows it, once the folder is read.
+TShownFiles ReadFileRow(const std::string& folder, const QString& file)
+{
+    TShownFiles shown;
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [watch, file, &shown] {
+        auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = window ? window->findChild<QTreeView*>() : nullptr;
+        if (!view || !view->model())
+            return;
+        const QAbstractItemModel* files = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < files->rowCount(root); ++row) {
+            if (files->index(row, 0, root).data().toString() != file)
+                continue;
+            shown.Size = files->index(row, 1, root).data().toString();
+            if (shown.Size.isEmpty())
+                return; // not read yet
+            shown.Seen = true;
+            shown.Type = files->index(row, 2, root).data().toString();
+            shown.Modified = files->index(row, 3, root).data().toString();
+            shown.SizeTitle = files->headerData(1, Qt::Horizontal).toString();
+            shown.ModifiedTitle = files->headerData(3, Qt::Horizontal).toString();
+            watch->stop();
+            watch->deleteLater();
+            window->reject();
+            return;
+        }
+    });
+    watch->start();
+    TOpenDialog open(nullptr);
+    open.SetInitialDir(folder);
+    open.SetFilter("All Files|*.*");
+    open.Execute();
+    return shown;
+}
+
+// The file dialog in German writes sizes and times of change as German does,
+// its column titles and file types in German too; English again writes them
+// the English way. The files' own times decide what is expected.
+TEST_F(SystemDialogsLanguage, AFileDialogWritesSizesDatesAndTypesInTheLanguage)
+{
+    const std::filesystem::path folder = Home.Home() / "files";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "notes.txt", std::ios::binary) << std::string(5000, 'x');
+    const QFileInfo info(QString::fromStdString((folder / "notes.txt").string()));
+    const struct {
+        const char* Language;
+        const char* Locale;
+        QString SizeTitle, ModifiedTitle;
+    } cases[] = {
+        {"GERMAN", "de_DE", "Größe", "Änderungsdatum"},
+        {"ENGLISH", "en_US", "Size", "Date Modified"},
+    };
+    ChangeLanguage("ENGLISH");
+    const QString englishType = QMimeDatabase().mimeTypeForFile(info).comment();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        const QLocale locale(c.Locale);
+        ChangeLanguage(c.Language);
+        const TShownFiles shown = ReadFileRow(folder.string(), "notes.txt");
+        ASSERT_TRUE(shown.Seen);
+        EXPECT_EQ(shown.Size, locale.formattedDataSize(5000));
+        EXPECT_EQ(shown.Modified, locale.toString(info.lastModified(), QLocale::ShortFormat));
+        EXPECT_EQ(shown.SizeTitle, c.SizeTitle);
+        EXPECT_EQ(shown.ModifiedTitle, c.ModifiedTitle);
+        const QString type = QMimeDatabase().mimeTypeForFile(info).comment();
+        EXPECT_EQ(shown.Type, type);
+        if (c.Language == std::string("GERMAN")) {
+            EXPECT_EQ(shown.Size, QStringLiteral("4,88 KiB"));
+            EXPECT_NE(type, englishType) << "the system names file types in German too";
+        }
     }
 }
 

@@ -25,6 +25,8 @@
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -291,6 +293,42 @@ TEST_F(ReportPage, SavedOpenedAndSavedAgainWithFewerComments)
     Window->ToolButtonSaveReport->Click();
     EXPECT_EQ(FileBytes(ReportFile()), kept);
     EXPECT_TRUE(Boxes.empty());
+}
+
+// Saved while the program speaks German, a report keeps the printer's values
+// as the printer gave them ("53.3", never "53,3"), takes its date in the
+// user's short date and long time form (German, as the window showed it;
+// the date alone at midnight), and reads back the same.
+TEST_F(ReportPage, AReportSavedInGermanKeepsThePrintersValuesAndReadsBack)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } backToEnglish;
+    ChangeLanguage("GERMAN");
+    Window->ToolButtonClearReport->Click();
+    const WideString date = Window->_Label308->GetCaption();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?$")
+                    .match(QString::fromStdU16String(date))
+                    .hasMatch())
+        << WideToAnsi(date);
+    Download();
+    FileAnswers.push_back(ReportFile());
+    Window->ToolButtonSaveReport->Click();
+    const std::string saved = FileBytes(ReportFile());
+    for (const std::string& line :
+         {std::string("READ_PRINTAREA_WIDTH=53.3\r\n"), std::string("READ_PRINTER_VERSION=4.21\r\n"),
+          "Date=" + WideToAnsi(date) + "\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+
+    Window->_Label308->SetCaption(u"----");
+    FileAnswers.push_back(ReportFile());
+    Window->ToolButtonOpenReport->Click();
+    EXPECT_EQ(Window->_Label308->GetCaption(), date);
+    TFrameCommand* width = RowOf("READ_PRINTAREA_WIDTH");
+    ASSERT_NE(width, nullptr);
+    const WideString shown = width->_UniEditWrite->GetVisible() ? width->_UniEditWrite->GetText()
+                                                                : width->_UniLabelRead->GetCaption();
+    EXPECT_EQ(shown, u"53.3");
 }
 
 // Opened again after a download, the window has the size it had: the rows

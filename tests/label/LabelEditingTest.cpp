@@ -346,7 +346,7 @@ TEST_F(LabelEditingTest, DoubleClicksOpenTheDialogs)
 }
 
 // The pointer's position on the status bar is one sentence of the chosen
-// language, its unit as the language writes it.
+// language, its numbers and its unit as the language writes them.
 TEST_F(LabelEditingTest, ThePointerPositionReadsInTheChosenLanguage)
 {
     testsupport::TempHome home;
@@ -358,9 +358,9 @@ TEST_F(LabelEditingTest, ThePointerPositionReadsInTheChosenLanguage)
         const char* Language;
         WideString Text;
     } cases[] = {
-        {"RUSSIAN", u" X : 10.00 \u043C\u043C Y : 20.00 \u043C\u043C"},
+        {"RUSSIAN", u" X : 10,00 \u043C\u043C Y : 20,00 \u043C\u043C"},
         {"JAPANESE", u" X\uFF1A10.00 mm Y\uFF1A20.00 mm"},
-        {"GERMAN", u" X : 10.00 mm Y : 20.00 mm"},
+        {"GERMAN", u" X : 10,00 mm Y : 20,00 mm"},
         {"ENGLISH", u" X : 10.00 mm Y : 20.00 mm"},
     };
     for (const auto& c : cases) {

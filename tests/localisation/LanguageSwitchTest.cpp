@@ -7,10 +7,14 @@
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FloatConv.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+
+#include <QLocale>
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +102,33 @@ TEST_F(LanguageSwitch, AWindowOnTheScreenGrowsForTheLongerTextsOfTheNewLanguage)
     EXPECT_GE(edit->GetLeft(), button->BoundsRect().Right)
         << "the edit beside the button moved out of its way";
     EXPECT_GT(fixture->GetClientWidth(), windowWas);
+}
+
+// The language's locale is the program's: the numbers and dates it shows,
+// the names of keys in its menus and the toolkit's default, switched with
+// the language and back.
+TEST_F(LanguageSwitch, TheLanguagesLocaleIsTheProgramsOwn)
+{
+    const TDateTime morning = EncodeDate(2026, 12, 15) + EncodeTime(9, 20, 8, 0);
+    const struct {
+        const char* Language;
+        const char* Locale;
+        std::string Number, Date;
+        WideString New, Delete;
+    } cases[] = {
+        {"GERMAN", "de_DE", "42,8", "15.12.2026 09:20:08", u"Strg+N", u"Entf"},
+        {"JAPANESE", "ja_JP", "42.8", "2026/12/15 9:20:08", u"Ctrl+N", u"Delete"},
+        {"ENGLISH", "en_US", "42.8", "12/15/2026 9:20:08 AM", u"Ctrl+N", u"Delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        ChangeLanguage(c.Language);
+        EXPECT_EQ(QLocale().name(), c.Locale);
+        EXPECT_EQ(FormatFloat("0.0", 42.8), c.Number);
+        EXPECT_EQ(DateTimeToStr(morning), c.Date);
+        EXPECT_EQ(WideShortCutToText(scCtrl | 'N'), c.New);
+        EXPECT_EQ(WideShortCutToText(VK_DELETE), c.Delete);
+    }
 }
 
 TEST(LanguageNames, OnlyTheSixteenKeysNameALanguage)

@@ -6,6 +6,7 @@
 
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageFiles.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/rtl/LayoutText.h"
@@ -148,6 +149,8 @@ protected:
     void TearDown() override
     {
         CurrentLanguage = "ENGLISH";
+        LoadToolkitTexts(CurrentLanguage);
+        UseLanguageLocale(CurrentLanguage);
         LoadEnglishMessageTexts();
         LoadEnglishParameterNames();
         GuiTest::TearDown();

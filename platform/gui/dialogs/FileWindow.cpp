@@ -3,7 +3,10 @@
 #include "platform/rtl/SystemTexts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -37,12 +40,34 @@ QString QtNameFilter(const QString& Description, const QString& Mask)
     return description + " (" + list + ')';
 }
 
-// Between the window's file system model and its views: a file the
-// dialog's owner does not want is not listed.
-class TIncludeFileFilter : public QSortFilterProxyModel {
+// Between the window's file system model and its views: a file's size and
+// time of change as the program's locale writes them ("984 Bytes",
+// "15.12.26 09:20" in German), where the model writes them in the
+// environment's.
+template <class TProxy> class TLocalFileColumns : public TProxy {
+public:
+    using TProxy::TProxy;
+
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        enum { SizeColumn = 1, ModifiedColumn = 3 };
+        auto* files = qobject_cast<QFileSystemModel*>(this->sourceModel());
+        if (Role != Qt::DisplayRole || !files ||
+            (Index.column() != SizeColumn && Index.column() != ModifiedColumn))
+            return TProxy::data(Index, Role);
+        const QFileInfo info = files->fileInfo(this->mapToSource(Index));
+        if (Index.column() == SizeColumn)
+            return info.isFile() ? QVariant(QLocale().formattedDataSize(info.size()))
+                                 : TProxy::data(Index, Role);
+        return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+    }
+};
+
+// The same, and a file the dialog's owner does not want is not listed.
+class TIncludeFileFilter : public TLocalFileColumns<QSortFilterProxyModel> {
 public:
     TIncludeFileFilter(std::function<bool(const QString&)> Include, QObject* Parent)
-        : QSortFilterProxyModel(Parent), Include(std::move(Include))
+        : TLocalFileColumns(Parent), Include(std::move(Include))
     {
     }
 
@@ -83,9 +108,13 @@ QStringList QtNameFilters(const std::vector<std::pair<QString, QString>>& FileTy
 
 void SetUpFileWindow(TFileWindow& Window, const TFileWindowSetup& Setup)
 {
-    // The filter goes in first: the folder and names set below are shown through it.
+    // The model between files and views goes in first: the folder and names
+    // set below are shown through it. Without a filter the views' sorting
+    // stays the file system model's own (folders first).
     if (Setup.IncludeFile)
         Window.setProxyModel(new TIncludeFileFilter(Setup.IncludeFile, &Window));
+    else
+        Window.setProxyModel(new TLocalFileColumns<QIdentityProxyModel>(&Window));
     Window.setWindowTitle(Setup.Title);
     Window.setAcceptMode(Setup.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Window.setFileMode(Setup.Mode);

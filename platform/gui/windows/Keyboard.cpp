@@ -4,6 +4,7 @@
 #include "platform/gui/windows/Messages.h"
 
 #include <QApplication>
+#include <QKeySequence>
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,31 @@ UINT FunctionKeyScanCode(UINT vk)
     return 0x76; // F24
 }
 
+// The name of a key in the program's language, as the toolkit's translation
+// names it ("Strg" for Ctrl and "Entf" for Delete in German, as a German
+// keyboard names them); the US layout's name where the translation has none
+// of its own.
+std::u16string ShownKeyName(WORD virtualKey, const char16_t* usName)
+{
+    QString shown, english;
+    if (virtualKey == VK_CONTROL || virtualKey == VK_SHIFT || virtualKey == VK_MENU) {
+        // A modifier is named as it stands before a key: "Strg+A" less "+A".
+        const Qt::Modifier modifier = virtualKey == VK_CONTROL ? Qt::CTRL
+                                      : virtualKey == VK_SHIFT ? Qt::SHIFT
+                                                               : Qt::ALT;
+        const QKeySequence withA(modifier | Qt::Key_A);
+        shown = withA.toString(QKeySequence::NativeText).chopped(2);
+        english = withA.toString(QKeySequence::PortableText).chopped(2);
+    } else {
+        const int key = QtKeyFromVirtualKey(virtualKey);
+        if (key == Qt::Key_unknown)
+            return usName;
+        shown = QKeySequence(key).toString(QKeySequence::NativeText);
+        english = QKeySequence(key).toString(QKeySequence::PortableText);
+    }
+    return !shown.isEmpty() && shown != english ? shown.toStdU16String() : std::u16string(usName);
+}
+
 std::array<BYTE, 256>& Pretended()
 {
     static std::array<BYTE, 256> state{};
@@ -134,14 +160,14 @@ int GetKeyNameTextW(LONG lParam, WideChar* Buffer, int Size)
     std::u16string name;
     for (const TKeyEntry& k : KeyTable)
         if (k.ScanCode == (scan | (extended ? 0x100u : 0u))) {
-            name = k.Name;
+            name = ShownKeyName(k.VirtualKey, k.Name);
             break;
         }
     if (name.empty()) {
         // Keys without an extended name of their own answer with the plain one.
         for (const TKeyEntry& k : KeyTable)
             if ((k.ScanCode & 0xFF) == scan && (k.ScanCode < 0x100 || extended)) {
-                name = k.Name;
+                name = ShownKeyName(k.VirtualKey, k.Name);
                 break;
             }
     }

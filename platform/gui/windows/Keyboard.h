@@ -13,7 +13,9 @@ constexpr UINT MAPVK_VK_TO_CHAR = 2;
 UINT MapVirtualKeyW(UINT Code, UINT MapType);
 // The name of the key whose scan code is in bits 16-23 of lParam (bit 24:
 // the extended key of that code), as the keyboard driver gives it ("Page
-// Up", "Num 7", "A"); at most Size - 1 characters. Returns the length, 0 for
+// Up", "Num 7", "A"): in the program's language where the toolkit's
+// translation names the key ("Strg" for Ctrl in German), else the US
+// layout's name; at most Size - 1 characters. Returns the length, 0 for
 // a key without a name.
 int GetKeyNameTextW(LONG lParam, WideChar* Buffer, int Size);
 // The state of all 256 virtual keys: bit 7 set while the key is down, bit 0

@@ -203,30 +203,31 @@ TEST_F(UniOpenDialogTest, OnIncludeItemDecidesWhichFilesAreListed)
             Include = Path.size() > 4 && Path.substr(Path.size() - 4) == u".vnl";
         };
         std::map<QString, bool> listed;
-        bool filtered = false;
+        bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!window)
                 return;
+            // The views show the files through the window's proxy model.
             QAbstractProxyModel* proxy = window->proxyModel();
-            filtered = proxy != nullptr;
             if (proxy)
-                if (auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
+                if (auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel())) {
+                    seen = true;
                     for (const QString& path : {keep, drop, dir.filePath("sub")})
                         listed[path] = proxy->mapFromSource(files->index(path)).isValid();
+                }
             window->reject();
         });
         EXPECT_FALSE(dialog.Execute());
-        EXPECT_EQ(filtered, notify);
-        if (notify) {
-            EXPECT_TRUE(listed[keep]);
-            EXPECT_FALSE(listed[drop]);
-            EXPECT_TRUE(listed[dir.filePath("sub")]) << "a folder is always listed";
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(listed[keep]);
+        EXPECT_EQ(listed[drop], !notify);
+        EXPECT_TRUE(listed[dir.filePath("sub")]) << "a folder is always listed";
+        if (notify)
             EXPECT_NE(std::find(asked.begin(), asked.end(), QStringToWide(QDir::toNativeSeparators(keep))),
                       asked.end());
-        } else {
+        else
             EXPECT_TRUE(asked.empty());
-        }
     }
 }
 
