@@ -9,6 +9,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "diagnostics/PrintCycleTimings.h"
 
-#include "link/CommsLog.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <algorithm>
 

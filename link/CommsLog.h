@@ -3,30 +3,8 @@
 // written to a serial printer and every reply, while the communications
 // window's "Log data (log.txt)" box is ticked. The file is private to the user
 // (mode 0600), and secrets never reach it in clear.
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/Types.h"
-
-// The text with every secret masked, one '*' per byte so that the text keeps
-// its length: what follows SET_PASSWORD, and the values of PASSWORD=,
-// NAME_CRC= and PASSWORD_CRC= (which also covers READ_PASSWORD replies and
-// user lists), each up to the end of its line.
-AnsiString MaskSecrets(const AnsiString& text);
-
-// How much of a text from outside the program (what a printer sent, a name
-// read from a file) is shown.
-enum class TShownLines {
-    One,  // a caption, a status line, a log line: line breaks shown as "\r", "\n"
-    Kept, // a message box: its lines kept, up to ShownLineLimit of them
-};
-constexpr size_t ShownTextLimit = 200;     // characters of one line
-constexpr size_t ShownBoxTextLimit = 1000; // characters of a box
-constexpr size_t ShownLineLimit = 12;
-
-// Such a text as it may be shown: secrets masked as in the log (MaskSecrets),
-// line breaks at its end dropped, every other control character shown as an
-// escape ("\x1B", "\t"; direction marks that would turn the text around as
-// "\u202E"), and cut to its room with "…" at the cut. However large the text,
-// the work done is bounded by the room.
-WideString ShownText(const AnsiString& text, TShownLines lines = TShownLines::One);
 
 // True when one of the command's lines reads or sets a secret: READ_PASSWORD,
 // SET_PASSWORD, LOGIN or SET_USER.

@@ -1,7 +1,7 @@
 #include "link/LinkTexts.h"
 
-#include "link/CommsLog.h"
 #include "localisation/MessageTexts.h"
+#include "platform/rtl/ShownText.h"
 
 WideString LinkMessageText(int index)
 {

@@ -614,7 +614,7 @@ TDateTime ReadOrRaise(bool (*reader)(const AnsiString&, TDateTime&), const AnsiS
 {
     TDateTime value;
     if (!reader(S, value))
-        throw EConvertError(Format(message, {S}));
+        RaiseConvertError(message, S);
     return value;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/os/ProfileStrings.h"
 #include "platform/os/WinsockErrorTexts.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/SysConst.h"
 
 #include <algorithm>
@@ -110,4 +111,9 @@ void Assert(bool Condition, const AnsiString& Message, const char* File, int Lin
         return;
     throw EAssertionFailed(Format(SAssertError, {Message.empty() ? AnsiString(SAssertionFailed) : Message,
                                                  AnsiString(File ? File : ""), Line}));
+}
+
+void RaiseConvertError(const char* format, const AnsiString& text)
+{
+    throw EConvertError(Format(format, {ShownAnsiText(text)}));
 }

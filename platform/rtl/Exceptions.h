@@ -104,3 +104,9 @@ BOOL Win32Check(BOOL RetVal);
 // which not every compiler here has).
 void Assert(bool Condition, const AnsiString& Message = AnsiString(), const char* File = __builtin_FILE(),
             int Line = __builtin_LINE());
+
+// Raises the conversion error of a text that is no value of its kind
+// (`format` as "'%s' is not a valid integer value"). The text is quoted as
+// ShownText shows it: a huge value or one holding a secret neither freezes
+// the box that shows the error nor shows in it.
+[[noreturn]] void RaiseConvertError(const char* format, const AnsiString& text);

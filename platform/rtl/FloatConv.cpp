@@ -526,7 +526,7 @@ double StrToFloat(const AnsiString& S, const TFormatSettings& Settings)
 {
     double v;
     if (!TryStrToFloat(S, v, Settings))
-        throw EConvertError(Format(SInvalidFloat, {S}));
+        RaiseConvertError(SInvalidFloat, S);
     return v;
 }
 

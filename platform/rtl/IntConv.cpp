@@ -58,7 +58,7 @@ bool ParseInteger(const AnsiString& S, int bits, int64_t& Value)
 
 [[noreturn]] void InvalidInteger(const AnsiString& S)
 {
-    throw EConvertError(Format(SInvalidInteger, {S}));
+    RaiseConvertError(SInvalidInteger, S);
 }
 
 } // namespace

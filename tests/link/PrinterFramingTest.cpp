@@ -70,7 +70,8 @@ TEST(PrinterFraming, ReplyLengthLimitsFollowWhatTheCommandReads)
         {"", 1, 9999999},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReplyLengthLimit(c.ModelClass, c.Command), c.Limit) << c.Command << " class " << c.ModelClass;
+        EXPECT_EQ(ReplyLengthLimit(c.ModelClass, c.Command), c.Limit)
+            << c.Command << " class " << c.ModelClass;
 }
 
 TEST(PrinterFraming, ReplyMarkers)
@@ -100,31 +101,6 @@ TEST(PrinterFraming, ReplyMarkers)
     EXPECT_TRUE(StripsReplyAcknowledge(3));
 }
 
-TEST(CommsLog, SecretsAreMaskedAndTheLengthKept)
-{
-    struct Case {
-        AnsiString text, masked;
-    } cases[] = {
-        {"SET_PASSWORD secret", "SET_PASSWORD ******"},
-        {"SET_PASSWORD=pw\r\nSET_SPEED 300", "SET_PASSWORD=**\r\nSET_SPEED 300"},
-        {"LOGIN\r\nNAME_CRC=57393\r\nPASSWORD_CRC=8767", "LOGIN\r\nNAME_CRC=*****\r\nPASSWORD_CRC=****"},
-        {"READ_PASSWORD=abc\r\n", "READ_PASSWORD=***\r\n"},
-        {"READ_PASSWORD", "READ_PASSWORD"},
-        {"SET_USER\r\nNAME_CRC=1\r\nPASSWORD_CRC=2\r\nACCESS_LEVEL=3\r\nSET_USER\r\nNAME_CRC=44\r\n",
-         "SET_USER\r\nNAME_CRC=*\r\nPASSWORD_CRC=*\r\nACCESS_LEVEL=3\r\nSET_USER\r\nNAME_CRC=**\r\n"},
-        {"SET_PASSWORD ", "SET_PASSWORD "},
-        {"READ_PRINTER_VERSION", "READ_PRINTER_VERSION"},
-        // Keys within a masked value, and again on the next line.
-        {"PASSWORD=a PASSWORD=b\r\nPASSWORD=cd", "PASSWORD=************\r\nPASSWORD=**"},
-        {"PASSWORD=PASSWORD=", "PASSWORD=*********"},
-        {"SET_PASSWORD PASSWORD=x\nNAME_CRC=7", "SET_PASSWORD **********\nNAME_CRC=*"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(MaskSecrets(c.text), c.masked) << c.text;
-        EXPECT_EQ(MaskSecrets(c.text).size(), c.text.size());
-    }
-}
-
 // A reply of "PASSWORD=" repeated to the largest a printer may send: every
 // byte after the first key is masked, in time that grows with the reply (a
 // search from each key to the end of its line would take most of an hour).
@@ -144,48 +120,6 @@ TEST(CommsLog, TenMegabytesOfKeysAreMaskedInOnePass)
     const AnsiString maskedLines = MaskSecrets(lines);
     EXPECT_EQ(maskedLines.substr(0, 40), "PASSWORD=*********\r\nPASSWORD=*********\r\n");
     EXPECT_EQ(maskedLines.size(), lines.size());
-}
-
-// What a printer or a file sends, as a box, a caption or a line shows it:
-// masked as the log masks it, control bytes as escapes, cut to its room.
-TEST(CommsLog, ShownTextIsMaskedEscapedAndCut)
-{
-    const std::u16string ellipsis = u"\u2026";
-    const struct {
-        const char* Name;
-        AnsiString Text;
-        TShownLines Lines;
-        std::u16string Shown;
-    } cases[] = {
-        {"Plain", "ERROR:LABEL MEMORY FULL\r\n", TShownLines::One, u"ERROR:LABEL MEMORY FULL"},
-        {"Password", "ERROR:PASSWORD=hunter2\r\n", TShownLines::One, u"ERROR:PASSWORD=*******"},
-        {"PasswordInABox", "ERROR:X\r\nPASSWORD_CRC=1234\r\n", TShownLines::Kept,
-         u"ERROR:X\nPASSWORD_CRC=****"},
-        {"ControlBytes", AnsiString("A\x1B" "B\x07" "C\0D\x7F", 8), TShownLines::One,
-         u"A\\x1BB\\x07C\\x00D\\x7F"},
-        {"LinesOnOneLine", "A\r\nB\tC", TShownLines::One, u"A\\r\\nB\\tC"},
-        {"LoneCarriageReturnInABox", "A\rB", TShownLines::Kept, u"A\\rB"},
-        {"LongLine", AnsiString(5000, 'x'), TShownLines::One, std::u16string(ShownTextLimit, u'x') + ellipsis},
-        {"LongBox", AnsiString(5000, 'x'), TShownLines::Kept,
-         std::u16string(ShownBoxTextLimit, u'x') + ellipsis},
-        {"Empty", "", TShownLines::Kept, u""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ShownText(c.Text, c.Lines), WideString(c.Shown));
-    }
-
-    // A hundred thousand lines: a box of a dozen.
-    AnsiString lines;
-    for (int i = 0; i < 100000; ++i)
-        lines += "ERROR:1 NOT KNOWN COMMAND\r\n";
-    const WideString box = ShownText(lines, TShownLines::Kept);
-    EXPECT_EQ(std::count(box.begin(), box.end(), u'\n'), long(ShownLineLimit - 1));
-    EXPECT_EQ(box.back(), u'\u2026');
-    // Ten megabytes of control bytes: each escape is counted in the room.
-    const WideString escaped = ShownText(AnsiString(10u << 20, '\x1B'));
-    EXPECT_LE(escaped.size(), ShownTextLimit + 1);
-    EXPECT_EQ(escaped.substr(0, 8), u"\\x1B\\x1B");
 }
 
 TEST(CommsLog, AppendsRecordsToAPrivateFile)

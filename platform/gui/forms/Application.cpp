@@ -10,7 +10,9 @@
 #include "platform/gui/windows/CodePageInput.h"
 #include "platform/os/PostedMessages.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -333,10 +335,13 @@ void TApplication::HandleException(TObject* Sender)
 
 void TApplication::ShowException(Exception* E)
 {
-    AnsiString msg = E ? E->Message : AnsiString();
-    if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.')
-        msg += '.';
-    MessageBox(msg.c_str(), Title.c_str(), MB_OK | MB_ICONSTOP);
+    // An exception's message may quote what came from outside: it is shown
+    // by the same rule as any such text, however it was made.
+    WideString text = E ? ShownText(E->Message, TShownLines::Kept) : WideString();
+    if (!text.empty() && text.back() > u'.' && text.back() != u'\u2026')
+        text += u'.';
+    MessageBoxW(MainForm ? MainForm->WindowHandle() : nullptr, text.c_str(), AnsiToWide(Title).c_str(),
+                MB_OK | MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const char* Text, const char* Caption, UINT Flags)
