@@ -31,6 +31,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/Restore.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
@@ -501,7 +502,7 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
         TRestore<AnsiString> current(CurrentFavourite, name);
         answered = PrinterLink.SendQuiet(NetworkPollBatch, reply, name);
     } catch (const std::exception& error) {
-        AddLogLine(PrinterLogLine(Now(), name, AnsiToWide(error.what())));
+        AddLogLine(PrinterLogLine(Now(), name, ShownText(AnsiString(error.what()))));
         answered = false;
     }
     // Stopped while it waited: the printer was not heard, nor found wanting.

@@ -10,6 +10,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -165,8 +166,9 @@ void TFrameNetworkPrinter::UpdatePrinterPicture()
     AnsiString printer, timeout, settings, address;
     FindFavourite(FavouriteName, printer, timeout, settings, address);
     _ToolButtonPrinter->SetImageIndex(PrinterPictureOf(printer));
-    _ToolButtonPrinter->SetHint(printer.empty() ? MessageText(TextPrinterParametersHint)
-                                                : MessageText(TextPrinterParametersOfHint, {printer}));
+    _ToolButtonPrinter->SetHint(printer.empty()
+                                    ? MessageText(TextPrinterParametersHint)
+                                    : MessageText(TextPrinterParametersOfHint, {ShownText(printer)}));
 }
 
 // ---------------------------------------------------------------- showing
@@ -174,7 +176,7 @@ void TFrameNetworkPrinter::UpdatePrinterPicture()
 void TFrameNetworkPrinter::SetFavourite(const AnsiString& name)
 {
     FavouriteName = name;
-    _Panel1->SetCaption(AnsiToWide(name.empty() ? AnsiString("-") : name));
+    _Panel1->SetCaption(name.empty() ? WideString(u"-") : ShownText(name));
     UpdatePrinterPicture();
 }
 
@@ -217,9 +219,9 @@ void TFrameNetworkPrinter::ShowFoil(std::optional<int> percent)
 void TFrameNetworkPrinter::ShowReadings(const AnsiString& printerType, const AnsiString& printCount,
                                         const AnsiString& labelTitle)
 {
-    _LabelPrinter->SetCaption(AnsiToWide(printerType));
-    _LabelPrintCount->SetCaption(AnsiToWide(printCount));
-    _LabelLabel->SetCaption(AnsiToWide(labelTitle));
+    _LabelPrinter->SetCaption(ShownText(printerType));
+    _LabelPrintCount->SetCaption(ShownText(printCount));
+    _LabelLabel->SetCaption(ShownText(labelTitle));
 }
 
 void TFrameNetworkPrinter::ShowNoContact()

@@ -1,7 +1,6 @@
 #include "admin/NetworkMonitor.h"
 
 #include "admin/AdminTexts.h"
-#include "link/CommsLog.h"
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "net/MailHeaders.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
@@ -160,13 +160,12 @@ WideString MonitorLogLine(TDateTime when, const WideString& text)
 
 WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text)
 {
-    return AnsiToWide(MonitorTimeStamp(when) + " [" + printer + "] - ") + text;
+    return AnsiToWide(MonitorTimeStamp(when)) + u" [" + ShownText(printer) + u"] - " + text;
 }
 
 WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply)
 {
-    const AnsiString shown = reply.size() > MaxLoggedReply ? reply.substr(0, MaxLoggedReply) + "..." : reply;
-    return AnsiToWide(MonitorTimeStamp(when) + " [" + printer + "] - (" + shown + ")");
+    return PrinterLogLine(when, printer, u"(" + ShownText(reply, TShownLines::Kept) + u")");
 }
 
 WideString MaximumPrintersText(int count)
@@ -181,8 +180,8 @@ WideString MailFailureText(const AnsiString& error)
     if (error.size() > 4 && std::isdigit(static_cast<unsigned char>(error[0])) &&
         std::isdigit(static_cast<unsigned char>(error[1])) &&
         std::isdigit(static_cast<unsigned char>(error[2])) && (error[3] == ' ' || error[3] == '-'))
-        return MailTextToWide(error.substr(4));
-    return MailTextToWide(error);
+        return ShownText(MailTextToWide(error.substr(4)));
+    return ShownText(MailTextToWide(error));
 }
 
 WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem)

@@ -56,12 +56,12 @@ AnsiString MonitorTimeStamp(TDateTime when);
 // "<date time> - <text>": the monitor's own events.
 WideString MonitorLogLine(TDateTime when, const WideString& text);
 // "<date time> [<printer>] - <text>": an event of one printer, as the link
-// writes its own.
+// writes its own. The favourite's name is shown as ShownText shows it.
 WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text);
-// "<date time> [<printer>] - (<reply>)": a printer's answer, cut after
-// MaxLoggedReply bytes (then ending in "..."): a
-// printer that answers megabytes costs the log no more than a line.
-constexpr size_t MaxLoggedReply = 2000;
+// "<date time> [<printer>] - (<reply>)": a printer's answer, its lines kept
+// as a box keeps them (ShownText): a printer that answers megabytes costs
+// the log no more than a dozen lines, and what it sends to a terminal or
+// holds as a secret reaches neither the page nor the file.
 WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply);
 
 // The log page shows at most this many lines; the whole log is in its file.
@@ -73,7 +73,8 @@ constexpr int LogPageBatchMs = 250;
 WideString MaximumPrintersText(int count);
 // Why a mail was not sent, for the user: the server's reply code in front of
 // its text is left out ("535 Authentication failed" is "Authentication failed").
-// `error` is UTF-8, as the mail client keeps its errors (net/MailTexts.h).
+// `error` is UTF-8, as the mail client keeps its errors (net/MailTexts.h); the
+// server's words are shown as ShownText shows them.
 WideString MailFailureText(const AnsiString& error);
 
 // The monitor's entries of the message table ("Maximum printers" is the

@@ -28,9 +28,10 @@
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ShownText.h"
+#include "tests/support/BoundStretch.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/MailServer.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
@@ -199,8 +200,11 @@ TEST(NetworkLog, LinesAndFilesThatNeverOverwriteEachOther)
     EXPECT_EQ(WideToAnsi(MonitorLogLine(when, u"Monitor Started")), stamp + " - Monitor Started");
     EXPECT_EQ(WideToAnsi(PrinterLogLine(when, "Line 1", u"Connect Error")),
               stamp + " [Line 1] - Connect Error");
+    // A reply's lines are kept, its own line end is left off.
     EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, "Line 1", "READ_LED_STATUS=1\r\n")),
-              stamp + " [Line 1] - (READ_LED_STATUS=1\r\n)");
+              stamp + " [Line 1] - (READ_LED_STATUS=1)");
+    EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, "Line 1", "READ_LED_STATUS=1\r\nREAD_PRINT_COUNT=2\r\n")),
+              stamp + " [Line 1] - (READ_LED_STATUS=1\nREAD_PRINT_COUNT=2)");
     EXPECT_EQ(WideToAnsi(ProblemLine("Line 1", TPrinterProblem::Error)), "Line 1 - Printer has an error");
     EXPECT_EQ(WideToAnsi(ProblemLine("Line 2", TPrinterProblem::LowFoil)), "Line 2 - Printer low on foil");
     EXPECT_EQ(WideToAnsi(ProblemLine("Line 3", TPrinterProblem::Offline)),
@@ -232,8 +236,8 @@ TEST(NetworkLog, AReplyLineIsBoundedAndTheFileHoldsTheWholeLog)
     // A printer answering 10 MB costs one bounded line.
     const AnsiString huge(10 * 1024 * 1024, 'P');
     const WideString line = PollReplyLogLine(when, "Flood", huge);
-    EXPECT_LT(line.size(), MaxLoggedReply + 100);
-    EXPECT_EQ(WideToAnsi(line).substr(line.size() - 4), "...)");
+    EXPECT_LT(line.size(), ShownBoxTextLimit + 100);
+    EXPECT_EQ(line.substr(line.size() - 2), u"\u2026)");
 
     // Every line in the file as it comes, named when finished.
     TMonitorLogFile log;
@@ -554,10 +558,10 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
         Stamp + " - Monitor Started\r\n" + Stamp +
         " [Line 1] - (READ_PRINTER_TYPE=Zelt 64e\r\nREAD_LED_STATUS=2\r\n" +
         "READ_PRINT_COUNT=0\r\nREAD_FOIL_LEFT=600\r\nREAD_FOIL_LENGTH=600\r\nREAD_LOW_FOIL_LENGTH=50\r\n" +
-        "READ_LABEL_TITLE=\r\n)\r\n" + Stamp +
+        "READ_LABEL_TITLE=)\r\n" + Stamp +
         " [Line 2] - (READ_PRINTER_TYPE=Zelt 64e\r\nREAD_LED_STATUS=4\r\n" +
         "READ_PRINT_COUNT=0\r\nREAD_FOIL_LEFT=42\r\nREAD_FOIL_LENGTH=600\r\nREAD_LOW_FOIL_LENGTH=50\r\n" +
-        "READ_LABEL_TITLE=\r\n)\r\n" + Stamp + " [Line 3] - Connect Error";
+        "READ_LABEL_TITLE=)\r\n" + Stamp + " [Line 3] - Connect Error";
     EXPECT_EQ(log.substr(0, expected.size()), expected) << log;
     EXPECT_NE(log.find("\r\n" + Stamp + " - Notification email sent to ops@plant.example\r\n"),
               std::string::npos)
@@ -917,7 +921,7 @@ TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
     Monitor->ToolButtonConnect->Click();
     Monitor->ToolButtonDisconnect->Click();
     const std::string once = Log();
-    EXPECT_LT(once.size(), 3 * MaxLoggedReply) << once.size();
+    EXPECT_LT(once.size(), 3 * ShownBoxTextLimit) << once.size();
     for (int i = 0; i < MaxShownLogLines + 50; ++i)
         Monitor->AddLogLine(u"line " + AnsiToWide(std::to_string(i)));
     Monitor->ShowWaitingLogLines();
@@ -930,6 +934,46 @@ TEST_F(NetworkMonitorWindow, TheLogPageKeepsItsLatestLinesAndTheFileEveryLine)
     EXPECT_NE(file.find("Monitor Started"), std::string::npos);
     EXPECT_NE(file.find("\r\nline 0\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\nline " + std::to_string(MaxShownLogLines + 49) + "\r\n"), std::string::npos);
+}
+
+// A printer whose poll reply would set a terminal's title and clear it, and
+// holds a password: the log page, the log file and the tile show the escapes
+// as text and mask the password; a tile's caption is one cut line.
+TEST_F(NetworkMonitorWindow, APollReplyWithEscapesAndAPasswordIsShownByTheRule)
+{
+    testsupport::PrinterSim hostile;
+    hostile.Set("LABEL_TITLE", "\\e]0;owned\\x07\\e[2J PASSWORD=hunter2 " + std::string(4000, 'x'));
+    hostile.Set("PRINTER_TYPE", "Zelt 64e\\e[31m");
+    hostile.Set("PRINT_COUNT", "12\\x07");
+    const AnsiString name = "Hostile\x1B[2J";
+    Watch(name.c_str(), hostile);
+    TFrameNetworkPrinter* tile = Tile(10, 10, name.c_str());
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+
+    const std::string escapedTitle = "\\x1B]0;owned\\x07\\x1B[2J PASSWORD=*******";
+    const WideString title = tile->_LabelLabel->GetCaption();
+    EXPECT_TRUE(title.starts_with(AnsiToWide(escapedTitle))) << WideToAnsi(title);
+    EXPECT_EQ(title.size(), ShownTextLimit + 1);
+    EXPECT_EQ(title.back(), u'\u2026');
+    EXPECT_EQ(tile->_LabelPrinter->GetCaption(), u"Zelt 64e\\x1B[31m");
+    EXPECT_EQ(tile->_LabelPrintCount->GetCaption(), u"12\\x07");
+    EXPECT_EQ(tile->_Panel1->GetCaption(), u"Hostile\\x1B[2J");
+
+    const std::string page = Log();
+    Monitor->Hide();
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    const std::string file = Text(Monitor->LastLogPath);
+    for (const auto& [where, text] : {std::pair<const char*, std::string>{"page", page}, {"file", file}}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(text.find_first_of("\x1B\x07"), std::string::npos) << text;
+        EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+        EXPECT_NE(text.find(" [Hostile\\x1B[2J] - (READ_PRINTER_TYPE=Zelt 64e\\x1B[31m\r\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("READ_PRINT_COUNT=12\\x07\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("READ_LABEL_TITLE=" + escapedTitle), std::string::npos) << text;
+    }
 }
 
 TEST_F(NetworkMonitorWindow, AbsurdSizesInNetworkIniKeepTheWindowOnTheScreen)
