@@ -11,6 +11,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -28,7 +29,7 @@ std::optional<double> Reading(const AnsiString& text, int what, WideString& bad)
 {
     std::optional<double> value = ReadingNumber(text);
     if (!value && bad.empty())
-        bad = MessageText(what, {AnsiToWide(text)});
+        bad = MessageText(what, {ShownText(text)});
     return value;
 }
 
@@ -131,17 +132,17 @@ void TFormDiagnostics::SpeedButtonPrintheadTypeClick(TObject*)
         PrintheadSetupBusy = 0;
         return;
     }
-    _Label123->SetCaption(AnsiToWide(Field("BAND")));
+    _Label123->SetCaption(ShownText(Field("BAND")));
     const AnsiString raw = Field("RAW_VALUE");
-    _Label183->SetCaption(AnsiToWide(raw));
+    _Label183->SetCaption(ShownText(raw));
     const std::optional<int> rawValue = ReplyInteger(raw);
     if (!rawValue) {
         PrintheadSetupBusy = 0;
-        StopReadout(_TimerBand, MessageText(MessageRawPrintheadNoNumber, {AnsiToWide(raw)}));
+        StopReadout(_TimerBand, MessageText(MessageRawPrintheadNoNumber, {ShownText(raw)}));
         return;
     }
     _Label295->SetCaption(CableText(*rawValue));
-    _Label17->SetCaption(AnsiToWide(Field("TYPE")));
+    _Label17->SetCaption(ShownText(Field("TYPE")));
     _gaugeLineMeter10->GetValue()->SetValue(BandGaugeValue(*rawValue));
     PrintheadSetupBusy = 0;
 }
@@ -169,6 +170,6 @@ void TFormDiagnostics::_UniSpeedButton11Click(TObject*)
 {
     if (!SendText(DC::ReadBoardVoltages))
         return;
-    _LabelLow->SetCaption(AnsiToWide(Field("READ_LOW_VOLTAGE")));
-    _LabelHigh->SetCaption(AnsiToWide(Field("READ_HIGH_VOLTAGE")));
+    _LabelLow->SetCaption(ShownText(Field("READ_LOW_VOLTAGE")));
+    _LabelHigh->SetCaption(ShownText(Field("READ_HIGH_VOLTAGE")));
 }

@@ -10,6 +10,7 @@
 #include "link/KeywordCrc.h"
 #include "link/PrinterFraming.h"
 #include "platform/gui/forms/Timer.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/support/EventPump.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -265,6 +266,60 @@ TEST_F(Readouts, PrintheadSetUpAndBoardVoltages)
     EXPECT_EQ(w->_LabelLow->GetCaption(), u"99");
     EXPECT_EQ(w->_LabelHigh->GetCaption(), u"121");
     EXPECT_TRUE(Boxes.empty());
+}
+
+// Read-outs whose values would set a terminal's title, ring its bell, show a
+// password or fill the window: every caption and box shows them by the one
+// rule (escaped, masked, cut).
+TEST_F(Readouts, HostileValuesAreShownByTheRule)
+{
+    TFormDiagnostics* w = Window;
+    const std::string hostile = "\\e]0;owned\\x07 PASSWORD=hunter2";
+    const std::string escaped = "\\x1B]0;owned\\x07 PASSWORD=*******";
+    const std::string long4000(4000, '9');
+    auto expectShown = [](const WideString& text, size_t room, const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_LE(text.size(), room) << text.size();
+        for (char16_t c : text)
+            ASSERT_FALSE(c < 0x20 || c == 0x7F) << "a raw control character " << int(c);
+        EXPECT_EQ(text.find(u"hunter2"), WideString::npos);
+    };
+
+    // The printhead set-up: band and type as captions.
+    Sim->Set("BAND", hostile);
+    Sim->Set("TYPE", "ZH53" + long4000);
+    Sim->Set("RAW_VALUE", "30");
+    w->SpeedButtonPrintheadType->Click();
+    EXPECT_EQ(WideToAnsi(w->_Label123->GetCaption()), escaped);
+    EXPECT_EQ(w->_Label17->GetCaption(), u"ZH53" + std::u16string(ShownTextLimit - 4, u'9') + u"\u2026");
+    EXPECT_TRUE(Boxes.empty());
+
+    // A raw value that is no number: its caption and its box. (A read reply
+    // holds at most 4096 bytes: one long value at a time.)
+    Sim->Set("TYPE", "ZH53");
+    Sim->Set("RAW_VALUE", hostile + long4000);
+    w->SpeedButtonPrintheadType->Click();
+    EXPECT_EQ(WideToAnsi(w->_Label183->GetCaption()).substr(0, escaped.size()), escaped);
+    expectShown(w->_Label183->GetCaption(), ShownTextLimit + 1, "raw value");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(escaped), std::string::npos) << Boxes[0];
+    expectShown(AnsiToWide(Boxes[0]), ShownTextLimit + 100, "raw value box");
+    Boxes.clear();
+
+    // Board voltages as captions.
+    Sim->Set("LOW_VOLTAGE", hostile);
+    Sim->Set("HIGH_VOLTAGE", long4000);
+    w->_UniSpeedButton11->Click();
+    EXPECT_EQ(WideToAnsi(w->_LabelLow->GetCaption()), escaped);
+    EXPECT_EQ(w->_LabelHigh->GetCaption(), std::u16string(ShownTextLimit, u'9') + u"\u2026");
+
+    // An A-to-D reading that is no number: the box.
+    Sim->Set("BOARD_TEMPERATURE", hostile + std::string(3900, '9'));
+    w->SpeedButtonAToD->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("The printer's reading of the board temperature \"" + escaped), std::string::npos)
+        << Boxes[0];
+    expectShown(AnsiToWide(Boxes[0]), ShownTextLimit + 100, "A-to-D box");
 }
 
 } // namespace
