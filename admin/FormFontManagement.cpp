@@ -8,7 +8,6 @@
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
 #include "label/Preferences.h"
-#include "link/CommsLog.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
@@ -19,6 +18,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -206,7 +206,7 @@ void TFormFontManagement::ButtonLoadClick(TObject*)
     }
     // What the printer holds now, and how much went.
     ButtonGetListClick(this);
-    _StatusBarFonts->SetSimpleText(MessageText(TextFontsSent, {AnsiToWide(CurrentFavourite), sent}));
+    _StatusBarFonts->SetSimpleText(MessageText(TextFontsSent, {CurrentFavouriteShownName(), sent}));
 }
 
 bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiString& fontName)

@@ -201,7 +201,7 @@ bool TFormMultiLabel::SendOrSave(int tag)
         if (!Link->SendAndLookForReply(stream, reply))
             return false;
         _StatusBarMultiLabel->SetSimpleText(
-            MessageText(TextMultiLabelSent, {AnsiToWide(CurrentFavourite), int(LabelFiles().size())}));
+            MessageText(TextMultiLabelSent, {CurrentFavouriteShownName(), int(LabelFiles().size())}));
         return true;
     }
     if (!_SaveDialog2->Execute())

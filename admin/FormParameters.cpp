@@ -1,7 +1,6 @@
 #include "admin/FormParameters.h"
 
 #include "label/LabelFormBase.h"
-#include "link/CommsLog.h"
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
@@ -20,6 +19,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/Restore.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -663,7 +663,7 @@ void TFormParameters::ButtonSettingsClick(TObject*)
         AnsiString reply;
         if (PrinterModelClass != 1) {
             SetNote(CurrentFavourite.empty() ? MessageTexts[TextSelectPrinter]
-                                             : NoSettingsOfThisPrinterText(AnsiToWide(CurrentFavourite)));
+                                             : NoSettingsOfThisPrinterText(CurrentFavouriteShownName()));
         } else if (!ReadBatch(TReadBatch::A, reply, false)) {
             SetNote(NoSettingsReadText());
         } else {

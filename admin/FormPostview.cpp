@@ -161,7 +161,7 @@ void TFormPostview::ToolButtonForcePrintClick(TObject*)
 {
     AnsiString reply;
     if (Link->SendAndLookForReply(ChooseCommand("\x1bX12", "REQUEST_PRINT", ""), reply))
-        _StatusBarPostview->SetSimpleText(MessageText(TextPrintRequested, {AnsiToWide(CurrentFavourite)}));
+        _StatusBarPostview->SetSimpleText(MessageText(TextPrintRequested, {CurrentFavouriteShownName()}));
 }
 
 void TFormPostview::CheckBoxStretchClick(TObject*)

@@ -97,7 +97,7 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
     const int done = SendEach(files, toPrinter, folder);
     const int count = int(files.size());
     _StatusBarSendFiles->SetSimpleText(
-        toPrinter ? MessageText(TextFilesSent, {AnsiToWide(CurrentFavourite), done, count})
+        toPrinter ? MessageText(TextFilesSent, {CurrentFavouriteShownName(), done, count})
                   : MessageText(TextFilesCopied, {AnsiToWide(folder), done, count}));
 }
 

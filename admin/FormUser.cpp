@@ -269,7 +269,7 @@ void TFormUser::ToolButtonSendToPrinterClick(TObject*)
     const std::vector<TUserEntry> users = Users();
     if (Link->SendAndLookForReply(BuildSetUsersMessage(users), reply))
         _StatusBarUser->SetSimpleText(
-            MessageText(TextUsersSent, {AnsiToWide(CurrentFavourite), int(users.size())}));
+            MessageText(TextUsersSent, {CurrentFavouriteShownName(), int(users.size())}));
 }
 
 void TFormUser::ToolButtonSecurityOnClick(TObject*)
@@ -279,7 +279,7 @@ void TFormUser::ToolButtonSecurityOnClick(TObject*)
         return;
     AnsiString reply;
     if (Link->SendAndLookForReply(SecurityCommand(true), reply))
-        _StatusBarUser->SetSimpleText(MessageText(TextSecurityOn, {AnsiToWide(CurrentFavourite)}));
+        _StatusBarUser->SetSimpleText(MessageText(TextSecurityOn, {CurrentFavouriteShownName()}));
 }
 
 void TFormUser::ToolButtonSecurityOffClick(TObject*)
@@ -292,5 +292,5 @@ void TFormUser::ToolButtonSecurityOffClick(TObject*)
     if (IsErrorReply(reply))
         LabelShowMessage(MessageTexts[TextSecurityOffNeedsManager]);
     else
-        _StatusBarUser->SetSimpleText(MessageText(TextSecurityOff, {AnsiToWide(CurrentFavourite)}));
+        _StatusBarUser->SetSimpleText(MessageText(TextSecurityOff, {CurrentFavouriteShownName()}));
 }

@@ -31,6 +31,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -100,7 +101,7 @@ AnsiString LabelTitleOf(const AnsiString& text)
 // The current printer's connection as the status bar shows it.
 WideString CurrentConnection()
 {
-    return PrinterLink.Controls ? AnsiToWide(ConnectionText(*PrinterLink.Controls)) : WideString();
+    return PrinterLink.Controls ? ShownText(ConnectionText(*PrinterLink.Controls)) : WideString();
 }
 
 } // namespace
@@ -204,13 +205,13 @@ TPrintOutcome PrintActiveLabel()
     if (PrinterLink.SendAndLookForReply(text, reply)) {
         Host->ShowStatusMessage(
             MessageText(TextLabelPrinted,
-                        {AnsiToWide(LabelTitleOf(text)), AnsiToWide(CurrentFavourite), CurrentConnection()}));
+                        {ShownText(LabelTitleOf(text)), CurrentFavouriteShownName(), CurrentConnection()}));
         return TPrintOutcome::Sent;
     }
     // Stopped by the user: the status line says what was not waited for.
     if (PrinterLink.Stopped()) {
         Host->ShowStatusMessage(
-            MessageText(TextSendingStopped, {AnsiToWide(LabelTitleOf(text)), AnsiToWide(CurrentFavourite)}));
+            MessageText(TextSendingStopped, {ShownText(LabelTitleOf(text)), CurrentFavouriteShownName()}));
         return TPrintOutcome::Failed;
     }
     // A reply that breaks off after it has started fails without a word from
@@ -303,7 +304,7 @@ void LoginDialog()
     TFormSecurity* login = OnDemand(FormSecurity);
     if (login->ShowModal() == mrOk)
         Host->ShowStatusMessage(
-            MessageText(TextLoggedIn, {AnsiToWide(CurrentFavourite), login->LabeledEditUsername->GetText(),
+            MessageText(TextLoggedIn, {CurrentFavouriteShownName(), login->LabeledEditUsername->GetText(),
                                        int(AccessLevel)}));
     Host->RepaintActiveLabel();
 }

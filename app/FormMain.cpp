@@ -62,6 +62,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniMenus.h"
@@ -1650,8 +1651,8 @@ void TFormMain::RepaintActiveLabel()
 
 void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
 {
-    ShowStatusText(StatusPanelPrinter, AnsiToWide(name));
-    ShowStatusText(StatusPanelConnection, AnsiToWide(connection));
+    ShowStatusText(StatusPanelPrinter, ShownText(name));
+    ShowStatusText(StatusPanelConnection, ShownText(connection));
 }
 
 void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)

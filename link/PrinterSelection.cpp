@@ -1,9 +1,16 @@
 #include "link/PrinterSelection.h"
 
+#include "platform/rtl/ShownText.h"
+
 #include <cctype>
 
 AnsiString CurrentFavourite;
 int PrinterModelClass = 0;
+
+WideString CurrentFavouriteShownName()
+{
+    return ShownText(CurrentFavourite);
+}
 
 bool IsSerialAddress(const AnsiString& address)
 {

@@ -8,6 +8,9 @@
 
 // The name of the selected favourite; empty when none is selected.
 extern AnsiString CurrentFavourite;
+// That name as a status line, a caption or a box shows it (ShownText): a
+// favourite's name is whatever its file holds.
+WideString CurrentFavouriteShownName();
 // The model class of the selected printer, 0..3: it decides the framing of
 // the printer link and which printer functions the windows offer.
 extern int PrinterModelClass;

@@ -1,8 +1,11 @@
-// Texts from outside on their way to the screen, against a hostile printer:
-// a login reply whose access level is no number (a box at once, cut, its
-// password masked, and the program goes on).
+// Texts from outside on their way to the screen, against a hostile printer
+// and a hostile favourites file: a login reply whose access level is no
+// number (a box at once, cut, its password masked, and the program goes on),
+// and a favourite whose name holds terminal escapes, line breaks, a bell and
+// a megabyte, on every status line that names the current printer.
 #include "tests/admin/PrinterToolsTestSupport.h"
 
+#include "admin/FormParameters.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
 #include "platform/gui/forms/Application.h"
@@ -115,6 +118,84 @@ TEST_F(OutsideTexts, ALoginReplyThatIsNoNumberIsAShortBoxAndTheProgramGoesOn)
             EXPECT_NE(text.find(u"\\x1B]0;owned\\x07\\x1B[2J"), WideString::npos) << said.toStdString();
         EXPECT_EQ(peer.Connections(), 1);
     }
+}
+
+// A favourite whose name is a terminal's escapes, a line break, a bell and a
+// megabyte: every status line that names the current printer shows it cut,
+// on one line, with its control characters as escapes.
+TEST_F(OutsideTexts, AHostileFavouriteNameIsShownByTheRuleOnEveryStatusLine)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithUser("boss:pw2:2"));
+    const AnsiString name = "Line\x1B]0;owned\x07\x1B[2J\r\nPASSWORD=hunter2 " + AnsiString(1 << 20, 'N');
+    AddFavourite(name, "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "5");
+    CurrentFavourite = name;
+    SelectPrinter(name);
+    ASSERT_EQ(PrinterModelClass, 1);
+    const WideString shownName = CurrentFavouriteShownName();
+    EXPECT_TRUE(shownName.starts_with(u"Line\\x1B]0;owned\\x07\\x1B[2J\\r\\nPASSWORD=****"))
+        << WideToAnsi(shownName);
+    EXPECT_EQ(shownName.back(), u'\u2026');
+    // Each status line with its own words around the name: a line's room
+    // for the name and the sentence's own length.
+    const size_t room = ShownTextLimit + 120;
+    auto check = [&](const WideString& line, const std::string& where) {
+        ExpectShownOnOneLine(line, room, where);
+        EXPECT_NE(line.find(shownName), WideString::npos) << where << ": " << WideToAnsi(line);
+    };
+
+    // Print, with a label whose title is hostile too.
+    Host.LabelText = "LABEL_TITLE Shelf\x1B[2J\x07\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n";
+    ASSERT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
+    ASSERT_FALSE(Host.StatusMessages.empty());
+    const WideString printed = AnsiToWide(Host.StatusMessages.back());
+    check(printed, "printed");
+    EXPECT_NE(printed.find(u"Shelf\\x1B[2J\\x07"), WideString::npos) << Host.StatusMessages.back();
+
+    // Logged in.
+    WhenShown(Security, [this] {
+        Security->LabeledEditUsername->SetText(u"boss");
+        Security->LabeledEditPassword->SetText(u"pw2");
+        Security->ButtonLogin->Click();
+    });
+    SecurityLoginLogout();
+    ASSERT_EQ(AccessLevel, 2);
+    check(AnsiToWide(Host.StatusMessages.back()), "logged in");
+
+    // The printer tool windows.
+    FormUser->ToolButtonSecurityOn->Click();
+    Boxes.clear(); // the question whether to go on without a manager in the list
+    check(FormUser->_StatusBarUser->GetSimpleText(), "security on");
+    FormUser->ToolButtonSecurityOff->Click();
+    check(FormUser->_StatusBarUser->GetSimpleText(), "security off");
+    FormPostview->ToolButtonForcePrint->Click();
+    check(FormPostview->_StatusBarPostview->GetSimpleText(), "print asked");
+    for (int slot = 0; slot < PrinterFontSlots; ++slot)
+        FormFontManagement->_CheckBoxDownloadFont[size_t(slot)]->SetCheckedState(false);
+    FormFontManagement->ButtonLoadClick(FormFontManagement);
+    check(FormFontManagement->_StatusBarFonts->GetSimpleText(), "fonts sent");
+    const std::string label = MakeFile("a.vnl", Host.LabelText);
+    FormMultiLabel->AddLabelFiles({AnsiToWide(label), AnsiToWide(label)});
+    FormMultiLabel->ToolButtonSendMultiLabel->Click();
+    check(FormMultiLabel->_StatusBarMultiLabel->GetSimpleText(), "multi-label sent");
+    FormSendFiles->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToCurrentFavourite);
+    FileAnswers.push_back({label});
+    FormSendFiles->ButtonSendFiles->Click();
+    check(FormSendFiles->_StatusBarSendFiles->GetSimpleText(), "files sent");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // A printer of another kind: the parameters window says it has no
+    // settings to show, naming it.
+    AddFavourite(name + "2", "Brellam 28e", "127.0.0.1", std::to_string(sim.Port()), "5");
+    CurrentFavourite = name + "2";
+    SelectPrinter(CurrentFavourite);
+    ASSERT_EQ(PrinterModelClass, 0);
+    WideString note;
+    WhenShown(FormParameters, [&] {
+        note = FormParameters->HelpTextOf(FormParameters->_Panel29);
+        FormParameters->ButtonClose->Click();
+    });
+    PrinterParametersDialog();
+    check(note, "no settings of this printer");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
@@ -99,6 +100,21 @@ TEST_F(WiredMainWindowTest, SelectingAPrinterAppliesItsInternalFonts)
     SelectPrinter("Thermal");
     EXPECT_NE(PrinterModelClass, 1);
     EXPECT_EQ(items->Get(3), "Liberation Mono");
+}
+
+// A favourite whose name (from a file edited by hand) holds a terminal's
+// escapes, a line break and a megabyte: the status bar's printer panel shows
+// it by the one rule, and stays as wide as such a line.
+TEST_F(WiredMainWindowTest, AHostileFavouriteNameIsShownByTheRuleInThePrinterPanel)
+{
+    const AnsiString name = "Line\x1B]0;owned\x07\r\n" + AnsiString(1 << 20, 'N');
+    FavouriteList.Items.clear();
+    FavouriteList.SetFavourite(TFavouriteList::None, name, "Zelt 64e", "127.0.0.1", "9100", "10");
+    SelectPrinter(name);
+    TUniStatusPanel* printer = FormMain->_StatusBarMainPageStatus->Panel(0);
+    EXPECT_EQ(printer->GetText(), ShownText(name));
+    EXPECT_TRUE(printer->GetText().starts_with(u"Line\\x1B]0;owned\\x07\\r\\nNNN"));
+    EXPECT_LT(printer->GetWidth(), 4000);
 }
 
 // Opening or pasting a label asks for each PC font it names whether this
