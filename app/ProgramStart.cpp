@@ -33,6 +33,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/core/UniApiShell.h"
 #include "widgets/dialogs/UniStdActns.h"
 
@@ -49,6 +50,11 @@ unsigned ChooseCodePageOfSettings()
     if (!AnsiCodePageFromEnvironment())
         ChooseAnsiCodePage(
             LanguageCodePage(LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
+    // Said once the page is chosen, so that the warning names the page used.
+    if (const char* ignored = IgnoredCodePageSetting())
+        qWarning("VARNIMO_CODEPAGE=%s names no ANSI code page this program supports; it is left aside and "
+                 "%u, the code page of the interface language, is used",
+                 qUtf8Printable(QString::fromStdU16String(ShownText(AnsiString(ignored)))), GetACP());
     return GetACP();
 }
 

@@ -26,7 +26,8 @@ void SetProgramIcon();
 // Chooses the 8-bit code page of labels, printer commands and INI files,
 // before any window is made: the page of the interface language the settings
 // file keeps (Polish 1250, Russian 1251, Japanese 932 ...), unless
-// VARNIMO_CODEPAGE names one. Returns the page in use.
+// VARNIMO_CODEPAGE names one (a value that names none is left aside, with a
+// warning that names the page used). Returns the page in use.
 unsigned ChooseCodePageOfSettings();
 
 // The program's locale (numbers, dates, key names, the toolkit's windows)

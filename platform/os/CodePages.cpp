@@ -3,8 +3,6 @@
 #include "platform/os/CodePageTables.h"
 #include "platform/os/LastError.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -484,11 +482,8 @@ UINT AnsiCodePageFromSetting(const char* value)
         return DefaultAnsiCodePage;
     UINT number = ParseCodePageName(value);
     const TCodePage* page = FindPage(number);
-    if (!page || !page->CanBeAnsi) {
-        qWarning("VARNIMO_CODEPAGE=%s names no ANSI code page this program supports; using %u", value,
-                 DefaultAnsiCodePage);
+    if (!page || !page->CanBeAnsi)
         return DefaultAnsiCodePage;
-    }
     return number;
 }
 
@@ -530,6 +525,12 @@ UINT GetOEMCP()
 bool AnsiCodePageFromEnvironment()
 {
     return EnvironmentAnsiCodePage() != 0;
+}
+
+const char* IgnoredCodePageSetting()
+{
+    const char* value = std::getenv("VARNIMO_CODEPAGE");
+    return value && *value && !AnsiCodePageFromEnvironment() ? value : nullptr;
 }
 
 bool ChooseAnsiCodePage(UINT codePage)

@@ -86,12 +86,15 @@ std::string WideToMultiByte(std::u16string_view text, UINT codePage = CP_ACP,
                             bool* usedDefaultChar = nullptr);
 
 // The ANSI code page a VARNIMO_CODEPAGE value asks for: 1252 for none (nullptr
-// or empty) and, with a warning, for one that names no possible ANSI page.
+// or empty) and for one that names no possible ANSI page.
 UINT AnsiCodePageFromSetting(const char* value);
 
 // True when VARNIMO_CODEPAGE names a usable ANSI code page: it then wins
 // over the program's choice.
 bool AnsiCodePageFromEnvironment();
+// The VARNIMO_CODEPAGE value when it is set but names no usable ANSI code
+// page, so that the program's own choice is used; nullptr otherwise.
+const char* IgnoredCodePageSetting();
 
 // The program's choice of the ANSI code page, made at start before any text
 // is converted; VARNIMO_CODEPAGE, when set, still wins. Returns false,

@@ -23,15 +23,20 @@
 #include "platform/os/IniDocument.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ThisProgram.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <QtCharts/QAbstractSeries>
+#include <QtGlobal>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace apptest;
 
@@ -84,6 +89,50 @@ TEST(CodePageAtStart, IsThatOfTheLanguageTheSettingsKeep)
     testsupport::TempHome fresh;
     ChooseAnsiCodePage(1250);
     EXPECT_EQ(ChooseCodePageOfSettings(), 1252u);
+}
+
+// VARNIMO_CODEPAGE that names no code page is left aside: the warning says
+// so and names the page really used (the interface language's), with the
+// value shown by the one rule. Run in a child with that environment, since
+// the setting is read once.
+constexpr const char* UnusableSetting = "abc\x1B[2J";
+
+TEST(CodePageAtStart, AnUnusableSettingIsLeftAsideAndTheWarningNamesThePageUsed)
+{
+    if (std::getenv("VARNIMO_CODEPAGE"))
+        GTEST_SKIP() << "VARNIMO_CODEPAGE is set for this run";
+    const testsupport::TChildRun run = testsupport::RunThisProgram(
+        {}, "CodePageAtStartInside.*", {{"VARNIMO_CODEPAGE", UnusableSetting}}, 120000);
+    ASSERT_EQ(run.NotStarted, "");
+    EXPECT_TRUE(run.Passed("CodePageAtStartInside.AnUnusableSetting")) << run.Output;
+}
+
+std::vector<std::string>* Warnings = nullptr;
+
+TEST(CodePageAtStartInside, AnUnusableSetting)
+{
+    const char* value = std::getenv("VARNIMO_CODEPAGE");
+    if (!value || std::string(value) != UnusableSetting)
+        GTEST_SKIP() << "runs in a child with VARNIMO_CODEPAGE set";
+    TStartPage restore;
+    testsupport::TempHome home;
+    KeepLanguage(home, "RUSSIAN");
+    std::vector<std::string> warnings;
+    Warnings = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg && Warnings)
+                Warnings->push_back(message.toStdString());
+        });
+    EXPECT_FALSE(AnsiCodePageFromEnvironment());
+    EXPECT_STREQ(IgnoredCodePageSetting(), UnusableSetting);
+    EXPECT_EQ(ChooseCodePageOfSettings(), 1251u);
+    qInstallMessageHandler(previous);
+    Warnings = nullptr;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "VARNIMO_CODEPAGE=abc\\x1B[2J names no ANSI code page this program supports; it is left "
+              "aside and 1251, the code page of the interface language, is used");
 }
 
 class CodePageWindowTest : public PrinterWiredMainWindowTest {
