@@ -883,6 +883,11 @@ TFormParameters::TSettingEnd TFormParameters::EndOfLastExchange() const
     }
 }
 
+TFormParameters::TSettingEnd TFormParameters::EndOfFirstExchange(TSettingEnd otherwise) const
+{
+    return Link->LastEnd() == TPrinterLink::TExchangeEnd::NotSent ? TSettingEnd::NotSent : otherwise;
+}
+
 TFormParameters::TSettingEnd TFormParameters::SendStep(const TUpdateStep& step)
 {
     AnsiString reply;
@@ -891,7 +896,7 @@ TFormParameters::TSettingEnd TFormParameters::SendStep(const TUpdateStep& step)
         // try: reading changes nothing.
         TSecretText printerPassword;
         if (!Link->SendAndLookForReply(step.Commands[0], printerPassword.Value))
-            return TSettingEnd::NotTaken;
+            return EndOfFirstExchange(TSettingEnd::NotTaken);
         // A wrong old password keeps the mark and the new password: the old
         // one is typed again.
         if (!OldPasswordMatches(printerPassword.Value, step.OldPassword)) {
@@ -907,7 +912,7 @@ TFormParameters::TSettingEnd TFormParameters::SendStep(const TUpdateStep& step)
         return TSettingEnd::Taken;
     }
     if (!Link->SendAndLookForReply(step.Commands[0], reply))
-        return EndOfLastExchange();
+        return EndOfFirstExchange(EndOfLastExchange());
     if (step.Setting == S::FoilLength) {
         if (Link->SendAndLookForReply(step.Commands[1], reply))
             _Label131->SetCaption(ShownText(ReplyValue(reply)));
@@ -947,14 +952,14 @@ void TFormParameters::ButtonParametersUpdateClick(TObject*)
         return;
     if (PlanRemovesPassword(plan) && LabelAskYesNo(RemovePasswordQuestion()) != mrYes)
         return;
-    std::vector<WideString> taken, notTaken, notKnown;
+    std::vector<WideString> taken, notTaken, notKnown, notSent;
     int done = 0;
     bool linkLost = false;
     for (const TUpdateStep& step : plan.Steps) {
         // Once the link broke or the user stopped, nothing more is sent:
         // each setting would only wait for its own time-out.
         if (linkLost) {
-            notTaken.push_back(SettingName(step.Setting));
+            notSent.push_back(SettingName(step.Setting));
             continue;
         }
         const TSettingEnd end = SendStep(step);
@@ -962,7 +967,10 @@ void TFormParameters::ButtonParametersUpdateClick(TObject*)
             SettingPanel(step.Setting)->SetBevelWidth(PlainBevel);
             taken.push_back(SettingName(step.Setting));
         } else {
-            (end == TSettingEnd::NotKnown ? notKnown : notTaken).push_back(SettingName(step.Setting));
+            (end == TSettingEnd::NotKnown  ? notKnown
+             : end == TSettingEnd::NotSent ? notSent
+                                           : notTaken)
+                .push_back(SettingName(step.Setting));
             const TPrinterLink::TExchangeEnd last = Link->LastEnd();
             linkLost = Link->Stopped() || last == TPrinterLink::TExchangeEnd::NotSent ||
                        last == TPrinterLink::TExchangeEnd::Unanswered;
@@ -970,10 +978,10 @@ void TFormParameters::ButtonParametersUpdateClick(TObject*)
         _ProgressBar1->SetPosition(int(++done * 100 / plan.Steps.size()));
     }
     _ProgressBar1->SetPosition(0);
-    if (notTaken.empty() && notKnown.empty()) {
+    if (notTaken.empty() && notKnown.empty() && notSent.empty()) {
         SetNote(EverySettingTakenText());
     } else {
-        const WideString summary = UpdateSummaryText(taken, notTaken, notKnown);
+        const WideString summary = UpdateSummaryText(taken, notTaken, notKnown, notSent);
         SetNote(summary);
         LabelShowMessage(summary);
     }

@@ -211,9 +211,12 @@ private:
     std::vector<WideString> MarkedNames() const;
     bool ConfirmAddressChange(const TUpdatePlan& plan);
     // What became of a setting an update sent.
-    enum class TSettingEnd { Taken, NotTaken, NotKnown };
+    enum class TSettingEnd { Taken, NotTaken, NotKnown, NotSent };
     TSettingEnd SendStep(const TUpdateStep& step);
     TSettingEnd EndOfLastExchange() const;
+    // The end of a step whose first command failed: nothing of it reached
+    // the printer when that command did not go out.
+    TSettingEnd EndOfFirstExchange(TSettingEnd otherwise) const;
     void ClearPasswordEdits();
     void FocusField(const TFieldRefusal& refusal);
 

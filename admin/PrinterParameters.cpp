@@ -555,7 +555,7 @@ WideString EverySettingTakenText()
 }
 
 WideString UpdateSummaryText(const std::vector<WideString>& taken, const std::vector<WideString>& notTaken,
-                             const std::vector<WideString>& notKnown)
+                             const std::vector<WideString>& notKnown, const std::vector<WideString>& notSent)
 {
     WideString summary;
     auto add = [&summary](const WideString& sentence) {
@@ -567,6 +567,8 @@ WideString UpdateSummaryText(const std::vector<WideString>& taken, const std::ve
         add(SettingsNotTakenText(notTaken));
     if (!notKnown.empty())
         add(Message(TextSettingsNotKnown, {JoinNames(notKnown)}));
+    if (!notSent.empty())
+        add(Message(TextSettingsNotSent, {JoinNames(notSent)}));
     return summary;
 }
 

@@ -29,6 +29,7 @@ constexpr int TextNotAnInteger = 304;
 // An update's summary of what the printer took and what is not known.
 constexpr int TextSettingsTaken = 701;
 constexpr int TextSettingsNotKnown = 702;
+constexpr int TextSettingsNotSent = 712;
 
 // The settings, in the order an update writes them. Side Step and FoilSave
 // come last: they are read and shown, never written.
@@ -264,11 +265,12 @@ WideString RemovePasswordQuestion();
 WideString SettingsNotTakenText(const std::vector<WideString>& names);
 WideString EverySettingTakenText();
 // The summary of an update that not every setting went through: a sentence
-// for the settings the printer took, one for those it refused or that were
-// not sent, and one for those whose fate is not known (the link broke after
-// they were sent); each only when it names a setting.
+// for the settings the printer took, one for those it refused, one for those
+// whose fate is not known (the link broke after they were sent) and one for
+// those never sent (the link broke or was stopped before them); each only
+// when it names a setting.
 WideString UpdateSummaryText(const std::vector<WideString>& taken, const std::vector<WideString>& notTaken,
-                             const std::vector<WideString>& notKnown);
+                             const std::vector<WideString>& notKnown, const std::vector<WideString>& notSent);
 // The question before the printer reached over the network takes a new address.
 WideString AddressChangeQuestion(const AnsiString& paddedAddress);
 // The window's caption once the printer has told its type.

@@ -575,9 +575,10 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
         EnterPasswords("wrong", "x1", "x1");
         Enter(W->LabeledEditQuantity, "9");
         W->ButtonParametersUpdate->Click();
-        const std::string summary = "The printer took these settings: Print Quantity. The printer did not take "
-                                    "these settings: Old Password / New Password / Confirm Password. They "
-                                    "stay marked; press Update to send them again.";
+        const std::string summary =
+            "The printer took these settings: Print Quantity. The printer did not take "
+            "these settings: Old Password / New Password / Confirm Password. They "
+            "stay marked; press Update to send them again.";
         EXPECT_EQ(Boxes, (std::vector<std::string>{"Password is not correct", summary}));
         EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(summary));
         EXPECT_EQ(Text(W->LabeledEditOldPassword), "");
@@ -597,8 +598,9 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
 }
 
 // The printer drops the connection after it took a setting: that setting is
-// "not known", never "not taken"; the settings after it are not sent and are
-// not taken; those before it were taken. Each keeps its mark but the taken.
+// "not known", never "not taken"; the settings after it are "not sent" (never
+// "not taken": the printer never had them); those before it were taken. Each
+// keeps its mark but the taken.
 TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
 {
     Start();
@@ -613,11 +615,13 @@ TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
         EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_DENSITY 61", "SET_PRINT_QUANTITY 13"}));
         ASSERT_EQ(Boxes.size(), 2u);
         EXPECT_EQ(Boxes[0], "The connection has been dropped.");
-        const std::string summary =
-            "The printer took these settings: Density. The printer did not take these settings: Speed. They "
-            "stay marked; press Update to send them again. The link to the printer broke after these settings "
-            "were sent, so whether the printer took them is not known: Print Quantity. They stay marked; press "
-            "Get settings to see what the printer holds.";
+        const std::string summary = "The printer took these settings: Density. The link to the printer broke "
+                                    "after these settings were "
+                                    "sent, so whether the printer took them is not known: Print Quantity. "
+                                    "They stay marked; press Get "
+                                    "settings to see what the printer holds. These settings were not sent to "
+                                    "the printer: Speed. They "
+                                    "stay marked; press Update to send them.";
         EXPECT_EQ(Boxes[1], summary);
         EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(summary));
         EXPECT_EQ(Marked(), (std::set<S>{S::PrintQuantity, S::Speed}));
@@ -641,9 +645,10 @@ TEST_F(ParametersWindow, AFailedPasswordReadKeepsThePasswordMarkedAndReadyToSend
         W->ButtonParametersUpdate->Click();
         // The link said why; the summary says what stays marked, and so it is.
         ASSERT_EQ(Boxes.size(), 2u);
-        EXPECT_EQ(Boxes[1], "The printer took these settings: Print Quantity. The printer did not take these "
-                            "settings: Old Password / New Password / Confirm Password. They stay marked; press "
-                            "Update to send them again.");
+        EXPECT_EQ(Boxes[1],
+                  "The printer took these settings: Print Quantity. The printer did not take these "
+                  "settings: Old Password / New Password / Confirm Password. They stay marked; press "
+                  "Update to send them again.");
         EXPECT_EQ(Marked(), std::set<S>{S::Password});
         EXPECT_EQ(Text(W->LabeledEditNewPassword), "Neu2");
         EXPECT_EQ(W->HelpTextOf(W->_Panel29), AnsiToWide(Boxes[1]));
@@ -802,11 +807,12 @@ TEST_F(ParametersWindow, StopDuringAnUpdateEndsTheWholeUpdate)
         W->ButtonParametersUpdate->Click();
         EXPECT_EQ(BodiesSince(read), (std::vector<std::string>{"SET_DENSITY 62", "SET_PRINT_QUANTITY 14"}));
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0],
-                  "The printer took these settings: Density. The printer did not take these settings: Speed. "
-                  "They stay marked; press Update to send them again. The link to the printer broke after "
-                  "these settings were sent, so whether the printer took them is not known: Print Quantity. "
-                  "They stay marked; press Get settings to see what the printer holds.");
+        EXPECT_EQ(
+            Boxes[0],
+            "The printer took these settings: Density. The link to the printer broke after these settings "
+            "were sent, so whether the printer took them is not known: Print Quantity. They stay marked; "
+            "press Get settings to see what the printer holds. These settings were not sent to the "
+            "printer: Speed. They stay marked; press Update to send them.");
         EXPECT_EQ(Marked(), (std::set<S>{S::PrintQuantity, S::Speed}));
     });
 }

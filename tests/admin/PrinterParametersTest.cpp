@@ -304,6 +304,16 @@ TEST(PrinterParameters, MessagesAreMadeFromOneFormatThatATranslationMayReorder)
     EXPECT_EQ(WideToAnsi(SettingsNotTakenText({u"Density", u"Network"})),
               "The printer did not take these settings: Density, Network. They stay marked; press Update to "
               "send them again.");
+    // Each kind of end in its own sentence, only when it names a setting.
+    EXPECT_EQ(
+        WideToAnsi(UpdateSummaryText({u"Density"}, {}, {u"Speed"}, {u"Network", u"Mode"})),
+        "The printer took these settings: Density. The link to the printer broke after these settings were "
+        "sent, so whether the printer took them is not known: Speed. They stay marked; press Get settings "
+        "to see what the printer holds. These settings were not sent to the printer: Network, Mode. They "
+        "stay marked; press Update to send them.");
+    EXPECT_EQ(
+        WideToAnsi(UpdateSummaryText({}, {}, {}, {u"Speed"})),
+        "These settings were not sent to the printer: Speed. They stay marked; press Update to send them.");
     // A language that puts the value last.
     MessageTexts[TextNotAnInteger] = u"Kein Ganzzahlwert: %0:s";
     MessageTexts[TextFieldOutOfRange] = u"%1:d..%2:d f\u00FCr %0:s";
