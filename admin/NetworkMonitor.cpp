@@ -6,6 +6,7 @@
 #include "net/MailHeaders.h"
 #include "net/MailTexts.h"
 #include "net/SmtpClient.h"
+#include "net/SocketResolve.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MessagePump.h"
@@ -217,10 +218,8 @@ bool ParseMailHost(const AnsiString& text, AnsiString& host, AnsiString& port)
     if (colon != AnsiString::npos) {
         host = text.substr(0, colon);
         port = text.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != AnsiString::npos)
-            return false;
-        const int number = StrToInt(port);
-        if (number < 1 || number > 65535)
+        uint16_t number = 0;
+        if (!PortNumber(port, number))
             return false;
     }
     return !host.empty() && host.find_first_of(" \t") == AnsiString::npos;

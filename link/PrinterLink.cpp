@@ -6,6 +6,7 @@
 #include "link/PrinterFraming.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
+#include "net/SocketResolve.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
@@ -273,9 +274,9 @@ bool TPrinterLink::ConnectTcp()
     AnsiString address = Controls->NetworkIPAddress();
     // A port that is no number (a favourite's file edited by hand) is as
     // unusable as one out of range, and said the same way.
-    int port = 0;
+    uint16_t port = 0;
     const AnsiString place = address + ":" + Controls->SocketPort();
-    if (!TryStrToInt(Controls->SocketPort(), port) || port < 1 || port > 65535) {
+    if (!PortNumber(Controls->SocketPort(), port)) {
         ReportConnectError(place, PortOutOfRangeText(Controls->SocketPort()));
         return false;
     }

@@ -90,6 +90,15 @@ uint16_t AsyncSocketResolvePort(const AnsiString& Port, const AnsiString& Proto)
     return AsyncSocketCall_ntohs(uint16_t(service->s_port));
 }
 
+bool PortNumber(const AnsiString& Text, uint16_t& Port)
+{
+    const long value = AllDigits(Text) ? DecimalUpTo(Text, 65535) : -1;
+    if (value < 1)
+        return false;
+    Port = uint16_t(value);
+    return true;
+}
+
 int AsyncSocketResolveProto(const AnsiString& Proto)
 {
     TCounted counted;

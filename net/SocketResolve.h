@@ -11,6 +11,11 @@ uint32_t AsyncSocketResolveHost(const AnsiString& InAddr);
 // A decimal port (1 to 65535 digits only, blanks around allowed) or a
 // service name looked up for the protocol; host order.
 uint16_t AsyncSocketResolvePort(const AnsiString& Port, const AnsiString& Proto);
+// A port number as the program's windows and files give it (a printer's
+// socket port, a mail server's): decimal digits only, no blank, sign or base
+// prefix, 1 to 65535; false for anything else, so that " 80", "+80", "0x50"
+// and "80 " are all refused alike.
+bool PortNumber(const AnsiString& Text, uint16_t& Port);
 // A decimal protocol number (0 to 255), "tcp", "udp", "raw" or a name from
 // the protocols database.
 int AsyncSocketResolveProto(const AnsiString& Proto);

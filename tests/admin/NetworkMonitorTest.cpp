@@ -350,6 +350,11 @@ TEST(WarningMail, SettingsAreCheckedBeforeAnythingIsSent)
     EXPECT_EQ(host + " " + port, "127.0.0.1 2525");
     EXPECT_FALSE(ParseMailHost("mail.example:0", host, port));
     EXPECT_FALSE(ParseMailHost(":25", host, port));
+    // The one rule for a port: digits only.
+    for (const char* text : {"mail.example: 25", "mail.example:25 ", "mail.example:+25", "mail.example:0x19",
+                             "mail.example:$19", "mail.example:65536"})
+        EXPECT_FALSE(ParseMailHost(text, host, port)) << text;
+    EXPECT_TRUE(ParseMailHost("mail.example:00025", host, port));
 }
 
 TEST(NetworkSetup, RoundTripKeepsEveryKeyAndNeverThePassword)

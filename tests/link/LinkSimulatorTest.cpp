@@ -10,6 +10,7 @@
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Restore.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 
@@ -333,7 +334,7 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
     EXPECT_EQ(Messages.Boxes,
               std::vector<AnsiString>{"Connect Error: The printer \"Line 1\" at " + place +
-                                       " could not be reached: The attempt to connect was rejected"});
+                                      " could not be reached: The attempt to connect was rejected"});
     EXPECT_EQ(Link.LastError(), u"The attempt to connect was rejected");
 
     // A name outside the code page shows whole, and a connection checked
@@ -370,14 +371,18 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
                   " could not be reached: The remote address is not a valid address ");
 
     // A port that no TCP port can be, or no number at all (a favourite's
-    // file edited by hand), is refused for what it is.
+    // file edited by hand), is refused for what it is; a port is digits and
+    // nothing else, so blanks, signs and other bases are refused alike at
+    // either end.
     Settings.Address = "127.0.0.1";
-    for (const std::string portText : {"-1", "0", "65536", "70000", "abc", "10x", "", "99999999999"}) {
+    for (const std::string portText : {"-1", "0", "65536", "70000", "abc", "10x", "", "99999999999", " 80",
+                                       "80 ", "+80", "0x50", "$50", "\t80"}) {
         Settings.Port = portText;
         Messages.Boxes.clear();
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply)) << portText;
         EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{
-                                      "Connect Error: The printer \"Line 1\" at 127.0.0.1:" + portText +
+                                      "Connect Error: The printer \"Line 1\" at " +
+                                      WideToAnsi(ShownText("127.0.0.1:" + portText)) +
                                       " could not be reached: " + WideToAnsi(PortOutOfRangeText(portText))});
         EXPECT_FALSE(Link.TcpClient.IsOpen());
     }
@@ -429,7 +434,8 @@ TEST_F(LinkSimulatorTcp, AnUnframedReplyEndsWhenThePrinterCloses)
 // the simulator's (which a pseudo-terminal cannot carry).
 class TCtsDevice : public TSerialDevice {
 public:
-    TCtsDevice(std::unique_ptr<TSerialDevice> line, const std::atomic<bool>& cts) : Line(std::move(line)), Cts(cts)
+    TCtsDevice(std::unique_ptr<TSerialDevice> line, const std::atomic<bool>& cts)
+        : Line(std::move(line)), Cts(cts)
     {
     }
     bool Configure(const DCB& dcb, DWORD& error) override { return Line->Configure(dcb, error); }
@@ -490,10 +496,11 @@ TEST_F(LinkSimulatorPty, CtsOffThroughAFakeDevice)
     };
     for (int modelClass : {2, 3}) {
         Start(modelClass, false);
-        SetSerialDeviceOpener([&cts](const std::string& path, DWORD& error) -> std::unique_ptr<TSerialDevice> {
-            std::unique_ptr<TSerialDevice> line = OpenTermiosDevice(path, error);
-            return line ? std::make_unique<TCtsDevice>(std::move(line), cts) : nullptr;
-        });
+        SetSerialDeviceOpener(
+            [&cts](const std::string& path, DWORD& error) -> std::unique_ptr<TSerialDevice> {
+                std::unique_ptr<TSerialDevice> line = OpenTermiosDevice(path, error);
+                return line ? std::make_unique<TCtsDevice>(std::move(line), cts) : nullptr;
+            });
         setCts(false);
         Messages.Shown.clear();
         AnsiString reply;

@@ -153,6 +153,24 @@ TEST(SocketResolve, HostsPortsAndProtocols)
     EXPECT_EQ(AsyncSocketCount(), 0);
 }
 
+// The port a window or a file gives: digits only, 1 to 65535.
+TEST(SocketResolve, APortIsDigitsOnly)
+{
+    const struct {
+        const char* Text;
+        int Port; // 0: refused
+    } rows[] = {{"80", 80}, {"0080", 80}, {"1", 1},    {"65535", 65535},
+                {"0", 0},   {"65536", 0}, {"", 0},     {" 80", 0},
+                {"80 ", 0}, {"+80", 0},   {"-80", 0},  {"0x50", 0},
+                {"$50", 0}, {"8O", 0},    {"\t80", 0}, {"99999999999999999999", 0},
+                {"80\n", 0}};
+    for (const auto& row : rows) {
+        uint16_t port = 7;
+        EXPECT_EQ(PortNumber(row.Text, port), row.Port != 0) << row.Text;
+        EXPECT_EQ(port, row.Port != 0 ? row.Port : 7) << row.Text;
+    }
+}
+
 TEST(SocketResolve, ErrorTextsAreTheSystemsOwn)
 {
     // A socket error reads as the system words it, and a number that is no
