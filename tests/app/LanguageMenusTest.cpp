@@ -11,6 +11,7 @@
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/graphics/ImageList.h"
@@ -67,6 +68,8 @@ protected:
         delete FormMain;
         Application->MainForm = nullptr;
         CurrentLanguage = "ENGLISH";
+        // The messages too: a test after this one reads them in English.
+        LoadEnglishMessageTexts();
         GuiTest::TearDown();
     }
     bool Checked(const char* item) { return FormMain->Item(item)->GetChecked(); }
