@@ -542,8 +542,8 @@ void TFormParameters::FillBatchA(const AnsiString& reply)
     if (std::optional<uint32_t> status = LedStatusValue(field("READ_LED_STATUS")))
         PrinterLedStatus = *status;
     _TimerLED->SetEnabled(true);
-    _Label123->SetCaption(AnsiToWide(field("READ_LABEL_TITLE")));
-    _Label124->SetCaption(AnsiToWide(field("READ_PRINTER_VERSION") + ", " + field("READ_PIC_VERSION")));
+    _Label123->SetCaption(ShownText(field("READ_LABEL_TITLE")));
+    _Label124->SetCaption(ShownText(field("READ_PRINTER_VERSION") + ", " + field("READ_PIC_VERSION")));
     SetNumber(LabeledEditQuantity, field("READ_PRINT_QUANTITY"));
     SetNumber(LabeledEditCurrentPrintCount, field("READ_PRINT_COUNT"));
     if (std::optional<TClockFields> time = TimeValue(field("READ_TIME"))) {
@@ -569,10 +569,10 @@ void TFormParameters::FillBatchB(const AnsiString& reply)
     auto field = [&reply](const char* key) { return ReplyField(reply, key); };
     SetTwoState(S::InkOutLevel, field("READ_INK_OUT_LEVEL"));
     SetTwoState(S::LowInkLevel, field("READ_LOW_INK_LEVEL"));
-    _Label21->SetCaption(AnsiToWide(field("READ_ON_TIME")));
+    _Label21->SetCaption(ShownText(field("READ_ON_TIME")));
     for (size_t i = 0; i < LabelErrorSlots.size(); ++i)
-        LabelErrorSlots[i]->SetCaption(AnsiToWide(std::to_string(i + 1) + ". " +
-                                                  field(("READ_ERROR_SLOT_" + std::to_string(i)).c_str())));
+        LabelErrorSlots[i]->SetCaption(AnsiToWide(std::to_string(i + 1) + ". ") +
+                                       ShownText(field(("READ_ERROR_SLOT_" + std::to_string(i)).c_str())));
     // A printer without a network port has no address to tell.
     ReadIpAddress = field("READ_IP_ADDRESS");
     _Label143->SetCaption(MessageTexts[ReadIpAddress.empty() ? TextNo : TextYes]);
@@ -619,7 +619,7 @@ void TFormParameters::FillBatchD(const AnsiString& reply)
     if (std::optional<int> length = NumberValue(field("READ_FOIL_LENGTH")); length && *length > 0)
         LabeledEditFoilLength->SetText(AnsiToWide(field("READ_FOIL_LENGTH")));
     SetNumber(LabeledEditWarningLength, field("READ_LOW_FOIL_LENGTH"));
-    _Label131->SetCaption(AnsiToWide(field("READ_FOIL_LEFT")));
+    _Label131->SetCaption(ShownText(field("READ_FOIL_LEFT")));
     SetNumber(LabeledEditResistance, field("READ_PRINTHEAD_RESISTANCE"));
 }
 
@@ -693,7 +693,7 @@ void TFormParameters::ButtonSettingsClick(TObject*)
         }
     } catch (const std::exception& error) {
         // Whatever went wrong, the window stays usable with what was read.
-        LabelShowMessage(AnsiToWide(error.what()));
+        LabelShowMessage(ShownText(AnsiString(error.what()), TShownLines::Kept));
     }
     _ProgressBar1->SetPosition(0);
     ArrangeRows();

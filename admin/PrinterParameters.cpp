@@ -3,6 +3,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -579,7 +580,7 @@ WideString AddressChangeQuestion(const AnsiString& paddedAddress)
 
 WideString ParametersCaption(const WideString& baseCaption, const AnsiString& printerType)
 {
-    return Message(TextParametersCaption, {baseCaption, AnsiToWide(printerType)});
+    return Message(TextParametersCaption, {baseCaption, ShownText(printerType)});
 }
 
 WideString DiscardChangesQuestion(const std::vector<WideString>& names)

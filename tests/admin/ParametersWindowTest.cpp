@@ -13,6 +13,7 @@
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
@@ -462,6 +463,29 @@ INSTANTIATE_TEST_SUITE_P(TcpAndSerial, UpdateOverEachLine, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Tcp" : "Serial");
                          });
+
+// What the printer reports for showing only (its type in the caption, the
+// label's title, its versions, on time, error slots, foil left) with a
+// terminal's escapes, a password or a long text: shown by the one rule.
+TEST_F(ParametersWindow, HostileReadOnlyValuesAreShownByTheRule)
+{
+    Start();
+    Sim->Set("PRINTER_TYPE", "Zelt\\e]0;owned\\x07");
+    Sim->Set("LABEL_TITLE", "Shelf\\e[2J PASSWORD=hunter2");
+    Sim->Set("PRINTER_VERSION", "4.21\\x1b[31m");
+    Sim->Set("ON_TIME", std::string(1000, '1'));
+    Sim->Set("ERROR_SLOT_1", "E\\x07");
+    Sim->Set("FOIL_LEFT", "3\\t0");
+    Open([&] {
+        EXPECT_EQ(W->GetCaption(), u"Parameters.   Printer - Zelt\\x1B]0;owned\\x07");
+        EXPECT_EQ(Caption(W->_Label123), "Shelf\\x1B[2J PASSWORD=*******");
+        EXPECT_EQ(Caption(W->_Label124), "4.21\\x1B[31m, 1.07");
+        EXPECT_EQ(W->_Label21->GetCaption(), std::u16string(ShownTextLimit, u'1') + u"\u2026");
+        EXPECT_EQ(Caption(W->LabelErrorSlots[1]), "2. E\\x07");
+        EXPECT_EQ(Caption(W->_Label131), "3\\t0");
+        EXPECT_TRUE(Boxes.empty());
+    });
+}
 
 TEST_F(ParametersWindow, ClockButtonsWriteThePcsTimeAndUpdateZeroFillsIt)
 {
