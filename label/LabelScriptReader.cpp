@@ -13,6 +13,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <cerrno>
@@ -518,9 +519,8 @@ void TScriptReader::AskForFavourite()
 {
     const AnsiString& name = *UnknownFavourite;
     // The connection comes from the file: it is shown before it is taken.
-    const WideString question = MessageText(TextUnknownFavouriteAdd, {AnsiToWide(name)}) + u"\n" +
-                                AnsiToWide(Printer) + u"\n" + AnsiToWide(Address) + u" " +
-                                AnsiToWide(Settings);
+    const WideString question = MessageText(TextUnknownFavouriteAdd, {ShownText(name)}) + u"\n" +
+                                ShownText(Printer) + u"\n" + ShownText(Address) + u" " + ShownText(Settings);
     if (LabelAskYesNo(question) != mrYes)
         return;
     Label.Favourite = name;

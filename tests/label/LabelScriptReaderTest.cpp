@@ -599,6 +599,25 @@ TEST_F(LabelFavouriteTest, AnUnknownFavouriteIsAddedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(reread.Items, FavouriteList.Items);
 }
 
+// A label file edited by hand: the favourite it names, and where that would
+// send labels, are shown in the question by the one rule.
+TEST_F(LabelFavouriteTest, TheQuestionShowsAHostileFavouriteByTheRule)
+{
+    TFormLabel* label = NewLabel();
+    Answer = mrNo;
+    Read(label, "LABEL_TITLE T\r\nLABEL_FAVOURITE Line\x1B]0;owned\x07" + std::string(900, 'n') +
+                    "\r\nLABEL_PRINTER Zelt\x1B[2J" + std::string(5000, 'z') +
+                    "\r\nLABEL_ADDRESS 10.0.0.4\x07\r\nLABEL_SETTINGS 9100\r\n");
+    ASSERT_EQ(Boxes.size(), 1u);
+    const WideString question = Boxes[0].Text;
+    EXPECT_NE(question.find(u"\"Line\\x1B]0;owned\\x07nnn"), WideString::npos) << WideToAnsi(question);
+    EXPECT_NE(question.find(u"zzz\u2026\n10.0.0.4\\x07 9100"), WideString::npos) << WideToAnsi(question);
+    EXPECT_NE(question.find(u"\nZelt\\x1B[2Jzzz"), WideString::npos) << WideToAnsi(question);
+    for (char16_t c : question)
+        ASSERT_TRUE(c >= 0x20 || c == u'\n') << int(c);
+    EXPECT_LT(question.size(), 600u);
+}
+
 TEST(LabelFile, OpenReadsOnlyLabels)
 {
     const fs::path folder = fs::path(NativePath(".")) / "label-files";
