@@ -112,10 +112,20 @@ BOOL Replace(const std::string& path, const void* data, size_t size, long permis
         SetLastErrorFromErrno();
         return FALSE;
     }
-    const bool setMode = permissions >= 0 || existed;
-    const mode_t mode = permissions >= 0 ? mode_t(permissions) : old.st_mode & 07777;
-    bool ok = (!setMode || fchmod(fd, mode) == 0) && WriteAll(fd, static_cast<const char*>(data), size) &&
-              fsync(fd) == 0;
+    // The new file as open made it: 0666 less the umask.
+    struct stat made {};
+    bool ok = fstat(fd, &made) == 0;
+    mode_t mode = made.st_mode & 07777;
+    if (permissions >= 0)
+        mode = mode_t(permissions);
+    else if (existed && link == Link::Follow)
+        mode = old.st_mode & 07777;
+    else if (existed)
+        // A file others could have planted (set-id, open to all) lends the
+        // copy nothing: it has the user's usual mode, no more than the old one.
+        mode &= old.st_mode & 0777;
+    ok = ok && ((made.st_mode & 07777) == mode || fchmod(fd, mode) == 0) &&
+         WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
     int savedErrno = errno;
     if (close(fd) != 0 && ok) {
         ok = false;

@@ -21,7 +21,9 @@ BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size,
 
 // The same for a name in a folder others can write to (a USB stick): the
 // name itself gets the new file, a symbolic link there included, and what a
-// link points to is never touched. A name that is neither a file nor a link
+// link points to is never touched. The new file has the user's usual mode
+// (0666 less the umask, as a new file), and over an old file no set-id bit
+// and no permission the old one did not give. A name that is neither a file nor a link
 // (a folder, a device, a pipe) is left as it is: FALSE with
 // ERROR_ACCESS_DENIED.
 BOOL ReplaceFileName(const std::string& path, const void* data, size_t size);

@@ -11,6 +11,8 @@
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 
+#include <sys/stat.h>
+
 using namespace admintest;
 
 namespace {
@@ -33,15 +35,21 @@ struct PreferencesRestore {
     ~PreferencesRestore() { Preferences = Saved; }
 };
 
+// Makes the folder and names it the USB / SD folder in the preferences.
+std::filesystem::path UsbFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    Preferences.DefaultUsbDirectory = folder.string();
+    return folder;
+}
+
 TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
 {
     PreferencesRestore restore;
     TFormSendFiles* w = FormSendFiles;
     EXPECT_EQ(w->GetCaption(), u"Download files");
     EXPECT_EQ(w->RadioGroupDestination->GetItemIndex(), TFormSendFiles::ToUsbFolder);
-    const std::filesystem::path usb = Home->Root / "usb";
-    std::filesystem::create_directories(usb);
-    Preferences.DefaultUsbDirectory = usb.string();
+    const std::filesystem::path usb = UsbFolder(Home->Root / "usb");
     Preferences.DefaultLabelDirectory = (Home->Root / "labels").string();
     const std::vector<std::string> files = {MakeFile("labels/a.vnl", LabelA),
                                             MakeFile("labels/b.vnl", "new B"),
@@ -95,9 +103,7 @@ TEST_F(SendFilesWindow, ALinkInTheUsbFolderIsReplacedNotFollowed)
     PreferencesRestore restore;
     TFormSendFiles* w = FormSendFiles;
     namespace fs = std::filesystem;
-    const fs::path usb = Home->Root / "usb-links";
-    fs::create_directories(usb);
-    Preferences.DefaultUsbDirectory = usb.string();
+    const fs::path usb = UsbFolder(Home->Root / "usb-links");
     const std::string file = MakeFile("sent/label.vnl", LabelA);
     const fs::path precious = Home->Root / "precious.ini";
     const fs::path target = usb / "label.vnl";
@@ -141,6 +147,43 @@ TEST_F(SendFilesWindow, ALinkInTheUsbFolderIsReplacedNotFollowed)
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(usb), fs::directory_iterator()), 1);
+}
+
+// Files planted in the USB folder, one with every set-id bit and open to
+// all, one open to all: the user's copies over them have the user's usual
+// mode, as new files would.
+TEST_F(SendFilesWindow, CopiesOverPlantedFilesHaveTheUsersUsualMode)
+{
+    PreferencesRestore restore;
+    TFormSendFiles* w = FormSendFiles;
+    namespace fs = std::filesystem;
+    const fs::path usb = UsbFolder(Home->Root / "usb-planted");
+    const struct {
+        const char* Name;
+        mode_t Planted;
+    } planted[] = {{"setid.vnl", 06777}, {"open.vnl", 0666}};
+    std::vector<WideString> files;
+    for (const auto& p : planted) {
+        WriteBytes(usb / p.Name, "planted");
+        ASSERT_EQ(chmod((usb / p.Name).c_str(), p.Planted), 0);
+        files.push_back(AnsiToWide(MakeFile(std::string("mine/") + p.Name, LabelA)));
+    }
+    // The usual mode: 0666 less this umask.
+    struct TMaskBack {
+        mode_t Mask;
+        ~TMaskBack() { umask(Mask); }
+    } maskBack{umask(022)};
+    Answers = {IDYES, IDYES};
+    w->SendFiles(files);
+    EXPECT_EQ(Ticks(w), (std::vector<bool>{true, true}));
+    for (const auto& p : planted) {
+        SCOPED_TRACE(p.Name);
+        struct stat copy {};
+        ASSERT_EQ(stat((usb / p.Name).c_str(), &copy), 0);
+        EXPECT_EQ(FileBytes(usb / p.Name), LabelA);
+        EXPECT_EQ(copy.st_mode & 07777, 0644u) << std::oct << (copy.st_mode & 07777);
+        EXPECT_EQ(copy.st_mode & (S_ISUID | S_ISGID), 0u);
+    }
 }
 
 TEST_F(SendFilesWindow, NoUsbFolderIsRefusedAndNothingIsCopied)

@@ -14,6 +14,15 @@ using ostest::WriteFile;
 
 namespace {
 
+// The process's umask, for as long as it lives.
+struct TUmask {
+    explicit TUmask(mode_t mask) : Saved(umask(mask)) {}
+    ~TUmask() { umask(Saved); }
+    TUmask(const TUmask&) = delete;
+    TUmask& operator=(const TUmask&) = delete;
+    const mode_t Saved;
+};
+
 unsigned ModeOf(const fs::path& path)
 {
     struct stat info {};
@@ -53,6 +62,46 @@ TEST(FileReplace, NewContentWithKeptOrFixedPermissions)
     // A folder that is not there: nothing is written, nothing is left.
     EXPECT_FALSE(ReplaceFileContents((temp.Root / "none" / "f").string(), "x", 1, 0600));
     EXPECT_FALSE(fs::exists(temp.Root / "none"));
+}
+
+// A name in a folder others can write to: whatever mode a file planted there
+// had, the new one has the user's usual mode (0666 less the umask), never a
+// set-id bit, and no permission the old one did not give.
+TEST(FileReplace, ANameOthersCouldPlantGetsTheUsualMode)
+{
+    testsupport::TempHome temp;
+    TUmask usual(022);
+    const struct {
+        const char* Name;
+        int OldMode; // -1: no old file
+        unsigned Mode;
+    } cases[] = {
+        {"NewFile", -1, 0644},
+        {"SetIdAndOpenToAll", 06777, 0644},
+        {"OpenToAll", 0666, 0644},
+        {"Usual", 0644, 0644},
+        {"Private", 0600, 0600},
+        {"ReadOnlyToOthers", 0604, 0604},
+        {"StickyAndExecutable", 01755, 0644},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = temp.Root / c.Name;
+        if (c.OldMode >= 0) {
+            WriteFile(path, "planted");
+            ASSERT_EQ(chmod(path.c_str(), mode_t(c.OldMode)), 0) << c.Name;
+            ASSERT_EQ(ModeOf(path), unsigned(c.OldMode)) << c.Name;
+        }
+        const std::string bytes = std::string("copy of ") + c.Name;
+        EXPECT_TRUE(ReplaceFileName(path.string(), bytes.data(), bytes.size())) << c.Name;
+        EXPECT_EQ(ReadFile(path), bytes) << c.Name;
+        EXPECT_EQ(ModeOf(path), c.Mode) << c.Name << std::oct << " is " << ModeOf(path);
+    }
+    // Under another umask the usual mode follows it.
+    TUmask stricter(077);
+    const fs::path path = temp.Root / "OpenToAll";
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    EXPECT_TRUE(ReplaceFileName(path.string(), "x", 1));
+    EXPECT_EQ(ModeOf(path), 0600u);
 }
 
 } // namespace
