@@ -547,7 +547,8 @@ public:
     void ToolButtonAddCharacterClick(TObject* Sender);
     void ToolButtonClearInboundDataClick(TObject* Sender);
     void ToolButtonCopyInboundDataToClipBoardClick(TObject* Sender);
-    // Where received data is captured: "KIVOTERM.CAP" in the data folder.
+    // Where the terminal's capture file is named ("KIVOTERM.CAP" in the data
+    // folder); the window leaves capture off.
     static std::string TerminalCaptureFile();
     // Whether a repeated message is still going out.
     bool Sending() const;

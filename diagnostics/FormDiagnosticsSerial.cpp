@@ -1,6 +1,6 @@
 // The diagnostics window's raw serial terminal: a port of its own (not the
 // printer link's), its line settings, status lights, a terminal screen that
-// captures what arrives, and messages sent once or many times.
+// shows what arrives, and messages sent once or many times.
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/RepeatedSend.h"
@@ -74,7 +74,8 @@ void TFormDiagnostics::SetUpTerminal()
     _SioSLController1->RingOffTimeout = 20;
     _SioTerminal1->SetComPort(_SioComPort1);
     _SioTerminal1->SetCaptureFile(TerminalCaptureFile());
-    // Tracing and logging stay off: they would keep all that is typed here.
+    // Tracing, logging and capture stay off: they would keep all that is
+    // typed here and all that arrives.
     _SioComPort1->SetTraceName(ProgramDataDir() + "/KIVO.TRC");
     _SioComPort1->SetLogName(ProgramDataDir() + "/KIVO.LOG");
     // The count of what arrived; the status lights pass each arrival on to it.
@@ -151,12 +152,9 @@ void TFormDiagnostics::ToolButtonConnectClick(TObject*)
     CharactersRead = 0;
     ShowCharactersRead();
     _SioSLController1->SetMonitoring(true);
+    // Capture stays off: a file of everything that arrives (passwords read
+    // back included) would grow without bound from session to session.
     _SioTerminal1->SetActive(true);
-    try {
-        _SioTerminal1->SetCapture(cmAppend);
-    } catch (const Exception& e) {
-        LabelShowMessage(MessageText(TextNotCaptured, {e.Message}));
-    }
     ShowConnection();
     UpdateSerialButtons();
 }
@@ -189,7 +187,6 @@ void TFormDiagnostics::ToolButtonDisconnectClick(TObject*)
     _SioComPort1->SetOpen(false);
     _SioSLController1->SetMonitoring(false);
     _SioTerminal1->SetActive(false);
-    _SioTerminal1->SetCapture(cmOff);
     ShowConnection();
     UpdateSerialButtons();
 }

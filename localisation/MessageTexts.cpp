@@ -249,7 +249,6 @@ const std::vector<TAddedText> AddedTexts = {
     {210, u"Not connected"},
     {211, u"Connected: %0:s"},
     {212, u"Connected: %0:s, sending"},
-    {213, u"What arrives is shown but not captured: %0:s"},
     {214, u"Please connect to a port first."},
     {215, u"Please enter how often to send the message: a number from 1 to %0:d."},
     {216, u"Please enter the character as its code: a number from 0 to 255."},

@@ -87,7 +87,6 @@ constexpr int TextScopePartly = 209;
 constexpr int TextNotConnected = 210;
 constexpr int TextConnectedTo = 211;
 constexpr int TextConnectedSending = 212;
-constexpr int TextNotCaptured = 213;
 constexpr int TextConnectFirst = 214;
 constexpr int TextRepeatCountRange = 215;
 constexpr int TextCharacterCodeRange = 216;

@@ -1,8 +1,8 @@
 // The raw serial terminal page against a pseudo-terminal pair made by socat:
 // the port beyond COM9 that SerialPorts.ini maps, the line settings, the
 // status lights, messages sent once, a hundred or fifty thousand times (more
-// than the output buffer holds), characters by code, the terminal screen and
-// its capture file, and what is refused.
+// than the output buffer holds), characters by code, the terminal screen
+// (and no file of what arrives), and what is refused.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 #include "tests/serial/SerialTestSupport.h"
 #include "tests/support/BoundStretch.h"
@@ -19,13 +19,36 @@
 #include "widgets/controls/UniTabControl.h"
 #include "widgets/controls/UniToolBar.h"
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace diagtest;
 
 namespace {
+
+// The names of the files in a folder, in capitals.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string WholeFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 class SerialPage : public DiagnosticsTest {
 protected:
@@ -139,7 +162,7 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     EXPECT_EQ(Receive(1, 500), "");
     EXPECT_TRUE(SeenLit.count(Txd) || PumpUntil([this] { return Lit(Txd); }));
 
-    // What arrives shows on the terminal, lights RXD and goes to the capture file.
+    // What arrives shows on the terminal and lights RXD.
     SeenLit.erase(Rxd);
     ASSERT_TRUE(Pair.Peer.Write("hello from the printer\r\n"));
     ASSERT_TRUE(PumpUntil(
@@ -157,15 +180,46 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     serialtest::Settle();
     for (int light = Break; light <= Txd; ++light)
         EXPECT_FALSE(Lit(light)) << light;
-    std::ifstream capture(TFormDiagnostics::TerminalCaptureFile(), std::ios::binary);
-    const std::string captured((std::istreambuf_iterator<char>(capture)), std::istreambuf_iterator<char>());
-    EXPECT_NE(captured.find("hello from the printer"), std::string::npos) << captured;
     EXPECT_TRUE(Boxes.empty());
     // The screen keeps what it showed until it is cleared.
     EXPECT_NE(w->_SioTerminal1->GetLine(1).find("hello"), std::string::npos);
     w->ToolButtonClearInboundData->Click();
     EXPECT_EQ(w->_SioTerminal1->GetLine(1).find("hello"), std::string::npos);
     EXPECT_EQ(w->_LabelCharactersRead->GetCaption(), u"Characters read = 0");
+}
+
+// Two sessions, one of them showing a password the printer read back: the
+// screen shows what arrived, and no file keeps it, in the data folder or in
+// the folder the program was started from.
+TEST_F(SerialPage, WhatArrivesIsShownAndKeptInNoFile)
+{
+    namespace fs = std::filesystem;
+    TFormDiagnostics* w = Window;
+    const char* const said[] = {"READ_PASSWORD=hunter2\r\n", "second session\r\n"};
+    for (const char* text : said) {
+        w->ToolButtonConnect->Click();
+        ASSERT_TRUE(w->_SioComPort1->GetOpen());
+        // The screen takes the port once its posted message is handled.
+        serialtest::Settle();
+        ASSERT_TRUE(Pair.Peer.Write(text));
+        const std::string shown = std::string(text).substr(0, std::string(text).size() - 2);
+        ASSERT_TRUE(PumpUntil([&] {
+            for (int row = 1; row <= 20; ++row)
+                if (w->_SioTerminal1->GetLine(row).find(shown) != std::string::npos)
+                    return true;
+            return false;
+        })) << shown;
+        w->ToolButtonDisconnectClick(w);
+        EXPECT_FALSE(w->_SioComPort1->GetOpen());
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_FALSE(fs::exists(TFormDiagnostics::TerminalCaptureFile()));
+    for (const fs::path& folder : {Home->Home(), fs::current_path()})
+        for (const std::string& name : FileNamesIn(folder))
+            EXPECT_EQ(name.find("KIVOTERM"), std::string::npos) << folder << " holds " << name;
+    for (fs::recursive_directory_iterator it(Home->Home()), end; it != end; ++it)
+        if (it->is_regular_file())
+            EXPECT_EQ(WholeFile(it->path()).find("hunter2"), std::string::npos) << it->path();
 }
 
 TEST_F(SerialPage, MoreThanTheOutputBufferHoldsGoesOutAsItFrees)
