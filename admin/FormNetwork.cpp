@@ -8,7 +8,6 @@
 #include "gauges/RegisterGauges.h"
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
-#include "link/LinkWait.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageTexts.h"
@@ -17,6 +16,7 @@
 #include "net/SmtpMailClient.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/InputHold.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/graphics/Graphic.h"
 #include "platform/gui/graphics/ImageList.h"
@@ -332,8 +332,7 @@ void TFormNetwork::FormShow(TObject*)
 {
     // Stop, the tabs and the log stay in reach while a printer is asked: the
     // poll's handlers expect a click in the middle of an exchange.
-    if (QWidget* widget = WidgetOf(Handle()))
-        widget->window()->setProperty(InputDuringLinkWaitProperty, true);
+    TInputHold::LetInputThrough(this);
     // Drawn when first needed, not while the program starts.
     if (_ImageListNetwork->Count() == 0) {
         AddSvgPictures(_ImageListNetwork, PrinterPictures, std::size(PrinterPictures));

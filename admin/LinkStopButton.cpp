@@ -1,8 +1,8 @@
 #include "admin/LinkStopButton.h"
 
-#include "link/LinkWait.h"
 #include "link/PrinterLink.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/forms/InputHold.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int TextStop = 620;
-constexpr int TextStopHint = 621;
 // The narrowest the button is, whatever its caption.
 constexpr int MinimumWidth = 60;
 
@@ -28,6 +26,8 @@ TLinkStopButton::TLinkStopButton(TWinControl* bar) : Stop(new TUniButton(bar))
     Stop->SetParent(bar);
     Stop->SetAlign(alRight);
     Stop->OnClick = [](TObject*) { PrinterLink.CancelExchange(); };
+    // Its click is what ends the wait the window's other input waits for.
+    TInputHold::LetClicksThrough(Stop);
 }
 
 void TLinkStopButton::Show(bool shown)
@@ -39,12 +39,10 @@ void TLinkStopButton::Show(bool shown)
         Stop->SetWidth(std::max(MinimumWidth, CaptionWidthNeeded(Stop)));
     }
     Stop->SetVisible(shown);
+    // A click on it leaves the focus where the user works.
     if (shown)
-        if (QWidget* widget = WidgetOf(Stop->Handle())) {
-            widget->setProperty(InputDuringLinkWaitProperty, true);
-            // A click on it leaves the focus where the user works.
+        if (QWidget* widget = WidgetOf(Stop->Handle()))
             widget->setFocusPolicy(Qt::NoFocus);
-        }
 }
 
 bool TLinkStopButton::Shown() const

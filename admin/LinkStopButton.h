@@ -6,10 +6,6 @@
 class TUniButton;
 class TWinControl;
 
-// The message of an exchange the user stopped (MessageTexts): %0:s what was
-// sent, %1:s the printer.
-inline constexpr int TextSendingStopped = 622;
-
 class TLinkStopButton {
 public:
     // Made on `bar` (a status line), which owns it (so that a window's own

@@ -6,7 +6,6 @@
 #include "admin/FormNetwork.h"
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
-#include "admin/LinkStopButton.h"
 #include "admin/WholeFiles.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"

@@ -43,7 +43,7 @@ constexpr int MessageProfileNotRead = 399;
 constexpr int MessageReplyBytes = 400;
 
 // 620 .. 659: 620 to 622 are the Stop of the status line and the exchange
-// it stopped (admin/LinkStopButton.h).
+// it stopped (localisation/MessageTexts.h).
 // A search of the knowledge base that found nothing: %0:s the word.
 constexpr int MessageNoKnowledgeFound = 623;
 // Where Save report wrote the report: %0:s the file.

@@ -1,6 +1,5 @@
 #include "diagnostics/DiagnosticsValues.h"
 
-#include "admin/LinkStopButton.h"
 #include "diagnostics/DiagnosticsTexts.h"
 #include "label/MainWindowServices.h"
 #include "link/CommsLog.h"

@@ -11,19 +11,14 @@ using TPollFunction = std::function<int(pollfd* fds, nfds_t count, int timeoutMs
 int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs);
 
 // Waits as SystemPoll does while the program's windows go on: they paint,
-// take clicks and run their timers, as they do while a modal box waits (a
-// nested event loop). On any thread but the application's, and without an
-// application, it is SystemPoll.
+// run their timers and take what the user did, as they do while a modal box
+// waits (a nested event loop), the user's input held back but where a window
+// or control lets it through (platform/gui/forms/InputHold.h). On any thread
+// but the application's, and without an application, it is SystemPoll.
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs);
-// The same; Escape pressed meanwhile in a window that lets input pass by
+// The same; Escape pressed meanwhile in a window whose input is held back
 // calls `stop` (which ends the wait the user no longer wants).
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<void()>& stop);
-// A window whose top-level widget carries this property set to true takes
-// the user's keys and clicks while the link waits (its handlers must expect
-// that); every other window paints but lets them pass by until the wait ends.
-// A control that carries it (a Stop button) takes the clicks on it, whatever
-// its window.
-inline constexpr const char* InputDuringLinkWaitProperty = "inputDuringLinkWait";
 // Ends the event-loop wait under way at once; it returns 0, as a wait whose
 // time ran out. Nothing happens when none is under way.
 void InterruptLinkWait();

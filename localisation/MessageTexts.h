@@ -180,6 +180,12 @@ constexpr int TextUnknownBarcodeError = 568;
 constexpr int TextSocketErrors = 569;
 constexpr int TextScopeFoot = 599;
 
+// 620 .. 622: the Stop of a status line while a printer is asked, its tip,
+// and what it stopped (%0:s what was sent, %1:s the printer).
+constexpr int TextStop = 620;
+constexpr int TextStopHint = 621;
+constexpr int TextSendingStopped = 622;
+
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are the
 // lower layers', platform/rtl/SystemTexts.h).
 constexpr int TextPointerPosition = 760;

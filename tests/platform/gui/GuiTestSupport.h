@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,22 @@ namespace guitest {
 inline bool PumpUntil(const std::function<bool()>& Done)
 {
     return testsupport::PumpUntil(Done, std::chrono::seconds(20));
+}
+
+// Runs Action once Ready holds, from inside the event loop that is running
+// then (a modal window's, a wait's).
+inline void When(std::function<bool()> Ready, std::function<void()> Action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [Ready, timer, Action] {
+        if (!Ready())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        Action();
+    });
+    timer->start();
 }
 
 // Lets queued work (posted messages, deferred deletes, repaints) happen.

@@ -17,20 +17,7 @@ namespace {
 
 using guitest::GuiTest;
 
-// Runs Action once Ready holds, from inside the event loop that is running then.
-void When(std::function<bool()> Ready, std::function<void()> Action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, timer, [Ready, timer, Action] {
-        if (!Ready())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        Action();
-    });
-    timer->start();
-}
+using guitest::When;
 
 // Runs Action once the form is on the screen (inside its modal loop).
 void WhenShown(TCustomForm* Form, std::function<void()> Action)
