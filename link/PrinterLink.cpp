@@ -32,6 +32,7 @@ int32_t Since(uint32_t start)
 TPrinterLink::TPrinterLink()
     : Controls(&DefaultControls), Display(&DefaultDisplay), Messages(&DefaultMessages), Poll(SystemPoll)
 {
+    TcpClient.Exchange = &Exchange;
 }
 
 TPrinterLink::~TPrinterLink() = default;
@@ -64,11 +65,8 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
     }
     Messages->Trace(traceText);
     LastErrorText.clear();
-    Ended = TExchangeEnd::NotSent;
     InExchange = true;
-    CancelRequested = 0;
-    StoppedByUser = false;
-    TcpClient.Cancelled = false;
+    Exchange.Begin();
     ShowBusy(true);
     Display->ShowStop(true);
     // The link is closed on every way out.
@@ -84,9 +82,7 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
             } catch (...) {
             }
             Link.InExchange = false;
-            Link.StoppedByUser = Link.CancelRequested != 0;
-            Link.CancelRequested = 0;
-            Link.TcpClient.Cancelled = false;
+            Link.Exchange.Finish();
         }
     } closer{*this};
     if (!OpenLink())
@@ -97,11 +93,8 @@ bool TPrinterLink::SendAndLookForReply(const AnsiString& command, AnsiString& re
 void TPrinterLink::CancelExchange()
 {
     // An exchange, or a link its caller opened itself and has not closed.
-    if (!InExchange && !SerialPort && LinkIsTcp != 1)
-        return;
-    CancelRequested = 1;
-    TcpClient.Cancelled = true;
-    InterruptLinkWait();
+    if (Exchange.Stop())
+        InterruptLinkWait();
 }
 
 void TPrinterLink::ShowProgress(int percent)
@@ -159,7 +152,7 @@ bool TPrinterLink::CheckPrinterSelected()
 void TPrinterLink::CommsError(const WideString& message)
 {
     // A stopped exchange fails for the one who stopped it, who says so.
-    if (CancelRequested)
+    if (Exchange.Stopping())
         return;
     LastErrorText = message;
     if (QuietLink != 1) {
@@ -176,9 +169,7 @@ bool TPrinterLink::OpenLink()
     // A caller that opens the link itself makes its exchanges in it until it
     // closes it: a stop ends them all.
     if (!InExchange) {
-        CancelRequested = 0;
-        StoppedByUser = false;
-        TcpClient.Cancelled = false;
+        Exchange.Begin();
         Display->ShowStop(true);
     }
     ReplyTimeout = SerialTimeout;
@@ -332,9 +323,7 @@ void TPrinterLink::CloseLink()
         DisconnectTcp();
     }
     if (!InExchange) {
-        StoppedByUser = StoppedByUser || CancelRequested != 0;
-        CancelRequested = 0;
-        TcpClient.Cancelled = false;
+        Exchange.Finish();
         Display->ShowStop(false);
     }
 }
@@ -351,7 +340,7 @@ bool TPrinterLink::LogComms() const
 
 void TPrinterLink::Pause(int milliseconds)
 {
-    if (!CancelRequested)
+    if (!Exchange.Stopping())
         Poll(nullptr, 0, milliseconds);
 }
 
@@ -359,10 +348,10 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
 {
     const int modelClass = PrinterModelClass;
     reply.clear();
-    Ended = TExchangeEnd::NotSent;
+    Exchange.Reached(TExchangeEnd::NotSent);
     // Nothing to talk through when the link did not open, nor after the
     // user stopped the exchanges made in it.
-    if ((!SerialPort && LinkIsTcp != 1) || CancelRequested)
+    if ((!SerialPort && LinkIsTcp != 1) || Exchange.Stopping())
         return false;
     ShowProgress(0);
     ReceiveRing.Reset();
@@ -405,14 +394,14 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
     const AnsiString loggedTrailer = logged == command ? trailer : AnsiString(trailer.size(), '*');
     if (!trailer.empty() && !WriteLink(trailer, loggedTrailer))
         return false;
-    Ended = TExchangeEnd::Unanswered;
+    Exchange.Reached(TExchangeEnd::Unanswered);
     if (command.size() > 100)
         ShowProgress(100);
     Pause(50);
 
     bool result = true;
     CheckValueNote.clear();
-    if (CancelRequested)
+    if (Exchange.Stopping())
         result = false;
     else if (ExpectReply == 1)
         result = ReadReply(reply, LinkIsTcp == 1 ? NetworkTimeout : ReplyTimeout, ByteTimeout,
@@ -423,7 +412,7 @@ bool TPrinterLink::Transact(AnsiString command, AnsiString& reply)
             AppendCommsLog(CheckValueRecordMark, CheckValueNote);
     }
     if (result)
-        Ended = TExchangeEnd::Answered;
+        Exchange.Reached(TExchangeEnd::Answered);
     return result;
 }
 
@@ -473,14 +462,14 @@ bool TPrinterLink::WriteSerial(const char* bytes, size_t length, const AnsiStrin
         if (needsCts) {
             DWORD status = 0;
             while (ready && !(SerialPort->GetCommModemStatus(&status) && (status & MS_CTS_ON))) {
-                ready = Since(lastProgress) < timeout && !CancelRequested;
+                ready = Since(lastProgress) < timeout && !Exchange.Stopping();
                 if (ready)
                     Pause(std::min(10, timeout - Since(lastProgress)));
             }
         }
         while (ready && !SerialPort->TransmitCommChar(bytes[written])) {
             int left = timeout - Since(lastProgress);
-            ready = GetLastError() == ERROR_IO_PENDING && left > 0 && !CancelRequested;
+            ready = GetLastError() == ERROR_IO_PENDING && left > 0 && !Exchange.Stopping();
             if (ready) {
                 pollfd room{SerialPort->Descriptor(), POLLOUT, 0};
                 Poll(&room, 1, left);
@@ -558,7 +547,7 @@ TPrinterLink::TReadStatus TPrinterLink::ReadByte(uint8_t& byte, int timeout)
         }
         const uint32_t stepStart = GetTickCount();
         while (ReceiveRing.Count() == 0) {
-            if (CancelRequested)
+            if (Exchange.Stopping())
                 return TReadStatus::Cancelled;
             int left = WaitStep - Since(stepStart);
             if (left <= 0)
@@ -694,11 +683,11 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     if (StripsReplyAcknowledge(modelClass))
         StripReplyAcknowledge(reply);
     if (IgnoreErrorReply == 0 && IsErrorReply(reply)) {
-        Ended = TExchangeEnd::Refused;
+        Exchange.Reached(TExchangeEnd::Refused);
         // Whatever the printer put in it: cut to a box's room, its control
         // bytes shown, its secrets masked.
         CommsError(ShownText(reply, QuietLink == 1 ? TShownLines::One : TShownLines::Kept));
-        if (!CancelRequested)
+        if (!Exchange.Stopping())
             LastErrorText = ShownText(reply);
         reply.clear();
         return false;

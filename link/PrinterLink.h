@@ -5,6 +5,7 @@
 // and closes the link again. Everything runs on the calling thread: the
 // caller waits for the exchange, while the windows go on painting and taking
 // clicks when the program's wait (EventLoopPoll) is installed.
+#include "link/ExchangeState.h"
 #include "link/LinkInterfaces.h"
 #include "link/LinkWait.h"
 #include "link/ReceiveRing.h"
@@ -63,15 +64,9 @@ public:
     // "ERROR:" replies come back as ordinary replies.
     bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply);
 
-    // How far the last exchange got, for a caller that must tell a command
-    // the printer refused from one it may have carried out.
-    enum class TExchangeEnd {
-        NotSent,    // nothing, or not the whole command, went out
-        Unanswered, // the command went out; no whole reply came (dropped, timed out, stopped)
-        Refused,    // the printer answered "ERROR:"
-        Answered,
-    };
-    TExchangeEnd LastEnd() const { return Ended; }
+    // How far the last exchange got (link/ExchangeState.h).
+    using TExchangeEnd = ::TExchangeEnd;
+    TExchangeEnd LastEnd() const { return Exchange.End(); }
 
     // True while an exchange is under way.
     bool Exchanging() const { return InExchange; }
@@ -81,11 +76,10 @@ public:
     // Ends the exchange under way as soon as it waits: it fails without a
     // message (whoever stops it says why). Nothing happens between exchanges.
     void CancelExchange();
-    bool Cancelled() const { return CancelRequested != 0; }
-    // Whether the user stopped the last exchange (or the exchanges of the
-    // last link a caller opened itself); it failed without a message. Stays
-    // so until the next one begins.
-    bool Stopped() const { return StoppedByUser || CancelRequested != 0; }
+    // Whether the user stopped the exchange under way or the last one (or
+    // the exchanges of the last link a caller opened itself). Stays so until
+    // the next one begins.
+    bool Stopped() const { return Exchange.Stopped(); }
 
     bool OpenLink();
     bool Transact(AnsiString command, AnsiString& reply);
@@ -165,10 +159,9 @@ private:
 
     TPollFunction Poll;
     WideString LastErrorText;
-    TExchangeEnd Ended = TExchangeEnd::NotSent;
+    // The exchange under way or the last one: how far it got, whether stopped.
+    TExchangeState Exchange;
     bool InExchange = false;
-    uint8_t CancelRequested = 0;
-    bool StoppedByUser = false;
     bool WindowsGoOn = false;
     TLinkSettings DefaultControls;
     TLinkDisplay DefaultDisplay;

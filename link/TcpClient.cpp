@@ -63,7 +63,7 @@ void TTcpClient::CloseSocket()
 bool TTcpClient::WaitFor(short events, uint32_t deadline)
 {
     for (;;) {
-        if (Cancelled)
+        if (Exchange && Exchange->Stopping())
             return false;
         pollfd ready{Socket, events, 0};
         int left = Remaining(deadline);

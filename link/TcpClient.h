@@ -2,6 +2,7 @@
 // The printer link's TCP client: a stream socket connected to one printer for
 // one exchange, non-blocking once connected. Every operation returns 0 or a
 // Winsock error code.
+#include "link/ExchangeState.h"
 #include "link/LinkWait.h"
 #include "platform/os/Winsock.h"
 #include "platform/rtl/Types.h"
@@ -39,8 +40,9 @@ public:
     int ConnectTimeout = 10000;
     int SendTimeout = 10000;
     TPollFunction Poll = SystemPoll;
-    // Set while the exchange is being stopped: every wait ends at once.
-    bool Cancelled = false;
+    // The exchange it serves, if any: once the user stops it, every wait
+    // ends at once.
+    const TExchangeState* Exchange = nullptr;
 
 private:
     // Waits up to the deadline (a GetTickCount value) for the socket to be

@@ -207,7 +207,7 @@ TEST_F(WaitForPrinter, AReplyThatTricklesInGoesOnPaintingUntilStopEndsIt)
                       paintedWhileReading = painted.Paints > paintsBefore && PrinterLink.Exchanging();
                       QApplication::instance()->removeEventFilter(&painted);
                       UserClick(StopWidget());
-                      stopTook = PrinterLink.Cancelled();
+                      stopTook = PrinterLink.Stopped();
                       // Bounded all the same.
                       PrinterLink.CancelExchange();
                   });
