@@ -14,8 +14,15 @@
 
 namespace {
 
-// The innermost event-loop wait under way, if any.
-QEventLoop* CurrentWait = nullptr;
+// An event-loop wait under way.
+struct TWait {
+    // Its loop, while it runs one.
+    QEventLoop* Loop = nullptr;
+    bool Interrupted = false;
+};
+
+// The innermost one, if any.
+TWait* CurrentWait = nullptr;
 
 } // namespace
 
@@ -38,11 +45,27 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return SystemPoll(fds, count, timeoutMs);
+
+    TWait wait;
+    struct TOuter {
+        TWait* Wait;
+        ~TOuter() { CurrentWait = Wait; }
+    } outer{CurrentWait};
+    CurrentWait = &wait;
+    if (timeoutMs <= 0) {
+        // A look that does not wait gives the windows a turn: a reply that
+        // streams without a pause would otherwise keep a Stop waiting until
+        // it had ended.
+        TInputHold hold(stop);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return wait.Interrupted || count == 0 ? 0 : SystemPoll(fds, count, 0);
+    }
     // What is ready already is taken without a turn of the loop.
     const int ready = count > 0 ? SystemPoll(fds, count, 0) : 0;
-    if (ready != 0 || timeoutMs <= 0)
+    if (ready != 0)
         return ready;
 
+    TInputHold hold(stop);
     QEventLoop loop;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
     auto watch = [&](int fd, QSocketNotifier::Type type) {
@@ -63,19 +86,17 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
-
-    QEventLoop* outer = CurrentWait;
-    CurrentWait = &loop;
-    {
-        TInputHold hold(stop);
-        loop.exec();
-    }
-    CurrentWait = outer;
+    wait.Loop = &loop;
+    loop.exec();
+    wait.Loop = nullptr;
     return count > 0 ? SystemPoll(fds, count, 0) : 0;
 }
 
 void InterruptLinkWait()
 {
-    if (CurrentWait)
-        CurrentWait->quit();
+    if (!CurrentWait)
+        return;
+    CurrentWait->Interrupted = true;
+    if (CurrentWait->Loop)
+        CurrentWait->Loop->quit();
 }

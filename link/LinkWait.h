@@ -13,8 +13,9 @@ int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs);
 // Waits as SystemPoll does while the program's windows go on: they paint,
 // run their timers and take what the user did, as they do while a modal box
 // waits (a nested event loop), the user's input held back but where a window
-// or control lets it through (platform/gui/forms/InputHold.h). On any thread
-// but the application's, and without an application, it is SystemPoll.
+// or control lets it through (platform/gui/forms/InputHold.h). A wait of 0
+// (a look at the descriptors) gives them one turn. On any thread but the
+// application's, and without an application, it is SystemPoll.
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs);
 // The same; Escape pressed meanwhile in a window whose input is held back
 // calls `stop` (which ends the wait the user no longer wants).

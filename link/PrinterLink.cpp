@@ -490,12 +490,13 @@ bool TPrinterLink::WriteSerial(const char* bytes, size_t length, const AnsiStrin
 TPrinterLink::TReadStatus TPrinterLink::PumpInput(int waitMs)
 {
     char buffer[TTcpClient::ReceiveChunk];
-    // Moves what is waiting into the ring: true when bytes came.
+    // Moves what is waiting into the ring, a slice at most: true when bytes came.
     auto drain = [&](TReadStatus& status) {
         bool came = false;
         status = TReadStatus::Ok;
         // Never more than the ring can hold: the rest waits in the port.
-        while (ReceiveRing.Count() + sizeof buffer <= TReceiveRing::Capacity) {
+        for (size_t taken = 0;
+             taken < StreamSlice && ReceiveRing.Count() + sizeof buffer <= TReceiveRing::Capacity;) {
             int count = 0;
             if (LinkIsTcp == 1) {
                 if (TcpClient.Receive(buffer, &count) != 0)
@@ -508,6 +509,7 @@ TPrinterLink::TReadStatus TPrinterLink::PumpInput(int waitMs)
             }
             for (int i = 0; i < count; ++i)
                 ReceiveRing.PutByte(uint8_t(buffer[i]));
+            taken += size_t(count);
             came = came || count > 0;
             if (status != TReadStatus::Ok || count < int(sizeof buffer))
                 break;
@@ -516,12 +518,17 @@ TPrinterLink::TReadStatus TPrinterLink::PumpInput(int waitMs)
     };
 
     TReadStatus status;
+    pollfd input{LinkIsTcp == 1 ? TcpClient.Socket : SerialPort->Descriptor(), POLLIN, 0};
     // Bytes that came are read first; a close behind them is seen next time.
-    if (drain(status))
+    // Between slices the wait has a look that does not wait: the program's
+    // wait lets the windows take what the user did meanwhile, so that a
+    // Stop pressed while a reply streams at full speed ends this exchange.
+    if (drain(status)) {
+        Poll(&input, 1, 0);
         return TReadStatus::Ok;
+    }
     if (status != TReadStatus::Ok)
         return status;
-    pollfd input{LinkIsTcp == 1 ? TcpClient.Socket : SerialPort->Descriptor(), POLLIN, 0};
     if (Poll(&input, 1, waitMs) <= 0)
         return TReadStatus::Ok;
     if (drain(status))

@@ -37,6 +37,9 @@ public:
     static constexpr int UnframedByteTimeout = 500;
     // One step of the reply wait, counted down on the main window.
     static constexpr int WaitStep = 100;
+    // A reply that streams is taken this much at a time, the windows given a
+    // turn between slices.
+    static constexpr size_t StreamSlice = 64 * 1024;
     // A reply has the time-out for its start; once a frame has started, its
     // deadline moves on by this much for every byte that has arrived, so that
     // a reply may fall behind the slowest real line by the time-out and no

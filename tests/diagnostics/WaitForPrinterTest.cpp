@@ -8,7 +8,9 @@
 
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/ScopeFile.h"
+#include "link/KeywordCrc.h"
 #include "platform/gui/forms/Screen.h"
+#include "tests/support/HostilePeer.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -59,8 +61,15 @@ void UserClick(QWidget* widget)
 // the main window sets it) and the progress of a long reply.
 struct TScreenDisplay : TLinkDisplay {
     void SetBusyCursor(bool busy) override { Screen->SetCursor(busy ? crHourGlass : crDefault); }
-    void SetProgress(int percent) override { Progress = percent; }
+    void SetProgress(int percent) override
+    {
+        Progress = percent;
+        if (WhenProgress)
+            WhenProgress(percent);
+    }
     int Progress = 0;
+    // Told of each change of the progress, as the reply comes.
+    std::function<void(int)> WhenProgress;
 };
 
 // Counts the paintings of a window's widgets.
@@ -89,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        Display.WhenProgress = nullptr;
         Watch.stop();
         PrinterLink.SetPoll(SystemPoll);
         PrinterLink.Display = SavedDisplay;
@@ -181,6 +191,52 @@ TEST_F(WaitForPrinter, StopEndsEveryExchangeOfTheTimingsNotOnlyTheOneThatWaits)
     Sim->ClearMisbehaviour();
     Window->SpeedButtonServiceData->Click();
     EXPECT_EQ(Window->_LabelPrintCycles->GetCaption(), u"12480");
+}
+
+// A printer that answers a test format with ten megabytes at full speed,
+// every time: Escape pressed while the first answer streams (once a few
+// percent of it have come; the key waits in the event queue, as the user's
+// does) ends that command, and the same command asked again is answered
+// whole.
+TEST_F(WaitForPrinter, EscapeWhileAnAnswerStreamsEndsThatCommandNotTheNext)
+{
+    using namespace std::chrono_literals;
+    const std::string body(9999999, 'f');
+    const uint32_t check = KeywordCrc(body);
+    testsupport::HostilePeer peer(testsupport::HostilePeer::Tcp,
+                                  testsupport::PeerScript()
+                                      .ReceiveUntil("TEST_FORMAT_1")
+                                      .Send("^R.CS9999999" + body + char(check >> 8) + char(check & 0xFF)),
+                                  300s);
+    AddFavourite("Streaming", PrinterTypeOf(1), "127.0.0.1", std::to_string(peer.Port()), "30");
+    ::SelectPrinter(CurrentFavourite = "Streaming");
+    int command = 1, seenDuring = 0;
+    bool pressed = false;
+    Display.WhenProgress = [&](int percent) {
+        if (percent < 3 || pressed)
+            return;
+        pressed = true;
+        QMetaObject::invokeMethod(
+            QApplication::instance(),
+            [&] {
+                seenDuring = command;
+                UserKey(WidgetOf(Window->Handle()), Qt::Key_Escape);
+            },
+            Qt::QueuedConnection);
+    };
+    Window->ToolButtonTestFormat[0]->Click();
+    EXPECT_EQ(seenDuring, 1) << "Escape was seen only after the answer had ended";
+    EXPECT_EQ(Status(), StoppedStatusText("TEST_FORMAT_1", "Streaming"));
+    EXPECT_TRUE(Window->GetVisible());
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    command = 2;
+    Window->ToolButtonTestFormat[0]->Click();
+    EXPECT_FALSE(PrinterLink.Stopped());
+    EXPECT_EQ(PrinterLink.LastEnd(), TPrinterLink::TExchangeEnd::Answered);
+    EXPECT_NE(Status(), StoppedStatusText("TEST_FORMAT_1", "Streaming"));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(peer.Connections(), 2);
 }
 
 // A scope trace of 9.6 MB that trickles in at 21 KB a second would take

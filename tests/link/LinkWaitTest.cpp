@@ -8,6 +8,7 @@
 #include "tests/support/HostilePeer.h"
 #include "tests/support/PrinterSim.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <chrono>
@@ -95,10 +96,12 @@ TEST_F(LinkWaitTest, StopEndsATrickledReplyThatMayBeLong)
 {
     using namespace std::chrono_literals;
     const AnsiString command = "READ_POSTVIEW_1TO1";
-    testsupport::HostilePeer peer(
-        testsupport::HostilePeer::Tcp,
-        testsupport::PeerScript().ReceiveUntil(command).Send("^R.CS9999999").Trickle(std::string(100000, 'p'), 1ms),
-        120s);
+    testsupport::HostilePeer peer(testsupport::HostilePeer::Tcp,
+                                  testsupport::PeerScript()
+                                      .ReceiveUntil(command)
+                                      .Send("^R.CS9999999")
+                                      .Trickle(std::string(100000, 'p'), 1ms),
+                                  120s);
     PointAt(Settings, true, peer.Port(), "");
     Link.NetworkTimeout = 60000;
     QTimer timer;
@@ -116,6 +119,67 @@ TEST_F(LinkWaitTest, StopEndsATrickledReplyThatMayBeLong)
     EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
     EXPECT_FALSE(peer.LifetimeOver());
     EXPECT_LT(reply.size(), 100000u);
+}
+
+// The user presses Stop once a few percent of a long reply have come: the
+// press waits in the event queue, as the user's click does, until the link
+// lets the program's events run.
+struct TStopWhileStreaming : TRecordingDisplay {
+    explicit TStopWhileStreaming(TPrinterLink& link) : Link(link) {}
+    void SetProgress(int percent) override
+    {
+        TRecordingDisplay::SetProgress(percent);
+        if (percent < 3 || Pressed)
+            return;
+        Pressed = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this] {
+                SeenDuring = Exchange;
+                Link.CancelExchange();
+            },
+            Qt::QueuedConnection);
+    }
+    TPrinterLink& Link;
+    bool Pressed = false;
+    // The exchange under way, and the one during which the press was seen.
+    int Exchange = 0, SeenDuring = 0;
+};
+
+// Two exchanges of one operation, each answered with ten megabytes at full
+// speed (no read command, so the reply may be that long): the Stop pressed
+// while the first reply streams ends the first, stopped by the user, and the
+// second is answered whole.
+TEST_F(LinkWaitTest, StopWhileAReplyStreamsAtFullSpeedEndsThatExchangeNotTheNext)
+{
+    using namespace std::chrono_literals;
+    const AnsiString command = "PRINT_LABEL_COPIES 1";
+    const std::string body(9999999, 'b');
+    testsupport::HostilePeer peer(
+        testsupport::HostilePeer::Tcp,
+        testsupport::PeerScript().ReceiveUntil(command).Send("^R.CS9999999" + body + CheckValue(body)), 300s);
+    PointAt(Settings, true, peer.Port(), "");
+    TStopWhileStreaming stopping(Link);
+    Link.Display = &stopping;
+
+    stopping.Exchange = 1;
+    AnsiString first;
+    EXPECT_FALSE(Link.SendAndLookForReply(command, first));
+    EXPECT_EQ(stopping.SeenDuring, 1) << "the Stop was seen only after the reply had ended";
+    EXPECT_TRUE(Link.Stopped());
+    EXPECT_EQ(Link.LastEnd(), TPrinterLink::TExchangeEnd::Unanswered);
+    EXPECT_LT(first.size(), body.size());
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+
+    stopping.Exchange = 2;
+    AnsiString second;
+    EXPECT_TRUE(Link.SendAndLookForReply(command, second));
+    EXPECT_FALSE(Link.Stopped());
+    EXPECT_EQ(Link.LastEnd(), TPrinterLink::TExchangeEnd::Answered);
+    EXPECT_EQ(second.size(), body.size());
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
+    EXPECT_FALSE(peer.LifetimeOver());
+    Link.Display = &Display;
 }
 
 } // namespace
