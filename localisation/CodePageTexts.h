@@ -11,3 +11,10 @@ constexpr int TextCharacterOutsideBarcodeCodePage = 481;
 constexpr int TextCharacterOutsideFieldCodePage = 482;
 // A language switch to a language of another code page: its page, the page in use.
 constexpr int TextCodePageFromNextStart = 483;
+// Characters refused at once beyond the first few (a paste): the first of
+// them, how many more, the code page.
+constexpr int TextManyCharactersOutsideCodePage = 519;
+// A language switch to a language of another code page that cannot hold the
+// new language's month and day names: its page, the page in use, the month
+// name labels keep showing.
+constexpr int TextCodePageAndDateNamesFromNextStart = 518;

@@ -445,6 +445,12 @@ const std::vector<TAddedText> AddedTexts = {
     {483,
      u"Labels, printer commands and settings files use the code page %0:d of this language from the next "
      u"start of the program. Until then they keep the code page %1:d."},
+    {518,
+     u"Labels and printer commands use the code page %0:d of this language from the next start of the "
+     u"program. Until then they keep the code page %1:d, which cannot hold this language's month and day "
+     u"names, so dates on labels keep the names they had (\"%2:s\")."},
+    {519, u"\"%0:s\" and %1:d more characters cannot be written in the code page %2:d that this text is kept "
+          u"in, so they were left out."},
 
     // 520 .. 599: texts of every folder that were fixed in English; 521 .. 529
     // are the layers' below this table (platform/rtl/SystemTexts.cpp).
