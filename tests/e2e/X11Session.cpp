@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace e2e {
 
@@ -26,6 +27,28 @@ template <typename T> Reply<T> Take(T* reply)
 {
     return Reply<T>(reply, &std::free);
 }
+
+// The server's keyboard map: for each key code from First, PerCode keysyms.
+struct TKeyboardMap {
+    explicit TKeyboardMap(xcb_connection_t* connection)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        First = setup->min_keycode;
+        Count = setup->max_keycode - setup->min_keycode + 1;
+        Mapping = Take(xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, xcb_keycode_t(First), uint8_t(Count)), nullptr));
+        if (Mapping) {
+            Syms = xcb_get_keyboard_mapping_keysyms(Mapping.get());
+            PerCode = Mapping->keysyms_per_keycode;
+        }
+    }
+    bool Valid() const { return Syms != nullptr; }
+    xcb_keysym_t At(int k, int level) const { return Syms[k * PerCode + level]; }
+
+    int First = 0, Count = 0, PerCode = 0;
+    Reply<xcb_get_keyboard_mapping_reply_t> Mapping{nullptr, &std::free};
+    const xcb_keysym_t* Syms = nullptr;
+};
 
 } // namespace
 
@@ -79,6 +102,11 @@ X11Session::X11Session()
 
 X11Session::~X11Session()
 {
+    const TKeyboardMap map(Connection);
+    const std::vector<xcb_keysym_t> none(size_t(map.PerCode), 0);
+    for (uint8_t code : Lent)
+        xcb_change_keyboard_mapping(Connection, 1, code, uint8_t(map.PerCode), none.data());
+    xcb_flush(Connection);
     xcb_disconnect(Connection);
 }
 
@@ -243,13 +271,30 @@ void X11Session::Close(uint32_t window)
 
 void X11Session::TypeText(uint32_t window, const std::string& text)
 {
+    std::vector<uint32_t> keysyms;
+    for (char c : text)
+        keysyms.push_back(c == '\r' ? 0xFF0D : uint32_t(static_cast<unsigned char>(c)));
+    TypeKeysyms(window, keysyms, false);
+}
+
+void X11Session::TypeCharacters(uint32_t window, const std::u32string& text)
+{
+    std::vector<uint32_t> keysyms;
+    for (char32_t c : text)
+        keysyms.push_back(c < 0x100 ? uint32_t(c) : 0x01000000u | uint32_t(c));
+    TypeKeysyms(window, keysyms, true);
+}
+
+void X11Session::TypeKeysyms(uint32_t window, const std::vector<uint32_t>& keysyms, bool lend)
+{
     if (window)
         xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     const int shiftCode = KeyCode(0xFFE1);
-    for (char c : text) {
-        xcb_keysym_t sym = c == '\r' ? 0xFF0D : xcb_keysym_t(static_cast<unsigned char>(c));
+    for (uint32_t sym : keysyms) {
         bool shifted = false;
-        const int code = KeyCode(sym, &shifted);
+        int code = KeyCode(sym, &shifted);
+        if (!code && lend)
+            code = LendKeyCode(sym);
         if (!code)
             continue;
         if (shifted)
@@ -265,6 +310,27 @@ void X11Session::TypeText(uint32_t window, const std::string& text)
     }
 }
 
+int X11Session::LendKeyCode(uint32_t keysym)
+{
+    const TKeyboardMap map(Connection);
+    // From the last key code down: the first ones are the keyboard's keys.
+    for (int k = map.Count - 1; map.Valid() && k >= 0; --k) {
+        bool free = true;
+        for (int level = 0; level < map.PerCode && free; ++level)
+            free = map.At(k, level) == 0;
+        if (!free)
+            continue;
+        std::vector<xcb_keysym_t> given(size_t(map.PerCode), 0);
+        given[0] = keysym;
+        const int code = map.First + k;
+        xcb_change_keyboard_mapping(Connection, 1, xcb_keycode_t(code), uint8_t(map.PerCode), given.data());
+        xcb_flush(Connection);
+        Lent.push_back(uint8_t(code));
+        return code;
+    }
+    return 0;
+}
+
 StopOnExit::~StopOnExit()
 {
     if (Program.state() != QProcess::NotRunning) {
@@ -275,21 +341,13 @@ StopOnExit::~StopOnExit()
 
 int X11Session::KeyCode(uint32_t keysym, bool* shifted)
 {
-    const xcb_setup_t* setup = xcb_get_setup(Connection);
-    const int first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto mapping = Take(xcb_get_keyboard_mapping_reply(
-        Connection, xcb_get_keyboard_mapping(Connection, xcb_keycode_t(first), uint8_t(count)), nullptr));
-    if (!mapping)
-        return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    const int perCode = mapping->keysyms_per_keycode;
-    for (int level = 0; level < std::min(perCode, 2); ++level)
-        for (int k = 0; k < count; ++k)
-            if (syms[k * perCode + level] == keysym) {
+    const TKeyboardMap map(Connection);
+    for (int level = 0; map.Valid() && level < std::min(map.PerCode, 2); ++level)
+        for (int k = 0; k < map.Count; ++k)
+            if (map.At(k, level) == keysym) {
                 if (shifted)
                     *shifted = level == 1;
-                return first + k;
+                return map.First + k;
             }
     return 0;
 }

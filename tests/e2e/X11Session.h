@@ -90,6 +90,13 @@ public:
     // keyboard's first two levels and "\r" for Return), after giving it the
     // input focus; window 0 types into whatever has the focus.
     void TypeText(uint32_t window, const std::string& text);
+    // Types characters of any script as key events of their keysyms (the
+    // Latin-1 keysym of a character below 256, else its Unicode keysym), as
+    // a keyboard or xdotool sends them: a character the keyboard has no key
+    // for is given a key code of its own that has none, kept until the
+    // session ends (a key code changed back while the program still reads
+    // the keys before it would change what they type).
+    void TypeCharacters(uint32_t window, const std::u32string& text);
     // Presses a key (an X keysym: 0xFFBE for F1, 0xFF52 for Up...) with
     // modifier keys held (keysyms too: 0xFFE3 Control, 0xFFE1 Shift, 0xFFE9 Alt).
     void PressKey(uint32_t window, uint32_t keysym, std::initializer_list<uint32_t> modifiers = {});
@@ -110,7 +117,14 @@ private:
     // `shifted` whether it needs Shift (its second level).
     int KeyCode(uint32_t keysym, bool* shifted = nullptr);
     void Key(bool press, uint32_t keysym);
+    // Presses each keysym's key (with Shift for its second level); one the
+    // keyboard has no key for is lent a key code when `lend`, else left out.
+    void TypeKeysyms(uint32_t window, const std::vector<uint32_t>& keysyms, bool lend);
+    // A key code without keysyms, given `keysym`; 0 when none is free.
+    int LendKeyCode(uint32_t keysym);
     uint32_t Atom(const char* name);
+    // The key codes lent to characters, given back when the session ends.
+    std::vector<uint8_t> Lent;
     xcb_connection_t* Connection = nullptr;
     uint32_t Root = 0;
 };

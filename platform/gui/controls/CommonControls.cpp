@@ -41,10 +41,10 @@ LRESULT CommonControlWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                         QtKeyFromVirtualKey(WORD(wParam)), CurrentModifiers());
         return 0;
     case WM_CHAR: {
-        const QChar ch = CharOfMessage(Wnd, wParam);
-        if (ch.unicode() >= 32)
+        const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam);
+        if (ch && ch->unicode() >= 32)
             SendKeyToWidget(KeyTarget(widget), QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                            QString(ch));
+                            QString(*ch));
         return 0;
     }
     case WM_LBUTTONDOWN:

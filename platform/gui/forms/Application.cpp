@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -39,15 +40,28 @@ const bool Started = [] {
     return true;
 }();
 
-// A character for an ANSI window that its code page cannot hold, when the
-// program refuses such characters: reported, and not delivered.
-bool RefusedForAnsiWindow(HWND h, QChar c)
+// The wParams of the character messages that bring c to window h, as
+// Windows sends them: a Unicode window gets the character; an ANSI window its
+// bytes in the code page, a double-byte character whole, as two messages
+// (lead byte, then trail byte) or, from the input method, as one WM_IME_CHAR
+// with the lead byte high. None when the program refuses a character the code
+// page cannot hold (it is reported instead).
+std::vector<WPARAM> CharacterParameters(HWND h, QChar c, bool inputMethod)
 {
+    if (IsWindowUnicode(h))
+        return {WPARAM(c.unicode())};
     const WideString refused = CharactersToRefuse(WideString(1, c.unicode()));
-    if (refused.empty())
-        return false;
-    ReportRefusedCharacters(h, refused);
-    return true;
+    if (!refused.empty()) {
+        ReportRefusedCharacters(h, refused);
+        return {};
+    }
+    const AnsiString bytes = WideToAnsi(WideString(1, c.unicode()));
+    if (bytes.size() == 2 && inputMethod)
+        return {WPARAM(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1])};
+    std::vector<WPARAM> parameters;
+    for (char byte : bytes)
+        parameters.push_back(static_cast<unsigned char>(byte));
+    return parameters;
 }
 
 // Exceptions that reach Qt's event dispatch are shown there; the program goes on.
@@ -559,41 +573,32 @@ void TApplication::DispatchKey(QEvent* Event, QWidget* Receiver)
     for (QChar c : text) {
         if (c.unicode() == 0x7F || !IsWindow(h))
             continue;
-        // The message carries the character in the window's character set;
-        // one that set cannot hold is refused when the program says so.
-        WPARAM ch = c.unicode();
-        if (!IsWindowUnicode(h)) {
-            if (RefusedForAnsiWindow(h, c))
-                continue;
-            const AnsiString a = WideToAnsi(WideString(1, c.unicode()));
-            ch = a.empty() ? WPARAM('?') : WPARAM(static_cast<unsigned char>(a[0]));
+        for (WPARAM ch : CharacterParameters(h, c, false)) {
+            MSG msg{h, alt ? WM_SYSCHAR : WM_CHAR, ch, data, 0, {}};
+            if (!ProcessMessage(msg))
+                ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            if (!IsWindow(h))
+                break;
         }
-        MSG msg{h, alt ? WM_SYSCHAR : WM_CHAR, ch, data, 0, {}};
-        if (!ProcessMessage(msg))
-            ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
 }
 
 void TApplication::DispatchInputMethod(QInputMethodEvent* Event, QWidget* Receiver)
 {
     // What the input method composed comes as WM_IME_CHAR, one UTF-16 unit
-    // each (the window's code page's character for an ANSI window); a
-    // composition still going on is the input method's own business.
+    // each (the window's code page's character for an ANSI window, a
+    // double-byte one whole); a composition still going on is the input
+    // method's own business.
     const HWND h = WindowFromWidget(Receiver)->Handle();
     TRoutedInput input(Event, Receiver, Qt::NoModifier);
     for (QChar c : Event->commitString()) {
         if (!IsWindow(h))
             break;
-        WPARAM ch = c.unicode();
-        if (!IsWindowUnicode(h)) {
-            if (RefusedForAnsiWindow(h, c))
-                continue;
-            const AnsiString a = WideToAnsi(WideString(1, c.unicode()));
-            ch = a.empty() ? WPARAM('?') : WPARAM(static_cast<unsigned char>(a[0]));
+        for (WPARAM ch : CharacterParameters(h, c, true)) {
+            MSG msg{h, WM_IME_CHAR, ch, 1, 0, {}};
+            if (!ProcessMessage(msg))
+                ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
         }
-        MSG msg{h, WM_IME_CHAR, ch, 1, 0, {}};
-        if (!ProcessMessage(msg))
-            ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
     Event->accept();
 }

@@ -235,7 +235,8 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         return 0;
     case WM_CHAR:
-        EditChar(Wnd, widget, CharOfMessage(Wnd, wParam), w->Style);
+        if (const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam))
+            EditChar(Wnd, widget, *ch, w->Style);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

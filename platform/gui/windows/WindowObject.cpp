@@ -5,6 +5,7 @@
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/windows/PaintedWidget.h"
 #include "platform/gui/windows/SystemClasses.h"
+#include "platform/os/CodePages.h"
 #include "platform/os/LastError.h"
 
 #include <QApplication>
@@ -165,8 +166,59 @@ LRESULT ConvertedTextIn(bool callerUnicode, UINT Msg, WPARAM wParam, LPARAM lPar
     return deliver(Msg, wParam, LPARAM(text.c_str()));
 }
 
-LRESULT Converted(bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wParam, LPARAM lParam,
-                  const Deliver& deliver)
+// One byte of typed ANSI text: a lead byte of the code page is kept in
+// `pending` and gives nothing yet; the byte after it is its trail byte, and
+// the two give the character. A lead byte that no valid trail byte follows is
+// dropped, and the byte after it taken on its own.
+std::optional<WideChar> JoinTypedByte(unsigned char& pending, unsigned char byte)
+{
+    if (pending) {
+        const char pair[2] = {char(pending), char(byte)};
+        pending = 0;
+        WideChar wide[2] = {};
+        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1)
+            return wide[0];
+    }
+    if (IsDBCSLeadByte(byte)) {
+        pending = byte;
+        return std::nullopt;
+    }
+    return AnsiCharToWide(char(byte));
+}
+
+// A character message to an ANSI window from a Unicode caller: a double-byte
+// character goes whole, as its lead and then its trail byte (WM_IME_CHAR: one
+// message with the lead byte high), as Windows delivers it.
+LRESULT CharToAnsiWindow(UINT Msg, WideChar ch, LPARAM lParam, const Deliver& deliver)
+{
+    const AnsiString bytes = WideToAnsi(WideString(1, ch));
+    if (bytes.size() != 2)
+        return deliver(Msg, WPARAM(static_cast<unsigned char>(bytes.empty() ? '?' : bytes[0])), lParam);
+    const auto lead = static_cast<unsigned char>(bytes[0]), trail = static_cast<unsigned char>(bytes[1]);
+    if (Msg == WM_IME_CHAR)
+        return deliver(Msg, WPARAM(lead) << 8 | trail, lParam);
+    deliver(Msg, lead, lParam);
+    return deliver(Msg, trail, lParam);
+}
+
+// A character message to a Unicode window from an ANSI caller: a lead byte
+// waits in the window for its trail byte, and WM_IME_CHAR carries both.
+LRESULT CharToUnicodeWindow(TWindowObject* window, UINT Msg, WPARAM wParam, LPARAM lParam,
+                            const Deliver& deliver)
+{
+    if (Msg == WM_IME_CHAR && (wParam & 0xFF00)) {
+        const char pair[2] = {char((wParam >> 8) & 0xFF), char(wParam & 0xFF)};
+        const WideString wide = AnsiToWide(AnsiString(pair, 2));
+        return deliver(Msg, WPARAM(wide.size() == 1 ? wide[0] : u'?'), lParam);
+    }
+    unsigned char noWindow = 0;
+    const std::optional<WideChar> ch =
+        JoinTypedByte(window ? window->PendingLeadByte : noWindow, static_cast<unsigned char>(wParam & 0xFF));
+    return ch ? deliver(Msg, WPARAM(*ch), lParam) : 0;
+}
+
+LRESULT Converted(TWindowObject* window, bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wParam,
+                  LPARAM lParam, const Deliver& deliver)
 {
     if (callerUnicode == windowUnicode)
         return deliver(Msg, wParam, lParam);
@@ -221,10 +273,8 @@ LRESULT Converted(bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wPara
     case WM_IME_CHAR: {
         if ((wParam >> 16) != 0)
             return deliver(Msg, wParam, lParam);
-        const WPARAM ch = callerUnicode
-                              ? WPARAM(static_cast<unsigned char>(WideCharToAnsi(WideChar(wParam & 0xFFFF))))
-                              : WPARAM(AnsiCharToWide(char(wParam & 0xFF)));
-        return deliver(Msg, ch, lParam);
+        return callerUnicode ? CharToAnsiWindow(Msg, WideChar(wParam & 0xFFFF), lParam, deliver)
+                             : CharToUnicodeWindow(window, Msg, wParam, lParam, deliver);
     }
     default:
         break;
@@ -261,7 +311,7 @@ LRESULT SendConverted(bool callerUnicode, HWND Wnd, UINT Msg, WPARAM wParam, LPA
     TWindowObject* w = WindowFromHandle(Wnd);
     if (!w)
         return ::SendMessage(Wnd, Msg, wParam, lParam);
-    return Converted(callerUnicode, w->Unicode, Msg, wParam, lParam,
+    return Converted(w, callerUnicode, w->Unicode, Msg, wParam, lParam,
                      [Wnd](UINT m, WPARAM a, LPARAM b) { return ::SendMessage(Wnd, m, a, b); });
 }
 
@@ -270,7 +320,7 @@ LRESULT CallConverted(bool callerUnicode, const WNDPROC& Proc, HWND Wnd, UINT Ms
 {
     TWindowObject* w = WindowFromHandle(Wnd);
     const bool windowUnicode = w ? w->Unicode : false;
-    return Converted(callerUnicode, windowUnicode, Msg, wParam, lParam, [&](UINT m, WPARAM a, LPARAM b) {
+    return Converted(w, callerUnicode, windowUnicode, Msg, wParam, lParam, [&](UINT m, WPARAM a, LPARAM b) {
         return Proc ? Proc(Wnd, m, a, b) : DefWindowProcA(Wnd, m, a, b);
     });
 }
@@ -737,6 +787,16 @@ QChar CharOfMessage(HWND Wnd, WPARAM wParam)
     return QChar(AnsiCharToWide(char(wParam & 0xFF)));
 }
 
+std::optional<QChar> TypedCharOfMessage(HWND Wnd, WPARAM wParam)
+{
+    TWindowObject* w = WindowFromHandle(Wnd);
+    if (!w || w->Unicode)
+        return CharOfMessage(Wnd, wParam);
+    const std::optional<WideChar> ch =
+        JoinTypedByte(w->PendingLeadByte, static_cast<unsigned char>(wParam & 0xFF));
+    return ch ? std::optional<QChar>(QChar(*ch)) : std::nullopt;
+}
+
 AnsiString GetWindowClassName(HWND Wnd)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
@@ -823,7 +883,13 @@ LRESULT DefWindowProcImpl(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCCREATE:
         return 1;
     case WM_IME_CHAR:
-        // A character composed by the input method arrives as a typed one.
+        // A character composed by the input method arrives as a typed one;
+        // an ANSI window gets a double-byte one as its lead byte and then
+        // its trail byte.
+        if (!w->Unicode && (wParam & 0xFF00)) {
+            ::SendMessage(Wnd, WM_CHAR, (wParam >> 8) & 0xFF, lParam);
+            return IsWindow(Wnd) ? ::SendMessage(Wnd, WM_CHAR, wParam & 0xFF, lParam) : 0;
+        }
         return ::SendMessage(Wnd, WM_CHAR, wParam, lParam);
     case WM_SETTEXT: {
         // An ANSI window holds only what the code page can.

@@ -16,6 +16,7 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 
 namespace {
@@ -47,8 +48,9 @@ protected:
     }
 };
 
-// How the text reaches the field: typed key by key, or pasted at once.
-enum class TEntry { Typed, Pasted };
+// How the text reaches the field: typed key by key, committed by an input
+// method, or pasted at once.
+enum class TEntry { Typed, Composed, Pasted };
 
 struct TTextCase {
     const char* Name;
@@ -58,7 +60,7 @@ struct TTextCase {
     // What the field keeps: these characters, in the page's bytes.
     const char16_t* Kept;
     // The characters refused, in the order met ("" none); one message for
-    // each typed one, one for a paste.
+    // each typed or composed one, one for a paste.
     const char16_t* Refused;
 };
 
@@ -72,6 +74,16 @@ const TTextCase TextCases[] = {
     {"TurkishInItsPage", 1254, TEntry::Typed, u"Son kullanma: ş", u"Son kullanma: ş", u""},
     {"JapaneseInItsPage", 932, TEntry::Pasted, u"賞味期限", u"賞味期限", u""},
     {"KoreanUnderJapanese", 932, TEntry::Pasted, u"期限 유통", u"期限 ", u"유통"},
+    // A double-byte character typed or composed arrives whole (its lead and
+    // trail byte), never as "・" or "?"; one the page cannot hold is named.
+    {"JapaneseTypedInItsPage", 932, TEntry::Typed, u"賞味期限 ソ", u"賞味期限 ソ", u""},
+    {"JapaneseComposedInItsPage", 932, TEntry::Composed, u"賞味期限", u"賞味期限", u""},
+    {"ChineseTypedInItsPage", 936, TEntry::Typed, u"保质期至", u"保质期至", u""},
+    {"ChineseComposedInItsPage", 936, TEntry::Composed, u"保质期至", u"保质期至", u""},
+    {"KoreanTypedInItsPage", 949, TEntry::Typed, u"유통기한", u"유통기한", u""},
+    {"KoreanComposedInItsPage", 949, TEntry::Composed, u"유통기한", u"유통기한", u""},
+    {"KoreanTypedUnderJapanese", 932, TEntry::Typed, u"期限 유통", u"期限 ", u"유통"},
+    {"ChineseComposedUnderKorean", 949, TEntry::Composed, u"期限 们", u"期限 ", u"们"},
 };
 
 class TextFieldCodePage : public CodePageDialogTest, public ::testing::WithParamInterface<TTextCase> {};
@@ -94,10 +106,16 @@ TEST_P(TextFieldCodePage, TheMemoKeepsThePagesBytesOrRefusesWithAMessage)
         unicodeKind = editor->RadioGroupTextFieldType->GetItems()->Get(TFormTextPreview::fkUnicode);
         QWidget* memo = WidgetOfControl(editor->_MemoMultiLine);
         memo->setFocus();
-        if (c.Entry == TEntry::Typed)
-            guitest::Type(QString::fromStdU16String(c.Text), memo);
-        else
-            qobject_cast<QPlainTextEdit*>(memo)->insertPlainText(QString::fromStdU16String(c.Text));
+        const QString text = QString::fromStdU16String(c.Text);
+        if (c.Entry == TEntry::Typed) {
+            guitest::Type(text, memo);
+        } else if (c.Entry == TEntry::Composed) {
+            QInputMethodEvent composed;
+            composed.setCommitString(text);
+            QApplication::sendEvent(memo, &composed);
+        } else {
+            qobject_cast<QPlainTextEdit*>(memo)->insertPlainText(text);
+        }
         guitest::Settle();
         kept = editor->_MemoMultiLine->GetText();
         shown = Refusals();
@@ -124,7 +142,7 @@ TEST_P(TextFieldCodePage, TheMemoKeepsThePagesBytesOrRefusesWithAMessage)
         named += text.substr(open + 1, text.find(u'"', open + 1) - open - 1);
     }
     EXPECT_EQ(named, refused);
-    EXPECT_EQ(shown.size(), c.Entry == TEntry::Typed ? refused.size() : 1u);
+    EXPECT_EQ(shown.size(), c.Entry == TEntry::Pasted ? 1u : refused.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextFieldCodePage, ::testing::ValuesIn(TextCases),

@@ -6,6 +6,7 @@
 #include "tests/platform/gui/TestDialog.h"
 
 #include "platform/gui/windows/Keyboard.h"
+#include "platform/os/CodePages.h"
 
 #include <QInputMethodEvent>
 
@@ -210,6 +211,57 @@ TEST_F(KeyRoutingTest, InputMethodTextArrivesAsCharactersInTheWindowsCodePage)
     QApplication::sendEvent(QApplication::focusWidget(), &preedit);
     EXPECT_EQ(Dialog->EditName->GetText(), "a\xE9\x80?");
 }
+
+// A double-byte code page's character reaches an 8-bit edit whole, typed on
+// the keyboard or committed by an input method, as a window of that page
+// receives it on Windows: its lead byte and then its trail byte, each a
+// character of its own to the key events.
+struct TDoubleByteCase {
+    const char* Name;
+    UINT Page;
+    const char16_t* Text;
+    const char* Bytes;
+};
+
+const TDoubleByteCase DoubleByteCases[] = {
+    {"Japanese", 932, u"\u6F22\u5B57 A\u30BD", "\x8A\xBF\x8E\x9A A\x83\x5C"},
+    {"Chinese", 936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+    {"Korean", 949, u"\uD55C\uAE00", "\xC7\xD1\xB1\xDB"},
+};
+
+class DoubleByteKeys : public KeyRoutingTest, public ::testing::WithParamInterface<TDoubleByteCase> {
+protected:
+    void TearDown() override
+    {
+        SetAnsiCodePageForTesting(0);
+        KeyRoutingTest::TearDown();
+    }
+};
+
+TEST_P(DoubleByteKeys, ReachAnAnsiEditWholeTypedOrComposed)
+{
+    const TDoubleByteCase& c = GetParam();
+    ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+    Focus(Dialog->EditName);
+    std::string pressed;
+    Dialog->EditName->OnKeyPress = [&](TObject*, char& key) { pressed += key; };
+    const QString text = QString::fromStdU16String(c.Text);
+
+    guitest::Type(text);
+    EXPECT_EQ(Dialog->EditName->GetText(), c.Bytes) << "typed";
+    EXPECT_EQ(pressed, c.Bytes) << "the key events of the typed characters";
+
+    Dialog->EditName->SetText("");
+    pressed.clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    EXPECT_EQ(Dialog->EditName->GetText(), c.Bytes) << "composed";
+    EXPECT_EQ(pressed, c.Bytes) << "the key events of the composed characters";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DoubleByteKeys, ::testing::ValuesIn(DoubleByteCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(KeyRoutingTest, KeyboardStateFollowsTheKeysHeldDown)
 {

@@ -5,6 +5,7 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/stdctrls/Edit.h"
+#include "platform/os/CodePages.h"
 
 #include <QLineEdit>
 
@@ -215,6 +216,39 @@ TEST_F(WindowTextTest, ACharacterMessageIsConvertedForAnAnsiWindow)
     EXPECT_EQ(ansiChars, (std::vector<WPARAM>{'a', 0x80, '?'}));
     EXPECT_EQ(wideChars, (std::vector<WPARAM>{u'a', 0x20AC, 0x4E2D}));
     EXPECT_EQ(WidgetText(ansi), QString::fromUtf8("a€?"));
+}
+
+// Under a double-byte code page a character crosses between the character
+// sets whole, as on Windows: to an ANSI window as its lead and then its
+// trail byte (from the input method one WM_IME_CHAR with the lead byte high,
+// which the window's default procedure types as the two), and from an ANSI
+// caller to a Unicode window as one character once its trail byte came.
+TEST_F(WindowTextTest, ADoubleByteCharacterCrossesBetweenCharacterSetsWhole)
+{
+    ASSERT_TRUE(SetAnsiCodePageForTesting(932));
+    TEdit* ansi = Make<TEdit>();
+    TUnicodeEdit* wide = Make<TUnicodeEdit>();
+    std::vector<WPARAM> ansiChars, wideChars;
+    auto hook = [](TEdit* e, std::vector<WPARAM>& into) {
+        TWndMethod old = e->WindowProc;
+        e->WindowProc = [old, &into](TMessage& m) {
+            if (m.Msg == WM_CHAR)
+                into.push_back(m.WParam);
+            old(m);
+        };
+    };
+    hook(ansi, ansiChars);
+    hook(wide, wideChars);
+    // "漢" (8A BF) typed, "字" (8E 9A) composed.
+    SendMessageW(ansi->WindowHandle(), WM_CHAR, 0x6F22, 1);
+    SendMessageW(ansi->WindowHandle(), WM_IME_CHAR, 0x5B57, 1);
+    SendMessageA(wide->WindowHandle(), WM_CHAR, 0x8A, 1);
+    SendMessageA(wide->WindowHandle(), WM_CHAR, 0xBF, 1);
+    SendMessageA(wide->WindowHandle(), WM_IME_CHAR, 0x8E9A, 1);
+    SetAnsiCodePageForTesting(0);
+    EXPECT_EQ(ansiChars, (std::vector<WPARAM>{0x8A, 0xBF, 0x8E, 0x9A}));
+    EXPECT_EQ(wideChars, (std::vector<WPARAM>{0x6F22, 0x5B57}));
+    EXPECT_EQ(WidgetText(ansi), QString::fromUtf8("漢字"));
 }
 
 } // namespace
