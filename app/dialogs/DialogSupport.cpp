@@ -47,9 +47,19 @@ WideString UnicodeKindName(TComponent* editor)
     return {};
 }
 
+// A refusal names every character when there are few; of many (a paste of
+// a whole text) the first few and how many more, in a box of a few lines.
+constexpr size_t RefusedCharactersNamed = 10;
+
 void ShowRefusal(int entry, const WideString& characters, TComponent* editor)
 {
-    LabelShowWarning(MessageText(entry, {characters, int(GetACP()), UnicodeKindName(editor)}));
+    const size_t count = CharacterCount(characters);
+    if (count > RefusedCharactersNamed)
+        LabelShowWarning(MessageText(TextManyCharactersOutsideCodePage,
+                                     {FirstCharacters(characters, RefusedCharactersNamed),
+                                      int(count - RefusedCharactersNamed), int(GetACP())}));
+    else
+        LabelShowWarning(MessageText(entry, {characters, int(GetACP()), UnicodeKindName(editor)}));
 }
 
 } // namespace

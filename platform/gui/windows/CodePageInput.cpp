@@ -2,6 +2,9 @@
 
 #include "platform/os/CodePages.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace {
 
 TCharactersRefused& Handler()
@@ -10,14 +13,14 @@ TCharactersRefused& Handler()
     return handler;
 }
 
-bool IsPair(const WideString& text, size_t i)
+bool IsPair(std::u16string_view text, size_t i)
 {
     return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
            text[i + 1] <= 0xDFFF;
 }
 
 // The characters of text one by one, a surrogate pair as one.
-template <class Visit> void EachCharacter(const WideString& text, Visit visit)
+template <class Visit> void EachCharacter(std::u16string_view text, Visit visit)
 {
     for (size_t i = 0; i < text.size();) {
         const size_t length = IsPair(text, i) ? 2 : 1;
@@ -26,11 +29,11 @@ template <class Visit> void EachCharacter(const WideString& text, Visit visit)
     }
 }
 
-bool Contains(const WideString& list, const WideString& character)
+char32_t CodePoint(std::u16string_view character)
 {
-    bool found = false;
-    EachCharacter(list, [&](const WideString& c) { found = found || c == character; });
-    return found;
+    if (character.size() == 2)
+        return 0x10000 + ((char32_t(character[0]) - 0xD800) << 10) + (char32_t(character[1]) - 0xDC00);
+    return character[0];
 }
 
 } // namespace
@@ -53,11 +56,16 @@ WideString CharactersOutsideCodePage(const WideString& Text)
     WideToMultiByte(Text, CP_ACP, &lost);
     if (!lost)
         return {};
+    // Each character is put to the code page once, however often it comes,
+    // so that the check stays linear in the text.
+    std::unordered_set<char32_t> asked;
     WideString refused;
-    EachCharacter(Text, [&](const WideString& c) {
+    EachCharacter(Text, [&](std::u16string_view c) {
+        if (!asked.insert(CodePoint(c)).second)
+            return;
         bool used = false;
         WideToMultiByte(c, CP_ACP, &used);
-        if (used && !Contains(refused, c))
+        if (used)
             refused += c;
     });
     return refused;
@@ -65,12 +73,30 @@ WideString CharactersOutsideCodePage(const WideString& Text)
 
 WideString WithoutCharacters(const WideString& Text, const WideString& Refused)
 {
+    std::unordered_set<char32_t> refused;
+    EachCharacter(Refused, [&](std::u16string_view c) { refused.insert(CodePoint(c)); });
     WideString kept;
-    EachCharacter(Text, [&](const WideString& c) {
-        if (!Contains(Refused, c))
+    kept.reserve(Text.size());
+    EachCharacter(Text, [&](std::u16string_view c) {
+        if (!refused.count(CodePoint(c)))
             kept += c;
     });
     return kept;
+}
+
+size_t CharacterCount(const WideString& Text)
+{
+    size_t count = 0;
+    EachCharacter(Text, [&](std::u16string_view) { ++count; });
+    return count;
+}
+
+WideString FirstCharacters(const WideString& Text, size_t Count)
+{
+    size_t end = 0;
+    for (size_t taken = 0; taken < Count && end < Text.size(); ++taken)
+        end += IsPair(Text, end) ? 2 : 1;
+    return Text.substr(0, end);
 }
 
 void ReportRefusedCharacters(HWND Wnd, const WideString& Characters)

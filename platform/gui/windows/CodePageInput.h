@@ -25,5 +25,10 @@ WideString CharactersToRefuse(const WideString& Text);
 // Text without the characters listed in Refused.
 WideString WithoutCharacters(const WideString& Text, const WideString& Refused);
 
+// The number of characters in Text (a surrogate pair is one), and its first
+// Count characters (a pair never cut in two).
+size_t CharacterCount(const WideString& Text);
+WideString FirstCharacters(const WideString& Text, size_t Count);
+
 // Tells the handler that Wnd did not take Characters.
 void ReportRefusedCharacters(HWND Wnd, const WideString& Characters);

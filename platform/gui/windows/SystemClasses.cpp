@@ -6,6 +6,8 @@
 #include "platform/gui/windows/Input.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -219,6 +221,8 @@ void EditChar(HWND Wnd, QWidget* widget, QChar ch, DWORD style)
     key(Qt::Key_unknown, Qt::NoModifier, QString(typed));
 }
 
+void PasteIntoEdit(HWND Wnd, TWindowObject* w, EditAccess& e);
+
 LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
@@ -344,10 +348,7 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             e.Memo->copy();
         return 0;
     case WM_PASTE:
-        if (e.Line)
-            e.Line->paste();
-        else
-            e.Memo->paste();
+        PasteIntoEdit(Wnd, w, e);
         return 0;
     case WM_CLEAR:
         e.ReplaceSelection(QString());
@@ -357,8 +358,33 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The length limit of an edit (EM_LIMITTEXT); -1 when none was set.
+int EditLimit(const QWidget* widget)
+{
+    const QVariant limit = widget->property("EditLimit");
+    return limit.isValid() ? limit.toInt() : -1;
+}
+
+// The start of `text` that fits in `room` UTF-16 units of the edit, where a
+// memo's line break counts as two; a surrogate pair is never cut in two.
+WideString WithinRoom(const WideString& text, int room, bool memo)
+{
+    size_t end = 0;
+    for (int used = 0; end < text.size();) {
+        const bool pair = end + 1 < text.size() && QChar::isHighSurrogate(text[end]) &&
+                          QChar::isLowSurrogate(text[end + 1]);
+        const int width = pair || (memo && text[end] == u'\n') ? 2 : 1;
+        if (used + width > room)
+            break;
+        used += width;
+        end += pair ? 2 : 1;
+    }
+    return text.substr(0, end);
+}
+
 // Keeps an ANSI edit free of what its code page cannot hold, and applies a
-// memo's length limit, after the user typed or pasted.
+// memo's length limit, after the user typed or pasted. The limit comes
+// first, so that the check never reads more than the edit keeps.
 void FilterEditText(HWND Wnd)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
@@ -367,18 +393,17 @@ void FilterEditText(HWND Wnd)
     EditAccess e(w->Widget);
     if (!e.Valid())
         return;
-    QString plain = e.Plain();
-    QString fixed = plain;
+    const QString plain = e.Plain();
+    WideString text = QToWide(plain);
+    const int limit = EditLimit(w->Widget);
+    if (e.Memo && limit >= 0)
+        text = WithinRoom(text, limit, true);
     WideString refused;
     if (!w->Unicode) {
-        const WideString text = QToWide(fixed);
         refused = CharactersToRefuse(text);
-        fixed = WideToQString(refused.empty() ? ThroughCodePage(text) : WithoutCharacters(text, refused));
+        text = refused.empty() ? ThroughCodePage(text) : WithoutCharacters(text, refused);
     }
-    const int limit =
-        w->Widget->property("EditLimit").isValid() ? w->Widget->property("EditLimit").toInt() : -1;
-    if (e.Memo && limit >= 0 && int(e.Text().size()) > limit)
-        fixed = EditAccess::ToPlain(e.Text().substr(0, size_t(limit)));
+    const QString fixed = WideToQString(text);
     if (fixed == plain)
         return;
     const auto selection = e.Selection();
@@ -390,6 +415,38 @@ void FilterEditText(HWND Wnd)
         e.Memo->setPlainText(fixed);
     }
     e.Select(selection.first, selection.second);
+    ReportRefusedCharacters(Wnd, refused);
+}
+
+// WM_PASTE: the clipboard's text as the edit takes it, cut to the room its
+// length limit leaves before anything else looks at it, and in an ANSI
+// window without what the code page cannot hold (named to the user): a huge
+// paste costs no more than the edit keeps.
+void PasteIntoEdit(HWND Wnd, TWindowObject* w, EditAccess& e)
+{
+    if (e.ReadOnly())
+        return;
+    WideString text = QToWide(QGuiApplication::clipboard()->text());
+    if (text.empty() && e.Selection().first == e.Selection().second)
+        return;
+    if (e.Memo)
+        text = QToWide(EditAccess::ToPlain(text));
+    // A line keeps no more than its widget's own limit either.
+    int limit = EditLimit(w->Widget);
+    if (e.Line)
+        limit = limit < 0 ? e.Line->maxLength() : std::min(limit, e.Line->maxLength());
+    if (limit >= 0) {
+        const auto [start, end] = e.Selection();
+        text =
+            WithinRoom(text, std::max(0, limit - (int(e.Text().size()) - (end - start))), e.Memo != nullptr);
+    }
+    WideString refused;
+    if (!w->Unicode) {
+        refused = CharactersToRefuse(text);
+        if (!refused.empty())
+            text = WithoutCharacters(text, refused);
+    }
+    e.ReplaceSelection(WideToQString(text));
     ReportRefusedCharacters(Wnd, refused);
 }
 

@@ -16,8 +16,12 @@
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -227,6 +231,69 @@ TEST_F(CodePageDialogTest, TheDateExampleShowsTheMonthNameWhole)
             scratch.Text = field;
             EXPECT_NE(ExpandAutocodes(scratch).find(WideToMultiByte(name, 1251)), std::string::npos);
         }
+    }
+}
+
+// A paste of a whole text the code page cannot hold (1 MB of 20,000
+// different Chinese characters under the Western page) is answered at once:
+// the field takes no more than it holds before anything is checked, the
+// check is linear in the text, and the box names the first few characters
+// refused and how many more, in a few lines, whatever the paste's length.
+TEST_F(CodePageDialogTest, AHugePasteOfRefusedCharactersIsNamedInAFewLines)
+{
+    constexpr int Distinct = 20000, Length = 350000, Named = 10;
+    QString paste;
+    paste.reserve(Length);
+    for (int i = 0; i < Length; ++i)
+        paste += QChar(char16_t(0x4E00 + i % Distinct));
+    ASSERT_GE(paste.toUtf8().size(), 1000000);
+    WideString first;
+    for (int i = 0; i < Named; ++i)
+        first += char16_t(0x4E00 + i);
+
+    struct TField {
+        const char* Name;
+        TFormTextPreview::TFieldKind Kind;
+        std::function<TWinControl*(TFormTextPreview*)> Edit;
+        int Refused; // the different characters the field's room takes in
+    };
+    const TField fields[] = {
+        // The text's memo holds 1000 characters: the first 1000 are checked.
+        {"the text's memo", TFormTextPreview::fkInternalFont,
+         [](TFormTextPreview* e) { return e->_MemoMultiLine; }, 1000},
+        // The date page's text box keeps an edit line's 32767: every one of
+        // the 20,000 is in them.
+        {"the date page's text box", TFormTextPreview::fkDateTime,
+         [](TFormTextPreview* e) { return e->_Edit1; }, Distinct},
+    };
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1252));
+    for (const TField& f : fields) {
+        SCOPED_TRACE(f.Name);
+        Boxes.clear();
+        QGuiApplication::clipboard()->setText(paste);
+        TFormTextPreview* editor = FormTextPreview;
+        ObjectProperties object;
+        object.SetType(otText);
+        object.SetFont("INTERNAL5");
+        AnsiString kept;
+        std::vector<WideString> shown;
+        WhenOpen(editor, editor->ButtonTextPreviewOK, editor->ButtonCancelTextPreview, [&] {
+            editor->RadioGroupTextFieldType->SetItemIndex(f.Kind);
+            guitest::Settle();
+            TWinControl* edit = f.Edit(editor);
+            QWidget* widget = WidgetOfControl(edit);
+            widget->setFocus();
+            guitest::Key(Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)), widget);
+            guitest::Settle();
+            kept = static_cast<TCustomEdit*>(edit)->GetText();
+            shown = Refusals();
+        });
+        EditTextField(object);
+        EXPECT_EQ(kept.find('?'), std::string::npos) << "a character became \"?\"";
+        ASSERT_EQ(shown.size(), 1u) << "one box for the paste";
+        const WideString& said = shown[0];
+        EXPECT_EQ(said, MessageText(TextManyCharactersOutsideCodePage, {first, f.Refused - Named, 1252}));
+        EXPECT_LT(said.size(), 400u) << "a box of a few lines";
     }
 }
 
