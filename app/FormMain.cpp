@@ -19,6 +19,7 @@
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/FormLEDHelp.h"
 #include "gauges/GaugeNum.h"
+#include "label/Autocodes.h"
 #include "label/FormDither.h"
 #include "label/FormLabel.h"
 #include "label/LabelDrawing.h"
@@ -33,6 +34,7 @@
 #include "localisation/CodePageTexts.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/FormDeveloper.h"
+#include "localisation/LabelDateNames.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageSwitch.h"
@@ -1400,11 +1402,17 @@ void TFormMain::LanguageClick(const AnsiString& language)
     ShowCurrentLanguage();
     RepaintActiveLabel();
     // The code page of labels is chosen at start: a language of another one
-    // takes effect then, and the status line says so now, in the new language
-    // (a note, not a box to click away: nothing went wrong).
+    // takes effect then. The user is told so now, whole and in the new
+    // language, and also when labels keep the month and day names they had
+    // because the page in use cannot hold the new language's.
     const UINT page = LanguageCodePage(LanguageOrEnglish(language));
-    if (!AnsiCodePageFromEnvironment() && page != GetACP())
-        ShowStatusMessage(MessageText(TextCodePageFromNextStart, {int(page), int(GetACP())}));
+    if (AnsiCodePageFromEnvironment() || page == GetACP())
+        return;
+    if (LabelDateNamesKept())
+        LabelShowMessage(MessageText(TextCodePageAndDateNamesFromNextStart,
+                                     {int(page), int(GetACP()), LabelMonthName(AutocodeClockNow().Month)}));
+    else
+        LabelShowMessage(MessageText(TextCodePageFromNextStart, {int(page), int(GetACP())}));
 }
 
 void TFormMain::ShowCurrentLanguage()

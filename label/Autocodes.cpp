@@ -3,7 +3,7 @@
 #include "label/LabelDate.h"
 #include "label/LabelFormat.h"
 #include "link/KeywordCrc.h"
-#include "localisation/MessageTexts.h"
+#include "localisation/LabelDateNames.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IntConv.h"
@@ -74,61 +74,12 @@ AnsiString Padded(int32_t value, size_t width)
     return digits;
 }
 
-// A month or day name from the message table, whole or its first three
+// A month or day name as labels show it, whole or its first three
 // characters (not bytes: a double-byte page's letters stay whole).
-WideString MessageName(int index, bool three)
+WideString FirstThree(const WideString& name, bool three)
 {
-    const WideString& name = MessageTexts[size_t(index)];
     return three ? name.substr(0, 3) : name;
 }
-
-// The expanded text in the ANSI code page, and, when asked for, as the
-// screen shows it: there the month and day names stay as the message table
-// holds them, whatever the code page can hold.
-class ExpandedText {
-public:
-    explicit ExpandedText(bool keepWide) : KeepWide(keepWide) {}
-    ExpandedText& operator+=(char c)
-    {
-        Narrow += c;
-        if (KeepWide)
-            Pending += c;
-        return *this;
-    }
-    ExpandedText& operator+=(const AnsiString& text)
-    {
-        Narrow += text;
-        if (KeepWide)
-            Pending += text;
-        return *this;
-    }
-    ExpandedText& operator=(const AnsiString& text)
-    {
-        Narrow = text;
-        Wide.clear();
-        Pending = KeepWide ? text : AnsiString();
-        return *this;
-    }
-    void clear() { *this = AnsiString(); }
-    void AddName(const WideString& name)
-    {
-        Narrow += WideToAnsi(name);
-        if (!KeepWide)
-            return;
-        Wide += AnsiToWide(Pending) + name;
-        Pending.clear();
-    }
-    const AnsiString& Text() const { return Narrow; }
-    WideString ShownText() const { return Wide + AnsiToWide(Pending); }
-
-private:
-    bool KeepWide;
-    AnsiString Narrow;
-    // What is shown: Wide, then Pending widened whole (a double-byte
-    // character is never cut in two).
-    WideString Wide;
-    AnsiString Pending;
-};
 
 // Text from `from` up to the next ESC (or the end); `next` is set after the ESC.
 std::string_view UpToEsc(std::string_view text, size_t from, size_t& next)
@@ -210,15 +161,14 @@ int32_t CounterNumber(std::string_view field)
 
 class Expander {
 public:
-    Expander(ObjectProperties& object, const AutocodeClock& now, bool keepWide = false)
-        : Object(object), Now(now), Out(keepWide)
+    Expander(ObjectProperties& object, const AutocodeClock& now) : Object(object), Now(now)
     {
         Day = now.Day;
         Month = now.Month;
         Year = now.Year;
     }
 
-    const ExpandedText& Run()
+    const AnsiString& Run()
     {
         const std::string_view text = Object.GetText();
         if (text.empty())
@@ -250,8 +200,8 @@ private:
     int32_t DayOfWeek() const { return LabelDate::DayOfWeek(Day, Month, Year); }
     int32_t Week() const { return LabelDate::IsoWeekNumber(Day, Month, Year); }
     int32_t Julian() const { return LabelDate::DayOfYear(Day, Month, Year); }
-    WideString DayName(bool three) const { return MessageName(MessageDayNames + DayOfWeek(), three); }
-    WideString MonthName(bool three) const { return MessageName(MessageMonthNames + Month - 1, three); }
+    WideString DayName(bool three) const { return FirstThree(LabelDayName(DayOfWeek()), three); }
+    WideString MonthName(bool three) const { return FirstThree(LabelMonthName(Month), three); }
 
     // The text of a placeholder that only shows the working date or the time.
     AnsiString Value(Autocode code) const
@@ -321,11 +271,11 @@ private:
             break;
         case A::NameOfDay:
         case A::NameOfDay3:
-            Out.AddName(DayName(code == A::NameOfDay3));
+            Out += WideToAnsi(DayName(code == A::NameOfDay3));
             break;
         case A::MonthName:
         case A::MonthName3:
-            Out.AddName(MonthName(code == A::MonthName3));
+            Out += WideToAnsi(MonthName(code == A::MonthName3));
             break;
         case A::YearCode:
             Out += CodeTableEntry(UpToEsc(text, after, next), 10, Year % 10);
@@ -407,7 +357,7 @@ private:
     const AutocodeClock Now;
     // The working date, moved by ADVANCE_ placeholders.
     int32_t Day = 0, Month = 0, Year = 0;
-    ExpandedText Out;
+    AnsiString Out;
     bool Finished = false;
 };
 
@@ -439,13 +389,13 @@ AutocodeClock AutocodeClockNow()
 AnsiString ExpandAutocodes(ObjectProperties& object, const AutocodeClock& now)
 {
     Expander expander(object, now);
-    return expander.Run().Text();
+    return expander.Run();
 }
 
 WideString ExpandAutocodesForScreen(ObjectProperties& object, const AutocodeClock& now)
 {
-    Expander expander(object, now, true);
-    return expander.Run().ShownText();
+    // The names are those the code page holds: the screen shows what prints.
+    return AnsiToWide(ExpandAutocodes(object, now));
 }
 
 WideString ExpandAutocodesForScreen(ObjectProperties& object)

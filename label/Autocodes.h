@@ -83,8 +83,8 @@ AnsiString ExpandAutocodes(ObjectProperties& object, const AutocodeClock& now);
 // The same for the moment of the call.
 AnsiString ExpandAutocodes(ObjectProperties& object);
 // The same expansion as the interface shows it (the text field editor's
-// example): month and day names whole as the language has them, the rest of
-// the text widened from the code page.
+// example): the expanded text widened from the code page, with the month and
+// day names labels print (LabelDateNames.h), so it shows what prints.
 WideString ExpandAutocodesForScreen(ObjectProperties& object, const AutocodeClock& now);
 WideString ExpandAutocodesForScreen(ObjectProperties& object);
 

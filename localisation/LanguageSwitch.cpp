@@ -1,6 +1,7 @@
 #include "localisation/LanguageSwitch.h"
 
 #include "localisation/CurrentLanguage.h"
+#include "localisation/LabelDateNames.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
@@ -132,6 +133,7 @@ std::string DesktopEntryLocale(const char* desktopLocale)
 
 void ChangeLanguage(const AnsiString& language)
 {
+    const TLabelDateNames labelDateNames = LabelDateNamesNow();
     CurrentLanguage = LanguageOrEnglish(language);
     // The toolkit's words and the locale first: the menus the files then
     // name anew show their keys' names in the new language.
@@ -151,6 +153,8 @@ void ChangeLanguage(const AnsiString& language)
         ReadLanguageTable(MessageTextsWindow, MessageTexts.data(), MessageTextCount);
     if (!parameterNames)
         ReadLanguageTable(ParameterNamesWindow, ParameterNames.data(), ParameterNameCount);
+    // The code page stays until the next start: labels keep date names it holds.
+    KeepLabelDateNamesThePageHolds(labelDateNames);
 }
 
 void ApplyLanguageToNewWindow(TCustomForm* window)

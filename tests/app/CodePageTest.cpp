@@ -7,11 +7,17 @@
 // the page.
 #include "tests/app/AppTestSupport.h"
 
+#include "admin/PostviewPicture.h"
 #include "app/ProgramStart.h"
 #include "diagnostics/FormDiagnostics.h"
+#include "label/Autocodes.h"
 #include "label/InternalFonts.h"
 #include "label/LabelDrawing.h"
+#include "label/ObjectImages.h"
+#include "label/PrinterDotsPerMm.h"
 #include "localisation/CodePageTexts.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LabelDateNames.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
@@ -21,6 +27,9 @@
 #include "platform/chart/ChartSeries.h"
 #include "platform/os/CodePages.h"
 #include "platform/os/IniDocument.h"
+#include "tests/label/LabelBarcodes.h"
+#include "tests/platform/barcode/Decoders.h"
+#include "tests/platform/barcode/InkPicture.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ThisProgram.h"
@@ -153,6 +162,8 @@ protected:
         LoadEnglishMessageTexts();
         LoadEnglishParameterNames();
         ChooseAnsiCodePage(1252);
+        // Labels follow the (English) message table again.
+        KeepLabelDateNamesThePageHolds(LabelDateNamesNow());
     }
     // A new label on a simulated printer of model class 1.
     TFormLabel* NewLabelOnSimulator()
@@ -215,7 +226,7 @@ TEST_F(CodePageWindowTest, ALabelTextReachesThePrinterInThePageOfItsLanguage)
 }
 
 // A switch to a language of another code page says so once, in the new
-// language; one of the same page says nothing.
+// language and whole, in a box of its own; one of the same page says nothing.
 TEST_F(CodePageWindowTest, ASwitchToAnotherPageSaysLabelsUseItFromTheNextStart)
 {
     if (AnsiCodePageFromEnvironment())
@@ -250,12 +261,104 @@ TEST_F(CodePageWindowTest, ASwitchToAnotherPageSaysLabelsUseItFromTheNextStart)
         note->SetText(WideString());
         FormMain->Item(c.Item)->Click();
         guitest::Settle();
-        // A note in the status line, not a box to click away: labels go on
-        // in the page of the start.
-        EXPECT_TRUE(Boxes.empty());
-        EXPECT_EQ(note->GetText(), c.Said ? WideString(c.Said) : WideString());
+        // A box, whole, not a note cut at the end of the status line; labels
+        // go on in the page of the start.
+        if (c.Said) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text, c.Said);
+        } else {
+            EXPECT_TRUE(Boxes.empty());
+        }
+        EXPECT_EQ(note->GetText(), WideString());
         EXPECT_EQ(GetACP(), 1252u);
     }
+}
+
+// The month names of a language, January first.
+const char16_t* const PolishMonths[] = {u"styczeń",  u"luty",        u"marzec",   u"kwiecień",
+                                        u"maj",      u"czerwiec",    u"lipiec",   u"sierpień",
+                                        u"wrzesień", u"październik", u"listopad", u"grudzień"};
+const char16_t* const RussianMonths[] = {u"январь",   u"февраль", u"март",   u"апрель",
+                                         u"май",      u"июнь",    u"июль",   u"август",
+                                         u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
+
+// Polish to Russian within one session: the labels' code page stays the
+// Polish one until the next start, which cannot hold Russian month names.
+// The switch says so in a box, naming the month name labels keep, and a QR
+// code of @MONTH_NAME@ printed then reads back from the printer as that
+// Polish name in the page's bytes, as the text editor's example shows it:
+// never "?". Back in Polish, labels follow the language again.
+TEST_F(CodePageWindowTest, PolishToRussianKeepsThePolishMonthNamesOnLabelsAndSaysSo)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    WriteFile(Home.Home() / "language" / "Language.ini", "[Language]\r\nPOLISH=TRUE\r\nRUSSIAN=TRUE\r\n");
+    TIniDocument messages(TIniEncoding::Utf16LE);
+    for (int month = 0; month < 12; ++month) {
+        const AnsiString section = ExtraTextSection(MessageMonthNames + month);
+        SetLanguageValue(messages, section, "ENGLISH", EnglishMessageText(MessageMonthNames + month));
+        SetLanguageValue(messages, section, "POLISH", PolishMonths[month]);
+        SetLanguageValue(messages, section, "RUSSIAN", RussianMonths[month]);
+    }
+    SaveLanguageDocument(LanguageFilePath(MessageTextsWindow), messages);
+    KeepLanguage(Home, "POLISH");
+    ASSERT_EQ(ChooseCodePageOfSettings(), 1250u);
+    LoadLanguageMenus(FormMain);
+    FormMain->Item("Polish1")->Click();
+    guitest::Settle();
+    EXPECT_TRUE(Boxes.empty()) << "Polish is the page's own language";
+
+    const int month = AutocodeClockNow().Month;
+    const WideString polish = PolishMonths[month - 1];
+    Boxes.clear();
+    FormMain->Item("Russian1")->Click();
+    guitest::Settle();
+    ASSERT_EQ(CurrentLanguage, "RUSSIAN");
+    ASSERT_EQ(Boxes.size(), 1u) << "the switch said nothing";
+    EXPECT_EQ(Boxes[0].Text, MessageText(TextCodePageAndDateNamesFromNextStart, {1251, 1250, polish}));
+    EXPECT_EQ(GetACP(), 1250u);
+
+    // A QR code of the month's name, in a PC font so that the program draws it.
+    TFormLabel* label = NewLabelOnSimulator();
+    ASSERT_NE(label, nullptr);
+    label->Title = "Month";
+    const int slot = label->CreateImageObject(
+        0, 0, 5, 5, 15, 15, otBarcode, "Liberation Sans", 8, "@MONTH_NAME@", 0, nullptr, 0.5f, 0,
+        uint16_t(labeltest::ListIndexOf(btQRCode)), 1, 0, 4, 0, 0, 1, WideString());
+    ASSERT_GE(slot, 0);
+    ObjectProperties& object = label->Objects[size_t(slot)];
+    DrawObject(label, object.Image, 0);
+    // The text editor's and the barcode dialog's example is what prints.
+    EXPECT_EQ(ExpandAutocodesForScreen(object), polish);
+    EXPECT_EQ(ExpandAutocodes(object), WideToMultiByte(polish, 1250));
+
+    label->CurrentImage = nullptr;
+    label->DeselectAll();
+    ASSERT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
+    AnsiString reply;
+    TPostviewPicture picture;
+    WideString problem;
+    ASSERT_TRUE(PrinterLink.SendAndLookForReply(PostviewCommand(1), reply));
+    ASSERT_TRUE(DecodePostview(reply, 1, picture, problem, GetPrinterDotsPerMm())) << WideToAnsi(problem);
+    const QImage printed(picture.Pixels.data(), picture.Width, picture.Height, picture.Width,
+                         QImage::Format_Grayscale8);
+    const QImage reader =
+        barcodetest::WithQuietZone(printed.scaled(printed.width() * 2, printed.height() * 2,
+                                                  Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                   40);
+    const std::vector<barcodetest::TDecoded> read = barcodetest::DecodeBytes(reader);
+    ASSERT_EQ(read.size(), 1u) << "no QR code read back";
+    EXPECT_EQ(read[0].Text, WideToMultiByte(polish, 1250));
+    EXPECT_EQ(read[0].Text.find('?'), std::string::npos);
+    label->LabelModified = 0;
+
+    // Back in the page's own language: no box, and labels take its names.
+    Boxes.clear();
+    FormMain->Item("Polish1")->Click();
+    guitest::Settle();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(LabelDateNamesKept());
+    ChangeLanguage(EnglishLanguage);
 }
 
 // Japanese chosen while labels are still kept in the Western page: the

@@ -129,6 +129,9 @@ protected:
     struct TStep {
         int Index;
         std::string Mark, Name;
+        // A language of another code page than the start's: the switch says
+        // in a box that labels keep the start's page until the next start.
+        bool PageNote = false;
     };
     // Chooses the language of the menu's item, then checks the main window
     // and three dialogs in it.
@@ -136,6 +139,14 @@ protected:
     {
         SCOPED_TRACE(step.Name);
         ChooseItem(LanguageMenu, step.Index);
+        if (step.PageNote) {
+            const uint32_t box = e2e::WaitForMessageBox(X, Window);
+            ASSERT_NE(box, 0u) << "no word of the code page; on the screen: "
+                               << ::testing::PrintToString(X.VisibleTitles());
+            Save(X.Grab(box), "language-" + step.Name + "-code-page.png");
+            X.PressKey(box, KeyReturn);
+            ASSERT_TRUE(X.WaitUntilGone(box, 10000)) << "the box stayed";
+        }
         // The window system gets the title whole: no "?" for a character.
         const uint32_t main = X.WaitForWindow(step.Mark + "Varnimo", 10000);
         ASSERT_EQ(main, Window) << ::testing::PrintToString(X.VisibleTitles());
@@ -185,12 +196,12 @@ TEST_F(LanguageSwitch, GermanThroughTheMenu)
 
 TEST_F(LanguageSwitch, RussianThroughTheMenu)
 {
-    Switch({{2, Scripts[1].Mark, "russian"}});
+    Switch({{2, Scripts[1].Mark, "russian", true}});
 }
 
 TEST_F(LanguageSwitch, JapaneseAndBackToEnglishThroughTheMenu)
 {
-    Switch({{3, Scripts[2].Mark, "japanese"}, {0, "", "english-again"}});
+    Switch({{3, Scripts[2].Mark, "japanese", true}, {0, "", "english-again"}});
 }
 
 } // namespace

@@ -327,24 +327,23 @@ TEST(Autocodes, NamesComeFromTheMessageTableInTheAnsiCodePage)
 
 // Month and day names in the label's code page: a name the page holds is its
 // bytes (the three-letter forms are three letters, not three bytes, in a
-// double-byte page); the screen's form keeps every name whole, also where the
-// page cannot hold it.
-TEST(Autocodes, NamesInEachLanguagesCodePageAndWholeOnScreen)
+// double-byte page), and the screen's form shows what prints. Names the page
+// cannot hold never print as "?": labels print the English ones (where no
+// language switch kept others, LabelDateNames.h), and so does the screen.
+TEST(Autocodes, NamesInEachLanguagesCodePageAndOnScreenAsTheyPrint)
 {
     struct TNamesCase {
         UINT Page;
         const char16_t* March;
         const char16_t* Wednesday;
         const char16_t* Shown; // "@MONTH_NAME@ @MONTH_NAME_3@ @NAME_OF_DAY_3@" on screen
-        bool PageHoldsThem;
     } cases[] = {
         {1251, u"\u041C\u0430\u0440\u0442", u"\u0421\u0440\u0435\u0434\u0430",
-         u"\u041C\u0430\u0440\u0442 \u041C\u0430\u0440 \u0421\u0440\u0435", true},
-        {1250, u"Marzec", u"\u015Aroda", u"Marzec Mar \u015Aro", true},
-        {1254, u"Mart", u"\u00C7ar\u015Famba", u"Mart Mar \u00C7ar", true},
-        {932, u"3\u6708", u"\u6C34\u66DC\u65E5", u"3\u6708 3\u6708 \u6C34\u66DC\u65E5", true},
-        {1252, u"\u041C\u0430\u0440\u0442", u"\u0421\u0440\u0435\u0434\u0430",
-         u"\u041C\u0430\u0440\u0442 \u041C\u0430\u0440 \u0421\u0440\u0435", false},
+         u"\u041C\u0430\u0440\u0442 \u041C\u0430\u0440 \u0421\u0440\u0435"},
+        {1250, u"Marzec", u"\u015Aroda", u"Marzec Mar \u015Aro"},
+        {1254, u"Mart", u"\u00C7ar\u015Famba", u"Mart Mar \u00C7ar"},
+        {932, u"3\u6708", u"\u6C34\u66DC\u65E5", u"3\u6708 3\u6708 \u6C34\u66DC\u65E5"},
+        {1252, u"\u041C\u0430\u0440\u0442", u"\u0421\u0440\u0435\u0434\u0430", u"March Mar Wed"},
     };
     for (const TNamesCase& c : cases) {
         SCOPED_TRACE(c.Page);
@@ -356,9 +355,8 @@ TEST(Autocodes, NamesInEachLanguagesCodePageAndWholeOnScreen)
         const WideString shown = ExpandAutocodesForScreen(object, Fixed);
         LoadEnglishMessageTexts();
         EXPECT_EQ(shown, u"Use by " + WideString(c.Shown));
-        if (c.PageHoldsThem)
-            EXPECT_EQ(text, WideToMultiByte(shown, c.Page));
-        EXPECT_EQ(text.rfind("Use by ", 0), 0u);
+        EXPECT_EQ(text, WideToMultiByte(shown, c.Page));
+        EXPECT_EQ(text.find('?'), std::string::npos);
     }
     SetAnsiCodePageForTesting(0);
 }

@@ -192,20 +192,28 @@ TEST_F(CodePageDialogTest, ABarcodeRefusesWhatTheCodePageCannotHold)
     }
 }
 
-// The example of a date field is the interface's: Russian month names show
-// whole even while labels are kept in a page without them, and in the
-// Russian page the label's own text holds them as that page's bytes.
-TEST_F(CodePageDialogTest, TheDateExampleShowsTheMonthNameWhole)
+// The example of a date field shows what prints: the month name in the
+// page's bytes. Russian names show whole under the Russian page, and the
+// label's own text holds them as that page's bytes; under a page without
+// them labels print names that page holds (English, where no language
+// switch kept others), and so does the example: never "?".
+TEST_F(CodePageDialogTest, TheDateExampleShowsTheMonthNameThatPrints)
 {
     const char16_t* const RussianMonths[] = {u"Январь",   u"Февраль", u"Март",   u"Апрель",
                                              u"Май",      u"Июнь",    u"Июль",   u"Август",
                                              u"Сентябрь", u"Октябрь", u"Ноябрь", u"Декабрь"};
     for (int month = 0; month < 12; ++month)
         MessageTexts[size_t(MessageMonthNames + month)] = RussianMonths[month];
-    const WideString name = RussianMonths[AutocodeClockNow().Month - 1];
-    for (UINT page : {1252u, 1251u}) {
-        SCOPED_TRACE(page);
-        ASSERT_TRUE(SetAnsiCodePageForTesting(page));
+    const int month = AutocodeClockNow().Month;
+    struct TCase {
+        UINT Page;
+        WideString Name;
+    };
+    const TCase cases[] = {{1251, RussianMonths[month - 1]},
+                           {1252, EnglishMessageText(MessageMonthNames + month - 1)}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
         TFormTextPreview* editor = FormTextPreview;
         ObjectProperties object;
         object.SetType(otText);
@@ -222,15 +230,14 @@ TEST_F(CodePageDialogTest, TheDateExampleShowsTheMonthNameWhole)
         });
         EditTextField(object);
         EXPECT_NE(field.find("@MONTH_NAME@"), std::string::npos) << field;
-        EXPECT_NE(example.find(name), WideString::npos) << WideToMultiByte(example, CP_UTF8);
+        EXPECT_NE(example.find(c.Name), WideString::npos) << WideToMultiByte(example, CP_UTF8);
+        EXPECT_EQ(example.find(u'?'), WideString::npos) << WideToMultiByte(example, CP_UTF8);
         EXPECT_EQ(shown, example);
-        if (page == 1251) {
-            ObjectProperties scratch;
-            scratch.Type = otText;
-            scratch.Font = "INTERNAL5";
-            scratch.Text = field;
-            EXPECT_NE(ExpandAutocodes(scratch).find(WideToMultiByte(name, 1251)), std::string::npos);
-        }
+        ObjectProperties scratch;
+        scratch.Type = otText;
+        scratch.Font = "INTERNAL5";
+        scratch.Text = field;
+        EXPECT_NE(ExpandAutocodes(scratch).find(WideToMultiByte(c.Name, c.Page)), std::string::npos);
     }
 }
 

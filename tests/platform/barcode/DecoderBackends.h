@@ -8,7 +8,7 @@ namespace barcodetest {
 // Rows packed without padding, as zbar and libdmtx want them.
 std::vector<unsigned char> PackedRows(const QImage& grey);
 
-std::vector<TDecoded> DecodeZbar(const QImage& grey);
+std::vector<TDecoded> DecodeZbar(const QImage& grey, bool bytes = false);
 std::vector<TDecoded> DecodeDmtx(const QImage& grey);
 std::vector<TDecoded> DecodeZxing(const QImage& grey);
 

@@ -26,6 +26,11 @@ std::vector<TDecoded> Decode(TDecoder decoder, const QImage& image)
     return {};
 }
 
+std::vector<TDecoded> DecodeBytes(const QImage& image)
+{
+    return DecodeZbar(image.convertToFormat(QImage::Format_Grayscale8), true);
+}
+
 const char* DecoderName(TDecoder decoder)
 {
     switch (decoder) {

@@ -21,4 +21,8 @@ std::vector<TDecoded> Decode(TDecoder decoder, const QImage& image);
 
 const char* DecoderName(TDecoder decoder);
 
+// Every linear or QR symbol zbar finds, its text the bytes the symbol
+// carries (a code page's letters as they were encoded, not taken for UTF-8).
+std::vector<TDecoded> DecodeBytes(const QImage& image);
+
 } // namespace barcodetest

@@ -4,11 +4,14 @@
 
 namespace barcodetest {
 
-std::vector<TDecoded> DecodeZbar(const QImage& grey)
+std::vector<TDecoded> DecodeZbar(const QImage& grey, bool bytes)
 {
     std::vector<unsigned char> pixels = PackedRows(grey);
     zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
+    // The data as the symbol carries it, not guessed into UTF-8.
+    if (bytes)
+        zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_BINARY, 1);
     // Code 39 in full ASCII, as "Code 39 Ascii" writes it.
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_CODE39, zbar::ZBAR_CFG_ASCII, 1);
     zbar::zbar_image_t* image = zbar::zbar_image_create();
