@@ -16,6 +16,7 @@
 #include "label/ObjectPainter.h"
 #include "label/PrinterDotsPerMm.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/os/CodePages.h"
 #include "tests/label/LabelBarcodes.h"
 #include "tests/platform/barcode/DecodeCases.h"
 #include "tests/platform/barcode/InkPicture.h"
@@ -159,14 +160,17 @@ protected:
     // the program selects a favourite, and a new label for it at the least
     // zoom where one of the editor's pixels is no larger than a dot. Returns
     // the label's printer dots per millimetre.
-    double NewLabelFor(const TPrinterType& printerType)
+    // `codePage` is the one the printer's internal fonts read text in.
+    double NewLabelFor(const TPrinterType& printerType, unsigned codePage = 0)
     {
         const double dotsPerMm = GetPrinterGeometry(printerType.Name).DotsPerMm;
         EXPECT_NEAR(dotsPerMm, printerType.DotsPerInch / 25.4, 1e-4) << printerType.Name;
         Sim.reset();
+        std::vector<std::string> arguments = {"--dots-per-mm", std::to_string(dotsPerMm)};
+        if (codePage != 0)
+            arguments.insert(arguments.end(), {"--code-page", std::to_string(codePage)});
         Sim = std::make_unique<testsupport::PrinterSim>(
-            testsupport::PrinterSimOptions::ForClass(1).WithArguments(
-                {"--dots-per-mm", std::to_string(dotsPerMm)}));
+            testsupport::PrinterSimOptions::ForClass(1).WithArguments(arguments));
         // The longest time-out the favourites offer, a guard against a
         // printer that hangs: the simulator takes a label of every symbology
         // and draws its picture at the printer's resolution, and on a busy
@@ -453,6 +457,101 @@ TEST_F(PrintedLabelTest, TextAndGraphicPrintAtTheirEditorSize)
             EXPECT_NEAR(ink.height(), shown.height() / pixelsPerDot, tolerance)
                 << "the editor shows " << shown.height() << " pixels at zoom " << Label->Zoom;
         }
+    }
+}
+
+// The middle of each blank between characters of a text's ink (at least
+// `gap` columns without ink), from the ink's left edge, in the text's pixels
+// divided by `scale`.
+std::vector<double> Blanks(const QImage& picture, double scale, int gap)
+{
+    const TInk ink(picture);
+    const QRect box = ink.Box();
+    std::vector<double> middles;
+    int run = 0;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        bool blank = true;
+        for (int y = box.top(); y <= box.bottom() && blank; ++y)
+            blank = !ink.Dark(x, y);
+        if (blank) {
+            ++run;
+        } else {
+            if (run >= gap)
+                middles.push_back((x - run / 2.0 - box.left()) / scale);
+            run = 0;
+        }
+    }
+    return middles;
+}
+
+// A text in a printer's internal font whose characters take two bytes of the
+// code page (Japanese, Chinese, Korean under their pages) is shown as the
+// printer prints it: each character at its own width, so the blank between
+// its words lies where the printer leaves it and the text is as wide. (Drawn
+// one byte's width apart, the characters ran into each other and the rest of
+// the line was spread out to make up the width.)
+TEST_F(PrintedLabelTest, AnInternalFontDoubleByteTextIsShownAsWideAsItPrints)
+{
+    struct TCase {
+        UINT Page;
+        const char16_t* Text;
+    };
+    const TCase cases[] = {
+        {932, u"\u8CDE\u5473\u671F\u9650 2026"},
+        {936, u"\u4FDD\u8D28 \u671F\u81F3"},
+        {949, u"\uC720\uD1B5 \uAE30\uD55C"},
+    };
+    const TPrinterType& printerType = PrinterTypes[0];
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        const double dotsPerMm = NewLabelFor(printerType, c.Page);
+        ASSERT_GT(dotsPerMm, 0);
+        const double pixelsPerDot = Label->Zoom / dotsPerMm;
+        ClearLabel();
+        const AnsiString text = WideToAnsi(c.Text);
+        ASSERT_EQ(AnsiToWide(text), c.Text);
+        // The fourth slot stands for a font of the family the simulator
+        // prints internal fonts in.
+        const int slot = Place(
+            [&](float x, float y) {
+                return Label->CreateImageObject(0, 0, x, y, 1, 1, otText, "INTERNAL4", 20, text, 0, nullptr,
+                                                0.5f, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
+            },
+            10);
+        ASSERT_GE(slot, 0);
+        const QImage printed = PrintAndReadBack();
+        SetAnsiCodePageForTesting(0);
+        ASSERT_FALSE(printed.isNull());
+        const ObjectProperties& object = Label->Objects[size_t(slot)];
+        const QImage printedPart = PrintedPart(printed, object, dotsPerMm);
+        const QImage shownPicture = Shown(object);
+        const QRect ink = TInk(printedPart).Box();
+        const QRect shown = TInk(shownPicture).Box();
+        ASSERT_FALSE(ink.isEmpty()) << "nothing printed";
+        ASSERT_FALSE(shown.isEmpty()) << "the editor shows nothing";
+        const std::string page = std::to_string(c.Page);
+        shownPicture.save(QString::fromStdString(
+            (testsupport::TestOutput() / ("double-byte-shown-" + page + ".png")).string()));
+        printedPart.save(QString::fromStdString(
+            (testsupport::TestOutput() / ("double-byte-printed-" + page + ".png")).string()));
+        // The editor fills the line's whole advance with ink, the printer
+        // leaves the outer side bearings of its first and last glyph blank:
+        // a fifth of the characters' height apart at most (a character is
+        // about as wide as high).
+        const double tolerance = ink.height() / 5.0;
+        EXPECT_NEAR(ink.width(), shown.width() / pixelsPerDot, tolerance)
+            << "the editor shows " << shown.width() << " pixels at zoom " << Label->Zoom;
+        // A blank as wide as a third of the characters' height parts words:
+        // the printer's and the editor's lie in the same places.
+        const int gap = ink.height() / 3;
+        const std::vector<double> printedBlanks = Blanks(printedPart, 1.0, gap);
+        const std::vector<double> shownBlanks = Blanks(shownPicture, pixelsPerDot, gap);
+        ASSERT_EQ(printedBlanks.size(), 1u);
+        ASSERT_EQ(shownBlanks.size(), printedBlanks.size()) << "the editor's words are not the printer's";
+        for (size_t i = 0; i < printedBlanks.size(); ++i)
+            EXPECT_NEAR(shownBlanks[i], printedBlanks[i], tolerance) << "blank " << i;
+        Label->LabelModified = 0;
     }
 }
 

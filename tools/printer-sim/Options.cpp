@@ -114,6 +114,8 @@ std::string Usage()
                          without regard to case, as the program sends users
   --set NAME=VALUE       the value READ_NAME answers; may be repeated
   --dots-per-mm X        printer resolution (default 12)
+  --code-page N          the code page its internal fonts read label text in (932, 1251 ...; default
+                         none: each byte is the character of the same number)
 
 Passwords are never taken on the command line, where every user of the computer can read them in the
 list of processes: besides the files, the environment variables VARNIMO_SIM_PASSWORD (the password) and
@@ -213,6 +215,10 @@ bool TakeValue(const std::string& name, const std::string& v, TOptions& options,
         if (*end != '\0' || dots < 1 || dots > 100)
             return false;
         options.Printer.DotsPerMm = dots;
+    } else if (name == "--code-page") {
+        if (!Number(v, 1, 65535, n))
+            return false;
+        options.Printer.CodePage = unsigned(n);
     } else {
         error = "unknown option \"" + name + "\"";
         return false;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iconv.h>
+#include <string>
 
 namespace printersim {
 
@@ -40,9 +42,37 @@ QImage PictureImage(const TPicture& picture)
     return image;
 }
 
+// Label text as the printer's internal fonts read it: in its code page, or
+// each byte as the character of the same number when it has none or the
+// bytes are no text of it.
+QString LabelText(const std::string& bytes, unsigned codePage)
+{
+    if (codePage != 0) {
+        const std::string name = "CP" + std::to_string(codePage);
+        const iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            std::u16string out(bytes.size(), u'\0');
+            char* in = const_cast<char*>(bytes.data());
+            size_t inLeft = bytes.size();
+            char* to = reinterpret_cast<char*>(out.data());
+            size_t toLeft = out.size() * sizeof(char16_t);
+            const bool whole = iconv(cd, &in, &inLeft, &to, &toLeft) != size_t(-1) && inLeft == 0;
+            iconv_close(cd);
+            if (whole) {
+                out.resize(out.size() - toLeft / sizeof(char16_t));
+                return QString::fromStdU16String(out);
+            }
+        }
+    }
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
 class TRenderer {
 public:
-    TRenderer(QPainter& painter, double dotsPerMm) : Painter(painter), Scale(dotsPerMm) {}
+    TRenderer(QPainter& painter, double dotsPerMm, unsigned codePage)
+        : Painter(painter), Scale(dotsPerMm), CodePage(codePage)
+    {
+    }
 
     void Draw(const TLabelObject& object);
 
@@ -59,6 +89,7 @@ private:
 
     QPainter& Painter;
     double Scale;
+    unsigned CodePage;
 };
 
 void TRenderer::Draw(const TLabelObject& object)
@@ -122,7 +153,7 @@ void TRenderer::Text(const TLabelObject& object)
 {
     EnsureGuiApplication();
     QString text = object.UnicodeText.empty()
-                       ? QString::fromLatin1(object.Text.data(), qsizetype(object.Text.size()))
+                       ? LabelText(object.Text, CodePage)
                        : QString::fromUtf16(object.UnicodeText.data(), qsizetype(object.UnicodeText.size()));
     QFont font;
     font.setFamily(object.Font.starts_with("INTERNAL") ? QString("DejaVu Sans")
@@ -166,7 +197,7 @@ void TRenderer::Bars(const TLabelObject& object)
 
 } // namespace
 
-TDots RenderLabel(const TLabel& label, double dotsPerMm, int orientation)
+TDots RenderLabel(const TLabel& label, double dotsPerMm, int orientation, unsigned codePage)
 {
     const int width = std::clamp(int(std::lround(double(label.Width) / 10 * dotsPerMm)), 1, MaxDots);
     const int height = std::clamp(int(std::lround(double(label.Height) / 10 * dotsPerMm)), 1, MaxDots);
@@ -176,7 +207,7 @@ TDots RenderLabel(const TLabel& label, double dotsPerMm, int orientation)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        TRenderer renderer(painter, dotsPerMm);
+        TRenderer renderer(painter, dotsPerMm, codePage);
         for (const TLabelObject& object : label.Objects)
             renderer.Draw(object);
     }

@@ -19,8 +19,9 @@ struct TDots {
 };
 
 // Draws the label at the printer's resolution; orientation 1 mirrors it,
-// 2 turns it by 180 degrees, 3 does both.
-TDots RenderLabel(const TLabel& label, double dotsPerMm, int orientation);
+// 2 turns it by 180 degrees, 3 does both. Texts in internal fonts are read in
+// `codePage` (0: each byte the character of the same number).
+TDots RenderLabel(const TLabel& label, double dotsPerMm, int orientation, unsigned codePage = 0);
 
 // The read-back reply for a reduction factor of 1, 2, 4 or 8: the width and
 // height as four digits each, then rows of pixels of 1, 2, 4 or 8 bits, most
@@ -31,9 +32,9 @@ TDots RenderLabel(const TLabel& label, double dotsPerMm, int orientation);
 std::string EncodePostview(const TDots& dots, int factor, size_t maxBody);
 
 inline std::string PostviewReply(const TLabel& label, int factor, double dotsPerMm, int orientation,
-                                 size_t maxBody)
+                                 size_t maxBody, unsigned codePage = 0)
 {
-    return EncodePostview(RenderLabel(label, dotsPerMm, orientation), factor, maxBody);
+    return EncodePostview(RenderLabel(label, dotsPerMm, orientation, codePage), factor, maxBody);
 }
 
 } // namespace printersim

@@ -476,7 +476,7 @@ void TPrinter::ReadCommand(std::string_view word, TScriptCursor& cursor, TRun& r
             return run.Error(NoLabel);
         run.Reply +=
             PostviewReply(*CurrentLabel(), factor->second, Config.DotsPerMm, int(Number("LABEL_ORIENTATION")),
-                          Config.ModelClass == 0 ? 999999 : 9999999);
+                          Config.ModelClass == 0 ? 999999 : 9999999, Config.CodePage);
         return;
     }
     if (name == "FONT_LIST") {

@@ -33,6 +33,9 @@ struct TPrinterConfig {
     std::string PrintheadType; // READ_PRINTHEAD_TYPE, "0" foil or "1" ink; empty: "0"
     std::string Password;      // READ_PASSWORD; empty: "zelt"
     double DotsPerMm = 12;
+    // The code page its internal fonts read label text in (932, 1251 ...);
+    // 0 reads each byte as the character of the same number.
+    unsigned CodePage = 0;
     std::vector<TUser> Users;
     std::function<int64_t()> Now; // seconds since the epoch; the system clock when empty
 };

@@ -153,7 +153,7 @@ constexpr int TestFormatCount = 16;
 // A new printer holds the trace of a few print cycles; the control file sets
 // others ("SCOPE_DATA" bytes, "SCOPE_CYCLES" n, "SCOPE_RECORDS" n).
 constexpr long DefaultScopeCycles = 3;
-constexpr long MaxScopeRecords = 1600000; // what a class 1 frame's length can carry
+constexpr long MaxScopeRecords = 1600000;              // what a class 1 frame's length can carry
 constexpr long MaxScopeCycles = MaxScopeRecords / 320; // about 300 records a cycle
 constexpr long MaxModel = 99;
 constexpr long MaxBoardVoltage = 999;
@@ -360,7 +360,7 @@ void TService::PixelsInLabel(const TPrinter& printer, std::string& reply) const
         reply += "ERROR:NO LABEL LOADED\r\n";
         return;
     }
-    const TDots dots = RenderLabel(*label, printer.Config.DotsPerMm, 0);
+    const TDots dots = RenderLabel(*label, printer.Config.DotsPerMm, 0, printer.Config.CodePage);
     const long black =
         long(std::count_if(dots.Ink.begin(), dots.Ink.end(), [](uint8_t dot) { return dot != 0; }));
     reply += Line("READ_PIXELS_IN_LABEL", std::to_string(black));

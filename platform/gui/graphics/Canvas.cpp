@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
+#include <QTextLayout>
 #include <QThread>
 
 #include <atomic>
@@ -927,6 +928,27 @@ TSize TCanvas::TextExtentOf(const QString& Text)
     return TSize(width, m.ascent + m.descent);
 }
 
+namespace {
+
+// The glyph another font gives a character the canvas's font lacks: the one
+// that is drawn for it (ExtTextOut lets Qt find it). False when no font has it.
+bool FallbackGlyph(const QFont& font, const QString& character, QRawFont& raw, quint32& glyph)
+{
+    QTextLayout layout(character, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        if (!run.glyphIndexes().isEmpty() && run.glyphIndexes().front() != 0) {
+            raw = run.rawFont();
+            glyph = run.glyphIndexes().front();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
 {
     TCanvasFontCache& m = Metrics();
@@ -935,10 +957,14 @@ bool TCanvas::CharABCWidths(char32_t First, char32_t Last, ABC* out)
     for (char32_t c = First; c <= Last; ++c) {
         const QString s = QString::fromUcs4(&c, 1);
         const QList<quint32> glyphs = m.Raw().glyphIndexesForString(s);
-        if (glyphs.isEmpty() || glyphs[0] == 0)
+        QRawFont raw = m.Raw();
+        quint32 glyph = glyphs.isEmpty() ? 0 : glyphs[0];
+        // A character of another script (a kanji in a Latin font) takes the
+        // widths of the glyph drawn for it, as wide as it is measured.
+        if (glyph == 0 && (s.size() != 1 || !FallbackGlyph(m.qfont, s, raw, glyph)))
             return false;
-        const int adv = GlyphAdvance(m, s[0].unicode(), glyphs[0]);
-        const QRectF box = m.Raw().boundingRect(glyphs[0]);
+        const int adv = GlyphAdvance(m, s[0].unicode(), glyphs.isEmpty() ? 0 : glyphs[0]);
+        const QRectF box = raw.boundingRect(glyph);
         ABC abc;
         if (box.isEmpty()) {
             abc.abcA = 0;

@@ -211,7 +211,8 @@ public:
     // Device context operations behind the Win32 calls of Gdi.h.
     bool ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const QString& Text, const int* Dx);
     TSize TextExtentOf(const QString& Text);
-    // False when the font has no glyph for a character.
+    // A character the font lacks takes the widths of the glyph another font
+    // gives it, as it is drawn; false when no font has a glyph for it.
     bool CharABCWidths(char32_t First, char32_t Last, ABC* out);
     TEXTMETRIC TextMetrics();
     int DrawTextQ(const QString& Text, TRect& r, unsigned Format);

@@ -253,9 +253,15 @@ TEST_F(CanvasTest, GlyphWidthsAddUpToTheTextWidth)
         sum += w.abcA + int(w.abcB) + w.abcC;
     EXPECT_EQ(sum, canvas.TextWidth("ABC"));
     EXPECT_GT(abc[0].abcB, 0u);
-    // A character the font does not have reports no widths.
+    // A character of another script takes the widths of the glyph another
+    // font gives it, as wide as it is measured; one no font has (a private
+    // use character) reports none.
+    ABC han;
+    ASSERT_TRUE(canvas.CharABCWidths(U'\u4E2D', U'\u4E2D', &han));
+    EXPECT_EQ(han.abcA + int(han.abcB) + han.abcC, canvas.TextExtentOf(QString(QChar(0x4E2D))).cx);
+    EXPECT_GT(han.abcB, 0u);
     ABC none;
-    EXPECT_FALSE(canvas.CharABCWidths(U'\u4E2D', U'\u4E2D', &none));
+    EXPECT_FALSE(canvas.CharABCWidths(U'\uE000', U'\uE000', &none));
 }
 
 TEST_F(CanvasTest, ExplicitAdvancesPlaceEachCharacter)
@@ -331,7 +337,8 @@ TEST_F(CanvasTest, MeasuringFollowsEveryChangeOfTheFont)
         {"bold", [](TFont* f) { f->SetStyle(fsBold); }},
         {"italic", [](TFont* f) { f->SetStyle(fsItalic); }},
         {"name", [](TFont* f) { f->SetName("DejaVu Sans Mono"); }},
-        {"assigned", [](TFont* f) {
+        {"assigned",
+         [](TFont* f) {
              TFont other;
              other.SetName("DejaVu Serif");
              other.SetHeight(-9);
@@ -707,7 +714,8 @@ TEST(ShapeGoldenTest, CurvedShapesKeepTheirPixels)
     const QRect ellipse = graphicstest::InkBox(image.copy(0, 0, 10, 7));
     EXPECT_EQ(ellipse, QRect(0, 0, 9, 7));
 
-    const QString path = QString::fromStdString(testsupport::SourcePath("tests/platform/gui/data/shapes.golden.txt"));
+    const QString path =
+        QString::fromStdString(testsupport::SourcePath("tests/platform/gui/data/shapes.golden.txt"));
     if (qEnvironmentVariableIsSet("VARNIMO_REGENERATE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
