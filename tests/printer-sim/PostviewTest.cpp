@@ -143,6 +143,32 @@ TEST(PostviewRender, DrawsTextInAnInternalFontWhereItStands)
     EXPECT_EQ(Ink(dots, 0, 0, 120, 12), 0u); // nothing above Y
 }
 
+// A printer set to a double-byte code page reads an internal-font text's
+// bytes in it: "漢字" in code page 932 prints as the two characters (as their
+// wide text does), not as four characters of one byte each.
+TEST(PostviewRender, ReadsAnInternalFontTextInItsCodePage)
+{
+    auto render = [](const std::string& bytes, const std::u16string& wide, unsigned codePage) {
+        TLabel label = SmallLabel();
+        TLabelObject text;
+        text.Kind = "DRAW_TEXT";
+        text.X = 1;
+        text.Y = 1;
+        text.Size = 10;
+        text.Font = "INTERNAL1";
+        text.Text = bytes;
+        text.UnicodeText = wide;
+        label.Objects.push_back(text);
+        return RenderLabel(label, 12, 0, codePage).Ink;
+    };
+    const std::string kanji = "\x8A\xBF\x8E\x9A";
+    const std::vector<uint8_t> wide = render("", u"\u6F22\u5B57", 0);
+    EXPECT_EQ(render(kanji, u"", 932), wide);
+    EXPECT_NE(render(kanji, u"", 0), wide);
+    // Bytes that are no text of the page print as one character each.
+    EXPECT_EQ(render("\x8A", u"", 932), render("\x8A", u"", 0));
+}
+
 TEST(PostviewRender, KeepsAHugeLabelToABoundedPicture)
 {
     TLabel label;
