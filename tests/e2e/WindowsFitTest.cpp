@@ -11,6 +11,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,8 @@ protected:
     // Each language's part of the report, in the order measured.
     QStringList Rounds() const
     {
-        QStringList rounds = Report.split(QStringLiteral("language "));
+        // A round begins a line; a message's text may hold the word too.
+        QStringList rounds = Report.split(QRegularExpression(QStringLiteral("(?:^|\n)language ")));
         rounds.removeFirst();
         return rounds;
     }
