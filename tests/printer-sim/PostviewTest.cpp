@@ -126,17 +126,24 @@ TEST(PostviewRender, StretchesAGraphicIntoItsBox)
     EXPECT_EQ(Ink(dots), 48u * 6u + 72u);
 }
 
+// A text in an internal font at (x, y) mm, of 10 points.
+TLabelObject InternalFontText(double x, double y, const std::string& bytes, const std::u16string& wide = u"")
+{
+    TLabelObject text;
+    text.Kind = "DRAW_TEXT";
+    text.X = x;
+    text.Y = y;
+    text.Size = 10;
+    text.Font = "INTERNAL1";
+    text.Text = bytes;
+    text.UnicodeText = wide;
+    return text;
+}
+
 TEST(PostviewRender, DrawsTextInAnInternalFontWhereItStands)
 {
     TLabel label = SmallLabel();
-    TLabelObject text;
-    text.Kind = "DRAW_TEXT";
-    text.X = 5;
-    text.Y = 1;
-    text.Size = 10;
-    text.Font = "INTERNAL1";
-    text.Text = "IH";
-    label.Objects.push_back(text);
+    label.Objects.push_back(InternalFontText(5, 1, "IH"));
     TDots dots = RenderLabel(label, 12, 0);
     EXPECT_GT(Ink(dots), 20u);
     EXPECT_EQ(Ink(dots, 0, 0, 60, 60), 0u);  // nothing left of X
@@ -150,15 +157,7 @@ TEST(PostviewRender, ReadsAnInternalFontTextInItsCodePage)
 {
     auto render = [](const std::string& bytes, const std::u16string& wide, unsigned codePage) {
         TLabel label = SmallLabel();
-        TLabelObject text;
-        text.Kind = "DRAW_TEXT";
-        text.X = 1;
-        text.Y = 1;
-        text.Size = 10;
-        text.Font = "INTERNAL1";
-        text.Text = bytes;
-        text.UnicodeText = wide;
-        label.Objects.push_back(text);
+        label.Objects.push_back(InternalFontText(1, 1, bytes, wide));
         return RenderLabel(label, 12, 0, codePage).Ink;
     };
     const std::string kanji = "\x8A\xBF\x8E\x9A";

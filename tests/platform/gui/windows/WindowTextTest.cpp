@@ -50,6 +50,16 @@ protected:
         edit->HandleNeeded();
         return edit;
     }
+    // Records the wParam of each WM_CHAR the edit's window procedure sees.
+    static void RecordChars(TEdit* edit, std::vector<WPARAM>& into)
+    {
+        TWndMethod old = edit->WindowProc;
+        edit->WindowProc = [old, &into](TMessage& m) {
+            if (m.Msg == WM_CHAR)
+                into.push_back(m.WParam);
+            old(m);
+        };
+    }
     static QString WidgetText(TWinControl* control)
     {
         auto* line = qobject_cast<QLineEdit*>(WidgetOf(control->WindowHandle()));
@@ -199,16 +209,8 @@ TEST_F(WindowTextTest, ACharacterMessageIsConvertedForAnAnsiWindow)
     TEdit* ansi = Make<TEdit>();
     TUnicodeEdit* wide = Make<TUnicodeEdit>();
     std::vector<WPARAM> ansiChars, wideChars;
-    auto hook = [](TEdit* e, std::vector<WPARAM>& into) {
-        TWndMethod old = e->WindowProc;
-        e->WindowProc = [old, &into](TMessage& m) {
-            if (m.Msg == WM_CHAR)
-                into.push_back(m.WParam);
-            old(m);
-        };
-    };
-    hook(ansi, ansiChars);
-    hook(wide, wideChars);
+    RecordChars(ansi, ansiChars);
+    RecordChars(wide, wideChars);
     for (char16_t c : {u'a', u'\u20AC', u'\u4E2D'}) {
         SendMessageW(ansi->WindowHandle(), WM_CHAR, c, 1);
         SendMessageW(wide->WindowHandle(), WM_CHAR, c, 1);
@@ -229,16 +231,8 @@ TEST_F(WindowTextTest, ADoubleByteCharacterCrossesBetweenCharacterSetsWhole)
     TEdit* ansi = Make<TEdit>();
     TUnicodeEdit* wide = Make<TUnicodeEdit>();
     std::vector<WPARAM> ansiChars, wideChars;
-    auto hook = [](TEdit* e, std::vector<WPARAM>& into) {
-        TWndMethod old = e->WindowProc;
-        e->WindowProc = [old, &into](TMessage& m) {
-            if (m.Msg == WM_CHAR)
-                into.push_back(m.WParam);
-            old(m);
-        };
-    };
-    hook(ansi, ansiChars);
-    hook(wide, wideChars);
+    RecordChars(ansi, ansiChars);
+    RecordChars(wide, wideChars);
     // "漢" (8A BF) typed, "字" (8E 9A) composed.
     SendMessageW(ansi->WindowHandle(), WM_CHAR, 0x6F22, 1);
     SendMessageW(ansi->WindowHandle(), WM_IME_CHAR, 0x5B57, 1);
