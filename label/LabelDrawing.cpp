@@ -216,7 +216,7 @@ int SetPenWidth(TFormLabel* label, TImage* image)
     if (object) {
         const int type = object->GetType();
         if (type == otCircle || type == otRectangle || type == otRounded || type == otLine)
-            width = std::max(1, Pixels(object->GetLineWidth() * label->Zoom));
+            width = std::max(1, MmPixels(object->GetLineWidth(), label->Zoom));
     }
     ImageCanvas(image)->Pen->SetWidth(width);
     return width;

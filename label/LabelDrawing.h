@@ -31,8 +31,10 @@ int GridStep(int zoom, int gridSizeIndex);
 // millimetres from the label's 0 mm point, less the image margin.
 int ObjectImageLeft(float xMm, int zoom, int labelAreaLeft);
 int ObjectImageTop(float yMm, int zoom, int labelAreaTop);
-// Whole pixels of a length (an object's width, height, a place) at a zoom,
-// truncated. A label file keeps lengths to the thousandth of a millimetre,
+// Whole pixels of a length (an object's width, height, line width, a place)
+// at a zoom, or whole dots of it at a printer's dots per millimetre,
+// truncated: the one rounding of millimetres the screen and the printer's
+// pictures share. A label file keeps lengths to the thousandth of a millimetre,
 // so one on a pixel's edge comes back from the file a little under it (59
 // pixels at zoom 6 are 9.8333... mm, written "9.833"), and one worked out
 // from the mouse in single precision may too: within that thousandth it is

@@ -492,17 +492,17 @@ struct TSymbolPlace {
 // fromLeft, at the left edge). With fit WholePixels every module is a whole
 // number of device pixels (see WholeModulePixels), so the bars keep their
 // proportions; with PrinterScaled the symbol is laid out in printer dots as
-// the printer lays it out and scaled to the device, each module edge on its
-// nearest pixel, so that it has its printed size. neededPixels tells how
-// wide the symbol is.
+// the printer lays it out in its whole dots and scaled to the device, each
+// dot's edge on its nearest pixel, so that it has its printed size within a
+// pixel. neededPixels tells how wide the symbol is.
 BarcodeResult DrawBarcodePicture(HBARCODE handle, BarcodeResult failure, const ObjectProperties& object,
                                  double pixelsPerMm, TBitmap& picture, int& neededPixels,
                                  bool fromLeft = false, TModuleFit fit = TModuleFit::WholePixels)
 {
     const float dotsPerMm = GetPrinterDotsPerMm();
     const double scale = pixelsPerMm / dotsPerMm;
-    const int frameWidth = Pixels(object.GetWidth() * pixelsPerMm);
-    const int frameHeight = Pixels(object.GetHeight() * pixelsPerMm);
+    const int frameWidth = MmPixels(object.GetWidth(), pixelsPerMm);
+    const int frameHeight = MmPixels(object.GetHeight(), pixelsPerMm);
     const int columns = BarcodeGetCountModules(handle);
     const int rows = BarcodeGetMatrixRows(handle);
     // Laid out in units of unit pixels, in a frame of that many units; a
@@ -522,9 +522,10 @@ BarcodeResult DrawBarcodePicture(HBARCODE handle, BarcodeResult failure, const O
     };
     const TSymbolPlace at = fit == TModuleFit::WholePixels
                                 ? place(1.0, scale, frameWidth, frameHeight)
-                                : place(scale, 1.0, Pixels(object.GetWidth() * dotsPerMm),
-                                        Pixels(object.GetHeight() * dotsPerMm));
+                                : place(scale, 1.0, MmPixels(object.GetWidth(), dotsPerMm),
+                                        MmPixels(object.GetHeight(), dotsPerMm));
     BarcodeSetModulePixels(handle, at.Module);
+    BarcodeSetDotPixels(handle, fit == TModuleFit::PrinterScaled ? scale : 0);
     // The readable line's points at the printer's resolution, scaled like the rest.
     BarcodeSetDPI(handle, 0, std::max(1, RoundPixels(ScreenBarcodeDpi * scale)));
     neededPixels = at.Width;
@@ -548,8 +549,10 @@ BarcodeResult DrawBarcodePicture(HBARCODE handle, BarcodeResult failure, const O
         BarcodeDrawError(working.Canvas, &whole, GenerateBarcodeError(result));
     }
     working.Canvas->ReleasePainter();
-    // Black and white only: the readable line's grey edges go to one or the other.
-    ThresholdBitmap(&working, &picture, AverageBrightnessOfBitmap(&working));
+    // Black and white only: the readable line's grey edges go to one or the
+    // other. A symbol whose modules are all under a pixel is black all over,
+    // and black stays black at a threshold of its own average.
+    ThresholdBitmap(&working, &picture, std::max(1, AverageBrightnessOfBitmap(&working)));
     return result;
 }
 
@@ -596,7 +599,7 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
         int needed = 0;
         DrawBarcodePicture(handle.get(), failure, object, dotsPerMm, *source, needed);
         // A symbol wider than the object widens it.
-        if (needed > Pixels(object.GetWidth() * dotsPerMm)) {
+        if (needed > MmPixels(object.GetWidth(), dotsPerMm)) {
             object.SetWidth(float((object.GetBarWidth() + needed + 1) / dotsPerMm));
             DrawBarcodePicture(handle.get(), failure, object, dotsPerMm, *source, needed, true);
         }

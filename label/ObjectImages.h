@@ -71,9 +71,10 @@ enum class TModuleFit {
     // pixels at least), a linear or stacked one has the printer's module
     // scaled to the device, rounded down but at least one pixel.
     WholePixels,
-    // The symbol as the printer lays it out in its dots, scaled to the
-    // device with each module edge on its nearest pixel: the printed size at
-    // any zoom (a bar narrower than half a pixel still takes one).
+    // The symbol as the printer lays it out in its whole dots, scaled to the
+    // device with each dot's edge on its nearest pixel: the printed size
+    // within a pixel at any zoom (a bar narrower than half a pixel still
+    // takes one).
     PrinterScaled,
 };
 // The picture of an object's barcode, turned, for a device of pixelsPerMm

@@ -23,11 +23,6 @@ constexpr int HandleSize = 8;
 constexpr QRgb Transparent = 0;
 constexpr QRgb OpaqueBlack = 0xFF000000u;
 
-int Pixels(double value)
-{
-    return int(value);
-}
-
 bool IsShapeOrLine(int type)
 {
     return type >= otCircle && type <= otLine && type != otText && type != otUnused;
@@ -46,7 +41,7 @@ void PaintShape(TFormLabel* label, const ObjectProperties& object, TCanvas* canv
     const int zoom = label->Zoom;
     int penWidth = 0;
     if (type == otCircle || type == otRectangle || type == otRounded || type == otLine)
-        penWidth = std::max(1, Pixels(object.GetLineWidth() * zoom));
+        penWidth = std::max(1, MmPixels(object.GetLineWidth(), zoom));
     canvas->Pen->SetMode(pmCopy);
     canvas->Pen->SetStyle(psSolid);
     canvas->Pen->SetColor(clBlack);

@@ -1,5 +1,6 @@
 #include "label/ShapeToImage.h"
 
+#include "label/LabelDrawing.h"
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
 #include "label/PrinterDotsPerMm.h"
@@ -42,9 +43,9 @@ bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties
     // is a whole number of dots.
     const float dotsPerMm = GetPrinterDotsPerMm();
     const double dots = dotsPerMm;
-    const int line = int(record.GetLineWidth() * dotsPerMm);
-    const int width = int(record.GetWidth() * dotsPerMm);
-    const int height = int(record.GetHeight() * dotsPerMm);
+    const int line = MmPixels(record.GetLineWidth(), dots);
+    const int width = MmPixels(record.GetWidth(), dots);
+    const int height = MmPixels(record.GetHeight(), dots);
     const int type = record.GetType();
     TBitmap* bitmap = image->GetPicture()->GetBitmap();
     TCanvas* canvas = bitmap->Canvas;

@@ -147,6 +147,14 @@ BarcodeResult BarcodeSetModulePixels(HBARCODE handle, double pixels)
     return BARCODE_OK;
 }
 
+BarcodeResult BarcodeSetDotPixels(HBARCODE handle, double pixels)
+{
+    if (!handle || pixels < 0)
+        return BARCODE_E_SYNTAX;
+    handle->Look.DotPixels = pixels;
+    return BARCODE_OK;
+}
+
 BarcodeResult BarcodeSetTextAlignment(HBARCODE handle, int alignment)
 {
     if (!handle || alignment < 0 || alignment > AlignCentre)

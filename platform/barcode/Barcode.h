@@ -52,6 +52,12 @@ BarcodeResult BarcodeSetModWidthN(HBARCODE handle, int micrometres);
 // micrometres say (0 leaves those in force); a fraction puts each module
 // edge on its nearest pixel. Negative values are refused.
 BarcodeResult BarcodeSetModulePixels(HBARCODE handle, double pixels);
+// Device pixels per printer dot, for a symbol whose module is a whole number
+// of the printer's dots (0, the default, for none): every edge is rounded to
+// a whole dot first, as the printer prints it, and then to its nearest
+// pixel, so that the picture is the printed one scaled. Negative values are
+// refused.
+BarcodeResult BarcodeSetDotPixels(HBARCODE handle, double pixels);
 // The readable line's alignment to the symbol: 0 or 3 centred, 1 left, 2 right.
 BarcodeResult BarcodeSetTextAlignment(HBARCODE handle, int alignment);
 // Whether the readable line is drawn, and whether above the symbol.

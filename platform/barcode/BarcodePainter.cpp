@@ -53,6 +53,22 @@ int Round(double v)
     return int(std::lround(v));
 }
 
+// Where a length in device pixels from the symbol's origin lands: on its
+// nearest pixel; on a printer's grid, on the edge of its nearest dot as the
+// printer prints it, that edge then on its nearest pixel (one rounding of
+// the printed picture, so that the two agree within a pixel).
+class TGrid {
+public:
+    explicit TGrid(double dotPixels) : DotPixels(dotPixels) {}
+    int operator()(double pixels) const
+    {
+        return DotPixels > 0 ? Round(std::round(pixels / DotPixels) * DotPixels) : Round(pixels);
+    }
+
+private:
+    double DotPixels;
+};
+
 void ApplyFont(TCanvas* canvas, const LOGFONTA& font, int pixels)
 {
     canvas->Font->SetName(font.lfFaceName.empty() ? AnsiString("Arial") : font.lfFaceName);
@@ -128,7 +144,8 @@ TRowPlan PlanRows(const TBarcodeSymbol& symbol)
 // Rows of fixed height end on their rounded module edges, so that a run of
 // them is as tall as its modules are wide (modules under a pixel make some
 // rows none); each other row gets at least one pixel.
-std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, double mw, int available)
+std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, double mw, int available,
+                           const TGrid& grid)
 {
     if (!symbol.Hexagons.empty())
         return {};
@@ -139,12 +156,12 @@ std::vector<int> RowPixels(const TBarcodeSymbol& symbol, const TRowPlan& plan, d
         const float h = symbol.RowHeights[r];
         if (!FixedRow(h))
             continue;
-        const int before = Round(fixedSoFar * mw);
+        const int before = grid(fixedSoFar * mw);
         fixedSoFar += h;
-        heights[r] = Round(fixedSoFar * mw) - before;
+        heights[r] = grid(fixedSoFar * mw) - before;
         fixedPixels += heights[r];
     }
-    const int bind = symbol.BindModules > 0 ? std::max(1, Round(symbol.BindModules * mw)) : 0;
+    const int bind = symbol.BindModules > 0 ? std::max(1, grid(symbol.BindModules * mw)) : 0;
     const int flexPixels = std::max(available - fixedPixels - 2 * bind, plan.FlexRows);
     double weightSoFar = 0;
     int flexSoFar = 0;
@@ -182,8 +199,9 @@ int NarrowPixels(double mw, TEdgeRule rule)
 
 } // namespace
 
-std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeRule rule)
+std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeRule rule, double dotPixels)
 {
+    const TGrid grid(dotPixels);
     // The elements' first modules, and the row's end.
     std::vector<size_t> starts;
     for (size_t c = 0; c < row.size(); ++c)
@@ -192,32 +210,40 @@ std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeR
     starts.push_back(row.size());
     std::vector<int> edges(starts.size());
     const int narrow = NarrowPixels(mw, rule);
-    if (narrow == 0) {
+    if (narrow == 0 || row.empty()) {
         for (size_t i = 0; i < starts.size(); ++i)
-            edges[i] = Round(double(starts[i]) * mw);
+            edges[i] = grid(double(starts[i]) * mw);
         return edges;
     }
+    const size_t count = starts.size() - 1;
     const auto modules = [&](size_t i) { return starts[i + 1] - starts[i]; };
+    // The ink's outer edges stay on their nearest pixels, so that the
+    // symbol keeps its width: where the first bar begins (after a leading
+    // space) and where the last one ends (before a trailing space).
+    const size_t firstBar = row.front() ? 0 : 1;
+    const size_t inkEnd = row.back() ? count : count - 1;
     // The narrow elements after the last wide one: that one ends where they
-    // leave the row's end on its nearest pixel.
-    size_t lastWide = starts.size();
+    // leave the ink's end on its nearest pixel.
+    size_t lastWide = count;
     int trailing = 0;
-    for (size_t i = starts.size() - 1; i-- > 0;) {
+    for (size_t i = inkEnd; i-- > 0;) {
         if (modules(i) > 1) {
             lastWide = i;
             break;
         }
         trailing += narrow;
     }
-    edges[0] = Round(double(starts[0]) * mw);
-    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+    edges[0] = grid(double(starts[0]) * mw);
+    for (size_t i = 0; i < count; ++i) {
         int end;
-        if (modules(i) == 1)
+        if (i + 1 == firstBar || i + 1 >= inkEnd)
+            end = grid(double(starts[i + 1]) * mw);
+        else if (modules(i) == 1)
             end = edges[i] + narrow;
         else if (i == lastWide)
-            end = Round(double(row.size()) * mw) - trailing;
+            end = grid(double(starts[inkEnd]) * mw) - trailing;
         else
-            end = Round(double(starts[i + 1]) * mw);
+            end = grid(double(starts[i + 1]) * mw);
         edges[i + 1] = std::max(end, edges[i] + 1);
     }
     return edges;
@@ -240,6 +266,7 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
     const int dpiX = look.DpiX > 0 ? look.DpiX : canvas->PixelsPerInch();
     const int dpiY = look.DpiY > 0 ? look.DpiY : canvas->PixelsPerInch();
     const TRowPlan plan = PlanRows(symbol);
+    const TGrid grid(look.DotPixels);
 
     // The module width: the caller's, or the rectangle's width shared out.
     double mw;
@@ -258,7 +285,7 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
     if (look.PrintText && !symbol.Text.empty()) {
         layout.HasText = true;
         layout.Text = UTF8Decode(symbol.Text);
-        text = FitText(canvas, look.Font, dpiY, layout.Text, Round(symbol.Columns * mw));
+        text = FitText(canvas, look.Font, dpiY, layout.Text, grid(symbol.Columns * mw));
         layout.FontPixels = text.FontPixels;
     }
     const int gap = layout.HasText ? std::max(1, text.Size.cy / 8) : 0;
@@ -274,15 +301,15 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
     }
     layout.ModuleWidth = mw;
     layout.Left = rect.Left;
-    layout.SymbolWidth = Round(symbol.Columns * mw);
-    layout.BindPixels = symbol.BindModules > 0 ? std::max(1, Round(symbol.BindModules * mw)) : 0;
+    layout.SymbolWidth = grid(symbol.Columns * mw);
+    layout.BindPixels = symbol.BindModules > 0 ? std::max(1, grid(symbol.BindModules * mw)) : 0;
 
-    const std::vector<int> heights = RowPixels(symbol, plan, mw, available);
+    const std::vector<int> heights = RowPixels(symbol, plan, mw, available, grid);
     int total = 2 * layout.BindPixels;
     for (int h : heights)
         total += h;
     if (!symbol.Hexagons.empty())
-        total += Round(symbol.HexHeight * mw);
+        total += grid(symbol.HexHeight * mw);
     // A symbol scaled to the rectangle fits at any module width (the
     // dialog's example of a long code); whole-pixel modules need one pixel.
     layout.Fits = mw > 0 && layout.SymbolWidth <= rect.Width() && total <= available;
@@ -324,22 +351,23 @@ void PaintBarcode(TCanvas* canvas, const TBarcodeLayout& layout, const TBarcodeS
     canvas->Brush->SetStyle(bsSolid);
     canvas->Pen->SetStyle(psClear);
     const double mw = layout.ModuleWidth;
-    const auto x = [&](double modules) { return layout.Left + Round(modules * mw); };
+    const TGrid grid(look.DotPixels);
+    const auto x = [&](double modules) { return layout.Left + grid(modules * mw); };
 
     if (!symbol.Hexagons.empty()) {
-        const double top = layout.SymbolTop;
+        const int top = layout.SymbolTop;
+        // A point of the symbol, in pixels from its top left corner.
+        const auto at = [&](double dx, double dy) { return TPoint(layout.Left + grid(dx), top + grid(dy)); };
         for (const auto& h : symbol.Hexagons) {
             // Points up and down: MaxiCode's rows interlock sideways.
-            const double cx = layout.Left + h.X * mw, cy = top + h.Y * mw;
+            const double cx = h.X * mw, cy = h.Y * mw;
             const double r = h.Diameter * mw / 2, half = r * std::sqrt(3.0) / 2;
-            canvas->Polygon({TPoint(Round(cx), Round(cy - r)), TPoint(Round(cx + half), Round(cy - r / 2)),
-                             TPoint(Round(cx + half), Round(cy + r / 2)), TPoint(Round(cx), Round(cy + r)),
-                             TPoint(Round(cx - half), Round(cy + r / 2)),
-                             TPoint(Round(cx - half), Round(cy - r / 2))});
+            canvas->Polygon({at(cx, cy - r), at(cx + half, cy - r / 2), at(cx + half, cy + r / 2),
+                             at(cx, cy + r), at(cx - half, cy + r / 2), at(cx - half, cy - r / 2)});
         }
         // The finder's rings, outermost first: a dark disc, then a light one inside it.
         for (const auto& ring : symbol.Rings) {
-            const double cx = layout.Left + ring.X * mw, cy = top + ring.Y * mw;
+            const double cx = ring.X * mw, cy = ring.Y * mw;
             const struct {
                 double Radius;
                 TColor Color;
@@ -347,23 +375,30 @@ void PaintBarcode(TCanvas* canvas, const TBarcodeLayout& layout, const TBarcodeS
                          {(ring.Diameter - ring.LineWidth) * mw / 2, clWhite}};
             for (const auto& d : discs) {
                 canvas->Brush->SetColor(d.Color);
-                canvas->Ellipse(Round(cx - d.Radius), Round(cy - d.Radius), Round(cx + d.Radius),
-                                Round(cy + d.Radius));
+                const TPoint topLeft = at(cx - d.Radius, cy - d.Radius);
+                const TPoint bottomRight = at(cx + d.Radius, cy + d.Radius);
+                canvas->Ellipse(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
             }
         }
         canvas->Brush->SetColor(clBlack);
     } else {
-        const int symbolRight = layout.Left + layout.SymbolWidth;
         for (size_t r = 0; r < symbol.Rows.size() && r + 1 < layout.RowEdges.size(); ++r) {
             const std::vector<uint8_t>& row = symbol.Rows[r];
             const int top = layout.RowEdges[r], bottom = layout.RowEdges[r + 1];
-            const std::vector<int> edges = ElementEdges(row, mw, symbol.Edges);
+            const std::vector<int> edges = ElementEdges(row, mw, symbol.Edges, look.DotPixels);
             // The elements alternate, from a bar or a space as the row begins.
-            for (size_t i = row.empty() || row[0] ? 0 : 1; i + 1 < edges.size(); i += 2) {
+            const size_t first = row.empty() || row[0] ? 0 : 1;
+            if (first + 1 >= edges.size())
+                continue;
+            // Where the row's ink ends: the right edge of its last bar.
+            const size_t lastBar = first + (edges.size() - 2 - first) / 2 * 2;
+            const int inkRight = layout.Left + edges[lastBar + 1];
+            for (size_t i = first; i + 1 < edges.size(); i += 2) {
                 int left = layout.Left + edges[i], right = layout.Left + edges[i + 1];
-                // A bar narrower than half a pixel still shows: one pixel, inside the symbol.
+                // A bar narrower than half a pixel still shows: one pixel, within the
+                // row's ink, which keeps the width its outer edges give it.
                 if (right <= left) {
-                    if (left < symbolRight)
+                    if (left < inkRight)
                         right = left + 1;
                     else
                         left = right - 1;

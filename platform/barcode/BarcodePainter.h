@@ -24,6 +24,11 @@ struct TBarcodeLook {
     // Module width in device pixels; above 0 it takes the place of the width
     // in micrometres.
     double ModulePixels = 0;
+    // Device pixels per printer dot; 0 when the device draws on a grid of
+    // its own. Above 0 the symbol is the printer's: every edge the drawing
+    // rounds goes to a whole dot first, as the printer prints it, and that
+    // dot's edge to its nearest pixel.
+    double DotPixels = 0;
     // 1 left, 2 right, anything else centred under (or over) the symbol.
     int TextAlignment = 0;
     bool PrintText = true;
@@ -65,8 +70,10 @@ int SquareModuleRows(const TBarcodeSymbol& symbol);
 // symbol's left edge, for a module of mw pixels: the first element (a bar or
 // a space) begins at the row's first module, each next where the previous
 // one ends, and a last entry where the row ends. Two modules of one colour
-// side by side are one element.
-std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeRule rule);
+// side by side are one element. With dotPixels above 0 the edges are those
+// of the printer's dots (see TBarcodeLook::DotPixels).
+std::vector<int> ElementEdges(const std::vector<uint8_t>& row, double mw, TEdgeRule rule,
+                              double dotPixels = 0);
 
 // Draws a laid out symbol in black; the canvas's pen, brush and font are
 // left as they were.

@@ -20,6 +20,7 @@
 #include "tests/label/LabelBarcodes.h"
 #include "tests/platform/barcode/DecodeCases.h"
 #include "tests/platform/barcode/InkPicture.h"
+#include "tests/platform/barcode/ListTypes.h"
 #include "tests/support/BoundStretch.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/PrinterSim.h"
@@ -39,6 +40,7 @@
 
 using namespace apptest;
 using barcodetest::Bars;
+using barcodetest::Symbol;
 using barcodetest::TDecodeCase;
 using barcodetest::TInk;
 
@@ -112,30 +114,12 @@ std::vector<int> Runs(const TInk& ink, int y, int left, int right)
     return runs;
 }
 
-// The symbol without its readable line: the ink from the top down to the
-// first row without any, which parts it from the line below.
-QRect Symbol(const TInk& ink)
-{
-    const QRect all = ink.Box();
-    int bottom = all.top();
-    while (bottom < all.bottom() && !ink.Box(bottom + 1, bottom + 1).isEmpty())
-        ++bottom;
-    return ink.Box(all.top(), bottom);
-}
-
 // A rectangle of millimetres in the pixels of a resolution.
 QRect MmRect(double x, double y, double width, double height, double pixelsPerMm)
 {
     const int left = int(std::floor(x * pixelsPerMm)), top = int(std::floor(y * pixelsPerMm));
     return QRect(left, top, int(std::ceil((x + width) * pixelsPerMm)) - left,
                  int(std::ceil((y + height) * pixelsPerMm)) - top);
-}
-
-// MaxiCode's modules are hexagons: polygons with their corners on whole
-// dots and pixels, whose width may differ by a little more than a dot.
-double WidthTolerance(int libraryType, double pixelsPerDot)
-{
-    return 1.0 + (libraryType == btMaxiCode ? 1.0 + 1.0 / pixelsPerDot : 0.0);
 }
 
 class PrintedLabelTest : public PrinterWiredMainWindowTest {
@@ -348,10 +332,15 @@ TEST_F(PrintedLabelTest, EveryBarcodeReadsBackAtItsEditorWidthInWholeDots)
                 const QRect symbol = Symbol(ink);
                 EXPECT_LE(symbol.width(), columns * module) << "wider than its " << columns << " modules";
 
-                // As wide as the editor shows it.
-                const QRect shown = Bars(TInk(Shown(object)));
+                // As wide as the editor shows it, within one of its pixels: a
+                // matrix symbol above its readable line, a linear one across
+                // its bars.
+                const bool matrix = labeltest::IsMatrixType(c.Type);
+                const TInk shownInk(Shown(object));
+                const QRect shown = matrix ? Symbol(shownInk) : Bars(shownInk);
+                const QRect printedInk = matrix ? symbol : bars;
                 ASSERT_FALSE(shown.isEmpty()) << "the editor shows nothing";
-                EXPECT_NEAR(bars.width(), shown.width() / pixelsPerDot, WidthTolerance(c.Type, pixelsPerDot))
+                EXPECT_NEAR(shown.width(), printedInk.width() * pixelsPerDot, 1.0)
                     << "the editor shows " << shown.width() << " pixels at zoom " << Label->Zoom;
 
                 // A linear symbol's readable line under the symbol, no
@@ -395,6 +384,58 @@ TEST_F(PrintedLabelTest, EveryBarcodeReadsBackAtItsEditorWidthInWholeDots)
                     << "\": " << (readAt[row].empty() ? "none" : readAt[row]) << "\n";
     }
     std::ofstream(testsupport::TestOutput() / "printed-barcodes.txt") << summary.str();
+}
+
+// Every type of the barcode dialog's list, printed on each printer type at
+// each bar width without its readable line and read back from the printer,
+// is shown as wide as it prints at every zoom of the editor, within one of
+// the editor's pixels.
+TEST_F(PrintedLabelTest, EveryTypeIsShownWithinAPixelOfItsPrintAtEveryZoom)
+{
+    for (const TPrinterType& printerType : PrinterTypes) {
+        SCOPED_TRACE(printerType.Name);
+        const double dotsPerMm = NewLabelFor(printerType);
+        ASSERT_GT(dotsPerMm, 0);
+        for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; ++barWidth) {
+            SCOPED_TRACE("bar width " + std::to_string(barWidth));
+            ClearLabel();
+            Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));
+            std::vector<int> slots;
+            for (const barcodetest::TListType& t : barcodetest::ListTypes) {
+                const bool matrix = labeltest::IsMatrixType(t.Code);
+                const float height = matrix ? MatrixFrame : 12.0f;
+                const int slot = Place(
+                    [&](float x, float y) {
+                        return Label->CreateImageObject(0, 0, x, y, matrix ? MatrixFrame : 1.0f, height,
+                                                        otBarcode, PcFont, BarcodeFontSize, t.Sample, 0,
+                                                        nullptr, 0.5f, 0, uint16_t(t.ListIndex), 0, 0,
+                                                        barWidth, 0, 0, 1, WideString());
+                    },
+                    height);
+                ASSERT_GE(slot, 0) << t.ListName;
+                slots.push_back(slot);
+            }
+            const QImage printed = PrintAndReadBack();
+            ASSERT_FALSE(printed.isNull());
+            std::vector<int> printedWidth;
+            for (const int slot : slots) {
+                const QRect ink = TInk(PrintedPart(printed, Label->Objects[size_t(slot)], dotsPerMm)).Box();
+                printedWidth.push_back(ink.width());
+            }
+            for (int zoom = MinimumZoom; zoom <= MaximumZoom; ++zoom) {
+                Label->Zoom = zoom;
+                ResizeLabel(Label);
+                const double pixelsPerDot = zoom / dotsPerMm;
+                for (size_t row = 0; row < slots.size(); ++row) {
+                    const barcodetest::TListType& t = barcodetest::ListTypes[row];
+                    const QRect shown = TInk(Shown(Label->Objects[size_t(slots[row])])).Box();
+                    EXPECT_GT(printedWidth[row], 0) << t.ListName << ": nothing printed";
+                    EXPECT_NEAR(shown.width(), printedWidth[row] * pixelsPerDot, 1.0)
+                        << t.ListName << " at zoom " << zoom << ": printed " << printedWidth[row] << " dots";
+                }
+            }
+        }
+    }
 }
 
 // A graphic's picture: a frame three dots wide round a diagonal, ink on

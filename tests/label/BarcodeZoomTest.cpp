@@ -76,7 +76,14 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionShowsThePrintedSizeAndReadsBack)
         // The printer's picture, in its dots, and the module there.
         TBitmap printed;
         ASSERT_EQ(DrawBarcodeForDevice(label, object, dotsPerMm, printed), BARCODE_OK);
-        const QRect printedInk = Bars(TInk(printed.ToImage()));
+        // A matrix symbol is measured above its readable line, a linear one
+        // across its bars.
+        const bool matrix = IsMatrixType(c.Type);
+        const auto measured = [matrix](const QImage& picture) {
+            const TInk ink(picture);
+            return matrix ? barcodetest::Symbol(ink) : Bars(ink);
+        };
+        const QRect printedInk = measured(printed.ToImage());
         ASSERT_FALSE(printedInk.isEmpty());
         TBarcodeHandlePtr handle(BarcodeAlloc());
         SetupBarcode(label, handle.get(), listIndex, 1, 0, c.Text, "INTERNAL5", 10, 0, 1, c.BarWidth);
@@ -89,13 +96,12 @@ TEST_P(BarcodeZoomTest, EveryZoomAndResolutionShowsThePrintedSizeAndReadsBack)
             SCOPED_TRACE(where.str());
             DrawBarcodeToImage(label, object.Image, object, Margin, zoom);
             const QImage picture = object.Image->GetPicture()->GetBitmap()->ToImage();
-            const QRect ink = Bars(TInk(picture));
+            const QRect ink = measured(picture);
             ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
             const double scale = zoom / double(dotsPerMm);
-            // MaxiCode's hexagons are polygons with their corners on whole
-            // pixels, on the screen and in print (there up to half a dot off).
-            const double tolerance = 1.0 + (c.Type == btMaxiCode ? 1.0 + scale / 2 : 0.0);
-            EXPECT_NEAR(ink.width(), printedInk.width() * scale, tolerance)
+            // Within a pixel, MaxiCode's hexagons too: the screen draws the
+            // printer's dots scaled, each edge rounded once.
+            EXPECT_NEAR(ink.width(), printedInk.width() * scale, 1.0)
                 << "printed " << printedInk.width() << " dots";
             const double module = moduleDots * scale;
             if (module < LeastReadableModule)

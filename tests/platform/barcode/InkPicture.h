@@ -60,4 +60,15 @@ inline QRect Bars(const TInk& ink)
     return ink.Box(all.top(), all.top() + all.height() / 4);
 }
 
+// The symbol without its readable line: the ink from the top down to the
+// first row without any, which parts it from the line below.
+inline QRect Symbol(const TInk& ink)
+{
+    const QRect all = ink.Box();
+    int bottom = all.top();
+    while (bottom < all.bottom() && !ink.Box(bottom + 1, bottom + 1).isEmpty())
+        ++bottom;
+    return ink.Box(all.top(), bottom);
+}
+
 } // namespace barcodetest

@@ -425,3 +425,74 @@ TEST(BarcodeElementEdges, FractionalModulesKeepTheWholeTrue)
         }
     }
 }
+
+// A row framed by a narrow space at each end, as some symbologies' rows
+// are: under the rules that draw narrow elements alike, where the first bar
+// begins and where the last one ends still lie on their nearest pixels, so
+// that the bars are as wide as their modules within a pixel.
+TEST(BarcodeElementEdges, TheOuterBarsOfARowFramedBySpacesKeepTheirPlaces)
+{
+    // A space first: the row of bars and spaces below, then a last space.
+    std::vector<uint8_t> row = {0};
+    for (uint8_t module : ModuleRow({1, 1, 3, 1, 1, 2, 1, 1, 1}))
+        row.push_back(module);
+    row.push_back(0);
+    const int firstBar = 1, inkEnd = int(row.size()) - 1;
+    for (const auto rule : {TEdgeRule::EvenNarrow, TEdgeRule::TwoWidths})
+        for (const double module : {2.1, 2.167, 2.5, 2.917, 2.998}) {
+            SCOPED_TRACE("rule " + std::to_string(int(rule)) + ", module " + std::to_string(module));
+            const std::vector<int> edges = ElementEdges(row, module, rule);
+            ASSERT_GE(edges.size(), 3u);
+            EXPECT_EQ(edges[1], std::lround(firstBar * module)) << "where the first bar begins";
+            EXPECT_EQ(edges[edges.size() - 2], std::lround(inkEnd * module)) << "where the last bar ends";
+            EXPECT_EQ(edges.back(), std::lround(double(row.size()) * module));
+        }
+}
+
+// A symbol laid out in a printer's whole dots and shown at another scale
+// (the label on the screen at a zoom) is its printed picture scaled: its ink
+// as wide as the print's at that scale within a pixel, MaxiCode's hexagons
+// and rings too, at every scale from a fifth of a dot a pixel to two pixels
+// a dot.
+TEST_F(BarcodeLayoutTest, ASymbolOnAPrintersDotsScalesWithinAPixel)
+{
+    const struct {
+        int Type;
+        const char* Text;
+        int ModuleDots;
+    } cases[] = {
+        {btMaxiCode, "Varnimo MaxiCode", 5}, {btCodabar, "A40156B", 2},
+        {btRSSLimited, "1501234567890", 1},  {btRSSExpanded, "[01]98898765432106[3103]001750", 3},
+        {btCode128, "Varnimo 128", 2},
+    };
+    // The ink's width when drawn at scale pixels a dot (1: the print).
+    const auto inkWidth = [](const auto& c, double scale) {
+        TBarcodeHandlePtr h(BarcodeAlloc());
+        BarcodeSetType(h.get(), c.Type);
+        BarcodeSetText(h.get(), c.Text, 0);
+        BarcodeSetPrintText(h.get(), 0, 0);
+        BarcodeSetModulePixels(h.get(), c.ModuleDots * scale);
+        BarcodeSetDotPixels(h.get(), scale);
+        const int columns = BarcodeGetCountModules(h.get());
+        const int width = int(std::lround(columns * c.ModuleDots * scale)) + 20;
+        const int height = int(std::lround(40 * c.ModuleDots * scale)) + 20;
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf24bit);
+        bitmap.SetSize(width, height);
+        bitmap.Canvas->Brush->SetColor(clWhite);
+        bitmap.Canvas->FillRect(TRect(0, 0, width, height));
+        const TRect rect(10, 10, width - 10, height - 10);
+        EXPECT_EQ(BarcodeDraw(h.get(), bitmap.Canvas, &rect), BARCODE_OK);
+        bitmap.Canvas->ReleasePainter();
+        return DarkBox(bitmap.ToImage()).width();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const int printed = inkWidth(c, 1.0);
+        ASSERT_GT(printed, 0);
+        for (int tenths = 2; tenths <= 20; ++tenths) {
+            const double scale = tenths / 10.0 + 0.0167 * (tenths % 3);
+            EXPECT_NEAR(inkWidth(c, scale), printed * scale, 1.0) << "at " << scale << " pixels a dot";
+        }
+    }
+}
