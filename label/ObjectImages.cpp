@@ -106,6 +106,16 @@ void TurnImage(TImage* image, int quarterTurns)
     SetImageSize(image, turned.GetWidth(), turned.GetHeight());
 }
 
+// A size an object takes from what it shows (the lines of its text, the
+// room its symbol needs) is no change of the label: the label is not told.
+template <class Sizing> void TakeOwnSize(ObjectProperties& object, Sizing sizing)
+{
+    TObjectOwner* owner = object.GetOwner();
+    object.SetOwner(nullptr);
+    sizing();
+    object.SetOwner(owner);
+}
+
 // The text's font on a canvas, at the printer's size.
 void SetTextFont(TFont* font, const ObjectProperties& object, float dotsPerMm)
 {
@@ -135,7 +145,7 @@ void SetTextFont(TFont* font, const ObjectProperties& object, float dotsPerMm)
 // picture's size (unturned) and the font height it is drawn with. Sets the
 // record's Width and Height without marking the label modified. Nothing when
 // a line is empty (the image and the record stay as they are).
-std::shared_ptr<TLaidOutText> LayOutText(TFormLabel* label, ObjectProperties& object, int margin, double zoom)
+std::shared_ptr<TLaidOutText> LayOutText(ObjectProperties& object, int margin, double zoom)
 {
     const float dotsPerMm = GetPrinterDotsPerMm();
     const double scale = zoom / dotsPerMm;
@@ -192,18 +202,16 @@ std::shared_ptr<TLaidOutText> LayOutText(TFormLabel* label, ObjectProperties& ob
     layout->Margin = margin;
     layout->Inverse = object.GetInverse() == 1;
     layout->Turns = QuarterTurns(object.GetAngle());
-    // Taking the size of its text is no change of the label.
-    const uint8_t wasModified = label ? label->LabelModified : 0;
-    object.SetWidth(float(textWidth / dotsPerMm));
-    object.SetHeight(float(y / dotsPerMm));
-    if (label)
-        label->LabelModified = wasModified;
+    TakeOwnSize(object, [&] {
+        object.SetWidth(float(textWidth / dotsPerMm));
+        object.SetHeight(float(y / dotsPerMm));
+    });
     return layout;
 }
 
-void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom)
+void RenderText(TImage* image, ObjectProperties& object, int margin, double zoom)
 {
-    std::shared_ptr<TLaidOutText> layout = LayOutText(label, object, margin, zoom);
+    std::shared_ptr<TLaidOutText> layout = LayOutText(object, margin, zoom);
     if (!layout)
         return;
     layout->Object = object;
@@ -231,11 +239,11 @@ void RenderText(TFormLabel* label, TImage* image, ObjectProperties& object, int 
 
 } // namespace
 
-void DrawTextToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom)
+void DrawTextToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& object, int margin, double zoom)
 {
     TTraceScope trace("Draw text to image");
     try {
-        RenderText(label, image, object, margin, zoom);
+        RenderText(image, object, margin, zoom);
     } catch (const Exception&) {
         // Said once for what the field holds: every later redraw of the same
         // field (a repaint, an activation after the message) stays quiet
@@ -598,9 +606,11 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
         TBitmap* source = BitmapOf(object.SourceImage);
         int needed = 0;
         DrawBarcodePicture(handle.get(), failure, object, dotsPerMm, *source, needed);
-        // A symbol wider than the object widens it.
+        // A symbol wider than the object widens it: the frame the symbol
+        // needs, known as the label is read, and no change of the user's.
         if (needed > MmPixels(object.GetWidth(), dotsPerMm)) {
-            object.SetWidth(float((object.GetBarWidth() + needed + 1) / dotsPerMm));
+            TakeOwnSize(object,
+                        [&] { object.SetWidth(float((object.GetBarWidth() + needed + 1) / dotsPerMm)); });
             DrawBarcodePicture(handle.get(), failure, object, dotsPerMm, *source, needed, true);
         }
         if (turns != 0) {
