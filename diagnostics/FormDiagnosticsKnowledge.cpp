@@ -98,6 +98,8 @@ void TFormDiagnostics::ClearNotes()
         row = nullptr;
     }
     KnowledgeFrameCount = 0;
+    // The picture shown is a row's: it goes with the rows.
+    _ImageNotes->GetPicture()->SetGraphic(nullptr);
 }
 
 void TFormDiagnostics::ToolButtonClearFilterClick(TObject*)

@@ -117,6 +117,29 @@ TEST_F(KnowledgePage, PicturesThatCannotBeShownSaySo)
     EXPECT_NE(Boxes[1].find("outside"), std::string::npos) << Boxes[1];
 }
 
+// The picture of a note goes with the list it was clicked in: a search that
+// finds nothing, and Clear Filter, leave no picture beside the empty list.
+TEST_F(KnowledgePage, ANotesPictureGoesWithItsList)
+{
+    const auto pictureShown = [this] {
+        return Window->_ImageNotes->GetPicture()->GetWidth() > 0 && Window->_ImageNotes->GetWidth() > 0;
+    };
+    for (const bool clearFilter : {false, true}) {
+        SCOPED_TRACE(clearFilter ? "Clear Filter" : "a search that finds nothing");
+        Search(u"foil");
+        ASSERT_EQ(Listed().size(), 2u);
+        Window->KnowledgeFrames[0]->_LabelDescription->Click();
+        ASSERT_TRUE(pictureShown());
+        if (clearFilter)
+            Window->ToolButtonClearFilter->Click();
+        else
+            Search(u"xyz");
+        EXPECT_TRUE(Listed().empty());
+        EXPECT_FALSE(pictureShown()) << "the last note's picture stays beside an empty list";
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
 // A search that finds nothing says so, and that the notes are English: a
 // German engineer's "Folie" finds none of the notes on the foil.
 TEST_F(KnowledgePage, ASearchThatFindsNothingSaysSoInTheUsersLanguage)
