@@ -5,9 +5,14 @@
 #include "platform/gui/graphics/AnsiText.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,6 +50,20 @@ QMessageBox::Icon IconFor(UINT flags)
     }
 }
 
+// How wide a window must be for the window system to show its title whole:
+// the title in a bold form of the window's font, and room for the bar's
+// icon and three buttons, each at least two lines of text wide, as title
+// bars draw them.
+int TitleBarRoom(const QWidget& window, const QString& title)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int button = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                                2 * metrics.height());
+    return metrics.horizontalAdvance(title) + 4 * button + 2 * metrics.height();
+}
+
 // Shows a real box and returns the result of the button pressed (or of the
 // escape button when the box is closed).
 int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std::vector<ButtonSpec>& buttons,
@@ -59,6 +78,12 @@ int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std
         made.emplace_back(box.addButton(b.Qt), b.Result);
     if (defaultIndex < made.size())
         box.setDefaultButton(qobject_cast<QPushButton*>(made[defaultIndex].first));
+    // A short text ("Logged out") makes a narrow box, whose title the window
+    // system would cut: the box is made as wide as its title needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarRoom(box, box.windowTitle()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button)
