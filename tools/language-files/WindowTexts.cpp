@@ -82,6 +82,10 @@ std::string RoomOf(const TLanguageText& text, TComponent* form)
     const std::string type = text.Component->metaObject()->className();
     if (type.find("Label") != std::string::npos && type.find("LabeledEdit") == std::string::npos)
         return "";
+    if (type.find("ToolButton") != std::string::npos && control->GetAutoSize() && control->GetParent())
+        return " Room: as wide as its caption, in one row of " +
+               std::to_string(control->GetParent()->GetWidth()) +
+               " pixels with the other buttons of its bar: keep it short.";
     if (type.find("ToolButton") != std::string::npos && control->GetWidth() <= 32)
         return " Room: a 32-pixel button, about four Latin letters or two CJK characters: abbreviate.";
     return " Room: " + std::to_string(control->GetWidth()) + " pixels.";

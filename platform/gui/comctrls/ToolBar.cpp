@@ -56,6 +56,13 @@ void TToolButton::SetParent(TWinControl* AParent)
     }
 }
 
+void TToolButton::SetAutoSize(bool Value)
+{
+    TGraphicControl::SetAutoSize(Value);
+    if (TToolBar* bar = ToolBar())
+        bar->RepositionButtons();
+}
+
 void TToolButton::SetStyle(TToolButtonStyle Value)
 {
     if (Style == Value)
@@ -521,6 +528,25 @@ WideString TToolBar::ButtonText(TToolButton* Button)
     return AnsiToWide(Button->GetCaption());
 }
 
+int TToolBar::ButtonWidthOf(TToolButton* Button)
+{
+    if (!Button->GetAutoSize() || !ShowCaptions)
+        return ButtonWidth;
+    WideString text = ButtonText(Button);
+    text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.SetImage(&scratch);
+    canvas.Font->Assign(GetFont());
+    const int caption = canvas.TextExtentW(text + u"  ").cx;
+    canvas.ReleasePainter();
+    const bool picture = Images && Button->GetImageIndex() >= 0;
+    if (!picture)
+        return caption;
+    // The picture beside the caption in a list (with the gaps Paint leaves), else above it.
+    return List ? caption + Images->GetWidth() + 4 : std::max(caption, Images->GetWidth() + 8);
+}
+
 void TToolBar::Loaded()
 {
     TCustomControl::Loaded();
@@ -559,7 +585,7 @@ void TToolBar::AlignControls(TControl* AControl, TRect& Rect)
         if (button) {
             h = ButtonHeight;
             if (!button->IsSeparator())
-                w = ButtonWidth + (button->GetStyle() == tbsDropDown ? ArrowWidth : 0);
+                w = ButtonWidthOf(button) + (button->GetStyle() == tbsDropDown ? ArrowWidth : 0);
         }
         // A control that does not fit goes to the next row.
         if (Wrapable && x > left && x + w > right) {

@@ -1,7 +1,8 @@
 #pragma once
 // TToolBar and TToolButton. A tool bar lays its controls out in a row (and
 // further rows when they do not fit, or where a button says Wrap): tool
-// buttons at ButtonWidth x ButtonHeight (separators at their own width),
+// buttons at ButtonWidth x ButtonHeight (separators at their own width, an
+// AutoSize button of a bar that shows captions as wide as its caption),
 // other controls at their own size, in the order of their places. Buttons
 // show a picture of the bar's image lists and, with ShowCaptions, their
 // caption (the text comes from the bar's ButtonText, where the Unicode
@@ -80,6 +81,8 @@ public:
     void Click() override;
 
     void SetParent(TWinControl* AParent) override;
+    // AutoSize: as wide as the caption the bar shows on it.
+    void SetAutoSize(bool Value) override;
 
 protected:
     void Paint() override;
@@ -196,6 +199,11 @@ public:
     TToolButton* Buttons(int Index) const;
     // The text a button shows; the Unicode layer gives its wide captions here.
     virtual WideString ButtonText(TToolButton* Button);
+    // The width a button takes in its row: ButtonWidth, or for an AutoSize
+    // button on a bar that shows captions its caption's with a blank's room
+    // on each side (and its picture beside it in a list), without the arrow
+    // of a drop-down button.
+    int ButtonWidthOf(TToolButton* Button);
     // Lays the controls out again (done by itself after every change).
     void RepositionButtons();
 

@@ -259,6 +259,48 @@ TEST_F(GuiTest, ButtonsThatDoNotFitGoToTheNextRow)
     delete form;
 }
 
+// An AutoSize button of a bar that shows captions is as wide as its caption
+// with a blank's room on each side, follows its caption when it changes, and
+// takes ButtonWidth again when the bar shows no captions.
+TEST_F(GuiTest, AnAutoSizeButtonIsAsWideAsItsCaption)
+{
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, 600, 100);
+    auto* bar = new TToolBar(form);
+    bar->SetParent(form);
+    bar->SetButtonWidth(40);
+    bar->SetShowCaptions(true);
+    std::vector<TToolButton*> buttons;
+    for (const char* caption : {"Up", "Save as a list of labels", "&Close"}) {
+        auto* b = new TToolButton(form);
+        b->SetLeft(int(buttons.size()) * 40);
+        b->SetCaption(caption);
+        b->SetAutoSize(true);
+        b->SetParent(bar);
+        buttons.push_back(b);
+    }
+    guitest::ShowAligned(form);
+    const auto needs = [&](const char* text) { return bar->GetCanvas()->TextWidth(text); };
+    int left = 0;
+    for (TToolButton* b : buttons) {
+        SCOPED_TRACE(b->GetCaption());
+        AnsiString shown = b->GetCaption();
+        std::erase(shown, '&');
+        EXPECT_EQ(b->GetWidth(), needs((shown + "  ").c_str()));
+        EXPECT_EQ(b->GetLeft(), left) << "one after the other in one row";
+        EXPECT_EQ(b->GetTop(), buttons[0]->GetTop());
+        left += b->GetWidth();
+    }
+    EXPECT_GT(buttons[1]->GetWidth(), 3 * buttons[0]->GetWidth());
+    buttons[1]->SetCaption("Save");
+    EXPECT_EQ(buttons[1]->GetWidth(), needs("Save  "));
+    EXPECT_EQ(buttons[2]->GetLeft(), buttons[0]->GetWidth() + buttons[1]->GetWidth());
+    bar->SetShowCaptions(false);
+    for (TToolButton* b : buttons)
+        EXPECT_EQ(b->GetWidth(), bar->GetButtonWidth());
+    delete form;
+}
+
 TEST_F(GuiTest, AMenuGivesTheBarAButtonPerItem)
 {
     auto* form = new TForm(Application);
