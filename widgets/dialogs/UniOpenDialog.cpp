@@ -162,6 +162,7 @@ void TUniOpenDialog::UserChoseWide(const std::vector<WideString>& Paths, int Cho
         files->Add(WideToAnsi(WideFiles->Get(i)));
     if (ChosenFilterIndex > 0)
         SetFilterIndex(ChosenFilterIndex);
+    NoteFolderChosen(Paths);
 }
 
 void TUniOpenDialog::UserChoseInFolder(const std::vector<WideString>& FolderAndNames, int ChosenFilterIndex)

@@ -7,7 +7,35 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/SystemTexts.h"
 
+#include "platform/os/Folders.h"
+
 #include <QDir>
+
+#include <map>
+
+namespace {
+
+// The folder of each kind of file a user last chose one in, this run.
+std::map<WideString, WideString>& LastFolders()
+{
+    static std::map<WideString, WideString> folders;
+    return folders;
+}
+
+// A kind of file: its default extension, else the filter that lists it.
+WideString KindOfFile(const WideString& defaultExt, const WideString& filter)
+{
+    return QStringToWide(WideToQString(defaultExt.empty() ? filter : defaultExt).toLower());
+}
+
+// The folder part of a path, with its last separator ("" for a bare name).
+WideString FolderOf(const WideString& path)
+{
+    const size_t delimiter = path.find_last_of(u"\\/:");
+    return delimiter == WideString::npos ? WideString() : path.substr(0, delimiter + 1);
+}
+
+} // namespace
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), Files(std::make_unique<TStringList>())
 {
@@ -32,6 +60,28 @@ void TOpenDialog::UserChoseWide(const std::vector<WideString>& Paths, int Chosen
     FileName = Files->Count() > 0 ? Files->Get(0) : AnsiString();
     if (ChosenFilterIndex > 0)
         FilterIndex = ChosenFilterIndex;
+    NoteFolderChosen(Paths);
+}
+
+void TOpenDialog::NoteFolderChosen(const std::vector<WideString>& Paths) const
+{
+    if (Paths.empty() || FolderOf(Paths.front()).empty())
+        return;
+    const TWindowTexts texts = WindowTexts();
+    LastFolders()[KindOfFile(texts.DefaultExt, texts.Filter)] = FolderOf(Paths.front());
+}
+
+WideString TOpenDialog::StartFolder() const
+{
+    const TWindowTexts texts = WindowTexts();
+    if (!texts.InitialDir.empty())
+        return texts.InitialDir;
+    if (const WideString named = FolderOf(texts.FileName); !named.empty())
+        return named;
+    const auto last = LastFolders().find(KindOfFile(texts.DefaultExt, texts.Filter));
+    if (last != LastFolders().end() && QDir(WideToQString(last->second)).exists())
+        return last->second;
+    return QStringToWide(QString::fromStdString(ProgramDataDir()));
 }
 
 WideString TOpenDialog::WithDefaultExtension(const WideString& Path, const WideString& Extension) const
@@ -85,19 +135,13 @@ bool TOpenDialog::ShowFileWindow()
     setup.ConfirmOverwrite = Options & ofOverwritePrompt;
     setup.ResolveSymlinks = !(Options & ofNoDereferenceLinks);
     setup.ShowHidden = Options & ofForceShowHidden;
-    // The file name's folder (as ExtractFilePath) and bare name.
-    const size_t delimiter = texts.FileName.find_last_of(u"\\/:");
-    const WideString nameFolder =
-        delimiter == WideString::npos ? WideString() : texts.FileName.substr(0, delimiter + 1);
-    const WideString dir = !texts.InitialDir.empty() ? texts.InitialDir : nameFolder;
-    setup.Folder = dir.empty() ? AnsiToQString(GetCurrentDir()) : WideToQString(dir);
+    setup.Folder = WideToQString(StartFolder());
     for (const auto& [description, mask] : SplitFilter(texts.Filter))
         setup.FileTypes.emplace_back(WideToQString(description), WideToQString(mask));
     setup.FileTypeIndex = FilterIndex;
     setup.DefaultSuffix = WideToQString(texts.DefaultExt);
     if (!texts.FileName.empty())
-        setup.FileName =
-            WideToQString(texts.FileName.substr(delimiter == WideString::npos ? 0 : delimiter + 1));
+        setup.FileName = WideToQString(texts.FileName.substr(FolderOf(texts.FileName).size()));
     if ((Options & ofEnableIncludeNotify) && OnIncludeItem)
         setup.IncludeFile = [this](const QString& Path) {
             bool include = true;

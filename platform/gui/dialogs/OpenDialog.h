@@ -87,6 +87,11 @@ public:
     // playing the user.
     void UserChose(const std::vector<AnsiString>& Paths, int ChosenFilterIndex);
     virtual void UserChoseWide(const std::vector<WideString>& Paths, int ChosenFilterIndex);
+    // The folder the file window opens in: InitialDir, else the folder
+    // FileName names, else the folder a file of the same kind (by default
+    // extension, else by filter) was last chosen in during this run, else the
+    // program's data folder (never the folder the program was started from).
+    WideString StartFolder() const;
     // The filter's rows: description and mask.
     static std::vector<std::pair<AnsiString, AnsiString>> FilterRows(const AnsiString& Filter)
     {
@@ -119,6 +124,9 @@ protected:
     };
     virtual TWindowTexts WindowTexts() const;
     virtual bool FileNameExists(const WideString& Path) const;
+    // The folder of the files chosen is where the next dialog for files of
+    // this kind opens (see StartFolder).
+    void NoteFolderChosen(const std::vector<WideString>& Paths) const;
     // Path with the default extension where it has none (in an open dialog
     // only when there is no file of the bare name).
     WideString WithDefaultExtension(const WideString& Path, const WideString& Extension) const;

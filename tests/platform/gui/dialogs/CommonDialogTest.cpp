@@ -5,6 +5,8 @@
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/dialogs/PrintDialog.h"
 #include "platform/gui/graphics/Printer.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/support/TempHome.h"
 
@@ -203,6 +205,68 @@ TEST_F(CommonDialogTest, TheFileWindowShowsTheFilterAndHandsBackTheUsersFile)
             window->close();
     });
     EXPECT_FALSE(Open->Execute());
+}
+
+// Where a file window opens: never the folder the program was started from,
+// but the folder the caller names, else the folder of the file it names,
+// else the folder the user last chose a file of the same kind in (open or
+// save), else the program's data folder. The real window opens there.
+TEST_F(CommonDialogTest, AFileWindowOpensWhereTheUserKeepsFilesOfItsKind)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path started = home.Root / "started here", kept = home.Root / "shelf labels";
+    std::filesystem::create_directories(started);
+    std::filesystem::create_directories(kept);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(started);
+    struct TBack {
+        std::filesystem::path Folder;
+        ~TBack() { std::filesystem::current_path(Folder); }
+    } back{previous};
+    const auto shown = [](TOpenDialog& dialog) {
+        QString folder;
+        QTimer::singleShot(0, [&] {
+            if (auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                folder = window->directory().absolutePath();
+                window->reject();
+            }
+        });
+        dialog.Execute();
+        return folder.toStdString();
+    };
+    const auto asFolder = [](const std::filesystem::path& folder) { return folder.string() + "/"; };
+    const std::string data = std::filesystem::path(ProgramDataDir()).string();
+
+    // Files of a kind no dialog has given yet: the data folder.
+    TOpenDialog open(nullptr);
+    open.SetDefaultExt("*.tkind");
+    open.SetFilter("Test files|*.tkind");
+    EXPECT_EQ(UTF8Encode(open.StartFolder()), data);
+    EXPECT_EQ(shown(open), data);
+
+    // The user chooses one in a folder of theirs: a save dialog for that
+    // kind opens there; one for another kind still in the data folder.
+    open.UserChose({(kept / "one.tkind").string()}, 1);
+    TSaveDialog save(nullptr);
+    save.SetDefaultExt("TKIND");
+    save.SetFilter("Test files|*.tkind");
+    EXPECT_EQ(UTF8Encode(save.StartFolder()), asFolder(kept));
+    EXPECT_EQ(shown(save), kept.string());
+    TSaveDialog other(nullptr);
+    other.SetDefaultExt("tother");
+    EXPECT_EQ(UTF8Encode(other.StartFolder()), data);
+
+    // A folder the caller names, and the folder of a file it names, come first.
+    save.SetFileName((started / "named.tkind").string());
+    EXPECT_EQ(UTF8Encode(save.StartFolder()), asFolder(started));
+    save.SetInitialDir(home.Home().string());
+    EXPECT_EQ(UTF8Encode(save.StartFolder()), home.Home().string());
+
+    // A folder that has gone since is not opened.
+    std::filesystem::remove_all(kept);
+    TOpenDialog again(nullptr);
+    again.SetDefaultExt("tkind");
+    EXPECT_EQ(UTF8Encode(again.StartFolder()), data);
 }
 
 TEST_F(CommonDialogTest, FontColourAndPrintDialogsKeepTheUsersChoice)
