@@ -14,43 +14,23 @@
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniToolBar.h"
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Does what opens a file window and, once the window is up, lets `act`
-// play the user in it.
-void InFileWindow(const std::function<void()>& open, const std::function<void(QFileDialog*)>& act)
-{
-    auto watch = std::make_unique<QTimer>();
-    watch->setInterval(10);
-    QObject::connect(watch.get(), &QTimer::timeout, [&] {
-        auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        watch->stop();
-        act(window);
-    });
-    watch->start();
-    open();
-}
-
 // The folder a file window opens in (it is then cancelled); "" when no
 // window came.
 std::string FolderShownBy(const std::function<void()>& open)
 {
     std::string folder;
-    InFileWindow(open, [&](QFileDialog* window) {
+    guitest::InModalWindow<QFileDialog>(open, [&](QFileDialog* window) {
         folder = window->directory().absolutePath().toStdString();
         window->reject();
     });
@@ -60,11 +40,11 @@ std::string FolderShownBy(const std::function<void()>& open)
 // Opens a label through the Open window, as the user picks it there.
 void OpenThroughTheWindow(const fs::path& label)
 {
-    InFileWindow([] { FormMain->OpenLabelFile("", FormMain); },
-                 [&](QFileDialog* window) {
-                     window->selectFile(QString::fromStdString(label.string()));
-                     static_cast<QDialog*>(window)->accept();
-                 });
+    guitest::InModalWindow<QFileDialog>([] { FormMain->OpenLabelFile("", FormMain); },
+                                        [&](QFileDialog* window) {
+                                            window->selectFile(QString::fromStdString(label.string()));
+                                            static_cast<QDialog*>(window)->accept();
+                                        });
 }
 
 class FileDialogFolders : public apptest::ProgramTest {

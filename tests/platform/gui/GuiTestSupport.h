@@ -21,6 +21,24 @@
 
 namespace guitest {
 
+// Runs `open`, which shows a modal window and waits in its loop; once a
+// window of class Window is up, `act` plays the user in it (and closes it).
+template <class Window>
+void InModalWindow(const std::function<void()>& open, const std::function<void(Window*)>& act)
+{
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        watch.stop();
+        act(window);
+    });
+    watch.start();
+    open();
+}
+
 // Runs the event loop until Done holds; false when it does not within a
 // generous limit (only a broken program waits that long).
 inline bool PumpUntil(const std::function<bool()>& Done)

@@ -6,12 +6,8 @@
 #include "platform/gui/controls/ApplicationHooks.h"
 #include "platform/gui/dialogs/Dialogs.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -26,13 +22,7 @@ struct TShownBox {
 TShownBox Show(const std::function<void()>& show)
 {
     TShownBox shown;
-    auto watch = std::make_unique<QTimer>();
-    watch->setInterval(10);
-    QObject::connect(watch.get(), &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        watch->stop();
+    guitest::InModalWindow<QMessageBox>(show, [&](QMessageBox* box) {
         shown.Seen = true;
         shown.Title = box->windowTitle();
         shown.Width = box->width();
@@ -44,8 +34,6 @@ TShownBox Show(const std::function<void()>& show)
         shown.TitleNeeds = metrics.horizontalAdvance(shown.Title) + 4 * metrics.height();
         box->done(QMessageBox::Ok);
     });
-    watch->start();
-    show();
     return shown;
 }
 
