@@ -671,6 +671,16 @@ std::vector<std::basic_string<C>> TIniDocument::SectionLines(std::basic_string_v
     return TIniText<char>(Narrow, Encoding_).SectionLines<C>(section, Indexed ? &SectionStarts : nullptr);
 }
 
+void TIniDocument::MakeUtf8()
+{
+    if (Encoding_ != TIniEncoding::Ansi)
+        return;
+    Narrow = WideToMultiByte(MultiByteToWide(Narrow, CP_ACP), CP_UTF8);
+    Encoding_ = TIniEncoding::Utf8;
+    Indexed = false;
+    SectionStarts.clear();
+}
+
 template <class C>
 bool TIniDocument::Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
                          std::optional<std::basic_string_view<C>> value)
@@ -708,6 +718,15 @@ TIniBatchDocument::TIniBatchDocument(const TIniDocument& document)
         Split<char16_t>(document.Wide, Encoding_, Wide);
     else
         Split<char>(document.Narrow, Encoding_, Narrow);
+}
+
+void TIniBatchDocument::MakeUtf8()
+{
+    if (Encoding_ != TIniEncoding::Ansi)
+        return;
+    TIniDocument whole = Document();
+    whole.MakeUtf8();
+    *this = TIniBatchDocument(whole);
 }
 
 template <class Ch> void TIniBatchDocument::Split(View<Ch> text, TIniEncoding encoding, TParts<Ch>& parts)

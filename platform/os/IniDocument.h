@@ -39,6 +39,10 @@ public:
     bool Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,
                std::optional<std::basic_string_view<C>> value);
 
+    // Turns an 8-bit file into UTF-8 (with its byte-order mark), its text
+    // taken in the ANSI code page; a file in a Unicode form stays as it is.
+    void MakeUtf8();
+
     // Notes where each section starts, so that later reads go straight to
     // their section instead of reading the file from the top. A write drops it.
     void IndexSections();
@@ -66,6 +70,10 @@ private:
 class TIniBatchDocument {
 public:
     explicit TIniBatchDocument(const TIniDocument& document);
+
+    TIniEncoding Encoding() const { return Encoding_; }
+    // As TIniDocument::MakeUtf8.
+    void MakeUtf8();
 
     template <class C>
     bool Write(std::basic_string_view<C> section, std::optional<std::basic_string_view<C>> key,

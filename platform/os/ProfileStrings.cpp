@@ -52,6 +52,8 @@ struct TPendingFile {
 };
 struct TWriteBatch {
     int Depth = 0;
+    // How many of the open batches ask for Unicode files.
+    int UnicodeDepth = 0;
     std::unordered_map<std::string, TPendingFile> Files;
     // Each file name is found on disk once per batch: a batch writes the same
     // few files many times over.
@@ -327,6 +329,8 @@ std::optional<TIniDocument> DocumentToEdit(const std::string& path, bool deletin
     }
     if (load == TLoad::Loaded)
         return TIniDocument(std::move(bytes));
+    if (Batch.UnicodeDepth > 0)
+        return TIniDocument(TIniEncoding::Utf8);
     return TIniDocument(std::is_same_v<C, char16_t> ? TIniEncoding::Utf16LE : TIniEncoding::Ansi);
 }
 
@@ -348,6 +352,11 @@ template <class C> BOOL WritePending(const std::string& path, const C* section, 
         found = Batch.Files.emplace(path, std::move(file)).first;
     }
     TPendingFile& file = found->second;
+    if (Batch.UnicodeDepth > 0 && file.Document->Encoding() == TIniEncoding::Ansi) {
+        file.Document->MakeUtf8();
+        file.Changed = true;
+        file.Joined.reset();
+    }
     if (file.Document->Write<C>(section, Optional(key), Optional(value))) {
         file.Changed = true;
         file.Joined.reset();
@@ -519,15 +528,20 @@ std::shared_ptr<const TIniDocument> ReadProfileDocument(const char* lpFileName)
     return indexed;
 }
 
-TProfileWriteBatch::TProfileWriteBatch() : Outermost(Batch.Depth == 0)
+TProfileWriteBatch::TProfileWriteBatch(TProfileFileForm form)
+    : Outermost(Batch.Depth == 0), Unicode(form == TProfileFileForm::Unicode)
 {
     ++Batch.Depth;
+    if (Unicode)
+        ++Batch.UnicodeDepth;
 }
 
 TProfileWriteBatch::~TProfileWriteBatch()
 {
     Commit();
     --Batch.Depth;
+    if (Unicode)
+        --Batch.UnicodeDepth;
 }
 
 BOOL TProfileWriteBatch::Commit()

@@ -42,7 +42,8 @@
 //    UTF-16LE with a byte-order mark. A file keeps its encoding, except that a
 //    W call writing characters the ANSI code page cannot hold into an 8-bit
 //    file turns it into UTF-16LE (the rest of its text converted), so that
-//    nothing is lost.
+//    nothing is lost; a batch for the program's own files makes every 8-bit
+//    file it writes UTF-8 (TProfileFileForm::Unicode).
 //  - The new content is written to a temporary file in the same folder and
 //    renamed over the old one: a failed write leaves the old file whole. The
 //    file keeps its permissions.
@@ -105,12 +106,26 @@ DWORD GetPrivateProfileSectionNamesW(WideChar* lpszReturnBuffer, DWORD nSize, co
 // reading above apply to its Read.
 std::shared_ptr<const TIniDocument> ReadProfileDocument(const char* lpFileName);
 
+// What a batch of writes makes of the files it writes.
+enum class TProfileFileForm {
+    // Each file keeps its encoding, as a single write leaves it.
+    AsItIs,
+    // The program's own files (its settings and lists): every file the batch
+    // writes to is in a Unicode form afterwards, an 8-bit one converted from
+    // the ANSI code page to UTF-8 with its byte-order mark (a new one made
+    // so), so that it reads back through the W calls with the letters it was
+    // given whatever code page a later run has. UTF-8 keeps the size of an
+    // 8-bit file's text, so the size limit holds as before. An 8-bit file is
+    // converted even when the batch leaves its values as they were.
+    Unicode,
+};
+
 // Collects the profile-string writes this thread makes while it lives and
 // writes each file they change once. Batches may nest: the outermost one
-// writes.
+// writes; a file written while any of them asks for Unicode is turned to UTF-8.
 class TProfileWriteBatch {
 public:
-    TProfileWriteBatch();
+    explicit TProfileWriteBatch(TProfileFileForm form = TProfileFileForm::AsItIs);
     // Commits what is still pending.
     ~TProfileWriteBatch();
     TProfileWriteBatch(const TProfileWriteBatch&) = delete;
@@ -124,4 +139,5 @@ public:
 
 private:
     bool Outermost;
+    bool Unicode;
 };

@@ -49,25 +49,24 @@ struct TCaseTables {
     std::array<unsigned char, 256> Upper{}, Lower{};
 };
 
-const TCaseTables& CaseTables()
+const TCaseTables& CaseTables(UINT page)
 {
     thread_local TCaseTables tables;
-    const UINT acp = GetACP();
-    if (tables.CodePage == acp)
+    if (tables.CodePage == page)
         return tables;
-    tables.CodePage = acp;
+    tables.CodePage = page;
     CPINFO info{};
-    tables.SingleByte = GetCPInfo(acp, &info) && info.MaxCharSize == 1;
+    tables.SingleByte = GetCPInfo(page, &info) && info.MaxCharSize == 1;
     for (int b = 0; b < 256; ++b) {
         tables.Upper[size_t(b)] = tables.Lower[size_t(b)] = static_cast<unsigned char>(b);
         if (!tables.SingleByte)
             continue;
-        WideString wide = AnsiToWide(AnsiString(1, char(b)));
+        WideString wide = CodePageToWide(AnsiString(1, char(b)), page);
         if (wide.size() != 1)
             continue;
         for (TCase to : {TCase::Upper, TCase::Lower}) {
             bool usedDefault = false;
-            AnsiString back = WideToCodePage(WideCase(wide, to), CP_ACP, &usedDefault);
+            AnsiString back = WideToCodePage(WideCase(wide, to), page, &usedDefault);
             if (back.size() == 1 && !usedDefault)
                 (to == TCase::Upper ? tables.Upper : tables.Lower)[size_t(b)] =
                     static_cast<unsigned char>(back[0]);
@@ -76,14 +75,14 @@ const TCaseTables& CaseTables()
     return tables;
 }
 
-AnsiString AnsiCase(const AnsiString& S, TCase to)
+AnsiString AnsiCase(const AnsiString& S, TCase to, UINT page)
 {
-    const TCaseTables& tables = CaseTables();
+    const TCaseTables& tables = CaseTables(page);
     if (!tables.SingleByte) {
         // A double-byte page: through UTF-16, keeping the text when the code
         // page cannot hold the changed one.
         bool usedDefault = false;
-        AnsiString changed = WideToCodePage(WideCase(AnsiToWide(S), to), CP_ACP, &usedDefault);
+        AnsiString changed = WideToCodePage(WideCase(CodePageToWide(S, page), to), page, &usedDefault);
         if (!usedDefault)
             return changed;
         return to == TCase::Upper ? UpperCase(S) : LowerCase(S);
@@ -132,12 +131,17 @@ int CollateWide(const WideString& S1, const WideString& S2, bool ignoreCase)
 
 AnsiString AnsiUpperCase(const AnsiString& S)
 {
-    return AnsiCase(S, TCase::Upper);
+    return AnsiCase(S, TCase::Upper, GetACP());
 }
 
 AnsiString AnsiLowerCase(const AnsiString& S)
 {
-    return AnsiCase(S, TCase::Lower);
+    return AnsiCase(S, TCase::Lower, GetACP());
+}
+
+AnsiString CodePageLowerCase(const AnsiString& S, UINT CodePage)
+{
+    return AnsiCase(S, TCase::Lower, CodePage == CP_ACP ? GetACP() : CodePage);
 }
 
 int AnsiCompareStr(const AnsiString& S1, const AnsiString& S2)

@@ -12,6 +12,8 @@
 
 AnsiString AnsiUpperCase(const AnsiString& S);
 AnsiString AnsiLowerCase(const AnsiString& S);
+// AnsiLowerCase of text in the given code page (CP_ACP: the ANSI one).
+AnsiString CodePageLowerCase(const AnsiString& S, UINT CodePage);
 // Negative, 0 or positive.
 int AnsiCompareStr(const AnsiString& S1, const AnsiString& S2);
 int AnsiCompareText(const AnsiString& S1, const AnsiString& S2);

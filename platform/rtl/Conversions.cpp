@@ -105,22 +105,35 @@ AnsiString WideToAnsi(const WideString& S)
     return WideToCodePage(S, CP_ACP);
 }
 
-WideString FirstCharacterOutsideCodePage(const WideString& S)
+WideString FirstCharacterOutsideCodePage(const WideString& S, UINT CodePage)
 {
+    auto held = [CodePage](const WideString& text) {
+        return CodePageToWide(WideToCodePage(text, CodePage), CodePage) == text;
+    };
     // The whole text first: most texts are held, and are converted once.
-    if (AnsiToWide(WideToAnsi(S)) == S)
+    if (held(S))
         return {};
     for (size_t i = 0; i < S.size();) {
         const bool pair =
             i + 1 < S.size() && S[i] >= 0xD800 && S[i] <= 0xDBFF && S[i + 1] >= 0xDC00 && S[i + 1] <= 0xDFFF;
         const WideString character = S.substr(i, pair ? 2 : 1);
-        if (AnsiToWide(WideToAnsi(character)) != character)
+        if (!held(character))
             return character;
         i += character.size();
     }
     // Each character is held, yet not the whole (a double-byte page's
     // sequence formed across two): the text as a whole is refused.
     return S.substr(0, 1);
+}
+
+bool IsCodePageText(const AnsiString& S)
+{
+    CPINFO info{};
+    if (S.empty() || !GetCPInfo(CP_ACP, &info) || info.MaxCharSize == 1)
+        return true;
+    if (std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, S.data(), int(S.size()), nullptr, 0) > 0;
 }
 
 WideString CodePageToWide(const AnsiString& S, UINT CodePage)

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between AnsiString (bytes in the ANSI code page, Windows-1252
 // unless configured otherwise), WideString (UTF-16) and UTF-8.
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Types.h"
 
 // Through the ANSI code page; a character the page cannot hold becomes "?".
@@ -10,10 +11,15 @@ AnsiString WideToAnsi(const WideString& S);
 WideString CodePageToWide(const AnsiString& S, UINT CodePage);
 AnsiString WideToCodePage(const WideString& S, UINT CodePage, bool* UsedDefaultChar = nullptr);
 // The first character (a surrogate pair counts as one) that the ANSI code
-// page cannot hold, as the text of that character; empty when the page holds
-// the whole text. A text stored or sent in the code page must pass this
-// first: "?" in place of a character would name another file or user.
-WideString FirstCharacterOutsideCodePage(const WideString& S);
+// page (or the one given) cannot hold, as the text of that character; empty
+// when the page holds the whole text. A text stored or sent in the code page
+// must pass this first: "?" in place of a character would name another file
+// or user.
+WideString FirstCharacterOutsideCodePage(const WideString& S, UINT CodePage = CP_ACP);
+// False when the bytes are no text of the ANSI code page: in a double-byte
+// page a lead byte without its trail byte, or a pair the page does not
+// define. A single-byte page takes every byte, so it always says true.
+bool IsCodePageText(const AnsiString& S);
 
 // UTF-8 the runtime's way, lossless for any UTF-16 text: a surrogate pair
 // becomes one four-byte sequence, a lone surrogate is kept as a three-byte

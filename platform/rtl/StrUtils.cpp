@@ -265,3 +265,11 @@ void WipeSecret(AnsiString& secret)
         bytes[i] = 0;
     secret.clear();
 }
+
+void WipeSecret(WideString& secret)
+{
+    volatile char16_t* units = secret.data();
+    for (size_t i = 0; i < secret.size(); ++i)
+        units[i] = 0;
+    secret.clear();
+}

@@ -65,3 +65,4 @@ AnsiString AnsiDequotedStr(const AnsiString& S, char Quote);
 // Overwrites a secret (a password, a credential) with zeros before it is
 // emptied, so that its memory does not keep it once it is given back.
 void WipeSecret(AnsiString& secret);
+void WipeSecret(WideString& secret);

@@ -1,5 +1,6 @@
 #include "platform/os/ProfileStrings.h"
 
+#include "platform/os/CodePages.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "tests/platform/os/OsTestSupport.h"
@@ -545,6 +546,56 @@ TEST_F(ProfileStrings, NewFilesTakeTheEncodingOfTheCall)
     EXPECT_EQ(Utf16LE(u"[S]\r\nk=v\r\n"), ReadFile(Config / "wide.ini"));
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "narrow.ini"));
     EXPECT_EQ("[S]\r\nk=v\r\n", ReadFile(Config / "narrow.ini"));
+}
+
+// The program's own files are written in a Unicode form, so that they read
+// back with their letters whatever code page a later run has: a batch for
+// them turns an 8-bit file into UTF-8 (its text taken in the code page it
+// was written in, as every 8-bit file is read) and makes new files UTF-8.
+TEST_F(ProfileStrings, ABatchForTheProgramsOwnFilesWritesUtf8)
+{
+    const UINT polish = 1250, russian = 1251, japanese = 932;
+    ASSERT_TRUE(SetAnsiCodePageForTesting(polish));
+    // An older program's file: 8-bit text of the Polish page.
+    WriteFile(Data / "Port.ini", "[Slot1]\r\nName=Drukarka \xA3\xF3"
+                                 "d\x9F\r\n");
+    EXPECT_EQ(u"Drukarka \u0141\u00F3d\u017A", ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    {
+        // A batch that writes its values again as they were still converts it.
+        TProfileWriteBatch batch(TProfileFileForm::Unicode);
+        EXPECT_TRUE(
+            WritePrivateProfileStringW(u"Slot1", u"Name", u"Drukarka \u0141\u00F3d\u017A", u".\\Port.ini"));
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ("\xEF\xBB\xBF[Slot1]\r\nName=Drukarka \xC5\x81\xC3\xB3"
+              "d\xC5\xBA\r\n",
+              ReadFile(Data / "Port.ini"));
+    // A new file, and letters of no single page side by side.
+    {
+        TProfileWriteBatch batch(TProfileFileForm::Unicode);
+        EXPECT_TRUE(WritePrivateProfileStringW(
+            u"Users", u"1", u"\u017Baneta \u0416\u0435\u043D\u044F \u82B1\u5B50", u".\\Users.INI"));
+    }
+    EXPECT_EQ("\xEF\xBB\xBF[Users]\r\n", ReadFile(Data / "Users.INI").substr(0, 12));
+    // Read in runs of other pages, everything comes back whole.
+    for (UINT page : {russian, japanese, 1252u}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(page));
+        EXPECT_EQ(u"Drukarka \u0141\u00F3d\u017A", ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        EXPECT_EQ(u"\u017Baneta \u0416\u0435\u043D\u044F \u82B1\u5B50",
+                  ReadW(u"Users", u"1", u".\\Users.INI"));
+        // A value of the program's own words reads through the 8-bit call too.
+        WritePrivateProfileStringW(u"General", u"Language", u"POLISH", u".\\Port.ini");
+        EXPECT_EQ("POLISH", Read("General", "Language", ".\\Port.ini"));
+    }
+    // Outside such a batch a file keeps its encoding, as before.
+    WriteFile(Data / "Other.ini", "[S]\r\nk=v\r\n");
+    {
+        TProfileWriteBatch batch;
+        EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"w", u".\\Other.ini"));
+    }
+    EXPECT_EQ("[S]\r\nk=w\r\n", ReadFile(Data / "Other.ini"));
+    SetAnsiCodePageForTesting(0);
 }
 
 TEST_F(ProfileStrings, IntegerValues)

@@ -37,6 +37,35 @@ TEST(AnsiStrings, CaseInAnotherCodePage)
     EXPECT_EQ(AnsiLowerCase("\xC6"), "\xE6"); // Latin AE in Windows-1252
 }
 
+// Lower case of text in a page given, whatever the ANSI page of the run: a
+// name typed in one language's page keeps its lower case in another run.
+TEST(AnsiStrings, LowerCaseOfTextInAGivenCodePage)
+{
+    for (UINT run : {1250u, 1251u, 932u}) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(run));
+        EXPECT_EQ(CodePageLowerCase("\xAF"
+                                    "ANETA",
+                                    1250),
+                  "\xBF"
+                  "aneta"); // Polish Z with dot above
+        EXPECT_EQ(CodePageLowerCase("\xAF"
+                                    "ANETA",
+                                    1251),
+                  "\xBF"
+                  "aneta"); // Ukrainian Yi
+        EXPECT_EQ(CodePageLowerCase("\xC6", 1252), "\xE6");
+        EXPECT_EQ(CodePageLowerCase("\x82\x60"
+                                    "B",
+                                    932),
+                  "\x82\x81"
+                  "b"); // full-width A
+    }
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+    EXPECT_EQ(CodePageLowerCase("\xC6", CP_ACP), AnsiLowerCase("\xC6"));
+    SetAnsiCodePageForTesting(0);
+}
+
 TEST(AnsiStrings, ComparisonSortsLikeWords)
 {
     EXPECT_LT(AnsiCompareStr("a", "A"), 0);

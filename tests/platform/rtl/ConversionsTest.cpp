@@ -165,6 +165,46 @@ TEST(Conversions, WhatTheCodePageCannotHoldIsFoundBeforeItBecomesQuestionMarks)
         EXPECT_EQ(AnsiToWide(WideToAnsi(c.Text)) == c.Text, c.Held) << c.Page;
     }
     SetAnsiCodePageForTesting(0);
+    // A page given, whatever the ANSI page of the run.
+    EXPECT_EQ(FirstCharacterOutsideCodePage(u"\u017Baneta", 1250), u"");
+    EXPECT_EQ(FirstCharacterOutsideCodePage(u"\u017Baneta", 1251), u"\u017B");
+    EXPECT_EQ(FirstCharacterOutsideCodePage(u"\u82B1\u5B50", 932), u"");
+}
+
+// Bytes written in another language's double-byte page show as no text of
+// the page; a single-byte page takes every byte, so it cannot tell.
+TEST(Conversions, TextOfTheCodePageIsToldFromOtherBytes)
+{
+    struct Case {
+        UINT Page;
+        const char* Bytes;
+        bool Text;
+    };
+    const Case cases[] = {
+        {932, "", true},
+        {932, "LABEL_TITLE Shelf", true},
+        {932, "\x82\xA0\x88\xA2", true}, // two kanji
+        {932, "ab\x82", false},          // a lead byte at the end, without its trail
+        {932, "\x82 x", false},          // a lead byte before a byte no trail can be
+        {932,
+         "Zaj\xB9"
+         "c",
+         true}, // a Polish letter's byte is a half-width kana here
+        {936, "\xC4\xE3\xBA\xC3", true},
+        {936, "\xC4", false},
+        {949, "\xB0\xA1", true},
+        {949, "\xB0\x0D\x0A", false},
+        {1250,
+         "Zaj\xB9"
+         "c \x82 \x81",
+         true},
+        {1251, "\x98", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        EXPECT_EQ(IsCodePageText(c.Bytes), c.Text) << c.Page << " " << c.Bytes;
+    }
+    SetAnsiCodePageForTesting(0);
 }
 
 namespace {
