@@ -302,11 +302,11 @@ void TFormCommunications::_ComboBoxPrinterTypeKeyPress(TObject*, char& Key)
     Key = 0;
 }
 
-void TFormCommunications::ApplyConnection(const AnsiString& name, const AnsiString& printer,
+void TFormCommunications::ApplyConnection(const WideString& name, const AnsiString& printer,
                                           const AnsiString& timeout, const AnsiString& settings,
                                           const AnsiString& address)
 {
-    LabeledEditNewName->SetText(AnsiToWide(name));
+    LabeledEditNewName->SetText(name);
     _ComboBoxPrinterType->SetText(printer);
     if (!IsSerialAddress(address)) {
         RadioGroupCommunicateUsing->SetItemIndex(1);
@@ -327,7 +327,7 @@ void TFormCommunications::ApplyConnection(const AnsiString& name, const AnsiStri
     LabeledEditNewNameChange(this);
 }
 
-AnsiString TFormCommunications::ShowConnection(const AnsiString&)
+AnsiString TFormCommunications::ShowConnection(const WideString&)
 {
     return ConnectionText(*this);
 }
@@ -632,9 +632,9 @@ AnsiString TFormCommunications::SocketPort() const
     return WideToAnsi(LabeledEditSocketPort->GetText());
 }
 
-AnsiString TFormCommunications::NewName() const
+WideString TFormCommunications::NewName() const
 {
-    return WideToAnsi(LabeledEditNewName->GetText());
+    return LabeledEditNewName->GetText();
 }
 
 AnsiString TFormCommunications::PrinterType() const

@@ -78,11 +78,11 @@ public:
     AnsiString DiscoveryPort = DiscoveryPrinterPort;
 
     // Fills the window from a favourite's texts.
-    void ApplyConnection(const AnsiString& name, const AnsiString& printer, const AnsiString& timeout,
+    void ApplyConnection(const WideString& name, const AnsiString& printer, const AnsiString& timeout,
                          const AnsiString& settings, const AnsiString& address);
     // The connection text for the main window's status bar (its panel 1; the
     // name goes to panel 0).
-    AnsiString ShowConnection(const AnsiString& name);
+    AnsiString ShowConnection(const WideString& name);
     // The computer's host name, " - " and its IPv4 address; empty (after a
     // message) when there is none.
     AnsiString LocalHostText();
@@ -129,7 +129,7 @@ public:
     AnsiString NetworkTimeoutText() const override;
     AnsiString NetworkIPAddress() const override;
     AnsiString SocketPort() const override;
-    AnsiString NewName() const override;
+    WideString NewName() const override;
     AnsiString PrinterType() const override;
     bool LogComms() const override;
 

@@ -51,17 +51,16 @@ TFormFavourites::~TFormFavourites()
 
 void TFormFavourites::ShowRows()
 {
-    TListItems* items = ListViewFavourites->GetItems();
+    TUniListItems* items = ListViewFavourites->GetItems();
     items->BeginUpdate();
     items->Clear();
     for (const TFavourite& favourite : Favourites->Items) {
-        TListItem* item = items->Add();
+        TUniListItem* item = items->Add();
         item->SetCaption(favourite.Name);
-        TStrings* sub = item->GetSubItems();
-        sub->Add(favourite.Printer);
-        sub->Add(favourite.Address);
-        sub->Add(favourite.Settings);
-        sub->Add(favourite.Timeout);
+        TWideSubItems* sub = item->GetSubItems();
+        for (const AnsiString* value :
+             {&favourite.Printer, &favourite.Address, &favourite.Settings, &favourite.Timeout})
+            sub->Add(AnsiToWide(*value));
     }
     items->EndUpdate();
     EnableRowButtons();
@@ -81,11 +80,11 @@ int TFormFavourites::SelectedRow()
     return item ? item->GetIndex() : -1;
 }
 
-AnsiString TFormFavourites::SelectedName()
+WideString TFormFavourites::SelectedName()
 {
     int row = SelectedRow();
     return row >= 0 && row < int(Favourites->Items.size()) ? Favourites->Items[size_t(row)].Name
-                                                           : AnsiString();
+                                                           : WideString();
 }
 
 void TFormFavourites::LoadFavourites()
@@ -108,9 +107,9 @@ void TFormFavourites::StoreFavourite(int item)
         ListViewFavourites->GetItems()->Item(item)->SetSelected(true);
 }
 
-int TFormFavourites::ShowModalFor(const AnsiString& current)
+int TFormFavourites::ShowModalFor(const WideString& current)
 {
-    _LabelFavourite->SetCaption(AnsiToWide(current));
+    _LabelFavourite->SetCaption(current);
     return ShowModal();
 }
 
@@ -129,7 +128,7 @@ void TFormFavourites::FormClose(TObject*, TCloseAction&)
 void TFormFavourites::ButtonNewClick(TObject*)
 {
     Modified = 1;
-    Communications->ApplyConnection("", "", NewFavouriteTimeout, NewFavouriteSettings, "");
+    Communications->ApplyConnection(WideString(), "", NewFavouriteTimeout, NewFavouriteSettings, "");
     if (Communications->ShowModal() == mrOk)
         StoreFavourite(-1);
 }

@@ -41,11 +41,11 @@ public:
     // The row chosen, -1 for none.
     int SelectedRow();
     // The name of the chosen row (empty for none).
-    AnsiString SelectedName();
+    WideString SelectedName();
     // Shows the window modally with `current` beside "Current": the printer
     // the caller chooses for (the program's current printer, or a monitor
     // tile's). Every caller names it, so the field never keeps another's.
-    int ShowModalFor(const AnsiString& current);
+    int ShowModalFor(const WideString& current);
 
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -112,7 +112,7 @@ void TFormFontManagement::FormShow(TObject*)
     // shown: the language files keep no texts of "_" controls.
     for (TUniButton* pick : _ButtonPick)
         pick->SetHint(LabelHeadFontFile->GetHint());
-    LabeledEditUserFontDirectory->SetText(AnsiToWide(Preferences.DefaultFontDirectory));
+    LabeledEditUserFontDirectory->SetText(Preferences.DefaultFontDirectory);
     _StatusBarFonts->SetSimpleText(WideString());
 }
 
@@ -275,7 +275,7 @@ void TFormFontManagement::ButtonCloseClick(TObject*)
 void TFormFontManagement::LabeledEditUserFontDirectoryChange(TObject*)
 {
     const WideString folder = LabeledEditUserFontDirectory->GetText();
-    Preferences.DefaultFontDirectory = WideToAnsi(folder);
+    Preferences.DefaultFontDirectory = folder;
     _OpenDialog1->SetInitialDir(folder);
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniToolBar.h"
+#include "widgets/core/WideSysUtils.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 
 #include <algorithm>
@@ -100,9 +101,9 @@ void TFormMultiLabel::AddLabelFiles(const std::vector<WideString>& files)
 void TFormMultiLabel::ToolButtonAddFilesToMultiLabelClick(TObject*)
 {
     // Labels are looked for where the program keeps them, as Send files does.
-    const AnsiString labels = Preferences.DefaultLabelDirectory;
-    if (!labels.empty() && DirectoryExists(labels))
-        _OpenDialog1->SetInitialDir(AnsiToWide(labels));
+    const WideString labels = Preferences.DefaultLabelDirectory;
+    if (!labels.empty() && WideDirectoryExists(labels))
+        _OpenDialog1->SetInitialDir(labels);
     if (_OpenDialog1->Execute())
         AddLabelFiles(ChosenFiles(_OpenDialog1));
 }

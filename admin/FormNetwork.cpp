@@ -313,7 +313,7 @@ void TFormNetwork::ShowWaitingLogLines()
     _Memo1->AppendLine(text);
 }
 
-void TFormNetwork::AddEmailLine(const AnsiString& printer, const AnsiString& connection,
+void TFormNetwork::AddEmailLine(const WideString& printer, const AnsiString& connection,
                                 TPrinterProblem problem)
 {
     _MemoEmail->GetLines()->Add(ProblemLine(printer, problem));
@@ -475,7 +475,7 @@ void TFormNetwork::PollPrinters()
 
 void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
 {
-    const AnsiString name = tile->FavouriteName;
+    const WideString name = tile->FavouriteName;
     QPointer<TFrameNetworkPrinter> alive(tile);
     const bool mailing = CheckBoxSendEmail->IsChecked();
     {
@@ -498,7 +498,7 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     bool answered = false;
     try {
         // The tile's printer is the one the link checks for while it is asked.
-        TRestore<AnsiString> current(CurrentFavourite, name);
+        TRestore<WideString> current(CurrentFavourite, name);
         answered = PrinterLink.SendQuiet(NetworkPollBatch, reply, name);
     } catch (const std::exception& error) {
         AddLogLine(PrinterLogLine(Now(), name, ShownText(AnsiString(error.what()))));
@@ -611,7 +611,7 @@ void TFormNetwork::SelectTile(TFrameNetworkPrinter* tile)
         previous->ShowSelected(false);
 }
 
-TFrameNetworkPrinter* TFormNetwork::AddPrinterTile(int x, int y, const AnsiString& favourite)
+TFrameNetworkPrinter* TFormNetwork::AddPrinterTile(int x, int y, const WideString& favourite)
 {
     const auto free = std::find(PrinterTiles.begin(), PrinterTiles.end(), nullptr);
     if (PrinterTileCount >= MaxPrinterTiles || free == PrinterTiles.end()) {
@@ -646,7 +646,7 @@ void TFormNetwork::ToolButtonAddPrinterClick(TObject*)
     std::uniform_int_distribution<int> spread(0, AddSpread - 1);
     const int x = spread(random) + _ScrollBoxNetwork->GetClientWidth() / 2 - AddSpread / 2;
     const int y = spread(random) + _ScrollBoxNetwork->GetClientHeight() / 2 - AddSpread / 2;
-    AddPrinterTile(x, y, "");
+    AddPrinterTile(x, y, WideString());
 }
 
 void TFormNetwork::ToolButtonDeletePrinterClick(TObject*)
@@ -732,13 +732,9 @@ void TFormNetwork::LoadBackgroundImage()
 {
     if (!_OpenPictureDialog1->Execute())
         return;
-    const WideString name = _OpenPictureDialog1->GetFileName();
-    const AnsiString path = WideToAnsi(name);
-    if (AnsiToWide(path) != name) {
-        LabelShowMessage(MessageText(TextPictureNameNotKept, {name}));
-        return;
-    }
-    if (!std::filesystem::exists(NativePathFromWide(name)))
+    // The path is kept whole, in any letters.
+    const WideString path = _OpenPictureDialog1->GetFileName();
+    if (!std::filesystem::exists(NativePathFromWide(path)))
         return;
     if (ShowBackgroundImage(path)) {
         BackgroundImagePath = path;
@@ -746,10 +742,10 @@ void TFormNetwork::LoadBackgroundImage()
     }
 }
 
-bool TFormNetwork::ShowBackgroundImage(const AnsiString& path)
+bool TFormNetwork::ShowBackgroundImage(const WideString& path)
 {
     try {
-        LoadPictureFile(_ImageNetworkBackground->GetPicture(), AnsiToWide(path));
+        LoadPictureFile(_ImageNetworkBackground->GetPicture(), path);
         return true;
     } catch (const std::exception& error) {
         AddLogLine(MonitorLogLine(Now(), MessageText(TextPictureNotShown, {path, error.what()})));
@@ -771,9 +767,9 @@ TNetworkSetup TFormNetwork::CurrentSettings() const
         settings.UpdateTime = WideToAnsi(_RadioGroupUpdateTime->GetItems()->Get(item));
     settings.Width = IntToStr(GetWidth());
     settings.Height = IntToStr(GetHeight());
-    settings.Email = EditText(LabeledEditEmail);
-    settings.Host = EditText(LabeledEditHost);
-    settings.Username = EditText(LabeledEditUsername);
+    settings.Email = LabeledEditEmail->GetText();
+    settings.Host = LabeledEditHost->GetText();
+    settings.Username = LabeledEditUsername->GetText();
     settings.Send = CheckBoxSendEmail->IsChecked();
     settings.Error = CheckBoxError->IsChecked();
     settings.LowFoil = CheckBoxLowFoil->IsChecked();
@@ -823,7 +819,7 @@ void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)
     const TNetworkSetup setup = ReadNetworkSetup();
     // The background first: the tiles are placed within it.
     BackgroundImagePath = setup.BackgroundImage;
-    if (!setup.BackgroundImage.empty() && std::filesystem::exists(NativePathFromAnsi(setup.BackgroundImage)))
+    if (!setup.BackgroundImage.empty() && std::filesystem::exists(NativePathFromWide(setup.BackgroundImage)))
         ShowBackgroundImage(setup.BackgroundImage);
     for (const TNetworkTileSetup& tile : setup.Tiles)
         AddPrinterTile(tile.X, tile.Y, tile.Favourite);
@@ -848,12 +844,12 @@ void TFormNetwork::ApplySettings(const TNetworkSetup& setup)
     // follows the size it took.
     SetBounds(std::clamp(place.Left, 0, std::max(0, Screen->Width() - GetWidth())),
               std::clamp(place.Top, 0, std::max(0, Screen->Height() - GetHeight())), GetWidth(), GetHeight());
-    const std::pair<TUniLabeledEdit*, const AnsiString*> edits[] = {{LabeledEditEmail, &setup.Email},
+    const std::pair<TUniLabeledEdit*, const WideString*> edits[] = {{LabeledEditEmail, &setup.Email},
                                                                     {LabeledEditHost, &setup.Host},
                                                                     {LabeledEditUsername, &setup.Username}};
     for (auto [edit, text] : edits)
         if (!text->empty())
-            edit->SetText(AnsiToWide(*text));
+            edit->SetText(*text);
     CheckBoxSendEmail->SetCheckedState(setup.Send);
     CheckBoxError->SetCheckedState(setup.Error);
     CheckBoxLowFoil->SetCheckedState(setup.LowFoil);

@@ -84,7 +84,7 @@ public:
     int PrinterTileCount = 0;
     // The tile last pressed on its title, or none.
     TFrameNetworkPrinter* SelectedTile = nullptr;
-    AnsiString BackgroundImagePath;
+    WideString BackgroundImagePath;
     // The mail password, kept out of every file.
     TMailPasswordStore PasswordStore;
     // How long a minute of the update time lasts, in milliseconds: 60000,
@@ -110,7 +110,7 @@ public:
 
     // Makes a tile in the first free slot at (x, y) watching `favourite`;
     // none (after a message) when all 32 slots are taken.
-    TFrameNetworkPrinter* AddPrinterTile(int x, int y, const AnsiString& favourite);
+    TFrameNetworkPrinter* AddPrinterTile(int x, int y, const WideString& favourite);
     // One poll cycle over every tile with a favourite, while the monitor runs.
     void PollPrinters();
     // Sends one e-mail with `text` as its body; the log says how it went.
@@ -119,7 +119,7 @@ public:
     void LoadBackgroundImage();
     // Shows the picture file `path` behind the tiles; false (after a log
     // line) when it cannot be read.
-    bool ShowBackgroundImage(const AnsiString& path);
+    bool ShowBackgroundImage(const WideString& path);
 
     // The monitor runs while its Start button is disabled.
     bool MonitorRunning() const;
@@ -155,7 +155,7 @@ private:
     void ShowLogLine(const WideString& line);
     bool LogPageShown() const;
     // A problem of `printer` for the cycle's e-mail, reached at `connection`.
-    void AddEmailLine(const AnsiString& printer, const AnsiString& connection, TPrinterProblem problem);
+    void AddEmailLine(const WideString& printer, const AnsiString& connection, TPrinterProblem problem);
     void SetRunningButtons(bool running);
     // Starts the clock from zero; the next poll is an update time later.
     void RestartClock();

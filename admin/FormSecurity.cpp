@@ -5,10 +5,10 @@
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
-
-#include <algorithm>
 
 TFormSecurity* FormSecurity = nullptr;
 
@@ -44,24 +44,30 @@ void TFormSecurity::ButtonLoginClick(TObject*)
 {
     if (PrinterModelClass != 1)
         return;
-    // A character the code page cannot hold would go as "?", and a password
-    // of question marks would let in whoever typed any other such password.
+    // A user of this computer's user list logs in in the code page it was
+    // made in, which gave the printer its check values; anyone else in the
+    // code page of this run. A character that page cannot hold would go as
+    // "?", and a password of question marks would let in whoever typed any
+    // other such password.
+    const WideString typedName = LabeledEditUsername->GetText();
+    const UINT page = UserCodePage(typedName);
+    TSecretText password;
     {
         WideString typed = LabeledEditPassword->GetText();
-        const WideString problem = UserCodePageProblem(LabeledEditUsername->GetText(), typed);
-        std::fill(typed.begin(), typed.end(), u'\0');
+        const WideString problem = UserCodePageProblem(typedName, typed, {}, page);
+        if (problem.empty())
+            password.Value = WideToCodePage(typed, page);
+        WipeSecret(typed);
         if (!problem.empty()) {
             LabeledEditPassword->SetText(u"");
             LabelShowMessage(problem);
             return;
         }
     }
-    // The edit's 8-bit text: no wide copy of the password is left behind.
-    TSecretText password(LabeledEditPassword->TControl::GetText());
-    const AnsiString userName = WideToAnsi(LabeledEditUsername->GetText());
+    const AnsiString userName = WideToCodePage(typedName, page);
     if (password.Value.empty() || userName.empty())
         return;
-    TSecretText command(BuildLoginCommand(userName, password.Value));
+    TSecretText command(BuildLoginCommand(userName, password.Value, page));
     WipeSecret(password.Value);
     TSecretText reply;
     // The edit gives the password up whatever the printer answers: a new try

@@ -18,6 +18,7 @@
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/core/WideSysUtils.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 
 #include <filesystem>
@@ -66,9 +67,9 @@ void TFormSendFiles::ButtonSendFilesClick(TObject*)
             return;
         }
     }
-    const AnsiString labels = Preferences.DefaultLabelDirectory;
-    if (!labels.empty() && DirectoryExists(labels))
-        _OpenDialog1->SetInitialDir(AnsiToWide(labels));
+    const WideString labels = Preferences.DefaultLabelDirectory;
+    if (!labels.empty() && WideDirectoryExists(labels))
+        _OpenDialog1->SetInitialDir(labels);
     if (!_OpenDialog1->Execute())
         return;
     SendFiles(ChosenFiles(_OpenDialog1));
@@ -77,7 +78,7 @@ void TFormSendFiles::ButtonSendFilesClick(TObject*)
 void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
 {
     const bool toPrinter = RadioGroupDestination->GetItemIndex() == ToCurrentFavourite;
-    const AnsiString folder = Preferences.DefaultUsbDirectory;
+    const WideString folder = Preferences.DefaultUsbDirectory;
     LastRunPrinter = CurrentFavourite;
     _StatusBarSendFiles->SetSimpleText(WideString());
     _ProgressBarSending->SetPosition(0);
@@ -98,10 +99,10 @@ void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
     const int count = int(files.size());
     _StatusBarSendFiles->SetSimpleText(
         toPrinter ? MessageText(TextFilesSent, {CurrentFavouriteShownName(), done, count})
-                  : MessageText(TextFilesCopied, {AnsiToWide(folder), done, count}));
+                  : MessageText(TextFilesCopied, {folder, done, count}));
 }
 
-int TFormSendFiles::SendEach(const std::vector<WideString>& files, bool toPrinter, const AnsiString& folder)
+int TFormSendFiles::SendEach(const std::vector<WideString>& files, bool toPrinter, const WideString& folder)
 {
     const size_t count = files.size();
     int done = 0;
@@ -126,13 +127,13 @@ int TFormSendFiles::SendEach(const std::vector<WideString>& files, bool toPrinte
             const std::string target = CopyTargetPath(folder, path);
             const CopyTarget there = CopyTargetKind(target);
             if (there == CopyTarget::NotAFile) {
-                LabelShowMessage(MessageText(TextCopyTargetNotAFile, {AnsiToWide(Utf8ToAnsi(target))}));
+                LabelShowMessage(MessageText(TextCopyTargetNotAFile, {UTF8Decode(target)}));
                 continue;
             }
             if (there == CopyTarget::Replaceable && LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
                 continue;
             if (!WriteCopy(target, bytes)) {
-                LabelShowMessage(MessageText(TextFileNotCopied, {AnsiToWide(Utf8ToAnsi(target))}));
+                LabelShowMessage(MessageText(TextFileNotCopied, {UTF8Decode(target)}));
                 return done;
             }
         }

@@ -50,9 +50,9 @@ public:
 private:
     // Sends or copies each file in turn, ticking it; how many went. A failed
     // send or copy ends the run.
-    int SendEach(const std::vector<WideString>& files, bool toPrinter, const AnsiString& folder);
+    int SendEach(const std::vector<WideString>& files, bool toPrinter, const WideString& folder);
     // The printer the last run was made with.
-    AnsiString LastRunPrinter;
+    WideString LastRunPrinter;
 };
 
 extern TFormSendFiles* FormSendFiles;

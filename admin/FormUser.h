@@ -47,7 +47,7 @@ public:
 
     // The link the window sends through, and the users file.
     TPrinterLink* Link;
-    AnsiString UsersFile = ".\\Users.INI";
+    AnsiString UsersFile = UsersFileName;
 
     // Slot i holds a row or none.
     std::array<TFrameUser*, MaxUsers> UserRows{};

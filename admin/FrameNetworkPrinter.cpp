@@ -145,7 +145,7 @@ void TFrameNetworkPrinter::_ToolButtonLEDClick(TObject*)
         return;
     if (FormFavourites->ShowModalFor(FavouriteName) != mrOk)
         return;
-    const AnsiString chosen = FormFavourites->SelectedName();
+    const WideString chosen = FormFavourites->SelectedName();
     if (chosen.empty())
         return;
     SetFavourite(chosen);
@@ -173,7 +173,7 @@ void TFrameNetworkPrinter::UpdatePrinterPicture()
 
 // ---------------------------------------------------------------- showing
 
-void TFrameNetworkPrinter::SetFavourite(const AnsiString& name)
+void TFrameNetworkPrinter::SetFavourite(const WideString& name)
 {
     FavouriteName = name;
     _Panel1->SetCaption(name.empty() ? WideString(u"-") : ShownText(name));

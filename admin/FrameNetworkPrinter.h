@@ -38,7 +38,7 @@ public:
     TUniToolButton* _ToolButtonLED = nullptr;
 
     // The favourite printer the tile watches; empty until one is chosen.
-    AnsiString FavouriteName;
+    WideString FavouriteName;
     TFormNetwork* Monitor;
 
     void _Panel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -50,7 +50,7 @@ public:
     void UpdatePrinterPicture();
 
     // The favourite's name on the title and the picture of its kind.
-    void SetFavourite(const AnsiString& name);
+    void SetFavourite(const WideString& name);
     // The title's colours: blue with white text when selected, else sky blue
     // with black text.
     void ShowSelected(bool selected);

@@ -39,7 +39,13 @@ bool TFrameUser::IsManager() const
 
 WideString TFrameUser::CodePageProblem() const
 {
-    return UserCodePageProblem(EditName->GetText(), EditPassword->GetText(), EditPasswordNext->GetText());
+    return UserCodePageProblem(EditName->GetText(), EditPassword->GetText(), EditPasswordNext->GetText(),
+                               NameCodePage());
+}
+
+UINT TFrameUser::NameCodePage() const
+{
+    return !LoadedName.empty() && EditName->GetText() == LoadedName ? LoadedCodePage : CP_ACP;
 }
 
 void TFrameUser::SetManager(bool manager)
@@ -79,9 +85,10 @@ void TFrameUser::PasswordChanged()
 TUserEntry TFrameUser::Entry()
 {
     TUserEntry user;
-    user.Name = WideToAnsi(EditName->GetText());
-    user.Password = WideToAnsi(EditPassword->GetText());
-    user.PasswordAgain = WideToAnsi(EditPasswordNext->GetText());
+    user.Name = EditName->GetText();
+    user.CodePage = NameCodePage();
+    user.Password = WideToCodePage(EditPassword->GetText(), user.NameCodePage());
+    user.PasswordAgain = WideToCodePage(EditPasswordNext->GetText(), user.NameCodePage());
     user.Manager = IsManager();
     user.Stored = Stored;
     user.StoredCheckValue = StoredCheckValue;
@@ -91,11 +98,13 @@ TUserEntry TFrameUser::Entry()
 void TFrameUser::Load(const TUserEntry& user)
 {
     Stored = false;
-    EditName->SetText(user.ShownName.empty() ? AnsiToWide(user.Name) : user.ShownName);
-    EditPassword->SetText(AnsiToWide(user.Password));
-    EditPasswordNext->SetText(AnsiToWide(user.PasswordAgain));
+    EditName->SetText(user.Name);
+    LoadedName = user.Name;
+    LoadedCodePage = user.CodePage;
+    EditPassword->SetText(CodePageToWide(user.Password, user.NameCodePage()));
+    EditPasswordNext->SetText(CodePageToWide(user.PasswordAgain, user.NameCodePage()));
     Stored = user.Stored;
     StoredCheckValue = user.StoredCheckValue;
-    StoredText = AnsiToWide(user.Password);
+    StoredText = CodePageToWide(user.Password, user.NameCodePage());
     SetManager(user.Manager);
 }

@@ -43,9 +43,12 @@ public:
     TUserEntry Entry();
     void Load(const TUserEntry& user);
     bool IsManager() const;
-    // The message for a name or password the code page cannot hold; empty
-    // when the row can be stored and sent as typed.
+    // The message for a name or password the row's code page cannot hold;
+    // empty when the row can be stored and sent as typed.
     WideString CodePageProblem() const;
+    // The row's code page: the page its user was loaded with while the name
+    // is as loaded, else the ANSI code page it is typed in.
+    UINT NameCodePage() const;
     void SetManager(bool manager);
 
 private:
@@ -57,4 +60,7 @@ private:
     bool Stored = false;
     uint32_t StoredCheckValue = 0;
     WideString StoredText;
+    // The name as loaded and the code page it came with.
+    WideString LoadedName;
+    UINT LoadedCodePage = CP_ACP;
 };

@@ -84,16 +84,34 @@ AnsiString SectionOfSlot(int slot)
     return "Printer " + IntToStr(slot);
 }
 
-AnsiString ReadValue(const AnsiString& file, const char* section, const char* key)
+WideString ReadWideValue(const AnsiString& file, const AnsiString& section, const char* key)
 {
-    char buffer[IniValueBuffer] = {};
-    GetPrivateProfileStringA(section, key, "", buffer, IniValueBuffer, file.c_str());
-    return buffer;
+    WideChar buffer[IniValueBuffer] = {};
+    const DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), u"",
+                                                  buffer, IniValueBuffer, AnsiToWide(file).c_str());
+    return WideString(buffer, length);
+}
+
+// A value of the program's own words (switches, numbers).
+AnsiString ReadValue(const AnsiString& file, const AnsiString& section, const char* key)
+{
+    return WideToAnsi(ReadWideValue(file, section, key));
+}
+
+bool WriteValue(const AnsiString& file, const AnsiString& section, const char* key, const WideString& value)
+{
+    return WritePrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), value.c_str(),
+                                      AnsiToWide(file).c_str());
 }
 
 bool WriteValue(const AnsiString& file, const AnsiString& section, const char* key, const AnsiString& value)
 {
-    return WritePrivateProfileStringA(section.c_str(), key, value.c_str(), file.c_str());
+    return WriteValue(file, section, key, AnsiToWide(value));
+}
+
+bool WriteValue(const AnsiString& file, const AnsiString& section, const char* key, const char* value)
+{
+    return WriteValue(file, section, key, AnsiToWide(value));
 }
 
 // The log file's name for `when`, with `number` (from 2) when the plain name
@@ -159,12 +177,12 @@ WideString MonitorLogLine(TDateTime when, const WideString& text)
     return AnsiToWide(MonitorTimeStamp(when)) + u" - " + text;
 }
 
-WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text)
+WideString PrinterLogLine(TDateTime when, const WideString& printer, const WideString& text)
 {
     return AnsiToWide(MonitorTimeStamp(when)) + u" [" + ShownText(printer) + u"] - " + text;
 }
 
-WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply)
+WideString PollReplyLogLine(TDateTime when, const WideString& printer, const AnsiString& reply)
 {
     return PrinterLogLine(when, printer, u"(" + ShownText(reply, TShownLines::Kept) + u")");
 }
@@ -185,9 +203,9 @@ WideString MailFailureText(const AnsiString& error)
     return ShownText(MailTextToWide(error));
 }
 
-WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem)
+WideString ProblemLine(const WideString& printer, TPrinterProblem problem)
 {
-    return AnsiToWide(printer) + u" - " + MessageTexts[size_t(problem)];
+    return printer + u" - " + MessageTexts[size_t(problem)];
 }
 
 WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
@@ -198,14 +216,12 @@ WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
     if (!body.empty() && body.back() != u'\n')
         body += u"\r\n";
     body += u"\r\n";
-    std::vector<AnsiString> named;
+    std::vector<WideString> named;
     for (const TMailPrinter& printer : printers) {
         if (std::find(named.begin(), named.end(), printer.Name) != named.end())
             continue;
         named.push_back(printer.Name);
-        body +=
-            MessageText(TextMailPrinterAddress, {AnsiToWide(printer.Name), AnsiToWide(printer.Connection)}) +
-            u"\r\n";
+        body += MessageText(TextMailPrinterAddress, {printer.Name, AnsiToWide(printer.Connection)}) + u"\r\n";
     }
     return body;
 }
@@ -336,26 +352,26 @@ TNetworkSetup ReadNetworkSetup(const AnsiString& file)
     TNetworkSetup setup;
     for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
         const AnsiString section = SectionOfSlot(slot);
-        if (ReadValue(file, section.c_str(), "Allocated") != True)
+        if (ReadValue(file, section, "Allocated") != True)
             continue;
         TNetworkTileSetup tile;
         for (auto [key, value] : {std::pair{"X", &tile.X}, std::pair{"Y", &tile.Y}}) {
-            const AnsiString text = ReadValue(file, section.c_str(), key);
-            if (!TryStrToInt(text, *value))
+            const WideString text = ReadWideValue(file, section, key);
+            if (!TryStrToInt(WideToAnsi(text), *value))
                 setup.Problems.push_back(MessageText(TextNetworkSetupNotNumber, {text, key, section}));
         }
-        tile.Favourite = ReadValue(file, section.c_str(), "Favourite");
+        tile.Favourite = ReadWideValue(file, section, "Favourite");
         setup.Tiles.push_back(tile);
     }
-    setup.BackgroundImage = ReadValue(file, "Background", "Image");
+    setup.BackgroundImage = ReadWideValue(file, "Background", "Image");
     setup.UpdateTime = ReadValue(file, "Network", "Timeout");
     setup.Width = ReadValue(file, "Screen", "Width");
     setup.Height = ReadValue(file, "Screen", "Height");
     setup.Left = ReadValue(file, "Screen", "Left");
     setup.Top = ReadValue(file, "Screen", "Top");
-    setup.Email = ReadValue(file, "Warning", "Email");
-    setup.Host = ReadValue(file, "Warning", "Host");
-    setup.Username = ReadValue(file, "Warning", "Username");
+    setup.Email = ReadWideValue(file, "Warning", "Email");
+    setup.Host = ReadWideValue(file, "Warning", "Host");
+    setup.Username = ReadWideValue(file, "Warning", "Username");
     setup.Password = ReadValue(file, "Warning", "Password");
     setup.Send = ReadValue(file, "Warning", "Send") == True;
     setup.Error = ReadValue(file, "Warning", "Error") == True;
@@ -367,8 +383,9 @@ TNetworkSetup ReadNetworkSetup(const AnsiString& file)
 bool WriteNetworkSetup(const std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles>& tiles,
                        const TNetworkSetup& settings, const AnsiString& file)
 {
-    // The whole setup replaces the file at once: a failed save leaves the old one whole.
-    TProfileWriteBatch batch;
+    // The whole setup replaces the file at once, in UTF-8: a failed save
+    // leaves the old one whole.
+    TProfileWriteBatch batch(TProfileFileForm::Unicode);
     bool written = true;
     for (int slot = 0; slot < MaxPrinterTiles; ++slot) {
         const AnsiString section = SectionOfSlot(slot);

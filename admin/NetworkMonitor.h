@@ -57,12 +57,12 @@ AnsiString MonitorTimeStamp(TDateTime when);
 WideString MonitorLogLine(TDateTime when, const WideString& text);
 // "<date time> [<printer>] - <text>": an event of one printer, as the link
 // writes its own. The favourite's name is shown as ShownText shows it.
-WideString PrinterLogLine(TDateTime when, const AnsiString& printer, const WideString& text);
+WideString PrinterLogLine(TDateTime when, const WideString& printer, const WideString& text);
 // "<date time> [<printer>] - (<reply>)": a printer's answer, its lines kept
 // as a box keeps them (ShownText): a printer that answers megabytes costs
 // the log no more than a dozen lines, and what it sends to a terminal or
 // holds as a secret reaches neither the page nor the file.
-WideString PollReplyLogLine(TDateTime when, const AnsiString& printer, const AnsiString& reply);
+WideString PollReplyLogLine(TDateTime when, const WideString& printer, const AnsiString& reply);
 
 // The log page shows at most this many lines; the whole log is in its file.
 constexpr int MaxShownLogLines = 2000;
@@ -99,11 +99,11 @@ constexpr int TextNotMailServer = 275;
 // The problems a poll reports by e-mail, by their entries of the message table.
 enum class TPrinterProblem { Error = 105, LowFoil = 106, Offline = 25 };
 // "<printer> - <problem>": one line of a warning e-mail.
-WideString ProblemLine(const AnsiString& printer, TPrinterProblem problem);
+WideString ProblemLine(const WideString& printer, TPrinterProblem problem);
 // A printer a warning e-mail names, and its connection as the status bar
 // shows it ("IP 10.0.0.5 :1024", "COM 1:9600,N,8,1").
 struct TMailPrinter {
-    AnsiString Name;
+    WideString Name;
     AnsiString Connection;
 };
 // The body of a cycle's warning e-mail: the time of the check, the problem
@@ -140,19 +140,24 @@ extern const char* const WarningMailSender;
 AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail);
 
 // "Network.ini": the monitor's layout and notification settings, each value
-// as the file holds it (read with a 200-character buffer).
+// as the file holds it (read with a 200-character buffer). The file is the
+// program's own, written in UTF-8: favourite names, the picture's path and
+// the mail settings read back with their letters whatever the code page of a
+// later run (a file written before in 8-bit text reads in this run's page).
 struct TNetworkTileSetup {
     int X = 0, Y = 0;
-    AnsiString Favourite;
+    WideString Favourite;
 };
 struct TNetworkSetup {
     // The tiles of the slots whose "Allocated" is "TRUE", in slot order.
     std::vector<TNetworkTileSetup> Tiles;
-    AnsiString BackgroundImage;
+    WideString BackgroundImage;
     // The text of the update-time item ("1" ... "60").
     AnsiString UpdateTime;
     AnsiString Width, Height, Left, Top;
-    AnsiString Email, Host, Username, Password;
+    WideString Email, Host, Username;
+    // Only an older program wrote it (the secret store keeps it now).
+    AnsiString Password;
     bool Send = false, Error = false, LowFoil = false, Offline = false;
     // Values that could not be taken as they stand (a position that is no
     // number), for the log.

@@ -54,7 +54,7 @@ constexpr int TextLoggedOut = 116;
 // again does not repeat the warning.
 AnsiString WarnedPrinterType;
 
-void WarnUnknownPrinterType(const AnsiString& name, const AnsiString& printer)
+void WarnUnknownPrinterType(const WideString& name, const AnsiString& printer)
 {
     if (printer == WarnedPrinterType)
         return;
@@ -116,7 +116,7 @@ bool TPrinterCommandHost::HasActiveLabel()
     return ActiveLabel != nullptr;
 }
 
-bool TPrinterCommandHost::WriteActiveLabelForPrint(const AnsiString& fileName)
+bool TPrinterCommandHost::WriteActiveLabelForPrint(const WideString& fileName)
 {
     return ActiveLabel && WriteLabel(Application->MainForm, fileName, wmPrint);
 }
@@ -131,7 +131,7 @@ void SetPrinterCommandHost(TPrinterCommandHost* host)
     Host = host ? host : &DefaultHost;
 }
 
-void SelectPrinter(const AnsiString& name)
+void SelectPrinter(const WideString& name)
 {
     AnsiString printer, timeout, settings, address;
     FindFavourite(name, printer, timeout, settings, address);
@@ -190,7 +190,7 @@ TPrintOutcome PrintActiveLabel()
     const bool printerChosen = !CurrentFavourite.empty();
     if (!CurrentPrinterTakesLabels())
         return printerChosen ? TPrintOutcome::NotLabelPrinter : TPrintOutcome::Failed;
-    Host->WriteActiveLabelForPrint(path);
+    Host->WriteActiveLabelForPrint(UTF8Decode(path));
     AnsiString text;
     if (!ReadWholeFile(path, text) || text.empty())
         return TPrintOutcome::NothingWritten;
@@ -316,7 +316,7 @@ void PrinterParametersDialog()
     Host->RepaintActiveLabel();
 }
 
-void OpenPrinterParameters(const AnsiString& name)
+void OpenPrinterParameters(const WideString& name)
 {
     if (name.empty())
         return;

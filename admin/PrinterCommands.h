@@ -17,7 +17,7 @@ public:
     virtual ~TPrinterCommandHost() = default;
     // Panels 0 and 1 of the main window's status bar: the favourite's name
     // and its connection ("COM 1:9600,N,8,1", "IP 10.0.0.5 :1024").
-    virtual void ShowPrinterStatus(const AnsiString& /*name*/, const AnsiString& /*connection*/) {}
+    virtual void ShowPrinterStatus(const WideString& /*name*/, const AnsiString& /*connection*/) {}
     // One line in the main window's status bar saying what a command sent
     // where (a print, a login): feedback that needs no box to click away.
     virtual void ShowStatusMessage(const WideString& /*text*/) {}
@@ -34,7 +34,7 @@ public:
     virtual bool HasActiveLabel();
     // The label writer's print mode: writes the active label as label text
     // into `fileName`; false when nothing was written.
-    virtual bool WriteActiveLabelForPrint(const AnsiString& fileName);
+    virtual bool WriteActiveLabelForPrint(const WideString& fileName);
     // Sets the active label's screen scale in pixels per millimetre, resizing
     // and redrawing it; returns the scale it had (0 when it cannot).
     virtual int SetActiveLabelScale(int /*pixelsPerMm*/) { return 0; }
@@ -47,7 +47,7 @@ void SetPrinterCommandHost(TPrinterCommandHost* host);
 // Makes the favourite `name` the current printer: its connection goes into
 // the communications window, the status bar shows it, and the printer model
 // class follows its printer type.
-void SelectPrinter(const AnsiString& name);
+void SelectPrinter(const WideString& name);
 
 // The favourites dialog ("Communication setup"): shows the favourites and
 // makes the one chosen with "Use Selected" the current printer.
@@ -96,7 +96,7 @@ void PrinterParametersDialog();
 // The parameters window of the favourite `name`: it becomes the current
 // printer (SelectPrinter) and the window opens as "Printer parameters" opens
 // it. An empty name does nothing. For the network monitor's printer tiles.
-void OpenPrinterParameters(const AnsiString& name);
+void OpenPrinterParameters(const WideString& name);
 
 // Message boxes and the favourites dialog for the printer link, on the
 // windows of the program; the main window installs it into the link.

@@ -7,19 +7,19 @@
 
 #include <filesystem>
 
-WideString CopyFolderProblem(const AnsiString& folder)
+WideString CopyFolderProblem(const WideString& folder)
 {
     if (folder.empty())
         return MessageText(TextNoUsbFolder);
     std::error_code error;
-    if (!std::filesystem::is_directory(NativePathFromAnsi(folder), error))
-        return MessageText(TextUsbFolderMissing, {AnsiToWide(folder)});
+    if (!std::filesystem::is_directory(NativePathFromWide(folder), error))
+        return MessageText(TextUsbFolderMissing, {folder});
     return {};
 }
 
-std::string CopyTargetPath(const AnsiString& folder, const std::string& file)
+std::string CopyTargetPath(const WideString& folder, const std::string& file)
 {
-    return (std::filesystem::path(NativePathFromAnsi(folder)) / std::filesystem::path(file).filename())
+    return (std::filesystem::path(NativePathFromWide(folder)) / std::filesystem::path(file).filename())
         .string();
 }
 

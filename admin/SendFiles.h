@@ -9,10 +9,10 @@
 // directory", in the ANSI code page): it is not set, or it is not an
 // existing folder. Empty when they can: an empty folder must never make the
 // file system's root the target.
-WideString CopyFolderProblem(const AnsiString& folder);
+WideString CopyFolderProblem(const WideString& folder);
 // The target of a file in `folder`: the folder and the file's name without
 // its own folder (real paths).
-std::string CopyTargetPath(const AnsiString& folder, const std::string& file);
+std::string CopyTargetPath(const WideString& folder, const std::string& file);
 // What stands at a target in the folder: nothing, a file or a link (asked
 // about, then replaced by a file of its own: a link's target is never
 // written), or something else, a folder or a device, that is never replaced.

@@ -7,8 +7,10 @@
 #include "platform/os/Folders.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -31,12 +33,22 @@ WideString ReadWideValue(const AnsiString& section, const char* key, const AnsiS
     return WideString(buffer, length);
 }
 
+// A value of the program's own words, in the code page.
 AnsiString ReadValue(const AnsiString& section, const char* key, const AnsiString& fileName)
 {
-    char buffer[ValueBuffer];
-    const DWORD length =
-        GetPrivateProfileStringA(section.c_str(), key, "", buffer, ValueBuffer, fileName.c_str());
-    return AnsiString(buffer, length);
+    return WideToAnsi(ReadWideValue(section, key, fileName));
+}
+
+// The "Code Page" of a user: an ANSI page, else this run's.
+UINT CodePageOfValue(const AnsiString& text)
+{
+    int page = 0;
+    if (!TryStrToInt(text, page) || page <= 0)
+        return CP_ACP;
+    CPINFO info{};
+    const bool ansiPage = (page >= 874 && page <= 1258 && page != 1200 && page != 1201) &&
+                          IsValidCodePage(UINT(page)) && GetCPInfo(UINT(page), &info);
+    return ansiPage ? UINT(page) : CP_ACP;
 }
 
 // The check value of a stored password ("_CRC_" and a number up to 65535).
@@ -58,16 +70,29 @@ bool ParseStoredPassword(const AnsiString& text, uint32_t& value)
     return true;
 }
 
-bool HasControlCharacter(const AnsiString& text)
+bool HasControlCharacter(const WideString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20 || c == 0x7F; });
+    return std::any_of(text.begin(), text.end(), [](WideChar c) { return c < 0x20 || c == 0x7F; });
 }
 
 } // namespace
 
+UINT TUserEntry::NameCodePage() const
+{
+    return CodePage == CP_ACP ? GetACP() : CodePage;
+}
+
+uint32_t TUserEntry::NameCheckValue() const
+{
+    AnsiString bytes = WideToCodePage(Name, NameCodePage());
+    const uint32_t value = UserCheckValue(bytes, NameCodePage());
+    WipeSecret(bytes);
+    return value;
+}
+
 uint32_t TUserEntry::PasswordCheckValue() const
 {
-    return Stored ? StoredCheckValue : UserCheckValue(Password);
+    return Stored ? StoredCheckValue : UserCheckValue(Password, NameCodePage());
 }
 
 AnsiString TUserEntry::StoredPassword() const
@@ -81,15 +106,15 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
     for (int section = 1; section <= MaxUsers; ++section) {
         const AnsiString name = std::to_string(section);
         TUserEntry user;
-        user.Name = ReadValue(name, "Name", fileName);
+        user.Name = ReadWideValue(name, "Name", fileName);
         if (user.Name.empty())
             break;
-        if (const WideString whole = ReadWideValue(name, "Name", fileName);
-            !FirstCharacterOutsideCodePage(whole).empty())
-            user.ShownName = whole;
+        user.CodePage = CodePageOfValue(ReadValue(name, "Code Page", fileName));
         // Any other password was written into the file by hand: it is stored
         // as a check value the next time the list is written.
-        AnsiString password = ReadValue(name, "Password", fileName);
+        WideString written = ReadWideValue(name, "Password", fileName);
+        AnsiString password = WideToCodePage(written, user.NameCodePage());
+        WipeSecret(written);
         user.Stored = ParseStoredPassword(password, user.StoredCheckValue);
         user.Password = user.PasswordAgain = password;
         WipeSecret(password);
@@ -108,17 +133,18 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
 
 bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& users)
 {
-    TIniDocument document(TIniEncoding::Ansi);
+    TIniDocument document(TIniEncoding::Utf8);
     int section = 0;
     for (const TUserEntry& user : users) {
         if (HasControlCharacter(user.Name))
             return false;
-        const std::string name = std::to_string(++section);
-        const std::string password = user.StoredPassword();
-        document.Write<char>(name, std::string_view("Name"), std::string_view(user.Name));
-        document.Write<char>(name, std::string_view("Password"), std::string_view(password));
-        document.Write<char>(name, std::string_view("Access"),
-                             std::string_view(user.Manager ? "Manager" : "Operator"));
+        const WideString name = AnsiToWide(std::to_string(++section));
+        const WideString values[][2] = {{u"Name", user.Name},
+                                        {u"Password", AnsiToWide(user.StoredPassword())},
+                                        {u"Access", user.Manager ? u"Manager" : u"Operator"},
+                                        {u"Code Page", AnsiToWide(std::to_string(user.NameCodePage()))}};
+        for (const auto& [key, value] : values)
+            document.Write<char16_t>(name, std::u16string_view(key), std::u16string_view(value));
     }
     const std::string bytes = document.Bytes();
     return ReplaceFileContents(NativePathFromAnsi(fileName), bytes.data(), bytes.size(),
@@ -126,15 +152,24 @@ bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& u
 }
 
 WideString UserCodePageProblem(const WideString& name, const WideString& password,
-                               const WideString& passwordAgain)
+                               const WideString& passwordAgain, UINT codePage)
 {
-    const WideString outside = FirstCharacterOutsideCodePage(name);
+    const WideString outside = FirstCharacterOutsideCodePage(name, codePage);
     if (!outside.empty())
         return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {name, outside});
-    if (!FirstCharacterOutsideCodePage(password).empty() ||
-        !FirstCharacterOutsideCodePage(passwordAgain).empty())
+    if (!FirstCharacterOutsideCodePage(password, codePage).empty() ||
+        !FirstCharacterOutsideCodePage(passwordAgain, codePage).empty())
         return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {name});
     return {};
+}
+
+UINT UserCodePage(const WideString& name, const AnsiString& fileName)
+{
+    const WideString lower = WideLowerCase(name);
+    for (const TUserEntry& user : ReadUsersFile(fileName))
+        if (WideLowerCase(user.Name) == lower)
+            return user.CodePage;
+    return CP_ACP;
 }
 
 bool HasManager(const std::vector<TUserEntry>& users)
@@ -168,7 +203,7 @@ AnsiString BuildSetUsersMessage(const std::vector<TUserEntry>& users)
 {
     AnsiString message;
     for (const TUserEntry& user : users)
-        message += "SET_USER\r\nNAME_CRC=" + std::to_string(UserCheckValue(user.Name)) +
+        message += "SET_USER\r\nNAME_CRC=" + std::to_string(user.NameCheckValue()) +
                    "\r\nPASSWORD_CRC=" + std::to_string(user.PasswordCheckValue()) +
                    "\r\nACCESS_LEVEL=" + std::to_string(user.Manager ? 2 : 1) + "\r\n";
     return message;

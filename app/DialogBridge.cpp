@@ -102,9 +102,9 @@ void PreferencesToWindow()
     if (!form)
         return;
     const TPreferences& p = Preferences;
-    form->LabeledEditDefaultLabelDirectory->SetText(AnsiToWide(p.DefaultLabelDirectory));
-    form->LabeledEditDefaultGraphicsDirectory->SetText(AnsiToWide(p.DefaultGraphicsDirectory));
-    form->LabeledEditDefaultUSBDirectory->SetText(AnsiToWide(p.DefaultUsbDirectory));
+    form->LabeledEditDefaultLabelDirectory->SetText(p.DefaultLabelDirectory);
+    form->LabeledEditDefaultGraphicsDirectory->SetText(p.DefaultGraphicsDirectory);
+    form->LabeledEditDefaultUSBDirectory->SetText(p.DefaultUsbDirectory);
     form->CheckBoxLoginOnStartUp->SetCheckedState(p.LoginOnStartup);
     form->CheckBoxCreateBackupLabels->SetCheckedState(p.CreateBackupLabels);
     form->CheckBoxAutomaticCursor->SetCheckedState(p.AutomaticCursor);
@@ -122,9 +122,9 @@ void PreferencesFromWindow()
     if (!form)
         return;
     TPreferences& p = Preferences;
-    p.DefaultLabelDirectory = WideToAnsi(form->LabeledEditDefaultLabelDirectory->GetText());
-    p.DefaultGraphicsDirectory = WideToAnsi(form->LabeledEditDefaultGraphicsDirectory->GetText());
-    p.DefaultUsbDirectory = WideToAnsi(form->LabeledEditDefaultUSBDirectory->GetText());
+    p.DefaultLabelDirectory = form->LabeledEditDefaultLabelDirectory->GetText();
+    p.DefaultGraphicsDirectory = form->LabeledEditDefaultGraphicsDirectory->GetText();
+    p.DefaultUsbDirectory = form->LabeledEditDefaultUSBDirectory->GetText();
     p.LoginOnStartup = form->CheckBoxLoginOnStartUp->GetState() == cbChecked;
     p.CreateBackupLabels = form->CheckBoxCreateBackupLabels->GetState() == cbChecked;
     p.AutomaticCursor = form->CheckBoxAutomaticCursor->GetState() == cbChecked;

@@ -69,6 +69,7 @@
 #include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/core/WideSysUtils.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 #include "widgets/dialogs/UniStdActns.h"
 
@@ -105,23 +106,24 @@ bool IsPictureExtension(const AnsiString& extension)
     return upper == ".JPG" || upper == ".BMP" || upper == ".JPEG";
 }
 
+// A name chosen in a file dialog is taken as it is, in any letters; only a
+// control character (a line break) is refused: it would break the lines of
+// the label text and of the settings file that name the file.
+bool LabelFileNameOf(const WideString& chosen, WideString& fileName)
+{
+    if (std::none_of(chosen.begin(), chosen.end(), [](WideChar c) { return c < 0x20 || c == 0x7F; })) {
+        fileName = chosen;
+        return true;
+    }
+    LabelShowWarning(MessageText(TextBadLabelFileName, {chosen}));
+    return false;
+}
+
 // The owner, once the classes the main window's layout names are known.
 TComponent* WithProgramClasses(TComponent* owner)
 {
     RegisterUniDialogs();
     return owner;
-}
-
-// A label file name is kept in the code page: a name chosen in a file
-// dialog that the code page cannot hold whole is refused with a message
-// (with "?" in its place it would name another file, or none).
-bool LabelFileNameOf(const WideString& chosen, AnsiString& fileName)
-{
-    fileName = WideToAnsi(chosen);
-    if (FirstCharacterOutsideCodePage(chosen).empty())
-        return true;
-    LabelShowWarning(MessageText(TextBadLabelFileName, {chosen}));
-    return false;
 }
 
 } // namespace
@@ -501,10 +503,10 @@ void TFormMain::FormCreate(TObject*)
     if (TToolButton* developer = Button("ToolButtonDeveloper"))
         developer->SetVisible(DeveloperToolsWanted());
     if (FileExists("logo.ico"))
-        StartupStep(TextStartIconNotRead, "logo.ico",
+        StartupStep(TextStartIconNotRead, u"logo.ico",
                     [] { Application->GetIcon()->LoadFromFile("logo.ico"); });
     if (FileExists("about.bmp"))
-        StartupStep(TextStartPictureNotRead, "about.bmp", [this] { ShowOwnAboutPicture("about.bmp"); });
+        StartupStep(TextStartPictureNotRead, u"about.bmp", [this] { ShowOwnAboutPicture("about.bmp"); });
     SetWindowState(wsMaximized);
 }
 
@@ -527,7 +529,7 @@ void TFormMain::ShowOwnAboutPicture(const AnsiString& fileName)
     about->Invalidate();
 }
 
-void TFormMain::StartupStep(int text, const AnsiString& name, const std::function<void()>& step)
+void TFormMain::StartupStep(int text, const WideString& name, const std::function<void()>& step)
 {
     AnsiString reason;
     try {
@@ -538,7 +540,7 @@ void TFormMain::StartupStep(int text, const AnsiString& name, const std::functio
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    StartupProblems.push_back(MessageText(text, {AnsiToWide(reason), AnsiToWide(name)}));
+    StartupProblems.push_back(MessageText(text, {AnsiToWide(reason), name}));
 }
 
 void TFormMain::ShowStartupProblems()
@@ -557,20 +559,20 @@ void TFormMain::FormShow(TObject*)
     if (!FirstShow)
         return;
     FirstShow = 0;
-    StartupStep(TextStartFavouritesNotRead, "", [] { FavouriteList.LoadFavourites(); });
-    StartupStep(TextStartLanguagesNotRead, "", [this] { LoadLanguageMenus(this); });
-    StartupStep(TextStartFileTypeNotRegistered, "", [this] {
+    StartupStep(TextStartFavouritesNotRead, u"", [] { FavouriteList.LoadFavourites(); });
+    StartupStep(TextStartLanguagesNotRead, u"", [this] { LoadLanguageMenus(this); });
+    StartupStep(TextStartFileTypeNotRegistered, u"", [this] {
         WideString error;
         if (!RegisterFileType(WideToAnsi(AnsiToWide(Application->ExeName())), UserFileTypePaths(), error))
             StartupProblems.push_back(error);
     });
-    StartupStep(TextStartSettingsNotRead, "", [this] { ReadSettings(); });
+    StartupStep(TextStartSettingsNotRead, u"", [this] { ReadSettings(); });
     DisableLabelTools();
     if (Preferences.LoginOnStartup)
         LoginDialog();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
-        const AnsiString file = WideToAnsi(arguments.at(1).toStdU16String());
+        const WideString file = arguments.at(1).toStdU16String();
         StartupStep(TextStartLabelNotOpened, file, [this, file] { OpenLabelFile(file, this); });
     }
     ShowStartupProblems();
@@ -676,7 +678,7 @@ void TFormMain::EnableNextLabel(bool enabled)
             item->SetEnabled(enabled);
 }
 
-void TFormMain::SelectPrinter(const AnsiString& favourite)
+void TFormMain::SelectPrinter(const WideString& favourite)
 {
     // A favourite the list does not hold is not selected.
     AnsiString printer, timeout, settings, address;
@@ -696,7 +698,7 @@ void TFormMain::ClearClosingFlag()
     ClosingFlag = 0;
 }
 
-void TFormMain::RemoveOpenFile(const AnsiString& fileName)
+void TFormMain::RemoveOpenFile(const WideString& fileName)
 {
     Documents.RemoveOpenFile(fileName);
 }
@@ -750,15 +752,15 @@ bool TFormMain::CreateBlankLabel()
 
 void TFormMain::ToolButtonOpenClick(TObject* Sender)
 {
-    OpenLabelFile("", Sender);
+    OpenLabelFile(WideString(), Sender);
     RepaintActiveLabel();
     _Timer1->SetEnabled(true);
 }
 
-bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
+bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
 {
     TTraceScope trace("Open a file");
-    AnsiString fileName = givenName;
+    WideString fileName = givenName;
     int recent = -1;
     if (auto* component = dynamic_cast<TComponent*>(Sender))
         for (int i = 0; i < RecentFileCount; ++i)
@@ -769,15 +771,15 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
             fileName = Documents.RecentFiles[size_t(recent)];
         } else {
             if (!Preferences.DefaultLabelDirectory.empty() &&
-                DirectoryExists(Preferences.DefaultLabelDirectory))
-                _OpenDialog1->SetInitialDir(AnsiToWide(Preferences.DefaultLabelDirectory));
+                WideDirectoryExists(Preferences.DefaultLabelDirectory))
+                _OpenDialog1->SetInitialDir(Preferences.DefaultLabelDirectory);
             if (!_OpenDialog1->Execute() || !LabelFileNameOf(_OpenDialog1->GetFileName(), fileName))
                 return false;
         }
     }
     if (fileName.empty())
         return false;
-    if (!FileExists(fileName)) {
+    if (!WideFileExists(fileName)) {
         LabelShowError(MessageTexts[MessageFileNotFound]);
         return false;
     }
@@ -820,10 +822,14 @@ bool TFormMain::OpenLabelFile(const AnsiString& givenName, TObject* Sender)
     }
     label->SelectLabelPrinter();
     ResizeLabel(label);
+    // Bytes written in another language's double-byte page show as other
+    // letters: said once, and the file is left as it is.
+    if (HoldsTextOutsideCodePage(*label))
+        LabelShowWarning(TextOutsideCodePageText(fileName));
     return true;
 }
 
-void TFormMain::UpdateRecentFiles(const AnsiString& fileName)
+void TFormMain::UpdateRecentFiles(const WideString& fileName)
 {
     if (Documents.UpdateRecentFiles(fileName))
         RefreshRecentMenu();
@@ -834,9 +840,9 @@ void TFormMain::RefreshRecentMenu()
     for (int i = 0; i < RecentFileCount; ++i)
         if (TMenuItem* item = Item(("_Recent" + std::to_string(i + 1)).c_str())) {
             if (auto* wide = dynamic_cast<TUniMenuItem*>(item))
-                wide->SetCaption(AnsiToWide(Documents.RecentCaption(i)));
+                wide->SetCaption(Documents.RecentCaption(i));
             else
-                item->SetCaption(Documents.RecentCaption(i));
+                item->SetCaption(WideToAnsi(Documents.RecentCaption(i)));
             item->SetVisible(!Documents.RecentFiles[size_t(i)].empty());
         }
 }
@@ -849,13 +855,13 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         return;
     Saving = true;
     if (!label->HasFile) {
-        AnsiString chosen;
+        WideString chosen;
         if (!_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen)) {
             Saving = false;
             ClosingFlag = 0;
             return;
         }
-        if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes) {
+        if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes) {
             Saving = false;
             ClosingFlag = 0;
             return;
@@ -863,9 +869,7 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         const TLabelName before = NameOf(*label);
         // The file holds the new name as the label's title; the caption
         // shows it once the file is written.
-        label->FileName = chosen;
-        label->Title = TitleFromFileName(chosen);
-        label->HasFile = 1;
+        const WideString titleKept = GiveLabelFileName(*label, chosen);
         // A file that was never written is not the label's: it keeps its old
         // name and stays modified.
         if (!WriteActiveLabel(this, label->FileName)) {
@@ -879,6 +883,8 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         label->LabelModified = 0;
         Saving = false;
         label->Invalidate();
+        if (!titleKept.empty())
+            LabelShowWarning(titleKept);
         return;
     }
     // The label only counts as saved when the writer says it wrote it.
@@ -907,19 +913,19 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
 {
     TTraceScope trace("Save label as");
     TFormLabel* label = ActiveLabel;
-    AnsiString chosen;
+    WideString chosen;
     if (!label || !_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen))
         return;
-    if (AnsiLowerCase(chosen) != AnsiLowerCase(label->FileName)) {
+    if (WideLowerCase(chosen) != WideLowerCase(label->FileName)) {
         // A name that another label window shows is not taken: two windows
         // would then save over each other.
-        for (const AnsiString& open : Documents.OpenFiles)
-            if (!open.empty() && open == AnsiLowerCase(chosen)) {
+        for (const WideString& open : Documents.OpenFiles)
+            if (!open.empty() && open == WideLowerCase(chosen)) {
                 LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
                 return;
             }
     }
-    if (FileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes)
+    if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes)
         return;
     Saving = true;
     const TLabelName before = NameOf(*label);
@@ -928,10 +934,9 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     Documents.StoreOpenFile(chosen);
     // The file holds the new name as the label's title; the caption shows it
     // once the file is written.
-    label->FileName = chosen;
-    label->Title = TitleFromFileName(chosen);
-    label->HasFile = 1;
-    if (WriteActiveLabel(this, chosen)) {
+    const WideString titleKept = GiveLabelFileName(*label, chosen);
+    const bool written = WriteActiveLabel(this, chosen);
+    if (written) {
         label->UpdateCaption();
         label->LabelModified = 0;
     } else {
@@ -941,6 +946,24 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     }
     Saving = false;
     label->Invalidate();
+    if (written && !titleKept.empty())
+        LabelShowWarning(titleKept);
+}
+
+WideString TFormMain::GiveLabelFileName(TFormLabel& label, const WideString& fileName)
+{
+    label.FileName = fileName;
+    label.HasFile = 1;
+    // The title goes to printers in the code page: a name it cannot hold
+    // leaves the label its title, and the user is told.
+    const WideString title = TitleFromFileName(fileName);
+    const WideString outside = FirstCharacterOutsideCodePage(title);
+    if (outside.empty()) {
+        label.Title = WideToAnsi(title);
+        return {};
+    }
+    return MessageText(TextTitleOutsideCodePage,
+                       {WideExtractFileName(fileName), label.TitleShown(), outside, int(GetACP())});
 }
 
 void TFormMain::Close1Click(TObject*)
@@ -1009,9 +1032,11 @@ TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* o
 
 TImage* TFormMain::ChooseGraphic(TComponent* owner)
 {
-    if (!Preferences.DefaultGraphicsDirectory.empty() &&
-        DirectoryExists(Preferences.DefaultGraphicsDirectory))
-        _OpenPictureDialog1->SetInitialDir(Preferences.DefaultGraphicsDirectory);
+    // The picture dialog takes 8-bit names: a folder the code page cannot
+    // hold is not its start.
+    const WideString graphics = Preferences.DefaultGraphicsDirectory;
+    if (!graphics.empty() && FirstCharacterOutsideCodePage(graphics).empty() && WideDirectoryExists(graphics))
+        _OpenPictureDialog1->SetInitialDir(WideToAnsi(graphics));
     if (!_OpenPictureDialog1->Execute())
         return nullptr;
     return LoadPictureForLabel(_OpenPictureDialog1->GetFileName(), owner);
@@ -1657,7 +1682,7 @@ void TFormMain::RepaintActiveLabel()
         ActiveLabel->Invalidate();
 }
 
-void TFormMain::ShowPrinterStatus(const AnsiString& name, const AnsiString& connection)
+void TFormMain::ShowPrinterStatus(const WideString& name, const AnsiString& connection)
 {
     ShowStatusText(StatusPanelPrinter, ShownText(name));
     ShowStatusText(StatusPanelConnection, ShownText(connection));

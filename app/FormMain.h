@@ -86,12 +86,12 @@ public:
     void ToolButtonOpenClick(TObject* Sender);
     // Opens a label file; an empty name asks for one (or takes the recent
     // entry of a recent-file item). True when a label window shows it.
-    bool OpenLabelFile(const AnsiString& fileName, TObject* Sender);
+    bool OpenLabelFile(const WideString& fileName, TObject* Sender);
     void ToolButtonSaveClick(TObject* Sender);
     void ToolButtonSaveAsClick(TObject* Sender);
     void Close1Click(TObject* Sender);
     void NextLabel1Click(TObject* Sender);
-    void UpdateRecentFiles(const AnsiString& fileName) override;
+    void UpdateRecentFiles(const WideString& fileName) override;
     void RefreshRecentMenu();
     // Pictures dropped on the window become graphics of the active label.
     void DropFiles(const std::vector<AnsiString>& files);
@@ -144,10 +144,10 @@ public:
     // TLabelHost.
     void EnableLabelTools() override;
     void EnableNextLabel(bool enabled) override;
-    void SelectPrinter(const AnsiString& favourite) override;
+    void SelectPrinter(const WideString& favourite) override;
     void SaveActiveLabel() override;
     void ClearClosingFlag() override;
-    void RemoveOpenFile(const AnsiString& fileName) override;
+    void RemoveOpenFile(const WideString& fileName) override;
     void ShowObjectInfo(int type, int angle, int size, float lineWidth, float y, float x, float height,
                         float width) override;
     void ShowObjectMenu(bool forCurrent, int type) override;
@@ -195,7 +195,7 @@ public:
     std::unique_ptr<TLinkStopButton> StopButton;
 
     // TPrinterCommandHost: what the printer commands show on the window.
-    void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override;
+    void ShowPrinterStatus(const WideString& name, const AnsiString& connection) override;
     // The message panel: what the last command sent where.
     void ShowStatusMessage(const WideString& text) override;
     void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
@@ -223,7 +223,7 @@ private:
     // What saving to a new file changes of a label, to put back when the
     // file could not be written.
     struct TLabelName {
-        AnsiString FileName;
+        WideString FileName;
         AnsiString Title;
         uint8_t HasFile = 0;
     };
@@ -236,7 +236,11 @@ private:
     // Runs one step of the start-up; a failure is noted and the next step
     // runs. The note is message `text` with the failure's reason as %0:s
     // and `name` (a file) as %1:s.
-    void StartupStep(int text, const AnsiString& name, const std::function<void()>& step);
+    void StartupStep(int text, const WideString& name, const std::function<void()>& step);
+    // Names the label after its new file: the file name and, when the code
+    // page holds it, the title; otherwise the message that says the title
+    // stays.
+    WideString GiveLabelFileName(TFormLabel& label, const WideString& fileName);
     void ShowStartupProblems();
     // A picture of the user's own ("about.bmp" in the data folder) on the About button.
     void ShowOwnAboutPicture(const AnsiString& fileName);

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/core/WideSysUtils.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,13 +31,13 @@ AnsiString ReadPrinterValue(const AnsiString& section, const char* key)
 
 } // namespace
 
-bool TLabelDocuments::UpdateRecentFiles(const AnsiString& fileName)
+bool TLabelDocuments::UpdateRecentFiles(const WideString& fileName)
 {
     // Names are told apart without case, as the open files are, but kept as
     // they are written: here a name in other letters is another file.
-    const AnsiString name = AnsiLowerCase(fileName);
-    for (const AnsiString& entry : RecentFiles)
-        if (AnsiLowerCase(entry) == name)
+    const WideString name = WideLowerCase(fileName);
+    for (const WideString& entry : RecentFiles)
+        if (WideLowerCase(entry) == name)
             return false;
     for (int i = RecentFileCount - 1; i > 0; --i)
         RecentFiles[size_t(i)] = RecentFiles[size_t(i - 1)];
@@ -44,21 +45,21 @@ bool TLabelDocuments::UpdateRecentFiles(const AnsiString& fileName)
     return true;
 }
 
-AnsiString TLabelDocuments::RecentCaption(int index) const
+WideString TLabelDocuments::RecentCaption(int index) const
 {
     if (index < 0 || index >= RecentFileCount)
         return {};
-    return "&" + IntToStr(index + 1) + ". " + RecentFiles[size_t(index)];
+    return u"&" + AnsiToWide(IntToStr(index + 1)) + u". " + RecentFiles[size_t(index)];
 }
 
-bool TLabelDocuments::StoreOpenFile(const AnsiString& fileName)
+bool TLabelDocuments::StoreOpenFile(const WideString& fileName)
 {
     TTraceScope trace("Store File");
-    const AnsiString name = AnsiLowerCase(fileName);
-    for (const AnsiString& entry : OpenFiles)
-        if (!entry.empty() && AnsiLowerCase(entry) == name)
+    const WideString name = WideLowerCase(fileName);
+    for (const WideString& entry : OpenFiles)
+        if (!entry.empty() && WideLowerCase(entry) == name)
             return true;
-    for (AnsiString& entry : OpenFiles)
+    for (WideString& entry : OpenFiles)
         if (entry.empty()) {
             entry = name;
             break;
@@ -66,14 +67,14 @@ bool TLabelDocuments::StoreOpenFile(const AnsiString& fileName)
     return false;
 }
 
-void TLabelDocuments::RemoveOpenFile(const AnsiString& fileName)
+void TLabelDocuments::RemoveOpenFile(const WideString& fileName)
 {
     TTraceScope trace("Remove File");
     if (fileName.empty())
         return;
-    const AnsiString name = AnsiLowerCase(fileName);
-    for (AnsiString& entry : OpenFiles)
-        if (!entry.empty() && AnsiLowerCase(entry) == name) {
+    const WideString name = WideLowerCase(fileName);
+    for (WideString& entry : OpenFiles)
+        if (!entry.empty() && WideLowerCase(entry) == name) {
             entry.clear();
             return;
         }
@@ -85,11 +86,11 @@ WideString TLabelDocuments::NextUntitledTitle()
     return MessageTexts[MessageUntitled] + AnsiToWide(number);
 }
 
-AnsiString TitleFromFileName(const AnsiString& fileName)
+WideString TitleFromFileName(const WideString& fileName)
 {
-    AnsiString title = ExtractFileName(fileName);
-    const size_t dot = title.find('.');
-    if (dot != AnsiString::npos && dot > 0)
+    WideString title = WideExtractFileName(fileName);
+    const size_t dot = title.find(u'.');
+    if (dot != WideString::npos && dot > 0)
         title.resize(dot);
     return title;
 }

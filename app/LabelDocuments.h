@@ -13,28 +13,30 @@ inline constexpr int OpenFileCount = 9;
 
 class TLabelDocuments {
 public:
-    // Entry 0 is the most recent; an empty entry is free. Stored lower-cased.
-    std::array<AnsiString, RecentFileCount> RecentFiles;
-    std::array<AnsiString, OpenFileCount> OpenFiles;
+    // Entry 0 is the most recent; an empty entry is free. File names keep
+    // every letter, whatever the code page.
+    std::array<WideString, RecentFileCount> RecentFiles;
+    // Lower-cased.
+    std::array<WideString, OpenFileCount> OpenFiles;
     int UntitledLabelCounter = 1;
 
     // A name not in the list goes to the front (the last entry drops out);
     // a name already there leaves the list as it is. True when it changed.
-    bool UpdateRecentFiles(const AnsiString& fileName);
+    bool UpdateRecentFiles(const WideString& fileName);
     // The caption of recent-file item i (0..7): "&1. " and the entry.
-    AnsiString RecentCaption(int index) const;
+    WideString RecentCaption(int index) const;
     // True when the file is open already; otherwise it is recorded in the
     // first free entry (when there is one) and the result is false.
-    bool StoreOpenFile(const AnsiString& fileName);
+    bool StoreOpenFile(const WideString& fileName);
     // The first entry of that name becomes free.
-    void RemoveOpenFile(const AnsiString& fileName);
+    void RemoveOpenFile(const WideString& fileName);
     // "Untitled" and the running number, which then goes up.
     WideString NextUntitledTitle();
 };
 
 // A label's title: the file name without its folder, cut before its first
 // "." unless the name starts with it.
-AnsiString TitleFromFileName(const AnsiString& fileName);
+WideString TitleFromFileName(const WideString& fileName);
 
 // The printer geometry of a printer type from "Printers.ini" in the data
 // folder: label width and height in tenths of a millimetre and dots per

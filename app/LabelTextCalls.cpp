@@ -10,7 +10,7 @@ bool LabelTextAvailable()
     return true;
 }
 
-bool WriteActiveLabel(TComponent* owner, const AnsiString& fileName)
+bool WriteActiveLabel(TComponent* owner, const WideString& fileName)
 {
     return WriteLabel(owner, fileName, wmSave);
 }
@@ -18,7 +18,7 @@ bool WriteActiveLabel(TComponent* owner, const AnsiString& fileName)
 std::string CopyActiveLabelObjects(TComponent* owner)
 {
     LabelTextBuffer.clear();
-    if (!WriteLabel(owner, "", wmCopy))
+    if (!WriteLabel(owner, WideString(), wmCopy))
         return {};
     return LabelTextBuffer;
 }

@@ -15,7 +15,7 @@ class TComponent;
 bool LabelTextAvailable();
 // Writes the active label to a label file; false (the user told why) when
 // nothing was written.
-bool WriteActiveLabel(TComponent* owner, const AnsiString& fileName);
+bool WriteActiveLabel(TComponent* owner, const WideString& fileName);
 // The current object and the multiple selection of the active label as
 // label text; empty when there is nothing to copy.
 std::string CopyActiveLabelObjects(TComponent* owner);

@@ -37,13 +37,22 @@ template <size_t N> const char* ItemText(const std::array<const char*, N>& items
 
 class TWriter {
 public:
-    explicit TWriter(const char* fileName) : FileName(fileName) {}
-    void Put(const char* section, const AnsiString& key, const AnsiString& value)
+    explicit TWriter(const char* fileName) : FileName(AnsiToWide(fileName)) {}
+    void Put(const char* section, const AnsiString& key, const WideString& value)
     {
-        if (!WritePrivateProfileStringA(section, key.c_str(), value.c_str(), FileName))
+        if (!WritePrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), value.c_str(),
+                                        FileName.c_str()))
             Ok = false;
     }
-    const char* FileName;
+    void Put(const char* section, const AnsiString& key, const AnsiString& value)
+    {
+        Put(section, key, AnsiToWide(value));
+    }
+    void Put(const char* section, const AnsiString& key, const char* value)
+    {
+        Put(section, key, AnsiToWide(value));
+    }
+    WideString FileName;
     bool Ok = true;
 };
 
@@ -74,11 +83,17 @@ bool Unreadable(const char* fileName, WideString& why)
 
 } // namespace
 
+WideString ReadIniWideString(const char* section, const char* key, const char* fileName)
+{
+    WideChar buffer[IniValueBuffer + 1] = {};
+    const DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), u"",
+                                                  buffer, IniValueBuffer, AnsiToWide(fileName).c_str());
+    return WideString(buffer, length);
+}
+
 AnsiString ReadIniString(const char* section, const char* key, const char* fileName)
 {
-    char buffer[IniValueBuffer + 1] = {};
-    GetPrivateProfileStringA(section, key, "", buffer, IniValueBuffer, fileName);
-    return buffer;
+    return WideToAnsi(ReadIniWideString(section, key, fileName));
 }
 
 TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileName)
@@ -93,24 +108,28 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
     auto read = [&](const char* section, const AnsiString& key) {
         return ReadIniString(section, key.c_str(), fileName);
     };
+    // Names and folders: whole, whatever the code page.
+    auto readWide = [&](const char* section, const AnsiString& key) {
+        return ReadIniWideString(section, key.c_str(), fileName);
+    };
     const AnsiString crosshairs = read("General", "Crosshairs");
     if (crosshairs.empty())
         return result;
     result.Found = true;
     values.Crosshairs = crosshairs == "TRUE";
-    values.Favourite = read("Communications", "Favourite");
+    values.Favourite = readWide("Communications", "Favourite");
     for (int i = 0; i < 8; ++i)
-        values.RecentFiles[size_t(i)] = read("Recent Files", IntToStr(i + 1));
+        values.RecentFiles[size_t(i)] = readWide("Recent Files", IntToStr(i + 1));
     values.Grid = read("General", "Grid") == "TRUE";
     values.Properties = read("General", "Properties") == "TRUE";
 
     TPreferences& p = values.Preferences;
-    const AnsiString labelDirectory = read("Preferences", "Default Label Directory");
+    const WideString labelDirectory = readWide("Preferences", "Default Label Directory");
     if (!labelDirectory.empty())
         p.DefaultLabelDirectory = labelDirectory;
-    p.DefaultFontDirectory = read("Preferences", "Default Font Directory");
-    p.DefaultGraphicsDirectory = read("Preferences", "Default Graphics Directory");
-    p.DefaultUsbDirectory = read("Preferences", "Default USB Directory");
+    p.DefaultFontDirectory = readWide("Preferences", "Default Font Directory");
+    p.DefaultGraphicsDirectory = readWide("Preferences", "Default Graphics Directory");
+    p.DefaultUsbDirectory = readWide("Preferences", "Default USB Directory");
     p.LoginOnStartup = read("Preferences", "Login On Startup") == "TRUE";
     p.CreateBackupLabels = read("Preferences", "Create Backup Labels") == "TRUE";
     p.AutomaticCursor = read("Preferences", "Cursor After Draw") != "FALSE";
@@ -168,8 +187,8 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
 bool WriteSettingsFile(const TSettingsValues& values, const char* fileName)
 {
     Trace("Write settings", true);
-    // Every key in memory first, then the file replaced once.
-    TProfileWriteBatch batch;
+    // Every key in memory first, then the file replaced once, in UTF-8.
+    TProfileWriteBatch batch(TProfileFileForm::Unicode);
     TWriter w(fileName);
     w.Put("Communications", "Favourite", values.Favourite);
     w.Put("Communications", "Serial Timeout", values.SerialTimeout);

@@ -3,7 +3,10 @@
 // selected favourite printer, recent files, view switches, preferences,
 // language, the places of the tool bars and the diagnostics window's scope
 // traces). The main window moves the values between its controls and this
-// record; reading and writing the file is done here, key by key.
+// record; reading and writing the file is done here, key by key. The file is
+// written in UTF-8, so that names and folders read back with their letters
+// whatever the code page of a later run; a file written before in 8-bit text
+// reads in the code page of this run.
 #include "label/Preferences.h"
 #include "platform/rtl/Types.h"
 
@@ -27,10 +30,10 @@ struct TToolbarSettings {
 };
 
 struct TSettingsValues {
-    AnsiString Favourite;
+    WideString Favourite;
     AnsiString SerialTimeout = "10";
     AnsiString NetworkTimeout = "10";
-    std::array<AnsiString, 8> RecentFiles;
+    std::array<WideString, 8> RecentFiles;
     AnsiString Language = "ENGLISH";
     bool Crosshairs = false;
     bool Grid = true;
@@ -61,4 +64,7 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
 // False when a value could not be written.
 bool WriteSettingsFile(const TSettingsValues& values, const char* fileName = SettingsFileName);
 // A value as ReadSettings reads it: at most 498 characters, "" when missing.
+WideString ReadIniWideString(const char* section, const char* key, const char* fileName);
+// The same in the code page, for values of the program's own words (the
+// language, switches, numbers).
 AnsiString ReadIniString(const char* section, const char* key, const char* fileName);

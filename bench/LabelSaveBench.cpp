@@ -20,6 +20,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/rtl/Conversions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +82,7 @@ const std::string& SavedBytes()
 {
     static const std::string bytes = [] {
         LargestPictureLabel();
-        WriteLabel(nullptr, LabelPath(), wmSave);
+        WriteLabel(nullptr, UTF8Decode(LabelPath()), wmSave);
         return FileBytes(LabelPath());
     }();
     return bytes;
@@ -105,7 +106,7 @@ void BM_SaveLargestPicture(benchmark::State& state)
     bool saved = true;
     int64_t peak = 0;
     TimeOnWallClock(state, [&] {
-        peak = ResidentPeakOf([&] { saved = WriteLabel(nullptr, LabelPath(), wmSave) && saved; });
+        peak = ResidentPeakOf([&] { saved = WriteLabel(nullptr, UTF8Decode(LabelPath()), wmSave) && saved; });
     });
     if (!saved || FileBytes(LabelPath()) != SavedBytes()) {
         state.SkipWithError("the save did not write the same file");

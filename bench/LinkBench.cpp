@@ -58,7 +58,7 @@ struct TcpLink {
     TcpLink()
     {
         PrinterModelClass = 1;
-        CurrentFavourite = "Bench";
+        CurrentFavourite = u"Bench";
         Settings.Using = 1;
         Settings.Address = "127.0.0.1";
         Settings.Port = std::to_string(Simulator().Port());
@@ -213,7 +213,7 @@ void BM_Link100KOverPtyByteByByte(benchmark::State& state)
     DrainedPty pty;
     SetCommPortDevicePath("COM1", pty.Path);
     PrinterModelClass = 2;
-    CurrentFavourite = "Bench";
+    CurrentFavourite = u"Bench";
     TLinkSettings settings;
     TPrinterLink link;
     link.Controls = &settings;

@@ -50,9 +50,9 @@ PrinterSim& Simulator()
     return sim;
 }
 
-AnsiString PrinterName(int i)
+WideString PrinterName(int i)
 {
-    return "P" + std::to_string(i);
+    return u"P" + AnsiToWide(std::to_string(i));
 }
 
 // The monitor with 32 tiles, each watching a favourite on the simulator.
@@ -160,8 +160,8 @@ bool SameReplies(const TMonitorBench& bench, const std::vector<std::string>& pla
 {
     const std::string log = bench.Log();
     for (int i = 0; i < Printers; ++i)
-        if (plain[size_t(i)].empty() ||
-            log.find("[" + PrinterName(i) + "] - (" + plain[size_t(i)] + ")") == std::string::npos)
+        if (plain[size_t(i)].empty() || log.find("[" + UTF8Encode(PrinterName(i)) + "] - (" +
+                                                 plain[size_t(i)] + ")") == std::string::npos)
             return false;
     return true;
 }

@@ -213,12 +213,12 @@ WideString ReplySummary(const AnsiString& command, const AnsiString& reply)
     return AnsiToWide(Shortened(Joined(lines, "; ", lines.size(), StatusReplyRoom), StatusReplyRoom));
 }
 
-WideString SendingStatusText(const AnsiString& command, const AnsiString& printer)
+WideString SendingStatusText(const AnsiString& command, const WideString& printer)
 {
     return MessageText(MessageSending, {AnsiToWide(CommandSummary(command)), ShownText(printer)});
 }
 
-WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const AnsiString& printer,
+WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const WideString& printer,
                               const AnsiString& reply, const WideString& failure)
 {
     const WideString what = AnsiToWide(CommandSummary(command)), to = ShownText(printer);
@@ -231,7 +231,7 @@ WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const A
                            : MessageText(MessageSendingFailed, {what, to, failure});
 }
 
-WideString StoppedStatusText(const AnsiString& command, const AnsiString& printer)
+WideString StoppedStatusText(const AnsiString& command, const WideString& printer)
 {
     return MessageText(TextSendingStopped, {AnsiToWide(CommandSummary(command)), ShownText(printer)});
 }

@@ -89,11 +89,11 @@ WideString ReplySummary(const AnsiString& command, const AnsiString& reply);
 // While an exchange with the printer of that name waits, and how it ended:
 // what the printer answered, or why it failed (the link's message; empty
 // when it did not finish).
-WideString SendingStatusText(const AnsiString& command, const AnsiString& printer);
-WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const AnsiString& printer,
+WideString SendingStatusText(const AnsiString& command, const WideString& printer);
+WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const WideString& printer,
                               const AnsiString& reply, const WideString& failure);
 // An exchange the user stopped: its answer was not waited for.
-WideString StoppedStatusText(const AnsiString& command, const AnsiString& printer);
+WideString StoppedStatusText(const AnsiString& command, const WideString& printer);
 
 // The serial page: how often a message goes out ("Once", "x 10", "x 100" or
 // the typed number), from 1 to MaxRepeat; nothing for any other number.

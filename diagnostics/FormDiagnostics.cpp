@@ -302,7 +302,7 @@ bool TFormDiagnostics::Exchange(const AnsiString& command, bool ignoreErrors)
     // Another window's exchange still waits: the link refuses this one, and
     // the status line keeps what it says.
     const bool linkFree = !PrinterLink.Exchanging();
-    const AnsiString printer = CurrentFavourite;
+    const WideString printer = CurrentFavourite;
     if (linkFree)
         _StatusBarDiagnostics->SetSimpleText(SendingStatusText(command, printer));
     StopButton->Show(linkFree);

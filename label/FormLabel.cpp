@@ -112,7 +112,7 @@ void TFormLabel::FormActivate(TObject*)
 void TFormLabel::SelectLabelPrinter()
 {
     if (!Favourite.empty())
-        LabelHost()->SelectPrinter(Favourite);
+        LabelHost()->SelectPrinter(AnsiToWide(Favourite));
     else if (!CurrentFavourite.empty())
         LabelHost()->SelectPrinter(CurrentFavourite);
 }
@@ -187,12 +187,16 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
     LabelHost()->RemoveOpenFile(FileName);
 }
 
+WideString TFormLabel::TitleShown() const
+{
+    return !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
+}
+
 void TFormLabel::UpdateCaption()
 {
-    WideString caption =
-        !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
+    WideString caption = TitleShown();
     if (!FileName.empty())
-        caption += AnsiToWide("  (" + FileName + ")");
+        caption += u"  (" + FileName + u")";
     SetFormCaption(this, caption);
 }
 

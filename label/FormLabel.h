@@ -63,8 +63,9 @@ public:
     std::array<ObjectProperties, MaxLabelObjects> Objects;
     // The image of the current object (its tag is the slot); null when none.
     TImage* CurrentImage = nullptr;
-    // Full path of the label file; empty for a new label.
-    AnsiString FileName;
+    // Full path of the label file; empty for a new label. File names keep
+    // every letter the system's allow, whatever the code page.
+    WideString FileName;
     // 1 once the label was opened from or saved to a file.
     uint8_t HasFile = 0;
     // 1 while this window is the active child.
@@ -95,6 +96,9 @@ public:
     // user's language): the caption shows it whole while Title is still its
     // 8-bit form, which the code page may not hold.
     WideString ShownTitle;
+    // The title as the caption shows it: ShownTitle while Title is its 8-bit
+    // form, else Title.
+    WideString TitleShown() const;
     AnsiString Author;
     AnsiString Description;
     AnsiString PrintQuantity = "00000";

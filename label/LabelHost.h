@@ -22,13 +22,13 @@ public:
     // ToolButtonNextLabel and NextLabel1.
     virtual void EnableNextLabel(bool /*enabled*/) {}
     // Selects a favourite printer as the current printer.
-    virtual void SelectPrinter(const AnsiString& /*favourite*/) {}
+    virtual void SelectPrinter(const WideString& /*favourite*/) {}
     // The Save command on the active label (ToolButtonSaveClick).
     virtual void SaveActiveLabel() {}
     // Stops a program exit in progress (ClosingFlag).
     virtual void ClearClosingFlag() {}
     // Drops a file name from the list of open files.
-    virtual void RemoveOpenFile(const AnsiString& /*fileName*/) {}
+    virtual void RemoveOpenFile(const WideString& /*fileName*/) {}
     // The object read-out of the main window (sizes in millimetres).
     virtual void ShowObjectInfo(int /*type*/, int /*angle*/, int /*size*/, float /*lineWidth*/, float /*y*/,
                                 float /*x*/, float /*height*/, float /*width*/)
@@ -87,7 +87,7 @@ public:
     // (CheckBoxStoreCommunicationSettings).
     virtual bool StoreCommunicationSettings() { return false; }
     // Puts a saved file at the top of the recent-file list.
-    virtual void UpdateRecentFiles(const AnsiString& /*fileName*/) {}
+    virtual void UpdateRecentFiles(const WideString& /*fileName*/) {}
     // The debug panel (_PanelDebug with _MemoDebug): the reader writes one
     // line per command there while the panel is visible.
     virtual bool DebugPanelVisible() { return false; }

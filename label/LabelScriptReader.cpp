@@ -10,6 +10,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/os/CodePages.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -207,7 +208,7 @@ void TScriptReader::Command(const ScriptCommandEntry& entry, const ScriptWord& w
         AnsiString name = HeaderLine();
         if (Status != ssOk)
             break;
-        if (FavouriteList.NameExists(name, TFavouriteList::None))
+        if (FavouriteList.NameExists(AnsiToWide(name), TFavouriteList::None))
             Label.Favourite = name;
         else
             UnknownFavourite = name;
@@ -524,7 +525,7 @@ void TScriptReader::AskForFavourite()
     if (LabelAskYesNo(question) != mrYes)
         return;
     Label.Favourite = name;
-    FavouriteList.SetFavourite(TFavouriteList::None, name, Printer, Address, Settings, Timeout);
+    FavouriteList.SetFavourite(TFavouriteList::None, AnsiToWide(name), Printer, Address, Settings, Timeout);
     FavouriteList.SaveFavourites();
 }
 
@@ -540,9 +541,9 @@ TScriptReadCount ReadLabelScript(TFormLabel& label, std::string_view text, uint8
     return count;
 }
 
-WideString PicturesTooLargeText(const AnsiString& fileName)
+WideString PicturesTooLargeText(const WideString& fileName)
 {
-    return MessageText(TextLabelPicturesTooLarge, {int(MaxLabelPictureBytes >> 20), AnsiToWide(fileName)});
+    return MessageText(TextLabelPicturesTooLarge, {int(MaxLabelPictureBytes >> 20), fileName});
 }
 
 int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge)
@@ -573,6 +574,23 @@ WideString ObjectsLeftOutText(int leftOut)
                         : MessageText(TextObjectsLeftOut, {MaxLabelObjects, leftOut});
 }
 
+bool HoldsTextOutsideCodePage(const TFormLabel& label)
+{
+    for (const AnsiString* text :
+         {&label.Title, &label.Author, &label.Description, &label.PrintQuantity, &label.Favourite})
+        if (!IsCodePageText(*text))
+            return true;
+    for (const ObjectProperties& object : label.Objects)
+        if (object.Image && (!IsCodePageText(object.GetText()) || !IsCodePageText(object.GetFont())))
+            return true;
+    return false;
+}
+
+WideString TextOutsideCodePageText(const WideString& fileName)
+{
+    return MessageText(TextLabelTextOutsideCodePage, {fileName, int(GetACP())});
+}
+
 bool LooksLikeLabelText(std::string_view text)
 {
     size_t start = 0;
@@ -582,10 +600,10 @@ bool LooksLikeLabelText(std::string_view text)
     return !cursor.AtEnd() && FindScriptCommand(ReadCommandWord(cursor)) != nullptr;
 }
 
-LabelFileProblem ReadLabelFile(const AnsiString& fileName, AnsiString& text)
+LabelFileProblem ReadLabelFile(const WideString& fileName, AnsiString& text)
 {
     text.clear();
-    const std::string path = NativePathFromAnsi(fileName);
+    const std::string path = NativePathFromWide(fileName);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? LabelFileProblem::NotFound
@@ -614,9 +632,8 @@ LabelFileProblem ReadLabelFile(const AnsiString& fileName, AnsiString& text)
     return LabelFileProblem::None;
 }
 
-WideString LabelFileProblemText(LabelFileProblem problem, const AnsiString& fileName)
+WideString LabelFileProblemText(LabelFileProblem problem, const WideString& name)
 {
-    const WideString name = AnsiToWide(fileName);
     switch (problem) {
     case LabelFileProblem::None:
         return {};

@@ -70,7 +70,7 @@ int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* pictu
 WideString ObjectsLeftOutText(int leftOut);
 
 // Why a label was refused for the size of its pictures, naming the limit.
-WideString PicturesTooLargeText(const AnsiString& fileName);
+WideString PicturesTooLargeText(const WideString& fileName);
 
 // Label files are read whole into memory, up to this size.
 inline constexpr int64_t MaxLabelFileSize = 256 * 1024 * 1024;
@@ -85,9 +85,17 @@ enum class LabelFileProblem {
 
 // Reads a label file for Open. Anything but None leaves `text` empty; the
 // caller then opens no window and shows LabelFileProblemText.
-LabelFileProblem ReadLabelFile(const AnsiString& fileName, AnsiString& text);
+LabelFileProblem ReadLabelFile(const WideString& fileName, AnsiString& text);
 // The message for a problem, naming the file.
-WideString LabelFileProblemText(LabelFileProblem problem, const AnsiString& fileName);
+WideString LabelFileProblemText(LabelFileProblem problem, const WideString& fileName);
+// True when a text the label holds (its header texts, an object's text or
+// font) is no text of the code page: its bytes were written in another
+// language's double-byte page (see IsCodePageText). A single-byte page
+// cannot tell, and says false.
+bool HoldsTextOutsideCodePage(const TFormLabel& label);
+// The message for such a label, naming its file and the code page.
+WideString TextOutsideCodePageText(const WideString& fileName);
+
 // True when the text's first line (after blank lines) starts with a word of
 // the label language.
 bool LooksLikeLabelText(std::string_view text);

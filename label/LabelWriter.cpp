@@ -23,6 +23,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
+#include "widgets/core/WideSysUtils.h"
 
 #include <fstream>
 #include <iterator>
@@ -113,9 +114,7 @@ bool TLabelWriter::Write()
 void TLabelWriter::WriteHeader()
 {
     Header("LABEL_TITLE", Label.Title);
-    const AnsiString name =
-        Label.FileName.empty() ? AnsiString(UntitledFileName) : ExtractFileName(Label.FileName);
-    Header("LABEL_FILENAME", AnsiLowerCase(name));
+    Header("LABEL_FILENAME", AnsiLowerCase(LabelTextFileName(Label.FileName)));
     Header("LABEL_AUTHOR", Label.Author);
     Header("LABEL_DESCRIPTION", Label.Description);
     Header("LABEL_WIDTH", std::to_string(Label.LabelWidth));
@@ -123,7 +122,7 @@ void TLabelWriter::WriteHeader()
     Header("LABEL_SOFTWARE_VERSION", LabelSoftwareVersion);
     if (LabelHost()->StoreCommunicationSettings() && !Label.Favourite.empty()) {
         AnsiString printer, timeout, settings, address;
-        FindFavourite(Label.Favourite, printer, timeout, settings, address);
+        FindFavourite(AnsiToWide(Label.Favourite), printer, timeout, settings, address);
         Header("LABEL_FAVOURITE", Label.Favourite);
         Header("LABEL_PRINTER", printer);
         Header("LABEL_ADDRESS", address);
@@ -353,26 +352,26 @@ void TLabelWriter::PictureData(TBitmap& bitmap, bool keepBits)
 // cannot be made does not stop the save (the file itself is replaced whole),
 // but the user is told. An old file that cannot be read makes no backup, so
 // the last good backup is not replaced by an empty one.
-void KeepBackup(const AnsiString& fileName)
+void KeepBackup(const WideString& fileName)
 {
-    const AnsiString backup = BackupLabelName(fileName);
-    if (AnsiSameText(backup, fileName) || !FileExists(fileName))
+    const WideString backup = BackupLabelName(fileName);
+    if (WideSameText(backup, fileName) || !WideFileExists(fileName))
         return;
-    std::ifstream in(NativePathFromAnsi(fileName), std::ios::binary);
+    std::ifstream in(NativePathFromWide(fileName), std::ios::binary);
     std::string old;
     if (in.is_open())
         old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad()) {
-        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupOldUnreadable], {AnsiToWide(fileName)}));
+        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupOldUnreadable], {fileName}));
         return;
     }
-    if (!ReplaceFileContents(NativePathFromAnsi(backup), old))
-        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupNotWritten], {AnsiToWide(backup)}));
+    if (!ReplaceFileContents(NativePathFromWide(backup), old))
+        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupNotWritten], {backup}));
 }
 
 } // namespace
 
-WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error)
+WideString LabelWriteFailureText(const WideString& fileName, uint32_t error)
 {
     WideString heading;
     switch (error) {
@@ -391,13 +390,23 @@ WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error)
     }
     // No access says all there is: the system's own words for it are another platform's.
     if (error == ERROR_ACCESS_DENIED)
-        return heading + u"\n" + AnsiToWide(fileName);
-    return heading + u"\n" + AnsiToWide(fileName) + u": " + AnsiToWide(SysErrorMessage(error));
+        return heading + u"\n" + fileName;
+    return heading + u"\n" + fileName + u": " + AnsiToWide(SysErrorMessage(error));
 }
 
-AnsiString BackupLabelName(const AnsiString& fileName)
+WideString BackupLabelName(const WideString& fileName)
 {
-    return ChangeFileExt(fileName, ".BAK");
+    return WideChangeFileExt(fileName, u".BAK");
+}
+
+AnsiString LabelTextFileName(const WideString& fileName)
+{
+    if (fileName.empty())
+        return AnsiString(UntitledFileName);
+    const WideString name = WideExtractFileName(fileName);
+    if (!FirstCharacterOutsideCodePage(name).empty())
+        return AnsiString(UntitledFileName);
+    return WideToAnsi(name);
 }
 
 bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, TVariableTextAnswers& answers)
@@ -405,7 +414,7 @@ bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, T
     return TLabelWriter(label, target, mode, answers).Write();
 }
 
-bool WriteLabel(TComponent* /*owner*/, const AnsiString& fileName, int32_t mode)
+bool WriteLabel(TComponent* /*owner*/, const WideString& fileName, int32_t mode)
 {
     TTraceScope trace("Convert to data save");
     TFormLabel* label = ActiveLabel;
@@ -427,7 +436,7 @@ bool WriteLabel(TComponent* /*owner*/, const AnsiString& fileName, int32_t mode)
     }
     if (mode == wmSave && LabelHost()->CreateBackupLabels())
         KeepBackup(fileName);
-    if (!ReplaceFileContents(NativePathFromAnsi(fileName), text.Text)) {
+    if (!ReplaceFileContents(NativePathFromWide(fileName), text.Text)) {
         LabelShowError(LabelWriteFailureText(fileName, GetLastError()));
         return false;
     }

@@ -34,7 +34,7 @@ extern AnsiString LabelTextBuffer;
 // says which and why; the old file is left whole), or a print whose variable
 // text the operator cancelled. A copy with nothing selected writes an empty
 // buffer and returns true. `owner` is the main window.
-bool WriteLabel(TComponent* owner, const AnsiString& fileName, int32_t mode);
+bool WriteLabel(TComponent* owner, const WideString& fileName, int32_t mode);
 
 // The label text of `label` in `mode` appended to `target`: the header (save
 // and print), then "FIELD n" and the block of each object written (every
@@ -46,9 +46,15 @@ bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, T
 // The backup kept when a label file is saved over: the same name with the
 // extension ".BAK" in place of its own ("Shelf.VNL" keeps "Shelf.BAK",
 // "Shelf" keeps "Shelf.BAK").
-AnsiString BackupLabelName(const AnsiString& fileName);
+WideString BackupLabelName(const WideString& fileName);
+
+// The name the label text gives its file ("LABEL_FILENAME"): the file's name
+// without its folder, in the code page; "Untitled.vnl" for a label without a
+// file, and for a name the code page cannot hold (the line is read by
+// nothing, and "?" would name another file).
+AnsiString LabelTextFileName(const WideString& fileName);
 
 // The message for a label file that could not be written: its first line
 // names the cause (no access, a full disk, a read-only disk, anything
 // else), then the file and the system's text for the error.
-WideString LabelWriteFailureText(const AnsiString& fileName, uint32_t error);
+WideString LabelWriteFailureText(const WideString& fileName, uint32_t error);

@@ -6,10 +6,11 @@
 #include <array>
 
 struct TPreferences {
-    AnsiString DefaultLabelDirectory;
-    AnsiString DefaultGraphicsDirectory;
-    AnsiString DefaultUsbDirectory;
-    AnsiString DefaultFontDirectory;
+    // Folders keep every letter, whatever the code page.
+    WideString DefaultLabelDirectory;
+    WideString DefaultGraphicsDirectory;
+    WideString DefaultUsbDirectory;
+    WideString DefaultFontDirectory;
     bool LoginOnStartup = false;
     bool CreateBackupLabels = false;
     // "Automatically select cursor after drawing an object".

@@ -3,6 +3,7 @@
 #include "platform/os/CodePages.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QString>
 
@@ -15,20 +16,20 @@ TFavouriteList FavouriteList;
 
 namespace {
 
-const char* const Keys[] = {"Name", "Printer", "Address", "Settings", "Timeout"};
+const char16_t* const Keys[] = {u"Name", u"Printer", u"Address", u"Settings", u"Timeout"};
 
-AnsiString SlotName(const std::string& number)
+WideString SlotName(const std::string& number)
 {
-    return "Slot" + number;
+    return u"Slot" + AnsiToWide(number);
 }
 
 // The slot number of a section name ("Slot12" in any case gives "12"), as
 // the profile calls match names: by simple case folding. Empty for any other
 // name, and for numbers written with a leading zero, which asking for
 // "Slot" + n never finds.
-std::string SlotNumber(const std::string& section)
+std::string SlotNumber(const WideString& section)
 {
-    const QString name = QString::fromStdU16String(MultiByteToWide(section, CP_ACP)).toCaseFolded();
+    const QString name = QString::fromStdU16String(section).toCaseFolded();
     if (name.size() < 5 || !name.startsWith(u"slot") || name[4] == u'0')
         return {};
     std::string digits;
@@ -54,16 +55,16 @@ TSlots SlotsIn(const TIniDocument* document)
 {
     TSlots found;
     if (document)
-        for (const std::string& section : document->SectionNames<char>())
+        for (const WideString& section : document->SectionNames<char16_t>())
             if (std::string number = SlotNumber(section); !number.empty())
                 found.insert(std::move(number));
     return found;
 }
 
-// A value as a 499-character buffer reads it.
-AnsiString ReadValue(const TIniDocument& document, const AnsiString& section, const char* key)
+// A value as a 499-character buffer of the W call reads it.
+WideString ReadValue(const TIniDocument& document, const WideString& section, const char16_t* key)
 {
-    AnsiString value = document.Read<char>(section, key).value_or(AnsiString());
+    WideString value = document.Read<char16_t>(section, key).value_or(WideString());
     if (value.size() >= size_t(TFavouriteList::ValueBuffer))
         value.resize(size_t(TFavouriteList::ValueBuffer) - 1);
     return value;
@@ -77,45 +78,47 @@ void TFavouriteList::LoadFavourites()
     // The file is read whole, once, however many slots it holds.
     const std::shared_ptr<const TIniDocument> document = ReadProfileDocument(FileName.c_str());
     for (const std::string& number : SlotsIn(document.get())) {
-        const AnsiString section = SlotName(number);
+        const WideString section = SlotName(number);
         TFavourite favourite;
-        favourite.Name = ReadValue(*document, section, "Name");
+        favourite.Name = ReadValue(*document, section, u"Name");
         if (favourite.Name.empty())
             continue;
-        favourite.Printer = ReadValue(*document, section, "Printer");
-        favourite.Address = ReadValue(*document, section, "Address");
-        favourite.Settings = ReadValue(*document, section, "Settings");
-        favourite.Timeout = ReadValue(*document, section, "Timeout");
+        favourite.Printer = WideToAnsi(ReadValue(*document, section, u"Printer"));
+        favourite.Address = WideToAnsi(ReadValue(*document, section, u"Address"));
+        favourite.Settings = WideToAnsi(ReadValue(*document, section, u"Settings"));
+        favourite.Timeout = WideToAnsi(ReadValue(*document, section, u"Timeout"));
         Items.push_back(favourite);
     }
 }
 
 bool TFavouriteList::SaveFavourites() const
 {
-    const char* file = FileName.c_str();
-    // One rewrite of the file for all its keys.
-    TProfileWriteBatch batch;
-    const TSlots present = SlotsIn(ReadProfileDocument(file).get());
+    const WideString wideFile = AnsiToWide(FileName);
+    const char16_t* file = wideFile.c_str();
+    // One rewrite of the file for all its keys, in UTF-8.
+    TProfileWriteBatch batch(TProfileFileForm::Unicode);
+    const TSlots present = SlotsIn(ReadProfileDocument(FileName.c_str()).get());
     const size_t slotCount = std::max<size_t>(FileSlots, Items.size());
     bool written = true;
     for (size_t slot = 1; slot <= slotCount; ++slot) {
         TFavourite empty;
         const TFavourite& favourite = slot <= Items.size() ? Items[slot - 1] : empty;
-        const AnsiString* values[] = {&favourite.Name, &favourite.Printer, &favourite.Address,
-                                      &favourite.Settings, &favourite.Timeout};
-        const AnsiString section = SlotName(std::to_string(slot));
+        const WideString values[] = {favourite.Name, AnsiToWide(favourite.Printer),
+                                     AnsiToWide(favourite.Address), AnsiToWide(favourite.Settings),
+                                     AnsiToWide(favourite.Timeout)};
+        const WideString section = SlotName(std::to_string(slot));
         for (int k = 0; k < 5; ++k)
             written =
-                WritePrivateProfileStringA(section.c_str(), Keys[k], values[k]->c_str(), file) && written;
+                WritePrivateProfileStringW(section.c_str(), Keys[k], values[k].c_str(), file) && written;
     }
     // Slots beyond the list go.
     for (const std::string& number : present)
         if (TSlotOrder()(std::to_string(slotCount), number))
-            WritePrivateProfileStringA(SlotName(number).c_str(), nullptr, nullptr, file);
+            WritePrivateProfileStringW(SlotName(number).c_str(), nullptr, nullptr, file);
     return batch.Commit() && written;
 }
 
-bool TFavouriteList::NameExists(const AnsiString& name, int item) const
+bool TFavouriteList::NameExists(const WideString& name, int item) const
 {
     for (size_t i = 0; i < Items.size(); ++i)
         if (int(i) != item && Items[i].Name == name)
@@ -123,7 +126,7 @@ bool TFavouriteList::NameExists(const AnsiString& name, int item) const
     return false;
 }
 
-int TFavouriteList::SetFavourite(int item, const AnsiString& name, const AnsiString& printer,
+int TFavouriteList::SetFavourite(int item, const WideString& name, const AnsiString& printer,
                                  const AnsiString& address, const AnsiString& settings,
                                  const AnsiString& timeout)
 {
@@ -138,10 +141,10 @@ int TFavouriteList::SetFavourite(int item, const AnsiString& name, const AnsiStr
 
 int TFavouriteList::StoreFavourite(int item, const TCommunicationsControls& controls)
 {
-    AnsiString name = controls.NewName();
-    AnsiString suffix;
+    const WideString name = controls.NewName();
+    WideString suffix;
     for (int n = 1; NameExists(name + suffix, item); ++n)
-        suffix = " Copy" + std::to_string(n);
+        suffix = u" Copy" + AnsiToWide(std::to_string(n));
     AnsiString address, settings, timeout;
     if (controls.CommunicateUsing() == 1) {
         address = controls.NetworkIPAddress();
@@ -156,7 +159,7 @@ int TFavouriteList::StoreFavourite(int item, const TCommunicationsControls& cont
     return SetFavourite(item, name + suffix, controls.PrinterType(), address, settings, timeout);
 }
 
-bool TFavouriteList::FindFavourite(const AnsiString& name, AnsiString& printer, AnsiString& timeout,
+bool TFavouriteList::FindFavourite(const WideString& name, AnsiString& printer, AnsiString& timeout,
                                    AnsiString& settings, AnsiString& address) const
 {
     if (name.empty())
@@ -174,7 +177,7 @@ bool TFavouriteList::FindFavourite(const AnsiString& name, AnsiString& printer, 
     return found;
 }
 
-bool FindFavourite(const AnsiString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
+bool FindFavourite(const WideString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
                    AnsiString& address)
 {
     return FavouriteList.FindFavourite(name, printer, timeout, settings, address);

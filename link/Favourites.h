@@ -1,13 +1,19 @@
 #pragma once
 // Favourite printers: named connections kept in "Port.ini" next to the
 // program. This is the list and its file; the favourites window shows it.
+// The file is the program's own: it is written in UTF-8, so that a name
+// reads back with its letters whatever code page a later run has; a file
+// written before in 8-bit text reads in the code page of this run.
 #include "link/LinkInterfaces.h"
 #include "platform/rtl/Types.h"
 
 #include <vector>
 
 struct TFavourite {
-    AnsiString Name;
+    // The user's name for the printer, in any letters.
+    WideString Name;
+    // The connection: a printer type and values of the communications
+    // window's choices, all in the code page.
     AnsiString Printer;
     AnsiString Address;  // "COMn" for a serial favourite, else an IPv4 address
     AnsiString Settings; // "9600,N,8,1", or the TCP port
@@ -33,16 +39,16 @@ public:
     // False when the file could not be written.
     bool SaveFavourites() const;
     // True when a row other than `item` has exactly this name.
-    bool NameExists(const AnsiString& name, int item) const;
+    bool NameExists(const WideString& name, int item) const;
     // Sets row `item`, or adds a row for None; returns the row.
-    int SetFavourite(int item, const AnsiString& name, const AnsiString& printer, const AnsiString& address,
+    int SetFavourite(int item, const WideString& name, const AnsiString& printer, const AnsiString& address,
                      const AnsiString& settings, const AnsiString& timeout);
     // Takes a favourite from the communications window into `item` (None: a
     // new row). A name that another row has gets " Copy1", " Copy2", ...
     int StoreFavourite(int item, const TCommunicationsControls& controls);
     // Copies the last row named `name` into the outputs; they stay as they
     // are when no row has the name (or the name is empty).
-    bool FindFavourite(const AnsiString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
+    bool FindFavourite(const WideString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
                        AnsiString& address) const;
 
     // The file, relative to the program's data folder.
@@ -53,5 +59,5 @@ public:
 // The program's favourites.
 extern TFavouriteList FavouriteList;
 
-bool FindFavourite(const AnsiString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
+bool FindFavourite(const WideString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
                    AnsiString& address);

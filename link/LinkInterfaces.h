@@ -25,8 +25,9 @@ public:
     // LabeledEditNetworkIPAddress and LabeledEditSocketPort, as 8-bit text.
     virtual AnsiString NetworkIPAddress() const = 0;
     virtual AnsiString SocketPort() const = 0;
-    // LabeledEditNewName and _ComboBoxPrinterType.
-    virtual AnsiString NewName() const = 0;
+    // LabeledEditNewName (a favourite's name, in any letters) and
+    // _ComboBoxPrinterType.
+    virtual WideString NewName() const = 0;
     virtual AnsiString PrinterType() const = 0;
     // CheckBoxLogComms: "Log data (log.txt)".
     virtual bool LogComms() const = 0;
@@ -39,7 +40,8 @@ struct TLinkSettings : TCommunicationsControls {
     AnsiString Baud = "9600", Parity = "N", Data = "8", Stop = "1";
     AnsiString SerialTimeoutChoice = "10", NetworkTimeoutChoice = "10";
     AnsiString Address, Port;
-    AnsiString Name, Printer;
+    WideString Name;
+    AnsiString Printer;
     bool Log = false;
 
     int CommunicateUsing() const override { return Using; }
@@ -53,7 +55,7 @@ struct TLinkSettings : TCommunicationsControls {
     AnsiString NetworkTimeoutText() const override { return NetworkTimeoutChoice; }
     AnsiString NetworkIPAddress() const override { return Address; }
     AnsiString SocketPort() const override { return Port; }
-    AnsiString NewName() const override { return Name; }
+    WideString NewName() const override { return Name; }
     AnsiString PrinterType() const override { return Printer; }
     bool LogComms() const override { return Log; }
 };

@@ -7,18 +7,18 @@
 
 int8_t AccessLevel = 0;
 
-uint32_t UserCheckValue(const AnsiString& text)
+uint32_t UserCheckValue(const AnsiString& text, UINT codePage)
 {
-    AnsiString lower = AnsiLowerCase(text);
+    AnsiString lower = CodePageLowerCase(text, codePage);
     const uint32_t value = KeywordCrc(lower);
     WipeSecret(lower);
     return value;
 }
 
-AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password)
+AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password, UINT codePage)
 {
-    return "LOGIN\r\nNAME_CRC=" + std::to_string(UserCheckValue(userName)) +
-           "\r\nPASSWORD_CRC=" + std::to_string(UserCheckValue(password));
+    return "LOGIN\r\nNAME_CRC=" + std::to_string(UserCheckValue(userName, codePage)) +
+           "\r\nPASSWORD_CRC=" + std::to_string(UserCheckValue(password, codePage));
 }
 
 AnsiString BuildLogoutCommand(int level)

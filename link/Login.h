@@ -2,6 +2,7 @@
 // Logging in to a printer and out again. The printer keeps a list of users
 // with access levels; a login carries the check values of the user name and
 // the password, never the texts, and the printer answers with the level.
+#include "platform/os/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Types.h"
 
@@ -14,12 +15,14 @@ extern int8_t AccessLevel;
 // The check value a user name or password stands for at the printer: that of
 // its lower-case form, so that names and passwords are compared without
 // regard to case wherever they are sent (login, the user list, "Users.INI")
-// and a user with capitals can log in.
-uint32_t UserCheckValue(const AnsiString& text);
+// and a user with capitals can log in. The text is in `codePage` (CP_ACP:
+// the ANSI code page), whose lower case it takes: a name typed in another
+// language's page keeps the value it had there.
+uint32_t UserCheckValue(const AnsiString& text, UINT codePage = CP_ACP);
 
 // "LOGIN", "NAME_CRC=<n>" and "PASSWORD_CRC=<n>" joined by CR LF, the user
-// check values of the texts, in decimal.
-AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password);
+// check values of the texts (in `codePage`), in decimal.
+AnsiString BuildLoginCommand(const AnsiString& userName, const AnsiString& password, UINT codePage = CP_ACP);
 // "LOGOUT <level>".
 AnsiString BuildLogoutCommand(int level);
 

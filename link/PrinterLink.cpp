@@ -121,7 +121,7 @@ void TPrinterLink::ShowBusy(bool busy)
     Display->SetBusyCursor(busy);
 }
 
-bool TPrinterLink::SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName)
+bool TPrinterLink::SendQuiet(const AnsiString& command, AnsiString& reply, const WideString& printerName)
 {
     TRestore<uint8_t> quiet(QuietLink, 1);
     MonitorPrinterName = printerName;
@@ -283,7 +283,7 @@ bool TPrinterLink::ConnectTcp()
     return false;
 }
 
-AnsiString TPrinterLink::PrinterShownName() const
+WideString TPrinterLink::PrinterShownName() const
 {
     // A connection checked before it is stored goes by the name typed for it.
     if (CheckingShownConnection)
@@ -707,7 +707,7 @@ bool SendAndLookForReply(const AnsiString& command, AnsiString& reply)
     return PrinterLink.SendAndLookForReply(command, reply);
 }
 
-bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName)
+bool SendQuiet(const AnsiString& command, AnsiString& reply, const WideString& printerName)
 {
     return PrinterLink.SendQuiet(command, reply, printerName);
 }

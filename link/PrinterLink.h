@@ -61,7 +61,7 @@ public:
     // or a timer while the windows go on) does nothing and returns false.
     bool SendAndLookForReply(const AnsiString& command, AnsiString& reply);
     // Errors go to the network monitor's log instead of message boxes.
-    bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName);
+    bool SendQuiet(const AnsiString& command, AnsiString& reply, const WideString& printerName);
     // No reply is awaited; the result carries no meaning.
     bool SendNoReply(const AnsiString& command, AnsiString& reply);
     // "ERROR:" replies come back as ordinary replies.
@@ -112,7 +112,7 @@ public:
     uint8_t QuietLink = 0;
     uint8_t ExpectReply = 1;
     uint8_t IgnoreErrorReply = 0;
-    AnsiString MonitorPrinterName;
+    WideString MonitorPrinterName;
     // The allowance per announced reply byte of the open link.
     int ByteAllowanceUs = NetworkByteAllowanceUs;
     TReceiveRing ReceiveRing;
@@ -150,7 +150,7 @@ private:
     // A link that did not open: the box names the printer, where it was
     // looked for (address:port, or the serial port and its device) and why.
     void ReportConnectError(const AnsiString& place, const WideString& reason);
-    AnsiString PrinterShownName() const;
+    WideString PrinterShownName() const;
     // The displays, told only of a change: each call may repaint at once.
     void ShowProgress(int percent);
     void ShowCountdown(int seconds);
@@ -175,7 +175,7 @@ private:
 extern TPrinterLink PrinterLink;
 
 bool SendAndLookForReply(const AnsiString& command, AnsiString& reply);
-bool SendQuiet(const AnsiString& command, AnsiString& reply, const AnsiString& printerName);
+bool SendQuiet(const AnsiString& command, AnsiString& reply, const WideString& printerName);
 bool SendNoReply(const AnsiString& command, AnsiString& reply);
 bool SendIgnoreErrorReply(const AnsiString& command, AnsiString& reply);
 bool OpenLink();

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-AnsiString CurrentFavourite;
+WideString CurrentFavourite;
 int PrinterModelClass = 0;
 
 WideString CurrentFavouriteShownName()

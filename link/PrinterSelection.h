@@ -6,8 +6,10 @@
 
 #include <vector>
 
-// The name of the selected favourite; empty when none is selected.
-extern AnsiString CurrentFavourite;
+// The name of the selected favourite; empty when none is selected. A
+// favourite's name is the program's own and never goes to a printer, so it
+// keeps any letters, whatever the code page.
+extern WideString CurrentFavourite;
 // That name as a status line, a caption or a box shows it (ShownText): a
 // favourite's name is whatever its file holds.
 WideString CurrentFavouriteShownName();

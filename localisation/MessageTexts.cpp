@@ -434,6 +434,13 @@ const std::vector<TAddedText> AddedTexts = {
     {476,
      u"The pictures of this label would take more than %0:d MB of memory together; the label is not opened: "
      u"%1:s"},
+    {477, u"The label \"%0:s\" was made in another language: its text is not in the code page %1:d, so some "
+          u"letters show wrongly. The file is left as it is."},
+    {478, u"The label is saved as \"%0:s\". Its title stays \"%1:s\": \"%2:s\" cannot be written in the "
+          u"code page %3:d that labels are kept in."},
+    {479,
+     u"The favourite \"%0:s\" cannot be stored with the label: \"%1:s\" is not in the code page %2:d that "
+     u"labels are kept in. Rename it or choose another."},
 
     // 480 .. 519: the code page of labels and 8-bit text.
     {480, u"\"%0:s\" cannot be written in the code page %1:d that labels are kept in, so it was not typed. "

@@ -125,7 +125,7 @@ constexpr int TextConnectionsToolMissing = 253;
 constexpr int TextHostNameError = 254;
 constexpr int TextPrinterAnsweredNothing = 255;
 constexpr int TextMailBusy = 256;
-constexpr int TextPictureNameNotKept = 257;
+// 257 is no longer used: a picture's path is kept whole in any letters.
 constexpr int TextNetworkSetupKept = 258;
 constexpr int TextFontNotFoundInSlot = 259;
 
@@ -137,6 +137,12 @@ constexpr int TextLabelFileTooLarge = 473;
 constexpr int TextLabelFileNotALabel = 474;
 constexpr int TextListedFileNotFound = 475;
 constexpr int TextLabelPicturesTooLarge = 476;
+// A label whose texts are no text of the code page (a double-byte page tells).
+constexpr int TextLabelTextOutsideCodePage = 477;
+// A file name whose title, or a favourite whose name, the code page cannot
+// hold: the label keeps what it had.
+constexpr int TextTitleOutsideCodePage = 478;
+constexpr int TextFavouriteOutsideCodePage = 479;
 
 // 520 .. 599: texts of every folder that were fixed in English (521 .. 529
 // are the lower layers', platform/rtl/SystemTexts.h).

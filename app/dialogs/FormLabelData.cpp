@@ -12,6 +12,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
@@ -188,6 +189,15 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
         LabelShowWarning(AnsiToWide(error.Message));
         return;
     }
+    // The label text names its favourite in the code page: "?" in its place
+    // would name another printer, or none.
+    if (CheckBoxStoreCommunicationSettings->IsChecked()) {
+        const WideString name = _LabelFavouriteName->GetCaption();
+        if (const WideString outside = FirstCharacterOutsideCodePage(name); !outside.empty()) {
+            LabelShowWarning(MessageText(TextFavouriteOutsideCodePage, {name, outside, int(GetACP())}));
+            return;
+        }
+    }
     SetModalResult(mrOk);
 }
 
@@ -207,8 +217,8 @@ void TFormLabelData::LoadLabelData(const TFormLabel& label)
     }
     TFavourite favourite;
     if (!label.Favourite.empty()) {
-        favourite.Name = label.Favourite;
-        FindFavourite(label.Favourite, favourite.Printer, favourite.Timeout, favourite.Settings,
+        favourite.Name = AnsiToWide(label.Favourite);
+        FindFavourite(favourite.Name, favourite.Printer, favourite.Timeout, favourite.Settings,
                       favourite.Address);
     }
     ShowFavourite(favourite);
@@ -232,6 +242,7 @@ void TFormLabelData::StoreLabelData(TFormLabel& label)
         label.Density = StrToInt(WideToAnsi(LabeledEditDensity->GetText()));
         label.Speed = StrToInt(WideToAnsi(LabeledEditSpeed->GetText()));
     }
+    // OK made sure the code page holds the name.
     label.Favourite =
-        CheckBoxStoreCommunicationSettings->IsChecked() ? _LabelFavouriteName->GetCaption() : "";
+        CheckBoxStoreCommunicationSettings->IsChecked() ? WideToAnsi(_LabelFavouriteName->GetCaption()) : "";
 }

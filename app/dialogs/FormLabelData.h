@@ -14,6 +14,7 @@ class TUniButton;
 class TUniCheckBox;
 class TPanel;
 class TLabel;
+class TUniLabel;
 class TImage;
 
 class TFormLabelData : public TUniForm {
@@ -30,7 +31,8 @@ public:
     TUniButton* ButtonReadFromPrinter = nullptr;
     TUniCheckBox* CheckBoxStoreCommunicationSettings = nullptr;
     TPanel* _PanelStoreSettings = nullptr;
-    TLabel* _LabelFavouriteName = nullptr;
+    // The favourite's name, in any letters.
+    TUniLabel* _LabelFavouriteName = nullptr;
     TLabel* _LabelFavouritePrinter = nullptr;
     TLabel* _LabelFavouriteAddress = nullptr;
     TLabel* _LabelFavouriteSettings = nullptr;

@@ -35,7 +35,7 @@ bool ChooseFavouriteFromWindow(TFavourite& chosen)
 {
     if (!FormFavourites || FormFavourites->ShowModalFor(CurrentFavourite) != mrOk)
         return false;
-    const AnsiString name = FormFavourites->SelectedName();
+    const WideString name = FormFavourites->SelectedName();
     if (name.empty())
         return false;
     chosen = TFavourite{name, "", "", "", ""};

@@ -67,30 +67,30 @@ TEST_F(CommunicationsWindow, DefaultsAndPrinterTypes)
 TEST_F(CommunicationsWindow, ApplyingFavourites)
 {
     TFormCommunications* w = Communications;
-    w->ApplyConnection("Line 3", "Zelt 64e", "20", "57600, N, 8, 1", "COM3");
+    w->ApplyConnection(u"Line 3", "Zelt 64e", "20", "57600, N, 8, 1", "COM3");
     EXPECT_EQ(w->CommunicateUsing(), 0);
     EXPECT_EQ(w->ComPortIndex(), 2);
     EXPECT_EQ(ConnectionText(*w), "COM 3:57600,N,8,1");
     EXPECT_EQ(w->SerialTimeoutText(), "20");
-    EXPECT_EQ(w->NewName(), "Line 3");
+    EXPECT_EQ(w->NewName(), u"Line 3");
     EXPECT_EQ(w->PrinterType(), "Zelt 64e");
     EXPECT_TRUE(w->ButtonStoreSetup->GetEnabled());
     EXPECT_EQ(w->NetworkIPAddress(), "");
 
     // A field that no item has leaves its group as it was.
-    w->ApplyConnection("Line 3", "Zelt 64e", "7", "4800,O,7", "COM2");
+    w->ApplyConnection(u"Line 3", "Zelt 64e", "7", "4800,O,7", "COM2");
     EXPECT_EQ(ConnectionText(*w), "COM 2:57600,O,7,1");
     EXPECT_EQ(w->SerialTimeoutText(), "20");
 
     w->RadioGroupNetworkTimeout->SetItemIndex(2);
-    w->ApplyConnection("Dock", "Zelt 64e", "25", "1024", "10.0.0.5");
+    w->ApplyConnection(u"Dock", "Zelt 64e", "25", "1024", "10.0.0.5");
     EXPECT_EQ(w->CommunicateUsing(), 1);
     EXPECT_EQ(ConnectionText(*w), "IP 10.0.0.5 :1024");
     EXPECT_EQ(w->NetworkTimeoutText(), "20");
-    EXPECT_EQ(w->ShowConnection("Dock"), "IP 10.0.0.5 :1024");
+    EXPECT_EQ(w->ShowConnection(u"Dock"), "IP 10.0.0.5 :1024");
 
     // No favourite at all: network, empty address and port.
-    w->ApplyConnection("Gone", "", "", "", "");
+    w->ApplyConnection(u"Gone", "", "", "", "");
     EXPECT_EQ(w->CommunicateUsing(), 1);
     EXPECT_EQ(ConnectionText(*w), "IP  :");
     EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
@@ -101,7 +101,7 @@ TEST_F(CommunicationsWindow, ApplyingFavourites)
 TEST_F(CommunicationsWindow, TranslatedChoicesStillGiveTheirValues)
 {
     TFormCommunications* w = Communications;
-    w->ApplyConnection("Line 3", "Zelt 64e", "20", "57600,E,7,2", "COM3");
+    w->ApplyConnection(u"Line 3", "Zelt 64e", "20", "57600,E,7,2", "COM3");
     TIniDocument file(TIniEncoding::Utf16LE);
     SetLanguageValue(file, "RadioGroupParity Item0", "GERMAN", u"Gerade");
     SetLanguageValue(file, "RadioGroupBaudRate Item1", "GERMAN", u"57 600");
@@ -117,7 +117,7 @@ TEST_F(CommunicationsWindow, TranslatedChoicesStillGiveTheirValues)
     EXPECT_EQ(w->RadioGroupParity->GetItemIndex(), 0);
     EXPECT_EQ(ConnectionText(*w), "COM 3:57600,E,7,2");
     EXPECT_EQ(w->SerialTimeoutText(), "20");
-    w->ApplyConnection("Line 4", "Zelt 64e", "30", "9600,O,8,1", "COM1");
+    w->ApplyConnection(u"Line 4", "Zelt 64e", "30", "9600,O,8,1", "COM1");
     EXPECT_EQ(ConnectionText(*w), "COM 1:9600,O,8,1");
     EXPECT_EQ(w->SerialTimeoutText(), "30");
 }
@@ -132,7 +132,7 @@ TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
     ASSERT_GE(w->_ComboBoxPrinterType->GetItems()->IndexOf("Brellam TT53"), 0);
     w->_ComboBoxPrinterType->SetText("Brellam TT53");
     w->_ComboBoxPrinterTypeChange(w);
-    EXPECT_EQ(w->NewName(), "Brellam TT53");
+    EXPECT_EQ(w->NewName(), u"Brellam TT53");
     EXPECT_TRUE(w->ButtonStoreSetup->GetEnabled());
     // A thermal-transfer printer starts at 9600 baud.
     EXPECT_EQ(w->BaudRateText(), "9600");
@@ -140,7 +140,7 @@ TEST_F(CommunicationsWindow, NameTypeAndStoreButton)
     w->LabeledEditNewName->SetText(u"Packing");
     w->_ComboBoxPrinterType->SetText("Zelt 64e");
     w->_ComboBoxPrinterTypeChange(w);
-    EXPECT_EQ(w->NewName(), "Packing");
+    EXPECT_EQ(w->NewName(), u"Packing");
     w->LabeledEditNewName->SetText(u"");
     EXPECT_FALSE(w->ButtonStoreSetup->GetEnabled());
     // Typing into the type box changes nothing.
@@ -166,7 +166,7 @@ TEST_F(CommunicationsWindow, CheckAskesTheNetworkPrinter)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
     AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()));
-    SelectPrinter(CurrentFavourite = "Dock");
+    SelectPrinter(CurrentFavourite = u"Dock");
     Communications->ButtonGetVersionClick(Communications);
     ASSERT_TRUE(sim.WaitForRequests(1));
     EXPECT_EQ(sim.Requests().front().Body, "READ_PRINTER_VERSION");
@@ -200,7 +200,7 @@ TEST_F(CommunicationsWindow, AutoDetectFindsThePrinterOnItsPort)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithPty());
     OnlyPortIs(4, sim.PtyPath());
-    Communications->ApplyConnection("Line", "Zelt 64e", "30", "9600,N,8,1", "COM1");
+    Communications->ApplyConnection(u"Line", "Zelt 64e", "30", "9600,N,8,1", "COM1");
     PrinterModelClass = 0;
     Communications->ButtonAutoDetectSerialClick(Communications);
     ASSERT_EQ(Boxes.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(CommunicationsWindow, Screenshots)
         form->Hide();
     };
     shoot(Communications, "communications-serial.png");
-    Communications->ApplyConnection("Dock", "Zelt 64e", "20", "1024", "10.0.0.5");
+    Communications->ApplyConnection(u"Dock", "Zelt 64e", "20", "1024", "10.0.0.5");
     shoot(Communications, "communications-network.png");
     shoot(Favourites, "favourites.png");
     shoot(Security, "security.png");

@@ -140,7 +140,7 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     testsupport::PrinterSim again(Answering(GoodMac));
     testsupport::PrinterSim broken(Answering("00:1A:2B:3C:4D:99", {"discovery badcrc"}));
     TFormCommunications* w = Communications;
-    w->ApplyConnection("", "", "10", "", "");
+    w->ApplyConnection(u"", "", "10", "", "");
     w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
     // The answers each simulator has sent so far.
     const std::vector<const testsupport::PrinterSim*> printers = {&good, &again, &broken};
@@ -223,7 +223,7 @@ TEST_F(DiscoveryNamespace, AFloodNeitherFreezesTheWindowNorFillsTheList)
     // Every address of 10.10.0.0/16 is this host's own, to answer from.
     ASSERT_EQ(QProcess::execute("ip", {"route", "add", "local", "10.10.0.0/16", "dev", "lo"}), 0);
     TFormCommunications* w = Communications;
-    w->ApplyConnection("", "", "10", "", "");
+    w->ApplyConnection(u"", "", "10", "", "");
     w->PageControlNetwork->SetActivePage(w->_TabSheetDetect);
     w->ButtonDetectNetwork->Click();
     Boxes.clear();
@@ -311,7 +311,7 @@ TEST_F(DiscoveryNamespace, PingThroughTheWindow)
 {
     TFormCommunications* w = Communications;
     auto ping = [w](const char* address) {
-        w->ApplyConnection("", "", "10", "", "");
+        w->ApplyConnection(u"", "", "10", "", "");
         w->LabeledEditNetworkIPAddress->SetText(AnsiToWide(address));
         w->ButtonPingClick(w);
         std::vector<std::string> lines;
@@ -329,7 +329,7 @@ TEST_F(DiscoveryNamespace, PingThroughTheWindow)
 
     // Opened for another printer (as "Edit" of the favourites opens it), the
     // window shows none of the last printer's pings.
-    w->ApplyConnection("Line 2", "Zelt 64e", "10", "1024", "10.0.0.7");
+    w->ApplyConnection(u"Line 2", "Zelt 64e", "10", "1024", "10.0.0.7");
     std::vector<std::string> shown;
     WhenShown(w, [w, &shown] {
         for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)

@@ -44,7 +44,7 @@ void NewFavourite(TFormFavourites* favourites, TFormCommunications* communicatio
         EXPECT_EQ(communications->CommunicateUsing(), 1);
         EXPECT_EQ(communications->SocketPort(), "1024");
         EXPECT_EQ(communications->NetworkTimeoutText(), "10");
-        EXPECT_EQ(communications->NewName(), "");
+        EXPECT_EQ(communications->NewName(), u"");
         fill();
         communications->ButtonStoreSetup->Click();
     });
@@ -80,21 +80,21 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     ASSERT_EQ(w->ListViewFavourites->GetItems()->Count(), 4);
     EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(1)->GetCaption(), u"Line 1 Copy1");
     EXPECT_EQ(w->ListViewFavourites->GetItems()->Item(2)->GetCaption(), u"Line 1 Copy2");
-    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Line 1", "Zelt 64e", "10.0.0.5", "1024", "10"}));
-    EXPECT_EQ(FavouriteList.Items[3], (TFavourite{"Bench", "Brellam TT53", "COM1", "9600,N,8,1", "10"}));
+    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{u"Line 1", "Zelt 64e", "10.0.0.5", "1024", "10"}));
+    EXPECT_EQ(FavouriteList.Items[3], (TFavourite{u"Bench", "Brellam TT53", "COM1", "9600,N,8,1", "10"}));
 
     // Editing a row and keeping its name adds no suffix.
     w->ListViewFavourites->GetItems()->Item(0)->SetSelected(true);
     EXPECT_TRUE(w->ButtonEdit->GetEnabled());
     EXPECT_TRUE(w->ButtonSelected->GetEnabled());
     WhenShown(c, [c] {
-        EXPECT_EQ(c->NewName(), "Line 1");
+        EXPECT_EQ(c->NewName(), u"Line 1");
         EXPECT_EQ(c->NetworkIPAddress(), "10.0.0.5");
         c->LabeledEditSocketPort->SetText(u"9100");
         c->ButtonStoreSetup->Click();
     });
     w->ButtonEditClick(w);
-    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Line 1", "Zelt 64e", "10.0.0.5", "9100", "10"}));
+    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{u"Line 1", "Zelt 64e", "10.0.0.5", "9100", "10"}));
 
     // Closing writes the file; the next load reads it back.
     w->ListViewFavourites->GetItems()->Item(1)->SetSelected(true);
@@ -126,7 +126,7 @@ TEST_F(PrinterSelection, SelectingSetsClassConnectionAndFunctions)
     AddFavourite("Old", "Brellam 28e", "10.0.0.6", "1024", "5");
     AddFavourite("Odd", "Laser 3000", "10.0.0.7", "1024", "5");
 
-    SelectPrinter("Dock");
+    SelectPrinter(u"Dock");
     EXPECT_EQ(PrinterModelClass, 1);
     EXPECT_EQ(Host.StatusName, "Dock");
     EXPECT_EQ(Host.StatusConnection, "IP 10.0.0.5 :1024");
@@ -135,32 +135,32 @@ TEST_F(PrinterSelection, SelectingSetsClassConnectionAndFunctions)
     EXPECT_EQ(Communications->NetworkTimeoutText(), "20");
     EXPECT_EQ(PrinterLink.NetworkTimeout, 20000);
 
-    SelectPrinter("Bench");
+    SelectPrinter(u"Bench");
     EXPECT_EQ(PrinterModelClass, 2);
     EXPECT_EQ(Host.StatusConnection, "COM 2:57600,N,8,1");
     EXPECT_FALSE(Host.PostviewAndDiagnostics);
     EXPECT_FALSE(Host.ZeltFunctions);
 
-    SelectPrinter("Old");
+    SelectPrinter(u"Old");
     EXPECT_EQ(PrinterModelClass, 0);
     EXPECT_TRUE(Host.PostviewAndDiagnostics);
     EXPECT_FALSE(Host.ZeltFunctions);
     EXPECT_TRUE(Boxes.empty());
 
     // A type that names no model is framed as a Zelt printer, with a warning.
-    SelectPrinter("Odd");
+    SelectPrinter(u"Odd");
     EXPECT_EQ(PrinterModelClass, 1);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes.front().find("Laser 3000"), std::string::npos);
-    SelectPrinter("Odd");
+    SelectPrinter(u"Odd");
     EXPECT_EQ(Boxes.size(), 1u);
 
     // A name that is not in the list keeps the class.
-    SelectPrinter("Bench");
-    SelectPrinter("Missing");
+    SelectPrinter(u"Bench");
+    SelectPrinter(u"Missing");
     EXPECT_EQ(PrinterModelClass, 2);
     EXPECT_EQ(Communications->CommunicateUsing(), 1);
-    EXPECT_EQ(Communications->NewName(), "Missing");
+    EXPECT_EQ(Communications->NewName(), u"Missing");
     EXPECT_EQ(Host.FontsApplied, 7);
 }
 
@@ -169,14 +169,14 @@ TEST_F(PrinterSelection, TheFavouritesDialogChoosesTheCurrentPrinter)
     AddFavourite("Dock", "Zelt 64e", "10.0.0.5", "1024", "20");
     AddFavourite("Bench", "Brellam TT107", "COM2", "9600,N,8,1", "5");
     FavouriteList.SaveFavourites();
-    CurrentFavourite = "Dock";
+    CurrentFavourite = u"Dock";
     WhenShown(Favourites, [this] {
         EXPECT_EQ(Favourites->_LabelFavourite->GetCaption(), u"Dock");
         Favourites->ListViewFavourites->GetItems()->Item(1)->SetSelected(true);
         Favourites->ButtonSelected->Click();
     });
     FavouritesDialog();
-    EXPECT_EQ(CurrentFavourite, "Bench");
+    EXPECT_EQ(CurrentFavourite, u"Bench");
     EXPECT_EQ(PrinterModelClass, 3);
     EXPECT_EQ(Host.StatusName, "Bench");
 
@@ -184,7 +184,7 @@ TEST_F(PrinterSelection, TheFavouritesDialogChoosesTheCurrentPrinter)
     // which closes the window as it closes a dialog.
     WhenShown(Favourites, [this] { Favourites->Close(); });
     FavouritesDialog();
-    EXPECT_EQ(CurrentFavourite, "Bench");
+    EXPECT_EQ(CurrentFavourite, u"Bench");
     WhenShown(Favourites, [this] {
         Favourites->ListViewFavourites->GetItems()->Item(0)->SetSelected(true);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -192,7 +192,7 @@ TEST_F(PrinterSelection, TheFavouritesDialogChoosesTheCurrentPrinter)
     });
     FavouritesDialog();
     EXPECT_FALSE(Favourites->GetVisible());
-    EXPECT_EQ(CurrentFavourite, "Bench");
+    EXPECT_EQ(CurrentFavourite, u"Bench");
 }
 
 // One printer simulator of a model class, reached over TCP or its
@@ -214,8 +214,8 @@ protected:
             OnlyPortIs(2, sim.PtyPath());
             AddFavourite("Sim", c.PrinterType, "COM2", "115200,N,8,1", "5");
         }
-        CurrentFavourite = "Sim";
-        SelectPrinter("Sim");
+        CurrentFavourite = u"Sim";
+        SelectPrinter(u"Sim");
         ASSERT_EQ(PrinterModelClass, c.ModelClass);
     }
     testsupport::PrinterSimOptions SimOptions()
@@ -367,7 +367,7 @@ TEST_F(PrinterSelection, APrintTheUserStopsSaysSoOnTheStatusBar)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithRule("times=1 * noreply"));
     AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "30");
-    SelectPrinter(CurrentFavourite = "Dock");
+    SelectPrinter(CurrentFavourite = u"Dock");
     PrinterLink.UseEventLoopWait();
     struct TBlockingAgain {
         ~TBlockingAgain() { PrinterLink.SetPoll(SystemPoll); }

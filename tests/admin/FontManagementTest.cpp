@@ -417,11 +417,11 @@ TEST_F(FontManagementWindow, DefaultFontsFindingFontsAndTheFontFolder)
     EXPECT_NE(WideToAnsi(w->_EditFontFile[6]->GetText()).find("DejaVuSans.ttf"), std::string::npos);
 
     // The user font folder is the preference and where the file dialog starts.
-    Preferences.DefaultFontDirectory = "/fonts/zelt";
+    Preferences.DefaultFontDirectory = u"/fonts/zelt";
     w->FormShow(w);
     EXPECT_EQ(w->LabeledEditUserFontDirectory->GetText(), u"/fonts/zelt");
     w->LabeledEditUserFontDirectory->SetText(u"/fonts/other");
-    EXPECT_EQ(Preferences.DefaultFontDirectory, "/fonts/other");
+    EXPECT_EQ(Preferences.DefaultFontDirectory, u"/fonts/other");
     EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), u"/fonts/other");
     Preferences.DefaultFontDirectory.clear();
 }

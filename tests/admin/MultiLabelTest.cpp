@@ -152,8 +152,8 @@ TEST_F(MultiLabelWindow, TwoLabelsReachTheSimulatorAsOneMultiLabel)
     const std::string a = MakeFile("a.vnl", LabelA), b = MakeFile("b.vnl", LabelB);
     FileAnswers.push_back({a, b});
     // The dialog starts in the label folder, as Send files does.
-    const AnsiString savedFolder = Preferences.DefaultLabelDirectory;
-    Preferences.DefaultLabelDirectory = Home->Root.string();
+    const WideString savedFolder = Preferences.DefaultLabelDirectory;
+    Preferences.DefaultLabelDirectory = UTF8Decode(Home->Root.string());
     w->ToolButtonAddFilesToMultiLabel->Click();
     Preferences.DefaultLabelDirectory = savedFolder;
     EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), AnsiToWide(Home->Root.string()));

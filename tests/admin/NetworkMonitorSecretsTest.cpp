@@ -13,6 +13,7 @@
 #include "net/SmtpMailClient.h"
 #include "platform/os/ProfileStrings.h"
 #include "tests/support/MailServer.h"
+#include "tests/support/OwnFileText.h"
 #include "tests/support/ThisProgram.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -43,11 +44,19 @@ std::string Text(const fs::path& path)
 }
 
 // Every file below `folder` that holds `text`.
+// Files holding the text as 8-bit or UTF-8 text, or in UTF-16 (as the
+// language files are).
 std::vector<std::string> FilesHolding(const fs::path& folder, const std::string& text)
 {
+    std::string wide;
+    for (char c : text) {
+        wide += c;
+        wide += '\0';
+    }
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && Text(entry.path()).find(text) != std::string::npos)
+        if (entry.is_regular_file() && (Text(entry.path()).find(text) != std::string::npos ||
+                                        Text(entry.path()).find(wide) != std::string::npos))
             found.push_back(entry.path().string());
     return found;
 }
@@ -258,7 +267,7 @@ TEST_F(SecretStoreInside, StoredReadBackAndInNoFile)
     Monitor->ToolButtonSaveNetworkClick(Monitor);
     EXPECT_NE(Monitor->LabelPasswordStore->GetCaption().find(u"secret store, never"), WideString::npos)
         << WideToAnsi(Monitor->LabelPasswordStore->GetCaption());
-    const std::string file = Text(Home->Home() / "Network.ini");
+    const std::string file = testsupport::OwnFileText(Home->Home() / "Network.ini");
     EXPECT_NE(file.find("Username=monitor\r\nPassword=\r\n"), std::string::npos) << file;
     TMailPasswordStore other;
     EXPECT_EQ(other.Find(Key()), std::optional<AnsiString>(Password));
@@ -267,7 +276,7 @@ TEST_F(SecretStoreInside, StoredReadBackAndInNoFile)
     Close();
     Open();
     EXPECT_EQ(WideToAnsi(Monitor->LabeledEditPassword->GetText()), Password);
-    Monitor->AddPrinterTile(10, 10, "Dark");
+    Monitor->AddPrinterTile(10, 10, u"Dark");
     OneCycle();
     ASSERT_EQ(Mail->Count(), 1) << Log();
     EXPECT_TRUE(Mail->Envelope(1)["authenticated"].toBool());
@@ -292,6 +301,7 @@ TEST_F(SecretStoreInside, AnOldPasswordMovesIntoTheStore)
     EXPECT_EQ(Monitor->LabeledEditPassword->GetText(), u"old Secret");
     EXPECT_NE(Log().find("moved to the desktop's secret store and removed from the file"), std::string::npos)
         << Log();
+    // The older program's 8-bit file is still 8-bit text: only the key was emptied.
     const std::string file = Text(Home->Home() / "Network.ini");
     EXPECT_EQ(file.find("old Secret"), std::string::npos) << file;
     EXPECT_NE(file.find("Password=\r\n"), std::string::npos) << file;
@@ -341,7 +351,7 @@ TEST_F(SecretStoreAbsent, AskedOnceKeptInMemoryOnly)
 
     Answer = Password;
     Settings(u"");
-    Monitor->AddPrinterTile(10, 10, "Dark");
+    Monitor->AddPrinterTile(10, 10, u"Dark");
     OneCycle();
     ASSERT_EQ(Prompts.size(), 1u);
     EXPECT_NE(Prompts[0].find("No secret store answers"), std::string::npos) << Prompts[0];
@@ -360,7 +370,8 @@ TEST_F(SecretStoreAbsent, AskedOnceKeptInMemoryOnly)
     Monitor->LabeledEditPassword->SetText(AnsiToWide(Password));
     Monitor->ToolButtonSaveNetworkClick(Monitor);
     EXPECT_NE(Log().find("kept for this session only"), std::string::npos) << Log();
-    EXPECT_NE(Text(Home->Home() / "Network.ini").find("Password=\r\n"), std::string::npos);
+    EXPECT_NE(testsupport::OwnFileText(Home->Home() / "Network.ini").find("Password=\r\n"),
+              std::string::npos);
     EXPECT_EQ(Log().find(Password), std::string::npos);
     Close();
     EXPECT_EQ(FilesHolding(Home->Home(), Password), std::vector<std::string>{});
@@ -369,7 +380,7 @@ TEST_F(SecretStoreAbsent, AskedOnceKeptInMemoryOnly)
 TEST_F(SecretStoreAbsent, ADeclinedAnswerIsNotAskedAgain)
 {
     Settings(u"");
-    Monitor->AddPrinterTile(10, 10, "Dark");
+    Monitor->AddPrinterTile(10, 10, u"Dark");
     OneCycle();
     OneCycle();
     EXPECT_EQ(Prompts.size(), 1u);

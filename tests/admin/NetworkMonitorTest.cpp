@@ -32,6 +32,7 @@
 #include "tests/support/BoundStretch.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/MailServer.h"
+#include "tests/support/OwnFileText.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniEdit.h"
@@ -198,16 +199,16 @@ TEST(NetworkLog, LinesAndFilesThatNeverOverwriteEachOther)
     const AnsiString stamp = MonitorTimeStamp(when);
     EXPECT_EQ(stamp, DateTimeToStr(when));
     EXPECT_EQ(WideToAnsi(MonitorLogLine(when, u"Monitor Started")), stamp + " - Monitor Started");
-    EXPECT_EQ(WideToAnsi(PrinterLogLine(when, "Line 1", u"Connect Error")),
+    EXPECT_EQ(WideToAnsi(PrinterLogLine(when, u"Line 1", u"Connect Error")),
               stamp + " [Line 1] - Connect Error");
     // A reply's lines are kept, its own line end is left off.
-    EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, "Line 1", "READ_LED_STATUS=1\r\n")),
+    EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, u"Line 1", "READ_LED_STATUS=1\r\n")),
               stamp + " [Line 1] - (READ_LED_STATUS=1)");
-    EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, "Line 1", "READ_LED_STATUS=1\r\nREAD_PRINT_COUNT=2\r\n")),
+    EXPECT_EQ(WideToAnsi(PollReplyLogLine(when, u"Line 1", "READ_LED_STATUS=1\r\nREAD_PRINT_COUNT=2\r\n")),
               stamp + " [Line 1] - (READ_LED_STATUS=1\nREAD_PRINT_COUNT=2)");
-    EXPECT_EQ(WideToAnsi(ProblemLine("Line 1", TPrinterProblem::Error)), "Line 1 - Printer has an error");
-    EXPECT_EQ(WideToAnsi(ProblemLine("Line 2", TPrinterProblem::LowFoil)), "Line 2 - Printer low on foil");
-    EXPECT_EQ(WideToAnsi(ProblemLine("Line 3", TPrinterProblem::Offline)),
+    EXPECT_EQ(WideToAnsi(ProblemLine(u"Line 1", TPrinterProblem::Error)), "Line 1 - Printer has an error");
+    EXPECT_EQ(WideToAnsi(ProblemLine(u"Line 2", TPrinterProblem::LowFoil)), "Line 2 - Printer low on foil");
+    EXPECT_EQ(WideToAnsi(ProblemLine(u"Line 3", TPrinterProblem::Offline)),
               "Line 3 - Printer did not respond");
 
     // Two hides in one second: two files, the first untouched.
@@ -235,7 +236,7 @@ TEST(NetworkLog, AReplyLineIsBoundedAndTheFileHoldsTheWholeLog)
     const TDateTime when = EncodeDate(2026, 12, 8) + EncodeTime(14, 5, 9, 0);
     // A printer answering 10 MB costs one bounded line.
     const AnsiString huge(10 * 1024 * 1024, 'P');
-    const WideString line = PollReplyLogLine(when, "Flood", huge);
+    const WideString line = PollReplyLogLine(when, u"Flood", huge);
     EXPECT_LT(line.size(), ShownBoxTextLimit + 100);
     EXPECT_EQ(line.substr(line.size() - 2), u"\u2026)");
 
@@ -361,23 +362,23 @@ TEST(NetworkSetup, RoundTripKeepsEveryKeyAndNeverThePassword)
 {
     testsupport::TempHome home;
     std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles> tiles;
-    tiles[0] = TNetworkTileSetup{10, 20, "Line 1"};
-    tiles[2] = TNetworkTileSetup{150, 20, "Line 2"};
-    tiles[5] = TNetworkTileSetup{-3, 400, "Caf\xE9 line"};
+    tiles[0] = TNetworkTileSetup{10, 20, u"Line 1"};
+    tiles[2] = TNetworkTileSetup{150, 20, u"Line 2"};
+    tiles[5] = TNetworkTileSetup{-3, 400, u"Caf\xE9 line"};
     TNetworkSetup settings;
-    settings.BackgroundImage = "/pictures/hall.jpg";
+    settings.BackgroundImage = u"/pictures/hall.jpg";
     settings.UpdateTime = "10";
     settings.Width = "820";
     settings.Height = "600";
     settings.Left = "33";
-    settings.Email = "ops@plant.example";
-    settings.Host = "mail.plant.example";
-    settings.Username = "monitor";
+    settings.Email = u"ops@plant.example";
+    settings.Host = u"mail.plant.example";
+    settings.Username = u"monitor";
     settings.Password = "must-not-be-written";
     settings.Send = settings.LowFoil = true;
     ASSERT_TRUE(WriteNetworkSetup(tiles, settings));
 
-    const std::string file = Text(home.Home() / "Network.ini");
+    const std::string file = testsupport::OwnFileText(home.Home() / "Network.ini");
     EXPECT_EQ(file.rfind("[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=20\r\nFavourite=Line 1\r\n"
                          "[Printer 1]\r\nAllocated=FALSE\r\n[Printer 2]\r\nAllocated=TRUE\r\n",
                          0),
@@ -396,30 +397,30 @@ TEST(NetworkSetup, RoundTripKeepsEveryKeyAndNeverThePassword)
     const TNetworkSetup read = ReadNetworkSetup();
     ASSERT_EQ(read.Tiles.size(), 3u);
     EXPECT_EQ(read.Tiles[0].X, 10);
-    EXPECT_EQ(read.Tiles[1].Favourite, "Line 2");
+    EXPECT_EQ(read.Tiles[1].Favourite, u"Line 2");
     EXPECT_EQ(read.Tiles[2].X, -3);
     EXPECT_EQ(read.Tiles[2].Y, 400);
-    EXPECT_EQ(read.Tiles[2].Favourite, "Caf\xE9 line");
-    EXPECT_EQ(read.BackgroundImage, "/pictures/hall.jpg");
+    EXPECT_EQ(read.Tiles[2].Favourite, u"Caf\xE9 line");
+    EXPECT_EQ(read.BackgroundImage, u"/pictures/hall.jpg");
     EXPECT_EQ(read.UpdateTime, "10");
     EXPECT_EQ(read.Width + "x" + read.Height, "820x600");
     EXPECT_EQ(read.Left + read.Top, "");
-    EXPECT_EQ(read.Email + " " + read.Host + " " + read.Username,
-              "ops@plant.example mail.plant.example monitor");
+    EXPECT_EQ(read.Email + u" " + read.Host + u" " + read.Username,
+              u"ops@plant.example mail.plant.example monitor");
     EXPECT_EQ(read.Password, "");
     EXPECT_TRUE(read.Send && read.LowFoil && !read.Error && !read.Offline);
     EXPECT_TRUE(read.Problems.empty());
 
     // Writing again gives the same bytes.
     ASSERT_TRUE(WriteNetworkSetup(tiles, settings));
-    EXPECT_EQ(Text(home.Home() / "Network.ini"), file);
+    EXPECT_EQ(testsupport::OwnFileText(home.Home() / "Network.ini"), file);
 
     // An emptied slot keeps its old keys, which nobody reads; "Screen" "Left"
     // and "Top" and booleans only when exactly "TRUE"; a position that is no
     // number is 0 and said so; a password an older program wrote is removed.
     tiles[2].reset();
     ASSERT_TRUE(WriteNetworkSetup(tiles, settings));
-    std::string edited = Text(home.Home() / "Network.ini");
+    std::string edited = testsupport::OwnFileText(home.Home() / "Network.ini");
     EXPECT_NE(edited.find("[Printer 2]\r\nAllocated=FALSE\r\nX=150\r\n"), std::string::npos) << edited;
     WritePrivateProfileStringA("Screen", "Left", "33", ".\\Network.ini");
     WritePrivateProfileStringA("Screen", "Top", "44", ".\\Network.ini");
@@ -429,7 +430,7 @@ TEST(NetworkSetup, RoundTripKeepsEveryKeyAndNeverThePassword)
     const TNetworkSetup again = ReadNetworkSetup();
     ASSERT_EQ(again.Tiles.size(), 2u);
     EXPECT_EQ(again.Tiles[0].X, 0);
-    EXPECT_EQ(again.Tiles[1].Favourite, "Caf\xE9 line");
+    EXPECT_EQ(again.Tiles[1].Favourite, u"Caf\xE9 line");
     EXPECT_EQ(again.Left + "," + again.Top, "33,44");
     EXPECT_FALSE(again.Error);
     EXPECT_EQ(again.Password, "old-clear-text");
@@ -471,7 +472,7 @@ protected:
     }
     TFrameNetworkPrinter* Tile(int x, int y, const char* favourite)
     {
-        TFrameNetworkPrinter* tile = Monitor->AddPrinterTile(x, y, favourite);
+        TFrameNetworkPrinter* tile = Monitor->AddPrinterTile(x, y, AnsiToWide(favourite));
         EXPECT_NE(tile, nullptr);
         return tile;
     }
@@ -838,7 +839,7 @@ TEST_F(NetworkMonitorWindow, WhatChoosingAPrinterWouldSayGoesToTheLogNotToABox)
     EXPECT_NE(log.find(" [Odd] - "), std::string::npos) << log;
     EXPECT_EQ(line->ShownLed(), TFrameNetworkPrinter::LedGood);
     // Outside a poll the boxes are shown again.
-    SelectPrinter("Line");
+    SelectPrinter(u"Line");
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
@@ -1149,8 +1150,8 @@ TEST_F(NetworkMonitorWindow, TheMainWindowsPrinterIsCurrentAgainAfterTheMonitor)
     testsupport::PrinterSim hall, yard;
     Watch("Hall", hall);
     Watch("Yard", yard, "Brellam TT53");
-    CurrentFavourite = "Yard";
-    SelectPrinter("Yard");
+    CurrentFavourite = u"Yard";
+    SelectPrinter(u"Yard");
     EXPECT_EQ(PrinterModelClass, 2);
     Tile(10, 10, "Hall");
     Monitor->Hide();
@@ -1164,7 +1165,7 @@ TEST_F(NetworkMonitorWindow, TheMainWindowsPrinterIsCurrentAgainAfterTheMonitor)
     const int repaints = Host.Repaints;
     ShowNetworkMonitor();
     EXPECT_EQ(hall.Requests().size(), 1u);
-    EXPECT_EQ(CurrentFavourite, "Yard");
+    EXPECT_EQ(CurrentFavourite, u"Yard");
     EXPECT_EQ(Host.StatusName, "Yard");
     EXPECT_EQ(PrinterModelClass, 2);
     EXPECT_GT(Host.Repaints, repaints);
@@ -1186,9 +1187,9 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
         Monitor->ToolButtonDeletePrinter->Click();
     }
     EXPECT_EQ(Monitor->PrinterTileCount, 3);
-    Monitor->PrinterTiles[0]->SetFavourite("Line 1");
-    Monitor->PrinterTiles[2]->SetFavourite("Line 2");
-    Monitor->PrinterTiles[5]->SetFavourite("Line 3");
+    Monitor->PrinterTiles[0]->SetFavourite(u"Line 1");
+    Monitor->PrinterTiles[2]->SetFavourite(u"Line 2");
+    Monitor->PrinterTiles[5]->SetFavourite(u"Line 3");
     EXPECT_EQ(Monitor->PrinterTiles[2]->_ToolButtonPrinter->GetImageIndex(), 1);
     EXPECT_EQ(Monitor->PrinterTiles[5]->_ToolButtonPrinter->GetImageIndex(), 2);
     Monitor->_RadioGroupUpdateTime->SetItemIndex(3);
@@ -1217,7 +1218,7 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
         auto [x, y, name, picture] = expected[slot];
         EXPECT_EQ(tile->GetLeft(), x) << slot;
         EXPECT_EQ(tile->GetTop(), y) << slot;
-        EXPECT_EQ(tile->FavouriteName, name) << slot;
+        EXPECT_EQ(tile->FavouriteName, AnsiToWide(name)) << slot;
         EXPECT_EQ(tile->GetTag(), slot);
         EXPECT_EQ(tile->GetName(), "Frames" + std::to_string(slot));
         EXPECT_EQ(tile->_Label1->GetCaption(), AnsiToWide(std::to_string(slot + 1)));
@@ -1251,7 +1252,7 @@ TEST_F(NetworkMonitorWindow, The33rdPrinterIsRefusedAndArrangingFillsRows)
     for (int i = 0; i < MaxPrinterTiles; ++i)
         Tile(i, i, "");
     Boxes.clear();
-    EXPECT_EQ(Monitor->AddPrinterTile(0, 0, "Extra"), nullptr);
+    EXPECT_EQ(Monitor->AddPrinterTile(0, 0, u"Extra"), nullptr);
     Monitor->ToolButtonAddPrinterClick(Monitor);
     const std::string full = "Maximum printers = 32";
     EXPECT_EQ(Boxes, (std::vector<std::string>{full, full}));
@@ -1374,13 +1375,13 @@ TEST_F(NetworkMonitorWindow, TheLedButtonChoosesThePrinterAndTheButtonsWaitWhile
     FavouriteList.SaveFavourites();
     WhenShown(Favourites, [this] { Favourites->Close(); });
     tile->_ToolButtonLED->Click();
-    EXPECT_EQ(tile->FavouriteName, "");
+    EXPECT_EQ(tile->FavouriteName, u"");
     WhenShown(Favourites, [this] {
         Favourites->ListViewFavourites->GetItems()->Item(0)->SetSelected(true);
         Favourites->ButtonSelected->Click();
     });
     tile->_ToolButtonLED->Click();
-    EXPECT_EQ(tile->FavouriteName, "Hall");
+    EXPECT_EQ(tile->FavouriteName, u"Hall");
     EXPECT_EQ(tile->_Panel1->GetCaption(), u"Hall");
     EXPECT_EQ(tile->_ToolButtonPrinter->GetImageIndex(), 1);
 
@@ -1391,7 +1392,7 @@ TEST_F(NetworkMonitorWindow, TheLedButtonChoosesThePrinterAndTheButtonsWaitWhile
     tile->_ToolButtonPrinter->Click();
     EXPECT_EQ(Boxes, (std::vector<std::string>{"Cannot use while monitor is active",
                                                "Cannot use while monitor is active"}));
-    EXPECT_EQ(tile->FavouriteName, "Hall");
+    EXPECT_EQ(tile->FavouriteName, u"Hall");
     Monitor->ToolButtonDisconnect->Click();
 }
 
@@ -1427,7 +1428,7 @@ TEST_F(NetworkMonitorWindow, TheBackgroundIsABitmapAJpegOrAPngPicture)
     EXPECT_EQ(shown->GetWidth(), 120);
     EXPECT_EQ(shown->GetHeight(), 70);
     EXPECT_EQ(shown->ToQImage().pixelColor(60, 35), QColor(20, 140, 60));
-    EXPECT_EQ(Monitor->BackgroundImagePath, png.string());
+    EXPECT_EQ(Monitor->BackgroundImagePath, UTF8Decode(png.string()));
     Shoot("network_background_png.png");
 
     // A file named .png that holds no picture is logged and changes nothing.
@@ -1435,7 +1436,7 @@ TEST_F(NetworkMonitorWindow, TheBackgroundIsABitmapAJpegOrAPngPicture)
     std::ofstream(broken, std::ios::binary) << "not a picture";
     chosen = {broken.string()};
     Monitor->ToolButtonNewBackgroundImageClick(Monitor);
-    EXPECT_EQ(Monitor->BackgroundImagePath, png.string());
+    EXPECT_EQ(Monitor->BackgroundImagePath, UTF8Decode(png.string()));
     EXPECT_EQ(Monitor->_ImageNetworkBackground->GetPicture()->GetGraphic()->GetWidth(), 120);
     EXPECT_NE(Log().find(WideToAnsi(
                   MessageText(TextPictureNotShown, {broken.string(), MessageText(TextHoldsNoPicture)}))),
@@ -1451,7 +1452,7 @@ TEST_F(NetworkMonitorWindow, TheBackgroundIsABitmapAJpegOrAPngPicture)
     ASSERT_GT(int64_t(6000) * 6000, LargestPicturePixels());
     chosen = {large.string()};
     Monitor->ToolButtonNewBackgroundImageClick(Monitor);
-    EXPECT_EQ(Monitor->BackgroundImagePath, png.string());
+    EXPECT_EQ(Monitor->BackgroundImagePath, UTF8Decode(png.string()));
     EXPECT_EQ(Monitor->_ImageNetworkBackground->GetPicture()->GetGraphic()->GetWidth(), 120);
     const std::string said = WideToAnsi(PictureTooLargeText(6000, 6000));
     EXPECT_NE(said.find("6000 by 6000 pixels"), std::string::npos) << said;

@@ -74,8 +74,8 @@ TEST_F(OutsideTexts, ALoginReplyThatIsNoNumberIsAShortBoxAndTheProgramGoesOn)
         HostilePeer peer(HostilePeer::Tcp,
                          PeerScript().ReceiveUntil("PASSWORD_CRC=").Send(ReplyFrame(c.Body)), 60s);
         AddFavourite("Hostile", "Zelt 64e", "127.0.0.1", std::to_string(peer.Port()), "30");
-        CurrentFavourite = "Hostile";
-        SelectPrinter("Hostile");
+        CurrentFavourite = u"Hostile";
+        SelectPrinter(u"Hostile");
         ASSERT_EQ(PrinterModelClass, 1);
         AccessLevel = 3;
         // A real box, as the program shows it: its text is taken and it is
@@ -128,8 +128,8 @@ TEST_F(OutsideTexts, AHostileFavouriteNameIsShownByTheRuleOnEveryStatusLine)
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithUser("boss:pw2:2"));
     const AnsiString name = "Line\x1B]0;owned\x07\x1B[2J\r\nPASSWORD=hunter2 " + AnsiString(1 << 20, 'N');
     AddFavourite(name, "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "5");
-    CurrentFavourite = name;
-    SelectPrinter(name);
+    CurrentFavourite = AnsiToWide(name);
+    SelectPrinter(CurrentFavourite);
     ASSERT_EQ(PrinterModelClass, 1);
     const WideString shownName = CurrentFavouriteShownName();
     EXPECT_TRUE(shownName.starts_with(u"Line\\x1B]0;owned\\x07\\x1B[2J\\r\\nPASSWORD=****"))
@@ -186,7 +186,7 @@ TEST_F(OutsideTexts, AHostileFavouriteNameIsShownByTheRuleOnEveryStatusLine)
     // A printer of another kind: the parameters window says it has no
     // settings to show, naming it.
     AddFavourite(name + "2", "Brellam 28e", "127.0.0.1", std::to_string(sim.Port()), "5");
-    CurrentFavourite = name + "2";
+    CurrentFavourite = AnsiToWide(name + "2");
     SelectPrinter(CurrentFavourite);
     ASSERT_EQ(PrinterModelClass, 0);
     WideString note;

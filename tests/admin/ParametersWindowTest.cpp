@@ -91,8 +91,8 @@ protected:
             OnlyPortIs(2, Sim->PtyPath());
             AddFavourite("Sim", type, "COM2", "115200,N,8,1", "5");
         }
-        CurrentFavourite = "Sim";
-        SelectPrinter("Sim");
+        CurrentFavourite = u"Sim";
+        SelectPrinter(u"Sim");
         PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(5000);
     }
     // Opens the window as the tool button does and runs `inside` once the
@@ -1056,7 +1056,7 @@ TEST_F(ParametersWindow, ATilesFavouriteBecomesTheCurrentPrinterAndIsRead)
 {
     Start();
     AddFavourite("Elsewhere", "Brellam TT53", "COM2", "9600,N,8,1", "5");
-    SelectPrinter("Elsewhere");
+    SelectPrinter(u"Elsewhere");
     ASSERT_EQ(PrinterModelClass, 2);
     bool read = false;
     WhenShown(W, [&] {
@@ -1064,12 +1064,12 @@ TEST_F(ParametersWindow, ATilesFavouriteBecomesTheCurrentPrinterAndIsRead)
         read = PagesShown();
         W->ButtonClose->Click();
     });
-    OpenPrinterParameters("Sim");
+    OpenPrinterParameters(u"Sim");
     EXPECT_TRUE(read);
     EXPECT_EQ(PrinterModelClass, 1);
     EXPECT_EQ(Sent(), 3u);
     // No favourite, no window.
-    OpenPrinterParameters("");
+    OpenPrinterParameters(u"");
     EXPECT_EQ(Sent(), 3u);
 }
 

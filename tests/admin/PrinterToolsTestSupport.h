@@ -129,8 +129,8 @@ protected:
     void Choose(const testsupport::PrinterSim& sim, const char* printerType = "Zelt 64e")
     {
         AddFavourite("Sim", printerType, "127.0.0.1", std::to_string(sim.Port()), "3");
-        CurrentFavourite = "Sim";
-        SelectPrinter("Sim");
+        CurrentFavourite = u"Sim";
+        SelectPrinter(u"Sim");
     }
     // A file in the test's home with these bytes; its real path.
     std::string MakeFile(const std::string& name, const std::string& bytes)

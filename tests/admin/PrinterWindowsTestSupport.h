@@ -39,9 +39,9 @@ namespace admintest {
 
 // The main window as the printer commands see it.
 struct TRecordingHost : TPrinterCommandHost {
-    void ShowPrinterStatus(const AnsiString& name, const AnsiString& connection) override
+    void ShowPrinterStatus(const WideString& name, const AnsiString& connection) override
     {
-        StatusName = name;
+        StatusName = WideToAnsi(name);
         StatusConnection = connection;
     }
     void EnablePrinterFunctions(bool postview, bool zelt) override
@@ -52,12 +52,12 @@ struct TRecordingHost : TPrinterCommandHost {
     void ApplyInternalFonts() override { ++FontsApplied; }
     void ShowStatusMessage(const WideString& text) override { StatusMessages.push_back(WideToAnsi(text)); }
     void RepaintActiveLabel() override { ++Repaints; }
-    bool WriteActiveLabelForPrint(const AnsiString& fileName) override
+    bool WriteActiveLabelForPrint(const WideString& fileName) override
     {
         ++Writes;
         if (LabelText.empty())
             return false;
-        std::ofstream(fileName, std::ios::binary) << LabelText;
+        std::ofstream(UTF8Encode(fileName), std::ios::binary) << LabelText;
         return true;
     }
 
@@ -164,7 +164,8 @@ protected:
     void AddFavourite(const AnsiString& name, const AnsiString& printer, const AnsiString& address,
                       const AnsiString& settings, const AnsiString& timeout = "5")
     {
-        FavouriteList.SetFavourite(TFavouriteList::None, name, printer, address, settings, timeout);
+        FavouriteList.SetFavourite(TFavouriteList::None, AnsiToWide(name), printer, address, settings,
+                                   timeout);
     }
     // Every COM port stands for nothing but `ptyPath` behind `port`.
     void OnlyPortIs(int port, const std::string& ptyPath)

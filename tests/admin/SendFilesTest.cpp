@@ -39,7 +39,7 @@ struct PreferencesRestore {
 std::filesystem::path UsbFolder(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    Preferences.DefaultUsbDirectory = folder.string();
+    Preferences.DefaultUsbDirectory = UTF8Decode(folder.string());
     return folder;
 }
 
@@ -50,7 +50,7 @@ TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
     EXPECT_EQ(w->GetCaption(), u"Download files");
     EXPECT_EQ(w->RadioGroupDestination->GetItemIndex(), TFormSendFiles::ToUsbFolder);
     const std::filesystem::path usb = UsbFolder(Home->Root / "usb");
-    Preferences.DefaultLabelDirectory = (Home->Root / "labels").string();
+    Preferences.DefaultLabelDirectory = UTF8Decode((Home->Root / "labels").string());
     const std::vector<std::string> files = {MakeFile("labels/a.vnl", LabelA),
                                             MakeFile("labels/b.vnl", "new B"),
                                             MakeFile("labels/c.vnl", LabelC)};
@@ -74,7 +74,7 @@ TEST_F(SendFilesWindow, ThreeFilesToTheUsbFolderWithOneKeptWhenTheUserSaysNo)
         const int questions = Questions;
         w->ButtonSendFiles->Click();
         // The dialog started in the label folder.
-        EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), AnsiToWide(Preferences.DefaultLabelDirectory));
+        EXPECT_EQ(w->_OpenDialog1->GetInitialDir(), Preferences.DefaultLabelDirectory);
         EXPECT_EQ(Questions, questions + 1) << "only the file that is there is asked about";
         EXPECT_EQ(Ticks(w), c.Ticks);
         EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 100);
@@ -203,7 +203,7 @@ TEST_F(SendFilesWindow, NoUsbFolderIsRefusedAndNothingIsCopied)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Boxes.clear();
-        Preferences.DefaultUsbDirectory = c.Folder;
+        Preferences.DefaultUsbDirectory = UTF8Decode(c.Folder);
         w->SendFiles({AnsiToWide(file)});
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_NE(Boxes[0].find(c.Said), std::string::npos) << Boxes[0];
@@ -221,7 +221,7 @@ TEST_F(SendFilesWindow, NoUsbFolderIsRefusedAndNothingIsCopied)
     EXPECT_NE(Boxes[0].find("No default USB / SD directory is set"), std::string::npos) << Boxes[0];
     EXPECT_EQ(FileAnswers.size(), 1u) << "the file dialog was opened";
     FileAnswers.clear();
-    EXPECT_EQ(CopyTargetPath("/media/card", "/home/u/labels/x.vnl"), "/media/card/x.vnl");
+    EXPECT_EQ(CopyTargetPath(u"/media/card", "/home/u/labels/x.vnl"), "/media/card/x.vnl");
 }
 
 TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
@@ -302,8 +302,8 @@ TEST_F(SendFilesWindow, AnotherPrinterStartsWithAnEmptyList)
     EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 100);
     EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 2 of 2.");
 
-    CurrentFavourite = "Other";
-    SelectPrinter("Other");
+    CurrentFavourite = u"Other";
+    SelectPrinter(u"Other");
     showAndClose();
     EXPECT_TRUE(Ticks(w).empty());
     EXPECT_EQ(w->_ProgressBarSending->GetPosition(), 0);

@@ -180,8 +180,8 @@ TEST_F(SystemPrinterTest, TheLabelWriterFeedsThePrint)
     SetPrinterCommandHost(nullptr);
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
     AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "5");
-    CurrentFavourite = "Dock";
-    SelectPrinter("Dock");
+    CurrentFavourite = u"Dock";
+    SelectPrinter(u"Dock");
 
     Label = NewForm<TFormLabel>(Application);
     Label->Show();

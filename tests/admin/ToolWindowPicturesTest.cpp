@@ -104,7 +104,7 @@ TEST_F(ToolWindowPictures, EachWindowWithContent)
 
     const TPreferences saved = Preferences;
     std::filesystem::create_directories(Home->Root / "usb");
-    Preferences.DefaultUsbDirectory = (Home->Root / "usb").string();
+    Preferences.DefaultUsbDirectory = UTF8Decode((Home->Root / "usb").string());
     FormSendFiles->SendFiles({AnsiToWide(MakeFile("labels/Shelf.vnl", "LABEL_TITLE Shelf\r\n")),
                               AnsiToWide(MakeFile("labels/Crate.vnl", "LABEL_TITLE Crate\r\n"))});
     Preferences = saved;

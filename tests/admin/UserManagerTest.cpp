@@ -22,6 +22,7 @@
 
 #include "platform/gui/windows/WindowObject.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/OwnFileText.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -44,7 +45,7 @@ std::string Crc(const char* text)
 TUserEntry Typed(const char* name, const char* password, bool manager)
 {
     TUserEntry user;
-    user.Name = name;
+    user.Name = AnsiToWide(name);
     user.Password = user.PasswordAgain = password;
     user.Manager = manager;
     return user;
@@ -146,9 +147,11 @@ TEST(UserList, TheFileKeepsCheckValuesForItsOwnerOnly)
     std::vector<TUserEntry> users = {Typed("abc", "abc", false), Typed("Boss", "SeCret", true)};
     ASSERT_TRUE(WriteUsersFile(file, users));
     const std::string text = FileBytes(path);
-    EXPECT_EQ(text, "[1]\r\nName=abc\r\nPassword=_CRC_8767\r\nAccess=Operator\r\n"
-                    "[2]\r\nName=Boss\r\nPassword=_CRC_" +
-                        Crc("secret") + "\r\nAccess=Manager\r\n");
+    // In UTF-8, each name with the code page its check value is taken in.
+    EXPECT_EQ(testsupport::OwnFileText(path),
+              "[1]\r\nName=abc\r\nPassword=_CRC_8767\r\nAccess=Operator\r\nCode Page=1252\r\n"
+              "[2]\r\nName=Boss\r\nPassword=_CRC_" +
+                  Crc("secret") + "\r\nAccess=Manager\r\nCode Page=1252\r\n");
     EXPECT_EQ(text.find("SeCret"), std::string::npos);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -225,7 +228,7 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     // Written to the file: check values only, for the owner only.
     w->ToolButtonWriteSettings->Click();
     const std::string path = (Home->Home() / "Users.INI").string();
-    EXPECT_NE(FileBytes(path).find("Password=_CRC_8767\r\n"), std::string::npos);
+    EXPECT_NE(testsupport::OwnFileText(path).find("Password=_CRC_8767\r\n"), std::string::npos);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -587,7 +590,8 @@ TEST_F(UserManagerWindow, NamesOfAUtf16UsersFileAreShownWholeAndNeverStoredAsQue
         const WideString refused = c.Refused;
         if (refused.empty()) {
             EXPECT_TRUE(shown.empty());
-            EXPECT_NE(FileBytes(path).find("Name=" + WideToAnsi(name) + "\r\n"), std::string::npos);
+            EXPECT_NE(testsupport::OwnFileText(path).find("Name=" + UTF8Encode(name) + "\r\n"),
+                      std::string::npos);
             EXPECT_EQ(WideToAnsi(name).find('?'), std::string::npos);
             continue;
         }
@@ -614,7 +618,7 @@ TEST_F(UserManagerWindow, UsersWithNamesLongerThanARowTakesAreLeftOutNotCut)
     std::vector<int> leftOut;
     const std::vector<TUserEntry> users = ReadUsersFile(".\\Users.INI", &leftOut);
     ASSERT_EQ(users.size(), 1u);
-    EXPECT_EQ(users[0].Name, "keep");
+    EXPECT_EQ(users[0].Name, u"keep");
     EXPECT_EQ(leftOut, (std::vector<int>{1, 3}));
 
     w->FormShow(w);
@@ -653,11 +657,12 @@ TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
     EXPECT_TRUE(w->UserRows[3]->IsManager());
     EXPECT_EQ(w->UserRows[3]->ComboBoxUserType->GetItemIndex(), 1);
     ASSERT_TRUE(w->WriteUsersFile());
-    const std::string text = FileBytes(Home->Home() / "Users.INI");
+    const std::string text = testsupport::OwnFileText(Home->Home() / "Users.INI");
     EXPECT_EQ(text, "[1]\r\nName=zero\r\nPassword=_CRC_" + Crc("pw") +
-                        "\r\nAccess=Operator\r\n[2]\r\nName=three\r\nPassword=_CRC_" + Crc("pw") +
-                        "\r\nAccess=Manager\r\n[3]\r\nName=seven\r\nPassword=_CRC_" + Crc("pw") +
-                        "\r\nAccess=Operator\r\n");
+                        "\r\nAccess=Operator\r\nCode Page=1252\r\n[2]\r\nName=three\r\nPassword=_CRC_" +
+                        Crc("pw") +
+                        "\r\nAccess=Manager\r\nCode Page=1252\r\n[3]\r\nName=seven\r\nPassword=_CRC_" +
+                        Crc("pw") + "\r\nAccess=Operator\r\nCode Page=1252\r\n");
 
     // New rows fill the gaps first; the eleventh is refused.
     EXPECT_EQ(w->AddUserRow(), 3);

@@ -84,7 +84,7 @@ protected:
     {
         // New asks for a selected printer.
         if (CurrentFavourite.empty())
-            CurrentFavourite = "Test printer";
+            CurrentFavourite = u"Test printer";
         FormMain->ToolButtonNewClick(FormMain);
         guitest::Settle();
         return ActiveLabel;
@@ -134,7 +134,9 @@ protected:
         FormMain->Show();
         guitest::Settle();
     }
-    void TearDown() override
+    // The program's end: its windows go, last made first, and the language
+    // is English again; Start() after it is the next run's start.
+    void Stop()
     {
         std::vector<QPointer<TCustomForm>> forms;
         for (int i = 0; i < Application->ComponentCount(); ++i)
@@ -150,12 +152,27 @@ protected:
         LinkPeers.Restore();
         if (CurrentLanguage != "ENGLISH")
             ChangeLanguage("ENGLISH");
+    }
+    void TearDown() override
+    {
+        Stop();
         GuiTest::TearDown();
     }
 
     testsupport::TempHome Home;
     TSavedLinkPeers LinkPeers;
 };
+
+// A Zelt printer on the loopback at `port`, named `name`, becomes the only
+// favourite and the current printer, as choosing it does.
+inline void ChooseOnlyPrinter(const WideString& name, int port)
+{
+    FavouriteList.Items.clear();
+    FavouriteList.SetFavourite(TFavouriteList::None, name, "Zelt 64e", "127.0.0.1", std::to_string(port),
+                               "10");
+    CurrentFavourite = name;
+    SelectPrinter(CurrentFavourite);
+}
 
 // A rectangle of 10 x 5 mm at (x, y) on the label; its slot.
 inline int AddRectangle(TFormLabel* label, float x, float y, float width = 10, float height = 5)

@@ -169,11 +169,7 @@ protected:
     TFormLabel* NewLabelOnSimulator()
     {
         Sim = std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(1));
-        FavouriteList.Items.clear();
-        FavouriteList.SetFavourite(TFavouriteList::None, "Simulator", "Zelt 64e", "127.0.0.1",
-                                   std::to_string(Sim->Port()), "10");
-        CurrentFavourite = "Simulator";
-        SelectPrinter(CurrentFavourite);
+        ChooseOnlyPrinter(u"Simulator", Sim->Port());
         return NewLabel();
     }
     std::unique_ptr<testsupport::PrinterSim> Sim;

@@ -29,6 +29,7 @@
 #include "platform/rtl/Conversions.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/support/FileReplaceWatch.h"
+#include "tests/support/OwnFileText.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -61,34 +62,35 @@ TEST(LabelDocuments, RecentFilesKeepTheirCountAndOrder)
 {
     TLabelDocuments documents;
     for (int i = 1; i <= 10; ++i)
-        EXPECT_TRUE(documents.UpdateRecentFiles("/labels/L" + std::to_string(i) + ".VNL"));
+        EXPECT_TRUE(documents.UpdateRecentFiles(u"/labels/L" + AnsiToWide(std::to_string(i)) + u".VNL"));
     // Kept as written: a file named ".VNL" is not shown as ".vnl".
-    EXPECT_EQ(documents.RecentFiles[0], "/labels/L10.VNL");
-    EXPECT_EQ(documents.RecentFiles[7], "/labels/L3.VNL");
+    EXPECT_EQ(documents.RecentFiles[0], u"/labels/L10.VNL");
+    EXPECT_EQ(documents.RecentFiles[7], u"/labels/L3.VNL");
     // A name already there, in any case, leaves the list alone.
-    EXPECT_FALSE(documents.UpdateRecentFiles("/LABELS/L5.vnl"));
-    EXPECT_EQ(documents.RecentFiles[0], "/labels/L10.VNL");
-    EXPECT_EQ(documents.RecentCaption(0), "&1. /labels/L10.VNL");
+    EXPECT_FALSE(documents.UpdateRecentFiles(u"/LABELS/L5.vnl"));
+    EXPECT_EQ(documents.RecentFiles[0], u"/labels/L10.VNL");
+    EXPECT_EQ(documents.RecentCaption(0), u"&1. /labels/L10.VNL");
     TLabelDocuments empty;
-    EXPECT_EQ(empty.RecentCaption(7), "&8. ");
+    EXPECT_EQ(empty.RecentCaption(7), u"&8. ");
 }
 
 TEST(LabelDocuments, OpenFilesAreFoundWhateverTheirCase)
 {
     TLabelDocuments documents;
-    EXPECT_FALSE(documents.StoreOpenFile("/a/Shelf.VNL"));
-    EXPECT_TRUE(documents.StoreOpenFile("/A/shelf.vnl"));
-    documents.RemoveOpenFile("/a/SHELF.vnl");
-    EXPECT_FALSE(documents.StoreOpenFile("/a/shelf.vnl"));
+    EXPECT_FALSE(documents.StoreOpenFile(u"/a/Shelf.VNL"));
+    EXPECT_TRUE(documents.StoreOpenFile(u"/A/shelf.vnl"));
+    documents.RemoveOpenFile(u"/a/SHELF.vnl");
+    EXPECT_FALSE(documents.StoreOpenFile(u"/a/shelf.vnl"));
     EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled1");
     EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled2");
 }
 
 TEST(LabelDocuments, TitlesStopBeforeTheFirstDotUnlessItLeads)
 {
-    EXPECT_EQ(TitleFromFileName("/x/Shelf.2024.VNL"), "Shelf");
-    EXPECT_EQ(TitleFromFileName("/x/.hidden.VNL"), ".hidden.VNL");
-    EXPECT_EQ(TitleFromFileName("/x/plain"), "plain");
+    EXPECT_EQ(TitleFromFileName(u"/x/Shelf.2024.VNL"), u"Shelf");
+    EXPECT_EQ(TitleFromFileName(u"/x/.hidden.VNL"), u".hidden.VNL");
+    EXPECT_EQ(TitleFromFileName(u"/x/plain"), u"plain");
+    EXPECT_EQ(TitleFromFileName(u"/x/Etykieta żółw.VNL"), u"Etykieta żółw");
 }
 
 TEST(LabelDocuments, PrinterGeometryFromPrintersIni)
@@ -121,15 +123,15 @@ TEST(SettingsFile, EveryValueComesBack)
 {
     testsupport::TempHome home;
     TSettingsValues written;
-    written.Favourite = "Line 3";
-    written.RecentFiles = {"/l/a.vnl", "/l/b.vnl", "", "", "", "", "", "/l/h.vnl"};
+    written.Favourite = u"Line 3";
+    written.RecentFiles = {u"/l/a.vnl", u"/l/b.vnl", u"", u"", u"", u"", u"", u"/l/h.vnl"};
     written.Crosshairs = true;
     written.Grid = false;
     written.Properties = false;
-    written.Preferences.DefaultLabelDirectory = "/labels";
-    written.Preferences.DefaultGraphicsDirectory = "/pictures";
-    written.Preferences.DefaultUsbDirectory = "/media/usb";
-    written.Preferences.DefaultFontDirectory = "/fonts";
+    written.Preferences.DefaultLabelDirectory = u"/labels";
+    written.Preferences.DefaultGraphicsDirectory = u"/pictures";
+    written.Preferences.DefaultUsbDirectory = u"/media/usb";
+    written.Preferences.DefaultFontDirectory = u"/fonts";
     written.Preferences.LoginOnStartup = true;
     written.Preferences.CreateBackupLabels = true;
     written.Preferences.AutomaticCursor = false;
@@ -149,16 +151,16 @@ TEST(SettingsFile, EveryValueComesBack)
     const TSettingsReadResult result = ReadSettingsFile(read);
     EXPECT_TRUE(result.Found);
     EXPECT_TRUE(result.Problems.empty());
-    EXPECT_EQ(read.Favourite, "Line 3");
+    EXPECT_EQ(read.Favourite, u"Line 3");
     EXPECT_EQ(read.RecentFiles, written.RecentFiles);
     EXPECT_TRUE(read.Crosshairs);
     EXPECT_FALSE(read.Grid);
     EXPECT_FALSE(read.Properties);
     const TPreferences& p = read.Preferences;
-    EXPECT_EQ(p.DefaultLabelDirectory, "/labels");
-    EXPECT_EQ(p.DefaultGraphicsDirectory, "/pictures");
-    EXPECT_EQ(p.DefaultUsbDirectory, "/media/usb");
-    EXPECT_EQ(p.DefaultFontDirectory, "/fonts");
+    EXPECT_EQ(p.DefaultLabelDirectory, u"/labels");
+    EXPECT_EQ(p.DefaultGraphicsDirectory, u"/pictures");
+    EXPECT_EQ(p.DefaultUsbDirectory, u"/media/usb");
+    EXPECT_EQ(p.DefaultFontDirectory, u"/fonts");
     EXPECT_TRUE(p.LoginOnStartup && p.CreateBackupLabels && p.BoxLabel && p.FieldBorders);
     EXPECT_FALSE(p.AutomaticCursor || p.ClearPostview);
     EXPECT_EQ(p.RulerColour, 2);
@@ -172,22 +174,23 @@ TEST(SettingsFile, EveryValueComesBack)
     EXPECT_FALSE(read.ScopeTraces[3]);
     EXPECT_TRUE(read.ScopeTraces[4]);
     // A second write of what was read gives the same bytes.
-    const std::string first = ReadFile(home.Config() / "Varnimo.INI");
+    const std::string firstBytes = ReadFile(home.Config() / "Varnimo.INI");
     ASSERT_TRUE(WriteSettingsFile(read));
-    EXPECT_EQ(ReadFile(home.Config() / "Varnimo.INI"), first);
+    EXPECT_EQ(ReadFile(home.Config() / "Varnimo.INI"), firstBytes);
 
-    // A file grown to hundreds of thousands of sections is replaced once for
-    // all the keys, and what it held besides the settings stays.
-    std::string grown = first;
+    // A file grown to hundreds of thousands of sections (8-bit text, as an
+    // older program wrote it) is replaced once for all the keys, and what it
+    // held besides the settings stays, now in UTF-8.
+    std::string grown = testsupport::OwnFileText(home.Config() / "Varnimo.INI");
     for (int i = 0; i < 300000; ++i)
         grown += "[Other " + std::to_string(i) + "]\r\n";
     WriteFile(home.Config() / "Varnimo.INI", grown);
-    read.Favourite = "Line 4";
+    read.Favourite = u"Line 4";
     testsupport::FileReplaceWatch replaced(home.Config());
     ASSERT_TRUE(replaced.Watching());
     ASSERT_TRUE(WriteSettingsFile(read));
     EXPECT_EQ(replaced.Renamed(), (std::map<std::string, int>{{"Varnimo.INI", 1}}));
-    const std::string rewritten = ReadFile(home.Config() / "Varnimo.INI");
+    const std::string rewritten = testsupport::OwnFileText(home.Config() / "Varnimo.INI");
     EXPECT_NE(rewritten.find("Favourite=Line 4\r\n"), std::string::npos);
     EXPECT_EQ(rewritten.size(), grown.size());
 }
@@ -311,8 +314,8 @@ TEST_F(MainWindowTest, NewTakesTheSelectedPrintersSizeAndNeedsOne)
     CurrentFavourite.clear();
     FormMain->ToolButtonNewClick(FormMain);
     EXPECT_EQ(OpenLabelCount, 0);
-    FavouriteList.Items.push_back({"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
-    CurrentFavourite = "Line 2";
+    FavouriteList.Items.push_back({u"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
+    CurrentFavourite = u"Line 2";
     FormMain->ToolButtonNewClick(FormMain);
     FavouriteList.Items.clear();
     ASSERT_EQ(OpenLabelCount, 1);
@@ -333,9 +336,9 @@ TEST_F(MainWindowTest, OpenTakesTheSelectedPrintersResolution)
     const auto file = home.Home() / "Shelf.VNL";
     WriteFile(file, "LABEL_WIDTH 1067\r\nLABEL_HEIGHT 900\r\n");
     SetPrinterDotsPerMm(DefaultPrinterDotsPerMm);
-    FavouriteList.Items.push_back({"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
-    CurrentFavourite = "Line 2";
-    EXPECT_TRUE(FormMain->OpenLabelFile(file.string(), FormMain));
+    FavouriteList.Items.push_back({u"Line 2", "Zelt 128e", "10.0.0.5", "9100", "10"});
+    CurrentFavourite = u"Line 2";
+    EXPECT_TRUE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
     FavouriteList.Items.clear();
     EXPECT_NEAR(GetPrinterDotsPerMm(), 11.811024f, 1e-5);
 }
@@ -362,9 +365,9 @@ TEST_F(MainWindowTest, OpeningARefusedTenthFileLeavesItClosed)
     WriteFile(file, "LABEL_WIDTH=533\r\n");
     for (int i = 0; i < MaxOpenLabels; ++i)
         ASSERT_TRUE(FormMain->CreateBlankLabel());
-    EXPECT_FALSE(FormMain->OpenLabelFile(file.string(), FormMain));
+    EXPECT_FALSE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
     // The refused file is not marked as open: after a label closes it opens.
-    for (const AnsiString& open : FormMain->Documents.OpenFiles)
+    for (const WideString& open : FormMain->Documents.OpenFiles)
         EXPECT_TRUE(open.empty());
 }
 
@@ -385,18 +388,18 @@ TEST_F(MainWindowTest, ALabelOfTooManyLargePicturesIsNotOpened)
     const auto file = home.Home() / "Big.VNL";
     WriteFile(file, text);
     Boxes.clear();
-    EXPECT_FALSE(FormMain->OpenLabelFile(file.string(), FormMain));
+    EXPECT_FALSE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
     guitest::Settle();
     EXPECT_EQ(OpenLabelCount, 0);
     EXPECT_EQ(ActiveLabel, nullptr);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, PicturesTooLargeText(file.string()));
+    EXPECT_EQ(Boxes[0].Text, PicturesTooLargeText(UTF8Decode(file.string())));
     EXPECT_NE(WideToAnsi(Boxes[0].Text).find("128 MB"), std::string::npos);
     // It is not left marked as open: a second try says the same.
     Boxes.clear();
-    EXPECT_FALSE(FormMain->OpenLabelFile(file.string(), FormMain));
+    EXPECT_FALSE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, PicturesTooLargeText(file.string()));
+    EXPECT_EQ(Boxes[0].Text, PicturesTooLargeText(UTF8Decode(file.string())));
 }
 
 TEST_F(MainWindowTest, TheHundredthObjectIsTheLast)
@@ -420,7 +423,7 @@ TEST_F(MainWindowTest, SaveAsRefusesANameAnotherLabelShows)
 {
     testsupport::TempHome home;
     const std::string shown = (home.Home() / "Shown.VNL").string();
-    FormMain->Documents.StoreOpenFile(shown);
+    FormMain->Documents.StoreOpenFile(UTF8Decode(shown));
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
     FileAnswers = {shown};
@@ -476,7 +479,7 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool writable = std::ofstream(locked / "probe").good();
     AddRectangle(label, 5, 5);
-    const AnsiString saved = label->FileName;
+    const WideString saved = label->FileName;
     const WideString savedCaption = label->GetCaption();
     Boxes.clear();
     captionsAtBoxes.clear();
@@ -489,8 +492,8 @@ TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)
     EXPECT_EQ(label->FileName, saved);
     EXPECT_EQ(label->Title, "New");
     EXPECT_NE(WideToAnsi(label->GetCaption()).find("New.VNL"), std::string::npos);
-    for (const AnsiString& open : FormMain->Documents.OpenFiles)
-        EXPECT_EQ(open.find("other.vnl"), AnsiString::npos) << open;
+    for (const WideString& open : FormMain->Documents.OpenFiles)
+        EXPECT_EQ(open.find(u"other.vnl"), WideString::npos) << UTF8Encode(open);
     label->LabelModified = 0;
 }
 
@@ -506,12 +509,12 @@ TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
     FileAnswers = {first.string()};
     FormMain->ToolButtonSaveClick(FormMain);
     ASSERT_TRUE(std::filesystem::exists(first));
-    EXPECT_EQ(FormMain->Documents.RecentFiles[0], first.string());
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], UTF8Decode(first.string()));
     label->Close();
     guitest::Settle();
     EXPECT_EQ(OpenLabelCount, 0);
 
-    ASSERT_TRUE(FormMain->OpenLabelFile(first.string(), FormMain));
+    ASSERT_TRUE(FormMain->OpenLabelFile(UTF8Decode(first.string()), FormMain));
     TFormLabel* reopened = ActiveLabel;
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->ObjectCount, 3);
@@ -520,7 +523,7 @@ TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
     EXPECT_EQ(reopened->Objects[1].GetOrientation(), 1);
     // The same file again is refused, whatever its case.
     Boxes.clear();
-    EXPECT_FALSE(FormMain->OpenLabelFile(home.Home().string() + "/SHELF.vnl", FormMain));
+    EXPECT_FALSE(FormMain->OpenLabelFile(UTF8Decode(home.Home().string() + "/SHELF.vnl"), FormMain));
     // Saved again, the file has the same bytes.
     const std::string saved = ReadFile(first);
     FormMain->ToolButtonSaveClick(FormMain);
@@ -533,11 +536,12 @@ TEST_F(MainWindowTest, ASavedLabelReopensAsItWasAndSavesTheSameBytes)
     EXPECT_EQ(again.substr(again.find("LABEL_AUTHOR")), saved.substr(saved.find("LABEL_AUTHOR")));
 }
 
-// The file dialogs give names whole; a label file name is kept in the code
-// page. A name the code page holds (accents, the euro sign) is saved and
-// opened through the dialogs; one it cannot hold (Chinese) is refused with
-// a message naming it, and nothing is opened or written under a "?" name.
-TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsOutsideTheCodePageAreRefused)
+// The file dialogs give names whole, and a label's file name keeps every
+// letter: a name the code page cannot hold (Chinese, under Western Europe's
+// page) is saved, opened again through the dialog and put among the recent
+// files whole. Only a name with a control character (a line break, which
+// would break the lines of the label text and the settings file) is refused.
+TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsKeepEveryLetter)
 {
     testsupport::TempHome home;
     const QString folder = QString::fromStdString(home.Home().string());
@@ -553,49 +557,52 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsOutsideTheCodePageAreRefused)
     auto path = [&](const char16_t* name) {
         return (folder + "/" + QString::fromStdU16String(name)).toStdU16String();
     };
-    const WideString held = path(u"\u00C9tiquette \u20AC.VNL");
     const WideString chinese = path(u"\u6807\u7B7E.VNL");
+    const WideString broken = path(u"Shelf\nA.VNL");
 
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
-    // Save as under a name outside the code page: refused, nothing written.
-    answers = {chinese};
+    // A name with a line break: refused, nothing written.
+    answers = {broken};
     Boxes.clear();
     FormMain->ToolButtonSaveAsClick(FormMain);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].Text.find(chinese), WideString::npos);
+    EXPECT_EQ(Boxes[0].Text,
+              u"The file name \"" + broken +
+                  u"\" has characters that label file names cannot hold. Please choose another name.");
     EXPECT_EQ(label->HasFile, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Home()), {}), 0);
-    // Saved under a name the code page holds, closed, and opened again
-    // through the dialog.
-    answers = {held};
+    // Saved under the Chinese name: the file is there under its own name,
+    // the caption shows it, and the title the code page cannot hold stays
+    // the label's own, which the user is told.
+    const AnsiString title = label->Title;
+    answers = {chinese};
     Boxes.clear();
     FormMain->ToolButtonSaveClick(FormMain);
-    EXPECT_TRUE(Boxes.empty());
-    ASSERT_TRUE(QFile::exists(QString::fromStdU16String(held)));
+    ASSERT_TRUE(QFile::exists(QString::fromStdU16String(chinese)));
     EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_EQ(label->FileName, chinese);
+    EXPECT_EQ(label->Title, title);
+    EXPECT_NE(label->GetCaption().find(chinese), WideString::npos);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, u"The label is saved as \"\u6807\u7B7E.VNL\". Its title stays \"Untitled1\": "
+                             u"\"\u6807\" cannot be written in the code page 1252 that labels are kept in.");
+    const std::string text = ReadFile(UTF8Encode(chinese));
+    EXPECT_NE(text.find("LABEL_TITLE Untitled1\r\nLABEL_FILENAME untitled.vnl\r\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('?'), std::string::npos);
     label->Close();
     guitest::Settle();
     ASSERT_EQ(OpenLabelCount, 0);
-    answers = {held};
-    ASSERT_TRUE(FormMain->OpenLabelFile("", FormMain));
-    ASSERT_NE(ActiveLabel, nullptr);
-    EXPECT_EQ(AnsiToWide(ActiveLabel->FileName), held);
-    EXPECT_EQ(ActiveLabel->ObjectCount, 1);
-    ActiveLabel->Close();
-    guitest::Settle();
-
-    // A label file under a name outside the code page: opening it through
-    // the dialog says so and opens nothing.
-    ASSERT_TRUE(QFile::copy(QString::fromStdU16String(held), QString::fromStdU16String(chinese)));
+    // Opened again through the dialog, and kept among the recent files.
     answers = {chinese};
     Boxes.clear();
-    EXPECT_FALSE(FormMain->OpenLabelFile("", FormMain));
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text,
-              u"The file name \"" + chinese +
-                  u"\" has characters that label file names cannot hold. Please choose another name.");
-    EXPECT_EQ(OpenLabelCount, 0);
+    ASSERT_TRUE(FormMain->OpenLabelFile(u"", FormMain));
+    EXPECT_TRUE(Boxes.empty());
+    ASSERT_NE(ActiveLabel, nullptr);
+    EXPECT_EQ(ActiveLabel->FileName, chinese);
+    EXPECT_EQ(ActiveLabel->ObjectCount, 1);
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], chinese);
     EXPECT_TRUE(answers.empty());
 }
 
@@ -659,7 +666,7 @@ TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
     testsupport::TempHome home;
     FormMain->Crosshairs1->SetChecked(true);
     FormMain->Grid1->SetChecked(false);
-    FormMain->UpdateRecentFiles("/l/One.VNL");
+    FormMain->UpdateRecentFiles(u"/l/One.VNL");
     Preferences.GridSize = 0;
     FormMain->WriteSettings();
     FormMain->Crosshairs1->SetChecked(false);
@@ -669,7 +676,7 @@ TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)
     FormMain->ReadSettings();
     EXPECT_TRUE(FormMain->Crosshairs1->GetChecked());
     EXPECT_FALSE(FormMain->Grid1->GetChecked());
-    EXPECT_EQ(FormMain->Documents.RecentFiles[0], "/l/One.VNL");
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], u"/l/One.VNL");
     EXPECT_EQ(Preferences.GridSize, 0);
     Preferences = TPreferences();
 }
@@ -738,7 +745,7 @@ TEST_F(StartTest, ExitWaitsForALabelBeingSaved)
     Application->CreateForm(FormMain);
     FormMain->Show();
     guitest::Settle();
-    CurrentFavourite = "Test printer";
+    CurrentFavourite = u"Test printer";
     FormMain->ToolButtonNewClick(FormMain);
     CurrentFavourite.clear();
     TFormLabel* label = ActiveLabel;

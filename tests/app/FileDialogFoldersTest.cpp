@@ -40,7 +40,7 @@ std::string FolderShownBy(const std::function<void()>& open)
 // Opens a label through the Open window, as the user picks it there.
 void OpenThroughTheWindow(const fs::path& label)
 {
-    guitest::InModalWindow<QFileDialog>([] { FormMain->OpenLabelFile("", FormMain); },
+    guitest::InModalWindow<QFileDialog>([] { FormMain->OpenLabelFile(WideString(), FormMain); },
                                         [&](QFileDialog* window) {
                                             window->selectFile(QString::fromStdString(label.string()));
                                             static_cast<QDialog*>(window)->accept();
@@ -71,7 +71,7 @@ TEST_F(FileDialogFolders, TheyOpenInTheDataFolderThenWhereTheUserKeepsLabels)
     ASSERT_TRUE(Preferences.DefaultLabelDirectory.empty()) << "a fresh program names no label folder";
     const std::string data = ProgramDataDir();
     ASSERT_NE(data, Started.string());
-    CurrentFavourite = "Test printer";
+    CurrentFavourite = u"Test printer";
     FormMain->ToolButtonNewClick(FormMain);
     guitest::Settle();
     ASSERT_NE(ActiveLabel, nullptr);
@@ -104,7 +104,7 @@ TEST_F(FileDialogFolders, TheyOpenInTheDataFolderThenWhereTheUserKeepsLabels)
     OpenThroughTheWindow(shelf / "shelf.vnl");
     guitest::Settle();
     ASSERT_NE(ActiveLabel, nullptr);
-    ASSERT_EQ(ActiveLabel->FileName, (shelf / "shelf.vnl").string());
+    ASSERT_EQ(ActiveLabel->FileName, UTF8Decode((shelf / "shelf.vnl").string()));
     for (const auto& w : windows) {
         SCOPED_TRACE(w.Name);
         EXPECT_EQ(FolderShownBy(w.Open), w.Labels ? shelf.string() : data);

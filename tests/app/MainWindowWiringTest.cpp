@@ -77,14 +77,14 @@ TEST_F(WiredMainWindowTest, SelectingAPrinterAppliesItsInternalFonts)
     names[3] = "Liberation Mono";
     ASSERT_TRUE(WriteInternalFontNames(names));
     FavouriteList.Items.clear();
-    FavouriteList.SetFavourite(TFavouriteList::None, "Line 1", "Zelt 64e", "127.0.0.1", "9100", "10");
-    FavouriteList.SetFavourite(TFavouriteList::None, "Thermal", "TT53", "127.0.0.1", "9101", "10");
+    FavouriteList.SetFavourite(TFavouriteList::None, u"Line 1", "Zelt 64e", "127.0.0.1", "9100", "10");
+    FavouriteList.SetFavourite(TFavouriteList::None, u"Thermal", "TT53", "127.0.0.1", "9101", "10");
 
     TStrings* items = FormTextPreview->_RadioGroupInternalFont->GetItems();
     ASSERT_EQ(items->GetCount(), InternalFontCount);
     EXPECT_EQ(items->Get(3), "-");
 
-    SelectPrinter("Line 1");
+    SelectPrinter(u"Line 1");
     ASSERT_EQ(PrinterModelClass, 1);
     for (int slot = 0; slot < InternalFontCount; ++slot) {
         EXPECT_EQ(items->Get(slot), names[size_t(slot)]) << slot;
@@ -97,7 +97,7 @@ TEST_F(WiredMainWindowTest, SelectingAPrinterAppliesItsInternalFonts)
     // Another class reads nothing: the names stay.
     names[3] = "DejaVu Sans Mono";
     ASSERT_TRUE(WriteInternalFontNames(names));
-    SelectPrinter("Thermal");
+    SelectPrinter(u"Thermal");
     EXPECT_NE(PrinterModelClass, 1);
     EXPECT_EQ(items->Get(3), "Liberation Mono");
 }
@@ -107,7 +107,7 @@ TEST_F(WiredMainWindowTest, SelectingAPrinterAppliesItsInternalFonts)
 // it by the one rule, and stays as wide as such a line.
 TEST_F(WiredMainWindowTest, AHostileFavouriteNameIsShownByTheRuleInThePrinterPanel)
 {
-    const AnsiString name = "Line\x1B]0;owned\x07\r\n" + AnsiString(1 << 20, 'N');
+    const WideString name = u"Line\x1B]0;owned\x07\r\n" + WideString(1 << 20, u'N');
     FavouriteList.Items.clear();
     FavouriteList.SetFavourite(TFavouriteList::None, name, "Zelt 64e", "127.0.0.1", "9100", "10");
     SelectPrinter(name);
@@ -134,9 +134,9 @@ TEST_F(WiredMainWindowTest, OpeningAndPastingWarnAboutAMissingFont)
     const std::string warning = WideToAnsi(MessageTexts[65]) + " : '" + missing + "'";
 
     if (CurrentFavourite.empty())
-        CurrentFavourite = "Test printer";
+        CurrentFavourite = u"Test printer";
     Boxes.clear();
-    ASSERT_TRUE(FormMain->OpenLabelFile(file.string(), FormMain));
+    ASSERT_TRUE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
     guitest::Settle();
     ASSERT_NE(ActiveLabel, nullptr);
     EXPECT_EQ(ActiveLabel->ObjectCount, 4);
@@ -162,9 +162,9 @@ TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
     ASSERT_GT(sim.Port(), 0);
     const std::string port = std::to_string(sim.Port());
     FavouriteList.Items.clear();
-    FavouriteList.SetFavourite(TFavouriteList::None, "Dock", "Zelt 64e", "127.0.0.1", port, "5");
-    CurrentFavourite = "Dock";
-    SelectPrinter("Dock");
+    FavouriteList.SetFavourite(TFavouriteList::None, u"Dock", "Zelt 64e", "127.0.0.1", port, "5");
+    CurrentFavourite = u"Dock";
+    SelectPrinter(u"Dock");
     // A guard against a printer that hangs, not the favourite's 5 s: on a
     // machine busy with other builds and tests the simulator may take longer
     // than that to take its first label.

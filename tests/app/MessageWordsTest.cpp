@@ -94,8 +94,8 @@ protected:
     {
         OnlyPortIs(2, device);
         AddFavourite("Line 4", "Zelt 64e", "COM2", "115200,N,8,1", "3");
-        CurrentFavourite = "Line 4";
-        SelectPrinter("Line 4");
+        CurrentFavourite = u"Line 4";
+        SelectPrinter(u"Line 4");
     }
     void AskThePrinter()
     {
@@ -157,7 +157,7 @@ TEST_F(MessageWords, EveryBoxSaysThePrintersOwnWords)
              const fs::path usb = Home->Root / "usb";
              fs::create_directories(usb);
              WriteBytes(usb / "shelf.vnl", "older");
-             Preferences.DefaultUsbDirectory = usb.string();
+             Preferences.DefaultUsbDirectory = UTF8Decode(usb.string());
              FormSendFiles->RadioGroupDestination->SetItemIndex(TFormSendFiles::ToUsbFolder);
              FileAnswers.push_back({MakeFile("labels/shelf.vnl", "LABEL_TITLE Shelf\r\n")});
              FormSendFiles->ButtonSendFiles->Click();
@@ -168,8 +168,8 @@ TEST_F(MessageWords, EveryBoxSaysThePrintersOwnWords)
          [&] {
              auto monitor = std::make_unique<TFormNetwork>(nullptr);
              for (int i = 0; i < MaxPrinterTiles; ++i)
-                 ASSERT_NE(monitor->AddPrinterTile(i, i, ""), nullptr);
-             EXPECT_EQ(monitor->AddPrinterTile(0, 0, "Extra"), nullptr);
+                 ASSERT_NE(monitor->AddPrinterTile(i, i, u""), nullptr);
+             EXPECT_EQ(monitor->AddPrinterTile(0, 0, u"Extra"), nullptr);
          },
          {"Maximum printers = 32"}},
         {"DefaultFontsOver256K",
@@ -250,8 +250,8 @@ TEST_F(MessageWords, EveryBoxSaysThePrintersOwnWords)
         {"NetworkPrinterOff",
          [&] {
              AddFavourite("Line 5", "Zelt 64e", "127.0.0.1", std::to_string(ClosedLoopbackPort()), "3");
-             CurrentFavourite = "Line 5";
-             SelectPrinter("Line 5");
+             CurrentFavourite = u"Line 5";
+             SelectPrinter(u"Line 5");
              AskThePrinter();
          },
          {WideToAnsi(TcpErrorText(10061))},

@@ -50,7 +50,7 @@ protected:
                 << t.ListName;
             y += FrameHeight + 2;
         }
-        ASSERT_TRUE(WriteActiveLabel(FormMain, file.string()));
+        ASSERT_TRUE(WriteActiveLabel(FormMain, UTF8Decode(file.string())));
         label->LabelModified = 0;
         label->Close();
         guitest::Settle();
@@ -87,7 +87,7 @@ TEST_F(OpenedLabelTest, ALabelOpenedAndZoomedIsNotChanged)
 
             // Opened: the wide symbols have their frames, and the label is as the file holds it.
             SetPrinterDotsPerMm(dotsPerMm);
-            ASSERT_TRUE(FormMain->OpenLabelFile(file.string(), nullptr));
+            ASSERT_TRUE(FormMain->OpenLabelFile(UTF8Decode(file.string()), nullptr));
             TFormLabel* label = ActiveLabel;
             ASSERT_NE(label, nullptr);
             EXPECT_FALSE(label->LabelModified) << "opening changed the label";

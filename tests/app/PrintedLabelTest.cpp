@@ -161,9 +161,9 @@ protected:
         // machine either may take more than ten seconds before it answers
         // (more than thirty in the sanitizer's build, so it is stretched).
         FavouriteList.Items.clear();
-        FavouriteList.SetFavourite(TFavouriteList::None, "Simulator", printerType.Name, "127.0.0.1",
+        FavouriteList.SetFavourite(TFavouriteList::None, u"Simulator", printerType.Name, "127.0.0.1",
                                    std::to_string(Sim->Port()), "30");
-        CurrentFavourite = "Simulator";
+        CurrentFavourite = u"Simulator";
         SelectPrinter(CurrentFavourite);
         PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
         Label = NewLabel();

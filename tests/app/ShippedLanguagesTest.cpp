@@ -141,7 +141,7 @@ TEST_F(ShippedLanguages, GermanShowsItsOwnFormsWhileFilesKeepTheirs)
     label->Close();
     guitest::Settle();
     ASSERT_EQ(OpenLabelCount, 0);
-    ASSERT_TRUE(FormMain->OpenLabelFile(file.string(), FormMain));
+    ASSERT_TRUE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
     ASSERT_NE(ActiveLabel, nullptr);
     ASSERT_GT(ActiveLabel->Objects.size(), size_t(rectangle));
     EXPECT_FLOAT_EQ(ActiveLabel->Objects[size_t(rectangle)].GetX(), 12.5f);

@@ -75,7 +75,7 @@ protected:
         });
         Sim = std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(ModelClass));
         AddFavourite("Bench", PrinterTypeOf(ModelClass), "127.0.0.1", std::to_string(Sim->Port()), "5");
-        ::SelectPrinter(CurrentFavourite = "Bench");
+        ::SelectPrinter(CurrentFavourite = u"Bench");
         // Made as the program makes it, but never the main form: closing it
         // must not end the test program.
         FormDiagnostics = new TFormDiagnostics(Application);

@@ -254,14 +254,14 @@ TEST(DiagnosticsStatusTest, TheStatusLineNamesTheCommandThePrinterAndTheOutcome)
     EXPECT_EQ(ReplySummary("READ_SCOPE_DATA", std::string("\0\x12\x34\x01\xFF\x10", 6) + "END\r\n"),
               u"11 bytes");
 
-    EXPECT_EQ(SendingStatusText("TEST_LEDS", "Bench"), u"Sending TEST_LEDS to Bench ...");
-    EXPECT_EQ(ExchangeStatusText(true, "TEST_LEDS", "Bench", "TEST_LEDS", u""),
+    EXPECT_EQ(SendingStatusText("TEST_LEDS", u"Bench"), u"Sending TEST_LEDS to Bench ...");
+    EXPECT_EQ(ExchangeStatusText(true, "TEST_LEDS", u"Bench", "TEST_LEDS", u""),
               u"Sent TEST_LEDS to Bench. The printer answered: TEST_LEDS");
-    EXPECT_EQ(ExchangeStatusText(true, "SET_RUNNING 1", "Bench", "\r\n", u""),
+    EXPECT_EQ(ExchangeStatusText(true, "SET_RUNNING 1", u"Bench", "\r\n", u""),
               u"Sent SET_RUNNING 1 to Bench. The printer took it.");
-    EXPECT_EQ(ExchangeStatusText(false, "TEST_LEDS", "Bench", "", u"Printer did not respond"),
+    EXPECT_EQ(ExchangeStatusText(false, "TEST_LEDS", u"Bench", "", u"Printer did not respond"),
               u"Sending TEST_LEDS to Bench failed: Printer did not respond");
-    EXPECT_EQ(ExchangeStatusText(false, "TEST_LEDS", "Bench", "", u""),
+    EXPECT_EQ(ExchangeStatusText(false, "TEST_LEDS", u"Bench", "", u""),
               u"Sending TEST_LEDS to Bench did not finish.");
 }
 

@@ -248,7 +248,7 @@ TEST_F(ScopePage, AMillionRecordsAreCapturedAndDrawn)
     // A million records take the simulator its time on a busy machine: the
     // printer is given the longest time-out the window offers.
     AddFavourite("Big", PrinterTypeOf(ModelClass), "127.0.0.1", std::to_string(Sim->Port()), "30");
-    ::SelectPrinter(CurrentFavourite = "Big");
+    ::SelectPrinter(CurrentFavourite = u"Big");
     Capture();
     ASSERT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_EQ(ScopeLines(Window->ScopeText).size(), 1000000u + 5);

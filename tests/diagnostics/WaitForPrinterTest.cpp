@@ -91,7 +91,7 @@ protected:
         // A printer given half a minute to answer: a wait that ends sooner
         // and says nothing of it was stopped.
         AddFavourite("Patient", PrinterTypeOf(1), "127.0.0.1", std::to_string(Sim->Port()), "30");
-        ::SelectPrinter(CurrentFavourite = "Patient");
+        ::SelectPrinter(CurrentFavourite = u"Patient");
         SavedDisplay = PrinterLink.Display;
         PrinterLink.Display = &Display;
         PrinterLink.UseEventLoopWait();
@@ -150,8 +150,8 @@ TEST_F(WaitForPrinter, StopInTheStatusLineEndsTheWaitForASilentPrinter)
     });
     Window->ToolButtonTestFormat[0]->Click();
     EXPECT_TRUE(offered) << "no Stop while the printer was asked";
-    EXPECT_EQ(waiting, SendingStatusText("TEST_FORMAT_1", "Patient"));
-    EXPECT_EQ(Status(), StoppedStatusText("TEST_FORMAT_1", "Patient"));
+    EXPECT_EQ(waiting, SendingStatusText("TEST_FORMAT_1", u"Patient"));
+    EXPECT_EQ(Status(), StoppedStatusText("TEST_FORMAT_1", u"Patient"));
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_FALSE(Window->StopButton->Shown());
     EXPECT_FALSE(PrinterLink.Exchanging());
@@ -168,7 +168,7 @@ TEST_F(WaitForPrinter, EscapeEndsTheWaitAndThenClosesTheWindow)
     const std::string asked = "READ_PRINTS_DONE\r\nREAD_SERVICE_TIME";
     When(Asked(asked), [&] { UserKey(WidgetOf(Window->Handle()), Qt::Key_Escape); });
     Window->SpeedButtonServiceData->Click();
-    EXPECT_EQ(Status(), StoppedStatusText(asked, "Patient"));
+    EXPECT_EQ(Status(), StoppedStatusText(asked, u"Patient"));
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_TRUE(Window->GetVisible()) << "Escape while the printer was asked closed the window";
 
@@ -209,7 +209,7 @@ TEST_F(WaitForPrinter, EscapeWhileAnAnswerStreamsEndsThatCommandNotTheNext)
                                       .Send("^R.CS9999999" + body + char(check >> 8) + char(check & 0xFF)),
                                   300s);
     AddFavourite("Streaming", PrinterTypeOf(1), "127.0.0.1", std::to_string(peer.Port()), "30");
-    ::SelectPrinter(CurrentFavourite = "Streaming");
+    ::SelectPrinter(CurrentFavourite = u"Streaming");
     int command = 1, seenDuring = 0;
     bool pressed = false;
     Display.WhenProgress = [&](int percent) {
@@ -226,7 +226,7 @@ TEST_F(WaitForPrinter, EscapeWhileAnAnswerStreamsEndsThatCommandNotTheNext)
     };
     Window->ToolButtonTestFormat[0]->Click();
     EXPECT_EQ(seenDuring, 1) << "Escape was seen only after the answer had ended";
-    EXPECT_EQ(Status(), StoppedStatusText("TEST_FORMAT_1", "Streaming"));
+    EXPECT_EQ(Status(), StoppedStatusText("TEST_FORMAT_1", u"Streaming"));
     EXPECT_TRUE(Window->GetVisible());
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 
@@ -234,7 +234,7 @@ TEST_F(WaitForPrinter, EscapeWhileAnAnswerStreamsEndsThatCommandNotTheNext)
     Window->ToolButtonTestFormat[0]->Click();
     EXPECT_FALSE(PrinterLink.Stopped());
     EXPECT_EQ(PrinterLink.LastEnd(), TPrinterLink::TExchangeEnd::Answered);
-    EXPECT_NE(Status(), StoppedStatusText("TEST_FORMAT_1", "Streaming"));
+    EXPECT_NE(Status(), StoppedStatusText("TEST_FORMAT_1", u"Streaming"));
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_EQ(peer.Connections(), 2);
 }
@@ -272,7 +272,7 @@ TEST_F(WaitForPrinter, AReplyThatTricklesInGoesOnPaintingUntilStopEndsIt)
     EXPECT_TRUE(stopTook) << "Stop did not end the trickle";
     EXPECT_TRUE(trickling) << "the trace did not come in";
     EXPECT_TRUE(paintedWhileReading) << "the window did not paint while the trace came in";
-    EXPECT_EQ(Status(), StoppedStatusText("READ_SCOPE_DATA", "Patient"));
+    EXPECT_EQ(Status(), StoppedStatusText("READ_SCOPE_DATA", u"Patient"));
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     EXPECT_FALSE(std::filesystem::exists(Home->Home() / ScopeFileName)) << "a trace cut off was kept";
     // The printer and the link go on.
@@ -285,7 +285,7 @@ TEST_F(WaitForPrinter, AReplyThatTricklesInGoesOnPaintingUntilStopEndsIt)
 TEST_F(WaitForPrinter, TheBoxOfAPrinterThatDidNotRespondHasTheNormalCursor)
 {
     AddFavourite("Hasty", PrinterTypeOf(1), "127.0.0.1", std::to_string(Sim->Port()), "5");
-    ::SelectPrinter(CurrentFavourite = "Hasty");
+    ::SelectPrinter(CurrentFavourite = u"Hasty");
     Sim->Misbehave("times=1 READ_PRINTS_DONE noreply");
     // A real box, answered with its OK button.
     SetMessageBoxAnswerer({});

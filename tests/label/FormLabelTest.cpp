@@ -205,14 +205,14 @@ TEST_F(LabelWindowTest, ClearingFreesEveryObjectButKeepsTheCount)
     TFormLabel* label = NewLabel();
     label->AddObject(0, 0, Rectangle(1, 1));
     label->AddObject(0, 0, Rectangle(2, 2));
-    label->FileName = "/tmp/a.vnl";
+    label->FileName = u"/tmp/a.vnl";
     label->CurrentImage = label->Objects[1].Image;
     QPointer<TImage> image(label->Objects[0].Image);
     label->ClearLabel();
     EXPECT_TRUE(image.isNull());
     EXPECT_EQ(label->Objects[1].Image, nullptr);
     EXPECT_EQ(label->CurrentImage, nullptr);
-    EXPECT_EQ(label->FileName, "");
+    EXPECT_EQ(label->FileName, u"");
     EXPECT_EQ(label->ObjectCount, 2);
 }
 
@@ -222,7 +222,7 @@ TEST_F(LabelWindowTest, TheCaptionShowsTheTitleAndTheFile)
     label->Title = "Cheese";
     label->UpdateCaption();
     EXPECT_EQ(label->GetCaption(), u"Cheese");
-    label->FileName = "/home/op/labels/cheese.vnl";
+    label->FileName = u"/home/op/labels/cheese.vnl";
     label->UpdateCaption();
     EXPECT_EQ(label->GetCaption(), u"Cheese  (/home/op/labels/cheese.vnl)");
 }
@@ -240,7 +240,7 @@ TEST_F(LabelWindowTest, TheCaptionShowsNamesInAnyScriptWhole)
     };
     // A label file named in Cyrillic, in the code page the program runs with.
     label->Title = WideToAnsi(u"Сыр");
-    label->FileName = WideToAnsi(u"/home/op/метки/сыр.vnl");
+    label->FileName = u"/home/op/метки/сыр.vnl";
     label->UpdateCaption();
     EXPECT_EQ(label->GetCaption(), u"Сыр  (/home/op/метки/сыр.vnl)");
     EXPECT_EQ(shown(), u"Сыр  (/home/op/метки/сыр.vnl)");
@@ -275,7 +275,7 @@ TEST_F(LabelWindowTest, OpeningAndClosingLabelsSwitchesTheMainWindowsTools)
     EXPECT_EQ(OpenLabelCount, 2);
 
     Host.Calls.clear();
-    second->FileName = "/labels/b.vnl";
+    second->FileName = u"/labels/b.vnl";
     ASSERT_TRUE(CloseLabel(second));
     EXPECT_EQ(OpenLabelCount, 1);
     EXPECT_TRUE(Called(Host, "DisableNextLabel"));
@@ -337,7 +337,7 @@ TEST_F(LabelWindowTest, ClosingAModifiedLabelAsksFirst)
 
 TEST_F(LabelWindowTest, ActivationSelectsTheLabelsPrinter)
 {
-    CurrentFavourite = "Line 2";
+    CurrentFavourite = u"Line 2";
     TFormLabel* label = NewLabel();
     EXPECT_TRUE(Called(Host, "SelectPrinter Line 2"));
     Host.Calls.clear();

@@ -172,7 +172,7 @@ TEST_F(HostileLabelTest, PicturesBeyondTheLimitAreLeftOut)
     EXPECT_EQ(added, int(MaxLabelPictureBytes / each));
     EXPECT_EQ(replies, std::vector<std::string>(size_t(100 - added), "ERROR:PICTURES >128 MB: DRAW_GRAPHIC"));
     EXPECT_LT(Grown(), size_t(MaxLabelPictureBytes) + DrawingBudget);
-    EXPECT_EQ(WideToAnsi(PicturesTooLargeText("/labels/Big.VNL")),
+    EXPECT_EQ(WideToAnsi(PicturesTooLargeText(u"/labels/Big.VNL")),
               "The pictures of this label would take more than 128 MB of memory together; the label is not "
               "opened: /labels/Big.VNL");
 

@@ -222,7 +222,7 @@ const std::vector<Fixture> Fixtures = {
     {"link and printer settings",
      [](RecordingTextHost& host, TFormLabel* label) {
          FavouriteList.Items.clear();
-         FavouriteList.SetFavourite(TFavouriteList::None, "Line 4", "Zelt 64e", "10.0.0.4", "9100", "10");
+         FavouriteList.SetFavourite(TFavouriteList::None, u"Line 4", "Zelt 64e", "10.0.0.4", "9100", "10");
          host.StoreSettings = true;
          label->Favourite = "Line 4";
          label->HasLinkSettings = 1;
@@ -416,7 +416,7 @@ protected:
         SavedClass = PrinterModelClass;
         SavedFavourite = CurrentFavourite;
         PrinterModelClass = 1;
-        CurrentFavourite = "Simulator";
+        CurrentFavourite = u"Simulator";
     }
     void TearDown() override
     {
@@ -445,7 +445,7 @@ private:
     TCommunicationsControls* SavedControls = nullptr;
     TLinkMessages* SavedMessages = nullptr;
     int SavedClass = 0;
-    AnsiString SavedFavourite;
+    WideString SavedFavourite;
 };
 
 // The DRAW_ word the writer gives an object.
@@ -527,7 +527,7 @@ namespace {
 bool PrintActiveLabel(const std::filesystem::path& printFile, AnsiString& reply)
 {
     std::filesystem::remove(printFile);
-    WriteLabel(nullptr, printFile.string(), wmPrint);
+    WriteLabel(nullptr, UTF8Decode(printFile.string()), wmPrint);
     std::ifstream in(printFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return !text.empty() && SendAndLookForReply(text, reply);

@@ -550,7 +550,7 @@ protected:
     {
         LabelScriptReaderTest::SetUp();
         FavouriteList.Items.clear();
-        FavouriteList.SetFavourite(TFavouriteList::None, "Line 1", "Zelt 64e", "10.0.0.1", "9100", "10");
+        FavouriteList.SetFavourite(TFavouriteList::None, u"Line 1", "Zelt 64e", "10.0.0.1", "9100", "10");
     }
     void TearDown() override
     {
@@ -592,7 +592,7 @@ TEST_F(LabelFavouriteTest, AnUnknownFavouriteIsAddedOnlyWhenTheUserSaysSo)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(second->Favourite, "Line 4");
     ASSERT_EQ(FavouriteList.Items.size(), 2u);
-    EXPECT_EQ(FavouriteList.Items[1], (TFavourite{"Line 4", "Zelt 64e", "10.0.0.4", "9100", "10"}));
+    EXPECT_EQ(FavouriteList.Items[1], (TFavourite{u"Line 4", "Zelt 64e", "10.0.0.4", "9100", "10"}));
     // And the list was saved.
     TFavouriteList reread;
     reread.LoadFavourites();
@@ -624,7 +624,7 @@ TEST(LabelFile, OpenReadsOnlyLabels)
     fs::create_directories(folder);
     auto write = [&](const char* name, const std::string& bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
-        return (folder / name).string();
+        return UTF8Decode((folder / name).string());
     };
     AnsiString text;
     const std::string label = "\r\nLABEL_TITLE Shelf\r\nFIELD 0\r\n";
@@ -632,21 +632,22 @@ TEST(LabelFile, OpenReadsOnlyLabels)
     EXPECT_EQ(text, label);
     EXPECT_EQ(ReadLabelFile(write("Script.VNL", "SET_DENSITY 50\r\n"), text), LabelFileProblem::None);
 
-    EXPECT_EQ(ReadLabelFile((folder / "missing.VNL").string(), text), LabelFileProblem::NotFound);
+    EXPECT_EQ(ReadLabelFile(UTF8Decode((folder / "missing.VNL").string()), text), LabelFileProblem::NotFound);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(ReadLabelFile(folder.string(), text), LabelFileProblem::Unreadable);
+    EXPECT_EQ(ReadLabelFile(UTF8Decode(folder.string()), text), LabelFileProblem::Unreadable);
     EXPECT_EQ(ReadLabelFile(write("photo.VNL", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)), text),
               LabelFileProblem::NotALabel);
     EXPECT_EQ(ReadLabelFile(write("empty.VNL", ""), text), LabelFileProblem::NotALabel);
     // A huge file is refused before it is read.
-    const std::string huge = write("huge.VNL", "LABEL_TITLE Huge\r\n");
-    fs::resize_file(huge, uintmax_t(MaxLabelFileSize) + 1);
+    const WideString huge = write("huge.VNL", "LABEL_TITLE Huge\r\n");
+    fs::resize_file(UTF8Encode(huge), uintmax_t(MaxLabelFileSize) + 1);
     EXPECT_EQ(ReadLabelFile(huge, text), LabelFileProblem::TooLarge);
     EXPECT_EQ(text, "");
-    fs::remove(huge);
+    fs::remove(UTF8Encode(huge));
 
-    EXPECT_EQ(WideToAnsi(LabelFileProblemText(LabelFileProblem::NotFound, "A.VNL")), "File not found: A.VNL");
-    EXPECT_NE(WideToAnsi(LabelFileProblemText(LabelFileProblem::NotALabel, "A.VNL")).find("A.VNL"),
+    EXPECT_EQ(WideToAnsi(LabelFileProblemText(LabelFileProblem::NotFound, u"A.VNL")),
+              "File not found: A.VNL");
+    EXPECT_NE(WideToAnsi(LabelFileProblemText(LabelFileProblem::NotALabel, u"A.VNL")).find("A.VNL"),
               std::string::npos);
 }
 

@@ -26,7 +26,7 @@ namespace labeltest {
 struct RecordingTextHost : RecordingHost {
     bool CreateBackupLabels() override { return Backups; }
     bool StoreCommunicationSettings() override { return StoreSettings; }
-    void UpdateRecentFiles(const AnsiString& fileName) override { Recent.push_back(fileName); }
+    void UpdateRecentFiles(const WideString& fileName) override { Recent.push_back(UTF8Encode(fileName)); }
     bool DebugPanelVisible() override { return DebugVisible; }
     void ClearDebugMemo() override { Debug.clear(); }
     void AddDebugLine(const AnsiString& line) override { Debug.push_back(line); }
@@ -35,6 +35,7 @@ struct RecordingTextHost : RecordingHost {
     bool Backups = false;
     bool StoreSettings = false;
     bool DebugVisible = false;
+    // Recent holds the file names in UTF-8, as paths on disk are.
     std::vector<AnsiString> Recent, Debug, FontsChecked;
 };
 

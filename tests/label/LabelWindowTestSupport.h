@@ -19,9 +19,9 @@ struct RecordingHost : TLabelHost {
     {
         Calls.push_back(enabled ? "EnableNextLabel" : "DisableNextLabel");
     }
-    void SelectPrinter(const AnsiString& favourite) override
+    void SelectPrinter(const WideString& favourite) override
     {
-        Calls.push_back("SelectPrinter " + favourite);
+        Calls.push_back("SelectPrinter " + UTF8Encode(favourite));
     }
     void SaveActiveLabel() override
     {
@@ -30,9 +30,9 @@ struct RecordingHost : TLabelHost {
             ActiveLabel->LabelModified = 0;
     }
     void ClearClosingFlag() override { Calls.push_back("ClearClosingFlag"); }
-    void RemoveOpenFile(const AnsiString& fileName) override
+    void RemoveOpenFile(const WideString& fileName) override
     {
-        Calls.push_back("RemoveOpenFile " + fileName);
+        Calls.push_back("RemoveOpenFile " + UTF8Encode(fileName));
     }
     void ShowObjectInfo(int type, int, int, float, float, float, float, float) override
     {

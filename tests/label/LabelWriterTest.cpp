@@ -112,9 +112,9 @@ TEST_F(LabelWriterTest, HeaderLinesComeInOrderWithTheirConditions)
               header + quantity + objects);
 
     // A file name is written without its folder, in lower case.
-    label->FileName = "C:\\Labels\\Shelf A.VNL";
+    label->FileName = u"C:\\Labels\\Shelf A.VNL";
     EXPECT_TRUE(Has(Lines(Written(label, wmPrint)), "LABEL_FILENAME shelf a.vnl"));
-    label->FileName = "/home/ann/labels/Shelf B.VNL";
+    label->FileName = u"/home/ann/labels/Shelf B.VNL";
     EXPECT_TRUE(Has(Lines(Written(label, wmSave)), "LABEL_FILENAME shelf b.vnl"));
 
     // Density and speed only when the label keeps them.
@@ -130,7 +130,7 @@ TEST_F(LabelWriterTest, HeaderLinesComeInOrderWithTheirConditions)
 
     // The favourite's lines only when the label data dialog stores them.
     FavouriteList.Items.clear();
-    FavouriteList.SetFavourite(TFavouriteList::None, "Line 4", "Zelt 64e", "10.0.0.4", "9100", "10");
+    FavouriteList.SetFavourite(TFavouriteList::None, u"Line 4", "Zelt 64e", "10.0.0.4", "9100", "10");
     label->Favourite = "Line 4";
     EXPECT_FALSE(Has(Lines(Written(label, wmSave)), "LABEL_FAVOURITE Line 4"));
     TextHost.StoreSettings = true;
@@ -320,10 +320,10 @@ TEST_F(LabelWriterTest, ACopyHoldsTheSelectionAndTheCurrentObjectInSlotOrder)
     // Neither: an empty copy that still succeeds.
     label->CurrentImage = nullptr;
     LabelTextBuffer = "old";
-    EXPECT_TRUE(WriteLabel(nullptr, "", wmCopy));
+    EXPECT_TRUE(WriteLabel(nullptr, u"", wmCopy));
     EXPECT_EQ(LabelTextBuffer, "");
     label->Objects[2].Selected = 1;
-    EXPECT_TRUE(WriteLabel(nullptr, "", wmCopy));
+    EXPECT_TRUE(WriteLabel(nullptr, u"", wmCopy));
     EXPECT_EQ(LabelTextBuffer, Written(label, wmCopy));
     EXPECT_TRUE(Boxes.empty());
 }
@@ -334,13 +334,13 @@ TEST_F(LabelWriterTest, AnEmptyLabelWritesNothing)
     const fs::path path = Folder() / "Empty.VNL";
     for (int32_t mode : {wmSave, wmPrint}) {
         Boxes.clear();
-        EXPECT_FALSE(WriteLabel(nullptr, path.string(), mode));
+        EXPECT_FALSE(WriteLabel(nullptr, UTF8Decode(path.string()), mode));
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Text, MessageTexts[56]);
         EXPECT_FALSE(fs::exists(path));
     }
     Boxes.clear();
-    EXPECT_FALSE(WriteLabel(nullptr, "", wmCopy));
+    EXPECT_FALSE(WriteLabel(nullptr, u"", wmCopy));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -353,7 +353,7 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
     WriteFile(path, "previous label");
     WriteFile(folder / "Shelf.BAK", "older backup");
 
-    ASSERT_TRUE(WriteLabel(nullptr, path.string(), wmSave));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode(path.string()), wmSave));
     EXPECT_EQ(FileBytes(path), Written(label, wmSave));
     EXPECT_EQ(FileBytes(folder / "Shelf.BAK"), "older backup");
     EXPECT_EQ(TextHost.Recent, std::vector<AnsiString>{path.string()});
@@ -361,13 +361,13 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
     TextHost.Backups = true;
     const std::string first = FileBytes(path);
     label->Title = "Second";
-    ASSERT_TRUE(WriteLabel(nullptr, path.string(), wmSave));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode(path.string()), wmSave));
     EXPECT_EQ(FileBytes(folder / "Shelf.BAK"), first);
     EXPECT_EQ(FileBytes(path), Written(label, wmSave));
 
     // Printing keeps no backup and touches no recent files.
     WriteFile(folder / "print.out", "last print");
-    ASSERT_TRUE(WriteLabel(nullptr, (folder / "print.out").string(), wmPrint));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode((folder / "print.out").string()), wmPrint));
     EXPECT_FALSE(fs::exists(folder / "print.BAK"));
     EXPECT_EQ(TextHost.Recent.size(), 2u);
 
@@ -387,7 +387,7 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
     label->Title = "Third";
     {
         testsupport::NoFileAccessOverride asAUser;
-        ASSERT_TRUE(WriteLabel(nullptr, path.string(), wmSave));
+        ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode(path.string()), wmSave));
     }
     EXPECT_EQ(FileBytes(folder / "Shelf.BAK"), backup);
     EXPECT_EQ(FileBytes(path), Written(label, wmSave));
@@ -402,7 +402,7 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
     const fs::path rack = folder / "Rack.VNL";
     WriteFile(rack, "previous rack");
     fs::create_directory(folder / "Rack.BAK");
-    ASSERT_TRUE(WriteLabel(nullptr, rack.string(), wmSave));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode(rack.string()), wmSave));
     EXPECT_EQ(FileBytes(rack), Written(label, wmSave));
     EXPECT_TRUE(fs::is_directory(folder / "Rack.BAK"));
     ASSERT_EQ(Boxes.size(), 1u);
@@ -411,10 +411,10 @@ TEST_F(LabelWriterTest, SavingReplacesTheFileAndKeepsTheOldOneAsBackup)
 
 TEST_F(LabelWriterTest, BackupNamesTakeTheExtensionsPlace)
 {
-    EXPECT_EQ(BackupLabelName("C:\\Labels\\Shelf.VNL"), "C:\\Labels\\Shelf.BAK");
-    EXPECT_EQ(BackupLabelName("/labels/Shelf A.vnl"), "/labels/Shelf A.BAK");
-    EXPECT_EQ(BackupLabelName("/labels/Shelf"), "/labels/Shelf.BAK");
-    EXPECT_EQ(BackupLabelName("/labels/a.b/Shelf.label"), "/labels/a.b/Shelf.BAK");
+    EXPECT_EQ(BackupLabelName(u"C:\\Labels\\Shelf.VNL"), u"C:\\Labels\\Shelf.BAK");
+    EXPECT_EQ(BackupLabelName(u"/labels/Shelf A.vnl"), u"/labels/Shelf A.BAK");
+    EXPECT_EQ(BackupLabelName(u"/labels/Shelf"), u"/labels/Shelf.BAK");
+    EXPECT_EQ(BackupLabelName(u"/labels/a.b/Shelf.label"), u"/labels/a.b/Shelf.BAK");
 }
 
 TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
@@ -428,7 +428,7 @@ TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
     {
         // The disk is full after 200 bytes of any file.
         testsupport::FileSizeLimit full(200);
-        EXPECT_FALSE(WriteLabel(nullptr, path.string(), wmSave));
+        EXPECT_FALSE(WriteLabel(nullptr, UTF8Decode(path.string()), wmSave));
     }
     EXPECT_EQ(FileBytes(path), old);
     ASSERT_EQ(Boxes.size(), 1u);
@@ -441,7 +441,7 @@ TEST_F(LabelWriterTest, AFailedSaveLeavesTheOldFileWhole)
 
     // A folder that is not there: the same message, nothing written.
     Boxes.clear();
-    EXPECT_FALSE(WriteLabel(nullptr, (folder / "missing" / "A.VNL").string(), wmSave));
+    EXPECT_FALSE(WriteLabel(nullptr, UTF8Decode((folder / "missing" / "A.VNL").string()), wmSave));
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
@@ -460,7 +460,7 @@ TEST(LabelWriteFailure, EachCauseHasItsOwnFirstLine)
         {ERROR_PATH_NOT_FOUND, "Problem writing file."},
     };
     for (const auto& c : cases) {
-        const std::string text = WideToAnsi(LabelWriteFailureText("/labels/A.VNL", c.error));
+        const std::string text = WideToAnsi(LabelWriteFailureText(u"/labels/A.VNL", c.error));
         if (c.error == ERROR_ACCESS_DENIED) {
             EXPECT_EQ(text, c.first + "\n/labels/A.VNL");
             EXPECT_EQ(text.find("administrator."), std::string::npos) << text;
@@ -478,12 +478,12 @@ TEST_F(LabelWriterTest, AFolderWithoutWriteAccessIsSaidSo)
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     {
         testsupport::NoFileAccessOverride asAUser;
-        EXPECT_FALSE(WriteLabel(nullptr, (folder / "A.VNL").string(), wmSave));
+        EXPECT_FALSE(WriteLabel(nullptr, UTF8Decode((folder / "A.VNL").string()), wmSave));
     }
     fs::permissions(folder, fs::perms::owner_all);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(WideToAnsi(Boxes[0].Text),
-              WideToAnsi(LabelWriteFailureText((folder / "A.VNL").string(), ERROR_ACCESS_DENIED)));
+    EXPECT_EQ(WideToAnsi(Boxes[0].Text), WideToAnsi(LabelWriteFailureText(
+                                             UTF8Decode((folder / "A.VNL").string()), ERROR_ACCESS_DENIED)));
 }
 
 // A save killed half-way leaves its temporary file; the next save of that
@@ -501,7 +501,7 @@ TEST_F(LabelWriterTest, TemporariesOfAKilledSaveAreRemovedByTheNext)
         // killed during a save.
         rlimit small{200, 200};
         setrlimit(RLIMIT_FSIZE, &small);
-        WriteLabel(nullptr, path.string(), wmSave);
+        WriteLabel(nullptr, UTF8Decode(path.string()), wmSave);
         _exit(0);
     }
     int status = 0;
@@ -522,7 +522,7 @@ TEST_F(LabelWriterTest, TemporariesOfAKilledSaveAreRemovedByTheNext)
     const std::string running = ".Shelf.VNL." + std::to_string(getppid()) + ".0.tmp";
     WriteFile(folder / running, "still being written");
 
-    ASSERT_TRUE(WriteLabel(nullptr, path.string(), wmSave));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode(path.string()), wmSave));
     EXPECT_EQ(hidden(), std::vector<std::string>{running});
     EXPECT_EQ(FileBytes(path), Written(label, wmSave));
 }
@@ -576,9 +576,10 @@ TEST_F(LabelWriterMounts, FullAndReadOnlyDisksHaveTheirOwnFirstLines)
     for (const auto& c : cases) {
         Boxes.clear();
         const fs::path path = c.folder / "A.VNL";
-        EXPECT_FALSE(WriteLabel(nullptr, path.string(), wmSave));
+        EXPECT_FALSE(WriteLabel(nullptr, UTF8Decode(path.string()), wmSave));
         ASSERT_EQ(Boxes.size(), 1u) << path;
-        EXPECT_EQ(WideToAnsi(Boxes[0].Text), WideToAnsi(LabelWriteFailureText(path.string(), c.error)));
+        EXPECT_EQ(WideToAnsi(Boxes[0].Text),
+                  WideToAnsi(LabelWriteFailureText(UTF8Decode(path.string()), c.error)));
         EXPECT_EQ(FileBytes(path), old);
     }
     std::vector<std::string> names;
@@ -603,7 +604,7 @@ TEST_F(LabelWriterTest, PrintingAsksForVariableTextsAndSavingDoesNot)
     const fs::path folder = Folder();
 
     Prompt.Answers = {AnsiString("01/02"), AnsiString("7"), AnsiString("ABCDEF")};
-    ASSERT_TRUE(WriteLabel(nullptr, (folder / "print.out").string(), wmPrint));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode((folder / "print.out").string()), wmPrint));
     const std::vector<std::string> printed = Lines(FileBytes(folder / "print.out"));
     EXPECT_TRUE(Has(printed, "  TEXT=" + head + "01/02"));
     // A short value is padded to the default's length; a long one is kept whole.
@@ -623,7 +624,7 @@ TEST_F(LabelWriterTest, PrintingAsksForVariableTextsAndSavingDoesNot)
 
     // Saving writes the texts as they are and asks nobody.
     Prompt.Questions.clear();
-    ASSERT_TRUE(WriteLabel(nullptr, (folder / "Dates.VNL").string(), wmSave));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode((folder / "Dates.VNL").string()), wmSave));
     EXPECT_TRUE(Has(Lines(FileBytes(folder / "Dates.VNL")), "  TEXT=" + head + "12/12"));
     EXPECT_TRUE(Prompt.Questions.empty());
 }
@@ -637,7 +638,7 @@ TEST_F(LabelWriterTest, APcFontVariableTextIsAskedOncePerPrint)
     Add(label, Barcode("@VARIABLE_TEXT@Lot\x1b\x0b\x0b\x0b\x0b", 19, "Liberation Sans"));
     const fs::path folder = Folder();
     Prompt.Answers = {AnsiString("B12"), AnsiString("4711")};
-    ASSERT_TRUE(WriteLabel(nullptr, (folder / "print.out").string(), wmPrint));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode((folder / "print.out").string()), wmPrint));
     ASSERT_EQ(Prompt.Questions.size(), 2u);
     EXPECT_EQ(Prompt.Questions[0].Prompt, "Batch");
     // The barcode's positions show as "0".
@@ -653,11 +654,11 @@ TEST_F(LabelWriterTest, APcFontVariableTextIsAskedOncePerPrint)
     const std::string first = FileBytes(folder / "print.out");
     Prompt.Questions.clear();
     Prompt.Answers = {AnsiString("B12"), AnsiString("0815")};
-    ASSERT_TRUE(WriteLabel(nullptr, (folder / "print.out").string(), wmPrint));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode((folder / "print.out").string()), wmPrint));
     EXPECT_NE(FileBytes(folder / "print.out"), first);
 
     Prompt.Questions.clear();
-    ASSERT_TRUE(WriteLabel(nullptr, (folder / "Batch.VNL").string(), wmSave));
+    ASSERT_TRUE(WriteLabel(nullptr, UTF8Decode((folder / "Batch.VNL").string()), wmSave));
     EXPECT_TRUE(Prompt.Questions.empty());
 }
 
@@ -672,7 +673,7 @@ TEST_F(LabelWriterTest, CancellingAVariableTextCancelsThePrint)
                     "INTERNAL0"));
     const fs::path path = Folder() / "print.out";
     Prompt.Answers = {std::nullopt};
-    EXPECT_FALSE(WriteLabel(nullptr, path.string(), wmPrint));
+    EXPECT_FALSE(WriteLabel(nullptr, UTF8Decode(path.string()), wmPrint));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Prompt.Questions.size(), 1u);
     EXPECT_TRUE(Boxes.empty());

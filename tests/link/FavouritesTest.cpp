@@ -2,7 +2,9 @@
 
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/FileReplaceWatch.h"
+#include "tests/support/OwnFileText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,7 @@ protected:
     ~Favourites() override { std::filesystem::remove(Path()); }
 
     static std::string Path() { return NativePath("Port.ini"); }
-    static std::string FileText()
-    {
-        std::ifstream in(Path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string FileText() { return testsupport::OwnFileText(Path()); }
     static std::string Read(const std::string& section, const std::string& key)
     {
         char buffer[600];
@@ -39,8 +35,8 @@ protected:
 
 TEST_F(Favourites, RoundTrip)
 {
-    List.SetFavourite(TFavouriteList::None, "Line 1", "Zelt 53", "COM1", "9600,N,8,1", "10");
-    List.SetFavourite(TFavouriteList::None, "Packing", "Zelt 107", "192.168.1.20", "1024", "30");
+    List.SetFavourite(TFavouriteList::None, u"Line 1", "Zelt 53", "COM1", "9600,N,8,1", "10");
+    List.SetFavourite(TFavouriteList::None, u"Packing", "Zelt 107", "192.168.1.20", "1024", "30");
     ASSERT_TRUE(List.SaveFavourites());
     EXPECT_EQ(Read("Slot1", "Name"), "Line 1");
     EXPECT_EQ(Read("Slot2", "Address"), "192.168.1.20");
@@ -64,7 +60,7 @@ TEST_F(Favourites, MissingFileAndDeletingTheLastFavourite)
 {
     List.LoadFavourites();
     EXPECT_TRUE(List.Items.empty());
-    List.SetFavourite(TFavouriteList::None, "Only", "Zelt", "COM2", "9600,N,8,1", "5");
+    List.SetFavourite(TFavouriteList::None, u"Only", "Zelt", "COM2", "9600,N,8,1", "5");
     ASSERT_TRUE(List.SaveFavourites());
     List.Items.clear();
     ASSERT_TRUE(List.SaveFavourites());
@@ -77,13 +73,13 @@ TEST_F(Favourites, MissingFileAndDeletingTheLastFavourite)
 TEST_F(Favourites, NoFavouriteIsLostBeyondFiftyOrAfterAGap)
 {
     for (int i = 1; i <= 53; ++i)
-        List.SetFavourite(TFavouriteList::None, "P" + std::to_string(i), "Zelt",
+        List.SetFavourite(TFavouriteList::None, u"P" + AnsiToWide(std::to_string(i)), "Zelt",
                           "10.0.0." + std::to_string(i), "1024", "10");
     ASSERT_TRUE(List.SaveFavourites());
     TFavouriteList loaded;
     loaded.LoadFavourites();
     ASSERT_EQ(loaded.Items.size(), 53u);
-    EXPECT_EQ(loaded.Items[52].Name, "P53");
+    EXPECT_EQ(loaded.Items[52].Name, u"P53");
 
     // Fewer favourites later: the slots beyond go, and do not come back.
     List.Items.resize(3);
@@ -98,9 +94,9 @@ TEST_F(Favourites, NoFavouriteIsLostBeyondFiftyOrAfterAGap)
            "Address=COM3\r\n[Slot70]\r\nName=Far\r\n";
     loaded.LoadFavourites();
     ASSERT_EQ(loaded.Items.size(), 3u);
-    EXPECT_EQ(loaded.Items[1].Name, "C");
+    EXPECT_EQ(loaded.Items[1].Name, u"C");
     EXPECT_EQ(loaded.Items[1].Address, "COM3");
-    EXPECT_EQ(loaded.Items[2].Name, "Far");
+    EXPECT_EQ(loaded.Items[2].Name, u"Far");
 
     // Section names match in any case; a slot number written with a leading
     // zero is another section, as when each slot is asked for by its name.
@@ -108,8 +104,8 @@ TEST_F(Favourites, NoFavouriteIsLostBeyondFiftyOrAfterAGap)
                                                "\r\nName=Zero\r\n[\xC3\x84]\r\nName=X\r\n";
     loaded.LoadFavourites();
     ASSERT_EQ(loaded.Items.size(), 2u);
-    EXPECT_EQ(loaded.Items[0].Name, "Upper");
-    EXPECT_EQ(loaded.Items[1].Name, "Lower");
+    EXPECT_EQ(loaded.Items[0].Name, u"Upper");
+    EXPECT_EQ(loaded.Items[1].Name, u"Lower");
 }
 
 // A file of a hundred thousand slots is read whole (no list of its
@@ -127,9 +123,9 @@ TEST_F(Favourites, AFileOfAHundredThousandSlotsIsReadWholeAndWrittenOnce)
     }
     List.LoadFavourites();
     ASSERT_EQ(List.Items.size(), size_t(Slots) + 1);
-    EXPECT_EQ(List.Items[Slots - 1].Name, "Printer 100000");
+    EXPECT_EQ(List.Items[Slots - 1].Name, u"Printer 100000");
     EXPECT_EQ(List.Items[Slots - 1].Address, "10.0.400.0");
-    EXPECT_EQ(List.Items[Slots].Name, "Far away");
+    EXPECT_EQ(List.Items[Slots].Name, u"Far away");
     EXPECT_EQ(List.Items[Slots].Address, "COM9");
 
     // Saved without the far one: it is renumbered into its place, and the
@@ -148,39 +144,39 @@ TEST_F(Favourites, AFileOfAHundredThousandSlotsIsReadWholeAndWrittenOnce)
 
 TEST_F(Favourites, LongValuesAreReadWith499CharacterBuffers)
 {
-    List.SetFavourite(TFavouriteList::None, std::string(600, 'n'), "Zelt", "COM1", "9600,N,8,1", "10");
+    List.SetFavourite(TFavouriteList::None, WideString(600, u'n'), "Zelt", "COM1", "9600,N,8,1", "10");
     ASSERT_TRUE(List.SaveFavourites());
     List.LoadFavourites();
     ASSERT_EQ(List.Items.size(), 1u);
-    EXPECT_EQ(List.Items[0].Name, std::string(498, 'n'));
+    EXPECT_EQ(List.Items[0].Name, WideString(498, u'n'));
 }
 
 TEST_F(Favourites, StoredNamesGetACopySuffix)
 {
     TLinkSettings settings;
-    settings.Name = "Line 1";
+    settings.Name = u"Line 1";
     settings.Printer = "Zelt 53";
     EXPECT_EQ(List.StoreFavourite(TFavouriteList::None, settings), 0);
     EXPECT_EQ(List.StoreFavourite(TFavouriteList::None, settings), 1);
     EXPECT_EQ(List.StoreFavourite(TFavouriteList::None, settings), 2);
-    EXPECT_EQ(List.Items[0].Name, "Line 1");
-    EXPECT_EQ(List.Items[1].Name, "Line 1 Copy1");
-    EXPECT_EQ(List.Items[2].Name, "Line 1 Copy2");
+    EXPECT_EQ(List.Items[0].Name, u"Line 1");
+    EXPECT_EQ(List.Items[1].Name, u"Line 1 Copy1");
+    EXPECT_EQ(List.Items[2].Name, u"Line 1 Copy2");
     // Editing a row and keeping its own name adds nothing.
     EXPECT_EQ(List.StoreFavourite(0, settings), 0);
-    EXPECT_EQ(List.Items[0].Name, "Line 1");
+    EXPECT_EQ(List.Items[0].Name, u"Line 1");
     // Names differ by case: no suffix.
-    settings.Name = "line 1";
+    settings.Name = u"line 1";
     List.StoreFavourite(TFavouriteList::None, settings);
-    EXPECT_EQ(List.Items[3].Name, "line 1");
-    EXPECT_TRUE(List.NameExists("Line 1 Copy1", TFavouriteList::None));
-    EXPECT_FALSE(List.NameExists("Line 1 Copy1", 1));
+    EXPECT_EQ(List.Items[3].Name, u"line 1");
+    EXPECT_TRUE(List.NameExists(u"Line 1 Copy1", TFavouriteList::None));
+    EXPECT_FALSE(List.NameExists(u"Line 1 Copy1", 1));
 }
 
 TEST_F(Favourites, SerialAndNetworkFavouritesFromTheCommunicationsWindow)
 {
     TLinkSettings serial;
-    serial.Name = "Serial";
+    serial.Name = u"Serial";
     serial.Printer = "Zelt 53";
     List.StoreFavourite(TFavouriteList::None, serial);
     EXPECT_EQ(List.Items[0].Address, "COM1");
@@ -190,7 +186,7 @@ TEST_F(Favourites, SerialAndNetworkFavouritesFromTheCommunicationsWindow)
 
     TLinkSettings network;
     network.Using = 1;
-    network.Name = "Net";
+    network.Name = u"Net";
     network.Address = "192.168.0.9";
     network.Port = "1024";
     network.NetworkTimeoutChoice = "20";
@@ -214,19 +210,19 @@ TEST_F(Favourites, SerialAndNetworkFavouritesFromTheCommunicationsWindow)
 
 TEST_F(Favourites, FindFavouriteTakesTheLastRowOfTheName)
 {
-    List.SetFavourite(TFavouriteList::None, "Twin", "A", "COM1", "9600,N,8,1", "5");
-    List.SetFavourite(TFavouriteList::None, "Other", "B", "COM2", "9600,N,8,1", "10");
-    List.SetFavourite(TFavouriteList::None, "Twin", "C", "10.0.0.1", "1024", "20");
+    List.SetFavourite(TFavouriteList::None, u"Twin", "A", "COM1", "9600,N,8,1", "5");
+    List.SetFavourite(TFavouriteList::None, u"Other", "B", "COM2", "9600,N,8,1", "10");
+    List.SetFavourite(TFavouriteList::None, u"Twin", "C", "10.0.0.1", "1024", "20");
     AnsiString printer = "p", timeout = "t", settings = "s", address = "a";
-    EXPECT_TRUE(List.FindFavourite("Twin", printer, timeout, settings, address));
+    EXPECT_TRUE(List.FindFavourite(u"Twin", printer, timeout, settings, address));
     EXPECT_EQ(printer, "C");
     EXPECT_EQ(address, "10.0.0.1");
     EXPECT_EQ(settings, "1024");
     EXPECT_EQ(timeout, "20");
 
-    for (const char* name : {"Missing", "", "twin"}) {
+    for (const char16_t* name : {u"Missing", u"", u"twin"}) {
         printer = "p";
-        EXPECT_FALSE(List.FindFavourite(name, printer, timeout, settings, address)) << name;
+        EXPECT_FALSE(List.FindFavourite(name, printer, timeout, settings, address)) << UTF8Encode(name);
         EXPECT_EQ(printer, "p");
     }
 }

@@ -47,7 +47,7 @@ protected:
         Link.SerialTimeout = Timeout;
         SavedClass = PrinterModelClass;
         SavedFavourite = CurrentFavourite;
-        CurrentFavourite = "Hostile";
+        CurrentFavourite = u"Hostile";
     }
     ~HostileLinkTest() override
     {
@@ -81,7 +81,7 @@ protected:
 
 private:
     int SavedClass;
-    AnsiString SavedFavourite;
+    WideString SavedFavourite;
 };
 
 // The peer reads the request, then does what the case says.
@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Bodies, Incomplete, true, true},
         // A length no answer to a read of a value comes near: refused at
         // once, not a byte of the body waited for.
-        HostileCase{"HugeLengthTrickled", 0, Answer().Send("~1999999").Trickle(Bodies, 200ms), true, false, "",
-                    WideToAnsi(ReplyTooLongText(999999, int(ReadValueReplyRoom)))},
+        HostileCase{"HugeLengthTrickled", 0, Answer().Send("~1999999").Trickle(Bodies, 200ms), true, false,
+                    "", WideToAnsi(ReplyTooLongText(999999, int(ReadValueReplyRoom)))},
         HostileCase{"HugeClass1LengthTrickled", 1, Answer().Send("^R.CS9999999").Trickle(Bodies, 200ms),
                     false, false, "", WideToAnsi(ReplyTooLongText(9999999, int(ReadValueReplyRoom)))},
         HostileCase{"JustTooLong", 1, Answer().Send("^R.CS0004097").Stall(PeerLifetime), false, false, "",
@@ -256,7 +256,7 @@ TEST_F(HostileLinkTest, AnErrorReplyIsShownCutEscapedAndMasked)
             Messages.Shown.clear();
             Messages.MonitorLines.clear();
             Link.QuietLink = quiet;
-            Link.MonitorPrinterName = "Line \x1B[2J 1";
+            Link.MonitorPrinterName = u"Line \x1B[2J 1";
             char length[8];
             std::snprintf(length, sizeof length, "%07zu", c.Body.size());
             Start(HostilePeer::Tcp,

@@ -345,9 +345,9 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
         const char* Shown;
     } names[] = {{"Linie Süd – 2", 0, "Linie Süd – 2"}, {"", 1, "Neu Ost"}};
     for (const auto& n : names) {
-        const TRestore<AnsiString> favourite(CurrentFavourite, Utf8ToAnsi(n.Favourite));
+        const TRestore<WideString> favourite(CurrentFavourite, UTF8Decode(n.Favourite));
         const TRestore<uint8_t> checking(Link.CheckingShownConnection, n.Checking);
-        Settings.Name = "Neu Ost";
+        Settings.Name = u"Neu Ost";
         Messages.Boxes.clear();
         EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));
         EXPECT_EQ(Messages.Boxes, std::vector<AnsiString>{"Connect Error: The printer \"" +
@@ -358,7 +358,7 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
 
     // In quiet mode the monitor's log gets it instead of a box.
     Messages.Boxes.clear();
-    EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 2"));
+    EXPECT_FALSE(Link.SendQuiet(Version, reply, u"Line 2"));
     EXPECT_TRUE(Messages.Boxes.empty());
     ASSERT_EQ(Messages.MonitorLines.size(), 1u);
     EXPECT_NE(Messages.MonitorLines[0].find("[Line 2] - Connect Error: The attempt to connect was rejected"),
@@ -389,8 +389,8 @@ TEST_F(LinkSimulatorTcp, ConnectErrors)
 
     // A favourite's name from a file edited by hand, with control bytes and
     // a megabyte long: the box shows it escaped and cut.
-    const AnsiString saved = CurrentFavourite;
-    CurrentFavourite = "Evil\x1B[2J\r\nName" + AnsiString(1 << 20, 'n');
+    const WideString saved = CurrentFavourite;
+    CurrentFavourite = u"Evil\x1B[2J\r\nName" + WideString(1 << 20, u'n');
     Settings.Port = "0";
     Messages.Boxes.clear();
     EXPECT_FALSE(Link.SendAndLookForReply(Version, reply));

@@ -161,7 +161,7 @@ protected:
         SavedClass = PrinterModelClass;
         SavedFavourite = CurrentFavourite;
         PrinterModelClass = 1;
-        CurrentFavourite = "Line 1";
+        CurrentFavourite = u"Line 1";
     }
     ~LinkTest() override
     {
@@ -181,7 +181,7 @@ protected:
 
 private:
     int SavedClass;
-    AnsiString SavedFavourite;
+    WideString SavedFavourite;
 };
 
 } // namespace linktest

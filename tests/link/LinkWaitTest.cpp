@@ -32,7 +32,7 @@ protected:
         SavedClass = PrinterModelClass;
         SavedFavourite = CurrentFavourite;
         PrinterModelClass = 1;
-        CurrentFavourite = "Line 1";
+        CurrentFavourite = u"Line 1";
     }
     ~LinkWaitTest() override
     {
@@ -47,7 +47,7 @@ protected:
 
 private:
     int SavedClass;
-    AnsiString SavedFavourite;
+    WideString SavedFavourite;
 };
 
 TEST_F(LinkWaitTest, EventsRunWhileAnExchangeWaitsAndACancelEndsIt)

@@ -131,7 +131,7 @@ TEST_F(LinkTest, LengthsThatAreNoNumberAreDamagedReplies)
     PrinterModelClass = 0;
     Script->Reply = "~1ABCDEFxyz";
     AnsiString reply;
-    EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 1"));
+    EXPECT_FALSE(Link.SendQuiet(Version, reply, u"Line 1"));
     ASSERT_EQ(Messages.MonitorLines.size(), 1u);
     EXPECT_NE(Messages.MonitorLines[0].find(WideToAnsi(ReplyLengthDamagedText())), std::string::npos);
     EXPECT_EQ(Link.QuietLink, 0);
@@ -427,7 +427,7 @@ TEST_F(LinkTest, PortOpenErrors)
                                                           c.message});
         EXPECT_EQ(Link.SerialPort, nullptr);
         // The monitor's log line names the printer already.
-        EXPECT_FALSE(Link.SendQuiet(Version, reply, "Line 2"));
+        EXPECT_FALSE(Link.SendQuiet(Version, reply, u"Line 2"));
         ASSERT_EQ(Messages.MonitorLines.size(), 1u);
         EXPECT_NE(Messages.MonitorLines[0].find("[Line 2] - " + c.message), std::string::npos);
     }
@@ -471,7 +471,7 @@ TEST_F(LinkTest, QuietErrorsGoToTheMonitorLog)
     TFakeNow now(EncodeDate(2026, 3, 4) + EncodeTime(5, 6, 7, 0));
     PrinterModelClass = 1;
     AnsiString reply;
-    EXPECT_FALSE(Link.SendQuiet(Version, reply, "Packing 2"));
+    EXPECT_FALSE(Link.SendQuiet(Version, reply, u"Packing 2"));
     EXPECT_TRUE(Messages.Shown.empty());
     ASSERT_EQ(Messages.MonitorLines.size(), 1u);
     EXPECT_EQ(Messages.MonitorLines[0], DateTimeToStr(Now()) + " [Packing 2] - Printer did not respond");

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         });
         SetSerialDeviceOpener([](const std::string&, DWORD&) { return std::make_unique<TFuzzDevice>(); });
-        CurrentFavourite = "Fuzz";
+        CurrentFavourite = u"Fuzz";
         return true;
     }();
     (void)ready;

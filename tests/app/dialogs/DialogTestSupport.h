@@ -137,7 +137,7 @@ protected:
 
 private:
     int SavedClass = 0;
-    AnsiString SavedFavourite;
+    WideString SavedFavourite;
 };
 
 } // namespace dialogtest

@@ -65,7 +65,7 @@ protected:
         Settings.Address = "127.0.0.1";
         Settings.Port = std::to_string(Sim->Port());
         PrinterModelClass = modelClass;
-        CurrentFavourite = "Simulator";
+        CurrentFavourite = u"Simulator";
     }
     std::vector<std::string> SlotBoxTexts() const
     {
@@ -130,7 +130,7 @@ TEST_F(PrinterDialogsTest, GetListTakesThePrintersFontsIntoTheSlotsAndSaveListSt
 TEST_F(PrinterDialogsTest, GetListWithoutAPrinterSaysSoAndChangesNothing)
 {
     PrinterModelClass = 1;
-    CurrentFavourite = "";
+    CurrentFavourite = u"";
     InEditor([&] {
         FormTextPreview->CheckBoxSetupInternalfonts->SetCheckedState(true);
         ClickControl(FormTextPreview->ButtonDownloadList);

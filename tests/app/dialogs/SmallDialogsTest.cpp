@@ -63,7 +63,7 @@ protected:
     TComponent* Owner = nullptr;
     TFormLabelData* Dialog = nullptr;
     TFormLabel* Label = nullptr;
-    AnsiString SavedFavourite;
+    WideString SavedFavourite;
     std::vector<TFavourite> SavedFavourites;
 };
 
@@ -175,19 +175,19 @@ TEST_F(LabelDataTest, StoredSettingsGoBackToTheirDefaultsWhenUnchecked)
 
 TEST_F(LabelDataTest, PrinterDetailsComeFromTheCurrentFavourite)
 {
-    CurrentFavourite = "";
+    CurrentFavourite = u"";
     std::vector<std::string> empty;
     Edit([&] {
         Dialog->CheckBoxStoreCommunicationSettings->SetCheckedState(true);
-        for (TLabel* value :
-             {Dialog->_LabelFavouriteName, Dialog->_LabelFavouritePrinter, Dialog->_LabelFavouriteAddress,
-              Dialog->_LabelFavouriteSettings, Dialog->_LabelFavouriteTimeout})
+        empty.push_back(UTF8Encode(Dialog->_LabelFavouriteName->GetCaption()));
+        for (TLabel* value : {Dialog->_LabelFavouritePrinter, Dialog->_LabelFavouriteAddress,
+                              Dialog->_LabelFavouriteSettings, Dialog->_LabelFavouriteTimeout})
             empty.push_back(value->GetCaption());
     });
     EXPECT_EQ(empty, std::vector<std::string>(5, ""));
 
-    FavouriteList.Items = {{"Line 1", "Zelt 53", "192.168.1.40", "9100", "10"}};
-    CurrentFavourite = "Line 1";
+    FavouriteList.Items = {{u"Line 1", "Zelt 53", "192.168.1.40", "9100", "10"}};
+    CurrentFavourite = u"Line 1";
     Dialog->PrinterGeometry = [](const AnsiString& printer, int& height, int& width) {
         if (printer != "Zelt 53")
             return false;
@@ -209,24 +209,66 @@ TEST_F(LabelDataTest, PrinterDetailsComeFromTheCurrentFavourite)
     // Opened again, the label's own favourite is shown.
     std::string name;
     bool checked = false;
-    CurrentFavourite = "";
+    CurrentFavourite = u"";
     Edit([&] {
-        name = Dialog->_LabelFavouriteName->GetCaption();
+        name = UTF8Encode(Dialog->_LabelFavouriteName->GetCaption());
         checked = Dialog->CheckBoxStoreCommunicationSettings->IsChecked();
     });
     EXPECT_EQ(name, "Line 1");
     EXPECT_TRUE(checked);
 }
 
+// A label names its favourite printer in the code page of labels: a
+// favourite named in letters the page lacks is not stored with it (with "?"
+// it would name another printer, or none), and the dialog says why and stays
+// open; in a page that holds the name, the label takes its bytes.
+TEST_F(LabelDataTest, AFavouriteTheCodePageCannotNameIsNotStoredWithTheLabel)
+{
+    const WideString name = u"Drukarka \u0141\u00F3d\u017A";
+    FavouriteList.Items = {{name, "Zelt 53", "192.168.1.40", "9100", "10"}};
+    CurrentFavourite = name;
+    struct TCase {
+        UINT Page;
+        bool Stored;
+    };
+    for (const TCase c : {TCase{1251, false}, TCase{1250, true}}) {
+        SCOPED_TRACE(c.Page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        Label->Favourite.clear();
+        Boxes.clear();
+        bool stayedOpen = false;
+        WideString shown;
+        Edit(
+            [&] {
+                Dialog->CheckBoxStoreCommunicationSettings->SetCheckedState(true);
+                shown = Dialog->_LabelFavouriteName->GetCaption();
+            },
+            &stayedOpen);
+        EXPECT_EQ(shown, name);
+        if (c.Stored) {
+            EXPECT_TRUE(Boxes.empty());
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(Label->Favourite, "Drukarka \xA3\xF3"
+                                        "d\x9F");
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text, MessageText(TextFavouriteOutsideCodePage, {name, u"\u0141", 1251}));
+            EXPECT_EQ(Label->Favourite, "");
+        }
+    }
+    SetAnsiCodePageForTesting(0);
+}
+
 TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)
 {
-    FavouriteList.Items = {{"Line 1", "Zelt 53", "192.168.1.40", "9100", "10"},
-                           {"Line 2", "Zelt 107", "192.168.1.41", "9100", "20"}};
+    FavouriteList.Items = {{u"Line 1", "Zelt 53", "192.168.1.40", "9100", "10"},
+                           {u"Line 2", "Zelt 107", "192.168.1.41", "9100", "20"}};
     ASSERT_TRUE(FavouriteList.SaveFavourites());
     FormFavourites = NewForm<TFormFavourites>(Owner);
     // The window shows the current printer beside "Current", whatever a
     // monitor tile without a printer left there the last time.
-    CurrentFavourite = "Line 1";
+    CurrentFavourite = u"Line 1";
     FormFavourites->_LabelFavourite->SetCaption(u"");
     WideString current;
     WhenShown(FormFavourites, [&] {
@@ -239,7 +281,7 @@ TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)
     ASSERT_TRUE(Edit([&] {
         Dialog->CheckBoxStoreCommunicationSettings->SetCheckedState(true);
         ClickControl(Dialog->ButtonChooseSetup);
-        name = Dialog->_LabelFavouriteName->GetCaption();
+        name = UTF8Encode(Dialog->_LabelFavouriteName->GetCaption());
         timeout = Dialog->_LabelFavouriteTimeout->GetCaption();
     }));
     EXPECT_EQ(current, u"Line 1");

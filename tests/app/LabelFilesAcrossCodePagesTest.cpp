@@ -1,0 +1,215 @@
+// Label files whose names or bytes come from another language: a file name
+// keeps every letter from the file dialog to the disk, whatever the code
+// page, and a label whose texts are no text of a double-byte page says so
+// once when it opens, leaving its file as it was.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/LabelTextCalls.h"
+#include "label/InternalFonts.h"
+#include "label/LabelScriptReader.h"
+#include "label/ObjectProperties.h"
+#include "link/Favourites.h"
+#include "localisation/MessageTexts.h"
+#include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/os/CodePages.h"
+#include "platform/rtl/Conversions.h"
+#include "tests/support/PrinterSim.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LabelFilesAcrossCodePages : public apptest::PrinterWiredMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        // Selecting a Zelt printer applies its internal fonts; they are put back.
+        FontsBefore = InternalFontNames;
+        PrinterWiredMainWindowTest::SetUp();
+        // The file dialogs give the names of the queue, in any letters.
+        SetCommonDialogAnswerer([this](TCommonDialog* dialog) {
+            auto* open = dynamic_cast<TOpenDialog*>(dialog);
+            if (!open || Chosen.empty())
+                return false;
+            open->UserChoseWide({Chosen.front()}, 1);
+            Chosen.erase(Chosen.begin());
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        Sim.reset();
+        PrinterWiredMainWindowTest::TearDown();
+        Forms.Delete();
+        InternalFontNames = FontsBefore;
+        ChooseAnsiCodePage(1252);
+    }
+    // The program as it starts in a language of the page.
+    void StartIn(UINT page)
+    {
+        ASSERT_TRUE(ChooseAnsiCodePage(page));
+        ASSERT_EQ(GetACP(), page);
+    }
+    // A simulated printer of class 1 is the current printer.
+    void ChooseSimulator()
+    {
+        Sim = std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(1));
+        apptest::ChooseOnlyPrinter(u"Simulator", Sim->Port());
+    }
+    WideString InHome(const char16_t* name) const { return UTF8Decode(Home.Home().string()) + u"/" + name; }
+
+    TInternalFontNames FontsBefore;
+    std::vector<WideString> Chosen;
+    std::unique_ptr<testsupport::PrinterSim> Sim;
+    testsupport::TempHome Home;
+    apptest::TFormsMadeByTheTest Forms;
+};
+
+// "Etykieta żółw.VNL" under Russian, whose page has no "ż", "ó" or "ł": the
+// label is saved under that name, opened again through the dialog, saved
+// again and printed; its texts reach the printer in the Russian page.
+TEST_F(LabelFilesAcrossCodePages, ALabelNamedInLettersThePageLacksOpensSavesAndPrints)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    StartIn(1251);
+    ChooseSimulator();
+    const WideString name = InHome(u"Etykieta \u017C\u00F3\u0142w.VNL");
+    const AnsiString title = WideToAnsi(u"\u042D\u0442\u0438\u043A\u0435\u0442\u043A\u0430"); // Этикетка
+    const AnsiString text = WideToAnsi(u"\u0413\u043E\u0434\u0435\u043D \u0434\u043E"); // Годен до
+    ASSERT_EQ(title, "\xDD\xF2\xE8\xEA\xE5\xF2\xEA\xE0");
+
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    label->Title = title;
+    label->CreateImageObject(0, 0, 5, 5, 30, 5, otText, "INTERNAL1", 2, text, 0, nullptr, 0.5f, 0, 0, 0, 0, 1,
+                             0, 0, 0, WideString());
+    // Saved: the file is there under its whole name; the label keeps its
+    // Russian title, since the file's name cannot be one in this page.
+    Chosen = {name};
+    Boxes.clear();
+    FormMain->ToolButtonSaveAsClick(FormMain);
+    ASSERT_TRUE(fs::exists(UTF8Encode(name)));
+    EXPECT_EQ(label->FileName, name);
+    EXPECT_EQ(label->Title, title);
+    EXPECT_EQ(label->LabelModified, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text,
+              MessageText(TextTitleOutsideCodePage,
+                          {u"Etykieta \u017C\u00F3\u0142w.VNL",
+                           u"\u042D\u0442\u0438\u043A\u0435\u0442\u043A\u0430", u"\u017C", 1251}));
+    const std::string saved = FileBytes(UTF8Encode(name));
+    EXPECT_EQ(saved.rfind("LABEL_TITLE " + title + "\r\nLABEL_FILENAME untitled.vnl\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find(text), std::string::npos);
+    EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
+    label->Close();
+    guitest::Settle();
+    ASSERT_EQ(OpenLabelCount, 0);
+
+    // Opened through the dialog: no word about its name, its letters whole.
+    Chosen = {name};
+    Boxes.clear();
+    ASSERT_TRUE(FormMain->OpenLabelFile(WideString(), FormMain));
+    EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+    label = ActiveLabel;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->FileName, name);
+    EXPECT_EQ(label->Title, title);
+    EXPECT_NE(label->GetCaption().find(u"(" + name + u")"), WideString::npos);
+    EXPECT_EQ(FormMain->Documents.RecentFiles[0], name);
+
+    // Saved again: the same bytes under the same name.
+    label->LabelModified = 1;
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_EQ(FileBytes(UTF8Encode(name)), saved);
+
+    // Printed: the printer gets the label in the Russian page, no "?".
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
+    ASSERT_TRUE(Sim->WaitForRequests(1));
+    std::string received;
+    for (const testsupport::SimRequest& request : Sim->Requests())
+        received += request.Body;
+    EXPECT_NE(received.find("LABEL_TITLE " + title + "\r\n"), std::string::npos) << received;
+    EXPECT_NE(received.find(text), std::string::npos) << received;
+    EXPECT_EQ(received.find('?'), std::string::npos) << received;
+    EXPECT_EQ(Sim->StateValue("current_label"), title);
+    label->LabelModified = 0;
+}
+
+struct TForeignBytes {
+    UINT Page;
+    const char* Bytes; // the label's title and text, as another language's page wrote them
+    bool Said;
+};
+
+// A label whose texts a double-byte page does not take says so once when it
+// opens, naming the label and the page, and its file is not changed (neither
+// when it opens nor when it closes unsaved). A single-byte page takes every
+// byte and cannot tell: nothing is guessed there.
+TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfADoubleBytePageSaysSoOnce)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    const TForeignBytes cases[] = {
+        // Polish "Zając gęślą": "ć" is a lead byte here, before a blank.
+        {932, "Zaj\xB9\xE6 g\xEA\x9Cl\xB9", true},
+        // Polish "Zając": "ą" is a half-width kana here; nothing tells.
+        {932,
+         "Zaj\xB9"
+         "c",
+         false},
+        {932, "Etykieta \x82", true},             // a lead byte at the end
+        {932, "\x82 \x83", true},                 // lead bytes before bytes no trail can be
+        {932, "\x83\x89\x83\x78\x83\x8B", false}, // Japanese "label"
+        {936, "\xB1\xEA\xC7\xA9 \xB1", true},
+        {949, "\xB6\xF3\xBA\xA7", false},
+        {1250, "Zaj\xB9\xE6 \x82\x83", false},
+        {1251, "\x98\x82", false},
+    };
+    const WideString name = InHome(u"Obca.VNL");
+    for (const TForeignBytes& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Page) + " " + c.Bytes);
+        StartIn(c.Page);
+        const std::string bytes =
+            std::string("LABEL_TITLE ") + c.Bytes +
+            "\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 300\r\nFIELD 0\r\nDRAW_TEXT\r\n  X=1\r\n"
+            "  Y=1\r\n  FONT=INTERNAL1\r\n  SIZE=2\r\n  TEXT=" +
+            c.Bytes + "\r\n";
+        std::ofstream(UTF8Encode(name), std::ios::binary) << bytes;
+        Boxes.clear();
+        ASSERT_TRUE(FormMain->OpenLabelFile(name, FormMain));
+        guitest::Settle();
+        ASSERT_NE(ActiveLabel, nullptr);
+        if (c.Said) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text, TextOutsideCodePageText(name));
+            EXPECT_NE(Boxes[0].Text.find(name), WideString::npos);
+            EXPECT_NE(Boxes[0].Text.find(AnsiToWide(std::to_string(c.Page))), WideString::npos);
+        } else {
+            EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+        }
+        // Read as it stands, and the file left alone.
+        EXPECT_EQ(ActiveLabel->Title, c.Bytes);
+        EXPECT_EQ(FileBytes(UTF8Encode(name)), bytes);
+        ActiveLabel->Close();
+        guitest::Settle();
+        EXPECT_EQ(OpenLabelCount, 0);
+        EXPECT_EQ(FileBytes(UTF8Encode(name)), bytes);
+    }
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// The program's own settings and lists read back with the letters they were
+// written with, whatever language (and so code page) the program starts in
+// next: a favourite printer, the recent files and a user list made in a
+// Polish run are whole after a start in Russian and one in Japanese, and the
+// user list gives the printer the check values it had. Files an older
+// program wrote in 8-bit text still read as they did.
+#include "tests/app/AppTestSupport.h"
+
+#include "admin/AdminTexts.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormSecurity.h"
+#include "admin/FormUser.h"
+#include "admin/FrameUser.h"
+#include "label/InternalFonts.h"
+#include "label/Preferences.h"
+#include "link/KeywordCrc.h"
+#include "link/Login.h"
+#include "localisation/MessageTexts.h"
+#include "localisation/WindowOnDemand.h"
+#include "platform/gui/menus/Menus.h"
+#include "platform/os/CodePages.h"
+#include "platform/rtl/Conversions.h"
+#include "tests/support/OwnFileText.h"
+#include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListView.h"
+#include "widgets/controls/UniMenus.h"
+#include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const WideString Favourite = u"Drukarka \u0141\u00F3d\u017A";
+const WideString UserName = u"\u017Baneta";
+const char16_t* const LabelNames[] = {u"Etykieta \u017C\u00F3\u0142w.VNL", u"P\u00F3\u0142ka.VNL"};
+// The check value the printer knows "Żaneta" by: that of its lower case in
+// the Polish page, the page it was typed in.
+const std::string NameCheckValue = std::to_string(KeywordCrc(std::string("\xBF") + "aneta"));
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class OwnFilesAcrossLanguages : public apptest::ProgramTest {
+protected:
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        CurrentFavourite.clear();
+        FavouriteList.Items.clear();
+        AccessLevel = 0;
+        // What the runs read and applied goes back as the other tests found it.
+        InternalFontNames = FontsBefore;
+        Preferences = PreferencesBefore;
+        ChooseAnsiCodePage(1252);
+    }
+
+    // A start of the program after a run that ended in `language`, or in
+    // the language the settings file already names.
+    void StartAfter(const char* language = nullptr)
+    {
+        if (language) {
+            fs::create_directories(Home.Config());
+            std::ofstream(Home.Config() / "Varnimo.INI", std::ios::binary)
+                << "[General]\r\nCrosshairs=TRUE\r\nLanguage=" << language << "\r\n";
+        }
+        CurrentFavourite.clear();
+        FavouriteList.Items.clear();
+        ChooseCodePageOfSettings();
+        Start();
+    }
+    // The user chooses another language and ends the program: the settings
+    // are written as Exit writes them, and the program ends.
+    void EndIn(const char* language)
+    {
+        FormMain->LanguageClick(language);
+        FormMain->WriteSettings();
+        Stop();
+    }
+
+    fs::path LabelPath(int i) const
+    {
+        return fs::path(UTF8Encode(UTF8Decode(Home.Home().string()) + u"/" + LabelNames[i]));
+    }
+    WideString LabelName(int i) const { return UTF8Decode(LabelPath(i).string()); }
+
+    TFormUser* Users()
+    {
+        TFormUser* users = OnDemand(FormUser);
+        users->FormShow(users);
+        return users;
+    }
+    // The user list sent to the simulator: the NAME_CRC its one user got.
+    std::string SendUsers()
+    {
+        const size_t before = Sim->Requests().size();
+        Users()->ToolButtonSendToPrinter->Click();
+        EXPECT_TRUE(Sim->WaitForRequests(before + 2));
+        EXPECT_EQ(Sim->StateValue("users"), "1");
+        const std::string user = Sim->StateValue("user.0");
+        return user.substr(0, user.find(','));
+    }
+
+    // Everything the Polish run stored, as the user sees it.
+    void ExpectEverythingWhole()
+    {
+        SCOPED_TRACE(GetACP());
+        ASSERT_EQ(FavouriteList.Items.size(), 1u);
+        EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
+        EXPECT_EQ(CurrentFavourite, Favourite);
+        FormFavourites->LoadFavourites();
+        auto* row = static_cast<TUniListItem*>(FormFavourites->ListViewFavourites->GetItems()->Item(0));
+        EXPECT_EQ(row->GetCaption(), Favourite);
+
+        EXPECT_EQ(FormMain->Documents.RecentFiles[0], LabelName(1));
+        EXPECT_EQ(FormMain->Documents.RecentFiles[1], LabelName(0));
+        auto* recent = dynamic_cast<TUniMenuItem*>(FormMain->Item("_Recent2"));
+        ASSERT_NE(recent, nullptr);
+        EXPECT_EQ(recent->GetCaption(), u"&2. " + LabelName(0));
+        // The recent entry opens its file.
+        Boxes.clear();
+        ASSERT_TRUE(FormMain->OpenLabelFile(WideString(), recent));
+        EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+        ASSERT_NE(ActiveLabel, nullptr);
+        EXPECT_EQ(ActiveLabel->FileName, LabelName(0));
+        ActiveLabel->Close();
+
+        TFormUser* users = Users();
+        ASSERT_EQ(users->UserRowCount, 1);
+        EXPECT_EQ(users->UserRows[0]->EditName->GetText(), UserName);
+        EXPECT_EQ(SendUsers(), NameCheckValue);
+
+        // She logs in, her name typed in capitals: in the page she was made
+        // in, as the list gave her to the printer.
+        AccessLevel = 0;
+        EXPECT_TRUE(LogIn(u"\u017BANETA", u"has\u0142o").empty());
+        EXPECT_EQ(AccessLevel, 2);
+        EXPECT_EQ(Sim->StateValue("access_level"), "2");
+        // Someone the list does not know, named in letters this page lacks,
+        // is refused with a message: nothing goes to the printer as "?".
+        const size_t sent = Sim->Requests().size();
+        const std::vector<WideString> said = LogIn(u"\u0141ucja", u"x");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(u"\u0141ucja"), WideString::npos);
+        if (GetACP() == 1251)
+            EXPECT_EQ(said[0], MessageText(TextUserNameOutsideCodePage, {u"\u0141ucja", u"\u0141"}));
+        EXPECT_EQ(Sim->Requests().size(), sent);
+    }
+    // A login typed into the login window; what it said in boxes.
+    std::vector<WideString> LogIn(const WideString& name, const WideString& password)
+    {
+        TFormSecurity* login = OnDemand(FormSecurity);
+        login->LabeledEditUsername->SetText(name);
+        login->LabeledEditPassword->SetText(password);
+        Boxes.clear();
+        login->ButtonLogin->Click();
+        std::vector<WideString> said;
+        for (const TMessageBoxRequest& box : Boxes)
+            said.push_back(box.Text);
+        return said;
+    }
+
+    const TInternalFontNames FontsBefore = InternalFontNames;
+    const TPreferences PreferencesBefore = Preferences;
+    std::unique_ptr<testsupport::PrinterSim> Sim =
+        std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(1));
+};
+
+TEST_F(OwnFilesAcrossLanguages, APolishRunsFavouriteRecentFilesAndUsersAreWholeInRussianAndJapanese)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    for (int i = 0; i < 2; ++i)
+        WriteBytes(LabelPath(i), "LABEL_TITLE Etykieta\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n");
+
+    // The Polish run.
+    StartAfter("POLISH");
+    ASSERT_EQ(GetACP(), 1250u);
+    FavouriteList.SetFavourite(TFavouriteList::None, Favourite, "Zelt 64e", "127.0.0.1",
+                               std::to_string(Sim->Port()), "10");
+    ASSERT_TRUE(FavouriteList.SaveFavourites());
+    FormMain->SelectPrinter(Favourite);
+    ASSERT_EQ(CurrentFavourite, Favourite);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(FormMain->OpenLabelFile(LabelName(i), FormMain));
+        ActiveLabel->Close();
+    }
+    TFormUser* users = Users();
+    ASSERT_EQ(users->AddUserRow(), 0);
+    TFrameUser* row = users->UserRows[0];
+    row->EditName->SetText(UserName);
+    row->EditPassword->SetText(u"has\u0142o");
+    row->EditPasswordNext->SetText(u"has\u0142o");
+    row->SetManager(true);
+    Boxes.clear();
+    ASSERT_TRUE(users->WriteUsersFile());
+    EXPECT_EQ(SendUsers(), NameCheckValue);
+    EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+    EndIn("RUSSIAN");
+
+    // The program's own files are UTF-8 now, and hold the letters.
+    EXPECT_NE(
+        testsupport::OwnFileText(Home.Home() / "Port.ini").find("Name=" + UTF8Encode(Favourite) + "\r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        testsupport::OwnFileText(Home.Home() / "Users.INI").find("Name=" + UTF8Encode(UserName) + "\r\n"),
+        std::string::npos);
+    EXPECT_NE(testsupport::OwnFileText(Home.Config() / "Varnimo.INI").find("Language=RUSSIAN\r\n"),
+              std::string::npos);
+
+    StartAfter();
+    ASSERT_EQ(GetACP(), 1251u);
+    ExpectEverythingWhole();
+    EndIn("JAPANESE");
+
+    StartAfter();
+    ASSERT_EQ(GetACP(), 932u);
+    ExpectEverythingWhole();
+}
+
+// Files an older program wrote in the Polish page, without a word of which
+// page: a Polish start reads them as it always did, and the program's next
+// writing keeps the letters for every later start. Read first in another
+// page, such a file gives that page's letters, as it always did.
+TEST_F(OwnFilesAcrossLanguages, FilesInTheOldFormReadAsBefore)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    // The names in the Polish page's bytes.
+    const std::string favourite = std::string("Drukarka \xA3\xF3") + "d\x9F";
+    const std::string user = std::string("\xAF") + "aneta";
+    const std::string oldPort =
+        "[Slot1]\r\nName=" + favourite +
+        "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" + std::to_string(Sim->Port()) +
+        "\r\nTimeout=10\r\n";
+    WriteBytes(Home.Home() / "Port.ini", oldPort);
+    WriteBytes(Home.Home() / "Users.INI",
+               "[1]\r\nName=" + user + "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\n");
+    auto oldSettings = [&](const char* language) {
+        WriteBytes(Home.Config() / "Varnimo.INI",
+                   std::string("[General]\r\nCrosshairs=TRUE\r\nLanguage=") + language +
+                       "\r\n[Communications]\r\nFavourite=" + favourite + "\r\n");
+    };
+
+    // In Russian first: the bytes are the Russian page's letters, as before.
+    oldSettings("RUSSIAN");
+    StartAfter();
+    ASSERT_EQ(GetACP(), 1251u);
+    ASSERT_EQ(FavouriteList.Items.size(), 1u);
+    EXPECT_EQ(FavouriteList.Items[0].Name, CodePageToWide(favourite, 1251));
+    EXPECT_EQ(Users()->UserRows[0]->EditName->GetText(), CodePageToWide(user, 1251));
+    Stop();
+    EXPECT_EQ(FileBytes(Home.Home() / "Port.ini"), oldPort) << "read, not written";
+
+    // In Polish: as the older program read them.
+    oldSettings("POLISH");
+    StartAfter();
+    ASSERT_EQ(GetACP(), 1250u);
+    ASSERT_EQ(FavouriteList.Items.size(), 1u);
+    EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
+    EXPECT_EQ(CurrentFavourite, Favourite);
+    TFormUser* users = Users();
+    EXPECT_EQ(users->UserRows[0]->EditName->GetText(), UserName);
+    EXPECT_EQ(SendUsers(), NameCheckValue);
+    // Written again by this program: from now on whole in every page.
+    ASSERT_TRUE(FavouriteList.SaveFavourites());
+    ASSERT_TRUE(users->WriteUsersFile());
+    EndIn("JAPANESE");
+    StartAfter();
+    ASSERT_EQ(GetACP(), 932u);
+    EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
+    EXPECT_EQ(CurrentFavourite, Favourite);
+    EXPECT_EQ(Users()->UserRows[0]->EditName->GetText(), UserName);
+    EXPECT_EQ(SendUsers(), NameCheckValue);
+}
+
+} // namespace
