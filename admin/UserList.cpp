@@ -39,16 +39,13 @@ AnsiString ReadValue(const AnsiString& section, const char* key, const AnsiStrin
     return WideToAnsi(ReadWideValue(section, key, fileName));
 }
 
-// The "Code Page" of a user: an ANSI page, else this run's.
+// The "Code Page" of a user: a page that can be the ANSI one, else this run's.
 UINT CodePageOfValue(const AnsiString& text)
 {
     int page = 0;
-    if (!TryStrToInt(text, page) || page <= 0)
+    if (!TryStrToInt(text, page) || page <= 0 || !CanBeAnsiCodePage(UINT(page)))
         return CP_ACP;
-    CPINFO info{};
-    const bool ansiPage = (page >= 874 && page <= 1258 && page != 1200 && page != 1201) &&
-                          IsValidCodePage(UINT(page)) && GetCPInfo(UINT(page), &info);
-    return ansiPage ? UINT(page) : CP_ACP;
+    return UINT(page);
 }
 
 // The check value of a stored password ("_CRC_" and a number up to 65535).

@@ -533,10 +533,15 @@ const char* IgnoredCodePageSetting()
     return value && *value && !AnsiCodePageFromEnvironment() ? value : nullptr;
 }
 
-bool ChooseAnsiCodePage(UINT codePage)
+bool CanBeAnsiCodePage(UINT codePage)
 {
     const TCodePage* page = FindPage(codePage);
-    if (!page || !page->CanBeAnsi)
+    return page && page->CanBeAnsi;
+}
+
+bool ChooseAnsiCodePage(UINT codePage)
+{
+    if (!CanBeAnsiCodePage(codePage))
         return false;
     ChosenAnsiCodePage.store(codePage);
     return true;

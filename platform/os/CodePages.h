@@ -96,6 +96,9 @@ bool AnsiCodePageFromEnvironment();
 // page, so that the program's own choice is used; nullptr otherwise.
 const char* IgnoredCodePageSetting();
 
+// True for a page that can stand for CP_ACP (ChooseAnsiCodePage takes it).
+bool CanBeAnsiCodePage(UINT codePage);
+
 // The program's choice of the ANSI code page, made at start before any text
 // is converted; VARNIMO_CODEPAGE, when set, still wins. Returns false,
 // changing nothing, for a page that cannot be the ANSI page.

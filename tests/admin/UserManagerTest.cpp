@@ -198,6 +198,50 @@ TEST(UserList, TheFileKeepsCheckValuesForItsOwnerOnly)
     EXPECT_FALSE(std::filesystem::exists(home.Home() / "no-folder"));
 }
 
+// Each user keeps the code page it was made in: its name and a password
+// written by hand give their check values in that page, whatever page this
+// run has; a file without a page, or with none that can be the ANSI page,
+// is in this run's page, as before.
+TEST(UserList, EachUserKeepsTheCodePageItWasMadeIn)
+{
+    testsupport::TempHome home;
+    const std::string path = (home.Home() / "Users.INI").string();
+    struct TCase {
+        const char* CodePage; // nullptr: no key
+        UINT Taken;           // 0: this run's page
+    };
+    const TCase cases[] = {{"932", 932}, {"1250", 1250}, {nullptr, 0}, {"1200", 0}, {"abc", 0}, {"-1251", 0}};
+    for (UINT run : {1251u, 1252u}) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(run));
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(run) + " " + (c.CodePage ? c.CodePage : "none"));
+            // "Hanako" made in Japanese; "Ala" with a Polish password in Polish.
+            const bool japanese = c.Taken == 932, polish = c.Taken == 1250;
+            const std::string name = japanese ? "\xE8\x8A\xB1\xE5\xAD\x90" : "Ala";
+            const std::string password = polish ? "\xC5\x81za" : "pw";
+            WriteBytes(path, "\xEF\xBB\xBF[1]\r\nName=" + name + "\r\nPassword=" + password +
+                                 "\r\nAccess=Manager\r\n" +
+                                 (c.CodePage ? "Code Page=" + std::string(c.CodePage) + "\r\n" : ""));
+            const std::vector<TUserEntry> users = ReadUsersFile(".\\Users.INI");
+            ASSERT_EQ(users.size(), 1u);
+            const UINT page = c.Taken ? c.Taken : run;
+            EXPECT_EQ(users[0].NameCodePage(), page);
+            if (japanese)
+                EXPECT_EQ(users[0].NameCheckValue(), KeywordCrc("\x89\xD4\x8E\x71"));
+            else
+                EXPECT_EQ(users[0].NameCheckValue(), KeywordCrc("ala"));
+            EXPECT_EQ(users[0].PasswordCheckValue(),
+                      polish ? KeywordCrc(std::string("\xB3") + "za") : KeywordCrc("pw"));
+            EXPECT_EQ(UserCodePage(japanese ? u"\u82B1\u5B50" : u"ALA"), users[0].CodePage);
+            // Written again, the page stays with the user.
+            ASSERT_TRUE(WriteUsersFile(".\\Users.INI", users));
+            EXPECT_NE(testsupport::OwnFileText(path).find("Code Page=" + std::to_string(page) + "\r\n"),
+                      std::string::npos);
+        }
+    }
+    SetAnsiCodePageForTesting(0);
+}
+
 using UserManagerWindow = PrinterToolsTest;
 
 TFrameUser* AddRow(TFormUser* w, const char* name, const char* password, bool manager)
