@@ -59,6 +59,10 @@ inline constexpr int TextCountdownHint = 665;
 // address of each printer it names.
 inline constexpr int TextMailCheckTime = 666;
 inline constexpr int TextMailPrinterAddress = 667;
+// Why the communications window's "Store setup" is disabled.
+inline constexpr int TextStoreSetupNeedsNameAndType = 680;
+inline constexpr int TextStoreSetupNeedsName = 681;
+inline constexpr int TextStoreSetupNeedsType = 682;
 
 // 700 .. 739: what printers and files send that the program cannot take as
 // it stands.

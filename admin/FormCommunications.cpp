@@ -24,6 +24,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
+#include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniListView.h"
@@ -170,6 +171,7 @@ TFormCommunications::TFormCommunications(TComponent* AOwner)
     Bind(LabelPrinterType, "LabelPrinterType");
     Bind(_ComboBoxPrinterType, "_ComboBoxPrinterType");
     Bind(ButtonStoreSetup, "ButtonStoreSetup");
+    Bind(_LabelStoreSetup, "_LabelStoreSetup");
     Bind(_Ping1, "_Ping1");
     Bind(_AsyncSocket2, "_AsyncSocket2");
 
@@ -203,9 +205,11 @@ TFormCommunications::TFormCommunications(TComponent* AOwner)
         std::vector<AnsiString>& values = ChoiceValues[group];
         for (int i = 0; i < group->GetItems()->GetCount(); ++i)
             values.push_back(WideToAnsi(group->GetItems()->Get(i)));
+        LayoutChoices[group] = group->GetItemIndex();
     }
     LoadPrinterTypes();
     RadioGroupCommunicateUsingClick(this);
+    CloseOnEscape(this);
 }
 
 TFormCommunications::~TFormCommunications()
@@ -284,7 +288,13 @@ void TFormCommunications::RadioGroupNetworkTimeoutClick(TObject*)
 
 void TFormCommunications::LabeledEditNewNameChange(TObject*)
 {
-    ButtonStoreSetup->SetEnabled(!NewName().empty() && !PrinterType().empty());
+    const bool named = !NewName().empty(), typed = !PrinterType().empty();
+    ButtonStoreSetup->SetEnabled(named && typed);
+    // A disabled button says why beside it.
+    _LabelStoreSetup->SetCaption(named && typed ? WideString()
+                                 : typed        ? MessageText(TextStoreSetupNeedsName)
+                                 : named        ? MessageText(TextStoreSetupNeedsType)
+                                                : MessageText(TextStoreSetupNeedsNameAndType));
 }
 
 void TFormCommunications::_ComboBoxPrinterTypeChange(TObject*)
@@ -302,11 +312,25 @@ void TFormCommunications::_ComboBoxPrinterTypeKeyPress(TObject*, char& Key)
     Key = 0;
 }
 
+void TFormCommunications::NewConnection(const AnsiString& timeout, const AnsiString& settings)
+{
+    for (const auto& [group, index] : LayoutChoices)
+        group->SetItemIndex(index);
+    ApplyConnection(WideString(), "", timeout, settings, "");
+}
+
 void TFormCommunications::ApplyConnection(const WideString& name, const AnsiString& printer,
                                           const AnsiString& timeout, const AnsiString& settings,
                                           const AnsiString& address)
 {
     LabeledEditNewName->SetText(name);
+    // The type's item is chosen (none for no type), so that picking any type
+    // afterwards is a change the window hears of, also the type the form
+    // showed before.
+    int type = _ComboBoxPrinterType->GetItems()->IndexOf(printer);
+    if (type >= 0 && _ComboBoxPrinterType->GetItems()->Get(type) != printer)
+        type = -1;
+    _ComboBoxPrinterType->SetItemIndex(type);
     _ComboBoxPrinterType->SetText(printer);
     if (!IsSerialAddress(address)) {
         RadioGroupCommunicateUsing->SetItemIndex(1);
@@ -557,7 +581,7 @@ void TFormCommunications::ButtonUseSelectedClick(TObject*)
     LabeledEditNetworkIPAddress->SetText(AnsiToWide(sub->Get(ColAddress)));
     int number = StrToIntDef(sub->Get(ColNumber), 0);
     if (number > 0 && number <= _ComboBoxPrinterType->GetItems()->GetCount()) {
-        _ComboBoxPrinterType->SetText(_ComboBoxPrinterType->GetItems()->Get(number - 1));
+        _ComboBoxPrinterType->SetItemIndex(number - 1);
         LabeledEditNewNameChange(this);
     }
     if (PrinterModelClass == 0 || PrinterModelClass == 1)

@@ -69,6 +69,8 @@ public:
     TUniLabel* LabelPrinterType = nullptr;
     TComboBox* _ComboBoxPrinterType = nullptr;
     TUniButton* ButtonStoreSetup = nullptr;
+    // Why "Store setup" is disabled, while it is.
+    TUniLabel* _LabelStoreSetup = nullptr;
     TPing* _Ping1 = nullptr;
     TAsyncSocket* _AsyncSocket2 = nullptr;
 
@@ -77,6 +79,10 @@ public:
     // Where discovery requests go; the printers answer to DiscoveryLocalPort.
     AnsiString DiscoveryPort = DiscoveryPrinterPort;
 
+    // A new favourite's form: every choice as the layout has it, no name and
+    // no printer type, then the connection of ApplyConnection (a network
+    // printer on `settings` as its port, with `timeout`).
+    void NewConnection(const AnsiString& timeout, const AnsiString& settings);
     // Fills the window from a favourite's texts.
     void ApplyConnection(const WideString& name, const AnsiString& printer, const AnsiString& timeout,
                          const AnsiString& settings, const AnsiString& address);
@@ -149,6 +155,8 @@ private:
     bool DetectLimitSaid = false;
     // The values of the choice groups' items, in their order.
     std::map<const TUniRadioGroup*, std::vector<AnsiString>> ChoiceValues;
+    // The item each choice group has in the layout.
+    std::map<TUniRadioGroup*, int> LayoutChoices;
 };
 
 extern TFormCommunications* FormCommunications;

@@ -128,7 +128,7 @@ void TFormFavourites::FormClose(TObject*, TCloseAction&)
 void TFormFavourites::ButtonNewClick(TObject*)
 {
     Modified = 1;
-    Communications->ApplyConnection(WideString(), "", NewFavouriteTimeout, NewFavouriteSettings, "");
+    Communications->NewConnection(NewFavouriteTimeout, NewFavouriteSettings);
     if (Communications->ShowModal() == mrOk)
         StoreFavourite(-1);
 }

@@ -560,6 +560,9 @@ const std::vector<TAddedText> AddedTexts = {
     {666, u"Printers checked at %0:s"},
     {667, u"Address of \"%0:s\": %1:s"},
     {668, u"This text reaches %0:s mm beyond the label: the printer would cut it."},
+    {680, u"Enter a name and choose a printer type to store this setup."},
+    {681, u"Enter a name to store this setup."},
+    {682, u"Choose a printer type to store this setup."},
 
     // 700 .. 739: what printers and files send that cannot be taken as it
     // stands.

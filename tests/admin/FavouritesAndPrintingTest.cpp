@@ -10,6 +10,7 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -18,6 +19,7 @@
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 
 #include <filesystem>
@@ -115,6 +117,105 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     WhenShown(c, [c] { c->SetModalResult(mrCancel); });
     w->ButtonNewClick(w);
     EXPECT_EQ(FavouriteList.Items.size(), 3u);
+}
+
+// The printer type chosen from the list as a pick from it chooses it (the
+// list's own choice of an entry, which the window hears of only when it is
+// another entry than the one chosen before).
+void PickPrinterType(TFormCommunications* communications, const char* type)
+{
+    auto* combo = qobject_cast<QComboBox*>(WidgetOf(communications->_ComboBoxPrinterType->Handle()));
+    ASSERT_NE(combo, nullptr);
+    const int entry = combo->findText(QString::fromUtf8(type));
+    ASSERT_GE(entry, 0) << type;
+    combo->setCurrentIndex(entry);
+}
+
+// Two new printers of one type, each named before its type is chosen (the
+// second type the same as the first's): each form starts clean, Store setup
+// follows what is filled in and says beside it what it still waits for, and
+// both printers are stored.
+TEST_F(FavouritesWindow, ASecondNewPrinterOfTheSameTypeIsStoredWithItsNameTypedFirst)
+{
+    TFormFavourites* w = Favourites;
+    TFormCommunications* c = Communications;
+    w->FormShow(w);
+    const WideString needBoth = u"Enter a name and choose a printer type to store this setup.";
+    const WideString needType = u"Choose a printer type to store this setup.";
+    const WideString needName = u"Enter a name to store this setup.";
+    for (const char* name : {"Sim Zelt", "Trickle"}) {
+        SCOPED_TRACE(name);
+        WhenShown(c, [=] {
+            // Nothing of the printer before: no name, no type, the serial
+            // choices as the window is laid out.
+            EXPECT_EQ(c->NewName(), "");
+            EXPECT_EQ(c->PrinterType(), "");
+            EXPECT_EQ(c->_ComboBoxPrinterType->GetItemIndex(), -1);
+            EXPECT_EQ(c->NetworkIPAddress(), "");
+            EXPECT_FALSE(c->ButtonStoreSetup->GetEnabled());
+            EXPECT_EQ(c->_LabelStoreSetup->GetCaption(), needBoth);
+            c->RadioGroupCommunicateUsing->SetItemIndex(0);
+            EXPECT_EQ(ConnectionText(*c), "COM 1:9600,N,8,1");
+            EXPECT_EQ(c->SerialTimeoutText(), "10");
+            c->RadioGroupCommunicateUsing->SetItemIndex(1);
+
+            QWidget* nameBox = WidgetOf(c->LabeledEditNewName->Handle());
+            nameBox->setFocus();
+            guitest::Type(QString::fromUtf8(name), nameBox);
+            EXPECT_EQ(c->NewName(), name);
+            EXPECT_FALSE(c->ButtonStoreSetup->GetEnabled());
+            EXPECT_EQ(c->_LabelStoreSetup->GetCaption(), needType);
+            PickPrinterType(c, "Zelt 64e");
+            // The name typed stays; the button is ready and says nothing more.
+            EXPECT_EQ(c->NewName(), name);
+            EXPECT_EQ(c->PrinterType(), "Zelt 64e");
+            EXPECT_TRUE(c->ButtonStoreSetup->GetEnabled());
+            EXPECT_EQ(c->_LabelStoreSetup->GetCaption(), u"");
+            // Without its name the button waits again, and says for what.
+            c->LabeledEditNewName->SetText(u"");
+            EXPECT_FALSE(c->ButtonStoreSetup->GetEnabled());
+            EXPECT_EQ(c->_LabelStoreSetup->GetCaption(), needName);
+            c->LabeledEditNewName->SetText(AnsiToWide(name));
+            c->LabeledEditNetworkIPAddress->SetText(u"10.0.0.5");
+            c->ButtonStoreSetup->Click();
+        });
+        w->ButtonNewClick(w);
+        // The printer chosen in between left its serial settings in the window.
+        c->ApplyConnection("Bench", "Zelt 64e", "20", "57600,E,7,2", "COM3");
+    }
+    ASSERT_EQ(FavouriteList.Items.size(), 2u);
+    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Sim Zelt", "Zelt 64e", "10.0.0.5", "1024", "10"}));
+    EXPECT_EQ(FavouriteList.Items[1], (TFavourite{"Trickle", "Zelt 64e", "10.0.0.5", "1024", "10"}));
+
+    // A type chosen first names the printer after it.
+    WhenShown(c, [=] {
+        PickPrinterType(c, "Zelt 64e");
+        EXPECT_EQ(c->NewName(), "Zelt 64e");
+        EXPECT_TRUE(c->ButtonStoreSetup->GetEnabled());
+        c->ButtonStoreSetup->Click();
+    });
+    w->ButtonNewClick(w);
+    ASSERT_EQ(FavouriteList.Items.size(), 3u);
+    EXPECT_EQ(FavouriteList.Items[2].Name, "Zelt 64e");
+}
+
+// Escape closes the communications window as it closes the other set-up
+// windows: what was typed into it is not stored.
+TEST_F(FavouritesWindow, EscapeClosesTheCommunicationsWindowAndStoresNothing)
+{
+    TFormFavourites* w = Favourites;
+    TFormCommunications* c = Communications;
+    w->FormShow(w);
+    WhenShown(c, [=] {
+        c->LabeledEditNewName->SetText(u"Line 9");
+        PickPrinterType(c, "Zelt 64e");
+        QWidget* nameBox = WidgetOf(c->LabeledEditNewName->Handle());
+        nameBox->setFocus();
+        guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(), nameBox);
+    });
+    w->ButtonNewClick(w);
+    EXPECT_FALSE(c->GetVisible());
+    EXPECT_TRUE(FavouriteList.Items.empty());
 }
 
 using PrinterSelection = PrinterWindowsTest;
