@@ -63,6 +63,12 @@ inline constexpr int TextMailPrinterAddress = 667;
 inline constexpr int TextStoreSetupNeedsNameAndType = 680;
 inline constexpr int TextStoreSetupNeedsName = 681;
 inline constexpr int TextStoreSetupNeedsType = 682;
+// The main window's status line: a logout, the printer an exchange waits
+// for, and the printer an exchange failed with.
+inline constexpr int TextLoggedOutOf = 683;
+inline constexpr int TextWaitingForPrinter = 684;
+inline constexpr int TextPrinterExchangeFailed = 685;
+inline constexpr int TextReplyBrokeOff = 687;
 
 // 700 .. 739: what printers and files send that the program cannot take as
 // it stands.

@@ -1,5 +1,6 @@
 #include "admin/FormSecurity.h"
 
+#include "admin/PrinterCommands.h"
 #include "admin/UserList.h"
 #include "label/LabelFormBase.h"
 #include "link/Login.h"
@@ -73,7 +74,8 @@ void TFormSecurity::ButtonLoginClick(TObject*)
     // The edit gives the password up whatever the printer answers: a new try
     // means typing it again.
     LabeledEditPassword->SetText(u"");
-    if (!Link->SendAndLookForReply(command.Value, reply.Value))
+    TPrinterWaitStatus wait(*Link, u"LOGIN");
+    if (!wait.Ended(Link->SendAndLookForReply(command.Value, reply.Value)))
         return;
     AccessLevel = AccessLevelOfReply(reply.Value);
     SetModalResult(mrOk);

@@ -105,6 +105,51 @@ WideString CurrentConnection()
 
 } // namespace
 
+namespace {
+
+// The main window's exchange under way, innermost first.
+TPrinterWaitStatus* CurrentWait = nullptr;
+
+} // namespace
+
+TPrinterWaitStatus::TPrinterWaitStatus(TPrinterLink& link, const WideString& what)
+    : Link(link), Active(!CurrentFavourite.empty() && !link.Exchanging()), What(what),
+      Printer(CurrentFavouriteShownName()), Connection(CurrentConnection()), Outer(CurrentWait)
+{
+    CurrentWait = this;
+    if (Active)
+        Host->ShowStatusMessage(MessageText(TextWaitingForPrinter, {Printer, Connection}));
+}
+
+TPrinterWaitStatus::~TPrinterWaitStatus()
+{
+    CurrentWait = Outer;
+}
+
+bool TPrinterWaitStatus::Ended(bool succeeded, const WideString& reason)
+{
+    if (!Active || succeeded)
+        return succeeded;
+    if (Link.Stopped())
+        Host->ShowStatusMessage(MessageText(TextSendingStopped, {What, Printer}));
+    else
+        SayFailure(!Link.LastError().empty() ? Link.LastError()
+                   : !reason.empty()         ? reason
+                                             : MessageText(TextReplyBrokeOff));
+    return false;
+}
+
+void TPrinterWaitStatus::Failing(const WideString& reason)
+{
+    if (CurrentWait && CurrentWait->Active)
+        CurrentWait->SayFailure(reason);
+}
+
+void TPrinterWaitStatus::SayFailure(const WideString& reason)
+{
+    Host->ShowStatusMessage(MessageText(TextPrinterExchangeFailed, {Printer, Connection, reason}));
+}
+
 void TPrinterCommandHost::RepaintActiveLabel()
 {
     if (ActiveLabel)
@@ -201,21 +246,19 @@ TPrintOutcome PrintActiveLabel()
         ~TRestore() { PrinterLink.Messages = Saved; }
     } restore{PrinterLink.Messages};
     PrinterLink.Messages = &noting;
+    const WideString title = ShownText(LabelTitleOf(text));
+    TPrinterWaitStatus wait(PrinterLink, title);
     if (PrinterLink.SendAndLookForReply(text, reply)) {
         Host->ShowStatusMessage(
-            MessageText(TextLabelPrinted,
-                        {ShownText(LabelTitleOf(text)), CurrentFavouriteShownName(), CurrentConnection()}));
+            MessageText(TextLabelPrinted, {title, CurrentFavouriteShownName(), CurrentConnection()}));
         return TPrintOutcome::Sent;
     }
-    // Stopped by the user: the status line says what was not waited for.
-    if (PrinterLink.Stopped()) {
-        Host->ShowStatusMessage(
-            MessageText(TextSendingStopped, {ShownText(LabelTitleOf(text)), CurrentFavouriteShownName()}));
-        return TPrintOutcome::Failed;
-    }
     // A reply that breaks off after it has started fails without a word from
-    // the link; a print must still say why it failed.
-    if (!noting.Told)
+    // the link; a print must still say why it failed. Stopped by the user:
+    // the status line says what was not waited for.
+    const bool untold = !noting.Told && !PrinterLink.Stopped();
+    wait.Ended(false, MessageText(TextPrintReplyBroken));
+    if (untold)
         LabelShowMessage(MessageText(TextPrintReplyBroken));
     return TPrintOutcome::Failed;
 }
@@ -291,8 +334,12 @@ void SecurityLoginLogout()
         const AnsiString command = BuildLogoutCommand(AccessLevel);
         AccessLevel = 0;
         AnsiString reply;
-        if (PrinterLink.SendAndLookForReply(command, reply))
+        TPrinterWaitStatus wait(PrinterLink, u"LOGOUT");
+        if (wait.Ended(PrinterLink.SendAndLookForReply(command, reply))) {
+            // The status line no longer says who is logged in.
+            Host->ShowStatusMessage(MessageText(TextLoggedOutOf, {CurrentFavouriteShownName()}));
             LabelShowMessage(LinkMessageText(TextLoggedOut));
+        }
         return;
     }
     LoginDialog();
@@ -326,7 +373,9 @@ void OpenPrinterParameters(const WideString& name)
 
 void TWindowLinkMessages::ShowMessage(const WideString& text)
 {
-    // The link reports only what went wrong with a printer or its port.
+    // The link reports only what went wrong with a printer or its port. Its
+    // words name no printer: the status line says which, beside the box.
+    TPrinterWaitStatus::Failing(text);
     LabelShowError(text);
 }
 

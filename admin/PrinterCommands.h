@@ -8,6 +8,7 @@
 #include "platform/rtl/Types.h"
 
 class TComponent;
+class TPrinterLink;
 
 // What the printer commands need of the main window. By default the active
 // label is repainted and written with the label writer, and the rest does
@@ -80,6 +81,33 @@ std::string PrintFilePath();
 // dialog, centred on the page. False when there was nothing to print or the
 // dialog was cancelled.
 bool PrintActiveLabelToSystemPrinter();
+
+// An exchange one of the main window's commands starts (Print, Login,
+// Logout): while it waits, the status line names the printer it waits for;
+// when it fails, the printer and why, beside the link's box, which keeps its
+// own words. What a command achieved is its own to say.
+class TPrinterWaitStatus {
+public:
+    // `what`: what goes to the printer, as a stopped exchange names it (a
+    // label's title, "LOGIN"). Says nothing without a printer, or while
+    // another exchange is under way (the link refuses this one).
+    TPrinterWaitStatus(TPrinterLink& link, const WideString& what);
+    ~TPrinterWaitStatus();
+    TPrinterWaitStatus(const TPrinterWaitStatus&) = delete;
+    TPrinterWaitStatus& operator=(const TPrinterWaitStatus&) = delete;
+    // How the exchange ended: a failure or a stop is said, with the link's
+    // reason, else `reason`, else that the reply broke off. Returns `succeeded`.
+    bool Ended(bool succeeded, const WideString& reason = {});
+    // The link reports a failure of the exchange under way, before its box.
+    static void Failing(const WideString& reason);
+
+private:
+    void SayFailure(const WideString& reason);
+    TPrinterLink& Link;
+    bool Active;
+    WideString What, Printer, Connection;
+    TPrinterWaitStatus* Outer;
+};
 
 // The security button: logs out when somebody is logged in ("LOGOUT <level>",
 // the level cleared before sending), otherwise opens the login window. Only

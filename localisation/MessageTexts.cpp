@@ -563,6 +563,10 @@ const std::vector<TAddedText> AddedTexts = {
     {680, u"Enter a name and choose a printer type to store this setup."},
     {681, u"Enter a name to store this setup."},
     {682, u"Choose a printer type to store this setup."},
+    {683, u"Logged out of the printer \"%0:s\"."},
+    {684, u"Waiting for the printer \"%0:s\" (%1:s) to answer ..."},
+    {685, u"Sending to the printer \"%0:s\" (%1:s) failed: %2:s"},
+    {687, u"The printer's reply broke off."},
 
     // 700 .. 739: what printers and files send that cannot be taken as it
     // stands.

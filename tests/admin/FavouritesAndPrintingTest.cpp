@@ -415,10 +415,16 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     EXPECT_EQ(sim.Requests()[0].Body, "LOGIN\r\nNAME_CRC=" + std::to_string(KeywordCrc("anna")) +
                                           "\r\nPASSWORD_CRC=" + std::to_string(KeywordCrc("pw1")));
 
+    Host.StatusMessages.clear();
     SecurityLoginLogout();
     EXPECT_EQ(AccessLevel, 0);
     EXPECT_EQ(sim.Requests().back().Body, "LOGOUT 1");
     EXPECT_TRUE(BoxSaid("Logged out"));
+    // The status line no longer says who is logged in: it says the logout.
+    ASSERT_EQ(Host.StatusMessages.size(), 2u);
+    EXPECT_EQ(Host.StatusMessages[0].rfind("Waiting for the printer \"Sim\" (", 0), 0u)
+        << Host.StatusMessages[0];
+    EXPECT_EQ(Host.StatusMessages[1], "Logged out of the printer \"Sim\".");
 
     // Names and passwords count without regard to case.
     login("BOSS", "pW2", true);
@@ -483,8 +489,10 @@ TEST_F(PrinterSelection, APrintTheUserStopsSaysSoOnTheStatusBar)
     stop.start(10);
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
-    EXPECT_EQ(Host.StatusMessages,
-              std::vector<std::string>{"Sending Shelf to Dock was stopped: its answer was not waited for."});
+    EXPECT_EQ(Host.StatusMessages, (std::vector<std::string>{
+                                       "Waiting for the printer \"Dock\" (IP 127.0.0.1 :" +
+                                           std::to_string(sim.Port()) + ") to answer ...",
+                                       "Sending Shelf to Dock was stopped: its answer was not waited for."}));
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
     EXPECT_EQ(sim.Requests().size(), 2u);
 }

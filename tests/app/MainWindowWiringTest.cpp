@@ -22,6 +22,7 @@
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/ShownText.h"
+#include "tests/link/LinkTestSupport.h"
 #include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
@@ -54,6 +55,32 @@ protected:
         FormSizeShape = nullptr;
         FormVariableText = nullptr;
         SetVariableTextPrompt(nullptr);
+    }
+    // The main window's status line: its last panel.
+    static std::string StatusMessage()
+    {
+        return WideToAnsi(FormMain->_StatusBarMainPageStatus->Panel(4)->GetText());
+    }
+    // A new label titled `title` with a rectangle on it, printed with the
+    // Print button to the favourite `printer`, a simulated Zelt printer; null
+    // when the printer did not take it.
+    TFormLabel* LabelPrintedOn(testsupport::PrinterSim& sim, const WideString& printer,
+                               const AnsiString& title)
+    {
+        CurrentFavourite = printer;
+        SelectPrinter(printer);
+        // A guard against a printer that hangs, not the favourite's 5 s: on a
+        // machine busy with other builds and tests the simulator may take
+        // longer than that to take its first label.
+        PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
+        TFormLabel* label = NewLabel();
+        if (!label)
+            return nullptr;
+        label->Title = title;
+        if (AddRectangle(label, 5, 5) < 0)
+            return nullptr;
+        FormMain->Button("ToolButtonPrint")->Click();
+        return sim.WaitForState("current_label", title) ? label : nullptr;
     }
     std::vector<std::string> BoxTexts() const
     {
@@ -163,21 +190,10 @@ TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
     const std::string port = std::to_string(sim.Port());
     FavouriteList.Items.clear();
     FavouriteList.SetFavourite(TFavouriteList::None, u"Dock", "Zelt 64e", "127.0.0.1", port, "5");
-    CurrentFavourite = u"Dock";
-    SelectPrinter(u"Dock");
-    // A guard against a printer that hangs, not the favourite's 5 s: on a
-    // machine busy with other builds and tests the simulator may take longer
-    // than that to take its first label.
-    PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
-    TFormLabel* label = NewLabel();
-    ASSERT_NE(label, nullptr);
-    label->Title = "Shelf";
-    ASSERT_GE(AddRectangle(label, 5, 5), 0);
-    auto message = [] { return WideToAnsi(FormMain->_StatusBarMainPageStatus->Panel(4)->GetText()); };
-
+    auto message = StatusMessage;
     Boxes.clear();
-    FormMain->Button("ToolButtonPrint")->Click();
-    ASSERT_TRUE(sim.WaitForState("current_label", "Shelf"));
+    TFormLabel* label = LabelPrintedOn(sim, u"Dock", "Shelf");
+    ASSERT_NE(label, nullptr);
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
     EXPECT_EQ(message(), "Label \"Shelf\" sent to the printer \"Dock\" (IP 127.0.0.1 :" + port + ").");
 
@@ -191,6 +207,61 @@ TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
     label->SelectObject(nullptr);
     FormMain->ClearObjectInfo();
     EXPECT_EQ(message(), "");
+    label->LabelModified = 0;
+}
+
+// A printer that does not answer, on the link's own clock: while a print
+// waits for it, the status line names the printer it waits for, not what the
+// print before came to; the box keeps the link's words, which name no
+// printer, and the status line beside it says which printer did not respond.
+TEST_F(WiredMainWindowTest, WhileAPrintWaitsTheStatusLineNamesThePrinterItWaitsFor)
+{
+    testsupport::PrinterSim zelt(testsupport::PrinterSimOptions::ForClass(1));
+    testsupport::PrinterSim silent(testsupport::PrinterSimOptions::ForClass(1).WithRule("* noreply"));
+    ASSERT_GT(zelt.Port(), 0);
+    ASSERT_GT(silent.Port(), 0);
+    const std::string silentPort = std::to_string(silent.Port());
+    FavouriteList.Items.clear();
+    FavouriteList.SetFavourite(TFavouriteList::None, u"Sim Zelt", "Zelt 64e", "127.0.0.1",
+                               std::to_string(zelt.Port()), "5");
+    FavouriteList.SetFavourite(TFavouriteList::None, u"Silent", "Zelt 64e", "127.0.0.1", silentPort, "5");
+    auto message = StatusMessage;
+    TFormLabel* label = LabelPrintedOn(zelt, u"Sim Zelt", "shelf");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(message().rfind("Label \"shelf\" sent to the printer \"Sim Zelt\"", 0), 0u) << message();
+
+    CurrentFavourite = u"Silent";
+    SelectPrinter(u"Silent");
+    // The favourite's own time-out, which the fake clock passes at once.
+    PrinterLink.NetworkTimeout = 5000;
+    TFakeClock clock(1000000);
+    const TPollFunction fakeTime = linktest::FakeTimePoll(clock);
+    std::vector<std::string> whileWaiting;
+    PrinterLink.SetPoll([&](pollfd* fds, nfds_t count, int timeoutMs) {
+        whileWaiting.push_back(message());
+        return fakeTime(fds, count, timeoutMs);
+    });
+    struct TProgramWaitAgain {
+        ~TProgramWaitAgain() { PrinterLink.UseEventLoopWait(); }
+    } programWaitAgain;
+    std::vector<std::pair<std::string, std::string>> boxes; // a box's text, the status line beside it
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        boxes.emplace_back(WideToAnsi(request.Text), message());
+        return IDOK;
+    });
+    FormMain->Button("ToolButtonPrint")->Click();
+    ASSERT_TRUE(silent.WaitForRequests(1));
+    const std::string waiting =
+        "Waiting for the printer \"Silent\" (IP 127.0.0.1 :" + silentPort + ") to answer ...";
+    const std::string failed = "Sending to the printer \"Silent\" (IP 127.0.0.1 :" + silentPort +
+                               ") failed: Printer did not respond";
+    ASSERT_FALSE(whileWaiting.empty());
+    for (const std::string& said : whileWaiting)
+        EXPECT_EQ(said, waiting);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Printer did not respond");
+    EXPECT_EQ(boxes[0].second, failed);
+    EXPECT_EQ(message(), failed);
     label->LabelModified = 0;
 }
 
