@@ -69,6 +69,8 @@ inline constexpr int TextLoggedOutOf = 683;
 inline constexpr int TextWaitingForPrinter = 684;
 inline constexpr int TextPrinterExchangeFailed = 685;
 inline constexpr int TextReplyBrokeOff = 687;
+// The user manager's "Write user list".
+inline constexpr int TextUsersWritten = 686;
 
 // 700 .. 739: what printers and files send that the program cannot take as
 // it stands.

@@ -11,6 +11,7 @@
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "widgets/controls/UniButtons.h"
@@ -19,6 +20,8 @@
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
+
+#include <filesystem>
 
 TFormUser* FormUser = nullptr;
 
@@ -241,7 +244,12 @@ void TFormUser::ToolButtonReadSettingsClick(TObject* Sender)
 
 void TFormUser::ToolButtonWriteSettingsClick(TObject*)
 {
-    WriteUsersFile();
+    // Where the list went, on the status line: no box to click away.
+    if (WriteUsersFile())
+        _StatusBarUser->SetSimpleText(MessageText(
+            TextUsersWritten,
+            {int(Users().size()),
+             UTF8Decode(std::filesystem::path(NativePathFromAnsi(UsersFile)).lexically_normal().string())}));
 }
 
 void TFormUser::ToolButtonAddUserClick(TObject*)

@@ -566,6 +566,7 @@ const std::vector<TAddedText> AddedTexts = {
     {683, u"Logged out of the printer \"%0:s\"."},
     {684, u"Waiting for the printer \"%0:s\" (%1:s) to answer ..."},
     {685, u"Sending to the printer \"%0:s\" (%1:s) failed: %2:s"},
+    {686, u"The user list (%0:d users) is saved in \"%1:s\"."},
     {687, u"The printer's reply broke off."},
 
     // 700 .. 739: what printers and files send that cannot be taken as it

@@ -269,9 +269,14 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     AddRow(w, "abc", "abc", false);
     AddRow(w, "Boss", "SeCret", true);
 
-    // Written to the file: check values only, for the owner only.
+    // Written to the file: check values only, for the owner only. The
+    // window's status line says where, with no box to click away.
+    Boxes.clear();
     w->ToolButtonWriteSettings->Click();
     const std::string path = (Home->Home() / "Users.INI").string();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(w->_StatusBarUser->GetSimpleText(),
+              u"The user list (2 users) is saved in \"" + UTF8Decode(path) + u"\".");
     EXPECT_NE(testsupport::OwnFileText(path).find("Password=_CRC_8767\r\n"), std::string::npos);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -393,9 +398,12 @@ TEST_F(UserManagerWindow, NothingIsStoredOrSentWithoutAManagerOrWithGaps)
         TUniEdit* atFault = c.Fill();
         w->SetActiveControl(nullptr);
         Boxes.clear();
+        w->_StatusBarUser->SetSimpleText(u"");
         w->ToolButtonWriteSettings->Click();
         w->ToolButtonSendToPrinter->Click();
         EXPECT_EQ(Boxes, (std::vector<std::string>{c.Message, c.Message}));
+        // A list that was not written is not said to be.
+        EXPECT_EQ(w->_StatusBarUser->GetSimpleText(), u"");
         if (atFault)
             EXPECT_EQ(w->GetActiveControl(), atFault);
         EXPECT_TRUE(sim.Requests().empty());
