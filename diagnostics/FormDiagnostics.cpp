@@ -22,6 +22,7 @@
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/graphics/SvgImage.h"
 #include "platform/gui/stdctrls/ComboBox.h"
+#include "platform/gui/windows/Input.h"
 #include "platform/rtl/Conversions.h"
 #include "serial/SioComPort.h"
 #include "serial/SioStatLt.h"
@@ -39,6 +40,8 @@
 #include "widgets/controls/UniToolBar.h"
 #include "widgets/dialogs/UniStdActns.h"
 
+#include <QKeyEvent>
+
 #include <cctype>
 
 TFormDiagnostics* FormDiagnostics = nullptr;
@@ -47,6 +50,17 @@ AnsiString DiagnosticsReply;
 namespace {
 
 constexpr int MessageExitDiagnosticsMode = 50;
+
+// The key press being handled is one the keyboard repeats while the key is
+// held down.
+bool KeyPressRepeats()
+{
+    const TRoutedInput* input = CurrentInput();
+    const auto* key = input && input->Event && input->Event->type() == QEvent::KeyPress
+                          ? static_cast<const QKeyEvent*>(input->Event)
+                          : nullptr;
+    return key && key->isAutoRepeat();
+}
 // The thermometers and the air-pressure gauge as every showing leaves them.
 constexpr double ThermometerStart = -20;
 constexpr double ThermometerMin = -10;
@@ -106,6 +120,7 @@ TFormDiagnostics::TFormDiagnostics(TComponent* AOwner)
     : TUniForm(WithDiagnosticsClasses(AOwner), "FormDiagnostics")
 {
     BindControls();
+    KeepLayoutReadouts();
     BindHandlers();
     SetUpTerminal();
     StopButton = std::make_unique<TLinkStopButton>(_StatusBarDiagnostics);
@@ -272,7 +287,8 @@ void TFormDiagnostics::BindHandlers()
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
-    OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) { FormKeyUp(s, key, shift); };
+    OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    PageControlService->OnChange = [this](TObject* s) { PageControlServiceChange(s); };
     SpeedButtonStartStopClock->OnClick = [this](TObject* s) { SpeedButtonStartStopClockClick(s); };
     BindServiceHandlers();
     BindReadoutHandlers();
@@ -303,6 +319,8 @@ bool TFormDiagnostics::Exchange(const AnsiString& command, bool ignoreErrors)
     // the status line keeps what it says.
     const bool linkFree = !PrinterLink.Exchanging();
     const WideString printer = CurrentFavourite;
+    // What the window waits for shows whichever page the exchange is of;
+    // how it ended stays with its page.
     if (linkFree)
         _StatusBarDiagnostics->SetSimpleText(SendingStatusText(command, printer));
     StopButton->Show(linkFree);
@@ -310,10 +328,9 @@ bool TFormDiagnostics::Exchange(const AnsiString& command, bool ignoreErrors)
                                    : ::SendAndLookForReply(command, DiagnosticsReply);
     StopButton->Show(false);
     if (linkFree)
-        _StatusBarDiagnostics->SetSimpleText(
-            PrinterLink.Stopped()
-                ? StoppedStatusText(command, printer)
-                : ExchangeStatusText(done, command, printer, DiagnosticsReply, PrinterLink.LastError()));
+        SayOnStatusLine(PrinterLink.Stopped() ? StoppedStatusText(command, printer)
+                                              : ExchangeStatusText(done, command, printer, DiagnosticsReply,
+                                                                   PrinterLink.LastError()));
     return done;
 }
 
@@ -407,6 +424,8 @@ void TFormDiagnostics::ResetReadouts()
         label->SetCaption(u"---");
     for (TUniLabel* label : {_LabelSolenoidInDistance, _LabelSolenoidOutDistance})
         label->SetCaption(MessageText(TextMillimetres, {u"--"}));
+    // The head voltage starts afresh with the temperatures.
+    ResetHeadVoltage();
 }
 
 void TFormDiagnostics::LoadPagePictures()
@@ -423,7 +442,13 @@ void TFormDiagnostics::FormShow(TObject*)
     LoadPagePictures();
     FocusPagesAtActivation = true;
     // What an earlier showing sent, perhaps to another printer, is over.
+    PageStatus.clear();
     _StatusBarDiagnostics->SetSimpleText(WideString());
+    // Another printer: nothing of the one shown before stays, whatever its class.
+    if (CurrentFavourite != ReadingsPrinter) {
+        ClearReadings();
+        ReadingsPrinter = CurrentFavourite;
+    }
     // Other printers see the window as its layout has it, whichever printer
     // was shown before.
     if (PrinterModelClass != 1) {
@@ -467,9 +492,11 @@ void TFormDiagnostics::FormCloseQuery(TObject*, bool& CanClose)
     CanClose = true;
 }
 
-void TFormDiagnostics::FormKeyUp(TObject*, WORD& Key, TShiftState Shift)
+void TFormDiagnostics::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)
 {
-    if (!(Shift & ssCtrl))
+    // The key's own press, so that Ctrl released a moment before the key
+    // still counts; a key held down sends once.
+    if (!(Shift & ssCtrl) || KeyPressRepeats())
         return;
     // Ctrl+A and Ctrl+F are also "select all" and "find" while typing: only
     // without a text control in the focus do they reach the printer.
@@ -482,6 +509,18 @@ void TFormDiagnostics::FormKeyUp(TObject*, WORD& Key, TShiftState Shift)
         SendCommand(DiagnosticsCommands::AutoPrintOn);
     else if (key == 'F')
         SpeedButtonPrintLabelClick(this);
+}
+
+void TFormDiagnostics::PageControlServiceChange(TObject*)
+{
+    _StatusBarDiagnostics->SetSimpleText(PageStatus[PageControlService->GetActivePage()]);
+}
+
+void TFormDiagnostics::SayOnStatusLine(const WideString& text)
+{
+    TTabSheet* shown = PageControlService->GetActivePage();
+    PageStatus[ExchangePage ? ExchangePage : shown] = text;
+    _StatusBarDiagnostics->SetSimpleText(PageStatus[shown]);
 }
 
 void TFormDiagnostics::SpeedButtonStartStopClockClick(TObject*)

@@ -19,6 +19,7 @@
 #include "widgets/controls/UniForms.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,8 @@ class TImageList;
 class TGaugeThermoMeter;
 class TGaugeLineMeter;
 class TGaugeMeter;
+class TGaugeLinearMeter;
+class TTabSheet;
 class TGaugeClock;
 class TSioComPort;
 class TSioSLController;
@@ -401,7 +404,10 @@ public:
     void FormActivate(TObject* Sender);
     void FormHide(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
-    void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    // Ctrl+A and Ctrl+F on the key's press, with the modifiers it came with.
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    // Another page shows its own last message on the status line.
+    void PageControlServiceChange(TObject* Sender);
     void SpeedButtonStartStopClockClick(TObject* Sender);
     void SpeedButtonEnterDiagnosticsModeClick(TObject* Sender);
     void SpeedButtonExitDiagnosticsModeClick(TObject* Sender);
@@ -584,6 +590,33 @@ private:
     void LoadTestFormatPictures();
     void ShowServicePageForClass1();
     void ResetReadouts();
+    // The read-outs as the layout shows them, before any printer's reading.
+    struct TLayoutReadouts {
+        std::vector<std::pair<TUniLabel*, WideString>> Captions;
+        std::vector<std::pair<TUniPanel*, TColor>> Colours;
+        // Values only: a gauge's scale is set up, not read.
+        struct TLinear {
+            TGaugeLinearMeter* Gauge;
+            double Value, PeakMin, PeakMax;
+        };
+        std::vector<TLinear> Gauges;
+        std::vector<std::pair<TGaugeThermoMeter*, std::pair<TColor, TColor>>> ThermometerColours;
+        int MeterMin = 0, MeterMax = 0, MeterPosition = 0;
+    } LayoutReadouts;
+    void KeepLayoutReadouts();
+    // The head voltage dial and its caption as the layout has them.
+    void ResetHeadVoltage();
+    // Every reading of the printer shown before goes.
+    void ClearReadings();
+    // The printer whose readings the window shows.
+    AnsiString ReadingsPrinter;
+    // The status line says a page's own last message: what a page's last
+    // exchange or action came to is kept for it.
+    std::map<TTabSheet*, WideString> PageStatus;
+    // The page an exchange under way belongs to, when it is not the page
+    // shown (a continuous read-out goes on while another page shows).
+    TTabSheet* ExchangePage = nullptr;
+    void SayOnStatusLine(const WideString& text);
     bool Exchange(const AnsiString& command, bool ignoreErrors);
     // A command that changes what the printer holds, after the user agreed.
     bool Confirmed(const WideString& question);

@@ -52,7 +52,7 @@ void TFormDiagnostics::LabeledEditFindKnowledgeKeyUp(TObject*, WORD& Key, TShift
     // An empty list says why; the notes that ship are English.
     const WideString said = KnowledgeFrameCount == 0 ? MessageText(MessageNoKnowledgeFound, {filter}) : u"";
     if (!said.empty() || _StatusBarDiagnostics->GetSimpleText() == KnowledgeStatus)
-        _StatusBarDiagnostics->SetSimpleText(said);
+        SayOnStatusLine(said);
     KnowledgeStatus = said;
 }
 

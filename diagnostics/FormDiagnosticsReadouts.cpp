@@ -13,8 +13,11 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComboBox.h"
+#include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
 
 namespace DC = DiagnosticsCommands;
 
@@ -44,6 +47,20 @@ void ShowTemperature(TGaugeThermoMeter* thermometer, TUniLabel* label, double ce
         thermometer->GetPeakMin()->SetValue(celsius);
 }
 
+// A read-out's exchanges belong to the page of its controls, whichever page
+// shows while its timer runs: what they came to stays with that page.
+class TExchangesOfPage {
+public:
+    TExchangesOfPage(TTabSheet*& page, TTabSheet* of) : Page(page), Saved(page) { Page = of; }
+    ~TExchangesOfPage() { Page = Saved; }
+    TExchangesOfPage(const TExchangesOfPage&) = delete;
+    TExchangesOfPage& operator=(const TExchangesOfPage&) = delete;
+
+private:
+    TTabSheet*& Page;
+    TTabSheet* Saved;
+};
+
 } // namespace
 
 void TFormDiagnostics::BindReadoutHandlers()
@@ -71,6 +88,7 @@ void TFormDiagnostics::SpeedButtonAToDClick(TObject*)
     // Another exchange waits in the link's message box: this turn is left out.
     if (ExchangeRunning())
         return;
+    const TExchangesOfPage page(ExchangePage, _TabSheet1);
     _TimerAToD->SetEnabled(CheckBoxReadAToD->IsChecked());
     if (!SendCommand("", DC::AToD)) {
         StopReadout(_TimerAToD, u"");
@@ -126,6 +144,7 @@ void TFormDiagnostics::SpeedButtonPrintheadTypeClick(TObject*)
         return;
     }
     PrintheadSetupBusy = 1;
+    const TExchangesOfPage page(ExchangePage, _TabSheet3);
     _TimerBand->SetEnabled(CheckBoxReadPrintheadSetup->IsChecked());
     if (!SendText(DC::ReadPrintheadSetup)) {
         StopReadout(_TimerBand, u"");
@@ -172,4 +191,89 @@ void TFormDiagnostics::_UniSpeedButton11Click(TObject*)
         return;
     _LabelLow->SetCaption(ShownText(Field("READ_LOW_VOLTAGE")));
     _LabelHigh->SetCaption(ShownText(Field("READ_HIGH_VOLTAGE")));
+}
+
+void TFormDiagnostics::KeepLayoutReadouts()
+{
+    TLayoutReadouts& layout = LayoutReadouts;
+    std::vector<TUniLabel*> labels = {_LabelPrintTemp,
+                                      _LabelBoardTemp,
+                                      _LabelAirPressure,
+                                      _LabelMeter,
+                                      _LabelSolenoidInDistance,
+                                      _LabelSolenoidOutDistance,
+                                      _LabelFoilEncoderReading,
+                                      _LabelCarriageEncoderReading,
+                                      _LabelPrintCycles,
+                                      _LabelServiceTimes,
+                                      _LabelInkUsage,
+                                      _Label123,
+                                      _Label183,
+                                      _Label17,
+                                      _Label295,
+                                      _LabelLow,
+                                      _LabelHigh};
+    labels.insert(labels.end(), TimingLabels.begin(), TimingLabels.end());
+    for (TUniLabel* label : labels)
+        if (label)
+            layout.Captions.emplace_back(label, label->GetCaption());
+    std::vector<const char*> panels = {InkLowPanel};
+    for (const TInputPanel& panel : InterruptActivityPanels)
+        panels.push_back(panel.Name);
+    for (const TInputPanel& panel : InputLevelPanels)
+        panels.push_back(panel.Name);
+    for (const char* name : panels)
+        if (auto* panel = qobject_cast<TUniPanel*>(FindComponent(name)))
+            layout.Colours.emplace_back(panel, panel->GetColor());
+    for (TGaugeLinearMeter* gauge : std::initializer_list<TGaugeLinearMeter*>{
+             _gaugeThermoMeter1, _gaugeThermoMeter2, _gaugeLineMeter1, _gaugeLineMeter10})
+        layout.Gauges.push_back({gauge, gauge->GetValue()->GetValue(), gauge->GetPeakMin()->GetValue(),
+                                 gauge->GetPeakMax()->GetValue()});
+    for (TGaugeThermoMeter* thermometer : {_gaugeThermoMeter1, _gaugeThermoMeter2})
+        layout.ThermometerColours.push_back(
+            {thermometer, {thermometer->GetColorAfter(), thermometer->GetColorBefore()}});
+    layout.MeterMin = _GaugeMeter1->GetMinValue();
+    layout.MeterMax = _GaugeMeter1->GetMaxValue();
+    layout.MeterPosition = _GaugeMeter1->GetPosition();
+}
+
+void TFormDiagnostics::ResetHeadVoltage()
+{
+    const TLayoutReadouts& layout = LayoutReadouts;
+    // The range never turns upside down on the way.
+    if (layout.MeterMin < _GaugeMeter1->GetMaxValue()) {
+        _GaugeMeter1->SetMinValue(layout.MeterMin);
+        _GaugeMeter1->SetMaxValue(layout.MeterMax);
+    } else {
+        _GaugeMeter1->SetMaxValue(layout.MeterMax);
+        _GaugeMeter1->SetMinValue(layout.MeterMin);
+    }
+    _GaugeMeter1->SetPosition(layout.MeterPosition);
+    for (const auto& [label, caption] : layout.Captions)
+        if (label == _LabelMeter)
+            label->SetCaption(caption);
+}
+
+void TFormDiagnostics::ClearReadings()
+{
+    StopReadout(_TimerAToD, u"");
+    StopReadout(_TimerBand, u"");
+    const TLayoutReadouts& layout = LayoutReadouts;
+    for (const auto& [label, caption] : layout.Captions)
+        label->SetCaption(caption);
+    for (const auto& [panel, colour] : layout.Colours)
+        panel->SetColor(colour);
+    for (const TLayoutReadouts::TLinear& gauge : layout.Gauges) {
+        gauge.Gauge->GetValue()->SetValue(gauge.Value);
+        gauge.Gauge->GetPeakMin()->SetValue(gauge.PeakMin);
+        gauge.Gauge->GetPeakMax()->SetValue(gauge.PeakMax);
+    }
+    for (const auto& [thermometer, colours] : layout.ThermometerColours) {
+        thermometer->SetColorAfter(colours.first);
+        thermometer->SetColorBefore(colours.second);
+    }
+    ResetHeadVoltage();
+    // The model the last printer said it was.
+    _ComboBoxPrinters->SetItemIndex(-1);
+    SpeedButtonSetModel->SetEnabled(false);
 }

@@ -395,8 +395,7 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
         return;
     }
     // Where it went, on the status line: no box to click away.
-    _StatusBarDiagnostics->SetSimpleText(
-        WideFormat(MessageTexts[MessageReportSavedAs], {AnsiToWide(fileName)}));
+    SayOnStatusLine(WideFormat(MessageTexts[MessageReportSavedAs], {AnsiToWide(fileName)}));
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
         if (!RememberName(box, file))
             LabelShowMessage(MessageText(TextReportNameNotKept, {box->GetText(), file}));

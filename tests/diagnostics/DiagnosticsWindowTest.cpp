@@ -8,9 +8,11 @@
 #include "gauges/GaugeThermoMeter.h"
 #include "link/PrinterSelection.h"
 #include "platform/gui/forms/Timer.h"
+#include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/ImageList.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniLabeledEdit.h"
@@ -19,6 +21,7 @@
 #include "widgets/controls/UniToolBar.h"
 
 #include <QImage>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -111,6 +114,15 @@ TEST_F(OtherPrinterWindow, ShowingChangesNoGaugeLabelOrPicture)
     w->SpeedButtonReadInterruptActivity2->Click();
     EXPECT_EQ(LastBody(), "READ_INTERRUPT_ACTIVITY");
     EXPECT_EQ(qobject_cast<TUniPanel*>(w->FindComponent("_PanelTriggerSignal"))->GetColor(), clMaroon);
+
+    // Another printer of this class: what the printer before read goes.
+    AddFavourite("Line 2", PrinterTypeOf(0), "127.0.0.1", std::to_string(Sim->Port()), "5");
+    w->Hide();
+    ::SelectPrinter(CurrentFavourite = "Line 2");
+    w->Show();
+    EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"---");
+    EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter1->GetValue()->GetValue(), -20);
+    EXPECT_NE(w->_LabelSolenoidInDistance->GetCaption(), u"4 mm");
 }
 
 TEST_F(DiagnosticsWindow, ClosingStopsReadoutsAndLeavesDiagnosticsModeWhenAsked)
@@ -183,6 +195,90 @@ TEST_F(DiagnosticsWindow, CtrlAAndCtrlFReachThePrinterOnlyOutsideTextFields)
                        [](const std::string& box) { return box.find("NO LABEL") != std::string::npos; }),
         Boxes.end());
     EXPECT_TRUE(Boxes.empty());
+}
+
+// A quick Ctrl+F: its four key events come within milliseconds, Ctrl's
+// release before F's. The press carries Ctrl and counts. A key held down
+// (the keyboard repeats its press) prints once.
+TEST_F(DiagnosticsWindow, AQuickCtrlFWhoseCtrlComesUpFirstStillPrintsOnce)
+{
+    TFormDiagnostics* w = Window;
+    QWidget* pages = WidgetOf(w->PageControlService->Handle());
+    w->PageControlService->SetFocus();
+    guitest::Settle();
+    auto send = [pages](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool repeated = false) {
+        QKeyEvent event(type, key, modifiers, QString(), repeated);
+        QApplication::sendEvent(pages, &event);
+    };
+    // Ctrl down, the key down, Ctrl up, the key up.
+    auto quick = [&](int key) {
+        send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        send(QEvent::KeyPress, key, Qt::ControlModifier);
+        send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        send(QEvent::KeyRelease, key, Qt::NoModifier);
+    };
+    const size_t before = RequestCount();
+    quick(Qt::Key_F);
+    ASSERT_TRUE(Sim->WaitForRequests(before + 1));
+    EXPECT_EQ(LastBody(), "REQUEST_PRINT");
+    quick(Qt::Key_A);
+    ASSERT_TRUE(Sim->WaitForRequests(before + 2));
+    EXPECT_EQ(LastBody(), "SET_AUTOPRINT 1");
+
+    // Held down: the first press prints, its repeats do not. Ctrl+A after
+    // them is the next the printer hears.
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    send(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        send(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, true);
+    send(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier);
+    send(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    ASSERT_TRUE(Sim->WaitForRequests(before + 4));
+    EXPECT_EQ(BodiesSince(before + 2), (std::vector<std::string>{"REQUEST_PRINT", "SET_AUTOPRINT 1"}));
+}
+
+// The status line says the last message of the page shown: a page's message
+// does not follow the user to another page, and comes back with its page. A
+// read-out that repeats while another page shows keeps its message for its
+// own page.
+TEST_F(DiagnosticsWindow, EachPageKeepsItsOwnMessageOnTheStatusLine)
+{
+    TFormDiagnostics* w = Window;
+    QTabBar* tabs = WidgetOf(w->PageControlService->Handle())->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    // Its tab clicked, as the user chooses a page.
+    auto choosePage = [&](TUniTabSheet* page) {
+        int tab = 0;
+        while (tab < tabs->count() && tabs->tabText(tab) != WideToQString(page->GetCaption()))
+            ++tab;
+        ASSERT_LT(tab, tabs->count()) << page->GetName();
+        guitest::Click(tabs, tabs->tabRect(tab).center());
+        guitest::Settle();
+        ASSERT_EQ(w->PageControlService->GetActivePage(), page);
+    };
+    auto status = [w] { return WideToAnsi(w->_StatusBarDiagnostics->GetSimpleText()); };
+
+    choosePage(w->_TabSheet1);
+    w->SpeedButtonServiceData->Click();
+    const std::string service = status();
+    ASSERT_EQ(service.rfind("Sent READ_PRINTS_DONE", 0), 0u) << service;
+    choosePage(w->_TabSheet3);
+    EXPECT_EQ(status(), "");
+    w->SpeedButtonReadModel->Click();
+    const std::string model = status();
+    ASSERT_EQ(model.rfind("Sent READ_MODEL", 0), 0u) << model;
+    choosePage(w->_TabSheet1);
+    EXPECT_EQ(status(), service);
+
+    // The A-to-D read-out's turn comes while the Model page shows.
+    choosePage(w->_TabSheet3);
+    w->_TimerAToD->OnTimer(w->_TimerAToD);
+    EXPECT_EQ(LastBody(), "READ_PRINTHEAD_TYPE\r\nREAD_A_TO_D");
+    EXPECT_EQ(status(), model);
+    choosePage(w->_TabSheet1);
+    EXPECT_EQ(status().rfind("Sent READ_PRINTHEAD_TYPE", 0), 0u) << status();
 }
 
 TEST_F(DiagnosticsWindow, TheServiceClockStartsAndStops)

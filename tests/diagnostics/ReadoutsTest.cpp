@@ -11,8 +11,10 @@
 #include "link/PrinterFraming.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/ShownText.h"
+#include "tests/link/LinkTestSupport.h"
 #include "tests/support/EventPump.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -117,6 +119,74 @@ TEST_F(Readouts, AToDValuesOnTheGauges)
     EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetScale()->GetMax(), 8);
     EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetRegion2()->GetFromValue(), 4);
     EXPECT_DOUBLE_EQ(w->_gaugeLineMeter1->GetRegion2()->GetToValue(), 6);
+    // The head voltage starts afresh with them.
+    EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 0);
+    EXPECT_EQ(w->_GaugeMeter1->GetMaxValue(), 30);
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00.0 v");
+}
+
+// The window shown for another printer shows nothing the printer before
+// read: no head voltage, no temperature, no printhead set-up, counter or
+// model; nor beside the box of a printer that does not answer (on the
+// link's own clock).
+TEST_F(Readouts, AnotherPrinterShowsNoReadingOfThePrinterBefore)
+{
+    TFormDiagnostics* w = Window;
+    const std::vector<TUniLabel*> labels = {w->_LabelMeter, w->_LabelPrintTemp,   w->_LabelBoardTemp,
+                                            w->_Label123,   w->_Label183,         w->_Label17,
+                                            w->_Label295,   w->_LabelPrintCycles, w->_LabelServiceTimes,
+                                            w->_LabelLow,   w->_LabelHigh,        w->_LabelInkUsage};
+    std::vector<WideString> unread;
+    for (TUniLabel* label : labels)
+        unread.push_back(label->GetCaption());
+    const double bandUnread = w->_gaugeLineMeter10->GetValue()->GetValue();
+    const double headUnread = w->_gaugeThermoMeter1->GetValue()->GetValue();
+
+    Sim->Set("HEAD_VOLTAGE", "24.2");
+    Sim->Set("PRINTHEAD_TEMPERATURE", "35");
+    Sim->Set("RAW_VALUE", "29");
+    w->SpeedButtonAToD->Click();
+    w->SpeedButtonPrintheadType->Click();
+    w->SpeedButtonServiceData->Click();
+    w->_UniSpeedButton11->Click();
+    Sim->Set("PIXELS_IN_LABEL", "777");
+    w->SpeedButtonInkUsage->Click();
+    Sim->Set("MODEL", "2");
+    w->SpeedButtonReadModel->Click();
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(w->_GaugeMeter1->GetPosition(), 24);
+    ASSERT_EQ(w->_LabelMeter->GetCaption(), u"24.2 v");
+    ASSERT_EQ(w->_ComboBoxPrinters->GetItemIndex(), 1);
+    for (size_t i = 0; i < labels.size(); ++i)
+        ASSERT_NE(labels[i]->GetCaption(), unread[i]) << labels[i]->GetName() << " read nothing";
+
+    testsupport::PrinterSim silent(testsupport::PrinterSimOptions::ForClass(1).WithRule("* noreply"));
+    AddFavourite("Silent", "Zelt 64e", "127.0.0.1", std::to_string(silent.Port()), "5");
+    w->Hide();
+    ::SelectPrinter(CurrentFavourite = "Silent");
+    TFakeClock clock(1000000);
+    PrinterLink.SetPoll(linktest::FakeTimePoll(clock));
+    struct TRealWaitAgain {
+        ~TRealWaitAgain() { PrinterLink.SetPoll(SystemPoll); }
+    } realWaitAgain;
+    PrinterLink.NetworkTimeout = 5000;
+    w->Show();
+    auto expectNothingRead = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (size_t i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(labels[i]->GetCaption(), unread[i]) << labels[i]->GetName();
+        EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 0);
+        EXPECT_EQ(w->_GaugeMeter1->GetMaxValue(), 30);
+        EXPECT_DOUBLE_EQ(w->_gaugeLineMeter10->GetValue()->GetValue(), bandUnread);
+        EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter1->GetValue()->GetValue(), headUnread);
+        EXPECT_EQ(w->_ComboBoxPrinters->GetItemIndex(), -1);
+        EXPECT_FALSE(w->SpeedButtonSetModel->GetEnabled());
+    };
+    expectNothingRead("shown for the other printer");
+    w->SpeedButtonAToD->Click();
+    ASSERT_TRUE(silent.WaitForRequests(1));
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Printer did not respond"});
+    expectNothingRead("beside the box of the printer that does not answer");
 }
 
 // How many pixels of the thermometer's tube, from its Max end down to its
