@@ -4,6 +4,7 @@
 #include "label/LabelDrawing.h"
 #include "label/Preferences.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -57,6 +58,8 @@ TFormPreferences::TFormPreferences(TComponent* AOwner) : TUniForm(AOwner, "FormP
     RadioGroupRulerFontColour->OnClick = [this](TObject* sender) { RadioGroupRulerFontColourClick(sender); };
     CheckBoxDebugWindow->OnClick = [this](TObject* sender) { CheckBoxDebugWindowClick(sender); };
     CheckBoxShowFieldBorders->OnClick = [this](TObject* sender) { CheckBoxShowFieldBordersClick(sender); };
+    // Its changes take effect as they are made: Escape closes it as "Ok" does.
+    CloseOnEscape(this);
 }
 
 void TFormPreferences::RadioGroupRulerColourClick(TObject*)

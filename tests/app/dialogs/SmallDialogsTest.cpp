@@ -478,4 +478,28 @@ TEST_F(DialogTest, PreferencesActAtOnce)
     preferences->RadioGroupRulerFontColour->SetItemIndex(0);
 }
 
+// Escape closes the preferences as it closes the other set-up windows;
+// what changed in them took effect at once and stays.
+TEST_F(DialogTest, EscapeClosesThePreferencesAndKeepsWhatChanged)
+{
+    TFormPreferences* preferences = FormPreferences;
+    const int grid = preferences->RadioGroupGridSize->GetItemIndex();
+    WhenShown(preferences, [&] {
+        preferences->RadioGroupRulerColour->SetItemIndex(3);
+        preferences->RadioGroupGridSize->SetItemIndex(2);
+        QWidget* box = WidgetOf(preferences->LabeledEditDefaultLabelDirectory->Handle());
+        box->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    });
+    EXPECT_NE(preferences->ShowModal(), mrOk);
+    EXPECT_FALSE(preferences->GetVisible());
+    EXPECT_EQ(RulerColour, RulerColourOf(3));
+    EXPECT_EQ(preferences->RadioGroupGridSize->GetItemIndex(), 2);
+    preferences->RadioGroupRulerColour->SetItemIndex(0);
+    preferences->RadioGroupGridSize->SetItemIndex(grid);
+}
+
 } // namespace
