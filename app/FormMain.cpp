@@ -837,14 +837,20 @@ void TFormMain::UpdateRecentFiles(const WideString& fileName)
 
 void TFormMain::RefreshRecentMenu()
 {
+    bool any = false;
     for (int i = 0; i < RecentFileCount; ++i)
         if (TMenuItem* item = Item(("_Recent" + std::to_string(i + 1)).c_str())) {
             if (auto* wide = dynamic_cast<TUniMenuItem*>(item))
                 wide->SetCaption(Documents.RecentCaption(i));
             else
                 item->SetCaption(WideToAnsi(Documents.RecentCaption(i)));
-            item->SetVisible(!Documents.RecentFiles[size_t(i)].empty());
+            const bool shown = !Documents.RecentFiles[size_t(i)].empty();
+            item->SetVisible(shown);
+            any = any || shown;
         }
+    // No recent files: no empty entries, and one line before Exit.
+    if (TMenuItem* line = Item("_N3"))
+        line->SetVisible(any);
 }
 
 void TFormMain::ToolButtonSaveClick(TObject*)
@@ -1368,6 +1374,8 @@ void TFormMain::ReadSettings()
         StartupProblems.push_back(problem);
     if (!result.Found) {
         Crosshairs1->SetChecked(false);
+        // A first start has no recent files: the File menu lists none.
+        RefreshRecentMenu();
         return;
     }
     StoredSettings = values;

@@ -34,6 +34,7 @@
 #include "localisation/ParameterNames.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/graphics/Bitmap.h"
+#include "platform/gui/menus/Menus.h"
 #include "platform/gui/graphics/Picture.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -43,6 +44,8 @@
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -191,6 +194,40 @@ TEST_F(ProgramStartTest, WithoutSettingsTheScopeSetUpIsTheWindowsOwn)
     const auto boxes = FormDiagnostics->ScopeSetupBoxes();
     for (size_t i = 0; i < boxes.size(); ++i)
         EXPECT_EQ(unmade.ScopeTraces[i], boxes[i]->IsChecked()) << ScopeTraceKeys[i];
+}
+
+// A first start has no recent files: its File menu lists none (no empty
+// numbered entries) and one line stands before Exit. The first label used is
+// listed between two lines.
+TEST_F(ProgramStartTest, AFirstStartListsNoRecentFilesInTheFileMenu)
+{
+    Start();
+    ASSERT_FALSE(fs::exists(Home.Config() / "Varnimo.INI"));
+    auto* fileItem = qobject_cast<TMenuItem*>(FormMain->FindComponent("File1"));
+    ASSERT_NE(fileItem, nullptr);
+    QMenu* file = fileItem->EnsureSubMenu();
+    // What the menu shows, a line as "-".
+    auto shown = [file] {
+        std::vector<std::string> entries;
+        for (QAction* action : file->actions())
+            if (action->isVisible())
+                entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        return entries;
+    };
+    const std::vector<std::string> first = shown();
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[first.size() - 2], "-");
+    EXPECT_NE(first[first.size() - 3], "-") << "two lines and nothing between them";
+    for (const std::string& entry : first)
+        EXPECT_FALSE(entry.size() >= 2 && entry[0] == '&' && std::isdigit(static_cast<unsigned char>(entry[1])))
+            << "an empty recent-file entry: " << entry;
+
+    FormMain->UpdateRecentFiles("/l/One.VNL");
+    const std::vector<std::string> used = shown();
+    ASSERT_EQ(used.size(), first.size() + 2);
+    EXPECT_EQ(used[used.size() - 4], "-");
+    EXPECT_EQ(used[used.size() - 3], "&1. /l/One.VNL");
+    EXPECT_EQ(used[used.size() - 2], "-");
 }
 
 // The parameters window, made when first shown, mirrors the printer's LED
