@@ -312,6 +312,14 @@ void TFormCommunications::_ComboBoxPrinterTypeKeyPress(TObject*, char& Key)
     Key = 0;
 }
 
+void TFormCommunications::ShowPrinterType(int index, const AnsiString& text)
+{
+    // The box shows the text also where its choice was that item already
+    // (and its text was emptied since).
+    _ComboBoxPrinterType->SetItemIndex(index);
+    _ComboBoxPrinterType->SetText(text);
+}
+
 void TFormCommunications::NewConnection(const AnsiString& timeout, const AnsiString& settings)
 {
     for (const auto& [group, index] : LayoutChoices)
@@ -330,8 +338,7 @@ void TFormCommunications::ApplyConnection(const WideString& name, const AnsiStri
     int type = _ComboBoxPrinterType->GetItems()->IndexOf(printer);
     if (type >= 0 && _ComboBoxPrinterType->GetItems()->Get(type) != printer)
         type = -1;
-    _ComboBoxPrinterType->SetItemIndex(type);
-    _ComboBoxPrinterType->SetText(printer);
+    ShowPrinterType(type, printer);
     if (!IsSerialAddress(address)) {
         RadioGroupCommunicateUsing->SetItemIndex(1);
         LabeledEditNetworkIPAddress->SetText(AnsiToWide(address));
@@ -581,7 +588,7 @@ void TFormCommunications::ButtonUseSelectedClick(TObject*)
     LabeledEditNetworkIPAddress->SetText(AnsiToWide(sub->Get(ColAddress)));
     int number = StrToIntDef(sub->Get(ColNumber), 0);
     if (number > 0 && number <= _ComboBoxPrinterType->GetItems()->GetCount()) {
-        _ComboBoxPrinterType->SetItemIndex(number - 1);
+        ShowPrinterType(number - 1, _ComboBoxPrinterType->GetItems()->Get(number - 1));
         LabeledEditNewNameChange(this);
     }
     if (PrinterModelClass == 0 || PrinterModelClass == 1)

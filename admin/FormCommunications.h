@@ -141,6 +141,8 @@ public:
 
 private:
     void LoadPrinterTypes();
+    // Chooses the type box's item `index` (-1: none) and shows `text` in it.
+    void ShowPrinterType(int index, const AnsiString& text);
     void AddDetectRow(const TDiscoveredPrinter& printer);
     // Shows a message in a box with one OK button.
     void Say(const WideString& text);
