@@ -352,8 +352,10 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
     // The status bar says which label went to which printer, and where that is.
     const std::string place =
         GetParam().Tcp ? "IP 127.0.0.1 :" + std::to_string(sim.Port()) : std::string("COM 2:115200,N,8,1");
+    // While it waited it named the printer it waited for.
     EXPECT_EQ(Host.StatusMessages,
-              std::vector<std::string>{"Label \"Shelf\" sent to the printer \"Sim\" (" + place + ")."});
+              (std::vector<std::string>{"Waiting for the printer \"Sim\" (" + place + ") to answer ...",
+                                        "Label \"Shelf\" sent to the printer \"Sim\" (" + place + ")."}));
     // The main window's count-down ends at 0 and its progress bar went to 100.
     ASSERT_FALSE(Display.Countdown.empty());
     EXPECT_EQ(Display.Countdown.back(), 0);
@@ -367,18 +369,27 @@ TEST_P(PrintingTest, PrintSendsTheLabelToZeltPrintersOnly)
     sim.Misbehave("times=1 * error LABEL MEMORY FULL");
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
     EXPECT_TRUE(BoxSaid("ERROR:LABEL MEMORY FULL"));
+    // The status line says which printer refused, beside the box.
+    const std::string failed = "Sending to the printer \"Sim\" (" + place + ") failed: ";
+    EXPECT_EQ(Host.StatusMessages.back().rfind(failed, 0), 0u) << Host.StatusMessages.back();
+    EXPECT_NE(Host.StatusMessages.back().find("LABEL MEMORY FULL"), std::string::npos);
     // A printer that hangs up instead of answering.
     Boxes.clear();
     sim.Misbehave("times=1 * hangup");
     sim.Misbehave("times=1 * cut 3");
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Failed);
     EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Host.StatusMessages.back().rfind(failed, 0), 0u) << Host.StatusMessages.back();
     Host.LabelText.clear();
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::NothingWritten);
     EXPECT_FALSE(std::filesystem::exists(PrintFilePath()));
     EXPECT_EQ(sim.Requests().size(), 3u);
     // Nothing that failed was said to have gone.
-    EXPECT_EQ(Host.StatusMessages.size(), 1u);
+    EXPECT_EQ(std::count_if(Host.StatusMessages.begin(), Host.StatusMessages.end(),
+                            [](const std::string& line) {
+                                return line.find(" sent to the printer ") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)

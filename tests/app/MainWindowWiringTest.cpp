@@ -41,6 +41,9 @@ protected:
     void SetUp() override
     {
         PrinterWiredMainWindowTest::SetUp();
+        // The words these tests read are the English ones, whatever language
+        // a test before left.
+        LoadEnglishMessageTexts();
         CreateObjectDialogs(Owner);
     }
     void TearDown() override
