@@ -1172,8 +1172,10 @@ void TFormMain::ShowObjectInfo(int type, int angle, int size, float lineWidth, f
             panel->SetVisible(visible);
     };
     // The type's name is the interface's: shown whole, whatever the code page.
-    if (auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType")); type && info.TypeChanged)
+    if (auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType")); type && info.TypeChanged) {
+        FitObjectTypeLabel();
         type->SetCaption(info.Type);
+    }
     set("_LabelX", info.X);
     set("_LabelY", info.Y);
     set("_LabelWidth", info.Width);
@@ -1643,6 +1645,28 @@ void TFormMain::ShowPointerText(const WideString& text)
 {
     FitPointerPanel();
     ShowStatusText(StatusPanelPointer, text);
+}
+
+void TFormMain::FitObjectTypeLabel()
+{
+    auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType"));
+    TControl* panel = type ? type->GetParent() : nullptr;
+    if (!panel)
+        return;
+    // Never narrower than the layout has them.
+    const char* const layoutWidth = "LayoutWidth";
+    for (TControl* control : {static_cast<TControl*>(type), panel})
+        if (!control->property(layoutWidth).isValid())
+            control->setProperty(layoutWidth, control->GetWidth());
+    // The names of the shapes and of the other kinds, one after the other.
+    int widest = type->property(layoutWidth).toInt();
+    for (int index = MessageObjectTypeNames; index <= MessageObjectTypeNames + otBarcode - 1; ++index)
+        widest = std::max(widest, CanvasInkWidth(type->GetFont(), MessageTexts[size_t(index)]));
+    const int grown = widest - type->property(layoutWidth).toInt();
+    if (type->GetWidth() == widest)
+        return;
+    type->SetWidth(widest);
+    panel->SetWidth(panel->property(layoutWidth).toInt() + grown);
 }
 
 void TFormMain::FitPointerPanel()

@@ -233,6 +233,9 @@ private:
     void SetLabelToolsEnabled(bool enabled);
     // The pointer read-out's panel, wide enough for its widest text.
     void FitPointerPanel();
+    // The property bar's type name has room for the longest type name of
+    // the language shown (and its panel with it).
+    void FitObjectTypeLabel();
     // Runs one step of the start-up; a failure is noted and the next step
     // runs. The note is message `text` with the failure's reason as %0:s
     // and `name` (a file) as %1:s.

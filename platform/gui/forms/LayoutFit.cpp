@@ -1,6 +1,7 @@
 #include "platform/gui/forms/LayoutFit.h"
 
 #include "platform/gui/comctrls/CoolBar.h"
+#include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
@@ -19,9 +20,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QStyle>
 #include <QTabBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
@@ -97,6 +100,42 @@ int TextWidth(TControl* control, const QString& text)
     return CanvasTextWidth(control->GetFont(), QStringToWide(text));
 }
 
+// The rightmost column of ink plus one in a scratch drawing (0 for none).
+int InkEnd(const QImage& image)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return x + 1;
+    return 0;
+}
+
+// Draws `text` as a label that breaks its lines at `wrapWidth` draws it, in
+// `font`, and returns how far its ink reaches.
+int WrappedInkEnd(TFont* font, const QString& text, int wrapWidth)
+{
+    const WideString wide = QStringToWide(text);
+    const unsigned flags = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    TCanvas measure;
+    measure.SetImage(&scratch);
+    measure.Font->Assign(font);
+    TRect box(0, 0, wrapWidth, 0);
+    measure.DrawTextW(wide, box, flags | DT_CALCRECT);
+    measure.ReleasePainter();
+    // Room beyond the lines for ink that reaches past their advance.
+    QImage image(std::max(1, int(box.Right) + 32), std::max(1, int(box.Bottom) + 8), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    TCanvas canvas;
+    canvas.SetImage(&image);
+    canvas.Font->Assign(font);
+    canvas.Brush->SetStyle(bsClear);
+    TRect area(0, 0, wrapWidth, image.height());
+    canvas.DrawTextW(wide, area, flags | DT_NOCLIP);
+    canvas.ReleasePainter();
+    return InkEnd(image);
+}
+
 // The texts a label shows: its caption, and the captions of the controls
 // it shows in turn (see FitForCaptionsOf).
 const char* const CaptionsShownProperty = "LayoutFitCaptionsShown";
@@ -131,6 +170,10 @@ TSize WrappedTextSize(TCustomLabel* label)
     int width = label->GetWidth();
     for (const QString& text : texts)
         width = std::max(width, int(measure(text, label->GetWidth()).Right));
+    // The lines as they break at that width, with the ink of a word wider
+    // than the label (it stands alone on its line, past the edge).
+    for (const QString& text : texts)
+        width = std::max(width, WrappedInkEnd(label->GetFont(), text, width));
     int height = 0;
     for (const QString& text : texts)
         height = std::max(height, int(measure(text, width).Bottom));
@@ -174,7 +217,7 @@ int InkRight(TControl* control)
     auto* label = dynamic_cast<TCustomLabel*>(control);
     if (!label || label->GetWordWrap())
         return control->BoundsRect().Right;
-    const int text = std::min(TextWidth(control, Drawn(control)), control->GetWidth());
+    const int text = std::min(CanvasInkWidth(control->GetFont(), CaptionShown(control)), control->GetWidth());
     switch (label->GetAlignment()) {
     case taRightJustify:
         return control->BoundsRect().Right;
@@ -307,6 +350,47 @@ int HoldButtons(TToolBar* bar)
     return std::max(0, right - int(room.Right));
 }
 
+// A list view that shows its columns' headers gives each column the room
+// its caption needs in its header (the text and the header's margin on each
+// side, as the header draws it), and never less than the layout gave, so a
+// column grown for one language comes back to the layout's width in a
+// language with a shorter caption; a column the layout hides stays hidden.
+// Returns the width the view then needs: the layout's, wider by as much as
+// its columns grew (a layout whose columns reach past the view keeps them so).
+int FitListColumns(TCustomListView* view)
+{
+    if (view->GetViewStyle() != TCustomListView::vsReport || !view->GetShowColumnHeaders())
+        return 0;
+    QWidget* widget = view->HandleAllocated() ? ClientWidgetOf(view->WindowHandle()) : nullptr;
+    auto* tree = qobject_cast<QTreeView*>(widget);
+    if (!tree && widget)
+        tree = widget->findChild<QTreeView*>();
+    QHeaderView* header = tree ? tree->header() : nullptr;
+    const QFontMetrics metrics(header ? header->font() : view->GetFont()->ToQFont());
+    QStyle* style = header ? header->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const char* const layoutWidth = "LayoutWidth";
+    if (!view->property(layoutWidth).isValid())
+        view->setProperty(layoutWidth, view->GetWidth());
+    TListColumns* columns = view->GetColumns();
+    int grown = 0;
+    for (int i = 0; i < columns->Count(); ++i) {
+        TListColumn* column = columns->Items(i);
+        if (!column->property(layoutWidth).isValid())
+            column->setProperty(layoutWidth, column->GetWidth());
+        const int layout = column->property(layoutWidth).toInt();
+        if (column->GetAutoSize() || layout <= 0)
+            continue;
+        const QString caption = WideToQString(view->ColumnText(i)).remove(QChar('&'));
+        const int width =
+            std::max(layout, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + 2 * margin);
+        if (width != column->GetWidth())
+            column->SetWidth(width);
+        grown += width - layout;
+    }
+    return view->property(layoutWidth).toInt() + grown;
+}
+
 // How much wider and taller a container must become to hold its controls.
 struct TGrowth {
     int Wider = 0;
@@ -420,6 +504,16 @@ TGrowth FitContainer(TWinControl* parent, bool atWidest)
     }
     for (const TPlaced& item : placed)
         Widen(item.Control, CaptionWidthNeeded(item.Control));
+    // A list view's columns show their captions whole, side by side.
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* view = dynamic_cast<TCustomListView*>(parent->Controls(i))) {
+            const int need = FitListColumns(view);
+            const TAlign align = view->GetAlign();
+            if (align == alNone)
+                Widen(view, need);
+            else if (align == alTop || align == alBottom || align == alClient)
+                more = std::max(more, need - view->GetWidth());
+        }
     // A word-wrapped label grows wide enough for its longest word and tall
     // enough for its lines; what stands beneath it moves down.
     for (const TPlaced& item : placed)
@@ -533,7 +627,7 @@ int CaptionWidthNeeded(TControl* Control)
     if (auto* label = dynamic_cast<TCustomLabel*>(Control)) {
         if (label->GetWordWrap())
             return 0;
-        return TextWidth(Control, Drawn(Control));
+        return CanvasInkWidth(Control->GetFont(), CaptionShown(Control));
     }
     if (auto* pages = dynamic_cast<TPageControl*>(Control))
         return TabsWidthNeeded(pages);
@@ -581,6 +675,17 @@ int CanvasTextWidth(TFont* Font, const WideString& Text)
     canvas.SetImage(&scratch);
     canvas.Font->Assign(Font);
     const int width = canvas.TextExtentW(Text).cx;
+    canvas.ReleasePainter();
+    return width;
+}
+
+int CanvasInkWidth(TFont* Font, const WideString& Text)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.SetImage(&scratch);
+    canvas.Font->Assign(Font);
+    const int width = canvas.TextInkEndW(Text);
     canvas.ReleasePainter();
     return width;
 }

@@ -35,3 +35,8 @@ WideString CaptionShown(const TControl* Control);
 // A text's width in a font as the class library's canvas draws it, glyph by
 // glyph (labels, panels, status bars and group boxes are painted so).
 int CanvasTextWidth(TFont* Font, const WideString& Text);
+
+// The room a text needs as the canvas draws it: its width, or as far as the
+// ink of its last glyph reaches past that (an antialiased or slanted edge),
+// which a label's own edge would cut.
+int CanvasInkWidth(TFont* Font, const WideString& Text);

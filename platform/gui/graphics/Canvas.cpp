@@ -1113,6 +1113,30 @@ TSize TCanvas::TextExtentW(const WideString& Text)
     return TextExtentOf(WideToQString(Text));
 }
 
+int TCanvas::TextInkEndW(const WideString& Text)
+{
+    return TextInkEndOf(WideToQString(Text));
+}
+
+int TCanvas::TextInkEndOf(const QString& text)
+{
+    TCanvasFontCache& m = Metrics();
+    const QList<quint32> glyphs =
+        m.Raw().isValid() && !text.isEmpty() ? m.Raw().glyphIndexesForString(text) : QList<quint32>();
+    // The glyphs stand where ExtTextOut puts them.
+    int x = 0, end = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint32 glyph = i < glyphs.size() ? glyphs[i] : 0;
+        const QRectF ink = glyph != 0          ? m.Raw().boundingRect(glyph)
+                           : text[i].isSpace() ? QRectF()
+                                               : QFontMetricsF(m.qfont).boundingRect(text[i]);
+        if (!ink.isEmpty())
+            end = std::max(end, x + int(std::ceil(ink.right())));
+        x += GlyphAdvance(m, text[i].unicode(), glyph);
+    }
+    return std::max(x, end);
+}
+
 int TCanvas::DrawText(const AnsiString& Text, TRect& r, unsigned Format)
 {
     return DrawTextQ(AnsiToQString(Text), r, Format);

@@ -189,6 +189,10 @@ public:
     void TextOutW(int X, int Y, const WideString& Text);
     void TextRectW(const TRect& r, int X, int Y, const WideString& Text);
     TSize TextExtentW(const WideString& Text);
+    // How far a line of text drawn at x = 0 reaches: its advance, or beyond
+    // it as far as a glyph's ink goes (an antialiased or slanted edge), which
+    // a clip at the advance would cut.
+    int TextInkEndW(const WideString& Text);
     // Win32 DrawText on this canvas; returns the text height (see DrawTextW).
     int DrawText(const AnsiString& Text, TRect& r, unsigned Format);
     int DrawTextW(const WideString& Text, TRect& r, unsigned Format);
@@ -211,6 +215,7 @@ public:
     // Device context operations behind the Win32 calls of Gdi.h.
     bool ExtTextOut(int X, int Y, unsigned Options, const TRect* r, const QString& Text, const int* Dx);
     TSize TextExtentOf(const QString& Text);
+    int TextInkEndOf(const QString& Text);
     // A character the font lacks takes the widths of the glyph another font
     // gives it, as it is drawn; false when no font has a glyph for it.
     bool CharABCWidths(char32_t First, char32_t Last, ABC* out);

@@ -65,6 +65,15 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
         return x;
     };
 
+    // Whether a piece of text stays inside the rectangle: its ink too, which
+    // may reach past its width (the antialiased edge of its last glyph),
+    // where the rectangle's edge would cut it.
+    auto fits = [&](const QString& s) {
+        if (!(Format & DT_EXPANDTABS) || !s.contains(QLatin1Char('\t')))
+            return TextInkEndOf(s) <= boxWidth;
+        return measure(s) <= boxWidth;
+    };
+
     // 1. Paragraphs, with the prefix marks taken out.
     std::vector<Line> paragraphs;
     {
@@ -96,7 +105,7 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
     // alone.
     std::vector<Line> lines;
     for (const Line& para : paragraphs) {
-        if (!wordBreak || measure(para.text) <= boxWidth) {
+        if (!wordBreak || fits(para.text)) {
             lines.push_back(para);
             continue;
         }
@@ -107,14 +116,14 @@ int TCanvas::DrawTextQ(const QString& Text, TRect& r, unsigned Format)
             qsizetype end = start, lastBreak = -1;
             while (end < t.size()) {
                 if (t[end] == QLatin1Char(' ') || (end > start && between.count(end))) {
-                    if (measure(t.mid(start, end - start)) > boxWidth)
+                    if (!fits(t.mid(start, end - start)))
                         break;
                     lastBreak = end;
                 }
                 ++end;
             }
             qsizetype cut;
-            if (end >= t.size() && measure(t.mid(start)) <= boxWidth)
+            if (end >= t.size() && fits(t.mid(start)))
                 cut = t.size();
             else if (lastBreak > start)
                 cut = lastBreak;

@@ -75,6 +75,14 @@ void TCustomLabel::AdjustBounds()
         Canvas->Detach();
         throw;
     }
+    // A line as wide as its text's ink, which may reach past its advance
+    // (the edge of its last glyph; a disabled label's second, offset copy):
+    // the label's own edge would cut it.
+    if (!WordWrap) {
+        const WideString text = ShowAccelChar ? StripHotkeyMarks(GetLabelText()) : GetLabelText();
+        if (!text.empty())
+            rect.Right = std::max(int(rect.Right), rect.Left + Canvas->TextInkEndW(text) + (Enabled ? 0 : 1));
+    }
     Canvas->Detach();
     int x = Left;
     if (Alignment == taRightJustify)
