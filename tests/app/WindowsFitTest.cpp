@@ -1,35 +1,44 @@
 // The windows whose texts users found cut, opened offscreen in each of the
-// sixteen languages, each page shown as a user shows it: every text shows
-// whole in its control and ends inside its parent, every button stands
-// inside its window, the buttons of a bar that shows captions stand in one
-// row, a word-wrapped text has room for its lines, and a status text too
-// long for its panel ends in "..." with the whole text as the panel's tip.
+// sixteen languages, each page shown as a user shows it. Each text is judged
+// by what Qt draws of it, never by the measure the windows are fitted with:
+// a label's ink is found by drawing it with room to its parent's edges, a
+// tool button's and a group box's ink at the edges of their drawing, and the
+// Qt buttons, headers and tabs by the room their style gives their text at
+// their own font. Every text shows whole in its control and ends inside its
+// parent, every button stands inside its window, the buttons of a bar that
+// shows captions stand in one row, and a status text too long for its panel
+// ends in "..." with the whole text as the panel's tip.
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/gui/DrawnText.h"
 
+#include "admin/AdminTexts.h"
+#include "admin/FormCommunications.h"
+#include "admin/FormFavourites.h"
+#include "admin/FormFontManagement.h"
 #include "admin/FormNetwork.h"
 #include "admin/FormPostview.h"
+#include "admin/FormUser.h"
+#include "app/dialogs/FormPreferences.h"
 #include "diagnostics/FormDiagnostics.h"
+#include "label/ObjectProperties.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/graphics/AnsiText.h"
-#include "platform/gui/graphics/Canvas.h"
+#include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/windows/WindowObject.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniControl.h"
+#include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
-
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QFontMetrics>
-#include <QRadioButton>
-#include <QStyle>
 
 #include <functional>
 #include <set>
@@ -38,17 +47,14 @@
 
 namespace {
 
+using namespace drawntext;
+
 // What stands between a text and the edge of its parent, at least.
 constexpr int EdgeRoom = 2;
 
 QString Text(const TControl* control)
 {
     return WideToQString(CaptionShown(control));
-}
-
-int CanvasWidth(TControl* control, const QString& text)
-{
-    return CanvasTextWidth(control->GetFont(), QStringToWide(text));
 }
 
 // Measures the controls of one window in one language and notes each text
@@ -106,21 +112,16 @@ private:
                                .arg(Window->GetClientWidth())
                                .arg(std::max(r.Right - Window->GetClientWidth(), -r.Left)));
     }
-    // A text that starts at `left` in its parent ends inside it, a little
-    // before its edge.
-    void InsideParent(TWinControl* parent, TControl* control, const QString& text, int left, int width)
+    // Whether its parent keeps a text inside itself (a scroll box scrolls,
+    // an aligned control takes the parent's room).
+    static bool InsideParentCounts(TWinControl* parent, TControl* control)
     {
-        if (dynamic_cast<TScrollBox*>(parent) || control->GetAlign() != alNone || text.isEmpty())
-            return;
-        Overflow(control, text, left + width + EdgeRoom, parent->GetClientRect().Right,
-                 " (to the edge of its parent)");
+        return !dynamic_cast<TScrollBox*>(parent) && control->GetAlign() == alNone;
     }
 
     void Check(TWinControl* parent, TControl* control)
     {
-        QWidget* widget = control->IsWindowed()
-                              ? ClientWidgetOf(static_cast<TWinControl*>(control)->WindowHandle())
-                              : nullptr;
+        QWidget* widget = control->IsWindowed() ? Surface(static_cast<TWinControl*>(control)) : nullptr;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             CheckButton(parent, control, button);
         } else if (auto* label = dynamic_cast<TCustomLabel*>(control)) {
@@ -129,61 +130,54 @@ private:
             CheckToolButton(parent, tool);
         } else if (auto* bar = dynamic_cast<TCustomStatusBar*>(control)) {
             CheckStatusBar(bar);
-        } else if (dynamic_cast<TCustomGroupBox*>(control) && !Text(control).isEmpty()) {
-            const QString text = Text(control);
-            Overflow(control, text, CanvasWidth(control, text) + 16, control->GetWidth());
+        } else if (auto* group = dynamic_cast<TCustomGroupBox*>(control)) {
+            CheckGroupCaption(group);
+        } else if (auto* view = dynamic_cast<TCustomListView*>(control)) {
+            CheckHeaders(view);
         }
     }
 
+    // A Qt button: its text at the button's font in the room its style
+    // gives the text (inside the frame; beside the indicator of a check box
+    // or radio button).
     void CheckButton(TWinControl* parent, TControl* control, QAbstractButton* button)
     {
         const QString text = button->text().remove(QChar('&'));
         if (text.isEmpty())
             return;
-        QStyle* style = button->style();
-        const int width = QFontMetrics(button->font()).horizontalAdvance(text);
-        int need = width + 2 * (style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 2);
-        if (qobject_cast<QCheckBox*>(button))
-            need = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
-                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button) + width;
-        else if (qobject_cast<QRadioButton*>(button))
-            need = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
-                   style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button) + width;
-        if (!button->icon().isNull())
-            need += button->iconSize().width();
-        Overflow(control, text, need, button->width());
+        const TTextRoom room = ButtonTextRoom(button);
+        Overflow(control, text, room.Need, room.Room.width());
         InsideWindow(control);
-        InsideParent(parent, control, text, control->GetLeft(), control->GetWidth() - EdgeRoom);
+        if (InsideParentCounts(parent, control))
+            Overflow(control, text, control->GetLeft() + room.Room.right() + 1 + EdgeRoom,
+                     parent->GetClientRect().Right, " (to the edge of its parent)");
     }
 
+    // A label: where its ink lies as it paints itself.
     void CheckLabel(TWinControl* parent, TCustomLabel* label)
     {
         const QString text = Text(label);
-        if (text.isEmpty())
+        if (text.trimmed().isEmpty())
             return;
-        if (!label->GetWordWrap()) {
-            const int width = CanvasWidth(label, text);
-            Overflow(label, text, width, label->GetWidth());
-            const int left = label->GetAlignment() == taRightJustify ? label->BoundsRect().Right - width
-                             : label->GetAlignment() == taCenter
-                                 ? label->GetLeft() + (label->GetWidth() - width) / 2
-                                 : label->GetLeft();
-            InsideParent(parent, label, text, left, width);
+        const QRect ink = LabelInk(label);
+        if (ink.isEmpty())
             return;
+        const TRect box = label->BoundsRect();
+        if (label->GetWordWrap()) {
+            Overflow(label, text, ink.height(), box.Height(), " (the height of its lines)");
+            Overflow(label, text, WrappedLinesEnd(label, text), box.Width(), " (its widest line)");
+        } else {
+            Overflow(label, text,
+                     std::max(ink.right() + 1, int(box.Right)) - std::min(ink.left(), int(box.Left)),
+                     box.Width());
         }
-        // Its lines, broken as it breaks them.
-        QImage scratch(1, 1, QImage::Format_RGB32);
-        TCanvas canvas;
-        canvas.SetImage(&scratch);
-        canvas.Font->Assign(label->GetFont());
-        TRect box(0, 0, label->GetWidth(), 0);
-        canvas.DrawTextW(QStringToWide(text), box, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
-        canvas.ReleasePainter();
-        Overflow(label, text, box.Right, label->GetWidth(), " (its widest line)");
-        Overflow(label, text, box.Bottom, label->GetHeight(), " (the height of its lines)");
-        InsideParent(parent, label, text, label->GetLeft(), std::min(int(box.Right), label->GetWidth()));
+        if (InsideParentCounts(parent, label))
+            Overflow(label, text, ink.right() + 1 + EdgeRoom, parent->GetClientRect().Right,
+                     " (to the edge of its parent)");
     }
 
+    // A tool button that shows its caption: no ink of it at either edge
+    // inside its frame, where a caption too wide is cut.
     void CheckToolButton(TWinControl* parent, TToolButton* tool)
     {
         auto* bar = dynamic_cast<TToolBar*>(parent);
@@ -202,12 +196,37 @@ private:
             }
         if (text.isEmpty())
             return;
-        // The caption with a blank's room on each side, so that it stays
-        // apart from its neighbour's.
-        int need = CanvasWidth(bar, text + QStringLiteral("  "));
-        if (bar->GetList() && bar->GetImages())
-            need += bar->GetImages()->GetWidth();
-        Overflow(tool, text, need, tool->GetWidth());
+        const std::string edge = ToolCaptionAtEdge(bar, tool);
+        if (!edge.empty())
+            Fault(tool, QStringLiteral("\"%1\" runs to the %2 edge of its %3-pixel button")
+                            .arg(text, QString::fromStdString(edge))
+                            .arg(tool->GetWidth()));
+    }
+
+    // A group box's caption on its frame: drawn with and without it, on a
+    // box wide enough for any caption; its ink ends inside the box.
+    void CheckGroupCaption(TCustomGroupBox* group)
+    {
+        const QString text = Text(group);
+        if (text.isEmpty())
+            return;
+        const QRect ink = GroupCaptionInk(group, text);
+        if (!ink.isEmpty())
+            Overflow(group, text, ink.right() + 1 + EdgeRoom, group->GetWidth());
+    }
+
+    // A list view's headers: each column's caption in the room its header
+    // style gives a section's label, and the columns the layout stood side
+    // by side in the view still so.
+    void CheckHeaders(TCustomListView* view)
+    {
+        const THeaders headers = HeadersOf(view);
+        for (const THeaderSection& section : headers.Sections)
+            Overflow(view, section.Text, section.Need, section.Room,
+                     QStringLiteral(" (column %1)").arg(section.Column).toUtf8().constData());
+        if (!headers.Sections.empty() && LayoutColumnsWidth(view) <= headers.Viewport)
+            Overflow(view, QStringLiteral("its columns"), headers.Length, headers.Viewport,
+                     " (side by side)");
     }
 
     void CheckStatusBar(TCustomStatusBar* bar)
@@ -283,10 +302,16 @@ protected:
     std::vector<TWindowCase> Cases()
     {
         std::vector<TWindowCase> cases;
-        cases.push_back({"FormMain",
-                         [] { return static_cast<TCustomForm*>(FormMain); },
-                         {[](TCustomForm*) { FormMain->ShowStatusMessage(LongestMessage()); },
-                          [](TCustomForm*) { FormMain->ShowStop(true); }}});
+        std::vector<std::function<void(TCustomForm*)>> main = {
+            [](TCustomForm*) { FormMain->ShowStatusMessage(LongestMessage()); },
+            [](TCustomForm*) { FormMain->ShowStop(true); }};
+        // The property bar names each kind of object over its X field.
+        for (int type : {otCircle, otRectangle, otRounded, otFilledCircle, otFilledRectangle, otFilledRounded,
+                         otText, otLine, otGraphic, otBarcode})
+            main.push_back([type](TCustomForm*) {
+                FormMain->ShowObjectInfo(type, 90, 12, 0.5f, 123.45f, 234.56f, 34.5f, 45.6f);
+            });
+        cases.push_back({"FormMain", [] { return static_cast<TCustomForm*>(FormMain); }, main});
         cases.push_back(
             {"FormPostview", [] { return static_cast<TCustomForm*>(OnDemand(FormPostview)); }, {}});
         // One more button on its bar.
@@ -303,6 +328,34 @@ protected:
             diagnostics.push_back([block](TCustomForm*) { FormDiagnostics->ToolButtonBrakesClick(block); });
         cases.push_back({"FormDiagnostics",
                          [] { return static_cast<TCustomForm*>(OnDemand(FormDiagnostics)); }, diagnostics});
+        // The printers' columns, Timeout the last.
+        cases.push_back({"FormFavourites", [] { return static_cast<TCustomForm*>(FormFavourites); }, {}});
+        // A new printer, as it fills in: why Store setup waits, each time.
+        cases.push_back(
+            {"FormCommunications",
+             [] { return static_cast<TCustomForm*>(FormCommunications); },
+             {[](TCustomForm*) { FormCommunications->NewConnection("10", "1024"); },
+              [](TCustomForm*) { FormCommunications->LabeledEditNewName->SetText(u"Line 1"); },
+              [](TCustomForm*) {
+                  FormCommunications->LabeledEditNewName->SetText(u"");
+                  FormCommunications->_ComboBoxPrinterType->SetItemIndex(0);
+                  FormCommunications->_ComboBoxPrinterType->SetText(
+                      FormCommunications->PrinterTypeNames().front());
+                  FormCommunications->LabeledEditNewNameChange(FormCommunications);
+              },
+              Page("PageControlNetwork", 1),
+              [](TCustomForm*) { FormCommunications->RadioGroupCommunicateUsing->SetItemIndex(0); }}});
+        cases.push_back({"FormFontManagement",
+                         [] { return static_cast<TCustomForm*>(OnDemand(FormFontManagement)); },
+                         {}});
+        cases.push_back(
+            {"FormPreferences", [] { return static_cast<TCustomForm*>(OnDemand(FormPreferences)); }, {}});
+        // The user list written: where to, on its status line.
+        cases.push_back(
+            {"FormUser", [] { return static_cast<TCustomForm*>(OnDemand(FormUser)); }, {[](TCustomForm*) {
+                 FormUser->_StatusBarUser->SetSimpleText(
+                     MessageText(TextUsersWritten, {10, u"/home/operator/.local/share/varnimo/Users.INI"}));
+             }}});
         return cases;
     }
 };

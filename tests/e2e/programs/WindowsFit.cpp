@@ -1,8 +1,10 @@
 // Every window of the program opened once, at the fonts of the desktop it
 // runs on, in English and then in every language the program offers, each
 // chosen from the main window's "Language" menu: each control's text is
-// measured with the control's own font and compared with the room the
-// control gives it, and each control with the room its parent gives it.
+// judged by what Qt draws of it (a label's ink as it paints itself, a tool
+// button's ink at its edges, the room a Qt button's or header's style gives
+// its text at the widget's own font), never by the measure the windows are
+// fitted with, and each control by the room its parent gives it.
 // Reports one line per control that is cut off (or runs into a neighbour) on
 // its output and in "<report>.txt" (the first argument names it, else
 // "windows-fit"), keeps a picture of every window (and page) in each
@@ -29,19 +31,17 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/SpeedButton.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "tests/platform/gui/DrawnText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabBar>
 
 #include <cstdio>
@@ -107,35 +107,10 @@ int TextWidth(const QFont& font, const QString& text)
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
-// A label's text as the class library's canvas draws it, glyph by glyph.
-int LabelTextWidth(TControl* label, const QString& text)
+// A status panel's text as the class library's canvas draws it, glyph by glyph.
+int CanvasWidth(TControl* control, const QString& text)
 {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    TCanvas canvas;
-    canvas.SetImage(&scratch);
-    canvas.Font->Assign(label->GetFont());
-    const int width = canvas.TextExtentW(QStringToWide(text)).cx;
-    canvas.ReleasePainter();
-    return width;
-}
-
-// What a native button needs to show its text whole: the style's room for
-// the frame, the indicator and the spacing, plus the text.
-int ButtonNeed(QAbstractButton* button)
-{
-    const QString text = Drawn(button->text());
-    if (text.isEmpty())
-        return 0;
-    QStyle* style = button->style();
-    const int width = TextWidth(button->font(), text);
-    if (qobject_cast<QCheckBox*>(button))
-        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
-               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button) + width;
-    if (qobject_cast<QRadioButton*>(button))
-        return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
-               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button) + width;
-    // A push button: its frame and a little air on each side.
-    return width + 2 * (style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 2);
+    return CanvasTextWidth(control->GetFont(), QStringToWide(text));
 }
 
 bool Overlaps(const TRect& a, const TRect& b)
@@ -168,35 +143,56 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
                        .arg(bounds.Bottom)
                        .arg(room.Right)
                        .arg(room.Bottom));
-        if (button) {
-            const int need = ButtonNeed(button);
-            ReportCut(form, control, button->text(), need, widget->width());
+        if (button && !Drawn(button->text()).isEmpty()) {
+            const drawntext::TTextRoom room = drawntext::ButtonTextRoom(button);
+            ReportCut(form, control, Drawn(button->text()), room.Need, room.Room.width());
         }
         // A speed button paints its caption itself, inside its edge.
         if (dynamic_cast<TSpeedButton*>(control))
             ReportCut(form, control, CaptionOf(control), CaptionWidthNeeded(control), control->GetWidth());
-        if (label && !label->GetWordWrap()) {
+        if (label && !CaptionOf(control).trimmed().isEmpty()) {
             const QString text = CaptionOf(control);
-            const int need = LabelTextWidth(control, text);
-            ReportCut(form, control, text, need, control->GetWidth());
-            // The text must not run into a neighbour on its line: two blanks at least stand between.
-            const int gap = LabelTextWidth(control, QStringLiteral("  "));
-            TRect drawn(bounds.Left, bounds.Top + 2, bounds.Left + need + gap, bounds.Bottom - 2);
-            if (label->GetAlignment() == taRightJustify)
-                drawn = TRect(bounds.Right - need, bounds.Top + 2, bounds.Right + gap, bounds.Bottom - 2);
-            // An edit's own label (owned by the edit) keeps the spacing the edit gives it.
-            const TComponent* ownEdit = control->Owner;
-            for (int j = 0; j < parent->ControlCount(); ++j) {
-                TControl* other = parent->Controls(j);
-                // Only what stands to the right of where the text starts:
-                // a label may lie on a picture or a panel by design.
-                if (other != control && other != ownEdit && other->GetVisible() &&
-                    other->GetAlign() == alNone && other->GetLeft() > bounds.Left &&
-                    Overlaps(drawn, other->BoundsRect()))
-                    Report(form, control,
-                           QStringLiteral("\"%1\" runs into %2")
-                               .arg(text, QString::fromStdString(other->GetName())));
+            const QRect ink = drawntext::LabelInk(label);
+            if (label->GetWordWrap()) {
+                ReportCut(form, control, text, drawntext::WrappedLinesEnd(label, text), control->GetWidth());
+                if (!ink.isEmpty())
+                    ReportCut(form, control, text, ink.height(), control->GetHeight());
+            } else if (!ink.isEmpty()) {
+                const int need =
+                    std::max(ink.right() + 1, int(bounds.Right)) - std::min(ink.left(), int(bounds.Left));
+                ReportCut(form, control, text, need, control->GetWidth());
+                // The text must not run into a neighbour on its line: two blanks at least stand between.
+                const int gap = CanvasWidth(control, QStringLiteral("  "));
+                TRect drawn(ink.left(), bounds.Top + 2, ink.right() + 1 + gap, bounds.Bottom - 2);
+                if (label->GetAlignment() == taRightJustify)
+                    drawn = TRect(ink.left(), bounds.Top + 2, bounds.Right + gap, bounds.Bottom - 2);
+                // An edit's own label (owned by the edit) keeps the spacing the edit gives it.
+                const TComponent* ownEdit = control->Owner;
+                for (int j = 0; j < parent->ControlCount(); ++j) {
+                    TControl* other = parent->Controls(j);
+                    // Only what stands to the right of where the text starts:
+                    // a label may lie on a picture or a panel by design.
+                    if (other != control && other != ownEdit && other->GetVisible() &&
+                        other->GetAlign() == alNone && other->GetLeft() > bounds.Left &&
+                        Overlaps(drawn, other->BoundsRect()))
+                        Report(form, control,
+                               QStringLiteral("\"%1\" runs into %2")
+                                   .arg(text, QString::fromStdString(other->GetName())));
+                }
             }
+        }
+        if (auto* view = dynamic_cast<TCustomListView*>(control)) {
+            // Each column's caption whole in its header; the columns the
+            // layout stood side by side in the view still so.
+            const drawntext::THeaders headers = drawntext::HeadersOf(view);
+            for (const drawntext::THeaderSection& section : headers.Sections)
+                ReportCut(form, control, section.Text, section.Need, section.Room);
+            if (!headers.Sections.empty() && drawntext::LayoutColumnsWidth(view) <= headers.Viewport &&
+                headers.Length > headers.Viewport)
+                Report(form, control,
+                       QStringLiteral("its columns need %1 pixels side by side, the view shows %2")
+                           .arg(headers.Length)
+                           .arg(headers.Viewport));
         }
         if (dynamic_cast<TToolBar*>(control)) {
             // Nothing the layout placed lies over a tool bar's rows of buttons.
@@ -211,14 +207,19 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
         if (auto* tool = dynamic_cast<TToolButton*>(control); tool &&
                                                               tool->GetStyle() != TToolButton::tbsSeparator &&
                                                               tool->GetStyle() != TToolButton::tbsDivider) {
-            // A tool bar that shows captions draws each under (or beside) its picture.
+            // A tool bar that shows captions draws each under (or beside)
+            // its picture; one too wide is cut at the button's edge.
             auto* bar = dynamic_cast<TToolBar*>(parent);
             const QString text =
                 bar && bar->GetShowCaptions() ? WideToQString(bar->ButtonText(tool)) : QString();
-            int need = text.isEmpty() ? 0 : LabelTextWidth(bar, Drawn(text));
-            if (need > 0 && bar->GetList() && bar->GetImages())
-                need += bar->GetImages()->GetWidth() + 4;
-            ReportCut(form, control, text, need, control->GetWidth());
+            if (!text.isEmpty()) {
+                const std::string edge = drawntext::ToolCaptionAtEdge(bar, tool);
+                if (!edge.empty())
+                    Report(form, control,
+                           QStringLiteral("\"%1\" runs to the %2 edge of its %3-pixel button")
+                               .arg(Drawn(text), QString::fromStdString(edge))
+                               .arg(control->GetWidth()));
+            }
         }
         if (auto* bar = dynamic_cast<TStatusBar*>(control)) {
             // Each panel's text, in the bar's font, with a little room on each
@@ -229,7 +230,7 @@ void CheckControls(TCustomForm* form, TWinControl* parent)
                 if (p == bar->GetPanels()->Count() - 1)
                     continue;
                 const QString text = AnsiToQString(panel->GetText());
-                const int need = text.isEmpty() ? 0 : LabelTextWidth(bar, text) + 4;
+                const int need = text.isEmpty() ? 0 : CanvasWidth(bar, text) + 4;
                 if (need > panel->GetWidth())
                     Report(form, control,
                            QStringLiteral("panel %1 \"%2\" needs %3 pixels, has %4")
