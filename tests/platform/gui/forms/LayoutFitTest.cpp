@@ -3,12 +3,19 @@
 // runs into moves right, and containers and the window grow to hold them.
 #include "tests/platform/gui/ControlTestSupport.h"
 
+#include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Shape.h"
+#include "platform/gui/windows/WindowObject.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 
 #include <memory>
 
@@ -207,6 +214,48 @@ TEST_F(LayoutFitTest, AGroupAndAPageNotShownYetGrowWithWhatTheyHold)
     EXPECT_GE(beside->GetLeft(), group->BoundsRect().Right);
     EXPECT_GE(hidden->GetWidth(), CaptionWidthNeeded(hidden));
     EXPECT_GT(pages->GetWidth(), 100);
+}
+
+// A list view's columns grow to show their captions whole in their headers,
+// and the view with them (what stands beside it moves right); a column the
+// layout hides stays hidden; a caption that becomes shorter (another
+// language) gives its column back the layout's width.
+TEST_F(LayoutFitTest, AListViewsColumnsGrowForTheirCaptionsAndComeBackForShorterOnes)
+{
+    auto* view = new TListView(Form.get());
+    view->SetParent(Form.get());
+    view->SetViewStyle(TCustomListView::vsReport);
+    view->SetBounds(8, 40, 130, 60);
+    const char* const captions[] = {"Name", "A timeout of many words", "#"};
+    const int widths[] = {60, 40, 0};
+    for (int i = 0; i < 3; ++i) {
+        TListColumn* column = view->GetColumns()->Add();
+        column->SetCaption(captions[i]);
+        column->SetWidth(widths[i]);
+    }
+    auto* beside = new TLabel(Form.get());
+    beside->SetParent(Form.get());
+    beside->SetBounds(150, 44, 30, 14);
+    beside->SetCaption("Beside");
+    Form->Show();
+
+    auto* tree = qobject_cast<QTreeView*>(ClientWidgetOf(view->WindowHandle()));
+    if (!tree)
+        tree = ClientWidgetOf(view->WindowHandle())->findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    QHeaderView* header = tree->header();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int need =
+        QFontMetrics(header->font()).horizontalAdvance(QString::fromUtf8(captions[1])) + 2 * margin;
+    EXPECT_GE(header->sectionSize(1), need);
+    EXPECT_EQ(view->GetColumns()->Items(0)->GetWidth(), 60) << "a caption that fits keeps the layout's width";
+    EXPECT_EQ(view->GetColumns()->Items(2)->GetWidth(), 0) << "a hidden column stays hidden";
+    EXPECT_GE(view->GetWidth(), 130 + header->sectionSize(1) - 40);
+    EXPECT_GE(beside->GetLeft(), view->BoundsRect().Right);
+
+    view->GetColumns()->Items(1)->SetCaption("T");
+    FitLayoutToTexts(Form.get());
+    EXPECT_EQ(view->GetColumns()->Items(1)->GetWidth(), 40);
 }
 
 } // namespace

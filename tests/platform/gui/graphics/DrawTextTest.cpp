@@ -148,6 +148,45 @@ TEST_F(DrawTextTest, TextIsClippedToTheRectangleUnlessNoClip)
     EXPECT_GT(Ink().right(), 40);
 }
 
+// A text's ink may reach past its advance (the antialiased or slanted edge
+// of a glyph): its ink end says how far, so that a label leaves room for it,
+// and a line that breaks ends before its ink would pass the rectangle.
+TEST_F(DrawTextTest, TheInkEndIsWhereTheDrawnTextEndsAndALineBreaksBeforeIt)
+{
+    canvas.Font->SetStyle(TFont::TFontStyles(TFont::fsItalic));
+    WideString overhanging;
+    for (const char16_t* word : {u"Lot", u"Wk", u"f", u"ff", u"Tf", u"bbb", u"y", u"r", u"w", u"A"}) {
+        image.fill(Qt::white);
+        canvas.TextOutW(0, 0, word);
+        const QRect ink = Ink();
+        const int end = canvas.TextInkEndW(word), advance = canvas.TextExtentW(word).cx;
+        EXPECT_GE(end, advance) << QString::fromStdU16String(word).toStdString();
+        // Nothing is drawn past the ink end, and it is no more than a pixel
+        // of faint edge past the last pixel drawn.
+        EXPECT_LE(ink.right() + 1, end) << QString::fromStdU16String(word).toStdString();
+        EXPECT_LE(end - (ink.right() + 1), 1) << QString::fromStdU16String(word).toStdString();
+        if (end > advance && overhanging.empty())
+            overhanging = word;
+    }
+    ASSERT_FALSE(overhanging.empty()) << "no slanted word reaches past its advance";
+    // Two such words fit their rectangle by their advance, not by their ink:
+    // they go on two lines, each whole inside it.
+    const WideString two = overhanging + u" " + overhanging;
+    const int width = canvas.TextExtentW(two).cx;
+    ASSERT_GT(canvas.TextInkEndW(two), width);
+    TRect r(10, 10, 10 + width, 10);
+    canvas.DrawTextW(two, r, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(r.Height(), 2 * h);
+    image.fill(Qt::white);
+    r = TRect(10, 10, 10 + width, 70);
+    canvas.DrawTextW(two, r, DT_WORDBREAK | DT_NOCLIP);
+    EXPECT_LE(Ink().right(), 10 + width - 1);
+    // With room for its ink the text stays on one line.
+    r = TRect(10, 10, 10 + canvas.TextInkEndW(two), 10);
+    canvas.DrawTextW(two, r, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(r.Height(), h);
+}
+
 TEST_F(DrawTextTest, AnsiCallsReadTheCodePage)
 {
     ABC a, w;

@@ -1,8 +1,10 @@
 // The standard controls: events that run for changes made by the program as
 // well as by the user, limits, lists of lines and radio groups.
+#include "tests/platform/gui/DrawnText.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/platform/gui/TestDialog.h"
 
+#include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/rtl/Conversions.h"
 
@@ -325,6 +327,33 @@ TEST_F(ControlsTest, AnAutoSizedLabelFitsItsCaptionAndKeepsOneLineWhenEmpty)
     label->SetCaption("");
     EXPECT_EQ(label->GetHeight(), lineHeight);
     EXPECT_GT(label->GetHeight(), 0);
+}
+
+// An autosized label is as wide as its text's ink, which a slanted last
+// glyph carries past the text's advance: its own edge cuts none of it, as it
+// paints itself on its parent.
+TEST_F(ControlsTest, AnAutoSizedLabelHoldsTheInkOfItsText)
+{
+    TLabel* label = Dialog->LabelName;
+    label->GetFont()->SetStyle(TFont::TFontStyles(TFont::fsItalic));
+    label->SetCaption("Lot Wk");
+    Dialog->Show();
+    guitest::Settle();
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.SetImage(&scratch);
+    canvas.Font->Assign(label->GetFont());
+    const int advance = canvas.TextExtentW(u"Lot Wk").cx, inkEnd = canvas.TextInkEndW(u"Lot Wk");
+    canvas.ReleasePainter();
+    ASSERT_GT(inkEnd, advance) << "the slanted text reaches no further than its advance";
+    EXPECT_EQ(label->GetWidth(), inkEnd);
+    // What the label paints, given room past its edge, lies within the box
+    // it sizes itself to.
+    const TRect box = label->BoundsRect();
+    const QRect ink = drawntext::LabelInk(label);
+    EXPECT_GT(ink.right() + 1, box.Left + advance);
+    EXPECT_LE(ink.right() + 1, box.Right);
+    EXPECT_EQ(label->BoundsRect(), box) << "measuring moved the label";
 }
 
 } // namespace
