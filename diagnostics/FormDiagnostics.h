@@ -609,7 +609,7 @@ private:
     // Every reading of the printer shown before goes.
     void ClearReadings();
     // The printer whose readings the window shows.
-    AnsiString ReadingsPrinter;
+    WideString ReadingsPrinter;
     // The status line says a page's own last message: what a page's last
     // exchange or action came to is kept for it.
     std::map<TTabSheet*, WideString> PageStatus;

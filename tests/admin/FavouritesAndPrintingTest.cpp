@@ -148,7 +148,7 @@ TEST_F(FavouritesWindow, ASecondNewPrinterOfTheSameTypeIsStoredWithItsNameTypedF
         WhenShown(c, [=] {
             // Nothing of the printer before: no name, no type, the serial
             // choices as the window is laid out.
-            EXPECT_EQ(c->NewName(), "");
+            EXPECT_EQ(c->NewName(), u"");
             EXPECT_EQ(c->PrinterType(), "");
             EXPECT_EQ(c->_ComboBoxPrinterType->GetItemIndex(), -1);
             EXPECT_EQ(c->NetworkIPAddress(), "");
@@ -162,12 +162,12 @@ TEST_F(FavouritesWindow, ASecondNewPrinterOfTheSameTypeIsStoredWithItsNameTypedF
             QWidget* nameBox = WidgetOf(c->LabeledEditNewName->Handle());
             nameBox->setFocus();
             guitest::Type(QString::fromUtf8(name), nameBox);
-            EXPECT_EQ(c->NewName(), name);
+            EXPECT_EQ(c->NewName(), AnsiToWide(name));
             EXPECT_FALSE(c->ButtonStoreSetup->GetEnabled());
             EXPECT_EQ(c->_LabelStoreSetup->GetCaption(), needType);
             PickPrinterType(c, "Zelt 64e");
             // The name typed stays; the button is ready and says nothing more.
-            EXPECT_EQ(c->NewName(), name);
+            EXPECT_EQ(c->NewName(), AnsiToWide(name));
             EXPECT_EQ(c->PrinterType(), "Zelt 64e");
             EXPECT_TRUE(c->ButtonStoreSetup->GetEnabled());
             EXPECT_EQ(c->_LabelStoreSetup->GetCaption(), u"");
@@ -181,22 +181,22 @@ TEST_F(FavouritesWindow, ASecondNewPrinterOfTheSameTypeIsStoredWithItsNameTypedF
         });
         w->ButtonNewClick(w);
         // The printer chosen in between left its serial settings in the window.
-        c->ApplyConnection("Bench", "Zelt 64e", "20", "57600,E,7,2", "COM3");
+        c->ApplyConnection(u"Bench", "Zelt 64e", "20", "57600,E,7,2", "COM3");
     }
     ASSERT_EQ(FavouriteList.Items.size(), 2u);
-    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{"Sim Zelt", "Zelt 64e", "10.0.0.5", "1024", "10"}));
-    EXPECT_EQ(FavouriteList.Items[1], (TFavourite{"Trickle", "Zelt 64e", "10.0.0.5", "1024", "10"}));
+    EXPECT_EQ(FavouriteList.Items[0], (TFavourite{u"Sim Zelt", "Zelt 64e", "10.0.0.5", "1024", "10"}));
+    EXPECT_EQ(FavouriteList.Items[1], (TFavourite{u"Trickle", "Zelt 64e", "10.0.0.5", "1024", "10"}));
 
     // A type chosen first names the printer after it.
     WhenShown(c, [=] {
         PickPrinterType(c, "Zelt 64e");
-        EXPECT_EQ(c->NewName(), "Zelt 64e");
+        EXPECT_EQ(c->NewName(), u"Zelt 64e");
         EXPECT_TRUE(c->ButtonStoreSetup->GetEnabled());
         c->ButtonStoreSetup->Click();
     });
     w->ButtonNewClick(w);
     ASSERT_EQ(FavouriteList.Items.size(), 3u);
-    EXPECT_EQ(FavouriteList.Items[2].Name, "Zelt 64e");
+    EXPECT_EQ(FavouriteList.Items[2].Name, u"Zelt 64e");
 }
 
 // Escape closes the communications window as it closes the other set-up

@@ -222,7 +222,7 @@ TEST_F(ProgramStartTest, AFirstStartListsNoRecentFilesInTheFileMenu)
         EXPECT_FALSE(entry.size() >= 2 && entry[0] == '&' && std::isdigit(static_cast<unsigned char>(entry[1])))
             << "an empty recent-file entry: " << entry;
 
-    FormMain->UpdateRecentFiles("/l/One.VNL");
+    FormMain->UpdateRecentFiles(u"/l/One.VNL");
     const std::vector<std::string> used = shown();
     ASSERT_EQ(used.size(), first.size() + 2);
     EXPECT_EQ(used[used.size() - 4], "-");

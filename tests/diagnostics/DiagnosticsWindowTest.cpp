@@ -118,7 +118,7 @@ TEST_F(OtherPrinterWindow, ShowingChangesNoGaugeLabelOrPicture)
     // Another printer of this class: what the printer before read goes.
     AddFavourite("Line 2", PrinterTypeOf(0), "127.0.0.1", std::to_string(Sim->Port()), "5");
     w->Hide();
-    ::SelectPrinter(CurrentFavourite = "Line 2");
+    ::SelectPrinter(CurrentFavourite = u"Line 2");
     w->Show();
     EXPECT_EQ(w->_LabelPrintTemp->GetCaption(), u"---");
     EXPECT_DOUBLE_EQ(w->_gaugeThermoMeter1->GetValue()->GetValue(), -20);

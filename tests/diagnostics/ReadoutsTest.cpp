@@ -163,7 +163,7 @@ TEST_F(Readouts, AnotherPrinterShowsNoReadingOfThePrinterBefore)
     testsupport::PrinterSim silent(testsupport::PrinterSimOptions::ForClass(1).WithRule("* noreply"));
     AddFavourite("Silent", "Zelt 64e", "127.0.0.1", std::to_string(silent.Port()), "5");
     w->Hide();
-    ::SelectPrinter(CurrentFavourite = "Silent");
+    ::SelectPrinter(CurrentFavourite = u"Silent");
     TFakeClock clock(1000000);
     PrinterLink.SetPoll(linktest::FakeTimePoll(clock));
     struct TRealWaitAgain {
