@@ -12,7 +12,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/varnimo.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
+# The README names the guides and its picture in docs/, as in the repository.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
 
 # The desktop's caches of file types and programs, when the tools are there
 # and the files go to their final place (a package build sets DESTDIR and

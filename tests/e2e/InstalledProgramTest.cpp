@@ -45,7 +45,9 @@ TEST(InstalledProgram, StartsFromItsPrefixWithItsDesktopEntryFileTypeAndIcon)
     for (const fs::path& file :
          {bin / "varnimo", bin / "varnimo-printer-sim", bin / moduleFolder / "libvarnimo_smtp_tls.so",
           prefix / "share/applications/varnimo.desktop", prefix / "share/mime/packages/varnimo-vnl.xml",
-          prefix / "share/icons/hicolor/scalable/apps/varnimo.svg", prefix / "share/doc/varnimo/README.md"})
+          prefix / "share/icons/hicolor/scalable/apps/varnimo.svg", prefix / "share/doc/varnimo/README.md",
+          prefix / "share/doc/varnimo/docs/user-guide.md",
+          prefix / "share/doc/varnimo/docs/images/main-window.png"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file << " was not installed";
 
     const std::string entry = Text(prefix / "share/applications/varnimo.desktop");
