@@ -157,10 +157,12 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
     // taken in all the answers before it.
     ASSERT_EQ(QProcess::execute("ip", {"addr", "add", "10.9.0.7/24", "dev", "vn0"}), 0);
     const uint8_t planted[4] = {10, 9, 0, 200}, mine[4] = {10, 9, 0, 7};
-    auto answersTakenIn = [&] {
+    auto answersTakenIn = [&]() -> ::testing::AssertionResult {
         for (size_t i = 0; i < printers.size(); ++i)
-            if (!testsupport::PumpUntil([&] { return answered()[i] > before[i]; }, std::chrono::seconds(60)))
-                return false;
+            if (auto answer = testsupport::PumpUntil([&] { return answered()[i] > before[i]; },
+                                                     "simulator " + std::to_string(i) + "'s answer");
+                !answer)
+                return answer;
         // A host that plants a printer with another host's address is
         // refused; a real answer from a second address is listed.
         SendAnswerFrom("10.9.0.7", Answer(planted, 2));
@@ -170,7 +172,7 @@ TEST_F(DiscoveryNamespace, OneRowPerGoodPrinter)
                 const std::vector<std::string> rows = Rows();
                 return !rows.empty() && rows.back().find("|10.9.0.7|") != std::string::npos;
             },
-            std::chrono::seconds(60));
+            "the row of the answer from 10.9.0.7");
     };
     ASSERT_TRUE(answersTakenIn()) << "the answers did not come";
     const std::string expected = "Zelt 64e|00-1A-2B-3c-4D-5E|10.9.0.1|255.0.0.0|3|1|1|1|ZOS 4.21";

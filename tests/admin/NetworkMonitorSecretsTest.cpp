@@ -225,15 +225,12 @@ protected:
         Keyring->closeWriteChannel();
         // A bound against a hang, as for every peer a test starts: a busy
         // machine may take long to start a daemon and its bus.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!ServiceOwned()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), until)
-                << "gnome-keyring-daemon did not offer the Secret Service within two minutes: "
-                << Keyring->readAllStandardError().toStdString();
-            ASSERT_EQ(Keyring->state(), QProcess::Running)
-                << "gnome-keyring-daemon ended: " << Keyring->readAllStandardError().toStdString();
-            QThread::msleep(50);
-        }
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [&] { return ServiceOwned() || Keyring->state() != QProcess::Running; },
+            "gnome-keyring-daemon to offer the Secret Service", testsupport::PeerStartBound))
+            << Keyring->readAllStandardError().toStdString();
+        ASSERT_EQ(Keyring->state(), QProcess::Running)
+            << "gnome-keyring-daemon ended: " << Keyring->readAllStandardError().toStdString();
     }
     static bool ServiceOwned()
     {

@@ -5,7 +5,7 @@
 // (and no file of what arrives), and what is refused.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 #include "tests/serial/SerialTestSupport.h"
-#include "tests/support/BoundStretch.h"
+#include "tests/support/WaitUntil.h"
 
 #include "platform/os/SerialPorts.h"
 #include "serial/SioComPort.h"
@@ -99,7 +99,7 @@ protected:
             if (Lit(light))
                 SeenLit.insert(light);
     }
-    bool PumpUntil(const std::function<bool()>& done)
+    ::testing::AssertionResult PumpUntil(const std::function<bool()>& done)
     {
         return serialtest::PumpUntil([&] {
             NoteLights();
@@ -148,13 +148,9 @@ TEST_F(SerialPage, AHundredMessagesAtTheDefaultsOnAPortBeyondNine)
     w->LabeledEditMessage1->SetText(u"AB");
     Send(0, 2);
     NoteLights();
-    const std::string got = [&] {
-        std::string bytes;
-        auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(10));
-        while (bytes.size() < 200 && std::chrono::steady_clock::now() < until)
-            bytes += Receive(200 - bytes.size(), 50);
-        return bytes;
-    }();
+    std::string got;
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return (got += Receive(200 - got.size(), 1)).size() >= 200; },
+                                       "200 bytes on the line"));
     std::string expected;
     for (int i = 0; i < 100; ++i)
         expected += "AB";

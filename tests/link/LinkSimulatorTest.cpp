@@ -11,8 +11,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Restore.h"
 #include "platform/rtl/ShownText.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
+#include "tests/support/WaitUntil.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +72,7 @@ public:
             auto start = std::chrono::steady_clock::now();
             ready = ::poll(fds, count, std::min(timeoutMs, 50));
             RealWait += std::chrono::steady_clock::now() - start;
-            if (RealWait > testsupport::Stretched(std::chrono::seconds(20)))
+            if (RealWait > testsupport::Stretched(testsupport::HangBound))
                 Clock.Advance(uint64_t(std::min(timeoutMs, 50)));
             return ready;
         };
@@ -164,18 +164,6 @@ TEST_P(LinkSimulator, VersionExchange)
     EXPECT_FALSE(ReplyField(reply, "READ_DENSITY").empty()) << reply;
 }
 
-// Waits (bounded) until the simulator's state shows a value.
-bool WaitForState(const PrinterSim& sim, const std::string& key, const std::string& value)
-{
-    auto end = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(10));
-    while (sim.StateValue(key) != value) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 TEST_P(LinkSimulator, LargeLabel)
 {
     auto [modelClass, channel] = GetParam();
@@ -198,7 +186,7 @@ TEST_P(LinkSimulator, LargeLabel)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Status, "ok");
     EXPECT_TRUE(requests[0].Body == label) << requests[0].Body.size() << " of " << label.size();
-    EXPECT_TRUE(WaitForState(*Sim, "current_label", "Big"));
+    EXPECT_TRUE(Sim->WaitForState("current_label", "Big"));
     EXPECT_EQ(Display.Progress.back(), 0);
 }
 

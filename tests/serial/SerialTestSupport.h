@@ -7,7 +7,6 @@
 #include "platform/os/CommPort.h"
 #include "platform/os/SerialDevice.h"
 #include "platform/os/SerialPorts.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/EventPump.h"
 
 #include <QCoreApplication>
@@ -41,9 +40,10 @@ inline void EnsureApplication()
     }
 }
 
-// Handles the calling thread's events until `done` holds or the time runs out.
-inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(20))
+// Handles the calling thread's events until `done` holds or the bound
+// against a hang passes.
+inline ::testing::AssertionResult PumpUntil(const std::function<bool()>& done,
+                                            std::chrono::milliseconds limit = testsupport::HangBound)
 {
     return testsupport::PumpUntil(done, limit);
 }
@@ -76,51 +76,61 @@ public:
         return *this;
     }
 
-    // Writes everything (waiting for room), false after the time-out (a
-    // bound against a hang, stretched as tests/support/BoundStretch.h says).
-    bool Write(const std::string& bytes, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    // Writes everything, waiting for room; a failure once the bound against
+    // a hang has passed.
+    ::testing::AssertionResult Write(const std::string& bytes,
+                                     std::chrono::milliseconds limit = testsupport::HangBound)
     {
-        auto until = std::chrono::steady_clock::now() + testsupport::Stretched(limit);
         size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(Fd, bytes.data() + done, bytes.size() - done);
-            if (n > 0) {
-                done += size_t(n);
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            pollfd p{Fd, POLLOUT, 0};
-            ::poll(&p, 1, 10);
-        }
-        return true;
+        return testsupport::WaitUntil(
+            [&] {
+                for (ssize_t n = 0; done < bytes.size(); done += size_t(n))
+                    if ((n = ::write(Fd, bytes.data() + done, bytes.size() - done)) <= 0)
+                        return false;
+                return true;
+            },
+            "room on the line for " + std::to_string(bytes.size()) + " bytes", limit,
+            [this](std::chrono::milliseconds wait) { Ready(POLLOUT, wait); });
     }
-    // Reads until `count` bytes came or the time ran out (a bound against a
-    // hang, stretched as tests/support/BoundStretch.h says).
-    std::string Read(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    // Reads until `count` bytes came or the bound against a hang passed.
+    std::string Read(size_t count, std::chrono::milliseconds limit = testsupport::HangBound)
     {
-        return ReadWithin(count, testsupport::Stretched(limit));
+        std::string out;
+        testsupport::WaitUntil([&] { return Take(out, count) >= count; },
+                               std::to_string(count) + " bytes from the line", limit,
+                               [this](std::chrono::milliseconds wait) { Ready(POLLIN, wait); });
+        return out;
     }
     // Whatever arrives within the time.
-    std::string ReadFor(std::chrono::milliseconds time) { return ReadWithin(SIZE_MAX / 2, time); }
+    std::string ReadFor(std::chrono::milliseconds time)
+    {
+        std::string out;
+        const auto until = std::chrono::steady_clock::now() + time;
+        for (auto now = std::chrono::steady_clock::now(); now < until;
+             now = std::chrono::steady_clock::now()) {
+            Ready(POLLIN, std::chrono::duration_cast<std::chrono::milliseconds>(until - now));
+            Take(out, SIZE_MAX / 2);
+        }
+        return out;
+    }
 
     int Fd = -1;
 
 private:
-    std::string ReadWithin(size_t count, std::chrono::milliseconds limit)
+    // Waits up to `wait` for the line to be ready for `events`.
+    void Ready(short events, std::chrono::milliseconds wait)
     {
-        std::string out;
-        auto until = std::chrono::steady_clock::now() + limit;
+        pollfd p{Fd, events, 0};
+        ::poll(&p, 1, int(wait.count()));
+    }
+    // Adds what has arrived, up to `count` bytes in all, to `out`; its size.
+    size_t Take(std::string& out, size_t count)
+    {
         char buffer[65536];
-        while (out.size() < count && std::chrono::steady_clock::now() < until) {
-            pollfd p{Fd, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0)
-                continue;
-            ssize_t n = ::read(Fd, buffer, std::min(sizeof buffer, count - out.size()));
-            if (n > 0)
+        for (ssize_t n = 1; out.size() < count && n > 0;)
+            if ((n = ::read(Fd, buffer, std::min(sizeof buffer, count - out.size()))) > 0)
                 out.append(buffer, size_t(n));
-        }
-        return out;
+        return out.size();
     }
 };
 
@@ -148,11 +158,9 @@ public:
         std::string right = "pty,raw,echo=0,link=" + b;
         const char* argv[] = {"socat", "-b65536", left.c_str(), right.c_str(), nullptr};
         ::posix_spawnp(&Pid, "socat", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-        // A bound against a hang, as for every peer a test starts.
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while ((::access(a.c_str(), F_OK) != 0 || ::access(b.c_str(), F_OK) != 0) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testsupport::WaitUntil(
+            [&] { return ::access(a.c_str(), F_OK) == 0 && ::access(b.c_str(), F_OK) == 0; },
+            "socat's two terminals", testsupport::PeerStartBound);
         PathA = a;
         PathB = b;
         int fd = ::open(b.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);

@@ -94,24 +94,26 @@ TEST_F(ComPortTest, AMegabyteEachWayArrivesWhole)
     const std::string in = Pattern(1 << 20, 2);
     std::string peerGot;
     std::thread peer([&] {
-        std::thread writer([&] { Pair.Peer.Write(in, std::chrono::seconds(60)); });
-        peerGot = Pair.Peer.Read(out.size(), std::chrono::seconds(60));
+        std::thread writer([&] { Pair.Peer.Write(in); });
+        peerGot = Pair.Peer.Read(out.size());
         writer.join();
     });
     size_t sent = 0;
-    auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(60));
-    while ((sent < out.size() || got.size() < in.size()) && std::chrono::steady_clock::now() < until) {
-        if (sent < out.size()) {
-            size_t room = size_t(Port.GetOutBuffFree());
-            size_t n = std::min({room, out.size() - sent, size_t(16384)});
-            if (n > 0) {
-                Port.PutBlock(out.data() + sent, uint16_t(n));
-                sent += n;
+    testsupport::WaitUntil(
+        [&] {
+            if (sent < out.size()) {
+                size_t room = size_t(Port.GetOutBuffFree());
+                size_t n = std::min({room, out.size() - sent, size_t(16384)});
+                if (n > 0) {
+                    Port.PutBlock(out.data() + sent, uint16_t(n));
+                    sent += n;
+                }
             }
-        }
+            return sent == out.size() && got.size() >= in.size();
+        },
+        "both ways' bytes through the port", testsupport::HangBound,
         // Kept turning: the port's buffers are refilled and emptied from here.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+        [](std::chrono::milliseconds) { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); });
     peer.join();
     EXPECT_EQ(sent, out.size());
     EXPECT_TRUE(peerGot == out) << "peer got " << peerGot.size() << " bytes";
@@ -311,10 +313,7 @@ TEST_F(ComPortTest, OpenCloseRepeatedlyWhileDataFlows)
         Port.SetOpen(false);
         // On a loaded machine a notification can still be on its way when the
         // port closes; the close then completes through the port's window.
-        const auto until = std::chrono::steady_clock::now() + testsupport::Stretched(std::chrono::seconds(10));
-        while (Port.PortState() != TSioCustomComPort::psClosed && std::chrono::steady_clock::now() < until)
-            Pump(std::chrono::milliseconds(10));
-        EXPECT_EQ(Port.PortState(), TSioCustomComPort::psClosed);
+        EXPECT_TRUE(PumpUntil([&] { return Port.PortState() == TSioCustomComPort::psClosed; }));
     }
     stop = true;
     flood.join();

@@ -1,7 +1,5 @@
 #include "tests/support/EventPump.h"
 
-#include "tests/support/BoundStretch.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -26,15 +24,15 @@ void EnsureCoreApplication()
     }
 }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done, const std::string& what,
+                                     std::chrono::milliseconds limit)
 {
-    auto until = std::chrono::steady_clock::now() + Stretched(limit);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        PumpOnce();
-    }
-    return true;
+    return WaitUntil(done, what, limit, [](std::chrono::milliseconds wait) { PumpOnce(wait); });
+}
+
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return PumpUntil(done, "the condition the check names", limit);
 }
 
 void PumpFor(std::chrono::milliseconds duration)

@@ -1,7 +1,10 @@
 #pragma once
 // Running the Qt events of the calling thread in tests, with a bound.
+#include "tests/support/WaitUntil.h"
+
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -10,10 +13,14 @@ void EnsureCoreApplication();
 // Handles the calling thread's pending events, then sleeps until the next one
 // comes or `wait` passes: a waiting test leaves the processor to the others.
 void PumpOnce(std::chrono::milliseconds wait = std::chrono::milliseconds(10));
-// Runs the calling thread's events until `done` holds or `limit` (a bound
-// against a hang, stretched as BoundStretch.h says) passes; false on
-// time-out. Sleeps while nothing happens.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// WaitUntil, running the calling thread's events between two looks: success
+// once `done` holds, a failure that names `what` when the bound passed first.
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done, const std::string& what,
+                                     std::chrono::milliseconds limit = HangBound);
+// The same for a wait whose check (inside EXPECT_TRUE or ASSERT_TRUE) says
+// what it waited for.
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done,
+                                     std::chrono::milliseconds limit = HangBound);
 // Runs the events for `duration`.
 void PumpFor(std::chrono::milliseconds duration);
 

@@ -1,6 +1,6 @@
 #include "tests/support/PeerProcess.h"
 
-#include "tests/support/BoundStretch.h"
+#include "tests/support/WaitUntil.h"
 
 #include <chrono>
 
@@ -14,24 +14,21 @@ PeerProcess::PeerProcess(const std::string& program, const std::vector<std::stri
     Process.start(QString::fromStdString(program), list);
     // Bounds against a hang, not a measure of speed: a busy machine may take
     // its time to start a Python program; one that ends early is seen at once.
-    const auto bound = Stretched(std::chrono::seconds(120));
-    if (!Process.waitForStarted(int(std::chrono::milliseconds(bound).count())))
+    if (!Process.waitForStarted(int(Stretched(PeerStartBound).count())))
         return;
-    auto until = std::chrono::steady_clock::now() + bound;
-    QByteArray line;
-    while (std::chrono::steady_clock::now() < until) {
-        if (Process.canReadLine()) {
-            line = Process.readLine().trimmed();
-            if (line.startsWith("READY ")) {
-                Port = line.mid(6).toInt();
-                return;
+    WaitUntil(
+        [&] {
+            while (Process.canReadLine()) {
+                const QByteArray line = Process.readLine().trimmed();
+                if (line.startsWith("READY ")) {
+                    Port = line.mid(6).toInt();
+                    return true;
+                }
             }
-            continue;
-        }
-        if (Process.state() != QProcess::Running)
-            return;
-        Process.waitForReadyRead(100);
-    }
+            return Process.state() != QProcess::Running;
+        },
+        program + " to say it is ready", PeerStartBound,
+        [this](std::chrono::milliseconds wait) { Process.waitForReadyRead(int(wait.count())); });
 }
 
 PeerProcess::~PeerProcess()

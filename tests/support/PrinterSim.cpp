@@ -1,7 +1,7 @@
 #include "tests/support/PrinterSim.h"
 
-#include "tests/support/BoundStretch.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/WaitUntil.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,25 +26,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a wait looks at the simulator's files again.
-constexpr std::chrono::milliseconds PollStep{2};
 // Guards against a hung simulator, not measures of its speed: a busy machine
 // may keep it from its turn for long.
 constexpr std::chrono::milliseconds ControlTimeout{120000};
+// How long a simulator told to stop may take before it is killed.
 constexpr std::chrono::milliseconds StopTimeout{5000};
-
-// Looks again and again, a step apart, until the condition holds or the time
-// (a bound against a hang, stretched as BoundStretch.h says) is up.
-template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + Stretched(timeout);
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(PollStep);
-    }
-    return true;
-}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -105,27 +91,31 @@ std::vector<std::string> ReadStartLines(int fd, std::chrono::milliseconds timeou
 {
     std::vector<std::string> lines;
     std::string pending;
-    const auto deadline = Clock::now() + timeout;
-    while (true) {
-        size_t end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-            lines.push_back(pending.substr(0, end));
-            pending.erase(0, end + 1);
-            if (lines.back() == "ready")
-                return lines;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            throw std::runtime_error("the printer simulator did not start in time");
+    bool ended = false;
+    auto ready = [&] {
         pollfd fds{fd, POLLIN, 0};
-        if (poll(&fds, 1, int(left.count())) <= 0)
-            continue;
-        char buffer[512];
-        ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count <= 0)
-            throw std::runtime_error("the printer simulator ended before it was ready");
-        pending.append(buffer, size_t(count));
-    }
+        if (poll(&fds, 1, 0) > 0) {
+            char buffer[512];
+            const ssize_t count = read(fd, buffer, sizeof buffer);
+            ended = count <= 0;
+            pending.append(buffer, size_t(std::max<ssize_t>(count, 0)));
+        }
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            lines.push_back(pending.substr(0, end));
+            if (lines.back() == "ready")
+                return true;
+        }
+        return ended;
+    };
+    if (!WaitUntil(ready, "the printer simulator to say it is ready", timeout,
+                   [fd](std::chrono::milliseconds wait) {
+                       pollfd fds{fd, POLLIN, 0};
+                       poll(&fds, 1, int(wait.count()));
+                   }))
+        throw std::runtime_error("the printer simulator did not start in time");
+    if (lines.empty() || lines.back() != "ready")
+        throw std::runtime_error("the printer simulator ended before it was ready");
+    return lines;
 }
 
 } // namespace
@@ -235,15 +225,12 @@ int PrinterSim::Stop()
         return 0;
     kill(ChildPid, SIGTERM);
     int status = 0;
-    const auto deadline = Clock::now() + StopTimeout;
-    while (waitpid(ChildPid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(ChildPid, SIGKILL);
-            waitpid(ChildPid, &status, 0);
-            ChildPid = -1;
-            return -1;
-        }
-        std::this_thread::sleep_for(PollStep);
+    if (!WaitUntil([&] { return waitpid(ChildPid, &status, WNOHANG) != 0; }, "the printer simulator to stop",
+                   StopTimeout)) {
+        kill(ChildPid, SIGKILL);
+        waitpid(ChildPid, &status, 0);
+        ChildPid = -1;
+        return -1;
     }
     ChildPid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -256,7 +243,8 @@ void PrinterSim::Control(const std::string& line)
         file << line << '\n';
     }
     ++ControlLinesSent;
-    if (!WaitUntil([&] { return ControlLinesTaken() >= ControlLinesSent; }, ControlTimeout))
+    if (!WaitUntil([&] { return ControlLinesTaken() >= ControlLinesSent; },
+                   "the printer simulator to take a control line", ControlTimeout))
         throw std::runtime_error("the printer simulator did not take the control line \"" + line + "\"");
 }
 
@@ -326,18 +314,21 @@ std::vector<SimReply> PrinterSim::Replies() const
     return replies;
 }
 
-bool PrinterSim::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
+::testing::AssertionResult PrinterSim::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
-    return WaitUntil([&] { return Requests().size() >= count; }, timeout);
+    return WaitUntil([&] { return Requests().size() >= count; },
+                     std::to_string(count) + " requests at the printer simulator", timeout);
 }
 
-bool PrinterSim::WaitForState(const std::string& key, const std::string& value,
-                              std::chrono::milliseconds timeout) const
+::testing::AssertionResult PrinterSim::WaitForState(const std::string& key, const std::string& value,
+                                                    std::chrono::milliseconds timeout) const
 {
-    return WaitUntil([&] { return StateValue(key) == value; }, timeout);
+    return WaitUntil([&] { return StateValue(key) == value; },
+                     "the printer simulator's " + key + " to be \"" + value + "\"", timeout);
 }
 
-bool PrinterSim::WaitForExchangesEnded(size_t requests, std::chrono::milliseconds timeout) const
+::testing::AssertionResult PrinterSim::WaitForExchangesEnded(size_t requests,
+                                                             std::chrono::milliseconds timeout) const
 {
     // One reading of the state file for both: it is replaced whole.
     return WaitUntil(
@@ -349,10 +340,10 @@ bool PrinterSim::WaitForExchangesEnded(size_t requests, std::chrono::millisecond
             };
             return value("requests") >= long(requests) && value("connections") == 0;
         },
-        timeout);
+        std::to_string(requests) + " requests at the printer simulator and every connection closed", timeout);
 }
 
-bool PrinterSim::WaitForHeld(size_t count, std::chrono::milliseconds timeout) const
+::testing::AssertionResult PrinterSim::WaitForHeld(size_t count, std::chrono::milliseconds timeout) const
 {
     return WaitForState("held", std::to_string(count), timeout);
 }

@@ -3,6 +3,8 @@
 // on a free TCP port and/or a pseudo-terminal (optionally with a discovery
 // port), tells it to misbehave at run time, reads the requests it received
 // and stops it. Every wait is bounded, so no test hangs on it.
+#include "tests/support/WaitUntil.h"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -24,7 +26,7 @@ struct PrinterSimOptions {
     // private file: passwords never go on a command line.
     std::string Password;
     std::vector<std::string> Users;
-    std::chrono::milliseconds StartTimeout{120000}; // a guard against a hang, not a measure of speed
+    std::chrono::milliseconds StartTimeout = PeerStartBound; // a guard against a hang, not a measure of speed
 
     // True when the further arguments give this option.
     bool Gives(const std::string& option) const
@@ -123,30 +125,29 @@ public:
     std::vector<SimRequest> Requests() const;
     std::vector<SimReply> Replies() const;
 
-    // Waits until at least `count` requests were received; false after the
-    // time-out.
-    bool WaitForRequests(size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+    // The waits (WaitUntil.h) end in a failure that says what was waited
+    // for when the bound against a hang passes first.
+    // Waits until at least `count` requests were received.
+    ::testing::AssertionResult WaitForRequests(size_t count,
+                                               std::chrono::milliseconds timeout = HangBound) const;
 
     // Waits until at least `requests` requests were received and no TCP
     // connection is left open: the program has ended its exchanges (it
     // closes its connection last), so it takes the user's input again.
-    // False after the time-out.
-    bool WaitForExchangesEnded(size_t requests,
-                               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+    ::testing::AssertionResult WaitForExchangesEnded(size_t requests,
+                                                     std::chrono::milliseconds timeout = HangBound) const;
 
     // Waits until `count` replies are held back by a `hold` rule.
-    bool WaitForHeld(size_t count,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+    ::testing::AssertionResult WaitForHeld(size_t count, std::chrono::milliseconds timeout = HangBound) const;
 
     // The simulator's state as key=value pairs (value.DENSITY, labels,
     // current_label, font.0.name, user.0, access_level, ...).
     std::map<std::string, std::string> State() const;
     std::string StateValue(const std::string& key) const;
 
-    // Waits until the state shows `value` for `key`; false after the time-out.
-    bool WaitForState(const std::string& key, const std::string& value,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+    // Waits until the state shows `value` for `key`.
+    ::testing::AssertionResult WaitForState(const std::string& key, const std::string& value,
+                                            std::chrono::milliseconds timeout = HangBound) const;
 
     // Stops the simulator (SIGTERM, then SIGKILL after a time-out); returns
     // its exit status, or -1 when it had to be killed. Called by the destructor.

@@ -39,11 +39,11 @@ void InModalWindow(const std::function<void()>& open, const std::function<void(W
     open();
 }
 
-// Runs the event loop until Done holds; false when it does not within a
-// generous limit (only a broken program waits that long).
-inline bool PumpUntil(const std::function<bool()>& Done)
+// Runs the event loop until Done holds; a failure when it does not within
+// the tests' bound against a hang.
+inline ::testing::AssertionResult PumpUntil(const std::function<bool()>& Done)
 {
-    return testsupport::PumpUntil(Done, std::chrono::seconds(20));
+    return testsupport::PumpUntil(Done);
 }
 
 // Runs Action once Ready holds, from inside the event loop that is running

@@ -25,11 +25,11 @@ void EnsureApplication()
     }
 }
 
-// Pumps the calling thread's events until `done` holds; generous limit so a
-// slow machine never fails a correct program.
-bool PumpUntil(const std::function<bool()>& done)
+// Pumps the calling thread's events until `done` holds, within the tests'
+// bound against a hang.
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done)
 {
-    return testsupport::PumpUntil(done, std::chrono::seconds(20));
+    return testsupport::PumpUntil(done);
 }
 
 // Records what arrives, and in which thread.
