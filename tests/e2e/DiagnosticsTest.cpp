@@ -18,7 +18,6 @@
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
@@ -51,6 +50,9 @@ constexpr QRect StatusLine(2, 603, 700, 15);
 constexpr QRect StopArea(960, 601, 40, 18);
 constexpr std::pair<int, int> StopButtonAt{980, 610};
 constexpr uint32_t KeyEscape = 0xFF1B;
+// How often the continuous read-out asks the printer (its timer in the
+// window's layout).
+constexpr std::chrono::milliseconds ReadOutPeriod{1500};
 
 // Pixels of exactly that colour inside the rectangle.
 int PixelsOf(const QImage& shot, const QRect& area, QRgb colour)
@@ -74,15 +76,7 @@ int BluePixels(const QImage& shot, const QRect& area)
     return blue;
 }
 
-// Pixels of dark text inside the rectangle.
-int DarkPixels(const QImage& shot, const QRect& area)
-{
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
-        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x)
-            dark += qGray(shot.pixel(x, y)) < 100;
-    return dark;
-}
+using e2e::DarkPixels;
 
 // The number of requests whose body is `body`.
 size_t Count(const testsupport::PrinterSim& sim, const std::string& body)
@@ -105,7 +99,7 @@ protected:
             << "[General]\r\nCrosshairs=FALSE\r\n[Communications]\r\nFavourite=Simulator\r\n";
         e2e::StartProgram(Program);
         ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
+        Window = X.WaitForWindow("Varnimo", e2e::StartBound);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
@@ -120,7 +114,7 @@ protected:
     }
     // True once the window has painted its pages and its status line (a busy
     // machine paints late, and a window not painted yet is black).
-    bool WaitPainted(uint32_t window)
+    ::testing::AssertionResult WaitPainted(uint32_t window)
     {
         const QPoint statusLine = AtFoot(window, StatusLine).topLeft();
         return WaitUntil(
@@ -128,13 +122,9 @@ protected:
                 const QImage shot = X.Grab(window);
                 return DarkPixels(shot, QRect(0, 0, 700, 26)) > 100 && qGray(shot.pixel(statusLine)) > 128;
             },
-            15000);
+            "the window's pages and status line painted");
     }
-    void Click(uint32_t window, std::pair<int, int> at, int pauseMs = 200)
-    {
-        X.Click(window, at.first, at.second);
-        Pause(pauseMs);
-    }
+    void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
     QImage Panel(uint32_t window)
     {
         return X.Grab(window).copy(PanelLeft, PanelTop, PanelWidth, PanelHeight);
@@ -160,13 +150,14 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     EXPECT_EQ(DarkPixels(X.Grab(diagnostics), AtFoot(diagnostics, StatusLine)), 0)
         << "a status before anything was sent";
     Click(diagnostics, TestFormat1);
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, 15000))
-        << "test format 1 reached no printer; " << Sim.Requests().size() << " requests";
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "TEST_FORMAT_1") == 1; }, "test format 1 at the printer"))
+        << Sim.Requests().size() << " requests";
     // The request is logged as it arrives; the printer counts the print as it
     // takes it, a moment later.
     EXPECT_TRUE(Sim.WaitForState("service.test_prints", "1")) << Sim.StateValue("service.test_prints");
-    EXPECT_TRUE(WaitUntil(
-        [&] { return DarkPixels(X.Grab(diagnostics), AtFoot(diagnostics, StatusLine)) > 100; }, 15000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return DarkPixels(X.Grab(diagnostics), AtFoot(diagnostics, StatusLine)) > 100; },
+                  "the status line to say what was sent"))
         << "the status line says nothing of the test format";
     Save(X.Grab(diagnostics), "diagnostics-test-format-sent.png");
     // The window takes clicks again once its exchange has ended.
@@ -176,11 +167,15 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Sim.Set("PRINTHEAD_TEMPERATURE", "22.5");
     Sim.Set("BOARD_TEMPERATURE", "25");
     Sim.Set("HEAD_VOLTAGE", "6");
+    // The row of the thermometers' read-outs ("---" until a reading).
+    const QRect readOuts(0, 240, PanelWidth, 20);
+    const QImage before = Panel(diagnostics).copy(readOuts);
     Click(diagnostics, Continuous);
     Click(diagnostics, ReadAToD);
     const std::string aToD = "READ_PRINTHEAD_TYPE\r\nREAD_A_TO_D";
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= 1; }, 15000)) << "no A-to-D reading";
-    Pause(700);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= 1; }, "an A-to-D reading")) << "no A-to-D reading";
+    ASSERT_TRUE(WaitUntil([&] { return Panel(diagnostics).copy(readOuts) != before; },
+                          "the first reading on the gauges"));
     const QImage cool = Panel(diagnostics);
     Save(cool, "diagnostics-readout-cool.png");
 
@@ -188,7 +183,7 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Sim.Set("BOARD_TEMPERATURE", "48.5");
     Sim.Set("HEAD_VOLTAGE", "27");
     const size_t readings = Count(Sim, aToD);
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= readings + 1; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, aToD) >= readings + 1; }, "the read-out again"))
         << "the read-out did not repeat";
     // Between the two the columns rose, one turned red, and the needle moved:
     // the panel is looked at until it shows so (a busy machine paints late).
@@ -206,33 +201,39 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
                 }
             return changed > 1000 && red > 200;
         },
-        60000);
+        "the gauges risen and a column red");
     Save(hot, "diagnostics-readout-hot.png");
     EXPECT_GT(changed, 1000) << "the gauges did not move";
     EXPECT_GT(red, 200) << "the hot printhead's column is not red";
-    // Continuous off: the readings stop, that is, two seconds pass (more than
-    // the read-out's 1.5 s) without one. The click must fall between two
-    // read-outs (the window takes none while one waits): it comes once an
-    // exchange has ended, and again should the read-outs go on all the same.
-    bool stopped = false;
-    for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
+    // Continuous off: the readings stop. The check box is seen cleared first
+    // (the window takes no click while a read-out waits, and a click that
+    // fell into one is made again, as a user would), and the exchange under
+    // way ended. The timer's turn then due still reads once (it is the turn
+    // that sees the box cleared); a reading more within three of the
+    // read-out's periods would be the read-outs going on.
+    const QRect continuousBox(Continuous.first - 50, Continuous.second - 8, 100, 16);
+    const QImage checked = X.Grab(diagnostics).copy(continuousBox);
+    bool cleared = false;
+    for (int attempt = 0; attempt < 3 && !cleared; ++attempt) {
         ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "a read-out went on";
         Click(diagnostics, Continuous);
-        stopped = WaitUntil(
-            [&] {
-                const size_t before = Count(Sim, aToD);
-                Pause(2000);
-                return Count(Sim, aToD) == before;
-            },
-            7000);
+        cleared = bool(WaitUntil([&] { return X.Grab(diagnostics).copy(continuousBox) != checked; },
+                                 "the Continuous check box cleared", e2e::TryBound));
     }
-    EXPECT_TRUE(stopped) << "the read-out went on after Continuous was cleared";
+    ASSERT_TRUE(cleared) << "Continuous did not take the click";
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "a read-out went on";
+    const size_t readingsAtStop = Count(Sim, aToD);
+    EXPECT_TRUE(testsupport::NotWithin([&] { return Count(Sim, aToD) > readingsAtStop + 1; },
+                                       "a second reading after Continuous was cleared", 3 * ReadOutPeriod))
+        << "the read-out went on after Continuous was cleared";
 
-    // Every page.
+    // Every page, once it shows (the one shown first changes nothing).
     for (size_t i = 0; i < std::size(Tabs); ++i) {
+        const QImage before = X.Grab(diagnostics);
         Click(diagnostics, Tabs[i]);
-        Pause(400);
-        Save(X.Grab(diagnostics), std::string("diagnostics-") + TabNames[i] + ".png");
+        const QImage page =
+            i == 0 ? before : e2e::PictureChangedFrom(X, diagnostics, before, "the page shown");
+        Save(page, std::string("diagnostics-") + TabNames[i] + ".png");
     }
 
     // Closing outside diagnostics mode asks nothing.
@@ -251,13 +252,14 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
 
     // Download settings: nine batches, then the rows in their groups.
     Sim.Set("DENSITY", "15");
-    Click(diagnostics, TabServiceReport, 300);
-    Click(diagnostics, Download, 300);
+    Click(diagnostics, TabServiceReport);
+    Click(diagnostics, Download);
     const std::string lastBatch = "READ_INPUT_LEVELS\r\nREAD_ENCODER1_DPM\r\nREAD_ENCODER2_DPM\r\n"
                                   "READ_PIXELS_IN_LABEL\r\nREAD_CHARACTER_SPACING\r\nREAD_MODEL\r\n"
                                   "READ_USER_COUNT\r\nREAD_FOIL_INDEX";
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, lastBatch) == 1; }, 60000))
-        << "the settings were not downloaded; " << Sim.Requests().size() << " requests";
+    ASSERT_TRUE(
+        WaitUntil([&] { return Count(Sim, lastBatch) == 1; }, "the settings' last batch at the printer"))
+        << Sim.Requests().size() << " requests";
     QImage report;
     WaitUntil(
         [&] {
@@ -265,7 +267,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
             return DarkPixels(report, WrongGroup) > 100 && DarkPixels(report, NormalGroup) > 1000 &&
                    BluePixels(report, NormalGroup) > 100;
         },
-        60000);
+        "the report's groups filled");
     Save(report, "diagnostics-report-downloaded.png");
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the download went on";
     // The density of 15 is among the wrong settings; most rows are normal.
@@ -274,12 +276,14 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     EXPECT_GT(BluePixels(report, NormalGroup), 100) << "no writable row's blue description";
 
     // Capture: the encoders, then the trace, into scope.txt and the charts.
-    Click(diagnostics, TabOscilloscope, 300);
-    const QImage empty = X.Grab(diagnostics);
-    Click(diagnostics, Capture, 300);
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, 20000))
+    const QImage reportPage = X.Grab(diagnostics);
+    Click(diagnostics, TabOscilloscope);
+    const QImage empty = e2e::PictureChangedFrom(X, diagnostics, reportPage, "the scope's page shown");
+    Click(diagnostics, Capture);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, "the trace asked for"))
         << "no trace was asked for";
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Home.Home() / "scope.txt"); }, 60000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::filesystem::exists(Home.Home() / "scope.txt"); }, "scope.txt written"));
     QImage speed;
     WaitUntil(
         [&] {
@@ -287,7 +291,7 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
             return PixelsOf(speed, ChartArea, 0xFF8000) > 300 &&
                    DarkPixels(speed, QRect(200, 585, 600, 14)) > 50;
         },
-        60000);
+        "the carriage's trace and the foot line shown");
     Save(speed, "diagnostics-scope-speed.png");
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the capture went on";
     const std::string scope = e2e::Bytes(Home.Home() / "scope.txt");
@@ -298,14 +302,14 @@ TEST_F(DiagnosticsWindow, DownloadSettingsCaptureAScopeTraceAndShowBothCharts)
     EXPECT_EQ(PixelsOf(empty, ChartArea, 0xFF8000), 0);
     EXPECT_GT(DarkPixels(speed, QRect(200, 585, 600, 14)), 50) << "no foot line with the cycle";
 
-    Click(diagnostics, TabDistance, 300);
+    Click(diagnostics, TabDistance);
     QImage distance;
     WaitUntil(
         [&] {
             distance = X.Grab(diagnostics);
             return PixelsOf(distance, ChartArea, 0xFF8000) > 300 && distance != speed;
         },
-        60000);
+        "the carriage's distance shown");
     Save(distance, "diagnostics-scope-distance.png");
     EXPECT_GT(PixelsOf(distance, ChartArea, 0xFF8000), 300) << "no carriage distance";
     EXPECT_NE(distance, speed);
@@ -336,8 +340,7 @@ TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
             return DarkPixels(shot, QRect(0, 0, 700, 26)) > 100 && DarkPixels(shot, stopArea) == 0 &&
                    PixelsOf(shot, stopArea, shot.pixel(statusLine)) == stopArea.width() * stopArea.height();
         },
-        15000))
-        << "the window did not paint its pages and its status line";
+        "the window's pages and status line painted"));
     auto stopShown = [&] { return X.Grab(diagnostics).copy(stopArea) != idle; };
     auto onlyTheMainWindowAndThis = [&] { return X.Windows("Varnimo").size() == 1; };
     // Test format 1, which the printer takes and does not answer: true once
@@ -347,46 +350,49 @@ TEST_F(DiagnosticsWindow, EscapeAndStopEndTheWaitForASilentOrTricklingPrinter)
         const size_t before = Count(Sim, format1);
         Sim.Misbehave("times=1 " + format1 + " noreply");
         Click(diagnostics, TestFormat1);
-        EXPECT_TRUE(WaitUntil([&] { return Count(Sim, format1) == before + 1; }, 15000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return Count(Sim, format1) == before + 1; }, "test format 1 at the printer"))
             << "it never went out";
-        return WaitUntil(stopShown, 15000);
+        return WaitUntil(stopShown, "the Stop in the status line");
     };
     // Test format 1 again, answered: it goes out once the wait is over.
     auto nextGoesOut = [&] {
         const size_t before = Count(Sim, format1);
         Click(diagnostics, TestFormat1);
-        return WaitUntil([&] { return Count(Sim, format1) == before + 1; }, 15000);
+        return WaitUntil([&] { return Count(Sim, format1) == before + 1; },
+                         "test format 1 at the printer again");
     };
 
     ASSERT_TRUE(askSilently()) << "no Stop while the printer was asked";
     Save(X.Grab(diagnostics), "diagnostics-waiting-with-stop.png");
     X.PressKey(diagnostics, KeyEscape);
-    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Escape did not end the wait";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone")) << "Escape did not end the wait";
     EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
     EXPECT_TRUE(X.Viewable(diagnostics)) << "Escape during the wait closed the window";
     EXPECT_TRUE(nextGoesOut()) << "the link stayed busy after Escape";
     Save(X.Grab(diagnostics), "diagnostics-stopped-by-escape.png");
 
-    ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone"));
     ASSERT_TRUE(askSilently()) << "no Stop while the printer was asked";
     Click(diagnostics, stopButton);
-    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the wait";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone")) << "Stop did not end the wait";
     EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
     EXPECT_TRUE(nextGoesOut()) << "the link stayed busy after Stop";
 
     // The trickle, on the scope's page.
-    ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone"));
     Sim.Set("SCOPE_RECORDS", "1600000");
     Sim.Misbehave("times=1 READ_SCOPE_DATA trickle 21000");
-    Click(diagnostics, TabOscilloscope, 300);
-    Click(diagnostics, Capture, 300);
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, 20000))
+    Click(diagnostics, TabOscilloscope);
+    Click(diagnostics, Capture);
+    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "READ_SCOPE_DATA") == 1; }, "the trace asked for"))
         << "no trace was asked for";
     // The window paints while the trace comes in: its Stop shows.
-    ASSERT_TRUE(WaitUntil(stopShown, 15000)) << "the window did not paint while the trace came in";
+    ASSERT_TRUE(WaitUntil(stopShown, "the Stop in the status line"))
+        << "the window did not paint while the trace came in";
     Save(X.Grab(diagnostics), "diagnostics-trickle-with-stop.png");
     Click(diagnostics, stopButton);
-    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the trickle";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone")) << "Stop did not end the trickle";
     EXPECT_TRUE(onlyTheMainWindowAndThis()) << "a box came up";
     EXPECT_FALSE(std::filesystem::exists(Home.Home() / "scope.txt")) << "a trace cut off was kept";
     Save(X.Grab(diagnostics), "diagnostics-trickle-stopped.png");
@@ -415,26 +421,28 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     // Each key comes once the exchange before it has ended: the window takes
     // no keys while one waits.
     X.PressKey(diagnostics, 'a', {Control});
-    ASSERT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 1; }, 15000))
-        << "Ctrl+A reached no printer; " << Sim.Requests().size() << " requests";
+    ASSERT_TRUE(
+        WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 1; }, "Ctrl+A's command at the printer"))
+        << Sim.Requests().size() << " requests";
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "Ctrl+A's exchange went on";
     X.PressKey(diagnostics, 'f', {Control});
-    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "REQUEST_PRINT") == 1; }, 15000))
-        << "Ctrl+F reached no printer; " << Sim.Requests().size() << " requests";
+    EXPECT_TRUE(
+        WaitUntil([&] { return Count(Sim, "REQUEST_PRINT") == 1; }, "Ctrl+F's command at the printer"))
+        << Sim.Requests().size() << " requests";
     // The printer holds no label and says so in the link's box: Enter closes
     // it. It is typed into the box (which a busy machine may map before it
     // takes the focus), as a user types into the box in front.
     const uint32_t box = e2e::WaitForMessageBox(X, Window);
     ASSERT_NE(box, 0u) << "no printer's answer";
     X.TypeText(box, "\r");
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 1; }, 15000)) << "the box stayed";
+    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Varnimo").size() == 1; }, "the box closed"))
+        << "the box stayed";
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "Ctrl+F's exchange went on";
-    // Typed into a text field, Ctrl+A selects its text and prints nothing.
-    Click(diagnostics, Tabs[7], 400);
-    Click(diagnostics, FindKnowledge, 300);
+    // Typed into a text field, Ctrl+A selects its text and prints nothing
+    // (looked at below, once the keys after it were taken).
+    Click(diagnostics, Tabs[7]);
+    Click(diagnostics, FindKnowledge);
     X.PressKey(diagnostics, 'a', {Control});
-    Pause(1000);
-    EXPECT_EQ(Count(Sim, "SET_AUTOPRINT 1"), 1u) << "Ctrl+A in a text field sent a command";
 
     // The knowledge base is gone: Enter in the filter says so, once.
     std::filesystem::remove_all(Home.Home() / "knowledge");
@@ -442,7 +450,11 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     const size_t windows = titles.size();
     X.TypeText(0, "foil\r");
 
-    ASSERT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() > windows; }, 15000)) << "no message";
+    ASSERT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() > windows; }, "the knowledge base's message"))
+        << "no message";
+    // The message came from the Enter typed after Ctrl+A, and a command of
+    // Ctrl+A would have been answered before the window took the next key.
+    EXPECT_EQ(Count(Sim, "SET_AUTOPRINT 1"), 1u) << "Ctrl+A in a text field sent a command";
     // Enter goes to the message (which a busy machine may map before it
     // takes the focus): the window of the title that came, neither of ours.
     std::vector<std::string> now = X.VisibleTitles();
@@ -456,14 +468,24 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
             if (window != Window && window != diagnostics)
                 message = window;
     ASSERT_NE(message, 0u) << "no message window";
-    Pause(300);
-    Save(X.GrabScreen(), "diagnostics-knowledge-missing.png");
+    Save(e2e::PictureWhen(
+             X, message, [](const QImage& shot) { return DarkPixels(shot, shot.rect()) > 50; },
+             "the message's text painted"),
+         "diagnostics-knowledge-missing.png");
     X.TypeText(message, "\r");
-    EXPECT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() == windows; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return X.VisibleTitles().size() == windows; }, "the message closed"))
         << "Enter did not close the message";
-    Pause(1500);
+    const QImage expert = e2e::PictureWhen(
+        X, diagnostics, [&](const QImage& shot) { return DarkPixels(shot, QRect(0, 0, 700, 26)) > 100; },
+        "the window painted again where the message stood");
+    Save(expert, "diagnostics-knowledge-after-enter.png");
+    // A second message would come as the key's release is taken: once a
+    // click after it has shown another page, it would be on the screen.
+    Click(diagnostics, Tabs[6]);
+    EXPECT_TRUE(
+        WaitUntil([&] { return X.Grab(diagnostics).copy(0, 30, 700, 200) != expert.copy(0, 30, 700, 200); },
+                  "the Model page shown after Enter"));
     EXPECT_EQ(X.VisibleTitles().size(), windows) << "the message came back after Enter";
-    Save(X.Grab(diagnostics), "diagnostics-knowledge-after-enter.png");
 
     // Opened again after a text field had the focus, the window still takes
     // the shortcuts: nothing is typed into a field yet.
@@ -472,7 +494,8 @@ TEST_F(DiagnosticsWindow, ShortcutsReachThePrinterAndEnterLeavesTheKnowledgeMess
     ASSERT_NE(again, 0u) << "Parameters > Diagnostics opened no window";
     ASSERT_TRUE(WaitPainted(again)) << "the window did not paint its pages and its status line";
     X.PressKey(again, 'a', {Control});
-    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return Count(Sim, "SET_AUTOPRINT 1") == 2; },
+                          "Ctrl+A's command at the printer again"))
         << "Ctrl+A reached no printer in the window opened again";
     EXPECT_TRUE(X.CloseUntilGone(again)) << "the window stayed";
 }

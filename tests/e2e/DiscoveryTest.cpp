@@ -20,12 +20,11 @@
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
 constexpr const char* InsideVariable = "VARNIMO_E2E_IN_NETNS";
-constexpr uint32_t KeyTab = 0xFF09, KeyReturn = 0xFF0D, KeyEscape = 0xFF1B;
+constexpr uint32_t KeyTab = 0xFF09, KeyReturn = 0xFF0D;
 
 // Where the layouts put the controls, in their windows' client coordinates.
 constexpr std::pair<int, int> MenuParameters{282, 8};
@@ -38,14 +37,13 @@ constexpr std::pair<int, int> DetectTab{100, 335}, DetectButton{58, 276}, UseSel
 constexpr std::pair<int, int> FirstRow{70, 113};
 const QRect List(16, 104, 560, 130);
 const QRect PingButton(18, 195, 75, 23);
+// The port box beside the address, and the blue behind selected text.
+const QRect Port(170, 105, 80, 20);
+constexpr QRgb Selection = qRgb(0x30, 0x8C, 0xC6);
 
 int Dark(const QImage& shot, const QRect& area)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
-        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x)
-            count += qGray(shot.pixel(x, y)) < 100;
-    return count;
+    return e2e::DarkPixels(shot, area);
 }
 
 TEST(Discovery, FromTheDetectPageInsideANetworkNamespace)
@@ -75,30 +73,17 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     std::ofstream(home.Config() / "Varnimo.INI") << "[General]\r\nCrosshairs=FALSE\r\n";
 
     QProcess program;
-    e2e::StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     e2e::StopOnExit stop(program);
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
+    const uint32_t window = e2e::StartMainWindow(program, x);
     ASSERT_NE(window, 0u) << "no main window";
-    auto click = [&](uint32_t target, std::pair<int, int> at) {
-        x.Click(target, at.first, at.second);
-        Pause(200);
-    };
+    auto click = [&](uint32_t target, std::pair<int, int> at) { x.Click(target, at.first, at.second); };
 
     // Parameters > Communications, then New: a printer of our own.
-    uint32_t favourites = 0;
-    for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
-        click(window, MenuParameters);
-        Pause(300);
-        x.TypeText(0, "c");
-        favourites = x.WaitForWindow("Printers", 10000);
-        if (!favourites)
-            x.PressKey(window, KeyEscape);
-    }
+    const uint32_t favourites = e2e::OpenFromMenu(x, window, MenuParameters, "c", "Printers");
     ASSERT_NE(favourites, 0u) << "no favourites window";
     click(favourites, FavouritesNew);
-    const uint32_t communications = x.WaitForWindow("Communications setup", 15000);
+    const uint32_t communications = x.WaitForWindow("Communications setup");
     ASSERT_NE(communications, 0u) << "New opened no communications window";
 
     // The Detect page, and Detect: the simulator's row comes.
@@ -112,8 +97,7 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
             const int dark = Dark(shot = x.Grab(communications), PingButton);
             return dark > 20 && dark < PingButton.width() * PingButton.height() / 4;
         },
-        20000))
-        << "the Setup page did not show";
+        "the Setup page shown"));
     const QImage setup = shot;
     auto white = [](const QImage& picture, const QRect& area) {
         int count = 0;
@@ -131,7 +115,7 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
                 return white(shot, PingButton) == PingButton.width() * PingButton.height() &&
                        shot.copy(PingButton) != setup.copy(PingButton);
             },
-            10000);
+            "the Detect page shown", e2e::TryBound);
     }
     ASSERT_TRUE(detectPage) << "the Detect page did not show";
     const int emptyList = Dark(shot, List);
@@ -139,7 +123,8 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     bool found = false;
     for (int attempt = 0; attempt < 3 && !found; ++attempt) {
         click(communications, DetectButton);
-        found = WaitUntil([&] { return Dark(shot = x.Grab(communications), List) > emptyList + 100; }, 20000);
+        found = bool(WaitUntil([&] { return Dark(shot = x.Grab(communications), List) > emptyList + 100; },
+                               "the printer's row", e2e::TryBound));
     }
     ASSERT_TRUE(found) << "no printer was found";
     Save(shot, "discovery-found.png");
@@ -147,13 +132,17 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     // Use Selected: its address on the Setup page; the simulator's port typed after it.
     click(communications, FirstRow);
     click(communications, UseSelected);
-    Pause(300);
     click(communications, Name);
-    x.TypeText(0, "Found");
+    x.TypeText(communications, "Found");
     click(communications, Address);
     x.PressKey(communications, KeyTab);
-    x.TypeText(0, std::to_string(sim.Port()));
-    Save(x.Grab(communications), "discovery-use-selected.png");
+    auto portSelected = [](const QImage& picture) { return e2e::PixelsNear(picture, Selection, Port) > 50; };
+    e2e::PictureWhen(x, communications, portSelected, "the port's text selected");
+    x.TypeText(communications, std::to_string(sim.Port()));
+    Save(e2e::PictureWhen(
+             x, communications, [&](const QImage& picture) { return !portSelected(picture); },
+             "the port typed"),
+         "discovery-use-selected.png");
 
     // Check, before the printer is stored: the printer answers, and a box
     // titled with the program's title says so.
@@ -165,17 +154,16 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     ASSERT_NE(box, 0u) << "Check said nothing";
     Save(x.Grab(box), "discovery-check.png");
     x.PressKey(box, KeyReturn);
-    ASSERT_TRUE(x.WaitUntilGone(box, 10000));
+    ASSERT_TRUE(x.WaitUntilGone(box));
     EXPECT_TRUE(x.Viewable(communications)) << "Check closed the communications window";
     ASSERT_TRUE(sim.WaitForExchangesEnded(before + 1)) << "Check's exchange went on";
 
     // Stored, and used: the favourites keep it in their file.
     click(communications, StoreSetup);
-    ASSERT_TRUE(x.WaitUntilGone(communications, 10000));
-    Pause(300);
+    ASSERT_TRUE(x.WaitUntilGone(communications));
     click(favourites, FavouritesFirstRow);
     click(favourites, FavouritesUseSelected);
-    ASSERT_TRUE(x.WaitUntilGone(favourites, 10000));
+    ASSERT_TRUE(x.WaitUntilGone(favourites));
     std::ifstream portFile(home.Home() / "Port.ini", std::ios::binary);
     const std::string stored((std::istreambuf_iterator<char>(portFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(stored.find("Name=Found"), std::string::npos) << stored;

@@ -101,27 +101,36 @@ TEST_P(DoubleByteTyping, TypedCharactersReachThePrinterInTheirCodePage)
     // A new label; the text tool, and a click on the label opens the text editor.
     x.PressKey(window, 'n', {KeyControl});
     std::optional<QPoint> area;
-    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(x.Grab(window))).has_value(); }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(x.Grab(window))).has_value(); },
+                          "a new label's work area"))
         << "New made no label window";
     const QPoint textTool = e2e::ShapeTool(1);
     x.Click(window, textTool.x(), textTool.y());
+    const QImage screen = x.GrabScreen();
     x.Click(window, area->x() + 60, area->y() + 60);
-    const uint32_t editor = x.WaitForWindow(editorTitle, 20000);
+    const uint32_t editor = x.WaitForWindow(editorTitle);
     ASSERT_NE(editor, 0u) << "no text editor \"" << editorTitle
                           << "\"; on the screen: " << ::testing::PrintToString(x.VisibleTitles());
 
     // The characters typed into the content box (an internal-font text is
     // the editor's first kind), as keys of their keysyms.
+    // Typed once the box shows it has the focus (a window just opened may
+    // not take keys yet).
+    const QRect box(310, 44, 344, 180);
+    const QImage unfocused = e2e::PaintedPicture(x, editor, screen);
     x.Click(editor, 480, 130);
+    const QImage before = e2e::PictureChangedFrom(x, editor, unfocused, "the content box focused", box);
     x.TypeCharacters(editor, c.Typed);
-    Save(x.Grab(editor), "double-byte-typed-" + name + ".png");
+    Save(e2e::PictureChangedFrom(x, editor, before, "the characters typed"),
+         "double-byte-typed-" + name + ".png");
     x.PressKey(editor, 'o', {KeyAlt});
-    ASSERT_TRUE(x.WaitUntilGone(editor, 20000)) << "the text was not taken";
+    ASSERT_TRUE(x.WaitUntilGone(editor)) << "the text was not taken";
 
     // File > Print.
     ASSERT_TRUE(e2e::ChooseFromMenu(x, window, {20, 8}, "p")) << "the File menu did not open and close";
     std::optional<testsupport::SimRequest> label;
-    ASSERT_TRUE(WaitUntil([&] { return (label = LabelRequest(sim)).has_value(); }, 30000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return (label = LabelRequest(sim)).has_value(); }, "the label at the printer"))
         << "no label reached the printer";
     Save(x.Grab(window), "double-byte-printed-" + name + ".png");
     const std::string& body = label->Body;

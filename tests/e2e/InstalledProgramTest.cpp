@@ -68,7 +68,7 @@ TEST(InstalledProgram, StartsFromItsPrefixWithItsDesktopEntryFileTypeAndIcon)
                       {QString::fromStdString("VARNIMO_HOME=" + data.string())});
     ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
+    const uint32_t window = x.WaitForWindow("Varnimo", e2e::StartBound);
     ASSERT_NE(window, 0u) << "the installed program showed no main window";
     EXPECT_TRUE(fs::is_regular_file(data / "language" / "FormMain.ini"));
     EXPECT_TRUE(fs::is_regular_file(data / "Printers.ini"));

@@ -17,7 +17,6 @@
 namespace {
 
 using e2e::Bytes;
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 using e2e::WorkArea;
@@ -62,33 +61,26 @@ protected:
     }
     // Clicks a button of the shapes tool bar, where the window's layout puts
     // it: two 32 x 30 buttons a row below the top tool bars.
-    void Tool(int index)
-    {
-        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
-        Pause(200);
-    }
-    // Opens a drop-down button's menu and chooses its item `index` (from 1) with the keys.
+    void Tool(int index) { X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y()); }
+    // Opens a drop-down button's menu and, once it is on the screen, chooses
+    // its item `index` (from 1) with the keys.
     void DropDown(std::pair<int, int> button, int index)
     {
-        X.Click(Window, button.first, button.second);
-        Pause(300);
-        for (int i = 0; i < index; ++i)
-            X.PressKey(Window, KeyDown);
-        X.PressKey(Window, KeyReturn);
-        Pause(500);
+        ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, button,
+                                        [&] {
+                                            std::vector<uint32_t> keys(size_t(index), KeyDown);
+                                            keys.push_back(KeyReturn);
+                                            return keys;
+                                        }()))
+            << "the drop-down's menu did not open and close";
     }
-    // The label window's picture once `ready` holds for it (or after a
-    // minute, for the checks to fail with): a loaded machine may take its time.
-    QImage ShotWhen(const std::function<bool(const QImage&)>& ready)
+    // The label window's picture once `ready` holds for it (or, for the
+    // checks that follow to fail with, once the bound passed): a loaded
+    // machine may take its time.
+    QImage ShotWhen(const std::function<bool(const QImage&)>& ready,
+                    const std::string& what = "the picture the checks that follow look for")
     {
-        QImage shot;
-        WaitUntil(
-            [&] {
-                shot = X.Grab(Window);
-                return ready(shot);
-            },
-            60000);
-        return shot;
+        return e2e::PictureWhen(X, Window, ready, what);
     }
     // The label window's picture once a label window shows, its work area found.
     bool NewLabelShown(QImage* shot = nullptr)
@@ -126,7 +118,10 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     // A horizontal line.
     Tool(10);
     X.Drag(Window, PX(5), PY(50), PX(35), PY(52));
-    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4), PY(49), PX(36), PY(52)) > 60; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Ink(s, PX(4), PY(4), PX(26), PY(16)) > 60 && Ink(s, PX(4), PY(29), PX(26), PY(41)) > 40 &&
+               Ink(s, PX(4), PY(49), PX(36), PY(52)) > 60;
+    });
     Save(shot, "editor-shapes.png");
     EXPECT_GT(Ink(shot, PX(4), PY(4), PX(26), PY(16)), 60) << "no rectangle";
     EXPECT_GT(Ink(shot, PX(4), PY(29), PX(26), PY(41)), 40) << "no ellipse";
@@ -134,9 +129,10 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
 
     // The pointer tool; drag the rectangle by its left edge 10 mm right.
     X.PressKey(Window, KeyF2);
-    Pause(300);
     X.Drag(Window, PX(5), PY(10), PX(15), PY(10));
-    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(4.5), PY(6), PX(5.5), PY(14)) < 5; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Ink(s, PX(14.5), PY(5), PX(16), PY(15)) > 20 && Ink(s, PX(4.5), PY(6), PX(5.5), PY(14)) < 5;
+    });
     Save(shot, "editor-moved.png");
     EXPECT_GT(Ink(shot, PX(14.5), PY(5), PX(16), PY(15)), 20) << "the rectangle did not move";
     EXPECT_LT(Ink(shot, PX(4.5), PY(6), PX(5.5), PY(14)), 5) << "the rectangle is still at its old place";
@@ -156,7 +152,9 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     // (the rectangle) half a millimetre at a time.
     for (int i = 0; i < 4; ++i)
         X.PressKey(Window, KeyRight);
-    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(6.5), PY(33), PX(7.5), PY(37)) > 3; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Ink(s, PX(4.5), PY(33), PX(5.5), PY(37)) < 3 && Ink(s, PX(6.5), PY(33), PX(7.5), PY(37)) > 3;
+    });
     EXPECT_LT(Ink(shot, PX(4.5), PY(33), PX(5.5), PY(37)), 3) << "the ellipse did not move";
     EXPECT_GT(Ink(shot, PX(6.5), PY(33), PX(7.5), PY(37)), 3) << "the ellipse is not 2 mm further right";
 
@@ -165,7 +163,10 @@ TEST_F(LabelEditor, DrawsMovesAlignsAndTurnsShapes)
     X.Click(Window, PX(40), PY(70));
     X.Click(Window, PX(20), PY(50.2));
     DropDown(RotateButton, 1);
-    shot = ShotWhen([&](const QImage& s) { return Ink(s, PX(19), PY(37), PX(21), PY(63)) > 100; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Ink(s, PX(5), PY(49), PX(12), PY(52)) < 10 && Ink(s, PX(19), PY(37), PX(21), PY(63)) > 100 &&
+               Ink(s, PX(6.5), PY(6), PX(7.5), PY(14)) > 20;
+    });
     Save(shot, "editor-rotated.png");
     EXPECT_LT(Ink(shot, PX(5), PY(49), PX(12), PY(52)), 10) << "the line is still horizontal";
     EXPECT_GT(Ink(shot, PX(19), PY(37), PX(21), PY(63)), 100) << "no vertical line through the old centre";
@@ -192,7 +193,6 @@ TEST_F(LabelEditor, AfterAnArrangeDropDownTheBarsButtonsTakeTheirOwnClicks)
     Tool(5);
     X.Drag(Window, PX(5), PY(20), PX(25), PY(30));
     X.PressKey(Window, KeyF2);
-    Pause(300);
     X.Click(Window, PX(15), PY(20.2));
     // A row across the label below the rectangle, off the grid's rows at zoom 6 to 8.
     const int row = AreaY + 47;
@@ -207,9 +207,11 @@ TEST_F(LabelEditor, AfterAnArrangeDropDownTheBarsButtonsTakeTheirOwnClicks)
         // window beneath); Z+ is clicked once the menu has gone (while it is
         // there, it takes the click to close itself).
         X.Click(Window, dropDown.first, dropDown.second);
-        ASSERT_TRUE(WaitUntil([&] { return X.PopupShown(); })) << "the drop-down's menu did not open";
+        ASSERT_TRUE(WaitUntil([&] { return X.PopupShown(); }, "the drop-down's menu shown"))
+            << "the drop-down's menu did not open";
         X.Click(Window, dropDown.first - 10, dropDown.second + 30);
-        ASSERT_TRUE(WaitUntil([&] { return !X.PopupShown(); })) << "the drop-down's menu stayed open";
+        ASSERT_TRUE(WaitUntil([&] { return !X.PopupShown(); }, "the drop-down's menu closed"))
+            << "the drop-down's menu stayed open";
         X.Click(Window, ZoomInButton.first, ZoomInButton.second);
         const QImage shot = ShotWhen([&](const QImage& s) { return WhiteAcross(s, row) > atZoom6 + 30; });
         Save(shot, "editor-zoom-after-drop-down-" + std::to_string(++step) + ".png");
@@ -271,10 +273,7 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
         for (int i = 1; i <= 6; ++i)
             X.MoveMouse(Window, x1 + (x2 - x1) * i / 6, y1 + (y2 - y1) * i / 6);
     };
-    auto release = [&] {
-        X.Button(false);
-        Pause(300);
-    };
+    auto release = [&] { X.Button(false); };
     // Blue along a horizontal edge between two x positions.
     auto edge = [&](const QImage& shot, int x1, int x2, int y) {
         return Colour(shot, Band, x1, y - 2, x2, y + 3);
@@ -283,7 +282,9 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
     // The frame of a new rectangle.
     Tool(5);
     dragTo(PX(5), PY(5), PX(25), PY(15));
-    QImage shot = ShotWhen([&](const QImage& s) { return edge(s, PX(7), PX(23), PY(15)) > 50; });
+    QImage shot = ShotWhen([&](const QImage& s) {
+        return edge(s, PX(7), PX(23), PY(5)) > 50 && edge(s, PX(7), PX(23), PY(15)) > 50;
+    });
     Save(shot, "feedback-new-object.png");
     EXPECT_GT(edge(shot, PX(7), PX(23), PY(5)), 50) << "no frame's top edge while drawing";
     EXPECT_GT(edge(shot, PX(7), PX(23), PY(15)), 50) << "no frame's bottom edge while drawing";
@@ -303,10 +304,12 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
     // The outline of the rectangle moved 10 mm right and down, with the drag's
     // marks on the rulers; the rectangle itself stays until the release.
     X.PressKey(Window, KeyF2);
-    Pause(300);
     // Taken by its left edge above the middle handle.
     dragTo(PX(5), PY(7), PX(15), PY(17));
-    shot = ShotWhen([&](const QImage& s) { return edge(s, PX(17), PX(33), PY(25)) > 50; });
+    shot = ShotWhen([&](const QImage& s) {
+        return edge(s, PX(17), PX(33), PY(15)) > 50 && edge(s, PX(17), PX(33), PY(25)) > 50 &&
+               Reddish(s, AreaX, AreaY - 32, AreaX + 400, AreaY) > 3;
+    });
     Save(shot, "feedback-drag.png");
     EXPECT_GT(edge(shot, PX(17), PX(33), PY(15)), 50) << "no outline's top edge while dragging";
     EXPECT_GT(edge(shot, PX(17), PX(33), PY(25)), 50) << "no outline's bottom edge while dragging";
@@ -344,8 +347,10 @@ TEST_F(LabelEditor, BandsAndOutlinesFollowTheMouseAndLeaveNothingBehind)
     Save(shot, "feedback-selection-band.png");
     EXPECT_GT(edge(shot, PX(12), PX(46), PY(60)), 50) << "no band while spanning a selection";
     release();
-    shot = ShotWhen(
-        [&](const QImage& s) { return Colour(s, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500) > 20; });
+    shot = ShotWhen([&](const QImage& s) {
+        return Colour(s, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500) > 20 &&
+               Colour(s, Band, AreaX, AreaY, AreaX + 400, AreaY + 500) == 0;
+    });
     EXPECT_GT(Colour(shot, Handle, AreaX, AreaY, AreaX + 400, AreaY + 500), 20)
         << "the band selected nothing";
     EXPECT_EQ(Colour(shot, Band, AreaX, AreaY, AreaX + 400, AreaY + 500), 0) << "the band stayed";
@@ -411,10 +416,9 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     const auto [maxRow, maxRuns] = LowestRulerRow(shot, 300);
     ASSERT_EQ(maxRuns.size(), 1u);
     const int roomLeft = maxRuns[0].first, roomWidth = maxRuns[0].second;
-    for (int i = 0; i < 2; ++i) {
+    // Two more; the menu below comes after their keys, and so after them.
+    for (int i = 0; i < 2; ++i)
         X.PressKey(Window, 'n', {KeyControl});
-        Pause(800);
-    }
     auto arrange = [&](const char* letter) { return e2e::ChooseFromMenu(X, Window, WindowMenu, letter); };
 
     ASSERT_TRUE(arrange("c")) << "the Window menu did not open and close";
@@ -472,10 +476,9 @@ int FirstWhite(const QImage& shot, int row, int from, int to)
 // sideways with a sideways wheel and with their horizontal scroll bar.
 TEST_F(LabelEditor, TiledWindowsNarrowerThanTheirLabelScrollSideways)
 {
-    for (int i = 0; i < 4; ++i) {
+    // The menu below comes after the keys, and so after the labels.
+    for (int i = 0; i < 4; ++i)
         X.PressKey(Window, 'n', {KeyControl});
-        Pause(800);
-    }
     ASSERT_TRUE(NewLabelShown());
     ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, WindowMenu, "v")) << "the Window menu did not open and close";
     QImage shot = ShotWhen([&](const QImage& s) { return RulerRow(s, 100).second.size() == 4; });
@@ -553,12 +556,14 @@ int DifferingPixels(const QImage& a, const QImage& b, std::string* where = nullp
 bool WaitForWrittenFile(const std::filesystem::path& path, const std::string& other = {})
 {
     std::string last;
-    return WaitUntil([&] {
-        std::string now = std::filesystem::exists(path) ? Bytes(path) : std::string();
-        const bool settled = !now.empty() && now == last && now != other;
-        last = std::move(now);
-        return settled;
-    });
+    return bool(WaitUntil(
+        [&] {
+            std::string now = std::filesystem::exists(path) ? Bytes(path) : std::string();
+            const bool settled = !now.empty() && now == last && now != other;
+            last = std::move(now);
+            return settled;
+        },
+        "the file " + path.string() + " written"));
 }
 
 class LabelEditorScenario : public LabelEditor {
@@ -567,7 +572,7 @@ protected:
     // screen and a picture of it when another window is in the way.
     uint32_t Dialog(const std::string& title)
     {
-        const uint32_t dialog = X.WaitForWindow(title, 20000);
+        const uint32_t dialog = X.WaitForWindow(title);
         LastDialog = dialog;
         if (!dialog) {
             std::string titles;
@@ -582,7 +587,7 @@ protected:
     bool Ok(uint32_t dialog)
     {
         X.PressKey(dialog, 'o', {KeyAlt});
-        return X.WaitUntilGone(dialog, 20000);
+        return bool(X.WaitUntilGone(dialog));
     }
     // The label window's picture once `region` of it shows at least `ink` black dots.
     QImage WaitForInk(int left, int top, int right, int bottom, int ink)
@@ -591,7 +596,7 @@ protected:
     }
     // A message box: titled with the program's title, as the main window is,
     // but another window than the main window; 0 when none comes.
-    uint32_t MessageBox(int timeoutMs = 15000) { return e2e::WaitForMessageBox(X, Window, timeoutMs); }
+    uint32_t MessageBox() { return e2e::WaitForMessageBox(X, Window); }
     // A file dialog: its name typed where the focus is and Return.
     // Types the name into the file dialog that came last, with the input focus
     // given to it (a busy machine may map it before it takes the keys), again
@@ -602,7 +607,7 @@ protected:
             if (attempt > 0)
                 X.PressKey(LastDialog, 'a', {KeyControl});
             X.TypeText(LastDialog, file.string() + "\r");
-            if (!LastDialog || X.WaitUntilGone(LastDialog, 15000))
+            if (!LastDialog || X.WaitUntilGone(LastDialog, e2e::TryBound))
                 return;
         }
     }
@@ -652,7 +657,8 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     X.Drag(Window, PX(28), PY(37), PX(50), PY(47));
     dialog = Dialog("Barcode");
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(e2e::ChooseInList(X, dialog, QPoint(167, 73), 13)) << "the symbology list did not open and close";
+    ASSERT_TRUE(e2e::ChooseInList(X, dialog, QPoint(167, 73), 13))
+        << "the symbology list did not open and close";
     // The digits typed into the content box, again until they show there
     // (keys that came while the list still took its choice went elsewhere).
     bool typed = false;
@@ -660,7 +666,8 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
         X.Click(dialog, 540, 122);
         X.PressKey(dialog, 'a', {KeyControl});
         X.TypeText(dialog, "590123412345");
-        typed = WaitUntil([&] { return Ink(X.Grab(dialog), 392, 115, 688, 131) > 40; }, 10000);
+        typed = bool(WaitUntil([&] { return Ink(X.Grab(dialog), 392, 115, 688, 131) > 40; },
+                               "the digits in the content box", e2e::TryBound));
     }
     Save(X.Grab(dialog), "editor-barcode.png");
     ASSERT_TRUE(typed) << "the content box took no digits";
@@ -685,9 +692,8 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     ASSERT_NE(Dialog("Open"), 0u);
     ChooseFile(picture);
     dialog = Dialog("Choose method to convert image to monochrome");
-    Pause(300);
-    X.TypeText(0, "\r");
-    X.WaitUntilGone(dialog, 20000);
+    X.TypeText(dialog, "\r");
+    EXPECT_TRUE(X.WaitUntilGone(dialog));
     // 80 black dots of 120 at 300 dpi: a 6.8 mm square from 1.7 mm into the picture.
     shot = WaitForInk(PX(7.5), PY(52.5), PX(11.5), PY(56.5), 400);
     Save(shot, "editor-picture.png");
@@ -738,7 +744,7 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
 
     // Close the label (nothing to ask: it is saved) and open the file again.
     X.PressKey(Window, 0xFFC1, {KeyControl});
-    ASSERT_TRUE(WaitUntil([&] { return !FindWorkArea(X.Grab(Window), AreaX, AreaY); }))
+    ASSERT_TRUE(WaitUntil([&] { return !FindWorkArea(X.Grab(Window), AreaX, AreaY); }, "the label closed"))
         << "the label did not close";
     X.PressKey(Window, 'o', {KeyControl});
     ASSERT_NE(Dialog("Open"), 0u);
@@ -746,12 +752,14 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     // A label drawn from its file matches the one drawn as it was made.
     std::string where;
     QImage after;
-    WaitUntil([&] {
-        const QImage previous = after;
-        shot = X.Grab(Window);
-        after = FindWorkArea(shot, AreaX, AreaY) ? LabelArea(shot, AreaX, AreaY) : QImage();
-        return !after.isNull() && after == previous && after == before;
-    });
+    WaitUntil(
+        [&] {
+            const QImage previous = after;
+            shot = X.Grab(Window);
+            after = FindWorkArea(shot, AreaX, AreaY) ? LabelArea(shot, AreaX, AreaY) : QImage();
+            return !after.isNull() && after == previous && after == before;
+        },
+        "the label opened again as it was");
     Save(shot, "editor-reopened.png");
     ASSERT_FALSE(after.isNull()) << "the label did not open again";
     Save(after, "editor-after-reopen.png");
@@ -765,15 +773,17 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
 
     // The program ends with the window, and starts again with the file named on its command line.
     X.Close(Window);
-    ASSERT_TRUE(Program.waitForFinished(20000));
+    ASSERT_TRUE(Program.waitForFinished(int(testsupport::Stretched(testsupport::HangBound).count())));
     e2e::StartProgram(Program, {QString::fromStdString(file.string())});
     ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-    Window = X.WaitForWindow("Varnimo", e2e::StartMs);
+    Window = X.WaitForWindow("Varnimo", e2e::StartBound);
     ASSERT_NE(Window, 0u);
-    WaitUntil([&] {
-        shot = X.Grab(Window);
-        return FindWorkArea(shot, AreaX, AreaY) && LabelArea(shot, AreaX, AreaY) == after;
-    });
+    WaitUntil(
+        [&] {
+            shot = X.Grab(Window);
+            return FindWorkArea(shot, AreaX, AreaY) && LabelArea(shot, AreaX, AreaY) == after;
+        },
+        "the label of the command line shown as it was");
     Save(shot, "editor-command-line.png");
     ASSERT_TRUE(FindWorkArea(shot, AreaX, AreaY)) << "the file on the command line did not open";
     // The same file draws the same whichever way it is opened.
@@ -786,9 +796,11 @@ TEST_F(LabelEditorScenario, AToolButtonsHintShowsWhenThePointerRestsOnIt)
 {
     // The main tool bar's "New" button, then beside it "Open".
     X.MoveMouse(Window, 20, 38);
-    const uint32_t tip = X.WaitForWindow("New label (Ctrl+N)", 10000);
+    const uint32_t tip = X.WaitForWindow("New label (Ctrl+N)");
     ASSERT_NE(tip, 0u) << "no tool tip for New";
-    const QImage picture = X.Grab(tip);
+    const QImage picture = e2e::PictureWhen(
+        X, tip, [](const QImage& shot) { return Ink(shot, 0, 0, shot.width(), shot.height()) > 30; },
+        "the tool tip's text");
     Save(picture, "tooltip-new.png");
     EXPECT_GT(Ink(picture, 0, 0, picture.width(), picture.height()), 30) << "an empty tool tip";
     int tipX = 0, tipY = 0, windowX = 0, windowY = 0;
@@ -797,10 +809,10 @@ TEST_F(LabelEditorScenario, AToolButtonsHintShowsWhenThePointerRestsOnIt)
     EXPECT_NEAR(tipX - windowX, 20, 40) << "the tool tip is not by the pointer";
     EXPECT_GT(tipY - windowY, 38);
     X.MoveMouse(Window, 52, 38);
-    EXPECT_NE(X.WaitForWindow("Open a label (Ctrl+O)", 10000), 0u) << "no tool tip for Open";
+    EXPECT_NE(X.WaitForWindow("Open a label (Ctrl+O)"), 0u) << "no tool tip for Open";
     // Away from the tool bars the tip goes.
     X.MoveMouse(Window, 600, 400);
-    EXPECT_TRUE(X.WaitForWindowGone("Open a label (Ctrl+O)", 10000));
+    EXPECT_TRUE(X.WaitForWindowGone("Open a label (Ctrl+O)"));
 }
 
 // The lines between a menu's groups of items are plain lines, with no "-"
@@ -817,10 +829,11 @@ TEST_F(LabelEditorScenario, MenuSeparatorsAreLinesWithoutADash)
                     menu = window;
             return menu != 0;
         },
-        10000))
+        "the File menu shown"))
         << "the File menu did not open";
-    Pause(300);
-    const QImage picture = X.Grab(menu);
+    const QImage picture = e2e::PictureWhen(
+        X, menu, [](const QImage& shot) { return Ink(shot, 0, 0, shot.width(), shot.height()) > 200; },
+        "the File menu's items painted");
     Save(picture, "menu-file.png");
     X.PressKey(Window, 0xFF1B);
     // A separator: a row of one colour across the middle of the menu.
@@ -862,15 +875,15 @@ TEST_F(LabelEditorScenario, AFailedSaveKeepsTheLabelsNameAndItsChanges)
     ASSERT_NE(box, 0u) << "no message box titled with the program's title";
     Save(X.Grab(box), "save-failed.png");
     X.PressKey(box, KeyReturn);
-    ASSERT_TRUE(X.WaitUntilGone(box, 10000));
+    ASSERT_TRUE(X.WaitUntilGone(box));
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     // Still modified: closing asks.
     X.PressKey(Window, 0xFFC1, {KeyControl});
-    const uint32_t ask = X.WaitForWindow("Confirm", 15000);
+    const uint32_t ask = X.WaitForWindow("Confirm");
     ASSERT_NE(ask, 0u) << "closing the label asked nothing: it lost its changes";
     X.PressKey(ask, 0xFF1B);
-    ASSERT_TRUE(X.WaitUntilGone(ask, 10000));
+    ASSERT_TRUE(X.WaitUntilGone(ask));
     // Still without a file: Save asks for a name again.
     const std::filesystem::path file = Home.Home() / "shelf.vnl";
     X.PressKey(Window, 's', {KeyControl});
@@ -886,7 +899,8 @@ TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
 {
     const std::string esc = "\x1B";
     const std::filesystem::path file = Home.Home() / "broken.vnl";
-    std::ofstream(file, std::ios::binary) << "LABEL_TITLE Broken\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n"
+    // 40 mm wide, narrower than a new label, so that the two are told apart.
+    std::ofstream(file, std::ios::binary) << "LABEL_TITLE Broken\r\nLABEL_WIDTH 400\r\nLABEL_HEIGHT 900\r\n"
                                              "FIELD 0\r\nDRAW_TEXT\r\n  TEXT=@COUNTER@SOFTWARE"
                                           << esc << "12x" << esc << "99" << esc << "1" << esc << "1" << esc
                                           << "0" << esc << "0" << esc << esc << esc << "10" << esc
@@ -894,7 +908,7 @@ TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
                                              "  BOLD=FALSE\r\n  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n"
                                              "  INVERSE=FALSE\r\n  SIZE=12\r\n";
     X.Close(Window);
-    ASSERT_TRUE(Program.waitForFinished(20000));
+    ASSERT_TRUE(Program.waitForFinished(int(testsupport::Stretched(testsupport::HangBound).count())));
     e2e::StartProgram(Program, {QString::fromStdString(file.string())});
     ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
     // The label opens while the main window first shows: the box may come
@@ -907,11 +921,11 @@ TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
                     box = window;
             return box != 0;
         },
-        20000);
+        "the broken field's box", e2e::StartBound);
     ASSERT_NE(box, 0u) << "the broken field said nothing";
     Save(X.Grab(box), "text-error.png");
     X.PressKey(box, KeyReturn);
-    ASSERT_TRUE(X.WaitUntilGone(box, 10000));
+    ASSERT_TRUE(X.WaitUntilGone(box));
     Window = 0;
     WaitUntil(
         [&] {
@@ -920,16 +934,35 @@ TEST_F(LabelEditorScenario, AFieldThatCannotBeDrawnSaysSoOnce)
                     Window = window;
             return Window != 0;
         },
-        20000);
+        "the main window");
     ASSERT_NE(Window, 0u) << "no main window";
     // Repaints, a second label and back: the label window is drawn again and
-    // activated again, and nothing more is said.
+    // activated again, and nothing more is said. Each key is seen taken
+    // first: the new label (wider than the broken one) in front, then the
+    // broken label again, drawn anew.
+    auto labelWhite = [&](const QImage& shot) {
+        return FindWorkArea(shot, AreaX, AreaY) ? WhiteAcross(shot, AreaY + 60) : -1;
+    };
+    const int broken =
+        labelWhite(ShotWhen([&](const QImage& s) { return labelWhite(s) > 100; }, "the broken label"));
+    ASSERT_GT(broken, 100) << "the broken label does not show";
     X.PressKey(Window, 'n', {KeyControl});
-    Pause(1000);
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(labelWhite(X.Grab(Window)) - broken) > 20; },
+                          "the second label open and in front"));
     X.PressKey(Window, 0xFFC3, {KeyControl}); // Ctrl+F6: the next label
-    Pause(1000);
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(labelWhite(X.Grab(Window)) - broken) <= 2; },
+                          "the broken label in front again"));
     X.Click(Window, 600, 400);
-    EXPECT_EQ(MessageBox(4000), 0u) << "the error was said again";
+    // The box would come as the label is drawn, which the test has seen,
+    // and as the click's repaint comes at once: a second holds several.
+    EXPECT_TRUE(testsupport::NotWithin(
+        [&] {
+            for (uint32_t window : X.Windows("Varnimo"))
+                if (window != Window)
+                    return true;
+            return false;
+        },
+        "the error said again", std::chrono::seconds(1)));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
     } stop{program};
 
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Label window test", e2e::StartMs);
+    const uint32_t window = x.WaitForWindow("Label window test", e2e::StartBound);
     ASSERT_NE(window, 0u) << "the label window's frame did not appear";
     // The grey work area, the white label and black ink on it, once the
     // label window has painted.

@@ -22,7 +22,6 @@
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 namespace fs = std::filesystem;
@@ -83,42 +82,28 @@ protected:
         Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u);
     }
-    // Opens a menu of the menu bar with the keys: the File menu with a
-    // click on its title, then `lefts` menus to the left of it, round to the
-    // last (Help, then Language, then Parameters: the menus a window without
-    // a label has enabled). The first item of the menu is then chosen.
-    void OpenMenu(int lefts)
-    {
-        X.Click(Window, 14, 8);
-        Pause(300);
-        for (int i = 0; i < lefts; ++i) {
-            X.PressKey(Window, KeyLeft);
-            Pause(200);
-        }
-    }
-    // Chooses item `index` of the menu `lefts` to the left of File.
+    // Chooses item `index` of a menu of the menu bar with the keys: the
+    // File menu opened with a click on its title, then `lefts` menus to the
+    // left of it, round to the last (Help, then Language, then Parameters:
+    // the menus a window without a label has enabled).
     void ChooseItem(int lefts, int index)
     {
-        OpenMenu(lefts);
-        for (int i = 0; i < index; ++i) {
-            X.PressKey(Window, KeyDown);
-            Pause(100);
-        }
-        X.PressKey(Window, KeyReturn);
-        Pause(500);
+        std::vector<uint32_t> keys(size_t(lefts), KeyLeft);
+        keys.insert(keys.end(), size_t(index), KeyDown);
+        keys.push_back(KeyReturn);
+        ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, {14, 8}, keys));
     }
     // Opens a dialog from a menu, waits for its title, photographs it and
     // closes it.
     void Dialog(int lefts, int index, const std::string& title, const std::string& shot)
     {
+        const QImage screen = X.GrabScreen();
         ChooseItem(lefts, index);
-        const uint32_t dialog = X.WaitForWindow(title, 10000);
+        const uint32_t dialog = X.WaitForWindow(title);
         ASSERT_NE(dialog, 0u) << "no window \"" << title
                               << "\"; on the screen: " << ::testing::PrintToString(X.VisibleTitles());
-        Pause(400);
-        Save(X.Grab(dialog), shot);
+        Save(e2e::PaintedPicture(X, dialog, screen), shot);
         ASSERT_TRUE(X.CloseUntilGone(dialog)) << title;
-        Pause(300);
     }
     testsupport::TempHome Home;
     QProcess Program;
@@ -145,10 +130,10 @@ protected:
                                << ::testing::PrintToString(X.VisibleTitles());
             Save(X.Grab(box), "language-" + step.Name + "-code-page.png");
             X.PressKey(box, KeyReturn);
-            ASSERT_TRUE(X.WaitUntilGone(box, 10000)) << "the box stayed";
+            ASSERT_TRUE(X.WaitUntilGone(box)) << "the box stayed";
         }
         // The window system gets the title whole: no "?" for a character.
-        const uint32_t main = X.WaitForWindow(step.Mark + "Varnimo", 10000);
+        const uint32_t main = X.WaitForWindow(step.Mark + "Varnimo");
         ASSERT_EQ(main, Window) << ::testing::PrintToString(X.VisibleTitles());
         // The title comes before the menus and tool bars are painted again:
         // the window is looked at until they show the language.
@@ -158,7 +143,7 @@ protected:
                 shot = X.Grab(Window);
                 return MenuBarInk(shot) > 200 && (Bars(shot) == Bars(english)) == step.Mark.empty();
             },
-            60000);
+            "the menus and tool bars in the language");
         Save(shot, "language-" + step.Name + "-main.png");
         EXPECT_GT(MenuBarInk(shot), 200) << "the menu bar shows no titles";
         if (step.Mark.empty())

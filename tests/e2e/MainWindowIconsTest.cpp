@@ -28,7 +28,7 @@ protected:
     {
         e2e::ChooseFavouritePrinter(Home);
         e2e::StartProgram(Program, {}, e2e::ProgramPath(), environment);
-        if (!Program.waitForStarted(e2e::StartMs) || !(Window = X.WaitForWindow("Varnimo", e2e::StartMs)))
+        if (!Program.waitForStarted(e2e::StartMs) || !(Window = X.WaitForWindow("Varnimo", e2e::StartBound)))
             return false;
         X.PressKey(Window, 'n', {0xFFE3});
         return true;
@@ -53,7 +53,7 @@ TEST_F(MainWindowIcons, TheToolBarsShowPictures)
             return e2e::FindWorkArea(shot).has_value() && PixelsNear(shot, Accent, topBars) > 150 &&
                    PixelsNear(shot, Ink, shapesBar) > 300;
         },
-        60000);
+        "a label open and the tool bars' pictures shown");
     e2e::Save(shot, "main-window-icons.png");
     ASSERT_TRUE(e2e::FindWorkArea(shot).has_value()) << "no label opened";
     // The top tool bars and the shapes bar on the left hold our pictures'
@@ -83,7 +83,7 @@ TEST_F(MainWindowIcons, AreSharpOnAScreenScaledByTwo)
             shot = grab();
             return e2e::FindWorkArea(shot).has_value() && PixelsNear(shot, Ink, shapesBar) > 4 * 300;
         },
-        60000);
+        "a label open and the shapes bar's pictures shown");
     e2e::Save(shot, "main-window-scale2.png");
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(PixelsNear(shot, Ink, shapesBar), 4 * 300) << "no pictures on the shapes bar";

@@ -24,7 +24,6 @@
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
@@ -85,22 +84,20 @@ protected:
         std::ofstream(Home.Home() / "Network.ini") << "[Network]\r\nTimeout=1\r\n";
         // One minute of the monitor lasts two seconds in this program.
         setenv("VARNIMO_MONITOR_MINUTE_MS", "2000", 1);
-        e2e::StartProgram(Program);
+        Window = e2e::StartMainWindow(Program, X);
         unsetenv("VARNIMO_MONITOR_MINUTE_MS");
-        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
-    void Click(uint32_t window, std::pair<int, int> at)
+    void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
+    void Click(uint32_t window, QPoint at) { X.Click(window, at.x(), at.y()); }
+    // Opens the monitor with "Net" on the printer tool bar.
+    void OpenMonitor()
     {
-        X.Click(window, at.first, at.second);
-        Pause(200);
-    }
-    void Click(uint32_t window, QPoint at)
-    {
-        X.Click(window, at.x(), at.y());
-        Pause(200);
+        for (int attempt = 0; attempt < 3 && !Monitor; ++attempt) {
+            Click(Window, ToolButtonNetwork);
+            Monitor = X.WaitForWindow(MonitorTitle, e2e::TryBound);
+        }
     }
     void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
     // The log the monitor left in the data folder once its window closed.
@@ -116,7 +113,7 @@ protected:
                         log = entry.path();
                 return log.has_value();
             },
-            10000);
+            "the monitor's finished log");
         return log;
     }
     std::vector<QPoint> Tiles() { return TileCorners(X.Grab(Monitor)); }
@@ -126,7 +123,7 @@ protected:
         uint32_t favourites = 0;
         for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
             Click(Monitor, tile + TileLed);
-            favourites = X.WaitForWindow("Printers", 10000);
+            favourites = X.WaitForWindow("Printers", e2e::TryBound);
         }
         ASSERT_NE(favourites, 0u) << "the LED button opened no favourites window; on the screen: "
                                   << ::testing::PrintToString(X.VisibleTitles());
@@ -139,14 +136,13 @@ protected:
         bool chosen = false;
         for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
             Click(favourites, row);
-            chosen = WaitUntil(rowChosen, 10000);
+            chosen = bool(WaitUntil(rowChosen, "the row chosen", e2e::TryBound));
         }
         EXPECT_TRUE(chosen) << "the row was not chosen";
         if (shot)
             Shot(favourites, shot);
         Click(favourites, FavouritesUseSelected);
-        ASSERT_TRUE(X.WaitUntilGone(favourites, 10000)) << "Use Selected did not close the favourites window";
-        Pause(300);
+        ASSERT_TRUE(X.WaitUntilGone(favourites)) << "Use Selected did not close the favourites window";
     }
 
     testsupport::TempHome Home;
@@ -161,14 +157,11 @@ protected:
 
 TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
 {
-    for (int attempt = 0; attempt < 3 && !Monitor; ++attempt) {
-        Click(Window, ToolButtonNetwork);
-        Monitor = X.WaitForWindow(MonitorTitle, 10000);
-    }
+    const QImage screen = X.GrabScreen();
+    OpenMonitor();
     ASSERT_NE(Monitor, 0u) << "\"Net\" opened no monitor; on the screen: "
                            << ::testing::PrintToString(X.VisibleTitles());
-    Pause(500);
-    Shot(Monitor, "network-monitor-empty.png");
+    Save(e2e::PaintedPicture(X, Monitor, screen), "network-monitor-empty.png");
     EXPECT_TRUE(Tiles().empty());
 
     // Two tiles, arranged side by side.
@@ -182,7 +175,7 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
                 tiles = Tiles();
                 return tiles.size() == 2 && arranged();
             },
-            60000);
+            "two tiles in their places");
     };
     tilesWhen(
         [&] { return tiles[0].y() == tiles[1].y() && tiles[1].x() - tiles[0].x() == TileSize.width() + 1; });
@@ -215,9 +208,9 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
 
     // Started: both printers are asked at once, and again two seconds later.
     Click(Monitor, StartButton);
-    EXPECT_TRUE(SimA.WaitForRequests(2, std::chrono::milliseconds(20000)))
+    EXPECT_TRUE(SimA.WaitForRequests(2))
         << "the first printer was asked " << SimA.Requests().size() << " times";
-    EXPECT_TRUE(SimB.WaitForRequests(2, std::chrono::milliseconds(20000)))
+    EXPECT_TRUE(SimB.WaitForRequests(2))
         << "the second printer was asked " << SimB.Requests().size() << " times";
     ASSERT_FALSE(SimA.Requests().empty());
     EXPECT_EQ(SimA.Requests()[0].Body.rfind("READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\n", 0), 0u);
@@ -233,7 +226,7 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
             }
             return true;
         },
-        60000);
+        "both tiles changed by the poll");
     Save(polled, "network-monitor-polled.png");
     for (QPoint tile : {left, moved}) {
         const QRect area(tile + QPoint(0, 24), QSize(TileSize.width(), TileSize.height() - 24));
@@ -241,15 +234,14 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
             << "the tile at " << tile.x() << "," << tile.y() << " did not change";
     }
     Click(Monitor, StopButton);
-    Pause(300);
     // The log page: every exchange, and the settings beside it.
+    const QImage tilesPage = X.Grab(Monitor);
     Click(Monitor, LogTab);
-    Pause(300);
-    Shot(Monitor, "network-monitor-log.png");
+    Save(e2e::PictureChangedFrom(X, Monitor, tilesPage, "the log page shown"), "network-monitor-log.png");
 
     // Closing the window keeps its log.
     X.Close(Monitor);
-    ASSERT_TRUE(X.WaitUntilGone(Monitor, 10000)) << "the monitor did not close";
+    ASSERT_TRUE(X.WaitUntilGone(Monitor)) << "the monitor did not close";
     const std::optional<std::filesystem::path> log = FinishedLog();
     ASSERT_TRUE(log.has_value()) << "no log in the data folder's log folder";
     const std::string text = e2e::Bytes(*log);
@@ -272,27 +264,26 @@ TEST_F(NetworkMonitor, ALatePrinterLeavesTheWindowAnsweringAndStopEndsThePoll)
     std::ofstream(Home.Home() / "Network.ini")
         << "[Network]\r\nTimeout=1\r\n[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=10\r\nFavourite=Line A\r\n"
            "[Printer 1]\r\nAllocated=TRUE\r\nX=160\r\nY=10\r\nFavourite=Line B\r\n";
-    for (int attempt = 0; attempt < 3 && !Monitor; ++attempt) {
-        Click(Window, ToolButtonNetwork);
-        Monitor = X.WaitForWindow(MonitorTitle, 10000);
-    }
+    OpenMonitor();
     ASSERT_NE(Monitor, 0u) << "\"Net\" opened no monitor";
-    ASSERT_TRUE(WaitUntil([&] { return Tiles().size() == 2; }, 10000)) << "the stored tiles did not show";
+    ASSERT_TRUE(WaitUntil([&] { return Tiles().size() == 2; }, "the stored tiles shown"))
+        << "the stored tiles did not show";
     const QImage before = X.Grab(Monitor);
 
     Click(Monitor, StartButton);
-    ASSERT_TRUE(SimA.WaitForRequests(1, std::chrono::milliseconds(20000)))
-        << "the late printer was not asked";
+    ASSERT_TRUE(SimA.WaitForRequests(1)) << "the late printer was not asked";
     // Waiting for its answer, the window takes a click on the log page.
     Click(Monitor, LogTab);
-    EXPECT_TRUE(WaitUntil([&] { return X.Grab(Monitor) != before; }, 10000)) << "the window did not answer";
-    Shot(Monitor, "network-monitor-waiting-log-page.png");
+    EXPECT_TRUE(WaitUntil([&] { return X.Grab(Monitor) != before; }, "the log page shown"))
+        << "the window did not answer";
+    const QImage waiting = X.Grab(Monitor);
+    Save(waiting, "network-monitor-waiting-log-page.png");
     Click(Monitor, StopButton);
-    Pause(500);
-    Shot(Monitor, "network-monitor-stopped-while-waiting.png");
+    Save(e2e::PictureChangedFrom(X, Monitor, waiting, "the monitor stopped"),
+         "network-monitor-stopped-while-waiting.png");
 
     X.Close(Monitor);
-    ASSERT_TRUE(X.WaitUntilGone(Monitor, 30000)) << "the monitor did not close";
+    ASSERT_TRUE(X.WaitUntilGone(Monitor)) << "the monitor did not close";
     const std::optional<std::filesystem::path> log = FinishedLog();
     ASSERT_TRUE(log.has_value()) << "no log in the data folder's log folder";
     const std::string text = e2e::Bytes(*log);

@@ -21,13 +21,14 @@
 namespace {
 
 using e2e::Bytes;
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 using e2e::WorkArea;
 
 constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50;
 constexpr QRgb LabelPaper = 0xFFFFFFFF;
+// The light blue of the current object's handles.
+constexpr QRgb Handle = qRgb(0x3D, 0x95, 0xFF);
 // Window pixels per millimetre of a label opened at the program's first zoom.
 constexpr int PixelsPerMm = 6;
 
@@ -45,6 +46,17 @@ int Differences(const QImage& a, const QImage& b, const QRect& area)
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// Pixels of the handles' colour inside a rectangle.
+int Handles(const QImage& shot, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area & shot.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += (shot.pixel(x, y) & 0xFFFFFF) == (Handle & 0xFFFFFF);
     return count;
 }
 
@@ -152,18 +164,18 @@ protected:
         std::ofstream(File, std::ios::binary) << LabelFile;
         e2e::StartProgram(Program, {QString::fromStdString(File.string())});
         ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
+        Window = X.WaitForWindow("Varnimo", e2e::StartBound);
         ASSERT_NE(Window, 0u);
         // The label is there once both of its objects show.
         ASSERT_TRUE(WaitUntil(
             [this] {
                 QPoint ink;
                 const QImage shot = X.Grab(Window);
-                return FindLabel(shot, Corner) && InkIn(shot, TextArea(), ink) && InkIn(shot, BarcodeArea(), ink);
+                return FindLabel(shot, Corner) && InkIn(shot, TextArea(), ink) &&
+                       InkIn(shot, BarcodeArea(), ink);
             },
-            20000))
+            "the label file's two objects shown"))
             << "the label file did not open";
-        ASSERT_TRUE(Steady(LabelArea(), 10000)) << "the label is never still";
     }
     void TearDown() override
     {
@@ -184,22 +196,17 @@ protected:
     QRect BarcodeArea() const { return Mm(5, 30, 40, 45); }
     QRect LabelArea() const { return Mm(-1, -1, 52, 75); }
 
-    // Waits until two screenshots a moment apart agree inside `area`.
-    bool Steady(const QRect& area, int timeoutMs)
+    // Waits until the label shows the current object's handles, or none.
+    ::testing::AssertionResult WaitForHandles(bool shown)
     {
-        return WaitUntil(
-            [&] {
-                const QImage first = X.Grab(Window);
-                Pause(300);
-                return Differences(first, X.Grab(Window), area) == 0;
-            },
-            timeoutMs);
+        return WaitUntil([&] { return (Handles(X.Grab(Window), LabelArea()) > 0) == shown; },
+                         shown ? "the current object's handles" : "no handles on the label");
     }
     // Opens an object's dialog as a user does: a click on its ink makes it
-    // the current object (`Selected` is the window then), a double click
-    // opens the dialog; the double click is tried again when a busy machine
-    // stretched it too far apart. `Before` is the window as the test found
-    // it, kept as "<name>-label-before.png".
+    // the current object (`Selected` is the window once its handles show), a
+    // double click opens the dialog; the double click is tried again when a
+    // busy machine stretched it too far apart. `Before` is the window as the
+    // test found it, kept as "<name>-label-before.png".
     uint32_t OpenDialog(const QRect& area, const std::string& title, const std::string& name)
     {
         Before = X.Grab(Window);
@@ -208,16 +215,17 @@ protected:
         if (!InkIn(Before, area, ink))
             return 0;
         X.Click(Window, ink.x(), ink.y());
-        if (!Steady(LabelArea(), 10000))
+        if (!WaitForHandles(true))
             return 0;
         Selected = X.Grab(Window);
+        Screen = X.GrabScreen();
         for (int attempt = 0; attempt < 3; ++attempt) {
             X.MoveMouse(Window, ink.x(), ink.y());
             X.Button(true);
             X.Button(false);
             X.Button(true);
             X.Button(false);
-            if (uint32_t dialog = X.WaitForWindow(title, 10000))
+            if (uint32_t dialog = X.WaitForWindow(title, e2e::TryBound))
                 return dialog;
         }
         return 0;
@@ -228,13 +236,14 @@ protected:
     bool OkAndRepaint(uint32_t dialog, const std::string& title, QPoint ok, const QRect& changed)
     {
         X.Click(dialog, ok.x(), ok.y());
-        if (!X.WaitForWindowGone(title, 10000))
+        if (!X.WaitForWindowGone(title))
             return false;
-        if (!WaitUntil([&] { return Differences(X.Grab(Window), Selected, changed) > 0; }, 15000))
+        if (!WaitUntil([&] { return Differences(X.Grab(Window), Selected, changed) > 0; },
+                       "the object drawn anew"))
             return false;
         const QRect blank = Mm(40, 70, 41, 71);
         X.Click(Window, blank.x(), blank.y());
-        return Steady(LabelArea(), 10000);
+        return bool(WaitForHandles(false));
     }
     // Saves the label with Ctrl+S and waits for the file to hold `expected`.
     std::string SaveLabel(const std::string& expected)
@@ -246,7 +255,7 @@ protected:
                 saved = Bytes(File);
                 return saved.find(expected) != std::string::npos;
             },
-            15000);
+            "the saved file to hold \"" + expected + "\"");
         return saved;
     }
 
@@ -256,28 +265,31 @@ protected:
     e2e::X11Session X;
     uint32_t Window = 0;
     QPoint Corner;
-    QImage Before, Selected;
+    // The window as the test found it, with the object chosen, and the
+    // screen before the dialog opened.
+    QImage Before, Selected, Screen;
 };
 
 TEST_F(ObjectDialogs, TheTextEditorChangesTextAndFontOfADoubleClickedText)
 {
     const uint32_t dialog = OpenDialog(TextArea(), "Text field", "text");
     ASSERT_NE(dialog, 0u) << "a double click on the text did not open the text field editor";
-    Save(X.Grab(dialog), "text-field-editor.png");
+    Save(e2e::PaintedPicture(X, dialog, Screen), "text-field-editor.png");
 
     // New text in place of the old, typed into the field text box.
     X.Click(dialog, TextMemo.x(), TextMemo.y());
     X.PressKey(dialog, 'a', {KeyControl});
-    X.TypeText(0, "Batch 42");
+    X.TypeText(dialog, "Batch 42");
     // A PC font: the external font kind keeps the text; on its font page the
     // name list's first font beginning with L.
     X.Click(dialog, ExternalFontKind.x(), ExternalFontKind.y());
     X.Click(dialog, FontPage.x(), FontPage.y());
     X.Click(dialog, FontNameList.x(), FontNameList.y());
     X.PressKey(dialog, KeyHome);
-    X.TypeText(0, "L");
-    Pause(500);
-    Save(X.Grab(dialog), "text-field-editor-font.png");
+    const QImage firstFont = X.Grab(dialog);
+    X.TypeText(dialog, "L");
+    Save(e2e::PictureChangedFrom(X, dialog, firstFont, "a font beginning with L chosen"),
+         "text-field-editor-font.png");
 
     ASSERT_TRUE(OkAndRepaint(dialog, "Text field", TextOk, TextArea()))
         << "the label was not drawn again after OK";
@@ -307,20 +319,21 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
             shown = X.Grab(dialog);
             return InkIn(shown, BarcodeExample, ink);
         },
-        10000))
+        "the barcode's example in the dialog"))
         << "no example in the barcode dialog";
     Save(shown, "barcode-dialog.png");
 
     // Code 93 (the symbology list holds every type at its number, 22),
     // chosen in the opened list with the keys; the example follows.
-    ASSERT_TRUE(e2e::ChooseInList(X, dialog, SymbologyBox, 22)) << "the symbology list did not open and close";
+    ASSERT_TRUE(e2e::ChooseInList(X, dialog, SymbologyBox, 22))
+        << "the symbology list did not open and close";
     QImage chosen;
     EXPECT_TRUE(WaitUntil(
         [&] {
             chosen = X.Grab(dialog);
             return Differences(shown, chosen, BarcodeExample) > 0;
         },
-        10000))
+        "the example of the symbology chosen"))
         << "the example did not follow the symbology";
     Save(chosen, "barcode-dialog-code93.png");
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
@@ -58,28 +57,27 @@ protected:
         std::ofstream(Home.Home() / "Port.ini") << "[Slot1]\r\nName=Simulator\r\nPrinter=Zelt 64e\r\n"
                                                    "Address=127.0.0.1\r\nSettings="
                                                 << Sim.Port() << "\r\nTimeout=30\r\n";
-        e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
+        Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
     void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
-    void Click(uint32_t window, std::pair<int, int> at)
+    // A screenshot of `window` once `area` of it (all of it when empty)
+    // looks other than in `before`.
+    void ShotWhenChanged(uint32_t window, const QImage& before, const char* what, const char* name,
+                         const QRect& area = {})
     {
-        X.Click(window, at.first, at.second);
-        Pause(200);
+        Save(e2e::PictureChangedFrom(X, window, before, what, area), name);
     }
-    // The parameters window, opened from the tool bar once its read is over.
+    void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
+    // The parameters window, opened from the tool bar.
     uint32_t OpenParameters()
     {
         uint32_t parameters = 0;
         for (int attempt = 0; attempt < 3 && !parameters; ++attempt) {
             Click(Window, ToolButtonParameters);
-            parameters = X.WaitForWindow(ParametersTitle, 15000);
+            parameters = X.WaitForWindow(ParametersTitle, e2e::TryBound);
         }
-        // The pages and the progress bar settle once the last batch is in.
-        Pause(500);
         return parameters;
     }
     QImage Area(uint32_t window, const QRect& area) { return X.Grab(window).copy(area); }
@@ -96,23 +94,14 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
 {
     // Parameters > Communications: the favourite printers; the simulator
     // becomes the current printer.
-    uint32_t favourites = 0;
-    for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
-        Click(Window, MenuParameters);
-        Pause(300);
-        X.TypeText(0, "c");
-        favourites = X.WaitForWindow("Printers", 10000);
-        if (!favourites)
-            X.PressKey(Window, KeyEscape);
-    }
+    const QImage started = X.Grab(Window);
+    const uint32_t favourites = e2e::OpenFromMenu(X, Window, MenuParameters, "c", "Printers");
     ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
-    Pause(300);
     Click(favourites, FavouritesFirstRow);
     Click(favourites, FavouritesUseSelected);
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Printers").empty(); }, 10000))
-        << "Use Selected did not close the favourites window";
-    Pause(300);
-    Shot(Window, "parameters-main-window.png");
+    ASSERT_TRUE(X.WaitForWindowGone("Printers")) << "Use Selected did not close the favourites window";
+    // The status line names the printer chosen.
+    ShotWhenChanged(Window, started, "the main window with the printer chosen", "parameters-main-window.png");
 
     // "Par" on the printer tool bar reads the printer and shows its settings.
     uint32_t parameters = OpenParameters();
@@ -122,7 +111,11 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     // Its fields take keys and clicks once the three batches' exchanges have ended.
     ASSERT_TRUE(Sim.WaitForExchangesEnded(3)) << "the window went on reading";
     EXPECT_EQ(Sim.Requests()[0].Body.rfind("READ_LED_STATUS\r\n", 0), 0u);
-    Shot(parameters, "parameters-basic.png");
+    // The pages show what was read once the print quantity is in its box.
+    Save(e2e::PictureWhen(
+             X, parameters, [](const QImage& shot) { return e2e::DarkPixels(shot, QuantityBox) > 5; },
+             "the settings read shown"),
+         "parameters-basic.png");
     // A dialog in the middle of the screen, the whole of it on the screen.
     int left = 0, top = 0;
     X.Origin(parameters, left, top);
@@ -138,32 +131,36 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     X.PressKey(parameters, KeyEnd);
     X.PressKey(parameters, KeyBackSpace);
     X.PressKey(parameters, KeyBackSpace);
-    X.TypeText(0, "70");
+    X.TypeText(parameters, "70");
     X.PressKey(parameters, KeyReturn);
     // The print quantity, typed over.
     Click(parameters, QuantityEdit);
     X.PressKey(parameters, 'a', {KeyControl});
-    X.TypeText(0, "25");
+    X.TypeText(parameters, "25");
     // The print level goes High with the mouse.
     Click(parameters, PrintLevelHigh);
     // The X-Offset moves the image left of where it was: below zero.
     Click(parameters, XOffsetEdit);
     X.PressKey(parameters, 'a', {KeyControl});
-    X.TypeText(0, "-5");
-    Pause(300);
-    Shot(parameters, "parameters-changed.png");
+    const QRect offsetBox(XOffsetEdit.first - 30, XOffsetEdit.second - 10, 60, 20);
+    const QImage beforeOffset = X.Grab(parameters);
+    X.TypeText(parameters, "-5");
+    ShotWhenChanged(parameters, beforeOffset, "the offset typed", "parameters-changed.png", offsetBox);
 
-    // The Advanced page.
+    // The Advanced page, and the Basic page again (told apart by what stands
+    // where the print quantity's box is).
+    const QImage basic = X.Grab(parameters);
     Click(parameters, AdvancedTab);
-    Pause(300);
-    Shot(parameters, "parameters-advanced.png");
+    ShotWhenChanged(parameters, basic, "the Advanced page shown", "parameters-advanced.png", QuantityBox);
     Click(parameters, BasicTab);
-    Pause(300);
+    ASSERT_TRUE(WaitUntil([&] { return Area(parameters, QuantityBox) == basic.copy(QuantityBox); },
+                          "the Basic page shown again"));
 
     const size_t beforeUpdate = Sim.Requests().size();
     // Over the button row's background the strip shows no help: empty now.
     X.MoveMouse(parameters, ButtonRowBackground.first, ButtonRowBackground.second);
-    Pause(300);
+    ASSERT_TRUE(WaitUntil([&] { return e2e::DarkPixels(X.Grab(parameters), HelpStrip) == 0; },
+                          "the help strip empty over the button row"));
     const QImage stripBefore = Area(parameters, HelpStrip);
     Click(parameters, UpdateButton);
     ASSERT_TRUE(Sim.WaitForRequests(beforeUpdate + 4))
@@ -177,14 +174,20 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     EXPECT_TRUE(Sim.WaitForState("value.PRINT_QUANTITY", "25"));
     EXPECT_TRUE(Sim.WaitForState("value.PRINT_LEVEL", "1"));
     // There now the help strip says the printer took it all.
-    Pause(300);
     X.MoveMouse(parameters, ButtonRowBackground.first, ButtonRowBackground.second);
-    EXPECT_TRUE(WaitUntil([&] { return Area(parameters, HelpStrip) != stripBefore; }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return Area(parameters, HelpStrip) != stripBefore; }, "the update confirmed"))
         << "nothing confirmed the update";
-    Pause(300);
     Shot(parameters, "parameters-updated.png");
-    const QImage densityAfter = Area(parameters, DensityBar), quantityAfter = Area(parameters, QuantityBox),
-                 levelAfter = Area(parameters, PrintLevelButtons);
+    QImage densityAfter, quantityAfter, levelAfter;
+    WaitUntil(
+        [&] {
+            densityAfter = Area(parameters, DensityBar);
+            quantityAfter = Area(parameters, QuantityBox);
+            levelAfter = Area(parameters, PrintLevelButtons);
+            return densityAfter != densityBefore && quantityAfter != quantityBefore &&
+                   levelAfter != levelBefore;
+        },
+        "the three settings shown as changed");
     EXPECT_NE(densityAfter, densityBefore);
     EXPECT_NE(quantityAfter, quantityBefore);
     EXPECT_NE(levelAfter, levelBefore);
@@ -193,7 +196,7 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
     // values it now holds, as they stood after the update.
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the update went on";
     Click(parameters, CloseButton);
-    ASSERT_TRUE(X.WaitUntilGone(parameters, 10000)) << "Close left the parameters window open";
+    ASSERT_TRUE(X.WaitUntilGone(parameters)) << "Close left the parameters window open";
     const size_t beforeReopen = Sim.Requests().size();
     parameters = OpenParameters();
     ASSERT_NE(parameters, 0u) << "the parameters window did not open again";
@@ -206,7 +209,7 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
                    Area(parameters, QuantityBox) == quantityAfter &&
                    Area(parameters, PrintLevelButtons) == levelAfter;
         },
-        60000);
+        "the values after the update shown again");
     Shot(parameters, "parameters-reopened.png");
     EXPECT_EQ(Area(parameters, DensityBar), densityAfter);
     EXPECT_EQ(Area(parameters, QuantityBox), quantityAfter);
@@ -214,7 +217,7 @@ TEST_F(Parameters, ChangedSettingsReachThePrinterAndComeBackOnTheNextOpening)
 
     // Escape closes it as Close does.
     X.PressKey(parameters, KeyEscape);
-    EXPECT_TRUE(X.WaitUntilGone(parameters, 10000)) << "Escape left the parameters window open";
+    EXPECT_TRUE(X.WaitUntilGone(parameters)) << "Escape left the parameters window open";
 }
 
 } // namespace

@@ -18,11 +18,10 @@
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyF6 = 0xFFC3, KeyEscape = 0xFF1B;
+constexpr uint32_t KeyF6 = 0xFFC3;
 
 // The main window's menu bar.
 constexpr std::pair<int, int> MenuFile{20, 8}, MenuParameters{282, 8};
@@ -100,40 +99,17 @@ protected:
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\nGrid=FALSE\r\nProperties=TRUE\r\n"
                "[Communications]\r\nFavourite=Simulator\r\n";
-        e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
+        Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
     void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
 
-    void Click(uint32_t window, std::pair<int, int> at)
-    {
-        X.Click(window, at.first, at.second);
-        Pause(200);
-    }
-
-    // Opens a menu of the menu bar, takes its item by its underlined letter,
-    // and returns the window titled `title` that comes up (0 when none).
-    uint32_t MenuWindow(std::pair<int, int> menu, const char* letter, const char* title)
-    {
-        uint32_t window = 0;
-        for (int attempt = 0; attempt < 3 && !window; ++attempt) {
-            Click(Window, menu);
-            Pause(300);
-            X.TypeText(0, letter);
-            window = X.WaitForWindow(title, 10000);
-            if (!window)
-                X.PressKey(Window, KeyEscape);
-        }
-        return window;
-    }
+    void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
 
     void CloseWindow(uint32_t window, const char* title)
     {
         EXPECT_TRUE(X.CloseUntilGone(window)) << title << " stayed open";
-        Pause(300);
     }
 
     testsupport::TempHome Home;
@@ -147,48 +123,32 @@ protected:
 TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
 {
     // A new label with a rectangle and a circle.
-    X.PressKey(Window, 'n', {KeyControl});
-    std::optional<QPoint> area;
-    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(X.Grab(Window))).has_value(); }, 15000))
-        << "New made no label window";
-    auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
-    auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
-    auto tool = [&](int index) {
-        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
-        Pause(200);
-    };
-    tool(5);
-    X.Drag(Window, px(5), py(5), px(35), py(20));
-    tool(4);
-    X.Drag(Window, px(10), py(30), px(40), py(60));
-    Pause(500);
+    ASSERT_TRUE(e2e::NewLabelWith(
+        X, Window, {{e2e::RectangleTool, {5, 5}, {35, 20}}, {e2e::CircleTool, {10, 30}, {40, 60}}}));
     Shot(Window, "postview-label.png");
 
     // File > Print sends it to the simulator, which takes it as its current label.
-    Click(Window, MenuFile);
-    Pause(300);
-    X.TypeText(0, "p");
-    ASSERT_TRUE(Sim.WaitForState("label.0.objects", "2", std::chrono::milliseconds(30000)))
+    ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, MenuFile, "p"));
+    ASSERT_TRUE(Sim.WaitForState("label.0.objects", "2"))
         << "the label did not reach the simulator; it received " << Sim.Requests().size() << " requests";
     // The window takes keys again once the print's exchange has ended.
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the print went on";
 
     // F6 opens Post-view; "Get 1:4 postview" reads the picture back.
+    const QImage screen = X.GrabScreen();
     uint32_t postview = 0;
-    for (int attempt = 0; attempt < 6 && !postview; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !postview; ++attempt) {
         X.PressKey(Window, KeyF6);
-        postview = X.WaitForWindow("Postview", 10000);
+        postview = X.WaitForWindow("Postview", e2e::TryBound);
     }
     ASSERT_NE(postview, 0u) << "F6 opened no post-view window";
-    Pause(500);
-    Shot(postview, "postview-opened.png");
+    Save(e2e::PaintedPicture(X, postview, screen), "postview-opened.png");
     // The click comes once every exchange so far has ended: the window
     // takes none while one waits.
     const size_t before = Sim.Requests().size();
     ASSERT_TRUE(Sim.WaitForExchangesEnded(before)) << "an exchange went on";
     Click(postview, GetQuarterPostview);
-    ASSERT_TRUE(Sim.WaitForRequests(before + 1, std::chrono::milliseconds(20000)))
-        << "Get 1:4 postview asked the printer nothing";
+    ASSERT_TRUE(Sim.WaitForRequests(before + 1)) << "Get 1:4 postview asked the printer nothing";
     EXPECT_EQ(Sim.Requests().back().Body, "READ_POSTVIEW_4TO1");
     std::optional<TQuarterPicture> picture;
     ASSERT_TRUE(WaitUntil(
@@ -196,8 +156,7 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
             const auto replies = Sim.Replies();
             return !replies.empty() && (picture = DecodeQuarter(replies.back().Body)).has_value();
         },
-        60000))
-        << "no read-back reply";
+        "the read-back reply"));
     ASSERT_EQ(picture->Width, 160);
     ASSERT_EQ(picture->Height, 270);
     // Looked at until the picture shows (a busy machine paints late).
@@ -207,7 +166,7 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
             shot = X.Grab(postview);
             return FindPicture(shot, *picture, 80).has_value();
         },
-        60000);
+        "the read-back picture shown");
     Save(shot, "postview-simulator.png");
 
     // The window shows the simulator's picture, grey for grey. Past the
@@ -239,10 +198,10 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
         {MenuFile, "l", "Multi Label Selection", "tools-e2e-multi-label.png"},
     };
     for (const auto& w : windows) {
-        const uint32_t window = MenuWindow(w.Menu, w.Letter, w.Title);
+        const QImage screenBefore = X.GrabScreen();
+        const uint32_t window = e2e::OpenFromMenu(X, Window, w.Menu, w.Letter, w.Title);
         ASSERT_NE(window, 0u) << w.Title << " did not open";
-        Pause(500);
-        Shot(window, w.Shot);
+        Save(e2e::PaintedPicture(X, window, screenBefore), w.Shot);
         CloseWindow(window, w.Title);
     }
 }

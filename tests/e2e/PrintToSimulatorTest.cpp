@@ -14,16 +14,13 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
-#include <thread>
 
 namespace {
 
-using e2e::Pause;
 using e2e::Save;
 using e2e::WaitUntil;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D,
-                   KeyEscape = 0xFF1B;
+constexpr uint32_t KeyTab = 0xFF09, KeyDown = 0xFF54, KeyReturn = 0xFF0D, KeyEscape = 0xFF1B;
 
 // A message box without a caption of its own carries the program's title,
 // as the main window does.
@@ -39,6 +36,12 @@ constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesNew{48, 307}
 // printer type box, the network address box on the Setup page and "Store setup".
 constexpr std::pair<int, int> CommunicationsName{390, 25}, CommunicationsType{390, 59},
     CommunicationsAddress{90, 117}, CommunicationsStore{542, 413};
+// The port box, beside the address; the favourites' first row, and the
+// strip above their list.
+const QRect CommunicationsPort(170, 105, 80, 20), FavouritesRow(10, 50, 520, 12),
+    FavouritesTop(0, 0, 560, 30);
+// The blue behind selected text.
+constexpr QRgb Selection = qRgb(0x30, 0x8C, 0xC6);
 
 // The first request whose body is a label.
 std::optional<testsupport::SimRequest> LabelRequest(const testsupport::PrinterSim& sim)
@@ -57,28 +60,19 @@ protected:
         // would darken the pictures.
         std::ofstream(Home.Config() / "Varnimo.INI")
             << "[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n";
-        e2e::StartProgram(Program);
-        ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
-        Window = X.WaitForWindow("Varnimo", e2e::StartMs);
+        Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u) << "no main window";
     }
 
     // A screenshot of `window` into the test output.
     void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
-
-    void Click(uint32_t window, std::pair<int, int> at)
+    // A screenshot of `window` once it looks other than `before`.
+    void ShotWhenChanged(uint32_t window, const QImage& before, const char* what, const char* name)
     {
-        X.Click(window, at.first, at.second);
-        Pause(200);
+        Save(e2e::PictureChangedFrom(X, window, before, what), name);
     }
 
-    // Opens a menu of the menu bar and takes its item by its underlined letter.
-    void Menu(std::pair<int, int> menu, const char* letter)
-    {
-        Click(Window, menu);
-        Pause(300);
-        X.TypeText(0, letter);
-    }
+    void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
 
     testsupport::TempHome Home;
     testsupport::PrinterSim Sim{testsupport::PrinterSimOptions::ForClass(1)};
@@ -94,43 +88,57 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     const std::string port = std::to_string(Sim.Port());
 
     // Parameters > Communications opens the favourite printers.
+    QImage screen = X.GrabScreen();
     const uint32_t favourites = e2e::OpenFromMenu(X, Window, MenuParameters, "c", "Printers");
     ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
-    Shot(favourites, "print-favourites-empty.png");
+    const QImage empty = e2e::PaintedPicture(X, favourites, screen);
+    Save(empty, "print-favourites-empty.png");
 
     // New: the communications window, as a network printer of its own.
+    screen = X.GrabScreen();
     Click(favourites, FavouritesNew);
-    const uint32_t communications = X.WaitForWindow("Communications setup", 15000);
+    const uint32_t communications = X.WaitForWindow("Communications setup");
     ASSERT_NE(communications, 0u) << "New opened no communications window";
-    Shot(communications, "print-communications-new.png");
+    Save(e2e::PaintedPicture(X, communications, screen), "print-communications-new.png");
 
-    // Name, printer type (the list's first, "Zelt 64e"), address and port.
+    // Name, printer type (the list's first, "Zelt 64e"), address and port,
+    // typed into the window (which a busy machine may map before it takes
+    // the focus).
     Click(communications, CommunicationsName);
-    X.TypeText(0, "Simulator");
+    X.TypeText(communications, "Simulator");
     Click(communications, CommunicationsType);
     X.PressKey(communications, KeyDown); // the first printer type
-    Pause(300);
     Click(communications, CommunicationsAddress);
-    X.TypeText(0, "127.0.0.1");
+    X.TypeText(communications, "127.0.0.1");
     // Tab to the port box; its text is selected, so typing replaces it.
     X.PressKey(communications, KeyTab);
-    X.TypeText(0, port);
-    Pause(300);
-    Shot(communications, "print-communications-filled.png");
+    auto portSelected = [](const QImage& shot) {
+        return e2e::PixelsNear(shot, Selection, CommunicationsPort) > 50;
+    };
+    e2e::PictureWhen(X, communications, portSelected, "the port's text selected");
+    X.TypeText(communications, port);
+    Save(e2e::PictureWhen(
+             X, communications, [&](const QImage& shot) { return !portSelected(shot); }, "the port typed"),
+         "print-communications-filled.png");
     Click(communications, CommunicationsStore);
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Communications setup").empty(); }, 10000))
+    ASSERT_TRUE(X.WaitForWindowGone("Communications setup"))
         << "Store setup did not close the communications window";
 
-    // The stored favourite is the list's row; choosing it enables Use
+    // The stored favourite is the list's row (once the window has painted
+    // itself again where the other stood); choosing it enables Use
     // Selected, which makes it the current printer.
-    Pause(300);
-    Shot(favourites, "print-favourites-stored.png");
+    const QImage withRow = e2e::PictureWhen(
+        X, favourites,
+        [&](const QImage& shot) {
+            return e2e::DarkPixels(shot, FavouritesRow) > 50 &&
+                   shot.copy(FavouritesTop) == empty.copy(FavouritesTop);
+        },
+        "the stored favourite's row");
+    Save(withRow, "print-favourites-stored.png");
     Click(favourites, FavouritesFirstRow);
-    Pause(300);
-    Shot(favourites, "print-favourites-chosen.png");
+    ShotWhenChanged(favourites, withRow, "the row chosen", "print-favourites-chosen.png");
     Click(favourites, FavouritesUseSelected);
-    ASSERT_TRUE(WaitUntil([&] { return X.Windows("Printers").empty(); }, 10000))
-        << "Use Selected did not close the favourites window";
+    ASSERT_TRUE(X.WaitForWindowGone("Printers")) << "Use Selected did not close the favourites window";
 
     // The favourite is kept in the printers file, as typed.
     std::ifstream portFile(Home.Home() / "Port.ini", std::ios::binary);
@@ -141,30 +149,17 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     EXPECT_NE(stored.find("Settings=" + port), std::string::npos) << stored;
 
     // A new label with a rectangle of 20 x 10 mm at (5, 5) mm and an ellipse.
-    X.PressKey(Window, 'n', {KeyControl});
-    std::optional<QPoint> area;
-    ASSERT_TRUE(WaitUntil([&] { return (area = e2e::FindWorkArea(X.Grab(Window))).has_value(); }, 15000))
-        << "New made no label window";
-    auto px = [&](double mm) { return area->x() + int((mm + 5) * 6); };
-    auto py = [&](double mm) { return area->y() + int((mm + 5) * 6); };
-    auto tool = [&](int index) {
-        X.Click(Window, e2e::ShapeTool(index).x(), e2e::ShapeTool(index).y());
-        Pause(200);
-    };
-    tool(5);
-    X.Drag(Window, px(5), py(5), px(25), py(15));
-    tool(4);
-    X.Drag(Window, px(5), py(30), px(25), py(40));
-    Pause(500);
+    const std::optional<QPoint> area = e2e::NewLabelWith(
+        X, Window, {{e2e::RectangleTool, {5, 5}, {25, 15}}, {e2e::CircleTool, {5, 30}, {25, 40}}});
+    ASSERT_TRUE(area.has_value());
     Shot(Window, "print-label.png");
 
     // File > Print sends it to the simulator.
-    Menu(MenuFile, "p");
+    ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, MenuFile, "p"));
     std::optional<testsupport::SimRequest> label;
-    ASSERT_TRUE(WaitUntil([&] { return (label = LabelRequest(Sim)).has_value(); }, 30000))
-        << "no label reached the simulator; it received " << Sim.Requests().size() << " requests";
-    Pause(500);
-    Shot(Window, "print-printed.png");
+    ASSERT_TRUE(
+        WaitUntil([&] { return (label = LabelRequest(Sim)).has_value(); }, "the label at the simulator"))
+        << "it received " << Sim.Requests().size() << " requests";
 
     EXPECT_EQ(label->Status, "ok");
     EXPECT_NE(label->Body.find("DRAW_RECTANGLE"), std::string::npos) << label->Body;
@@ -181,25 +176,19 @@ TEST_F(PrintToSimulator, NetworkFavouriteFromTheCommunicationsWindowGetsTheLabel
     auto labelArea = [&] { return X.Grab(Window).copy(area->x() + 25, area->y() + 25, 330, 420); };
     // The menu takes clicks again once the first print's exchange has ended.
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "the first print went on";
+    Shot(Window, "print-printed.png");
     const QImage before = labelArea();
     const size_t sent = Sim.Requests().size();
     Sim.Misbehave("times=1 * error LABEL MEMORY FULL");
-    Menu(MenuFile, "p");
+    ASSERT_TRUE(e2e::ChooseFromMenu(X, Window, MenuFile, "p"));
     ASSERT_TRUE(Sim.WaitForRequests(sent + 1)) << "the second print reached no printer";
-    uint32_t box = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (uint32_t window : X.Windows(MessageBoxTitle))
-                if (window != Window)
-                    box = window;
-            return box != 0;
-        },
-        15000))
-        << "no message box titled \"" << MessageBoxTitle << "\" about the refused label";
+    const uint32_t box = e2e::WaitForMessageBox(X, Window);
+    ASSERT_NE(box, 0u) << "no message box titled \"" << MessageBoxTitle << "\" about the refused label";
     Shot(box, "print-refused.png");
     X.PressKey(box, KeyReturn);
-    ASSERT_TRUE(WaitUntil([&] { return !X.Viewable(box); }, 10000)) << "the message box stayed";
-    Pause(300);
+    ASSERT_TRUE(X.WaitUntilGone(box)) << "the message box stayed";
+    // Where the box stood the label is painted again once it has gone.
+    WaitUntil([&] { return labelArea() == before; }, "the label painted again as before");
     EXPECT_EQ(labelArea(), before) << "the refused print changed the label";
 }
 
@@ -223,21 +212,10 @@ public:
             << "[Communications]\r\nFavourite=" << name
             << "\r\n[General]\r\nCrosshairs=FALSE\r\nGrid=TRUE\r\nProperties=TRUE\r\n[ToolBar]\r\n"
                "ToPrinter Visible=TRUE\r\n";
-        e2e::StartProgram(Program);
-        if (!Program.waitForStarted(e2e::StartMs) || (Window = X.WaitForWindow("Varnimo", e2e::StartMs)) == 0)
+        if ((Window = e2e::StartMainWindow(Program, X)) == 0)
             return;
-        Pause(500);
-        X.PressKey(Window, 'n', {KeyControl});
-        std::optional<QPoint> area;
-        if (!WaitUntil([&] { return (area = e2e::FindWorkArea(X.Grab(Window))).has_value(); }, 15000)) {
+        if (!e2e::NewLabelWith(X, Window, {{e2e::RectangleTool, {5, 5}, {25, 15}}}))
             Window = 0;
-            return;
-        }
-        const QPoint rectangle = e2e::ShapeTool(5);
-        X.Click(Window, rectangle.x(), rectangle.y());
-        Pause(200);
-        X.Drag(Window, area->x() + 60, area->y() + 60, area->x() + 180, area->y() + 120);
-        Pause(500);
     }
 
     QProcess Program;
@@ -270,7 +248,7 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
     const QRect countdown(700, 22, 60, 26);
     const QImage idle = x.Grab(window).copy(countdown);
     x.Click(window, PrintButton.x(), PrintButton.y());
-    ASSERT_TRUE(sim.WaitForHeld(1, std::chrono::seconds(30))) << "the print reached no printer";
+    ASSERT_TRUE(sim.WaitForHeld(1)) << "the print reached no printer";
     // Watched until it has shown three seconds one after the other, then the
     // printer answers and it comes back to rest: each new picture is kept.
     std::vector<QImage> seen;
@@ -283,14 +261,14 @@ TEST(PrintCountdown, TheCountDownCountsWhileThePrinterKeepsItsReplyBack)
         }
         return now;
     };
-    WaitUntil([&] { return look() != idle && counting >= 3; }, 60000);
+    WaitUntil([&] { return look() != idle && counting >= 3; }, "three seconds counted on the screen");
     sim.Release();
-    WaitUntil([&] { return look() == idle; }, 60000);
+    WaitUntil([&] { return look() == idle; }, "the count-down at rest");
     for (size_t i = 0; i < seen.size(); ++i)
         Save(seen[i], "countdown-" + std::to_string(i) + ".png");
     EXPECT_GE(counting, 3) << "the count-down did not count on the screen";
     EXPECT_EQ(seen.back(), idle) << "the count-down did not come back to rest";
-    EXPECT_TRUE(WaitUntil([&] { return LabelRequest(sim).has_value(); }, 60000))
+    EXPECT_TRUE(WaitUntil([&] { return LabelRequest(sim).has_value(); }, "the label at the printer"))
         << "the label did not reach the printer";
 }
 
@@ -366,27 +344,29 @@ TEST(PrintStop, StopInTheStatusBarOrEscapeEndsTheWaitForASilentPrinter)
         const size_t before = labels();
         sim.Misbehave("times=1 LABEL_TITLE noreply");
         x.Click(window, PrintButton.x(), PrintButton.y());
-        EXPECT_TRUE(WaitUntil([&] { return labels() == before + 1; }, 15000)) << "no label went out";
-        return WaitUntil(stopShown, 15000);
+        EXPECT_TRUE(WaitUntil([&] { return labels() == before + 1; }, "the label at the printer"))
+            << "no label went out";
+        return WaitUntil(stopShown, "the Stop in the status bar");
     };
 
     ASSERT_TRUE(printSilently()) << "no Stop in the status bar while the printer was asked";
     Save(x.Grab(window), "print-waiting-with-stop.png");
     clickStop();
-    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Stop did not end the wait";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone")) << "Stop did not end the wait";
     EXPECT_TRUE(noBox()) << "a box came up";
     Save(x.Grab(window), "print-stopped.png");
 
     ASSERT_TRUE(printSilently()) << "no Stop while the printer was asked again";
     x.PressKey(window, KeyEscape);
-    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000)) << "Escape did not end the wait";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone")) << "Escape did not end the wait";
     EXPECT_TRUE(noBox()) << "a box came up";
 
     // The link is free: the next print goes out and is answered.
     const size_t before = labels();
     x.Click(window, PrintButton.x(), PrintButton.y());
-    EXPECT_TRUE(WaitUntil([&] { return labels() == before + 1; }, 15000)) << "the next print did not go out";
-    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return labels() == before + 1; }, "the next label at the printer"))
+        << "the next print did not go out";
+    EXPECT_TRUE(WaitUntil([&] { return !stopShown(); }, "the Stop gone"));
     EXPECT_TRUE(noBox()) << "a box came up";
 }
 

@@ -13,7 +13,7 @@ TEST(ProgramStart, MainWindowOpensFromItsLayoutAndClosesCleanly)
     ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
 
     e2e::X11Session x;
-    uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
+    uint32_t window = x.WaitForWindow("Varnimo", e2e::StartBound);
     ASSERT_NE(window, 0u) << "no window titled Varnimo appeared";
 
     QImage shot = x.Grab(window);

@@ -1,28 +1,41 @@
 #pragma once
 
-// Steps the end-to-end tests share: waiting by polling, keeping screenshots
-// in the test output, reading back what the program wrote, finding the
-// label window's work area and our pictures' colours on a screenshot, and a
-// favourite printer chosen before the program starts.
+// Steps the end-to-end tests share: each waits for the state it needs (a
+// window, a menu, a picture on the screen) with the tests' one wait
+// (WaitUntil); keeping screenshots in the test output, reading back what the
+// program wrote, finding the label window's work area and our pictures'
+// colours on a screenshot, and a favourite printer chosen before the program
+// starts.
 
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace e2e {
+
+using testsupport::WaitUntil;
+
+// A step the test tries again after it (a click a busy program took late)
+// gives up on one try after this.
+inline constexpr std::chrono::milliseconds TryBound{std::chrono::seconds(30)};
 
 // The grey of the label window's work area around the label.
 constexpr QRgb WorkArea = 0xFFC0C0C0;
@@ -36,22 +49,43 @@ inline QPoint ShapeTool(int index)
     return QPoint(18 + 32 * (index % 2), 152 + 30 * (index / 2));
 }
 
-inline void Pause(int ms)
+// Dark pixels (text, lines, ink) inside a rectangle of a picture.
+inline int DarkPixels(const QImage& shot, const QRect& area)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    int dark = 0;
+    for (int y = std::max(area.top(), 0); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = std::max(area.left(), 0); x <= area.right() && x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    return dark;
 }
 
-// Asks `done` every 50 ms until it holds or `timeoutMs` (stretched as every
-// bound of these tests, see BoundStretch) has passed.
-template <class Condition> bool WaitUntil(Condition done, int timeoutMs = 20000)
+// The window's picture once `ready` holds for it: a window paints what a
+// step changed when its program comes to it, which a busy machine delays.
+// When it never holds, the last picture (for the checks to fail with), and
+// a failure that names `what` in `came` when asked for.
+inline QImage PictureWhen(X11Session& x, uint32_t window, const std::function<bool(const QImage&)>& ready,
+                          const std::string& what, ::testing::AssertionResult* came = nullptr)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs * BoundStretch);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        Pause(50);
-    }
-    return true;
+    QImage shot;
+    auto result = WaitUntil(
+        [&] {
+            shot = x.Grab(window);
+            return !shot.isNull() && ready(shot);
+        },
+        what);
+    if (came)
+        *came = result;
+    return shot;
+}
+
+// The window's picture once `area` of it (all of it when empty) looks other
+// than in `before`: the step before has shown its effect.
+inline QImage PictureChangedFrom(X11Session& x, uint32_t window, const QImage& before,
+                                 const std::string& what, const QRect& area = {})
+{
+    const QRect part = area.isEmpty() ? before.rect() : area;
+    return PictureWhen(
+        x, window, [&](const QImage& shot) { return shot.copy(part) != before.copy(part); }, what);
 }
 
 // Starts the real program and waits for its main window to be up; 0 when
@@ -61,9 +95,7 @@ inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
     StartProgram(program);
     if (!program.waitForStarted(e2e::StartMs))
         return 0;
-    const uint32_t window = x.WaitForWindow("Varnimo", e2e::StartMs);
-    Pause(500);
-    return window;
+    return x.WaitForWindow("Varnimo", e2e::StartBound);
 }
 
 // A favourite printer "Line 1" (a Zelt 64e on 127.0.0.1:9100), chosen by the
@@ -91,19 +123,62 @@ inline std::string Bytes(const std::filesystem::path& path)
 }
 
 // Opens a menu of the main window's menu bar (at `menu`, in its client
-// coordinates), takes an item by its underlined letter and waits for the
-// window titled `title`. A program still busy starting may miss the first
-// try; Escape closes what opened before the next. 0 when none came.
+// coordinates) and takes an item by its underlined letter once the menu is
+// on the screen (a letter that came before would go to the window beneath,
+// and the menu would stay open); true once the menu has closed again.
+inline ::testing::AssertionResult ChooseFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu,
+                                                 const char* letter)
+{
+    x.Click(main, menu.first, menu.second);
+    if (auto shown = WaitUntil([&] { return x.PopupShown(); }, "the menu shown", TryBound); !shown)
+        return shown;
+    x.TypeText(0, letter);
+    return WaitUntil([&] { return !x.PopupShown(); },
+                     std::string("the menu closed by its item \"") + letter + "\"");
+}
+
+// The same with keys pressed in the menu once it is on the screen (Left to
+// the menu beside it, Down to an item, Return), for menus whose items'
+// letters a test does not know.
+inline ::testing::AssertionResult ChooseFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu,
+                                                 const std::vector<uint32_t>& keys)
+{
+    x.Click(main, menu.first, menu.second);
+    if (auto shown = WaitUntil([&] { return x.PopupShown(); }, "the menu shown", TryBound); !shown)
+        return shown;
+    for (uint32_t key : keys)
+        x.PressKey(main, key);
+    return WaitUntil([&] { return !x.PopupShown(); }, "the menu closed by its item");
+}
+
+// A window the program has just opened, once the program has painted it:
+// until then it shows what the screen held beneath it (`screen`, the whole
+// screen before the step that opened it). The picture a screenshot keeps.
+inline QImage PaintedPicture(X11Session& x, uint32_t window, const QImage& screen)
+{
+    int left = 0, top = 0;
+    x.Origin(window, left, top);
+    return PictureWhen(
+        x, window,
+        [&](const QImage& shot) {
+            return shot != screen.copy(left, top, shot.width(), shot.height()) &&
+                   DarkPixels(shot, shot.rect()) > 0;
+        },
+        "the window painted");
+}
+
+// Chooses an item of a menu of the main window's menu bar, as ChooseFromMenu
+// does, and waits for the window titled `title` it opens. A program still
+// busy starting may miss the first try; Escape closes what opened before the
+// next. 0 when none came.
 inline uint32_t OpenFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu, const char* letter,
                              const std::string& title)
 {
     constexpr uint32_t KeyEscape = 0xFF1B;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        x.Click(main, menu.first, menu.second);
-        Pause(500);
-        x.TypeText(0, letter);
-        if (uint32_t window = x.WaitForWindow(title, 10000))
-            return window;
+        if (ChooseFromMenu(x, main, menu, letter))
+            if (uint32_t window = x.WaitForWindow(title, TryBound))
+                return window;
         x.PressKey(main, KeyEscape);
     }
     return 0;
@@ -123,7 +198,7 @@ inline bool ChooseInList(X11Session& x, uint32_t window, QPoint box, int index)
     bool open = false;
     for (int attempt = 0; attempt < 3 && !open; ++attempt) {
         x.Click(window, box.x(), box.y());
-        open = WaitUntil([&] { return x.PopupShown(); }, 10000);
+        open = bool(WaitUntil([&] { return x.PopupShown(); }, "the list open", TryBound));
     }
     if (!open)
         return false;
@@ -131,20 +206,7 @@ inline bool ChooseInList(X11Session& x, uint32_t window, QPoint box, int index)
     for (int i = 0; i < index; ++i)
         x.PressKey(window, KeyDown);
     x.PressKey(window, KeyReturn);
-    return WaitUntil([&] { return !x.PopupShown(); }, 10000);
-}
-
-// Opens a menu of the main window's menu bar (at `menu`, in its client
-// coordinates) and takes an item by its underlined letter once the menu is
-// on the screen (a letter that came before would go to the window beneath,
-// and the menu would stay open); true once the menu has closed again.
-inline bool ChooseFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu, const char* letter)
-{
-    x.Click(main, menu.first, menu.second);
-    if (!WaitUntil([&] { return x.PopupShown(); }, 10000))
-        return false;
-    x.TypeText(0, letter);
-    return WaitUntil([&] { return !x.PopupShown(); }, 10000);
+    return bool(WaitUntil([&] { return !x.PopupShown(); }, "the list closed"));
 }
 
 // The top-left corner of the label window's grey work area: the first row
@@ -158,6 +220,72 @@ inline std::optional<QPoint> FindWorkArea(const QImage& shot)
                 return QPoint(x - 199, y);
         }
     return std::nullopt;
+}
+
+// Black pixels (the objects' ink: not the blue of a band or a handle, nor
+// the work area's grey) inside a rectangle of a picture.
+inline int BlackPixels(const QImage& shot, const QRect& area)
+{
+    int black = 0;
+    for (int y = std::max(area.top(), 0); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = std::max(area.left(), 0); x <= area.right() && x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            black += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    return black;
+}
+
+// The buttons of the shapes tool bar that draw a shape with a drag.
+constexpr int CircleTool = 4, RectangleTool = 5;
+
+// A shape drawn with a tool of the shapes bar from one corner of its box to
+// the other, in millimetres of the label.
+struct TShape {
+    int Tool;
+    QPointF From, To;
+};
+
+// Where a point of the label (in millimetres) shows in the main window, the
+// work area's corner at `area`: a new label's zoom of 6 pixels a millimetre,
+// and its margin of 5 mm.
+inline QPoint LabelPoint(QPoint area, QPointF mm)
+{
+    return QPoint(area.x() + int((mm.x() + 5) * 6), area.y() + int((mm.y() + 5) * 6));
+}
+
+// A new label (Ctrl+N) in the main window, and on it each shape drawn with
+// its tool; each is waited for on the screen (black ink along its box, more
+// than the grid's dots there), so that the next step finds it drawn. The
+// work area's corner; nothing, with the step that failed, when a step failed.
+inline std::optional<QPoint> NewLabelWith(X11Session& x, uint32_t window,
+                                          std::initializer_list<TShape> shapes)
+{
+    constexpr uint32_t KeyControl = 0xFFE3;
+    x.PressKey(window, 'n', {KeyControl});
+    std::optional<QPoint> area;
+    QImage shot = PictureWhen(
+        x, window, [&](const QImage& s) { return (area = FindWorkArea(s)).has_value(); },
+        "a new label's work area");
+    if (!area) {
+        ADD_FAILURE() << "New made no label window";
+        return std::nullopt;
+    }
+    for (const TShape& shape : shapes) {
+        const QPoint from = LabelPoint(*area, shape.From), to = LabelPoint(*area, shape.To);
+        const QRect box = QRect(from, to).normalized().adjusted(-3, -3, 3, 3);
+        const int before = BlackPixels(shot, box), ink = (box.width() + box.height()) / 2;
+        x.Click(window, ShapeTool(shape.Tool).x(), ShapeTool(shape.Tool).y());
+        x.Drag(window, from.x(), from.y(), to.x(), to.y());
+        ::testing::AssertionResult drawn = ::testing::AssertionSuccess();
+        shot = PictureWhen(
+            x, window, [&](const QImage& s) { return BlackPixels(s, box) >= before + ink; },
+            "the shape of tool " + std::to_string(shape.Tool) + " drawn", &drawn);
+        if (!drawn) {
+            ADD_FAILURE() << drawn.message();
+            return std::nullopt;
+        }
+    }
+    return area;
 }
 
 // Pixels near a colour of our icon set inside a band of the shot.
@@ -187,8 +315,8 @@ inline void ChooseFavouritePrinter(const testsupport::TempHome& home)
 }
 
 // A message box: titled with the program's title, as the main window `main`
-// is, but another window; 0 when none comes within `timeoutMs`.
-inline uint32_t WaitForMessageBox(X11Session& x, uint32_t main, int timeoutMs = 15000)
+// is, but another window; 0 when none comes.
+inline uint32_t WaitForMessageBox(X11Session& x, uint32_t main)
 {
     uint32_t box = 0;
     WaitUntil(
@@ -198,7 +326,7 @@ inline uint32_t WaitForMessageBox(X11Session& x, uint32_t main, int timeoutMs = 
                     box = window;
             return box != 0;
         },
-        timeoutMs);
+        "a message box titled \"Varnimo\"");
     return box;
 }
 

@@ -33,8 +33,8 @@ public:
         std::string left = "pty,raw,echo=0,link=" + A, right = "pty,raw,echo=0,link=" + B;
         const char* argv[] = {"socat", left.c_str(), right.c_str(), nullptr};
         posix_spawnp(&Pid, "socat", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-        for (int i = 0; i < 1000 && (access(A.c_str(), F_OK) || access(B.c_str(), F_OK)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testsupport::WaitUntil([&] { return access(A.c_str(), F_OK) == 0 && access(B.c_str(), F_OK) == 0; },
+                               "socat's two terminals", testsupport::PeerStartBound);
         Fd = open(B.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         termios t{};
         tcgetattr(Fd, &t);
@@ -52,13 +52,18 @@ public:
     void Write(const std::string& s)
     {
         size_t done = 0;
-        while (done < s.size()) {
-            ssize_t n = write(Fd, s.data() + done, s.size() - done);
-            if (n > 0)
-                done += size_t(n);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testsupport::WaitUntil(
+            [&] {
+                for (ssize_t n = 0; done < s.size(); done += size_t(n))
+                    if ((n = write(Fd, s.data() + done, s.size() - done)) <= 0)
+                        return false;
+                return true;
+            },
+            "room on the line", testsupport::HangBound,
+            [this](std::chrono::milliseconds wait) {
+                pollfd p{Fd, POLLOUT, 0};
+                poll(&p, 1, int(wait.count()));
+            });
     }
 
     QTemporaryDir Dir;
@@ -75,7 +80,7 @@ TEST(TerminalEcho, TypedTextComesBackThroughTheLineAndShows)
     e2e::StartProgram(program, {QString::fromStdString(link.A)}, e2e::ProgramPath("TERMINAL_DEMO_EXE"));
     ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
     e2e::X11Session x;
-    uint32_t window = x.WaitForWindow("Serial terminal", e2e::StartMs);
+    uint32_t window = x.WaitForWindow("Serial terminal", e2e::StartBound);
     ASSERT_NE(window, 0u);
 
     // The host: a coloured banner, then every byte echoed, a prompt after Return.
@@ -119,15 +124,14 @@ TEST(TerminalEcho, TypedTextComesBackThroughTheLineAndShows)
             shot = x.Grab(window);
             return yellowPixels(shot) > 20;
         },
-        60000))
-        << "the banner did not show";
+        "the banner shown"));
     x.TypeText(window, "hello zelt\r");
     const bool echoed = e2e::WaitUntil(
         [&] {
             std::lock_guard g(lock);
             return received == "hello zelt\r";
         },
-        60000);
+        "the typed text at the host");
     {
         std::lock_guard g(lock);
         EXPECT_TRUE(echoed) << "the host received \"" << received << '"';

@@ -18,7 +18,7 @@ TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
 
     const std::string title = "Varnimo \u2014 \u4E2D\u6587 \u20AC";
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow(title, e2e::StartMs);
+    const uint32_t window = x.WaitForWindow(title, e2e::StartBound);
     ASSERT_NE(window, 0u) << "no window titled with the wide caption appeared";
     EXPECT_EQ(x.Title(window), title);
 

@@ -1,5 +1,4 @@
 #include "tests/e2e/X11Session.h"
-#include "tests/e2e/ScreenSteps.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace e2e {
@@ -74,18 +72,17 @@ void StartProgram(QProcess& program, const QStringList& arguments, const QString
 
 X11Session::X11Session()
 {
-    // The X server of a test may still be starting on a loaded machine: try
-    // for up to ten seconds before giving up.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        Connection = xcb_connect(nullptr, nullptr);
-        if (!xcb_connection_has_error(Connection))
-            break;
-        xcb_disconnect(Connection);
-        if (std::chrono::steady_clock::now() >= until)
-            throw std::runtime_error("cannot connect to the X server in $DISPLAY");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // The X server of a test may still be starting on a loaded machine.
+    const bool connected = testsupport::WaitUntil(
+        [&] {
+            if (Connection)
+                xcb_disconnect(Connection);
+            Connection = xcb_connect(nullptr, nullptr);
+            return !xcb_connection_has_error(Connection);
+        },
+        "a connection to the X server in $DISPLAY", testsupport::PeerStartBound);
+    if (!connected)
+        throw std::runtime_error("cannot connect to the X server in $DISPLAY");
     Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
     // Keys do not repeat: a key the test presses is pressed once, however
     // late its release comes. The server repeats a key held for longer than
@@ -159,23 +156,19 @@ std::vector<uint32_t> X11Session::Windows(const std::string& title)
     return found;
 }
 
-uint32_t X11Session::WaitForWindow(const std::string& title, int timeoutMs)
+uint32_t X11Session::WaitForWindow(const std::string& title, std::chrono::milliseconds bound)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs * BoundStretch);
-    while (std::chrono::steady_clock::now() < until) {
-        if (uint32_t window = FindWindow(Root, title)) {
-            // Give the program a moment to paint its first frame.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            return window;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return 0;
+    uint32_t window = 0;
+    testsupport::WaitUntil([&] { return (window = FindWindow(Root, title)) != 0; },
+                           "a window titled \"" + title + "\"", bound);
+    return window;
 }
 
-bool X11Session::WaitForWindowGone(const std::string& title, int timeoutMs)
+::testing::AssertionResult X11Session::WaitForWindowGone(const std::string& title,
+                                                         std::chrono::milliseconds bound)
 {
-    return e2e::WaitUntil([&] { return FindWindow(Root, title) == 0; }, timeoutMs);
+    return testsupport::WaitUntil([&] { return FindWindow(Root, title) == 0; },
+                                  "no window titled \"" + title + "\" left", bound);
 }
 
 bool X11Session::Viewable(uint32_t window)
@@ -185,20 +178,29 @@ bool X11Session::Viewable(uint32_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-bool X11Session::WaitUntilGone(uint32_t window, int timeoutMs)
+::testing::AssertionResult X11Session::WaitUntilGone(uint32_t window, std::chrono::milliseconds bound)
 {
-    return e2e::WaitUntil([&] { return !Viewable(window); }, timeoutMs);
+    return testsupport::WaitUntil([&] { return !Viewable(window); },
+                                  "the window \"" + Title(window) + "\" to leave the screen", bound);
 }
 
-bool X11Session::CloseUntilGone(uint32_t window, int timeoutMs)
+::testing::AssertionResult X11Session::CloseUntilGone(uint32_t window, std::chrono::milliseconds bound)
 {
-    constexpr int Again = 3000;
-    for (int waited = 0; waited < timeoutMs; waited += Again) {
-        Close(window);
-        if (WaitUntilGone(window, std::min(Again, timeoutMs - waited)))
-            return true;
-    }
-    return false;
+    // The close is asked for again each time this long has passed.
+    constexpr std::chrono::milliseconds Again{3000};
+    const std::string title = Title(window);
+    auto asked = std::chrono::steady_clock::now() - Again;
+    return testsupport::WaitUntil(
+        [&] {
+            if (!Viewable(window))
+                return true;
+            if (std::chrono::steady_clock::now() - asked >= Again) {
+                Close(window);
+                asked = std::chrono::steady_clock::now();
+            }
+            return false;
+        },
+        "the window \"" + title + "\" to close", bound);
 }
 
 bool X11Session::PopupShown()
@@ -266,7 +268,13 @@ void X11Session::Close(uint32_t window)
     event.data.data32[0] = Atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(Connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(Connection);
+    Sync();
+}
+
+void X11Session::Sync()
+{
+    // A request with a reply: the server answers it after every request before it.
+    std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
 }
 
 void X11Session::TypeText(uint32_t window, const std::string& text)
@@ -305,9 +313,8 @@ void X11Session::TypeKeysyms(uint32_t window, const std::vector<uint32_t>& keysy
         if (shifted)
             xcb_test_fake_input(Connection, XCB_KEY_RELEASE, uint8_t(shiftCode), XCB_CURRENT_TIME, XCB_NONE,
                                 0, 0, 0);
-        xcb_flush(Connection);
-        usleep(20000);
     }
+    Sync();
 }
 
 int X11Session::LendKeyCode(uint32_t keysym)
@@ -359,8 +366,6 @@ void X11Session::Key(bool press, uint32_t keysym)
         return;
     xcb_test_fake_input(Connection, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, uint8_t(code), XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);
-    xcb_flush(Connection);
-    usleep(20000);
 }
 
 void X11Session::PressKey(uint32_t window, uint32_t keysym, std::initializer_list<uint32_t> modifiers)
@@ -372,7 +377,7 @@ void X11Session::PressKey(uint32_t window, uint32_t keysym, std::initializer_lis
     Key(false, keysym);
     for (uint32_t modifier : modifiers)
         Key(false, modifier);
-    usleep(100000);
+    Sync();
 }
 
 void X11Session::Origin(uint32_t window, int& x, int& y)
@@ -389,20 +394,29 @@ void X11Session::MoveMouse(uint32_t window, int x, int y)
     Origin(window, ox, oy);
     xcb_test_fake_input(Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root, int16_t(ox + x),
                         int16_t(oy + y), 0);
-    xcb_flush(Connection);
-    usleep(30000);
+    Sync();
 }
 
 void X11Session::Button(bool press, int button)
 {
     xcb_test_fake_input(Connection, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, uint8_t(button),
                         XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(Connection);
-    usleep(60000);
+    Sync();
 }
 
 void X11Session::Click(uint32_t window, int x, int y, int button, std::initializer_list<uint32_t> modifiers)
 {
+    // Two clicks of a user at one place come a double-click time apart (the
+    // toolkit's 400 ms, and some over); closer, the program would take the
+    // second as a double click. Buttons 4 to 7 turn the wheel, which has none.
+    constexpr std::chrono::milliseconds DoubleClickTime{500};
+    int left = 0, top = 0;
+    Origin(window, left, top);
+    const auto since = std::chrono::steady_clock::now() - LastClick.At;
+    if (button <= 3 && LastClick.Button == button && LastClick.X == left + x && LastClick.Y == top + y &&
+        since < DoubleClickTime)
+        std::this_thread::sleep_for(DoubleClickTime - since);
+    LastClick = {left + x, top + y, button, std::chrono::steady_clock::now()};
     MoveMouse(window, x, y);
     for (uint32_t modifier : modifiers)
         Key(true, modifier);
@@ -410,7 +424,7 @@ void X11Session::Click(uint32_t window, int x, int y, int button, std::initializ
     Button(false, button);
     for (uint32_t modifier : modifiers)
         Key(false, modifier);
-    usleep(150000);
+    Sync();
 }
 
 void X11Session::Drag(uint32_t window, int x1, int y1, int x2, int y2,
@@ -426,7 +440,7 @@ void X11Session::Drag(uint32_t window, int x1, int y1, int x2, int y2,
     Button(false, 1);
     for (uint32_t modifier : modifiers)
         Key(false, modifier);
-    usleep(200000);
+    Sync();
 }
 
 } // namespace e2e

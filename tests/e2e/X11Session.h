@@ -1,7 +1,10 @@
 #pragma once
+#include "tests/support/WaitUntil.h"
+
 #include <QImage>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -15,13 +18,8 @@ namespace e2e {
 // How long a test waits for a program it started to start and show its
 // first window before it takes it as hung: a guard against a hang, far beyond
 // what a start takes on a machine under any load, never a measure of speed.
-inline constexpr int StartMs = 120000;
-
-// A test's bound on a step (a window to come or go, a picture to show) guards
-// against a hang; it is stretched this many times, so that a machine busy with
-// other builds and tests, which may take several times as long for a step,
-// finds it far away. A step that comes returns at once.
-inline constexpr int BoundStretch = 3;
+inline constexpr std::chrono::milliseconds StartBound = testsupport::PeerStartBound;
+inline constexpr int StartMs = int(StartBound.count());
 
 // The program a test starts, as CTest names it in the environment variable
 // (VARNIMO_EXE the program under test; the test programs' CMakeLists name the others).
@@ -56,16 +54,20 @@ public:
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
 
-    // The first top-level window whose title equals `title`, waiting up to
-    // `timeoutMs` for it to be mapped; 0 when none appears.
-    uint32_t WaitForWindow(const std::string& title, int timeoutMs);
-    // Waits up to `timeoutMs` for no mapped window titled `title` to be left;
-    // false when one still is.
-    bool WaitForWindowGone(const std::string& title, int timeoutMs);
+    // The waits below end at the bound against a hang (WaitUntil.h), or at
+    // the bound given where the test tries again after it.
+    // The first top-level window whose title equals `title`, once it is
+    // mapped; 0 when none appears.
+    uint32_t WaitForWindow(const std::string& title,
+                           std::chrono::milliseconds bound = testsupport::HangBound);
+    // Waits for no mapped window titled `title` to be left.
+    ::testing::AssertionResult WaitForWindowGone(const std::string& title,
+                                                 std::chrono::milliseconds bound = testsupport::HangBound);
     // Whether the window is still on the screen (mapped and viewable).
     bool Viewable(uint32_t window);
-    // Waits up to `timeoutMs` for the window to leave the screen.
-    bool WaitUntilGone(uint32_t window, int timeoutMs);
+    // Waits for the window to leave the screen.
+    ::testing::AssertionResult WaitUntilGone(uint32_t window,
+                                             std::chrono::milliseconds bound = testsupport::HangBound);
     // Whether a pop-up of the program is on the screen: an opened list or
     // menu, a window the window manager is told to leave alone (tooltips
     // not counted). While one is, it holds the pointer, and a click meant
@@ -84,8 +86,12 @@ public:
     void Close(uint32_t window);
     // Asks the window to close, again every few seconds while it stays (the
     // program takes no input while an exchange with a printer waits, a close
-    // included), until it has left the screen; false after `timeoutMs`.
-    bool CloseUntilGone(uint32_t window, int timeoutMs = 30000);
+    // included), until it has left the screen.
+    ::testing::AssertionResult CloseUntilGone(uint32_t window,
+                                              std::chrono::milliseconds bound = testsupport::HangBound);
+    // The input below returns once the X server has taken it (a round trip),
+    // so that the program gets it in the order given; what the input does in
+    // the program a test waits for on the screen.
     // Types text into the window as key presses (the characters of the
     // keyboard's first two levels and "\r" for Return), after giving it the
     // input focus; window 0 types into whatever has the focus.
@@ -122,11 +128,19 @@ private:
     void TypeKeysyms(uint32_t window, const std::vector<uint32_t>& keysyms, bool lend);
     // A key code without keysyms, given `keysym`; 0 when none is free.
     int LendKeyCode(uint32_t keysym);
+    // Returns once the X server has carried out every request sent so far.
+    void Sync();
     uint32_t Atom(const char* name);
     // The key codes lent to characters, given back when the session ends.
     std::vector<uint8_t> Lent;
     xcb_connection_t* Connection = nullptr;
     uint32_t Root = 0;
+    // The last click, so that a second one at its place is not taken for a
+    // double click.
+    struct {
+        int X = -1, Y = -1, Button = 0;
+        std::chrono::steady_clock::time_point At;
+    } LastClick;
 };
 
 } // namespace e2e

@@ -35,18 +35,18 @@ TEST(GaugesOnScreen, EveryGaugeShowsOnOneForm)
     ASSERT_TRUE(program.waitForStarted(e2e::StartMs));
 
     e2e::X11Session x;
-    const uint32_t window = x.WaitForWindow("Varnimo gauges", e2e::StartMs);
+    const uint32_t window = x.WaitForWindow("Varnimo gauges", e2e::StartBound);
     ASSERT_NE(window, 0u) << "no window titled Varnimo gauges appeared";
 
     // The gauges are on the screen once the scope's traces are.
     const QRect scope(480, 190, 249, 137);
     QImage shot;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shot = x.Grab(window);
-    } while ((shot.isNull() || Near(shot, scope, qRgb(255, 255, 0)) < 50) &&
-             std::chrono::steady_clock::now() < until);
+    testsupport::WaitUntil(
+        [&] {
+            shot = x.Grab(window);
+            return !shot.isNull() && Near(shot, scope, qRgb(255, 255, 0)) >= 50;
+        },
+        "the scope's traces shown");
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString((testsupport::TestOutput() / "gauges.png").string())));
     EXPECT_EQ(shot.size(), QSize(980, 640));
