@@ -2,10 +2,15 @@
 // How the printer link waits: for a descriptor to become ready, or for a time
 // to pass (no descriptors). Tests replace it to move a fake clock instead of
 // waiting, so that time-outs take no real time.
+#include <cstdint>
 #include <functional>
 #include <poll.h>
 
 using TPollFunction = std::function<int(pollfd* fds, nfds_t count, int timeoutMs)>;
+// How the printer link reads the time: milliseconds that wrap as GetTickCount's
+// do. Empty: GetTickCount itself; tests hand over a clock of their own with the
+// wait that moves it.
+using TTickFunction = std::function<uint32_t()>;
 
 // ::poll, repeated when a signal interrupts it.
 int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs);

@@ -19,16 +19,6 @@
 
 TPrinterLink PrinterLink;
 
-namespace {
-
-// Milliseconds from a GetTickCount value until now.
-int32_t Since(uint32_t start)
-{
-    return int32_t(GetTickCount() - start);
-}
-
-} // namespace
-
 TPrinterLink::TPrinterLink()
     : Controls(&DefaultControls), Display(&DefaultDisplay), Messages(&DefaultMessages), Poll(SystemPoll)
 {
@@ -37,11 +27,18 @@ TPrinterLink::TPrinterLink()
 
 TPrinterLink::~TPrinterLink() = default;
 
-void TPrinterLink::SetPoll(TPollFunction poll)
+void TPrinterLink::SetPoll(TPollFunction poll, TTickFunction ticks)
 {
     WindowsGoOn = false;
     Poll = poll;
     TcpClient.Poll = std::move(poll);
+    Ticks = ticks;
+    TcpClient.Ticks = std::move(ticks);
+}
+
+uint32_t TPrinterLink::TickCount() const
+{
+    return Ticks ? Ticks() : GetTickCount();
 }
 
 void TPrinterLink::UseEventLoopWait()
@@ -455,7 +452,7 @@ bool TPrinterLink::WriteSerial(const char* bytes, size_t length, const AnsiStrin
     // force (CTS off, a full line) fails the exchange.
     const int timeout = ReplyTimeout;
     const bool needsCts = ModelHasCts();
-    uint32_t lastProgress = GetTickCount();
+    uint32_t lastProgress = TickCount();
     size_t written = 0;
     bool ready = true;
     while (ready && written < length) {
@@ -477,7 +474,7 @@ bool TPrinterLink::WriteSerial(const char* bytes, size_t length, const AnsiStrin
         }
         if (ready) {
             ++written;
-            lastProgress = GetTickCount();
+            lastProgress = TickCount();
         }
     }
     if (LogComms())
@@ -552,7 +549,7 @@ TPrinterLink::TReadStatus TPrinterLink::ReadByte(uint8_t& byte, int timeout)
             ShowBusy(true);
             ShowCountdown(remaining / 1000);
         }
-        const uint32_t stepStart = GetTickCount();
+        const uint32_t stepStart = TickCount();
         while (ReceiveRing.Count() == 0) {
             if (Exchange.Stopping())
                 return TReadStatus::Cancelled;
@@ -592,7 +589,7 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
     // reply may fall behind the slowest real line (ByteAllowanceUs a byte) by
     // the time-out, no more. Bytes that do not advance the frame (zeros in
     // the length) earn nothing.
-    uint32_t start = GetTickCount();
+    uint32_t start = TickCount();
     uint64_t earned = 0;
     auto left = [&] {
         const int64_t allowed = firstTimeout + int64_t((earned * uint64_t(ByteAllowanceUs) + 999) / 1000);
@@ -630,7 +627,7 @@ bool TPrinterLink::ReadReply(AnsiString& reply, int firstTimeout, int byteTimeou
                 return false;
             }
         } while (char(byte) != startCharacter);
-        start = GetTickCount();
+        start = TickCount();
         for (int i = 0; i < ReplySkipCount(modelClass); ++i, ++earned)
             if (!next(byteTimeout))
                 return fail(ReplyLengthDamagedText());

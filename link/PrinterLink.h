@@ -122,8 +122,9 @@ public:
     TCommunicationsControls* Controls;
     TLinkDisplay* Display;
     TLinkMessages* Messages;
-    // How the link waits; tests move a fake clock instead.
-    void SetPoll(TPollFunction poll);
+    // How the link waits, and where it reads the time (empty: the system's
+    // clock); tests move a fake clock of the link's own instead.
+    void SetPoll(TPollFunction poll, TTickFunction ticks = {});
     // The program's wait: the windows go on while an exchange waits.
     void UseEventLoopWait();
 
@@ -161,6 +162,10 @@ private:
     AnsiString CheckValueNote;
 
     TPollFunction Poll;
+    TTickFunction Ticks;
+    // The link's clock: now, and the milliseconds from a time of it until now.
+    uint32_t TickCount() const;
+    int32_t Since(uint32_t start) const { return int32_t(TickCount() - start); }
     WideString LastErrorText;
     // The exchange under way or the last one: how far it got, whether stopped.
     TExchangeState Exchange;

@@ -7,17 +7,6 @@
 #include <arpa/inet.h>
 #include <utility>
 
-namespace {
-
-// Milliseconds left until a GetTickCount deadline (never negative).
-int Remaining(uint32_t deadline)
-{
-    int32_t left = int32_t(deadline - GetTickCount());
-    return left > 0 ? left : 0;
-}
-
-} // namespace
-
 bool ParseDottedAddress(const AnsiString& text, in_addr& address)
 {
     uint32_t value = 0;
@@ -58,6 +47,17 @@ void TTcpClient::CloseSocket()
     if (Socket != INVALID_SOCKET)
         winsock::closesocket(Socket);
     Socket = INVALID_SOCKET;
+}
+
+uint32_t TTcpClient::TickCount() const
+{
+    return Ticks ? Ticks() : GetTickCount();
+}
+
+int TTcpClient::Remaining(uint32_t deadline) const
+{
+    int32_t left = int32_t(deadline - TickCount());
+    return left > 0 ? left : 0;
 }
 
 bool TTcpClient::WaitFor(short events, uint32_t deadline)
@@ -108,7 +108,7 @@ int TTcpClient::ConnectTo()
     unsigned long nonBlocking = 1;
     if (winsock::ioctlsocket(Socket, FIONBIO, &nonBlocking) == SOCKET_ERROR)
         return Failed(WSAGetLastError());
-    uint32_t deadline = GetTickCount() + uint32_t(ConnectTimeout);
+    uint32_t deadline = TickCount() + uint32_t(ConnectTimeout);
     if (winsock::connect(Socket, reinterpret_cast<const sockaddr*>(&SocketAddress), sizeof SocketAddress) ==
         SOCKET_ERROR) {
         int code = WSAGetLastError();
@@ -131,14 +131,14 @@ int TTcpClient::Send(const char* bytes, int length)
 {
     if (Socket == INVALID_SOCKET)
         return 0;
-    uint32_t deadline = GetTickCount() + uint32_t(SendTimeout);
+    uint32_t deadline = TickCount() + uint32_t(SendTimeout);
     int sent = 0;
     while (sent < length) {
         int result = winsock::send(Socket, bytes + sent, length - sent, 0);
         if (result != SOCKET_ERROR) {
             // The time-out bounds a stall, not the whole transfer.
             sent += result;
-            deadline = GetTickCount() + uint32_t(SendTimeout);
+            deadline = TickCount() + uint32_t(SendTimeout);
             continue;
         }
         int code = WSAGetLastError();

@@ -43,11 +43,16 @@ public:
     // The exchange it serves, if any: once the user stops it, every wait
     // ends at once.
     const TExchangeState* Exchange = nullptr;
+    // The clock of the deadlines (empty: GetTickCount), which a test moves with Poll.
+    TTickFunction Ticks;
 
 private:
-    // Waits up to the deadline (a GetTickCount value) for the socket to be
-    // ready for `events`; false when the time ran out.
+    // Waits up to the deadline (a time of TickCount) for the socket to be ready
+    // for `events`; false when the time ran out.
     bool WaitFor(short events, uint32_t deadline);
+    uint32_t TickCount() const;
+    // Milliseconds left until a deadline (never negative).
+    int Remaining(uint32_t deadline) const;
     void CloseSocket();
     int Failed(int code);
 };

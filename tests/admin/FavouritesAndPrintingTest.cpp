@@ -11,7 +11,6 @@
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/os/ProfileStrings.h"
 #include "tests/platform/gui/GuiTestSupport.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
@@ -443,7 +442,6 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     EXPECT_EQ(sim.StateValue("access_level"), "2");
     // The level is cleared even when the printer does not answer the logout.
     sim.Misbehave("times=1 * noreply");
-    PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(5000);
     Boxes.clear();
     SecurityLoginLogout();
     EXPECT_EQ(AccessLevel, 0);
@@ -486,10 +484,8 @@ TEST_F(PrinterSelection, APrintTheUserStopsSaysSoOnTheStatusBar)
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1).WithRule("times=1 * noreply"));
     AddFavourite("Dock", "Zelt 64e", "127.0.0.1", std::to_string(sim.Port()), "30");
     SelectPrinter(CurrentFavourite = u"Dock");
-    PrinterLink.UseEventLoopWait();
-    struct TBlockingAgain {
-        ~TBlockingAgain() { PrinterLink.SetPoll(SystemPoll); }
-    } blockingAgain;
+    // The program's wait, which lets Stop in, on a clock that waits for it.
+    UseClock(linktest::TSimulatorClock::TWait::Program, false);
     QTimer stop;
     QObject::connect(&stop, &QTimer::timeout, [&] {
         if (sim.Requests().empty())

@@ -453,8 +453,8 @@ protected:
     {
         PrinterWindowsTest::SetUp();
         // The program's wait: the window goes on while a printer is asked.
-        PrinterLink.UseEventLoopWait();
-        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(3000);
+        UseClock(linktest::TSimulatorClock::TWait::Program);
+        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = 3000;
         Monitor = new TFormNetwork(nullptr);
         FormNetwork = Monitor;
         Monitor->Show();

@@ -15,7 +15,6 @@
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/ShownText.h"
 #include "tests/platform/gui/GuiTestSupport.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -93,7 +92,6 @@ protected:
         }
         CurrentFavourite = u"Sim";
         SelectPrinter(u"Sim");
-        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(5000);
     }
     // Opens the window as the tool button does and runs `inside` once the
     // read that its showing starts is over; then closes it.
@@ -628,7 +626,6 @@ TEST_F(ParametersWindow, AWrongOldPasswordIsRefusedAfterReadingThePrintersOwn)
 TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
 {
     Start();
-    PrinterLink.NetworkTimeout = testsupport::StretchedMs(1500);
     Open([&] {
         const size_t read = Sent();
         Sim->Misbehave("times=1 SET_PRINT_QUANTITY close");
@@ -659,7 +656,6 @@ TEST_F(ParametersWindow, AConnectionDroppedMidUpdateSaysWhatIsNotKnown)
 TEST_F(ParametersWindow, AFailedPasswordReadKeepsThePasswordMarkedAndReadyToSendAgain)
 {
     Start();
-    PrinterLink.NetworkTimeout = testsupport::StretchedMs(1500);
     size_t read = 0;
     Open([&] {
         read = Sent();
@@ -809,12 +805,10 @@ TEST_F(ParametersWindow, ANewAddressRefusedOverTcpSendsNothing)
 TEST_F(ParametersWindow, StopDuringAnUpdateEndsTheWholeUpdate)
 {
     Start();
-    struct TBlockingAgain {
-        ~TBlockingAgain() { PrinterLink.SetPoll(SystemPoll); }
-    } blockingAgain;
     Open([&] {
-        // The read on showing is over: the program's wait lets Stop in.
-        PrinterLink.UseEventLoopWait();
+        // The read on showing is over: the program's wait lets Stop in, on
+        // a clock that waits for it.
+        UseClock(linktest::TSimulatorClock::TWait::Program, false);
         const size_t read = Sent();
         Sim->Misbehave("times=1 SET_PRINT_QUANTITY noreply");
         Enter(W->LabeledEditDensity, "62");
@@ -897,10 +891,8 @@ TEST_F(ParametersWindow, ResetSendsTheFoilLengthAgainAndShowsTheFoilLeft)
 TEST_F(ParametersWindow, APrinterThatStopsAnsweringLeavesTheWindowUsable)
 {
     Start();
-    auto quick = [] { PrinterLink.NetworkTimeout = testsupport::StretchedMs(1500); };
     // The second batch goes unanswered: the pages show what the first gave.
     Sim->Misbehave("times=1 READ_ON_TIME noreply");
-    quick();
     Open([&] {
         EXPECT_TRUE(PagesShown());
         EXPECT_EQ(Boxes.size(), 1u);

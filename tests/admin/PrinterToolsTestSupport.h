@@ -18,7 +18,6 @@
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/windows/WindowObject.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniComCtrls.h"
 
@@ -107,12 +106,6 @@ protected:
             return true;
         });
         CreatePrinterToolWindows(nullptr);
-        // The start of a reply has the longest time-out the communications
-        // window offers: before a large reply (a 2 MB font list, a 300 KB
-        // font taken in) the simulator writes it to its log, which a disk
-        // busy with other builds may hold up for seconds. A test of a printer
-        // that does not answer shortens it for that step.
-        PrinterLink.NetworkTimeout = PrinterLink.SerialTimeout = testsupport::StretchedMs(30000);
     }
     void TearDown() override
     {

@@ -16,7 +16,7 @@
 #include "platform/gui/forms/Application.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
-#include "tests/support/BoundStretch.h"
+#include "tests/link/SimulatorClock.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -128,10 +128,9 @@ protected:
         // makes when first shown are made here at once.
         CreatePrinterWindows(nullptr);
         InstallPrinterCommands(nullptr, &Host, nullptr);
-        PrinterLink.SetPoll(SystemPoll);
-        // An ordinary command's wait on a serial line is a guard like the
-        // others: stretched where the machine runs slower.
-        PrinterLink.OrdinaryReplyTimeout = testsupport::StretchedMs(TPrinterLink::OrdinaryCommandTimeout);
+        // The link's clock stands still while a simulated printer works and
+        // jumps over the wait for one that will not answer.
+        Clock = std::make_unique<linktest::TSimulatorClock>(PrinterLink);
         Communications = FormCommunications;
         Favourites = FormFavourites;
         Security = FormSecurity;
@@ -141,6 +140,7 @@ protected:
     }
     void TearDown() override
     {
+        Clock.reset();
         SetPrinterCommandHost(nullptr);
         PrinterLink.Controls = SavedControls;
         PrinterLink.Messages = SavedMessages;
@@ -160,6 +160,14 @@ protected:
         Home.reset();
     }
 
+    // Puts the link on a clock of its own again: the program's wait (the
+    // windows go on, Escape and Stop end it) or a blocking one, jumping over
+    // a silent printer's wait or not (for a test whose user stops it).
+    void UseClock(linktest::TSimulatorClock::TWait wait, bool jumps = true)
+    {
+        Clock.reset();
+        Clock = std::make_unique<linktest::TSimulatorClock>(PrinterLink, wait, jumps);
+    }
     // Adds a favourite to the list directly.
     void AddFavourite(const AnsiString& name, const AnsiString& printer, const AnsiString& address,
                       const AnsiString& settings, const AnsiString& timeout = "5")
@@ -192,6 +200,9 @@ protected:
     }
 
     std::unique_ptr<testsupport::TempHome> Home;
+    // The link's clock (SimulatorClock.h); a test that needs the program's
+    // wait makes another.
+    std::unique_ptr<linktest::TSimulatorClock> Clock;
     TFormCommunications* Communications = nullptr;
     TFormFavourites* Favourites = nullptr;
     TFormSecurity* Security = nullptr;

@@ -245,9 +245,7 @@ TEST_F(SendFilesWindow, FilesGoToThePrinterOneMessageEach)
     // The status line says how many went where (the gone and the empty file did not).
     EXPECT_EQ(w->_StatusBarSendFiles->GetSimpleText(), u"Files sent to the printer \"Sim\": 2 of 4.");
 
-    // A printer that does not answer ends the run at the first file (given
-    // up soon).
-    PrinterLink.NetworkTimeout = testsupport::StretchedMs(3000);
+    // A printer that does not answer ends the run at the first file.
     sim.Misbehave("* noreply");
     FileAnswers.push_back(files);
     w->ButtonSendFiles->Click();

@@ -23,7 +23,7 @@
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/ShownText.h"
 #include "tests/link/LinkTestSupport.h"
-#include "tests/support/BoundStretch.h"
+#include "tests/link/SimulatorClock.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniComCtrls.h"
@@ -72,16 +72,16 @@ protected:
     {
         CurrentFavourite = printer;
         SelectPrinter(printer);
-        // A guard against a printer that hangs, not the favourite's 5 s: on a
-        // machine busy with other builds and tests the simulator may take
-        // longer than that to take its first label.
-        PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
         TFormLabel* label = NewLabel();
         if (!label)
             return nullptr;
         label->Title = title;
         if (AddRectangle(label, 5, 5) < 0)
             return nullptr;
+        // The favourite's 5 s on a clock that stands still while the
+        // simulator works: a machine busy with other builds and tests makes
+        // no answer late.
+        linktest::TSimulatorClock clock(PrinterLink, linktest::TSimulatorClock::TWait::Program);
         FormMain->Button("ToolButtonPrint")->Click();
         return sim.WaitForState("current_label", title) ? label : nullptr;
     }

@@ -18,10 +18,10 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/os/CodePages.h"
 #include "tests/label/LabelBarcodes.h"
+#include "tests/link/SimulatorClock.h"
 #include "tests/platform/barcode/DecodeCases.h"
 #include "tests/platform/barcode/InkPicture.h"
 #include "tests/platform/barcode/ListTypes.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
@@ -134,6 +134,7 @@ protected:
     }
     void TearDown() override
     {
+        Clock.reset();
         Sim.reset();
         PrinterWiredMainWindowTest::TearDown();
         Forms.Delete();
@@ -155,17 +156,18 @@ protected:
             arguments.insert(arguments.end(), {"--code-page", std::to_string(codePage)});
         Sim = std::make_unique<testsupport::PrinterSim>(
             testsupport::PrinterSimOptions::ForClass(1).WithArguments(arguments));
-        // The longest time-out the favourites offer, a guard against a
-        // printer that hangs: the simulator takes a label of every symbology
-        // and draws its picture at the printer's resolution, and on a busy
-        // machine either may take more than ten seconds before it answers
-        // (more than thirty in the sanitizer's build, so it is stretched).
+        // The simulator takes a label of every symbology and draws its
+        // picture at the printer's resolution, which on a busy machine may
+        // take long before it answers: the link's clock stands still while
+        // it works.
         FavouriteList.Items.clear();
         FavouriteList.SetFavourite(TFavouriteList::None, u"Simulator", printerType.Name, "127.0.0.1",
                                    std::to_string(Sim->Port()), "30");
         CurrentFavourite = u"Simulator";
         SelectPrinter(CurrentFavourite);
-        PrinterLink.NetworkTimeout = testsupport::StretchedMs(30000);
+        Clock.reset();
+        Clock = std::make_unique<linktest::TSimulatorClock>(PrinterLink,
+                                                            linktest::TSimulatorClock::TWait::Program);
         Label = NewLabel();
         Label->Title = "Printed";
         Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));
@@ -248,6 +250,7 @@ protected:
 
     testsupport::TempHome Home;
     std::unique_ptr<testsupport::PrinterSim> Sim;
+    std::unique_ptr<linktest::TSimulatorClock> Clock;
     TFormLabel* Label = nullptr;
     float ColumnLeft = Left, ColumnRight = Left, NextY = Top;
     TFormsMadeByTheTest Forms;

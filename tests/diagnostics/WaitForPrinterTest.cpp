@@ -67,9 +67,16 @@ struct TScreenDisplay : TLinkDisplay {
         if (WhenProgress)
             WhenProgress(percent);
     }
+    // The count-down counts while the printer is asked.
+    void SetCountdown(int seconds) override
+    {
+        if (seconds > 0 && WhileCounting)
+            WhileCounting();
+    }
     int Progress = 0;
     // Told of each change of the progress, as the reply comes.
     std::function<void(int)> WhenProgress;
+    std::function<void()> WhileCounting;
 };
 
 // Counts the paintings of a window's widgets.
@@ -94,13 +101,13 @@ protected:
         ::SelectPrinter(CurrentFavourite = u"Patient");
         SavedDisplay = PrinterLink.Display;
         PrinterLink.Display = &Display;
-        PrinterLink.UseEventLoopWait();
+        // The program's wait, on a clock that waits for the user's Stop.
+        UseClock(linktest::TSimulatorClock::TWait::Program, false);
     }
     void TearDown() override
     {
         Display.WhenProgress = nullptr;
         Watch.stop();
-        PrinterLink.SetPoll(SystemPoll);
         PrinterLink.Display = SavedDisplay;
         Screen->SetCursor(crDefault);
         DiagnosticsTest::TearDown();
@@ -281,11 +288,13 @@ TEST_F(WaitForPrinter, AReplyThatTricklesInGoesOnPaintingUntilStopEndsIt)
 }
 
 // "Printer did not respond" comes up while the link's busy cursor is on the
-// screen: the box, and its OK, show the normal cursor.
+// screen: the box, and its OK, show the normal cursor. The printer's 5 s
+// pass on the link's clock, which jumps over the wait for a silent printer.
 TEST_F(WaitForPrinter, TheBoxOfAPrinterThatDidNotRespondHasTheNormalCursor)
 {
     AddFavourite("Hasty", PrinterTypeOf(1), "127.0.0.1", std::to_string(Sim->Port()), "5");
     ::SelectPrinter(CurrentFavourite = u"Hasty");
+    Clock->SetJumps(true);
     Sim->Misbehave("times=1 READ_PRINTS_DONE noreply");
     // A real box, answered with its OK button.
     SetMessageBoxAnswerer({});
@@ -295,16 +304,14 @@ TEST_F(WaitForPrinter, TheBoxOfAPrinterThatDidNotRespondHasTheNormalCursor)
     };
     Qt::CursorShape waiting = Qt::ArrowCursor, overBox = Qt::WaitCursor;
     QString said;
-    When(Asked("READ_PRINTS_DONE\r\nREAD_SERVICE_TIME"), [&] {
-        waiting = shape();
-        When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-             [&] {
-                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                 said = box->text();
-                 overBox = shape();
-                 box->button(QMessageBox::Ok)->click();
-             });
-    });
+    Display.WhileCounting = [&] { waiting = shape(); };
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             said = box->text();
+             overBox = shape();
+             box->button(QMessageBox::Ok)->click();
+         });
     Window->SpeedButtonServiceData->Click();
     EXPECT_EQ(waiting, Qt::WaitCursor) << "no busy cursor while the printer was asked";
     EXPECT_EQ(said.toStdString(), "Printer did not respond");

@@ -3,8 +3,8 @@
 // end) guards against a hang; it never measures speed. The sanitizer build
 // runs the same code several times slower, and a machine busy with other
 // builds and tests slows it again: there CTest sets VARNIMO_BOUND_STRETCH,
-// and the shared waits stretch their bounds by it. A wait whose state comes
-// returns at once, so a stretched bound costs nothing but on a hang.
+// and every wait (WaitUntil.h) stretches its bound by it. A wait whose state
+// comes returns at once, so a stretched bound costs nothing but on a hang.
 #include <chrono>
 
 namespace testsupport {
@@ -17,15 +17,6 @@ template <class Rep, class Period>
 std::chrono::duration<Rep, Period> Stretched(std::chrono::duration<Rep, Period> bound)
 {
     return bound * BoundStretch();
-}
-
-// A printer link's reply time-out, in milliseconds, as a test means it on a
-// quiet machine, stretched like the bounds above: a printer that answers is
-// never taken for one that does not because the machine held it up, and a
-// printer meant to stay silent costs only the stretched wait.
-inline int StretchedMs(int milliseconds)
-{
-    return int(Stretched(std::chrono::milliseconds(milliseconds)).count());
 }
 
 } // namespace testsupport

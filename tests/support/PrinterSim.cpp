@@ -3,17 +3,25 @@
 #include "tests/support/BuildPaths.h"
 #include "tests/support/WaitUntil.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -120,6 +128,23 @@ std::vector<std::string> ReadStartLines(int fd, std::chrono::milliseconds timeou
 
 } // namespace
 
+namespace {
+
+// The simulators running now, for Serving.
+std::mutex RunningLock;
+std::vector<const PrinterSim*> Running;
+
+} // namespace
+
+const PrinterSim* PrinterSim::Serving(int port)
+{
+    const std::lock_guard lock(RunningLock);
+    for (const PrinterSim* sim : Running)
+        if (sim->Port() == port)
+            return sim;
+    return nullptr;
+}
+
 std::string PrinterSim::ExecutablePath()
 {
     if (const char* path = getenv("VARNIMO_PRINTER_SIM"))
@@ -166,7 +191,9 @@ PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)
     // above all) is not a program that stopped sending: the time is a guard,
     // stretched as the tests' other bounds are, unless the test sets it.
     if (!options.Gives("--frame-timeout-ms"))
-        arguments.insert(arguments.end(), {"--frame-timeout-ms", std::to_string(StretchedMs(5000))});
+        arguments.insert(
+            arguments.end(),
+            {"--frame-timeout-ms", std::to_string(Stretched(std::chrono::milliseconds(5000)).count())});
     arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
 
     std::vector<char*> argv;
@@ -210,10 +237,16 @@ PrinterSim::PrinterSim(PrinterSimOptions options) : Class(options.ModelClass)
         throw;
     }
     close(out[0]);
+    const std::lock_guard lock(RunningLock);
+    Running.push_back(this);
 }
 
 PrinterSim::~PrinterSim()
 {
+    {
+        const std::lock_guard lock(RunningLock);
+        Running.erase(std::remove(Running.begin(), Running.end(), this), Running.end());
+    }
     Stop();
     std::error_code ignored;
     fs::remove_all(Folder, ignored);
@@ -292,6 +325,30 @@ void PrinterSim::Release()
 bool PrinterSim::CtsOn() const
 {
     return StateValue("cts") != "off";
+}
+
+bool PrinterSim::AnswersNothingOn(int socket) const
+{
+    sockaddr_in local{}, peer{};
+    socklen_t length = sizeof local;
+    if (TcpPort == 0 || getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        local.sin_family != AF_INET)
+        return false;
+    length = sizeof peer;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        ntohs(peer.sin_port) != TcpPort)
+        return false;
+    // Every byte written has reached the simulator's side (acknowledged):
+    // the count of them (sent once each) is what it must have read.
+    int unacknowledged = 0;
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (ioctl(socket, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged != 0 ||
+        getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+        size < offsetof(tcp_info, tcpi_bytes_retrans) + sizeof info.tcpi_bytes_retrans)
+        return false;
+    return StateValue("quiet." + std::to_string(ntohs(local.sin_port))) ==
+           std::to_string(info.tcpi_bytes_sent - info.tcpi_bytes_retrans);
 }
 
 std::vector<SimRequest> PrinterSim::Requests() const

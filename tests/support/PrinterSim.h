@@ -121,6 +121,15 @@ public:
     // Whether the line's CTS is on, for a fake serial device that mirrors it.
     bool CtsOn() const;
 
+    // Whether `socket`, a TCP connection of this process to the simulator,
+    // waits for nothing: the simulator has read every byte sent on it and
+    // has nothing left to send there (no reply due, late, held or on its
+    // way). A wait for an answer there would last for ever.
+    bool AnswersNothingOn(int socket) const;
+    // The simulator of this process that listens on the TCP port; nullptr
+    // when none does.
+    static const PrinterSim* Serving(int port);
+
     // The requests and replies so far, in order.
     std::vector<SimRequest> Requests() const;
     std::vector<SimReply> Replies() const;

@@ -95,6 +95,8 @@ struct TServer::TLine {
     bool HangupWhenSent = false; // a TCP connection closes once Out (and Trickled) is written
     bool Unanswered = false;     // the peer has closed: requests are carried out, not answered
     std::vector<TRule> Rules;    // rules this connection was given when it opened
+    int PeerPort = 0;            // the TCP port of the connection's other end
+    uint64_t BytesRead = 0;
     int64_t LastByteMs = 0;
     int64_t NextReadMs = 0;       // a slow line waits until then
     int64_t SlaveAbsentUntil = 0; // a pseudo-terminal without a slave
@@ -287,7 +289,26 @@ int TServer::Run()
         Timers();
         Lines.erase(std::remove_if(Lines.begin(), Lines.end(), [](const auto& line) { return line->Closed; }),
                     Lines.end());
+        NoteQuietLines();
     }
+}
+
+void TServer::NoteQuietLines()
+{
+    // Looked at once a turn has carried out all it read, never in the middle
+    // of a request (the state is also written before a reply goes out). A
+    // class 0 or 1 frame still unfinished is dropped unanswered unless more
+    // comes; a class 2 or 3 request ends with the quiet and is answered.
+    const bool framed = Options.Printer.ModelClass <= 1;
+    std::string quiet;
+    for (const auto& line : Lines)
+        if (!line->Pty && !line->Closed && (framed || !line->Reader.Pending()) && line->Queued.empty() &&
+            Unsent(*line) == 0)
+            quiet += "quiet." + std::to_string(line->PeerPort) + "=" + std::to_string(line->BytesRead) + "\n";
+    if (quiet == QuietLines)
+        return;
+    QuietLines = std::move(quiet);
+    WriteState();
 }
 
 int64_t TServer::Deadline() const
@@ -398,6 +419,10 @@ void TServer::Accept()
             setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
         }
         auto line = std::make_unique<TLine>(NextLineId++, fd, false, Options.Printer.ModelClass);
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0)
+            line->PeerPort = ntohs(peer.sin_port);
         line->Rules = Misbehaviour.TakeForConnection();
         const bool closeAtOnce = std::any_of(line->Rules.begin(), line->Rules.end(),
                                              [](const TRule& rule) { return rule.Action == TAction::Close; });
@@ -441,6 +466,7 @@ void TServer::ReadLine(TLine& line)
     while (!line.Closed && TakesInput(line)) {
         ssize_t count = read(line.Fd, buffer.data(), buffer.size());
         if (count > 0) {
+            line.BytesRead += uint64_t(count);
             line.LastByteMs = NowMs();
             for (TRequest& request : line.Reader.Feed(std::string_view(buffer.data(), size_t(count))))
                 line.Queued.push_back(std::move(request));
@@ -745,6 +771,7 @@ void TServer::WriteState()
                                              [](const TPending& pending) { return pending.Held; })));
     for (const auto& [key, value] : Printer.State())
         add(key, value);
+    text += QuietLines;
     // Written beside and renamed, so that a reader never sees half a file.
     std::string temporary = Options.StateFile + ".new";
     if (FILE* file = OpenPrivate(temporary)) {

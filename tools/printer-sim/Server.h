@@ -77,6 +77,9 @@ private:
     void Log(const char* kind, int sequence, const std::string& channel, const std::string& status,
              const std::string& first, const std::string& second);
     void WriteState();
+    // The state's lines of the TCP connections that wait for nothing from
+    // the simulator (see QuietLines); written again when they change.
+    void NoteQuietLines();
     // TCP connections open now.
     int OpenConnections() const;
     TLine* FindLine(int id);
@@ -101,6 +104,8 @@ private:
     long SlowMs = 0;
     int64_t AcceptPausedUntil = 0;
     std::string PtyPath;
+    // "quiet.PORT=BYTES" lines, as the last turn of the loop left them.
+    std::string QuietLines;
     FILE* LogFile = nullptr;
 };
 
