@@ -244,7 +244,7 @@ TEST_F(CommunicationsWindow, Screenshots)
     FavouriteList.SaveFavourites();
     auto shoot = [](TForm* form, const char* name) {
         form->Show();
-        testsupport::PumpFor(std::chrono::milliseconds(200));
+        testsupport::PumpReady();
         QPixmap picture = WidgetOf(form->Handle())->grab();
         EXPECT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string())));

@@ -29,6 +29,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -295,7 +296,13 @@ TEST_F(DiscoveryNamespace, AFloodNeitherFreezesTheWindowNorFillsTheList)
                           << sent.load() << " answers sent, " << Rows().size() << " rows)";
     // What is still queued when the flood stops is read and dropped, and
     // adds neither a row nor a box.
-    testsupport::PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] {
+            int waiting = 0;
+            return ::ioctl(w->_AsyncSocket2->GetHSocket(), FIONREAD, &waiting) == 0 && waiting == 0;
+        },
+        "the flood's last datagrams read"));
+    testsupport::PumpReady();
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), Bound);
     std::set<std::string> addresses;

@@ -26,6 +26,7 @@
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/windows/Messages.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/os/Clock.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ShownText.h"
@@ -485,7 +486,7 @@ protected:
     // A picture of the window as it shows now, in the tests' output folder.
     void Shoot(const char* name)
     {
-        testsupport::PumpFor(std::chrono::milliseconds(100));
+        testsupport::PumpReady();
         const QPixmap picture = WidgetOf(Monitor->Handle())->grab();
         EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string())))
             << name;
@@ -630,7 +631,8 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     Monitor->ToolButtonConnect->Click();
     Monitor->ToolButtonDisconnect->Click();
     EXPECT_EQ(error.Requests().size(), 2u);
-    testsupport::PumpFor(std::chrono::milliseconds(200));
+    // A mail is sent within the cycle, and the server has kept it once it
+    // answered: after the cycles there is nothing more to wait for.
     EXPECT_EQ(mail.Count(), 0);
     EXPECT_EQ(Log().find("Notification email"), std::string::npos);
 
@@ -1093,33 +1095,36 @@ TEST_F(NetworkMonitorWindow, ACycleLongerThanTheIntervalQueuesNoSecondOne)
     Watch("Quick", quick);
     Tile(10, 10, "Slow");
     Tile(150, 10, "Quick");
-    // A minute of 100 ms and the update time "1": the interval passes eight
-    // times during the slow printer's answer, and the clock asks all the while.
+    // The monitor's clock is the test's. A minute of 100 ms and the update
+    // time "1"; the clock asks all the while, a minute after its last ask
+    // each time, so that the interval passes again and again during the slow
+    // printer's answer.
+    TFakeClock clock(1000000);
     Monitor->MinuteMs = 100;
     Monitor->_RadioGroupUpdateTime->SetItemIndex(0);
+    auto ask = [&] { Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0); };
     QTimer ticks;
     int asked = 0;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         ++asked;
-        Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0);
+        clock.Advance(Monitor->MinuteMs);
+        ask();
     });
     ticks.start(20);
 
     Monitor->ToolButtonConnect->Click();
+    ticks.stop();
     EXPECT_EQ(slow.Requests().size(), 1u);
     EXPECT_EQ(quick.Requests().size(), 1u);
     EXPECT_GT(asked, 0);
-    // The next cycle comes an interval after this one ended, not at once
-    // (looked at only while the interval has not passed: a busy machine may
-    // take longer than that to pump 40 ms).
-    const auto ended = std::chrono::steady_clock::now();
-    testsupport::PumpFor(std::chrono::milliseconds(40));
-    const size_t soon = quick.Requests().size();
-    if (std::chrono::steady_clock::now() - ended < std::chrono::milliseconds(Monitor->MinuteMs))
-        EXPECT_EQ(soon, 1u);
-    EXPECT_TRUE(
-        testsupport::PumpUntil([&] { return quick.Requests().size() >= 2; }, std::chrono::seconds(10)));
-    ticks.stop();
+    // The next cycle comes an interval after this one ended, not at once.
+    ask();
+    clock.Advance(Monitor->MinuteMs - 1);
+    ask();
+    EXPECT_EQ(quick.Requests().size(), 1u) << "a cycle before the interval had passed";
+    clock.Advance(1);
+    ask();
+    EXPECT_EQ(quick.Requests().size(), 2u) << "no cycle once the interval had passed";
     Monitor->ToolButtonDisconnect->Click();
     EXPECT_EQ(slow.Requests().size(), quick.Requests().size());
 }
@@ -1129,19 +1134,21 @@ TEST_F(NetworkMonitorWindow, SixtyMinutesCountTheWholeHour)
     testsupport::PrinterSim sim;
     Watch("Hall", sim);
     Tile(10, 10, "Hall");
-    // "60" with a minute of 5 ms: the next poll 300 ms after the first,
-    // although the clock's minutes within the hour never reach 60.
+    // "60" with a minute of 5 ms of the monitor's clock, the test's: the next
+    // poll 300 ms after the first, although the clock's minutes within the
+    // hour never reach 60.
+    TFakeClock clock(1000000);
     Monitor->MinuteMs = 5;
     Monitor->_RadioGroupUpdateTime->SetItemIndex(5);
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0); });
-    ticks.start(10);
-    const auto start = std::chrono::steady_clock::now();
+    auto ask = [&] { Monitor->_GaugeClock1MinutesChanged(Monitor->_GaugeClock1, 0); };
     Monitor->ToolButtonConnect->Click();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return sim.Requests().size() >= 2; }, std::chrono::seconds(10)));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    ticks.stop();
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    clock.Advance(299);
+    ask();
+    EXPECT_EQ(sim.Requests().size(), 1u) << "a poll before the hour had passed";
+    clock.Advance(1);
+    ask();
+    EXPECT_EQ(sim.Requests().size(), 2u) << "no poll once the hour had passed";
     Monitor->ToolButtonDisconnect->Click();
 }
 

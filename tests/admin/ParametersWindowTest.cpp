@@ -146,7 +146,7 @@ protected:
     // Keeps a picture of the window in the test output.
     void Shoot(const char* name)
     {
-        testsupport::PumpFor(std::chrono::milliseconds(100));
+        testsupport::PumpReady();
         QPixmap picture = WidgetOf(W->Handle())->grab();
         EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string())));
     }

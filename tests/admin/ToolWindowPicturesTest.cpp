@@ -27,7 +27,7 @@ void Shoot(TForm* form, const char* name, const std::function<void()>& act = {})
     form->Show();
     if (act)
         act();
-    testsupport::PumpFor(std::chrono::milliseconds(200));
+    testsupport::PumpReady();
     const QPixmap picture = WidgetOf(form->Handle())->grab();
     EXPECT_FALSE(picture.isNull()) << name;
     EXPECT_TRUE(picture.save(QString::fromStdString((testsupport::TestOutput() / name).string()))) << name;

@@ -491,7 +491,7 @@ TEST_F(UserManagerWindow, AListReadAgainKeepsItsLevelsAndThePictureFollowsTheBox
         else
             w->ToolButtonReadSettings->Click();
         ASSERT_TRUE(testsupport::PumpUntil([w] { return w->GetShowing() && w->UserRowCount == 2; }));
-        testsupport::PumpFor(std::chrono::milliseconds(50));
+        testsupport::PumpReady();
         ASSERT_NE(w->UserRows[0], nullptr);
         EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetItemIndex(), 1);
         EXPECT_EQ(w->UserRows[0]->ComboBoxUserType->GetText(), u"Manager");
@@ -510,16 +510,16 @@ TEST_F(UserManagerWindow, AListReadAgainKeepsItsLevelsAndThePictureFollowsTheBox
     const int slot = w->AddUserRow();
     ASSERT_GE(slot, 0);
     TFrameUser* row = w->UserRows[size_t(slot)];
-    testsupport::PumpFor(std::chrono::milliseconds(50));
+    testsupport::PumpReady();
     const QRgb operatorCoat = CoatColour(row);
     row->ComboBoxUserType->SetItemIndex(1);
     row->ComboBoxUserTypeChange(row->ComboBoxUserType);
-    testsupport::PumpFor(std::chrono::milliseconds(50));
+    testsupport::PumpReady();
     const QRgb managerCoat = CoatColour(row);
     EXPECT_NE(managerCoat, operatorCoat);
     EXPECT_EQ(managerCoat, CoatColour(w->UserRows[0]));
     row->SpeedButtonUser->Click();
-    testsupport::PumpFor(std::chrono::milliseconds(50));
+    testsupport::PumpReady();
     EXPECT_EQ(CoatColour(row), operatorCoat);
     w->Hide();
 }

@@ -26,7 +26,8 @@ namespace {
 
 using Readouts = DiagnosticsTest;
 
-// Runs the window's events for a while, as the program would.
+// Runs the window's events for a while, as the program would: the tests
+// watch what the read-out's timer (1.5 s) does over a few of its turns.
 void RunFor(int ms)
 {
     testsupport::PumpFor(std::chrono::milliseconds(ms));

@@ -32,9 +32,13 @@ public:
     }
 };
 
-void PumpFor(int Milliseconds)
+// An absence: `happened` stays false while the events run for `Milliseconds`,
+// a time each test ties to the interval of what would happen.
+::testing::AssertionResult Stays(const std::function<bool()>& happened, const std::string& what,
+                                 int Milliseconds)
 {
-    testsupport::PumpFor(std::chrono::milliseconds(Milliseconds));
+    return testsupport::NotWithin(happened, what, std::chrono::milliseconds(Milliseconds),
+                                  [](std::chrono::milliseconds wait) { testsupport::PumpOnce(wait); });
 }
 
 class GaugeTimerTest : public GuiTest, public ::testing::WithParamInterface<TGaugeTimer::TGaugeTimerType> {};
@@ -60,7 +64,8 @@ TEST_P(GaugeTimerTest, NothingTicksUntilASetterStartsIt)
     timer.SetTimerType(GetParam());
     int ticks = 0;
     timer.OnTimer = [&](TObject*) { ++ticks; };
-    PumpFor(40);
+    // Eight of the 5 ms intervals set below.
+    EXPECT_TRUE(Stays([&] { return ticks > 0 || timer.Delivered > 0; }, "a tick before a setter", 40));
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(timer.Delivered, 0);
     timer.SetInterval(5);
@@ -77,7 +82,8 @@ TEST_P(GaugeTimerTest, APausedWorkerSendsNothingAndASilencedOneIsNotHeard)
     timer.SetEnabled(false);
     timer.SetEnabled(true);
     EXPECT_TRUE(timer.GetTimerCreated());
-    PumpFor(40);
+    // Eight of the 5 ms intervals set below.
+    EXPECT_TRUE(Stays([&] { return timer.Delivered > 0; }, "a tick with interval 0", 40));
     EXPECT_EQ(timer.Delivered, 0) << "interval 0 leaves the mechanism paused";
 
     timer.SetInterval(5);
@@ -85,11 +91,15 @@ TEST_P(GaugeTimerTest, APausedWorkerSendsNothingAndASilencedOneIsNotHeard)
     timer.SetEnabled(false);
     const int heard = ticks;
     const int delivered = timer.Delivered;
-    PumpFor(60);
-    EXPECT_EQ(ticks, heard) << "a disabled timer's handler hears nothing";
     if (GetParam() == TGaugeTimer::ttSystem) {
-        EXPECT_GT(timer.Delivered, delivered) << "the window timer keeps running";
+        // The window timer keeps running: its ticks come, and go unheard.
+        EXPECT_TRUE(PumpUntil([&] { return timer.Delivered > delivered + 2; }))
+            << "the window timer keeps running";
+    } else {
+        // Twelve of its 5 ms intervals.
+        EXPECT_TRUE(Stays([&] { return ticks != heard; }, "a tick heard while disabled", 60));
     }
+    EXPECT_EQ(ticks, heard) << "a disabled timer's handler hears nothing";
 }
 
 TEST_P(GaugeTimerTest, ATickMayStopAndRestartItsOwnTimer)
@@ -134,7 +144,9 @@ TEST_P(GaugeTimerTest, ATickMayFreeItsOwnTimer)
     };
     timer->SetInterval(2);
     ASSERT_TRUE(PumpUntil([&] { return freed; }));
-    PumpFor(20);
+    // Ten of its 2 ms intervals: a tick of the freed timer would come (and
+    // crash) within them.
+    testsupport::PumpFor(std::chrono::milliseconds(20));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, GaugeTimerTest,
@@ -154,8 +166,8 @@ TEST_F(GaugeTimerThreadTest, DestroyingATimerWhileItsTickWaitsForTheUserInterfac
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + round % 3));
         timer.reset();
         destroyed = true;
-        PumpFor(5);
-        EXPECT_FALSE(heardAfterDestruction);
+        // Five of its 1 ms intervals.
+        EXPECT_TRUE(Stays([&] { return heardAfterDestruction; }, "a tick heard after destruction", 5));
     }
 }
 
@@ -180,23 +192,28 @@ TEST_F(GaugeTimerThreadTest, TheGaugeThreadCallsItsEventUntilDisabledAndRestsBet
         allOnMain = allOnMain && TThread::IsMainThread();
         ++calls;
     };
-    PumpFor(30);
+    // Three of its pauses between calls.
+    EXPECT_TRUE(Stays([&] { return calls > 0; }, "a call before loading or a setter", 30));
     EXPECT_EQ(calls, 0) << "nothing runs before loading or a setter";
     thread->Loaded();
     ASSERT_TRUE(PumpUntil([&] { return calls >= 3; }));
     EXPECT_TRUE(allOnMain);
     const auto start = std::chrono::steady_clock::now();
     const int before = calls;
-    PumpFor(50);
+    // A window of time over which the calls are counted: its length is
+    // measured, not assumed.
+    testsupport::PumpFor(std::chrono::milliseconds(50));
     // Resting between calls bounds how often the event runs.
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
             .count();
     EXPECT_LE(calls - before, elapsed / int(TGaugeSystemThread::PauseBetweenCalls) + 2);
     thread->SetEnabled(false);
-    PumpFor(20);
+    // The call under way, if any, ends within its own turn.
+    testsupport::PumpReady();
     const int stopped = calls;
-    PumpFor(40);
+    // Four of its pauses between calls.
+    EXPECT_TRUE(Stays([&] { return calls != stopped; }, "a call while disabled", 40));
     EXPECT_EQ(calls, stopped);
     thread->SetEnabled(true);
     ASSERT_TRUE(PumpUntil([&] { return calls > stopped; }));
@@ -213,7 +230,8 @@ TEST_F(GaugeTimerThreadTest, TheGaugeThreadMayBeFreedFromInsideItsOwnEvent)
     };
     thread->Loaded();
     ASSERT_TRUE(PumpUntil([&] { return calls > 0; }));
-    PumpFor(40);
+    // Four of its pauses between calls.
+    EXPECT_TRUE(Stays([&] { return calls != 1; }, "a call once the component is gone", 40));
     EXPECT_EQ(calls, 1) << "nothing runs once the component is gone";
 }
 

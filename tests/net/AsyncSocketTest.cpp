@@ -157,7 +157,8 @@ TEST_F(AsyncSocketTest, SendRulesAndMessages)
         ++sentEvents;
         sentInsideSend = sentInsideSend || inSend;
     };
-    PumpFor(std::chrono::milliseconds(50));
+    // What the connection reported so far is handled before the count starts.
+    PumpReady();
     sentEvents = 0;
     inSend = true;
     EXPECT_EQ(socket.Send("x", 0), 0);
@@ -166,7 +167,8 @@ TEST_F(AsyncSocketTest, SendRulesAndMessages)
     EXPECT_EQ(sentEvents, 0);
     EXPECT_EQ(ReceiveUpTo(peer, 5000), std::string(5000, 'z'));
     ASSERT_TRUE(PumpUntil([&] { return sentEvents == 1; }));
-    PumpFor(std::chrono::milliseconds(50));
+    // A second report would be handled with what is ready now.
+    PumpReady();
     EXPECT_EQ(sentEvents, 1);
     EXPECT_FALSE(sentInsideSend);
     CloseFd(peer);
@@ -182,7 +184,7 @@ TEST_F(AsyncSocketTest, StalledPeerGetsEverythingLaterAndTheChainIsBounded)
     int peer = ConnectTo(socket, listener);
     int sndbuf = 4096;
     ::setsockopt(socket.GetHSocket(), SOL_SOCKET, SO_SNDBUF, &sndbuf, sizeof sndbuf);
-    PumpFor(std::chrono::milliseconds(50));
+    PumpReady();
     int sentEvents = 0;
     socket.OnDataSent = [&](TObject*, WORD) { ++sentEvents; };
     std::string block(4 << 20, '\0');
@@ -190,7 +192,8 @@ TEST_F(AsyncSocketTest, StalledPeerGetsEverythingLaterAndTheChainIsBounded)
         block[i] = char('a' + i % 26);
     ASSERT_EQ(socket.Send(block.data(), int(block.size())), int(block.size()));
     EXPECT_GT(socket.BufferedByteCount(), 0);
-    PumpFor(std::chrono::milliseconds(100));
+    // Whatever room the stalled peer leaves is taken now; no report comes.
+    PumpReady();
     EXPECT_EQ(sentEvents, 0);
 
     socket.SetSendBufferLimit(socket.BufferedByteCount() + 10);
@@ -248,9 +251,10 @@ TEST_F(AsyncSocketTest, HandlersThatReadNothingDoNotSpin)
     socket.OnDataAvailable = [&](TObject*, WORD) { ++calls; };
     int peer = ConnectTo(socket, listener);
     SendAll(peer, "unread");
-    // Asked once the data is there; then, for a while, hardly again.
+    // Asked once the data is there; then, over twenty turns of the loop,
+    // hardly again (a socket that asked at every turn would spin).
     ASSERT_TRUE(PumpUntil([&] { return calls >= 1; }));
-    PumpFor(std::chrono::milliseconds(300));
+    PumpReady(20);
     EXPECT_LT(calls, 5);
     CloseFd(peer);
 
@@ -342,8 +346,12 @@ TEST_F(AsyncSocketTest, NameLookups)
     socket.DnsLookup("localhost");
     socket.CancelDnsLookup();
     EXPECT_EQ(log.Joined(), "dns 10004; ");
-    PumpFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(log.Joined(), "dns 10004; ");
+    // The look-up's thread is not told of the cancel and may still answer:
+    // nothing says when it has ended, so the test watches for longer than a
+    // look-up of localhost takes (the earlier one above).
+    EXPECT_TRUE(testsupport::NotWithin([&] { return log.Joined() != "dns 10004; "; },
+                                       "an answer to the cancelled look-up", std::chrono::milliseconds(300),
+                                       [](std::chrono::milliseconds wait) { testsupport::PumpOnce(wait); }));
 
     try {
         socket.DnsLookup("");
@@ -414,7 +422,7 @@ TEST_F(AsyncSocketTest, ExceptionsInHandlersStayInTheSocket)
     };
     SendAll(peer, "boom");
     ASSERT_TRUE(PumpUntil([&] { return calls == 1; }));
-    PumpFor(std::chrono::milliseconds(50));
+    PumpReady();
     EXPECT_EQ(socket.GetState(), wsConnected);
     EXPECT_EQ(caught, "");
 
@@ -455,9 +463,8 @@ TEST_F(AsyncSocketTest, EventsFollowTheThreadThatMadeTheSocket)
     peer = listener.Accept();
     ASSERT_GE(peer.load(), 0);
     SendAll(peer, "ping");
-    for (int i = 0; i < 2000 && !done; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(
+        testsupport::WaitUntil([&] { return bool(done); }, "the worker thread's socket to take the data"));
     EXPECT_TRUE(rightThread);
     QMetaObject::invokeMethod(
         &context, [&] { delete socket; }, Qt::BlockingQueuedConnection);

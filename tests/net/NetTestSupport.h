@@ -19,7 +19,7 @@ inline void EnsureApplication()
 {
     testsupport::EnsureCoreApplication();
 }
-using testsupport::PumpFor;
+using testsupport::PumpReady;
 using testsupport::PumpUntil;
 
 using testsupport::PeerProcess;

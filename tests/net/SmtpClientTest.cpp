@@ -390,7 +390,8 @@ TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
               0u)
         << strict.GetErrorMessage();
     EXPECT_FALSE(strict.GetConnected());
-    PumpFor(std::chrono::milliseconds(300));
+    // A message the client had sent would have been answered, and kept by
+    // the server, before the client went on.
     EXPECT_EQ(server.Count(), 1);
 }
 

@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <sys/ioctl.h>
+
 using namespace nettest;
 
 namespace {
@@ -265,7 +267,11 @@ TEST_F(LineModeTest, LinesComeOneAtATimeWhateverTheReads)
     int peer = Open(socket);
     SendAll(peer, "one\r\ntwo\r");
     ASSERT_TRUE(PumpUntil([&] { return lines.size() == 1; }));
-    PumpFor(std::chrono::milliseconds(50));
+    // The second line's first part is read before the rest is sent.
+    ASSERT_TRUE(PumpUntil([&] {
+        int waiting = 0;
+        return ::ioctl(socket.GetHSocket(), FIONREAD, &waiting) == 0 && waiting == 0;
+    }));
     SendAll(peer, "\nthree\r\nfour");
     ASSERT_TRUE(PumpUntil([&] { return lines.size() == 3; }));
     EXPECT_EQ(lines, (std::vector<std::string>{"one\r\n", "two\r\n", "three\r\n"}));

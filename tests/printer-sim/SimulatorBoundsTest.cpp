@@ -42,22 +42,6 @@ long PeakMemoryKb(int pid)
     return -1;
 }
 
-// User and system time the process has used, in clock ticks.
-long CpuTicks(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses: utime and stime
-    // are the 12th and 13th of them.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i)
-        if (i >= 12)
-            ticks += std::atol(field.c_str());
-    return ticks;
-}
-
 int OpenDescriptors(int pid)
 {
     int count = 0;
@@ -100,17 +84,16 @@ long RequestsWhenQuiet(const PrinterSim& sim, std::chrono::milliseconds quiet = 
 {
     long last = -1;
     auto stable = Clock::now();
-    const auto end = Clock::now() + 20s;
-    while (Clock::now() < end) {
-        long now = std::atol(sim.StateValue("requests").c_str());
-        if (now != last) {
-            last = now;
-            stable = Clock::now();
-        } else if (Clock::now() - stable >= quiet) {
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
+    testsupport::WaitUntil(
+        [&] {
+            const long now = std::atol(sim.StateValue("requests").c_str());
+            if (now != last) {
+                last = now;
+                stable = Clock::now();
+            }
+            return Clock::now() - stable >= quiet;
+        },
+        "the simulator's count of requests still for a while");
     return last;
 }
 
@@ -202,11 +185,15 @@ TEST(SimulatorBounds, PausesAcceptingWhenOutOfDescriptors)
     std::deque<LineClient> clients;
     for (int i = 0; i < 10; ++i)
         clients.push_back(LineClient::Tcp(sim.Port()));
-    std::this_thread::sleep_for(200ms);
-    const long start = CpuTicks(pid);
-    std::this_thread::sleep_for(1s);
-    const long used = CpuTicks(pid) - start;
-    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "clock ticks in one second with connections waiting";
+    // An accept refused for want of a descriptor pauses accepting for 100 ms
+    // of the simulator's clock: it is not tried again at once, again and
+    // again, while the connections wait. However slow the machine, no pause
+    // begins before the one before has ended.
+    std::vector<std::string> pauses;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return (pauses = sim.LogRecords("ACCEPT_PAUSE")).size() >= 3; },
+                                       "three pauses of accepting"));
+    for (size_t i = 1; i < pauses.size(); ++i)
+        EXPECT_GE(std::atoll(pauses[i].c_str()) - std::atoll(pauses[i - 1].c_str()), 100) << "pause " << i;
 
     // Once connections go, the waiting ones are taken and answered.
     for (int i = 0; i < 5; ++i)

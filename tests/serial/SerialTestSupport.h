@@ -54,6 +54,8 @@ inline void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Runs the events for a time that a test ties to what it watches (a flood
+// of data, a line's flow held over several of its reads): never as a wait.
 inline void Pump(std::chrono::milliseconds time)
 {
     testsupport::PumpFor(time);

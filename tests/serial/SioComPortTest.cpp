@@ -309,6 +309,7 @@ TEST_F(ComPortTest, OpenCloseRepeatedlyWhileDataFlows)
     for (int i = 0; i < 15; ++i) {
         Port.SetOpen(true);
         Port.PutString(Pattern(1000, unsigned(i)));
+        // The port is closed while the flood comes, after data has flowed a while.
         Pump(std::chrono::milliseconds(20));
         Port.SetOpen(false);
         // On a loaded machine a notification can still be on its way when the

@@ -29,6 +29,7 @@ TEST(SioFlowControl, SoftwareFlowHoldsOutputWhileThePeerSaysStop)
     ASSERT_TRUE(pair.Peer.Write("\x13"));
     ASSERT_TRUE(PumpUntil([&] { return port.GetFlowState() == Port::fcXOutHold; }));
     port.PutString(std::string(3000, 'h'));
+    // Held: nothing goes out over several of the port's writes.
     Pump(std::chrono::milliseconds(300));
     EXPECT_EQ(pair.Peer.ReadFor(std::chrono::milliseconds(100)), "");
     EXPECT_EQ(port.GetOutBuffUsed(), 3000);
@@ -85,6 +86,7 @@ TEST_F(FakePortTest, HardwareFlowHoldsOutputWhileCTSIsOff)
     ASSERT_TRUE(PumpUntil([&] { return !ThePort.GetCTS(); }));
     EXPECT_EQ(ThePort.GetFlowState(), Port::fcCtsHold);
     ThePort.PutString("held");
+    // Held: nothing goes out over several of the port's writes.
     Pump(std::chrono::milliseconds(200));
     EXPECT_EQ(Device.Line->TakeWritten(), "");
     Device.Line->SetModem(MS_CTS_ON, true);
@@ -150,6 +152,7 @@ TEST_F(FakePortTest, ModemLinesAndLineErrorsRaiseStatusEvents)
     EXPECT_TRUE(errors[0].second);
     // A trigger fires once until it is set again.
     Device.Line->SetModem(MS_RLSD_ON, true);
+    // Over a few of the port's looks at its modem lines, no second trigger.
     Pump(std::chrono::milliseconds(100));
     EXPECT_EQ(modem, 1);
 }

@@ -35,6 +35,14 @@ void EnsureCoreApplication()
     return PumpUntil(done, "the condition the check names", limit);
 }
 
+void PumpReady(int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 void PumpFor(std::chrono::milliseconds duration)
 {
     auto until = std::chrono::steady_clock::now() + duration;

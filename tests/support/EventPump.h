@@ -21,7 +21,14 @@ void PumpOnce(std::chrono::milliseconds wait = std::chrono::milliseconds(10));
 // what it waited for.
 ::testing::AssertionResult PumpUntil(const std::function<bool()>& done,
                                      std::chrono::milliseconds limit = HangBound);
-// Runs the events for `duration`.
+// Handles, without waiting, what is ready now and what that brings in turn:
+// the events posted so far, a descriptor that is ready, a timer that is due,
+// a repaint. Once it returns, a notification owed for what has happened so
+// far has been delivered (a window painted, a socket's report posted and
+// handled); `turns` turns of the loop.
+void PumpReady(int turns = 5);
+// Runs the events for `duration`: only where a time is what the test
+// watches (an observation window, an absence over a period), never as a wait.
 void PumpFor(std::chrono::milliseconds duration);
 
 } // namespace testsupport

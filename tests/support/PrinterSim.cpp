@@ -371,6 +371,15 @@ std::vector<SimReply> PrinterSim::Replies() const
     return replies;
 }
 
+std::vector<std::string> PrinterSim::LogRecords(const std::string& kind) const
+{
+    std::vector<std::string> texts;
+    for (LogRecord& record : ReadLog(Folder + "/requests.log"))
+        if (record.Kind == kind)
+            texts.push_back(std::move(record.First));
+    return texts;
+}
+
 ::testing::AssertionResult PrinterSim::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
     return WaitUntil([&] { return Requests().size() >= count; },

@@ -133,6 +133,8 @@ public:
     // The requests and replies so far, in order.
     std::vector<SimRequest> Requests() const;
     std::vector<SimReply> Replies() const;
+    // The first strings of the log's other records of a kind ("ACCEPT_PAUSE").
+    std::vector<std::string> LogRecords(const std::string& kind) const;
 
     // The waits (WaitUntil.h) end in a failure that says what was waited
     // for when the bound against a hang passes first.

@@ -409,8 +409,13 @@ void TServer::Accept()
         int fd = accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             // The connection stays in the queue until there is room for it.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-                AcceptPausedUntil = NowMs() + AcceptPauseMs;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Logged (the log is open; the state file may find no
+                // descriptor to be written with), with the time it began.
+                const int64_t now = NowMs();
+                AcceptPausedUntil = now + AcceptPauseMs;
+                Log("ACCEPT_PAUSE", ++AcceptPauses, "tcp", "-", std::to_string(now), {});
+            }
             return;
         }
         if (SlowMs > 0) {

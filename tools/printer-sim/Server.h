@@ -103,6 +103,8 @@ private:
     bool CtsOff = false;
     long SlowMs = 0;
     int64_t AcceptPausedUntil = 0;
+    // Pauses of accepting begun by a want of descriptors.
+    int AcceptPauses = 0;
     std::string PtyPath;
     // "quiet.PORT=BYTES" lines, as the last turn of the loop left them.
     std::string QuietLines;

@@ -22,7 +22,7 @@ void EnsureApplication()
 {
     testsupport::EnsureCoreApplication();
 }
-using testsupport::PumpFor;
+using testsupport::PumpReady;
 using testsupport::PumpUntil;
 
 // Writes reports down as "<socket> <event> <error>".
@@ -98,7 +98,8 @@ TEST_F(WinsockSelect, ConnectReadAndCloseAreReportedOnceEach)
     ::send(peer, "abc", 3, 0);
     ASSERT_TRUE(PumpUntil([&] { return !window.Seen.empty(); }));
     ::send(peer, "def", 3, 0);
-    PumpFor(std::chrono::milliseconds(100));
+    // A report for what is ready now would be handled here.
+    PumpReady();
     EXPECT_EQ(window.Seen, (std::vector<std::string>{Entry(s, FD_READ)}));
     char buffer[16];
     EXPECT_EQ(winsock::recv(s, buffer, 2, 0), 2);
@@ -107,12 +108,12 @@ TEST_F(WinsockSelect, ConnectReadAndCloseAreReportedOnceEach)
 
     // The peer goes: FD_CLOSE only once its data is read.
     ::close(peer);
-    PumpFor(std::chrono::milliseconds(100));
+    PumpReady();
     EXPECT_EQ(window.Seen.size(), 2u);
     EXPECT_EQ(winsock::recv(s, buffer, sizeof buffer, 0), 4);
     ASSERT_TRUE(PumpUntil([&] { return window.Seen.size() == 3; }));
     EXPECT_EQ(window.Seen[2], Entry(s, FD_CLOSE));
-    PumpFor(std::chrono::milliseconds(100));
+    PumpReady();
     EXPECT_EQ(window.Seen.size(), 3u);
     winsock::closesocket(s);
 }
@@ -129,7 +130,7 @@ TEST_F(WinsockSelect, RefusedConnectIsOneReportWithTheError)
     WSAAsyncSelect(s, window.Handle(), WM_SOCKET, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE);
     winsock::connect(s, reinterpret_cast<sockaddr*>(&target), sizeof target);
     ASSERT_TRUE(PumpUntil([&] { return !window.Seen.empty(); }));
-    PumpFor(std::chrono::milliseconds(100));
+    PumpReady();
     EXPECT_EQ(window.Seen, (std::vector<std::string>{Entry(s, FD_CONNECT, WSAECONNREFUSED)}));
     winsock::closesocket(s);
 }
@@ -154,7 +155,7 @@ TEST_F(WinsockSelect, StaleReportsDieWithTheirSocket)
         WSAAsyncSelect(again, window.Handle(), WM_SOCKET, FD_READ | FD_CLOSE);
     };
     ASSERT_TRUE(PumpUntil([&] { return !window.Seen.empty(); }));
-    PumpFor(std::chrono::milliseconds(200));
+    PumpReady();
     // Only the first report got through; the socket that reuses the number
     // has nothing to report.
     EXPECT_EQ(window.Seen.size(), 1u) << window.Seen.back();
@@ -179,7 +180,7 @@ TEST_F(WinsockSelect, AcceptAndDatagrams)
     ::connect(a, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::connect(b, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ASSERT_TRUE(PumpUntil([&] { return !window.Seen.empty(); }));
-    PumpFor(std::chrono::milliseconds(50));
+    PumpReady();
     EXPECT_EQ(window.Seen.size(), 1u);
     SOCKET first = winsock::accept(server, nullptr, nullptr);
     EXPECT_NE(first, INVALID_SOCKET);
@@ -246,7 +247,11 @@ TEST_F(WinsockSelect, LookupsAnswerTheWindow)
     std::memset(buffer, 0x5A, sizeof buffer);
     handle = WSAAsyncGetHostByName(window.Handle(), WM_LOOKUP, "localhost", buffer, sizeof buffer);
     EXPECT_EQ(WSACancelAsyncRequest(handle), 0);
-    PumpFor(std::chrono::milliseconds(300));
+    // The look-up's thread may still answer: nothing says when it has ended,
+    // so the test watches for longer than the look-ups above took.
+    EXPECT_TRUE(testsupport::NotWithin([&] { return window.Lookups.size() != 2u; },
+                                       "a message for the cancelled look-up", std::chrono::milliseconds(300),
+                                       [](std::chrono::milliseconds wait) { testsupport::PumpOnce(wait); }));
     EXPECT_EQ(window.Lookups.size(), 2u);
     EXPECT_TRUE(std::all_of(buffer, buffer + sizeof buffer, [](char c) { return c == 0x5A; }));
 

@@ -135,7 +135,8 @@ TEST_F(StatusLightTest, LinesAndDataDriveTheLightsAndStoppingRestoresTheEvents)
     Device.Line->Send("data");
     ASSERT_TRUE(PumpUntil([&] { return RXD->GetLit(); }));
     EXPECT_EQ(earlier, 1) << "the replaced handler still runs";
-    // The light stays while bytes wait, and goes out a tick after they are read.
+    // The light stays while bytes wait (over a few of its ticks), and goes
+    // out a tick after they are read.
     Pump(std::chrono::milliseconds(200));
     EXPECT_TRUE(RXD->GetLit());
     char buffer[4];

@@ -7,9 +7,9 @@
 #include "serial/terminal/SioVT100Emulator.h"
 
 #include "platform/gui/forms/Application.h"
-#include "platform/gui/windows/Caret.h"
-#include "platform/gui/graphics/Clipboard.h"
 #include "platform/gui/forms/Form.h"
+#include "platform/gui/graphics/Clipboard.h"
+#include "platform/gui/windows/Caret.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -167,6 +167,8 @@ TEST_F(TerminalWindowTest, ClosingThePortWhileDataFlowsDetaches)
         while (!stop)
             Pair.Peer.Write(std::string(512, 'f'), std::chrono::milliseconds(20));
     });
+    // The port is closed and opened while the flood comes, each time once
+    // data has flowed for a while.
     Pump(std::chrono::milliseconds(200));
     Port->SetOpen(false);
     EXPECT_FALSE(Port->GetOpen());

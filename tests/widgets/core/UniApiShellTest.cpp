@@ -3,6 +3,7 @@
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/os/LastError.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/widgets/core/ScratchFolder.h"
 #include "widgets/core/WStrUtils.h"
 
@@ -30,11 +31,9 @@ WideString Names(std::initializer_list<WideString> names)
     return list + u'\0';
 }
 
-bool WaitFor(const std::function<bool()>& done)
+::testing::AssertionResult WaitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 500 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
+    return testsupport::WaitUntil(done, "the condition the check names");
 }
 
 class UniShell : public testing::Test {

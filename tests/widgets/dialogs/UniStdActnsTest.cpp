@@ -2,6 +2,7 @@
 // and replace wide text through the Unicode find and replace dialogs (the
 // answerer plays the user), in an edit, a memo and a rich edit alike, with
 // positions as each control counts them; delete and the wide captions.
+#include "tests/support/WaitUntil.h"
 #include "tests/widgets/controls/UniTestSupport.h"
 
 #include "platform/gui/dialogs/Dialogs.h"
@@ -11,12 +12,11 @@
 #include "widgets/dialogs/UniStdActns.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -75,7 +75,8 @@ std::vector<EditKind> EditKinds()
     auto plainSel = [](TCustomEdit* E) { return UniCustomEdit_GetSelText(E); };
     auto plainText = [](TCustomEdit* E) { return UniControl_GetText(E); };
     return {
-        {"memo", [=](UniTest*, TUniForm* F) { return place(new TUniMemo(F), F); }, plainStart, plainSel, plainText},
+        {"memo", [=](UniTest*, TUniForm* F) { return place(new TUniMemo(F), F); }, plainStart, plainSel,
+         plainText},
         {"rich edit", [=](UniTest*, TUniForm* F) { return place(new TUniRichEdit(F), F); },
          [](TCustomEdit* E) { return static_cast<TUniRichEdit*>(E)->GetSelStart(); },
          [](TCustomEdit* E) { return static_cast<TUniRichEdit*>(E)->GetWideSelText(); },
@@ -127,7 +128,8 @@ TEST_F(UniStdActnsTest, FindSelectsWideTextInEachKindOfEditThroughTheDialog)
         // Positions count CR LF; the third press finds nothing and says so
         // with the wide text whole.
         const WideString word = u"\u4E2D\u6587";
-        EXPECT_EQ(found, (std::vector<std::pair<int, WideString>>{{5, word}, {13, word}, {13, word}, {16, u"two"}}));
+        EXPECT_EQ(found,
+                  (std::vector<std::pair<int, WideString>>{{5, word}, {13, word}, {13, word}, {16, u"two"}}));
         EXPECT_EQ(Messages, (std::vector<WideString>{u"Search string '\u4E2D\u6587' not found"}));
         delete edit;
     }
@@ -336,7 +338,9 @@ TEST_F(UniStdActnsTest, OpenWithHandsTheChosenFileToTheProgramAsOneArgument)
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+        // Each run adds its line (whole, by a rename) to what runs before wrote.
+        script.write("#!/bin/sh\n{ cat \"" + argsFile.toUtf8() +
+                     "\" 2>/dev/null; printf '%s|' \"$#\" \"$@\"; } > " + "\"$0.$$\" && mv \"$0.$$\" \"" +
                      argsFile.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
@@ -364,9 +368,8 @@ TEST_F(UniStdActnsTest, OpenWithHandsTheChosenFileToTheProgramAsOneArgument)
     EXPECT_TRUE(openWith->ExecuteResult);
     EXPECT_EQ(accepted, 1);
     EXPECT_TRUE(Messages.empty());
-    QDeadlineTimer deadline(10000);
-    while (!QFile::exists(argsFile) && !deadline.hasExpired())
-        QThread::msleep(20);
+    EXPECT_TRUE(
+        testsupport::WaitUntil([&] { return QFile::exists(argsFile); }, "the program's arguments written"));
     QFile args(argsFile);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), "1|" + name + "|");
@@ -386,12 +389,26 @@ TEST_F(UniStdActnsTest, OpenWithHandsTheChosenFileToTheProgramAsOneArgument)
     EXPECT_EQ(accepted, 1);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], u"Cannot open \"" + missing + u"\".");
-    QThread::msleep(200);
-    EXPECT_FALSE(QFile::exists(argsFile));
     // A copy of the action names the same file, whole.
     auto* copy = Add<TUniFileOpenWith>();
     copy->Assign(openWith);
     EXPECT_EQ(copy->GetWideFileName(), missing);
+    // No program ran for the missing file: once a program started for a
+    // file that is there has written its line, and for as long again as it
+    // took, the file holds that line alone.
+    openWith->SetWideFileName(name.toStdU16String());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(openWith->Execute());
+    auto written = [&] {
+        QFile file(argsFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return !written().isEmpty(); }, "the program's arguments written"));
+    const auto start =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_TRUE(testsupport::NotWithin([&] { return written() != "1|" + name + "|"; },
+                                       "a line of a program started for the missing file", start));
     QDir::setCurrent(cwd);
 }
 
