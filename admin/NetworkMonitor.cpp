@@ -1,6 +1,7 @@
 #include "admin/NetworkMonitor.h"
 
 #include "admin/AdminTexts.h"
+#include "admin/PrinterReadBatches.h"
 #include "link/ReplyHelpers.h"
 #include "localisation/MessageTexts.h"
 #include "net/MailHeaders.h"
@@ -27,9 +28,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-const char* const NetworkPollBatch =
-    "READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\nREAD_PRINT_COUNT\r\nREAD_FOIL_LEFT\r\n"
-    "READ_FOIL_LENGTH\r\nREAD_LOW_FOIL_LENGTH\r\nREAD_LABEL_TITLE\r\n";
+const char* const NetworkPollBatch = NetworkPollCommands;
 const char* const WarningMailSender = "no-reply@varnimo.invalid";
 const char* const NetworkIniFile = ".\\Network.ini";
 

@@ -1,5 +1,6 @@
 #include "admin/PrinterParameters.h"
 
+#include "admin/PrinterReadBatches.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
@@ -60,35 +61,10 @@ const std::array<TSettingInfo, PrinterSettingCount> Infos = {{
 }};
 
 const std::array<std::vector<const char*>, 4> BatchCommands = {{
-    {"READ_LED_STATUS",
-     "READ_LABEL_TITLE",
-     "READ_PRINTER_VERSION",
-     "READ_PRINT_QUANTITY",
-     "READ_PRINT_COUNT",
-     "READ_LABEL_ORIENTATION",
-     "READ_DATE",
-     "READ_TIME",
-     "READ_DATE_LANGUAGE",
-     "READ_PRINTHEAD_SERIAL",
-     "READ_PIC_VERSION",
-     "READ_PRINTER_TYPE",
-     "READ_PRINT_DELAY",
-     "READ_PRINT_LEVEL",
-     "READ_RELAY_LEVEL",
-     "READ_INHIBIT_LEVEL",
-     "READ_PRINT_BUFFER",
-     "READ_PRINT_DEBOUNCE",
-     "READ_X_OFFSET",
-     "READ_Y_OFFSET"},
-    {"READ_ON_TIME", "READ_ERROR_SLOT_0", "READ_ERROR_SLOT_1", "READ_ERROR_SLOT_2", "READ_ERROR_SLOT_3",
-     "READ_ERROR_SLOT_4", "READ_ERROR_SLOT_5", "READ_ERROR_SLOT_6", "READ_ERROR_SLOT_7", "READ_ERROR_SLOT_8",
-     "READ_ERROR_SLOT_9", "READ_IP_ADDRESS", "READ_SUBNET_MASK", "READ_GATEWAY", "READ_PRINTHEAD_TYPE",
-     "READ_LOW_INK_LEVEL", "READ_INK_OUT_LEVEL"},
-    {"READ_SPEED", "READ_POROUS", "READ_PRINTHEAD_CLOSING", "READ_SPIT_DELAY", "READ_SPIT_INTERVAL",
-     "READ_PRINT_STRETCH", "READ_INK_LOW_PRINTS", "READ_ENCODER", "READ_CONTINUOUSLY_PRINT"},
-    {"READ_MOTION", "READ_REWIND", "READ_TRAVERSE_FOIL", "READ_FOILSAVE", "READ_FOIL_LEFT",
-     "READ_PRINTHEAD_RESISTANCE", "READ_DENSITY", "READ_FOIL_LENGTH", "READ_LOW_FOIL_LENGTH",
-     "READ_FOIL_INDEX"},
+    {ParameterReadBatchA.begin(), ParameterReadBatchA.end()},
+    {ParameterReadBatchB.begin(), ParameterReadBatchB.end()},
+    {ParameterReadBatchC.begin(), ParameterReadBatchC.end()},
+    {ParameterReadBatchD.begin(), ParameterReadBatchD.end()},
 }};
 
 bool IsDigits(const AnsiString& text, size_t from, size_t count)

@@ -5,6 +5,7 @@
 #include "net/SyncSmtpClient.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/ScriptedSmtpPeer.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/MailServer.h"
 #include "tests/support/TempHome.h"
 
@@ -90,26 +91,60 @@ template <class Client>::testing::AssertionResult OpenMailQuit(Client& client, C
     return ::testing::AssertionSuccess();
 }
 
+template <class Client> void Aim(Client& client, int port)
+{
+    client.SetHost("127.0.0.1");
+    client.SetPort(std::to_string(port));
+    client.SetSignOn("test client");
+    client.SetReplyTimeout(20);
+}
+
+// Aimed at the server, in clear text, from the monitor to the operator.
+template <class Client> void Address(Client& client, int port)
+{
+    Aim(client, port);
+    client.SetTlsMode(smtpTlsNone);
+    client.SetFromName("monitor@plant.example");
+    client.GetRcptName()->Add("operator@plant.example");
+}
+
+using Rule = ScriptedSmtpPeer::TRule;
+
+// A scripted peer and a client aimed at it, with the client's log; taken
+// apart where it is used: auto& [peer, client, log] = session.
+struct TPeerAndClient {
+    enum TSetup {
+        Aimed,           // the client's own TLS mode
+        InClear,         // no TLS
+        InClearFromAToC, // no TLS, from "a@b" to "c@d"
+    };
+    TPeerAndClient(std::vector<Rule> rules, TSetup setup) : Peer(std::move(rules)) { Set(setup); }
+    TPeerAndClient(std::vector<Rule> rules, std::string banner, TSetup setup)
+        : Peer(std::move(rules), std::move(banner))
+    {
+        Set(setup);
+    }
+
+    ScriptedSmtpPeer Peer;
+    TSmtpClient Client{nullptr};
+    ClientLog Log{Client};
+
+private:
+    void Set(TSetup setup)
+    {
+        Aim(Client, Peer.Port);
+        if (setup != Aimed)
+            Client.SetTlsMode(smtpTlsNone);
+        if (setup == InClearFromAToC) {
+            Client.SetFromName("a@b");
+            Client.GetRcptName()->Add("c@d");
+        }
+    }
+};
+
 class SmtpClientTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureApplication(); }
-
-    template <class Client> void Aim(Client& client, int port)
-    {
-        client.SetHost("127.0.0.1");
-        client.SetPort(std::to_string(port));
-        client.SetSignOn("test client");
-        client.SetReplyTimeout(20);
-    }
-
-    // Aimed at the server, in clear text, from the monitor to the operator.
-    template <class Client> void Address(Client& client, int port)
-    {
-        Aim(client, port);
-        client.SetTlsMode(smtpTlsNone);
-        client.SetFromName("monitor@plant.example");
-        client.GetRcptName()->Add("operator@plant.example");
-    }
 
     testsupport::TempHome Home;
 };
@@ -602,20 +637,15 @@ TEST_F(SmtpClientTest, SyncClientRunsTheSameDialogue)
 // ---------------------------------------------------------------------------
 // Against the scripted peer
 
-using Rule = ScriptedSmtpPeer::TRule;
-
 TEST_F(SmtpClientTest, MultiLineRepliesEndOnTheirLastLine)
 {
-    ScriptedSmtpPeer peer({{"EHLO", "250-peer greets you\r\n250-AUTH LOGIN PLAIN\r\n250-AUTH=LOGIN\r\n"
-                                    "250-STARTTLS\r\n250 SIZE 1000\r\n"},
-                           {"MAIL", "550-Sender refused\r\n550-for a reason\r\n550 see above\r\n"}},
-                          "220-first banner line\r\n220 second banner line\r\n");
-    TSmtpClient client(nullptr);
-    ClientLog log(client);
+    TPeerAndClient session({{"EHLO", "250-peer greets you\r\n250-AUTH LOGIN PLAIN\r\n250-AUTH=LOGIN\r\n"
+                                     "250-STARTTLS\r\n250 SIZE 1000\r\n"},
+                            {"MAIL", "550-Sender refused\r\n550-for a reason\r\n550 see above\r\n"}},
+                           "220-first banner line\r\n220 second banner line\r\n", TPeerAndClient::InClear);
+    auto& [peer, client, log] = session;
     std::vector<std::string> responses;
     client.OnResponse = [&](TObject*, const AnsiString& Msg) { responses.push_back(Msg); };
-    Aim(client, peer.Port);
-    client.SetTlsMode(smtpTlsNone);
     client.SetAuthType(smtpAuthNone);
     EXPECT_EQ(Request(client, log, &TSmtpClient::Connect), 0);
     EXPECT_EQ(Request(client, log, &TSmtpClient::Ehlo), 0);
@@ -632,44 +662,35 @@ TEST_F(SmtpClientTest, SilentSlowAndClosingServersNeverHang)
 {
     {
         // Says nothing after connecting.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"BANNER", "", ScriptedSmtpPeer::Silent}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
+        TPeerAndClient session({{"BANNER", "", ScriptedSmtpPeer::Silent}}, TPeerAndClient::Aimed);
+        auto& [peer, client, log] = session;
         client.SetReplyTimeout(1);
-        auto start = std::chrono::steady_clock::now();
+        // A request that does not end within the limit gives -1.
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 426);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, HangLimit);
         EXPECT_EQ(client.GetErrorMessage(), "426 Timeout");
         EXPECT_EQ(client.GetState(), smtpReady);
 
         TSyncSmtpClient sync(nullptr);
         Aim(sync, peer.Port);
         sync.SetTimeout(1);
-        start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(sync.OpenSync());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, HangLimit);
+        {
+            testsupport::HangGuard guard("the synchronous client's open", HangLimit);
+            EXPECT_FALSE(sync.OpenSync());
+        }
         EXPECT_EQ(sync.GetErrorMessage(), "426 Timeout");
     }
     {
         // Slow but within the time: it works.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "250 slow\r\n", ScriptedSmtpPeer::SendReply, 500}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
-        client.SetTlsMode(smtpTlsNone);
+        TPeerAndClient session({{"HELO", "250 slow\r\n", ScriptedSmtpPeer::SendReply, 500}},
+                               TPeerAndClient::InClear);
+        auto& [peer, client, log] = session;
         client.SetReplyTimeout(3);
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
     }
     {
         // Hangs up in the middle of a request.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"MAIL", "", ScriptedSmtpPeer::HangUp}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
-        client.SetTlsMode(smtpTlsNone);
-        client.SetFromName("a@b");
-        client.GetRcptName()->Add("c@d");
+        TPeerAndClient session({{"MAIL", "", ScriptedSmtpPeer::HangUp}}, TPeerAndClient::InClearFromAToC);
+        auto& [peer, client, log] = session;
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
         EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 10004);
         EXPECT_FALSE(client.GetConnected());
@@ -677,22 +698,16 @@ TEST_F(SmtpClientTest, SilentSlowAndClosingServersNeverHang)
     }
     {
         // Floods a line without end.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "", ScriptedSmtpPeer::Flood}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
-        client.SetTlsMode(smtpTlsNone);
+        TPeerAndClient session({{"HELO", "", ScriptedSmtpPeer::Flood}}, TPeerAndClient::InClear);
+        auto& [peer, client, log] = session;
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 500);
         EXPECT_EQ(client.GetErrorMessage(), "500 Reply line longer than 4096 bytes");
         EXPECT_FALSE(client.GetConnected());
     }
     {
         // Answers with something that is not a reply.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "hello there\r\n"}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
-        client.SetTlsMode(smtpTlsNone);
+        TPeerAndClient session({{"HELO", "hello there\r\n"}}, TPeerAndClient::InClear);
+        auto& [peer, client, log] = session;
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 500);
         EXPECT_EQ(client.GetErrorMessage(), "hello there");
     }
@@ -701,33 +716,24 @@ TEST_F(SmtpClientTest, SilentSlowAndClosingServersNeverHang)
 TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
 {
     {
-        ScriptedSmtpPeer peer({}, "554 go away\r\n");
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
+        TPeerAndClient session({}, "554 go away\r\n", TPeerAndClient::Aimed);
+        auto& [peer, client, log] = session;
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 554);
         EXPECT_EQ(client.GetErrorMessage(), "554 go away");
     }
     {
         // EHLO refused, TLS only wanted and no login asked for: HELO, and
         // the open succeeds.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "502 not implemented\r\n"}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
+        TPeerAndClient session({{"EHLO", "502 not implemented\r\n"}}, TPeerAndClient::Aimed);
+        auto& [peer, client, log] = session;
         client.SetTlsMode(smtpTlsWhenOffered);
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
         EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"EHLO test_client", "HELO test_client"}));
     }
     {
         // DATA refused: not one line of the message follows.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"DATA", "554 no mail today\r\n"}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
-        client.SetTlsMode(smtpTlsNone);
-        client.SetFromName("a@b");
-        client.GetRcptName()->Add("c@d");
+        TPeerAndClient session({{"DATA", "554 no mail today\r\n"}}, TPeerAndClient::InClearFromAToC);
+        auto& [peer, client, log] = session;
         client.SetHdrSubject("never seen");
         client.GetMailMessage()->Add("MAIL FROM:<smuggled@x>");
         EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);
@@ -740,13 +746,8 @@ TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
     }
     {
         // Dot-stuffing and bare line breaks as the server sees them.
-        ScriptedSmtpPeer peer({});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
-        client.SetTlsMode(smtpTlsNone);
-        client.SetFromName("a@b");
-        client.GetRcptName()->Add("c@d");
+        TPeerAndClient session({}, TPeerAndClient::InClearFromAToC);
+        auto& [peer, client, log] = session;
         client.SetOwnHeaders(true);
         client.GetMailMessage()->Add(".");
         client.GetMailMessage()->Add(".leading");
@@ -764,15 +765,12 @@ TEST_F(SmtpClientTest, RefusedBannerEhloAndData)
 // answer in the server's place, or to keep the client waiting for ever.
 TEST_F(SmtpClientTest, HostileServersCannotDowngradeInjectOrHoldTheClient)
 {
-    using Clock = std::chrono::steady_clock;
     {
         // EHLO refused: with TLS required, or a login asked for, there is no
         // HELO in clear; the open fails with the server's reply.
         for (bool login : {false, true}) {
-            ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "502 not implemented\r\n"}});
-            TSmtpClient client(nullptr);
-            ClientLog log(client);
-            Aim(client, peer.Port);
+            TPeerAndClient session({{"EHLO", "502 not implemented\r\n"}}, TPeerAndClient::Aimed);
+            auto& [peer, client, log] = session;
             client.SetTlsMode(login ? smtpTlsWhenOffered : smtpTlsRequired);
             if (login) {
                 client.SetAuthType(smtpAuthLogin);
@@ -789,11 +787,10 @@ TEST_F(SmtpClientTest, HostileServersCannotDowngradeInjectOrHoldTheClient)
         // Bytes that come in clear after the server agreed to STARTTLS are
         // not taken as the first protected reply: the session ends, and
         // nothing more is said in clear.
-        ScriptedSmtpPeer peer(std::vector<Rule>{{"EHLO", "250-peer\r\n250 STARTTLS\r\n"},
-                                                {"STARTTLS", "220 go ahead\r\n250 AUTH PLAIN\r\n"}});
-        TSmtpClient client(nullptr);
-        ClientLog log(client);
-        Aim(client, peer.Port);
+        TPeerAndClient session(
+            {{"EHLO", "250-peer\r\n250 STARTTLS\r\n"}, {"STARTTLS", "220 go ahead\r\n250 AUTH PLAIN\r\n"}},
+            TPeerAndClient::Aimed);
+        auto& [peer, client, log] = session;
         client.SetTlsMode(smtpTlsRequired);
         client.SetAuthType(smtpAuthPlain);
         client.SetUsername("monitor");
@@ -823,15 +820,12 @@ TEST_F(SmtpClientTest, HostileServersCannotDowngradeInjectOrHoldTheClient)
             {{"EHLO", slowReply, ScriptedSmtpPeer::Trickle, 100}, 426, "426 Timeout"},
         };
         for (const Case& c : cases) {
-            ScriptedSmtpPeer peer(std::vector<Rule>{c.rule});
-            TSmtpClient client(nullptr);
-            ClientLog log(client);
-            Aim(client, peer.Port);
+            TPeerAndClient session({c.rule}, TPeerAndClient::Aimed);
+            auto& [peer, client, log] = session;
             client.SetTlsMode(smtpTlsWhenOffered);
             client.SetReplyTimeout(2);
-            auto start = Clock::now();
+            // A request that does not end within the limit gives -1.
             EXPECT_EQ(Request(client, log, &TSmtpClient::Open), c.code);
-            EXPECT_LT(Clock::now() - start, HangLimit) << c.message;
             EXPECT_EQ(client.GetErrorMessage(), c.message);
             EXPECT_EQ(client.GetState(), smtpReady);
             EXPECT_FALSE(client.GetConnected());
@@ -841,9 +835,10 @@ TEST_F(SmtpClientTest, HostileServersCannotDowngradeInjectOrHoldTheClient)
             Aim(sync, peer.Port);
             sync.SetTlsMode(smtpTlsWhenOffered);
             sync.SetTimeout(2);
-            start = Clock::now();
-            EXPECT_FALSE(sync.OpenSync());
-            EXPECT_LT(Clock::now() - start, HangLimit) << c.message;
+            {
+                testsupport::HangGuard guard("the synchronous client's open", HangLimit);
+                EXPECT_FALSE(sync.OpenSync());
+            }
             EXPECT_EQ(sync.GetErrorMessage(), c.message);
         }
     }
@@ -867,12 +862,9 @@ TEST_F(SmtpClientTest, HostileServersCannotDowngradeInjectOrHoldTheClient)
 
 TEST_F(SmtpClientTest, AbortEndsARunningRequest)
 {
-    ScriptedSmtpPeer peer(std::vector<Rule>{{"HELO", "", ScriptedSmtpPeer::Silent}});
-    TSmtpClient client(nullptr);
-    ClientLog log(client);
-    Aim(client, peer.Port);
-    client.SetTlsMode(smtpTlsNone);
-    QTimer::singleShot(200, [&] { client.Abort(); });
+    TPeerAndClient session({{"HELO", "", ScriptedSmtpPeer::Silent}}, TPeerAndClient::InClear);
+    auto& [peer, client, log] = session;
+    QTimer::singleShot(200, [&] { session.Client.Abort(); });
     EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 426);
     EXPECT_EQ(client.GetErrorMessage(), "426 Operation aborted.");
     EXPECT_EQ(client.GetState(), smtpReady);
@@ -883,11 +875,8 @@ TEST_F(SmtpClientTest, AbortEndsARunningRequest)
 
 TEST_F(SmtpClientTest, QuitEndsWhenTheServerHangsUp)
 {
-    ScriptedSmtpPeer peer({});
-    TSmtpClient client(nullptr);
-    ClientLog log(client);
-    Aim(client, peer.Port);
-    client.SetTlsMode(smtpTlsNone);
+    TPeerAndClient session({}, TPeerAndClient::InClear);
+    auto& [peer, client, log] = session;
     // Not connected: done at once, with 0.
     EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
     EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 0);

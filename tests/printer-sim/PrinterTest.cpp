@@ -2,6 +2,7 @@
 // its clock, logins and users, security, fonts, labels and multi-labels.
 #include "tools/printer-sim/Printer.h"
 
+#include "admin/PrinterReadBatches.h"
 #include "link/KeywordCrc.h"
 
 #include <gtest/gtest.h>
@@ -48,47 +49,18 @@ std::string Field(const std::string& reply, const std::string& key)
     return "?";
 }
 
-std::string Batch(std::initializer_list<const char*> words)
+// A batch as the program sends it: a command a line.
+template <class Commands> std::string Batch(const Commands& commands)
 {
     std::string text;
-    for (const char* word : words)
-        text += std::string(word) + "\r\n";
+    for (const char* command : commands)
+        text += std::string(command) + "\r\n";
     return text;
 }
 
-const std::string BatchA = Batch({"READ_LED_STATUS",
-                                  "READ_LABEL_TITLE",
-                                  "READ_PRINTER_VERSION",
-                                  "READ_PRINT_QUANTITY",
-                                  "READ_PRINT_COUNT",
-                                  "READ_LABEL_ORIENTATION",
-                                  "READ_DATE",
-                                  "READ_TIME",
-                                  "READ_DATE_LANGUAGE",
-                                  "READ_PRINTHEAD_SERIAL",
-                                  "READ_PIC_VERSION",
-                                  "READ_PRINTER_TYPE",
-                                  "READ_PRINT_DELAY",
-                                  "READ_PRINT_LEVEL",
-                                  "READ_RELAY_LEVEL",
-                                  "READ_INHIBIT_LEVEL",
-                                  "READ_PRINT_BUFFER",
-                                  "READ_PRINT_DEBOUNCE",
-                                  "READ_X_OFFSET",
-                                  "READ_Y_OFFSET"});
-const std::string BatchB =
-    Batch({"READ_ON_TIME", "READ_ERROR_SLOT_0", "READ_ERROR_SLOT_1", "READ_ERROR_SLOT_2", "READ_ERROR_SLOT_3",
-           "READ_ERROR_SLOT_4", "READ_ERROR_SLOT_5", "READ_ERROR_SLOT_6", "READ_ERROR_SLOT_7",
-           "READ_ERROR_SLOT_8", "READ_ERROR_SLOT_9", "READ_IP_ADDRESS", "READ_SUBNET_MASK", "READ_GATEWAY",
-           "READ_PRINTHEAD_TYPE", "READ_LOW_INK_LEVEL", "READ_INK_OUT_LEVEL"});
-const std::string BatchC =
-    Batch({"READ_SPEED", "READ_POROUS", "READ_PRINTHEAD_CLOSING", "READ_SPIT_DELAY", "READ_SPIT_INTERVAL",
-           "READ_PRINT_STRETCH", "READ_INK_LOW_PRINTS", "READ_ENCODER", "READ_CONTINUOUSLY_PRINT"});
-const std::string BatchD = Batch({"READ_MOTION", "READ_REWIND", "READ_TRAVERSE_FOIL", "READ_FOILSAVE",
-                                  "READ_FOIL_LEFT", "READ_PRINTHEAD_RESISTANCE", "READ_DENSITY",
-                                  "READ_FOIL_LENGTH", "READ_LOW_FOIL_LENGTH", "READ_FOIL_INDEX"});
-const std::string Poll = "READ_PRINTER_TYPE\r\nREAD_LED_STATUS\r\nREAD_PRINT_COUNT\r\nREAD_FOIL_LEFT\r\n"
-                         "READ_FOIL_LENGTH\r\nREAD_LOW_FOIL_LENGTH\r\nREAD_LABEL_TITLE\r\n";
+const std::string BatchA = Batch(ParameterReadBatchA), BatchB = Batch(ParameterReadBatchB),
+                  BatchC = Batch(ParameterReadBatchC), BatchD = Batch(ParameterReadBatchD);
+const std::string Poll = NetworkPollCommands;
 
 TEST(Printer, AnswersEveryBatchTheProgramReadsWithoutAnError)
 {
@@ -169,7 +141,9 @@ const SettingCase SettingCases[] = {
     {"PasswordIsReadBare", {{"SET_PASSWORD Open Sesame", ""}, {"READ_PASSWORD", "Open Sesame\r\n"}}},
     {"EmptyPasswordLeavesNone", {{"SET_PASSWORD ", ""}, {"READ_PASSWORD", "\r\n"}}},
     {"NegativeOffset",
-     {{"SET_X_OFFSET -5", ""}, {"READ_X_OFFSET", "READ_X_OFFSET=-5\r\n"}, {"SET_Y_OFFSET 7-", ""},
+     {{"SET_X_OFFSET -5", ""},
+      {"READ_X_OFFSET", "READ_X_OFFSET=-5\r\n"},
+      {"SET_Y_OFFSET 7-", ""},
       {"READ_Y_OFFSET", "READ_Y_OFFSET=7\r\n"}}},
     {"SignOnlyWhereNegativeIsAllowed", {{"SET_DENSITY -5", ""}, {"READ_DENSITY", "READ_DENSITY=5\r\n"}}},
     {"PrintCount", {{"SET_PRINT_COUNT 41", ""}, {"READ_PRINT_COUNT", "READ_PRINT_COUNT=41\r\n"}}},
