@@ -1,7 +1,7 @@
 #include "tests/printer-sim/LineClient.h"
 
 #include "link/KeywordCrc.h"
-#include "tests/support/BoundStretch.h"
+#include "tests/support/WaitUntil.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,18 +16,6 @@
 #include <stdexcept>
 
 namespace simtest {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int Remaining(Clock::time_point deadline)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : int(left);
-}
-
-} // namespace
 
 LineClient LineClient::Tcp(int port, const std::string& host)
 {
@@ -88,17 +76,23 @@ void LineClient::Write(const std::string& bytes)
 std::string LineClient::Read(size_t count, std::chrono::milliseconds timeout)
 {
     std::string data;
-    const auto deadline = Clock::now() + testsupport::Stretched(timeout);
-    while (data.size() < count) {
-        pollfd fds{Fd_, POLLIN, 0};
-        if (poll(&fds, 1, Remaining(deadline)) <= 0)
-            break;
-        char buffer[65536];
-        ssize_t got = read(Fd_, buffer, std::min(sizeof buffer, count - data.size()));
-        if (got <= 0)
-            break;
-        data.append(buffer, size_t(got));
-    }
+    bool closed = false;
+    testsupport::WaitUntil(
+        [&] {
+            pollfd fds{Fd_, POLLIN, 0};
+            while (data.size() < count && !closed && poll(&fds, 1, 0) > 0) {
+                char buffer[65536];
+                const ssize_t got = read(Fd_, buffer, std::min(sizeof buffer, count - data.size()));
+                closed = got <= 0;
+                data.append(buffer, size_t(std::max<ssize_t>(got, 0)));
+            }
+            return data.size() >= count || closed;
+        },
+        std::to_string(count) + " bytes from the simulator", timeout,
+        [this](std::chrono::milliseconds wait) {
+            pollfd fds{Fd_, POLLIN, 0};
+            poll(&fds, 1, int(wait.count()));
+        });
     return data;
 }
 

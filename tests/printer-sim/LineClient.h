@@ -22,7 +22,7 @@ public:
     void Write(const std::string& bytes);
     // Reads until `count` bytes came, the peer closed or the time-out passed.
     // Time-outs here are guards against a simulator that hangs: they are
-    // stretched as the tests' other bounds are (tests/support/BoundStretch.h).
+    // stretched as the tests' other bounds are (tests/support/WaitUntil.h).
     std::string Read(size_t count, std::chrono::milliseconds timeout = 10s);
     // Reads one framed reply of the model class (the length taken from its
     // header); classes 2 and 3 read until `quiet` passes without a byte.

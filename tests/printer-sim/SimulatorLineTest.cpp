@@ -4,6 +4,7 @@
 #include "tests/printer-sim/LineClient.h"
 #include "tests/support/NetworkNamespace.h"
 #include "tests/support/PrinterSim.h"
+#include "tests/support/WaitUntil.h"
 
 #include "link/KeywordCrc.h"
 
@@ -68,21 +69,26 @@ std::vector<Answer> SendDiscover(const std::string& local, int localPort, const 
     if (sendto(fd, DiscoverRequest.data(), DiscoverRequest.size(), 0, reinterpret_cast<sockaddr*>(&to),
                sizeof to) != ssize_t(DiscoverRequest.size()))
         ADD_FAILURE() << "cannot send to " << address << ": " << strerror(errno);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (answers.size() < count) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        pollfd fds{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&fds, 1, int(left.count())) <= 0)
-            break;
-        char buffer[100];
-        sockaddr_in sender{};
-        socklen_t length = sizeof sender;
-        ssize_t got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &length);
-        if (got > 0)
-            answers.push_back(
-                {std::string(buffer, size_t(got)), inet_ntoa(sender.sin_addr), ntohs(sender.sin_port)});
-    }
+    testsupport::WaitUntil(
+        [&] {
+            pollfd fds{fd, POLLIN, 0};
+            while (answers.size() < count && poll(&fds, 1, 0) > 0) {
+                char buffer[100];
+                sockaddr_in sender{};
+                socklen_t length = sizeof sender;
+                const ssize_t got =
+                    recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &length);
+                if (got > 0)
+                    answers.push_back({std::string(buffer, size_t(got)), inet_ntoa(sender.sin_addr),
+                                       ntohs(sender.sin_port)});
+            }
+            return answers.size() >= count;
+        },
+        std::to_string(count) + " discovery answers", timeout,
+        [fd](std::chrono::milliseconds wait) {
+            pollfd fds{fd, POLLIN, 0};
+            poll(&fds, 1, int(wait.count()));
+        });
     close(fd);
     return answers;
 }
