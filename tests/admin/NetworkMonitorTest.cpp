@@ -30,7 +30,6 @@
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ShownText.h"
-#include "tests/support/BoundStretch.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/MailServer.h"
 #include "tests/support/OwnFileText.h"
