@@ -1,6 +1,7 @@
 #include "admin/FontSlots.h"
 
 #include "label/LabelFormBase.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/ComboBox.h"

@@ -1,6 +1,6 @@
 #include "admin/FormCommunications.h"
 
-#include "admin/AdminTexts.h"
+#include "localisation/MessageNumbers.h"
 
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"

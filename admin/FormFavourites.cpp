@@ -3,6 +3,7 @@
 #include "admin/FormCommunications.h"
 #include "label/LabelFormBase.h"
 #include "link/Favourites.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/rtl/Conversions.h"

@@ -1,6 +1,5 @@
 #include "admin/FormFontManagement.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/FontFiles.h"
 #include "admin/FontSlots.h"
@@ -11,6 +10,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/Screen.h"

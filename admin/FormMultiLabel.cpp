@@ -1,6 +1,5 @@
 #include "admin/FormMultiLabel.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/LabelLists.h"
 #include "admin/PrinterTools.h"
@@ -10,6 +9,7 @@
 #include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileRoutines.h"
@@ -25,8 +25,6 @@
 TFormMultiLabel* FormMultiLabel = nullptr;
 
 namespace {
-
-constexpr int TextMultiLabelLimit = 140;
 
 // The longest multi-label that may be sent to the current printer: what its
 // frame can carry, and no more than a label file may be. A file is no frame:

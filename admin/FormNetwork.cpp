@@ -1,6 +1,5 @@
 #include "admin/FormNetwork.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FrameNetworkPrinter.h"
 #include "admin/PictureFiles.h"
 #include "admin/PrinterCommands.h"
@@ -10,6 +9,7 @@
 #include "label/MainWindowServices.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/WindowOnDemand.h"
 #include "net/NetClasses.h"
@@ -71,11 +71,6 @@ constexpr int ArrangeGap = 1;
 // The smallest the window is made from "Network.ini": its tool bar and a tile.
 constexpr int MinimumMonitorWidth = 400;
 constexpr int MinimumMonitorHeight = 300;
-
-constexpr int TextMonitorStarted = 103;
-constexpr int TextMonitorStopped = 104;
-constexpr int TextNotificationSubject = 107;
-constexpr int TextTestEmail = 109;
 
 const char* const PrinterPictures[] = {":/icons/network-printer-64e.svg", ":/icons/network-printer-28e.svg",
                                        ":/icons/network-printer-other.svg"};

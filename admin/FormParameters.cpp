@@ -5,6 +5,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
@@ -43,14 +44,6 @@ constexpr int FormWidth = 642;
 constexpr int MarkedBevel = 4;
 constexpr int PlainBevel = 1;
 constexpr int HelpPictureSize = 16;
-constexpr int TextYes = 29;
-constexpr int TextNo = 30;
-constexpr int TextGetSettingsHelp = 16;
-constexpr int TextCloseHelp = 18;
-constexpr int TextUpdateHelp = 19;
-constexpr int TextErrorSlotsHelp = 24;
-constexpr int TextPrinterDataHelp = 35;
-constexpr int TextSelectPrinter = 59;
 constexpr char EnterKey = 13;
 
 // The little help sign on every setting's panel.
@@ -662,7 +655,7 @@ void TFormParameters::ButtonSettingsClick(TObject*)
     try {
         AnsiString reply;
         if (PrinterModelClass != 1) {
-            SetNote(CurrentFavourite.empty() ? MessageTexts[TextSelectPrinter]
+            SetNote(CurrentFavourite.empty() ? MessageTexts[TextPrinterMustBeSelected]
                                              : NoSettingsOfThisPrinterText(CurrentFavouriteShownName()));
         } else if (!ReadBatch(TReadBatch::A, reply, false)) {
             SetNote(NoSettingsReadText());

@@ -1,6 +1,5 @@
 #include "admin/FormPostview.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/PictureFiles.h"
 #include "admin/PostviewPicture.h"
@@ -12,6 +11,7 @@
 #include "label/PrinterDotsPerMm.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/graphics/Bitmap.h"

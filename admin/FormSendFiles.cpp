@@ -1,6 +1,5 @@
 #include "admin/FormSendFiles.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FileDialogs.h"
 #include "admin/SendFiles.h"
 #include "admin/WholeFiles.h"
@@ -8,6 +7,7 @@
 #include "label/Preferences.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/stdctrls/CheckLst.h"

@@ -1,12 +1,12 @@
 #include "admin/FormUser.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FrameUser.h"
 #include "admin/PrinterTools.h"
 #include "label/LabelFormBase.h"
 #include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/gui/graphics/Bitmap.h"

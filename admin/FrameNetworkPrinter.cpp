@@ -7,6 +7,7 @@
 #include "gauges/GaugeLevelBar.h"
 #include "label/LabelFormBase.h"
 #include "link/Favourites.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr TColor TitleColour = TColor(0xF0CAA6);
 constexpr TColor SelectedTitleColour = TColor(0xFF0000);
 
-constexpr int TextCannotUseWhileActive = 101;
 // What a reading shows before the first poll and without contact.
 constexpr const char* NoReading = "-----";
 

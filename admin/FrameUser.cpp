@@ -1,5 +1,6 @@
 #include "admin/FrameUser.h"
 
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/rtl/Conversions.h"

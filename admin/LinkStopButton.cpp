@@ -1,6 +1,7 @@
 #include "admin/LinkStopButton.h"
 
 #include "link/PrinterLink.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/InputHold.h"
 #include "platform/gui/forms/LayoutFit.h"

@@ -1,5 +1,6 @@
 #include "admin/MailPasswordStore.h"
 
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/dialogs/UniDialogs.h"

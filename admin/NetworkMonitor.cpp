@@ -1,8 +1,8 @@
 #include "admin/NetworkMonitor.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/PrinterReadBatches.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "net/MailHeaders.h"
 #include "net/MailTexts.h"

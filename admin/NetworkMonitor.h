@@ -3,6 +3,7 @@
 // the values taken from a printer's reply, the lines of its log and of its
 // warning e-mail, the checks of the mail settings, "Network.ini" and the log
 // files it leaves in the data folder's "log" folder.
+#include "localisation/MessageNumbers.h"
 #include "platform/rtl/Types.h"
 
 #include <array>
@@ -77,27 +78,12 @@ WideString MaximumPrintersText(int count);
 // server's words are shown as ShownText shows them.
 WideString MailFailureText(const AnsiString& error);
 
-// The monitor's entries of the message table ("Maximum printers" is the
-// printers' own; 260 is no longer used).
-constexpr int TextMaximumPrinters = 102;
-constexpr int TextTestMailNotSent = 261;
-constexpr int TextLoadLosesChanges = 262;
-constexpr int TextPasswordInStore = 263;
-constexpr int TextPasswordForSession = 264;
-constexpr int TextAskMailPassword = 265;
-constexpr int TextPasswordMovedToStore = 266;
-constexpr int TextPasswordRemovedKept = 267;
-constexpr int TextPasswordNotRemoved = 268;
-constexpr int TextNotificationSentTo = 269;
-constexpr int TextMailSettingBroken = 270;
-constexpr int TextMailLineBroken = 271;
-constexpr int TextNoMailAddress = 272;
-constexpr int TextOneMailAddress = 273;
-constexpr int TextNotMailAddress = 274;
-constexpr int TextNotMailServer = 275;
-
 // The problems a poll reports by e-mail, by their entries of the message table.
-enum class TPrinterProblem { Error = 105, LowFoil = 106, Offline = 25 };
+enum class TPrinterProblem {
+    Error = TextPrinterHasError,
+    LowFoil = TextPrinterLowOnFoil,
+    Offline = TextPrinterDidNotRespond
+};
 // "<printer> - <problem>": one line of a warning e-mail.
 WideString ProblemLine(const WideString& printer, TPrinterProblem problem);
 // A printer a warning e-mail names, and its connection as the status bar

@@ -1,7 +1,7 @@
 #include "admin/PictureFiles.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/WholeFiles.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Picture.h"

@@ -1,6 +1,6 @@
 #include "admin/PostviewPicture.h"
 
-#include "admin/AdminTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 
 #include "platform/gui/graphics/Bitmap.h"

@@ -1,6 +1,5 @@
 #include "admin/PrinterCommands.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
@@ -19,6 +18,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -47,8 +47,6 @@ TPrinterCommandHost* Host = &DefaultHost;
 // The screen scale at which a label is drawn for a system printer.
 constexpr int SystemPrintPixelsPerMm = 12;
 constexpr double MmPerInch = 25.4;
-
-constexpr int TextLoggedOut = 116;
 
 // The printer type last warned about, so that activating the same label
 // again does not repeat the warning.

@@ -1,6 +1,7 @@
 #include "admin/PrinterParameters.h"
 
 #include "admin/PrinterReadBatches.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
@@ -13,51 +14,52 @@
 
 namespace {
 
-constexpr int TextPasswordsDiffer = 51;
-constexpr int TextPasswordWrong = 52;
 // The longest number a field may hold: what an int surely takes.
 constexpr size_t MaxDigits = 9;
 
 using F = TSettingForm;
 
 const std::array<TSettingInfo, PrinterSettingCount> Infos = {{
-    {"Density", "_PanelDensity", "DENSITY", F::Number, 3, 0},
-    {"Print Quantity", "_PanelQuantity", "PRINT_QUANTITY", F::Number, 5, 2},
-    {"Resistance", "_PanelResistance", "PRINTHEAD_RESISTANCE", F::Number, 4, 4},
-    {"Print debounce", "_PanelPrintDebounce", "PRINT_DEBOUNCE", F::Number, 5, 139},
-    {"Print Delay", "_PanelDelay", "PRINT_DELAY", F::Number, 4, 5},
-    {"Foil length", "_PanelFoilLength", "FOIL_LENGTH", F::Number, 4, 6},
-    {"Warning length", "_PanelWarningLength", "LOW_FOIL_LENGTH", F::Number, 2, 7},
-    {"Print Level", "_PanelPrintLevel", "PRINT_LEVEL", F::TwoState, 0, 8},
-    {"Relay Level", "_PanelRelayLevel", "RELAY_LEVEL", F::TwoState, 0, 9},
-    {"Inhibit Level", "_PanelInhibitLevel", "INHIBIT_LEVEL", F::TwoState, 0, 10},
-    {"Foil/Ink warning level", "_PanelLowInkLevel", "LOW_INK_LEVEL", F::TwoState, 0, 151},
-    {"Ink out Level", "_PanelInkOutLevel", "INK_OUT_LEVEL", F::TwoState, 0, 150},
-    {"Print Buffer", "_PanelPrintBuffer", "PRINT_BUFFER", F::TwoState, 0, 11},
-    {"Label Orientation", "_PanelImageOrientation", "LABEL_ORIENTATION", F::Orientation, 0, 12},
-    {"Time", "_PanelTime", "TIME", F::Time, 2, 14},
-    {"Date", "_PanelDate", "DATE", F::Date, 2, 15},
-    {"Network", "_PanelNetwork", "IP_ADDRESS", F::Network, 15, 112},
-    {"Password", "_PanelPassword", "PASSWORD", F::Password, 10, 20},
-    {"Current print count", "_PanelPrintCount", "PRINT_COUNT", F::Number, 5, 21},
-    {"Serial Number", "_PanelSerialNumber", "PRINTHEAD_SERIAL", F::Text, 4, 22},
-    {"Continuous rewind", "_PanelContinuousRewind", "REWIND", F::TwoState, 0, 23},
-    {"Indexing", "_PanelIndexing", "FOIL_INDEX", F::Number, 3, 155},
-    {"Spit Delay", "_PanelSpitDelay", "SPIT_DELAY", F::Number, 5, 118},
-    {"Spit Interval", "_PanelSpitInterval", "SPIT_INTERVAL", F::Number, 5, 119},
-    {"Printhead Closing", "_PanelPrintheadClosing", "PRINTHEAD_CLOSING", F::Number, 5, 121},
-    {"Print Stretch", "_PanelStretch", "PRINT_STRETCH", F::Number, 5, 120},
+    {"Density", "_PanelDensity", "DENSITY", F::Number, 3, TextDensityHelp},
+    {"Print Quantity", "_PanelQuantity", "PRINT_QUANTITY", F::Number, 5, TextPrintQuantityHelp},
+    {"Resistance", "_PanelResistance", "PRINTHEAD_RESISTANCE", F::Number, 4, TextResistanceHelp},
+    {"Print debounce", "_PanelPrintDebounce", "PRINT_DEBOUNCE", F::Number, 5, TextPrintDebounceHelp},
+    {"Print Delay", "_PanelDelay", "PRINT_DELAY", F::Number, 4, TextPrintDelayHelp},
+    {"Foil length", "_PanelFoilLength", "FOIL_LENGTH", F::Number, 4, TextFoilLengthHelp},
+    {"Warning length", "_PanelWarningLength", "LOW_FOIL_LENGTH", F::Number, 2, TextWarningLengthHelp},
+    {"Print Level", "_PanelPrintLevel", "PRINT_LEVEL", F::TwoState, 0, TextPrintLevelHelp},
+    {"Relay Level", "_PanelRelayLevel", "RELAY_LEVEL", F::TwoState, 0, TextRelayLevelHelp},
+    {"Inhibit Level", "_PanelInhibitLevel", "INHIBIT_LEVEL", F::TwoState, 0, TextInhibitLevelHelp},
+    {"Foil/Ink warning level", "_PanelLowInkLevel", "LOW_INK_LEVEL", F::TwoState, 0, TextLowInkLevelHelp},
+    {"Ink out Level", "_PanelInkOutLevel", "INK_OUT_LEVEL", F::TwoState, 0, TextInkOutLevelHelp},
+    {"Print Buffer", "_PanelPrintBuffer", "PRINT_BUFFER", F::TwoState, 0, TextPrintBufferHelp},
+    {"Label Orientation", "_PanelImageOrientation", "LABEL_ORIENTATION", F::Orientation, 0,
+     TextLabelOrientationHelp},
+    {"Time", "_PanelTime", "TIME", F::Time, 2, TextTimeHelp},
+    {"Date", "_PanelDate", "DATE", F::Date, 2, TextDateHelp},
+    {"Network", "_PanelNetwork", "IP_ADDRESS", F::Network, 15, TextNetworkHelp},
+    {"Password", "_PanelPassword", "PASSWORD", F::Password, 10, TextPasswordHelp},
+    {"Current print count", "_PanelPrintCount", "PRINT_COUNT", F::Number, 5, TextPrintCountHelp},
+    {"Serial Number", "_PanelSerialNumber", "PRINTHEAD_SERIAL", F::Text, 4, TextSerialNumberHelp},
+    {"Continuous rewind", "_PanelContinuousRewind", "REWIND", F::TwoState, 0, TextContinuousRewindHelp},
+    {"Indexing", "_PanelIndexing", "FOIL_INDEX", F::Number, 3, TextIndexingHelp},
+    {"Spit Delay", "_PanelSpitDelay", "SPIT_DELAY", F::Number, 5, TextSpitDelayHelp},
+    {"Spit Interval", "_PanelSpitInterval", "SPIT_INTERVAL", F::Number, 5, TextSpitIntervalHelp},
+    {"Printhead Closing", "_PanelPrintheadClosing", "PRINTHEAD_CLOSING", F::Number, 5,
+     TextPrintheadClosingHelp},
+    {"Print Stretch", "_PanelStretch", "PRINT_STRETCH", F::Number, 5, TextPrintStretchHelp},
     // The table has a text of its own for this setting.
-    {"Prints after ink low", "_PanelInkLowPrint", "INK_LOW_PRINTS", F::Number, 4, 122},
-    {"Speed", "_PanelSpeed", "SPEED", F::Number, 3, 1},
-    {"Encoder", "_PanelEncoder", "ENCODER", F::TwoState, 0, 123},
-    {"Print Continuously", "_PanelContinuously", "CONTINUOUSLY_PRINT", F::TwoState, 0, 124},
-    {"Date Language", "_PanelDateLanguage", "DATE_LANGUAGE", F::DateLanguage, 0, 129},
+    {"Prints after ink low", "_PanelInkLowPrint", "INK_LOW_PRINTS", F::Number, 4, TextInkLowPrintsHelp},
+    {"Speed", "_PanelSpeed", "SPEED", F::Number, 3, TextSpeedHelp},
+    {"Encoder", "_PanelEncoder", "ENCODER", F::TwoState, 0, TextEncoderHelp},
+    {"Print Continuously", "_PanelContinuously", "CONTINUOUSLY_PRINT", F::TwoState, 0,
+     TextPrintContinuouslyHelp},
+    {"Date Language", "_PanelDateLanguage", "DATE_LANGUAGE", F::DateLanguage, 0, TextDateLanguageHelp},
     // An offset moves the printed image either way.
-    {"X-Offset", "_PanelXOffset", "X_OFFSET", F::SignedNumber, 4, 148},
-    {"Y-Offset", "_PanelYOffset", "Y_OFFSET", F::SignedNumber, 4, 149},
-    {"Side Step", "_PanelTraverseFoil", "TRAVERSE_FOIL", F::TwoState, 0, 13},
-    {"FoilSave", "_PanelFoilSave", "FOILSAVE", F::Number, 3, 17},
+    {"X-Offset", "_PanelXOffset", "X_OFFSET", F::SignedNumber, 4, TextXOffsetHelp},
+    {"Y-Offset", "_PanelYOffset", "Y_OFFSET", F::SignedNumber, 4, TextYOffsetHelp},
+    {"Side Step", "_PanelTraverseFoil", "TRAVERSE_FOIL", F::TwoState, 0, TextSideStepHelp},
+    {"FoilSave", "_PanelFoilSave", "FOILSAVE", F::Number, 3, TextFoilSaveHelp},
 }};
 
 const std::array<std::vector<const char*>, 4> BatchCommands = {{

@@ -10,27 +10,6 @@
 #include <optional>
 #include <vector>
 
-// Texts of the window in the message table (numbers 290 .. 319).
-constexpr int TextFieldControlCharacter = 290;
-constexpr int TextFieldNotANumber = 291;
-constexpr int TextFieldNotASignedNumber = 292;
-constexpr int TextFieldOutOfRange = 293;
-constexpr int TextFieldNotAnAddress = 294;
-constexpr int TextFieldOutsideCodePage = 295;
-constexpr int TextRemovePasswordQuestion = 296;
-constexpr int TextSettingsNotTaken = 297;
-constexpr int TextEverySettingTaken = 298;
-constexpr int TextAddressChangeQuestion = 299;
-constexpr int TextParametersCaption = 300;
-constexpr int TextDiscardChangesQuestion = 301;
-constexpr int TextNoSettingsOfThisPrinter = 302;
-constexpr int TextNoSettingsRead = 303;
-constexpr int TextNotAnInteger = 304;
-// An update's summary of what the printer took and what is not known.
-constexpr int TextSettingsTaken = 701;
-constexpr int TextSettingsNotKnown = 702;
-constexpr int TextSettingsNotSent = 712;
-
 // The settings, in the order an update writes them. Side Step and FoilSave
 // come last: they are read and shown, never written.
 enum class TPrinterSetting {
@@ -254,7 +233,7 @@ WideString NotASignedNumberText(const WideString& name);
 WideString OutOfRangeText(const WideString& name, TFieldRange range);
 WideString NotAnAddressText(const WideString& name);
 WideString OutsideCodePageText(const WideString& name, const WideString& character);
-// MessageTexts 51 and 52.
+// The printers' own texts of a wrong password (TextPasswordsDiffer, TextPasswordWrong).
 WideString PasswordsDifferText();
 WideString PasswordWrongText();
 

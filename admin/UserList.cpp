@@ -1,7 +1,7 @@
 #include "admin/UserList.h"
 
-#include "admin/AdminTexts.h"
 #include "link/Login.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
@@ -20,7 +20,6 @@ namespace {
 // Values are read with a buffer of this many characters and its NUL.
 constexpr DWORD ValueBuffer = 500;
 constexpr uint32_t LargestCheckValue = 0xFFFF;
-constexpr int TextManagerRequired = 126;
 // The file holds check values that stand for passwords: its owner alone reads it.
 constexpr unsigned UsersFilePermissions = 0600;
 

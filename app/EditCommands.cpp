@@ -4,6 +4,7 @@
 #include "label/LabelDrawing.h"
 #include "label/MainWindowServices.h"
 #include "label/PrinterDotsPerMm.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"

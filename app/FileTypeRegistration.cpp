@@ -2,6 +2,7 @@
 
 #include "label/MainWindowServices.h"
 #include "localisation/LanguageSwitch.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 

@@ -1,6 +1,7 @@
 #include "app/FormAbout.h"
 
 #include "localisation/CurrentLanguage.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/stdctrls/Button.h"

@@ -1,6 +1,5 @@
 #include "app/FormMain.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormNetwork.h"
 #include "admin/PrinterTools.h"
@@ -31,7 +30,6 @@
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
-#include "localisation/CodePageTexts.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/FormDeveloper.h"
 #include "localisation/LabelDateNames.h"
@@ -39,6 +37,7 @@
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/comctrls/CoolBar.h"
@@ -83,10 +82,6 @@ uint8_t ClosingFlag = 0;
 
 namespace {
 
-constexpr int MessageOnlyNine = 37;
-constexpr int MessageFileNotFound = 41;
-constexpr int MessageFileAlreadyOpen = 42;
-constexpr int MessageFileExists = 57;
 // Hints stay up this long.
 constexpr int HintHideMs = 5000;
 // The status bar's panels: the printer's name, its connection, the pointer's
@@ -735,7 +730,7 @@ bool TFormMain::CreateBlankLabel()
     TTraceScope trace("Create Blank Label");
     if (OpenLabelCount >= MaxOpenLabels) {
         // A plain box: nothing is lost, the tenth label is only not opened.
-        LabelShowMessage(MessageTexts[MessageOnlyNine]);
+        LabelShowMessage(MessageTexts[TextOnlyNineLabels]);
         RepaintActiveLabel();
         return false;
     }
@@ -780,11 +775,11 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
     if (fileName.empty())
         return false;
     if (!WideFileExists(fileName)) {
-        LabelShowError(MessageTexts[MessageFileNotFound]);
+        LabelShowError(MessageTexts[TextFileNotFound]);
         return false;
     }
     if (Documents.StoreOpenFile(fileName)) {
-        LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
+        LabelShowWarning(MessageTexts[TextFileAlreadyOpen]);
         return false;
     }
     AnsiString bytes;
@@ -867,7 +862,7 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             ClosingFlag = 0;
             return;
         }
-        if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes) {
+        if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes) {
             Saving = false;
             ClosingFlag = 0;
             return;
@@ -927,11 +922,11 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
         // would then save over each other.
         for (const WideString& open : Documents.OpenFiles)
             if (!open.empty() && open == WideLowerCase(chosen)) {
-                LabelShowWarning(MessageTexts[MessageFileAlreadyOpen]);
+                LabelShowWarning(MessageTexts[TextFileAlreadyOpen]);
                 return;
             }
     }
-    if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[MessageFileExists]) != mrYes)
+    if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
         return;
     Saving = true;
     const TLabelName before = NameOf(*label);
@@ -1003,7 +998,7 @@ void TFormMain::DropFiles(const std::vector<AnsiString>& files)
             ::DefaultLineWidth, 0, 0, 0, 0, 1, 0, 0, 1, WideString());
         delete picture;
         if (slot < 0) {
-            LabelShowWarning(MessageTexts[40]);
+            LabelShowWarning(MessageTexts[TextMaximumObjects]);
             break;
         }
         DrawObject(ActiveLabel, ActiveLabel->Objects[size_t(slot)].Image, 0);

@@ -1,6 +1,7 @@
 #include "app/LabelDocuments.h"
 
 #include "label/MainWindowServices.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int MessageUntitled = 87;
 constexpr DWORD IniValueBuffer = 499;
 const char* const PrintersIni = ".\\Printers.ini";
 
@@ -83,7 +83,7 @@ void TLabelDocuments::RemoveOpenFile(const WideString& fileName)
 WideString TLabelDocuments::NextUntitledTitle()
 {
     const AnsiString number = IntToStr(UntitledLabelCounter++);
-    return MessageTexts[MessageUntitled] + AnsiToWide(number);
+    return MessageTexts[TextUntitled] + AnsiToWide(number);
 }
 
 WideString TitleFromFileName(const WideString& fileName)

@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "label/MainWindowServices.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"

@@ -1,9 +1,9 @@
 #include "diagnostics/DiagnosticsValues.h"
 
-#include "diagnostics/DiagnosticsTexts.h"
 #include "label/MainWindowServices.h"
 #include "link/CommsLog.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -208,14 +208,14 @@ WideString ReplySummary(const AnsiString& command, const AnsiString& reply)
         return static_cast<unsigned char>(c) < ' ' && c != '\r' && c != '\n' && c != '\t';
     });
     if (binary)
-        return MessageText(MessageReplyBytes, {int(std::min<size_t>(reply.size(), INT_MAX))});
+        return MessageText(TextReplyBytes, {int(std::min<size_t>(reply.size(), INT_MAX))});
     const std::vector<AnsiString> lines = StatusLines(MaskReply(command, reply), false);
     return AnsiToWide(Shortened(Joined(lines, "; ", lines.size(), StatusReplyRoom), StatusReplyRoom));
 }
 
 WideString SendingStatusText(const AnsiString& command, const WideString& printer)
 {
-    return MessageText(MessageSending, {AnsiToWide(CommandSummary(command)), ShownText(printer)});
+    return MessageText(TextSending, {AnsiToWide(CommandSummary(command)), ShownText(printer)});
 }
 
 WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const WideString& printer,
@@ -224,11 +224,11 @@ WideString ExchangeStatusText(bool succeeded, const AnsiString& command, const W
     const WideString what = AnsiToWide(CommandSummary(command)), to = ShownText(printer);
     if (succeeded) {
         const WideString answer = ReplySummary(command, reply);
-        return answer.empty() ? MessageText(MessageSentNoAnswer, {what, to})
-                              : MessageText(MessageSentAnswered, {what, to, answer});
+        return answer.empty() ? MessageText(TextSentNoAnswer, {what, to})
+                              : MessageText(TextSentAnswered, {what, to, answer});
     }
-    return failure.empty() ? MessageText(MessageSendingUnfinished, {what, to})
-                           : MessageText(MessageSendingFailed, {what, to, failure});
+    return failure.empty() ? MessageText(TextSendingUnfinished, {what, to})
+                           : MessageText(TextSendingFailed, {what, to, failure});
 }
 
 WideString StoppedStatusText(const AnsiString& command, const WideString& printer)

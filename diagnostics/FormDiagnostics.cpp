@@ -15,6 +15,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/chart/RegisterChartClasses.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -48,8 +49,6 @@ TFormDiagnostics* FormDiagnostics = nullptr;
 AnsiString DiagnosticsReply;
 
 namespace {
-
-constexpr int MessageExitDiagnosticsMode = 50;
 
 // The key press being handled is one the keyboard repeats while the key is
 // held down.
@@ -487,7 +486,7 @@ void TFormDiagnostics::FormCloseQuery(TObject*, bool& CanClose)
 {
     _TimerAToD->SetEnabled(false);
     _TimerBand->SetEnabled(false);
-    if (DiagnosticsMode && LabelAskYesNo(MessageTexts[MessageExitDiagnosticsMode]) == IDYES)
+    if (DiagnosticsMode && LabelAskYesNo(MessageTexts[TextExitDiagnosticsMode]) == IDYES)
         SpeedButtonExitDiagnosticsModeClick(this);
     CanClose = true;
 }

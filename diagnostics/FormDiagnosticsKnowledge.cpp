@@ -1,10 +1,10 @@
 // The diagnostics window's Expert page: the knowledge base of service notes,
 // filtered by a word on Enter, and the picture of the note clicked.
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/frames/FrameKnowledge.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/SvgGraphic.h"
 #include "platform/os/Folders.h"
@@ -43,14 +43,14 @@ void TFormDiagnostics::LabeledEditFindKnowledgeKeyUp(TObject*, WORD& Key, TShift
         return;
     if (!KnowledgeBaseExists()) {
         ClearNotes();
-        LabelShowMessage(WideFormat(MessageTexts[MessageKnowledgeMissing],
+        LabelShowMessage(WideFormat(MessageTexts[TextKnowledgeMissing],
                                     {UTF8Decode(NativePathFromAnsi(KnowledgeFolder))}));
         return;
     }
     const WideString filter = LabeledEditFindKnowledge->GetText();
     ListKnowledge(filter);
     // An empty list says why; the notes that ship are English.
-    const WideString said = KnowledgeFrameCount == 0 ? MessageText(MessageNoKnowledgeFound, {filter}) : u"";
+    const WideString said = KnowledgeFrameCount == 0 ? MessageText(TextNoKnowledgeFound, {filter}) : u"";
     if (!said.empty() || _StatusBarDiagnostics->GetSimpleText() == KnowledgeStatus)
         SayOnStatusLine(said);
     KnowledgeStatus = said;

@@ -2,7 +2,6 @@
 // by block, shown as a bar of block pictures, kept in "*._PD" files and sent
 // to the printer; and the print-cycle timings the printer measured.
 #include "admin/LinkStopButton.h"
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/PrintCycleProfile.h"
 #include "diagnostics/PrintCycleTimings.h"
@@ -10,6 +9,7 @@
 #include "label/MainWindowServices.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/forms/Timer.h"
@@ -307,7 +307,7 @@ void TFormDiagnostics::ToolButtonSendProfileClick(TObject*)
 {
     const WideString profile = LabeledEditMechanicalString->GetText();
     if (HasControlCharacters(profile)) {
-        RefuseEntry(MessageText(MessageEntryProfile));
+        RefuseEntry(MessageText(TextEntryProfile));
         return;
     }
     const AnsiString text = WideToAnsi(profile);

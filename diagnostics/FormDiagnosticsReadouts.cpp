@@ -1,13 +1,13 @@
 // The diagnostics window's analogue read-outs: temperatures, air pressure
 // and head voltage on gauges (once, or every 1.5 seconds), the printhead
 // set-up, and the three stages of the board-voltage calibration.
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "gauges/GaugeLineMeter.h"
 #include "gauges/GaugeMeter.h"
 #include "gauges/GaugeThermoMeter.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/Conversions.h"
@@ -101,11 +101,11 @@ void TFormDiagnostics::SpeedButtonAToDClick(TObject*)
     const bool headMissing = headText.compare(0, Disconnected.size(), Disconnected) == 0;
     WideString bad;
     std::optional<double> head = foilHead && !headMissing
-                                     ? Reading(headText, MessageHeadTemperatureNoNumber, bad)
+                                     ? Reading(headText, TextHeadTemperatureNoNumber, bad)
                                      : std::optional<double>(0.0);
-    std::optional<double> board = Reading(Field("BOARD_TEMPERATURE"), MessageBoardTemperatureNoNumber, bad);
-    std::optional<double> air = Reading(Field("AIR_PRESSURE"), MessageAirPressureNoNumber, bad);
-    std::optional<double> volts = Reading(Field("HEAD_VOLTAGE"), MessageHeadVoltageNoNumber, bad);
+    std::optional<double> board = Reading(Field("BOARD_TEMPERATURE"), TextBoardTemperatureNoNumber, bad);
+    std::optional<double> air = Reading(Field("AIR_PRESSURE"), TextAirPressureNoNumber, bad);
+    std::optional<double> volts = Reading(Field("HEAD_VOLTAGE"), TextHeadVoltageNoNumber, bad);
     if (!head || !board || !air || !volts) {
         StopReadout(_TimerAToD, bad);
         return;
@@ -157,7 +157,7 @@ void TFormDiagnostics::SpeedButtonPrintheadTypeClick(TObject*)
     const std::optional<int> rawValue = ReplyInteger(raw);
     if (!rawValue) {
         PrintheadSetupBusy = 0;
-        StopReadout(_TimerBand, MessageText(MessageRawPrintheadNoNumber, {ShownText(raw)}));
+        StopReadout(_TimerBand, MessageText(TextRawPrintheadNoNumber, {ShownText(raw)}));
         return;
     }
     _Label295->SetCaption(CableText(*rawValue));
@@ -182,7 +182,7 @@ void TFormDiagnostics::_UniSpeedButton4Click(TObject*)
             BoardVoltagesCommand(_EditLowVoltage->GetText(), _EditHighVoltage->GetText()))
         SendText(*command);
     else
-        RefuseEntry(MessageText(MessageEntryVoltage));
+        RefuseEntry(MessageText(TextEntryVoltage));
 }
 
 void TFormDiagnostics::_UniSpeedButton11Click(TObject*)

@@ -2,7 +2,6 @@
 // (from the printer or from a saved report), its command rows in four
 // groups, the service report file with its pick lists, sending a report's
 // settings back to a printer, and saving the printer's current label.
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/ServiceReport.h"
 #include "diagnostics/SettingsCheck.h"
@@ -11,6 +10,7 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "link/ReplyHelpers.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -270,7 +270,7 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     // A row stays in the group it was made in: a value sent is not judged again.
     frame->Send = [this](const AnsiString& command) { SendText(command); };
     frame->Refuse = [](const WideString& what) {
-        LabelShowMessage(WideFormat(MessageTexts[MessageRowValueRefused], {what}));
+        LabelShowMessage(WideFormat(MessageTexts[TextRowValueRefused], {what}));
     };
     PlaceCommand(frame, row, currentHead, value);
     return index;
@@ -359,7 +359,7 @@ void TFormDiagnostics::ToolButtonGetLoadedLabelClick(TObject*)
             MessageText(TextPrinterLabelNotSaved, {LoadedLabelFile, SysErrorMessage(GetLastError())}));
         return;
     }
-    LabelShowMessage(MessageTexts[MessageLabelSaved]);
+    LabelShowMessage(MessageTexts[TextLabelSaved]);
 }
 
 // ---------------------------------------------------------------- the report file
@@ -385,17 +385,17 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
             if (row->ReadCommand() == written.Key)
                 what = row->_UniLabelDescription->GetCaption();
         if (written.Key.rfind("Comments", 0) == 0)
-            what = WideFormat(MessageTexts[MessageCommentLine], {int(std::stoi(written.Key.substr(8)) + 1)});
-        LabelShowMessage(WideFormat(MessageTexts[MessageReportValueRefused], {what}));
+            what = WideFormat(MessageTexts[TextCommentLine], {int(std::stoi(written.Key.substr(8)) + 1)});
+        LabelShowMessage(WideFormat(MessageTexts[TextReportValueRefused], {what}));
         return;
     }
     if (!written) {
-        LabelShowMessage(WideFormat(MessageTexts[MessageReportNotWritten],
+        LabelShowMessage(WideFormat(MessageTexts[TextReportNotWritten],
                                     {AnsiToWide(fileName), AnsiToWide(written.Reason)}));
         return;
     }
     // Where it went, on the status line: no box to click away.
-    SayOnStatusLine(WideFormat(MessageTexts[MessageReportSavedAs], {AnsiToWide(fileName)}));
+    SayOnStatusLine(WideFormat(MessageTexts[TextReportSavedAs], {AnsiToWide(fileName)}));
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
         if (!RememberName(box, file))
             LabelShowMessage(MessageText(TextReportNameNotKept, {box->GetText(), file}));
@@ -421,13 +421,13 @@ void TFormDiagnostics::ToolButtonLoadPrinterClick(TObject*)
         AnsiString names;
         for (const AnsiString& name : plan.Refused)
             names += (names.empty() ? "" : ", ") + name;
-        LabelShowMessage(WideFormat(MessageTexts[MessageSettingsNotSent], {AnsiToWide(names)}));
+        LabelShowMessage(WideFormat(MessageTexts[TextUnsendableSettings], {AnsiToWide(names)}));
     }
     if (plan.Groups.empty())
         return;
     // A report may come from another printer: its addresses and model would
     // take this printer off its network or change what it is.
-    if (!Confirmed(MessageText(MessageAskSendReport)))
+    if (!Confirmed(MessageText(TextAskSendReport)))
         return;
     // A group that fails is said by the link and the next is sent; the
     // user's Stop ends the sending.

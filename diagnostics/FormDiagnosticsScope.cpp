@@ -2,11 +2,11 @@
 // captured into "scope.txt", loaded, saved, copied and cleared; its analysis
 // drawn on the speed, distance and print-cycle charts; and two stores of
 // earlier chart pictures.
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/ScopeFile.h"
 #include "label/LabelFormBase.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
@@ -187,7 +187,7 @@ void TFormDiagnostics::ToolButtonOpenDataClick(TObject*)
     }
     // Checked before a byte is read: what no printer can record is no scope file.
     if (size_t(size) > MaxScopeFileSize()) {
-        LabelShowMessage(WideFormat(MessageTexts[MessageScopeFileTooLarge],
+        LabelShowMessage(WideFormat(MessageTexts[TextScopeFileTooLarge],
                                     {name, int((MaxScopeFileSize() + (1 << 20) - 1) >> 20)}));
         return;
     }

@@ -5,6 +5,7 @@
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/RepeatedSend.h"
 #include "label/LabelFormBase.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"

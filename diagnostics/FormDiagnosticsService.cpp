@@ -1,10 +1,10 @@
 // The diagnostics window's hardware tests, test formats, inputs and the
 // single commands of its Service, Developer and Model pages.
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "label/LabelFormBase.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/ShownText.h"
@@ -18,8 +18,6 @@
 namespace DC = DiagnosticsCommands;
 
 namespace {
-
-constexpr int MessageRestartPrinter = 138;
 
 void BindClick(TControl* control, std::function<void(TObject*)> handler)
 {
@@ -296,7 +294,7 @@ void TFormDiagnostics::SpeedButtonTestTimeClick(TObject*)
             CommandWithValue(DC::TestTimeWord, LabeledEditTestTime->GetText()))
         SendCommand("", *command);
     else
-        RefuseEntry(MessageText(MessageEntryTestTime));
+        RefuseEntry(MessageText(TextEntryTestTime));
 }
 
 void TFormDiagnostics::SpeedButtonServiceDataClick(TObject*)
@@ -310,7 +308,7 @@ void TFormDiagnostics::SpeedButtonServiceDataClick(TObject*)
 
 void TFormDiagnostics::SpeedButtonServiceResetClick(TObject*)
 {
-    if (Confirmed(MessageText(MessageAskResetService)))
+    if (Confirmed(MessageText(TextAskResetService)))
         SendText(DC::ServiceReset);
 }
 
@@ -322,7 +320,7 @@ void TFormDiagnostics::SpeedButtonInkUsageClick(TObject*)
 
 void TFormDiagnostics::SpeedButtonDefaultPrinterClick(TObject*)
 {
-    if (Confirmed(MessageText(MessageAskFactoryDefaults)))
+    if (Confirmed(MessageText(TextAskFactoryDefaults)))
         SendText(DC::DefaultPrinter);
 }
 
@@ -343,7 +341,7 @@ void TFormDiagnostics::SpeedButtonResetGeneralErrorClick(TObject*)
 
 void TFormDiagnostics::SpeedButtonClearErrorListClick(TObject*)
 {
-    if (Confirmed(MessageText(MessageAskClearErrors)))
+    if (Confirmed(MessageText(TextAskClearErrors)))
         SendText(DC::ClearErrorList);
 }
 
@@ -362,7 +360,7 @@ void TFormDiagnostics::_SpeedButtonMechDebugClick(TObject*)
     if (std::optional<TDebugLabel> label = DebugLabelCommand(LabeledEditMechanicalString->GetText()))
         SendCommand(label->Escape, label->Keyword);
     else
-        RefuseEntry(MessageText(MessageEntryPrintCycleProfile));
+        RefuseEntry(MessageText(TextEntryPrintCycleProfile));
 }
 
 void TFormDiagnostics::_UniSpeedButton6Click(TObject*)
@@ -387,7 +385,7 @@ void TFormDiagnostics::_ButtonParamsClick(int parameter)
             CommandWithValue(word.c_str(), UniLabeledEdit[parameter - 1]->GetText()))
         SendText(*command);
     else
-        RefuseEntry(MessageText(MessageEntryTestParameter, {parameter}));
+        RefuseEntry(MessageText(TextEntryTestParameter, {parameter}));
 }
 
 void TFormDiagnostics::ToolButtonShellModeClick(TObject*)
@@ -403,7 +401,7 @@ void TFormDiagnostics::SpeedButtonSetModelClick(TObject*)
         return;
     }
     if (SendText(*command))
-        LabelShowMessage(MessageTexts[MessageRestartPrinter]);
+        LabelShowMessage(MessageTexts[TextRestartPrinter]);
 }
 
 void TFormDiagnostics::SpeedButtonReadModelClick(TObject*)

@@ -1,6 +1,6 @@
 #include "diagnostics/PrintCycleProfile.h"
 
-#include "diagnostics/DiagnosticsTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
@@ -140,19 +140,19 @@ TProfileFile ReadProfileFile(const AnsiString& fileName)
     TProfileFile result;
     std::ifstream file(NativePathFromAnsi(fileName), std::ios::binary | std::ios::ate);
     if (!file) {
-        result.Error = MessageText(MessageProfileNotOpened, {AnsiToWide(fileName)});
+        result.Error = MessageText(TextProfileNotOpened, {AnsiToWide(fileName)});
         return result;
     }
     const std::streamoff size = file.tellg();
     if (size < 0 || size_t(size) > MaxProfileFileSize) {
         result.Error =
-            MessageText(MessageProfileTooLarge, {AnsiToWide(fileName), int(MaxProfileFileSize / 1024)});
+            MessageText(TextProfileTooLarge, {AnsiToWide(fileName), int(MaxProfileFileSize / 1024)});
         return result;
     }
     std::string bytes(size_t(size), '\0');
     file.seekg(0);
     if (!file.read(bytes.data(), size)) {
-        result.Error = MessageText(MessageProfileNotRead, {AnsiToWide(fileName)});
+        result.Error = MessageText(TextProfileNotRead, {AnsiToWide(fileName)});
         return result;
     }
     result.Text = bytes.substr(0, bytes.find('\0'));

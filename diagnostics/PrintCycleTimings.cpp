@@ -1,5 +1,6 @@
 #include "diagnostics/PrintCycleTimings.h"
 
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/ShownText.h"

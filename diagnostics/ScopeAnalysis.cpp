@@ -1,6 +1,7 @@
 #include "diagnostics/ScopeAnalysis.h"
 
 #include "diagnostics/ScopeFile.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"

@@ -5,6 +5,7 @@
 #include "label/MainWindowServices.h"
 #include "label/ObjectControls.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -14,12 +15,6 @@
 
 TFormLabel* ActiveLabel = nullptr;
 int OpenLabelCount = 0;
-
-namespace {
-
-constexpr int MessageSaveLabel = 38;
-
-} // namespace
 
 TFormLabel::TFormLabel(TComponent* AOwner) : TLabelFormBase(AOwner, "FormLabel")
 {
@@ -146,7 +141,7 @@ void TFormLabel::FormCloseQuery(TObject*, bool& CanClose)
 {
     if (!LabelModified)
         return;
-    switch (LabelAskYesNoCancel(MessageTexts[MessageSaveLabel])) {
+    switch (LabelAskYesNoCancel(MessageTexts[TextSaveLabel])) {
     case mrYes: {
         // Save works on the active label: this one, while it closes.
         TFormLabel* previous = ActiveLabel;

@@ -5,6 +5,7 @@
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
 #include "label/ObjectPainter.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/forms/Application.h"
@@ -19,13 +20,6 @@
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-// The note of a text the printer would cut.
-constexpr int TextBeyondLabel = 668;
-
-} // namespace
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "label/Preferences.h"
 #include "label/PrinterDotsPerMm.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/graphics/Bitmap.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int MessageMaximumObjects = 40;
 // Size of a grab handle, and what the arrow keys and the wheel change.
 constexpr int HandleSize = 8;
 constexpr float NudgeMm = 0.5f;
@@ -705,7 +705,7 @@ void TFormLabel::FormMouseUp(TObject*, TMouseButton, TShiftState Shift, int X, i
         CreateUserDraggedImage(x, y);
     } else {
         HideBand();
-        LabelShowWarning(MessageTexts[MessageMaximumObjects]);
+        LabelShowWarning(MessageTexts[TextMaximumObjects]);
     }
     HideBand();
     BandLeft = BandTop = BandRight = BandBottom = NoBand;
@@ -911,7 +911,7 @@ void TFormLabel::CreateUserDraggedImage(int x, int y)
         return;
     }
     if (slot < 0) {
-        LabelShowWarning(MessageTexts[MessageMaximumObjects]);
+        LabelShowWarning(MessageTexts[TextMaximumObjects]);
     } else {
         DeselectAll();
         SelectObject(Objects[size_t(slot)].Image);

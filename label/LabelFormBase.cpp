@@ -1,5 +1,6 @@
 #include "label/LabelFormBase.h"
 
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/dialogs/Dialogs.h"
 

@@ -7,6 +7,7 @@
 #include "label/LabelFormat.h"
 #include "label/LabelHost.h"
 #include "link/Favourites.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"

@@ -1,6 +1,7 @@
 #include "label/LabelWriter.h"
 
 #include "label/ScriptKeywords.h"
+#include "localisation/MessageNumbers.h"
 
 #include "label/BitmapScanLines.h"
 #include "label/FormLabel.h"
@@ -33,11 +34,6 @@
 AnsiString LabelTextBuffer;
 
 namespace {
-
-constexpr int MessageNothingToSave = 56;
-constexpr int MessageProblemWritingFile = 154;
-constexpr int MessageNoBackupOldUnreadable = 410;
-constexpr int MessageNoBackupNotWritten = 411;
 
 using namespace LabelFormat;
 
@@ -362,11 +358,11 @@ void KeepBackup(const WideString& fileName)
     if (in.is_open())
         old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad()) {
-        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupOldUnreadable], {fileName}));
+        LabelShowWarning(WideFormat(MessageTexts[TextNoBackupOldUnreadable], {fileName}));
         return;
     }
     if (!ReplaceFileContents(NativePathFromWide(backup), old))
-        LabelShowWarning(WideFormat(MessageTexts[MessageNoBackupNotWritten], {backup}));
+        LabelShowWarning(WideFormat(MessageTexts[TextNoBackupNotWritten], {backup}));
 }
 
 } // namespace
@@ -376,7 +372,7 @@ WideString LabelWriteFailureText(const WideString& fileName, uint32_t error)
     WideString heading;
     switch (error) {
     case ERROR_ACCESS_DENIED:
-        heading = MessageTexts[MessageProblemWritingFile];
+        heading = MessageTexts[TextProblemWritingFile];
         break;
     case ERROR_DISK_FULL:
         heading = MessageText(TextWriteDiskFull);
@@ -420,7 +416,7 @@ bool WriteLabel(TComponent* /*owner*/, const WideString& fileName, int32_t mode)
     TFormLabel* label = ActiveLabel;
     if (!label || label->ObjectCount == 0) {
         if (mode != wmCopy) {
-            LabelShowMessage(MessageTexts[MessageNothingToSave]);
+            LabelShowMessage(MessageTexts[TextNothingToSave]);
             if (label)
                 label->Invalidate();
         }

@@ -10,6 +10,7 @@
 #include "label/ObjectImage.h"
 #include "label/PictureRotation.h"
 #include "label/PrinterDotsPerMm.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int MessageTextGenerationError = 127;
 constexpr char CarriageReturn = '\r';
 // The screen's resolution at which the barcode library lays modules out: a
 // module of 84 micrometres is one pixel, so BarWidth modules make BarWidth
@@ -250,7 +250,7 @@ void DrawTextToImage(TFormLabel* /*label*/, TImage* image, ObjectProperties& obj
         // until the field is changed, which marks it modified again.
         if (object.Modified) {
             object.Modified = 0;
-            LabelShowError(MessageTexts[MessageTextGenerationError]);
+            LabelShowError(MessageTexts[TextGenerationError]);
         }
         if (ActiveLabel)
             ActiveLabel->Invalidate();
@@ -386,25 +386,25 @@ WideString BarcodeMessageText(BarcodeResult code)
     int entry = -1;
     switch (code) {
     case BARCODE_E_NOT_IMPLEMENTED:
-        entry = 46;
+        entry = TextBarcodeNotImplemented;
         break;
     case BARCODE_E_SYNTAX:
-        entry = 48;
+        entry = TextBarcodeSyntax;
         break;
     case BARCODE_E_WRONG_CHARACTER:
-        entry = 49;
+        entry = TextBarcodeWrongCharacter;
         break;
     case BARCODE_E_WRONG_LENGTH:
-        entry = 55;
+        entry = TextBarcodeWrongLength;
         break;
     case BARCODE_E_TOO_LONG:
-        entry = 113;
+        entry = TextBarcodeTooLong;
         break;
     case BARCODE_E_DOES_NOT_FIT:
-        entry = 114;
+        entry = TextBarcodeDoesNotFit;
         break;
     case BARCODE_E_NO_INPUT:
-        entry = 115;
+        entry = TextBarcodeNoInput;
         break;
     default:
         entry = TextUnknownBarcodeError;

@@ -2,6 +2,7 @@
 
 #include "link/LinkTexts.h"
 #include "link/PrinterLink.h"
+#include "localisation/MessageNumbers.h"
 #include "platform/rtl/Format.h"
 
 #include <algorithm>

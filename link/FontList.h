@@ -13,8 +13,6 @@ inline constexpr int PrinterFontSlots = 8;
 inline constexpr size_t LongestPrinterFontName = 255;
 inline constexpr size_t LongestFontListReply =
     32 + size_t(PrinterFontSlots) * (2 * (16 + 2) + LongestPrinterFontName + 10);
-// The message that refuses a longer one (MessageTexts).
-inline constexpr int TextFontListTooLong = 324;
 using TPrinterFontTexts = std::array<AnsiString, PrinterFontSlots>;
 
 // Takes the reply apart: after the first "=", each slot's name and then its

@@ -1,5 +1,6 @@
 #include "link/LinkTexts.h"
 
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/ShownText.h"
 

@@ -3,16 +3,6 @@
 // read when shown, so that a language change reaches them.
 #include "platform/rtl/Types.h"
 
-constexpr int TextPrinterDidNotRespond = 25;
-constexpr int TextSerialPortAlreadyOpen = 58;
-constexpr int TextPrinterMustBeSelected = 59;
-constexpr int TextPortDoesNotExist = 62;
-constexpr int TextPrinterNotReady = 110;
-constexpr int TextPrinterNotReached = 347;
-constexpr int TextConnectErrorCaption = 348;
-constexpr int TextDisconnectErrorCaption = 349;
-constexpr int TextReplyTooLong = 703;
-
 WideString LinkMessageText(int index);
 
 // Texts of the link's own, in the current language.

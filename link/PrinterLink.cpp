@@ -5,6 +5,7 @@
 #include "link/LinkTexts.h"
 #include "link/PrinterFraming.h"
 #include "link/PrinterSelection.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "net/SocketResolve.h"
 #include "platform/os/Clock.h"

@@ -7,6 +7,7 @@
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/forms/Application.h"
@@ -36,7 +37,6 @@ TFormDeveloper* FormDeveloper = nullptr;
 
 namespace {
 
-constexpr int MessageProblemReadingLanguageFiles = 82;
 constexpr const char* ScreensFolder = "screens";
 
 // The windows the writer leaves out: the tools themselves.
@@ -237,7 +237,7 @@ void TFormDeveloper::_ButtonShowDifferencesClick(TObject*)
             try {
                 CompareLanguageFile(form, table.Entries, language, table.Count, report);
             } catch (const std::exception&) {
-                WideShowMessage(MessageTexts[MessageProblemReadingLanguageFiles]);
+                WideShowMessage(MessageTexts[TextProblemReadingLanguageFiles]);
                 Redraw();
             }
         }

@@ -1,5 +1,6 @@
 #include "localisation/LabelDateNames.h"
 
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/CodePages.h"
 
@@ -17,7 +18,7 @@ std::optional<TLabelDateNames>& Kept()
 
 int MessageIndex(int name)
 {
-    return name < 12 ? MessageMonthNames + name : MessageDayNames + 1 + (name - 12);
+    return name < 12 ? MessageMonthNames + name : MessageDayNames + (name - 12);
 }
 
 bool InCodePage(const WideString& text)

@@ -3,6 +3,7 @@
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Component.h"
 #include "widgets/dialogs/UniDialogs.h"
@@ -12,8 +13,6 @@
 std::function<void()> RedrawActiveLabel;
 
 namespace {
-
-constexpr int MessageProblemReadingLanguageFiles = 82;
 
 // Puts the current language's values from one window's language file into
 // the texts of the walk.
@@ -29,7 +28,7 @@ void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()
         for (const TLanguageText& text : walk.Texts)
             text.Set(LanguageValue(*file, text.Section, CurrentLanguage.c_str()));
     } catch (const std::exception&) {
-        WideShowMessage(MessageTexts[MessageProblemReadingLanguageFiles]);
+        WideShowMessage(MessageTexts[TextProblemReadingLanguageFiles]);
         if (RedrawActiveLabel)
             RedrawActiveLabel();
     }

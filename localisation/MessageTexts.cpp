@@ -1,5 +1,6 @@
 #include "localisation/MessageTexts.h"
 
+#include "localisation/MessageNumbers.h"
 #include "net/MailTexts.h"
 #include "platform/rtl/SystemTexts.h"
 

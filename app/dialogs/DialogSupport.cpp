@@ -1,7 +1,7 @@
 #include "app/dialogs/DialogSupport.h"
 
 #include "app/dialogs/FieldText.h"
-#include "localisation/CodePageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/controls/OwnerDraw.h"
 #include "platform/gui/forms/Form.h"

@@ -7,7 +7,7 @@
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
 #include "link/PrinterSelection.h"
-#include "localisation/CodePageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/UpDown.h"
@@ -38,11 +38,6 @@ constexpr const char* DefaultVariableWidth = "15";
 constexpr int AlignmentCentre = 1;
 constexpr TColor ValidColour = TColor(0x008000);   // red 0, green 128, blue 0
 constexpr TColor InvalidColour = TColor(0x0000FF); // red 255
-
-constexpr int MsgNoTextEntered = 33;
-constexpr int MsgBarcodeValid = 63;
-constexpr int MsgFontNotFound = 65;
-constexpr int MsgContentTooLong = 100;
 
 } // namespace
 
@@ -138,7 +133,7 @@ bool TFormBarcode::DoesFontExistOnThisPC(const AnsiString& name)
     for (int i = 0; i < fonts.GetCount(); ++i)
         if (AnsiCompareText(fonts.Get(i), name) == 0)
             return true;
-    ShowDialogMessage(MsgFontNotFound, u" : '" + AnsiToWide(name) + u"'");
+    ShowDialogMessage(TextFontNotFound, u" : '" + AnsiToWide(name) + u"'");
     return false;
 }
 
@@ -227,7 +222,7 @@ void TFormBarcode::DrawExample(BarcodeResult result)
         BarcodeSetMustFit(Handle.get(), 0);
         BarcodeDraw(Handle.get(), canvas, &rect);
         ButtonBarcodeOK->SetEnabled(true);
-        SetLabelText(_Label5, MessageTexts[MsgBarcodeValid]);
+        SetLabelText(_Label5, MessageTexts[TextBarcodeValid]);
         _Label5->GetFont()->SetColor(ValidColour);
     } else {
         SetLabelText(_Label5, BarcodeMessageText(result));
@@ -299,11 +294,11 @@ void TFormBarcode::ButtonBarcodeOKClick(TObject*)
     if (CheckBoxVariable->IsChecked()) {
         int width = 0;
         if (!TryStrToInt(_EditMaximumContentWidth->GetText(), width) || int(content.size()) > width) {
-            ShowDialogMessage(MsgContentTooLong);
+            ShowDialogMessage(TextContentTooLong);
             return;
         }
     } else if (content.empty()) {
-        ShowDialogMessage(MsgNoTextEntered);
+        ShowDialogMessage(TextNoTextEntered);
         return;
     }
     // The caller takes these as numbers: refuse what it could not take.

@@ -1,6 +1,7 @@
 #include "app/dialogs/FormLabelData.h"
 
 #include "label/ScriptKeywords.h"
+#include "localisation/MessageNumbers.h"
 
 #include "app/dialogs/DialogSupport.h"
 #include "label/FormLabel.h"
@@ -30,7 +31,6 @@ constexpr double MaxLabelHeightMm = 500;
 constexpr double MaxLabelWidthMm = 2000;
 constexpr const char* DefaultSpeed = "160";
 constexpr const char* DefaultDensity = "50";
-constexpr int MsgLabelSizeLimits = 125;
 
 // Millimetres as the label keeps them: whole tenths.
 int TenthsOfMm(double mm)
@@ -169,7 +169,7 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
         const double width = AnsiStrToFloatDot(WideToAnsi(LabeledEditWidthMM->GetText()));
         if (height > MaxLabelHeightMm || width > MaxLabelWidthMm || TenthsOfMm(height) < 1 ||
             TenthsOfMm(width) < 1) {
-            ShowDialogMessage(MsgLabelSizeLimits);
+            ShowDialogMessage(TextLabelSizeLimits);
             return;
         }
         if (CheckBoxStoreParameters->IsChecked()) {

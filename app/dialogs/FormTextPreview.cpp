@@ -7,7 +7,7 @@
 #include "label/LabelFormat.h"
 #include "link/FontList.h"
 #include "link/PrinterSelection.h"
-#include "localisation/CodePageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StringGrid.h"
@@ -46,12 +46,6 @@ constexpr int ExampleAreaExtra = 25;
 constexpr const char* UnicodeFontName = "Arial Unicode MS";
 constexpr const char* DefaultVariableWidth = "15";
 
-// Message table entries the editor shows.
-constexpr int MsgNoTextEntered = 33;
-constexpr int MsgContentTooLong = 100;
-constexpr int MsgWrongCharacterCount = 111;
-constexpr int MsgCannotWrite = 154;
-constexpr int MsgCounterHeaders = 83;
 // The counter example table: its columns, the least width of one, and the
 // room above and below its header's lines.
 constexpr int CounterColumns = 4;
@@ -382,7 +376,7 @@ void TFormTextPreview::FormShow(TObject*)
     _MemoMultiLineChange(this);
 
     for (int column = 0; column < CounterColumns; ++column)
-        _StringGrid1->SetCells(column, 0, WideToAnsi(MessageTexts[size_t(MsgCounterHeaders + column)]));
+        _StringGrid1->SetCells(column, 0, WideToAnsi(MessageTexts[size_t(MessageCounterHeaders + column)]));
     FitCounterTableHeaders();
     for (int row = 1; row <= CounterExampleRows; ++row)
         _StringGrid1->SetCells(0, row, IntToStr(row));
@@ -586,7 +580,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
                 LabeledEditContentChange(this);
                 if (int(WideToAnsi(LabeledEditContent->GetText()).size()) >
                     StrToInt(_EditMaximumContentWidth->GetText())) {
-                    ShowDialogMessage(MsgContentTooLong);
+                    ShowDialogMessage(TextContentTooLong);
                     return;
                 }
             }
@@ -608,7 +602,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
             break;
         case fkUnicode:
             if (GetUnicodeText().empty()) {
-                ShowDialogMessage(MsgNoTextEntered);
+                ShowDialogMessage(TextNoTextEntered);
                 return;
             }
             SetModalResult(mrOk);
@@ -621,7 +615,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
         return;
     }
     if (!variable && IsBlankFieldText(GetFieldText())) {
-        ShowDialogMessage(MsgNoTextEntered);
+        ShowDialogMessage(TextNoTextEntered);
         return;
     }
     SetModalResult(mrOk);
@@ -688,7 +682,7 @@ void TFormTextPreview::ButtonDayCodeClick(TObject* Sender)
                                                               : DayCodeTable;
     const int needed = StrToInt(_EditDateCodeChars->GetText()) * table.Entries;
     if (int(_Edit1->GetText().size()) != needed) {
-        ShowDialogMessage(MsgWrongCharacterCount, u" (" + AnsiToWide(IntToStr(needed)) + u")");
+        ShowDialogMessage(TextWrongCharacterCount, u" (" + AnsiToWide(IntToStr(needed)) + u")");
         return;
     }
     AddDateElement(CodeTableElement(table, _Edit1->GetText()));
@@ -816,7 +810,7 @@ void TFormTextPreview::FitCounterTableHeaders()
     TFont* font = _StringGrid1->GetFont();
     std::vector<int> lines, words, counts;
     for (int column = 0; column < CounterColumns; ++column) {
-        const WideString header = MessageTexts[size_t(MsgCounterHeaders + column)];
+        const WideString header = MessageTexts[size_t(MessageCounterHeaders + column)];
         lines.push_back(CanvasTextWidth(font, header));
         int widest = 0, count = 0;
         for (size_t start = 0; start < header.size();) {
@@ -970,7 +964,7 @@ void TFormTextPreview::ButtonSaveInternalListClick(TObject*)
     for (int slot = 0; slot < InternalFontCount; ++slot)
         names[size_t(slot)] = ComboChoice(_ComboBoxInternalFont[size_t(slot)]);
     if (!WriteInternalFontNames(names))
-        ShowDialogMessage(MsgCannotWrite);
+        ShowDialogMessage(TextProblemWritingFile);
 }
 
 // ---------------------------------------------------------------- loading

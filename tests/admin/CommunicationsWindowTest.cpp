@@ -3,10 +3,10 @@
 // auto-detect against the printer simulator.
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
-#include "admin/AdminTexts.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageReader.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "net/AsyncSocket.h"
 #include "net/Ping.h"

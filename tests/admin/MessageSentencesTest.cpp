@@ -1,9 +1,9 @@
 // The printer windows' messages once glued from a translated piece and
 // English words are whole sentences of each language.
-#include "admin/AdminTexts.h"
 #include "admin/PrinterParameters.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "tests/support/TempHome.h"
 

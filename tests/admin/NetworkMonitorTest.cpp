@@ -4,6 +4,7 @@
 // certificate): one cycle over a printer in error, one low on foil and one
 // that does not answer; bad values; stopping between printers; a cycle that
 // outlasts the interval; slots, dragging and the tiles' buttons.
+#include "localisation/MessageNumbers.h"
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "admin/FontSlots.h"

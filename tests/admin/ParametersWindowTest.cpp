@@ -3,6 +3,7 @@
 // commands in their order and forms and what the printer then holds, the
 // refusals that send nothing, a printer that stops answering, and around them
 // the help strip, the track bars, the clock buttons and the LED mirror.
+#include "localisation/MessageNumbers.h"
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
 #include "admin/FormParameters.h"

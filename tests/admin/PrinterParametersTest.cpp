@@ -2,6 +2,7 @@
 // taken from a printer's reply, the LED sequence of a status word, addresses,
 // clock commands, and the update's commands with every refusal.
 #include "admin/PrinterParameters.h"
+#include "localisation/MessageNumbers.h"
 
 #include "localisation/MessageTexts.h"
 #include "platform/rtl/Conversions.h"

@@ -5,11 +5,11 @@
 // logs in.
 #include "tests/admin/PrinterToolsTestSupport.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FrameUser.h"
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/os/CodePages.h"

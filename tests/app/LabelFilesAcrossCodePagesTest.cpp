@@ -2,6 +2,7 @@
 // keeps every letter from the file dialog to the disk, whatever the code
 // page, and a label whose texts are no text of a double-byte page says so
 // once when it opens, leaving its file as it was.
+#include "localisation/MessageNumbers.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "app/LabelTextCalls.h"

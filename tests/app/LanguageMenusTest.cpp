@@ -4,13 +4,13 @@
 // of the sixteen and offered), the switch from the menu, and the manual.
 #include "tests/app/AppTestSupport.h"
 
-#include "admin/AdminTexts.h"
 #include "gauges/GaugeNum.h"
 #include "localisation/FormDeveloper.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/LanguageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/comctrls/ToolBar.h"

@@ -6,7 +6,6 @@
 // program wrote in 8-bit text still read as they did.
 #include "tests/app/AppTestSupport.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormSecurity.h"
 #include "admin/FormUser.h"
@@ -15,6 +14,7 @@
 #include "label/Preferences.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/menus/Menus.h"

@@ -11,7 +11,6 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/gui/DrawnText.h"
 
-#include "admin/AdminTexts.h"
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormFontManagement.h"
@@ -22,6 +21,7 @@
 #include "diagnostics/FormDiagnostics.h"
 #include "label/ObjectProperties.h"
 #include "localisation/LanguageNames.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"

@@ -3,9 +3,9 @@
 // missing base said once when the user searches, never at start or per key.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/frames/FrameKnowledge.h"
 #include "localisation/LanguageSwitch.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniExtCtrls.h"
@@ -148,8 +148,8 @@ TEST_F(KnowledgePage, ASearchThatFindsNothingSaysSoInTheUsersLanguage)
         ~TRestoreEnglish() { ChangeLanguage("ENGLISH"); }
     } restore;
     ChangeLanguage("GERMAN");
-    const WideString german = MessageText(MessageNoKnowledgeFound, {u"Folie"});
-    ASSERT_NE(german, WideFormat(EnglishMessageText(MessageNoKnowledgeFound), {u"Folie"}));
+    const WideString german = MessageText(TextNoKnowledgeFound, {u"Folie"});
+    ASSERT_NE(german, WideFormat(EnglishMessageText(TextNoKnowledgeFound), {u"Folie"}));
     Search(u"Folie");
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(), german);

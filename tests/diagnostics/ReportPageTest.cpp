@@ -5,13 +5,13 @@
 // sent back in groups of eight, and the printer's label saved as a file.
 #include "tests/diagnostics/DiagnosticsTestSupport.h"
 
-#include "diagnostics/DiagnosticsTexts.h"
 #include "diagnostics/SettingsCheck.h"
 #include "diagnostics/frames/FrameCommand.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageSwitch.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -247,7 +247,7 @@ TEST_F(ReportPage, SavedOpenedAndSavedAgainWithFewerComments)
     EXPECT_EQ(FileBytes(Home->Home() / "Engineer.txt"), "Ann\r\n");
     // The status line says where it went; no box is there to click away.
     EXPECT_EQ(Window->_StatusBarDiagnostics->GetSimpleText(),
-              WideFormat(MessageTexts[MessageReportSavedAs], {AnsiToWide(ReportFile())}));
+              WideFormat(MessageTexts[TextReportSavedAs], {AnsiToWide(ReportFile())}));
 
     // Two comment lines: the other three do not come back.
     Window->_MemoEngineer->SetText(u"one\r\ntwo");

@@ -1,5 +1,6 @@
 #include "label/Autocodes.h"
 #include "link/KeywordCrc.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/DateTime.h"
@@ -318,7 +319,7 @@ TEST(Autocodes, ShiftEntriesAreTakenInListOrder)
 TEST(Autocodes, NamesComeFromTheMessageTableInTheAnsiCodePage)
 {
     MessageTexts[MessageMonthNames + 2] = u"M\u00E4rz";
-    MessageTexts[MessageDayNames + 3] = u"Mittwoch";
+    MessageTexts[MessageDayNames + 2] = u"Mittwoch";
     ObjectProperties object = Field("@MONTH_NAME@ @MONTH_NAME_3@ @NAME_OF_DAY_3@");
     const AnsiString text = ExpandAutocodes(object, Fixed);
     LoadEnglishMessageTexts();
@@ -349,7 +350,7 @@ TEST(Autocodes, NamesInEachLanguagesCodePageAndOnScreenAsTheyPrint)
         SCOPED_TRACE(c.Page);
         ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
         MessageTexts[MessageMonthNames + 2] = c.March;
-        MessageTexts[MessageDayNames + 3] = c.Wednesday;
+        MessageTexts[MessageDayNames + 2] = c.Wednesday;
         ObjectProperties object = Field("Use by @MONTH_NAME@ @MONTH_NAME_3@ @NAME_OF_DAY_3@");
         const AnsiString text = ExpandAutocodes(object, Fixed);
         const WideString shown = ExpandAutocodesForScreen(object, Fixed);

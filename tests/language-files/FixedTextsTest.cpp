@@ -2,6 +2,7 @@
 // message boxes, captions, hints and log lines show comes from the message
 // table or a window's language file, so that every language reaches it.
 #include "tools/language-files/FixedTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>

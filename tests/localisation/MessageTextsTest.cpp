@@ -2,6 +2,7 @@
 
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
+#include "localisation/MessageNumbers.h"
 #include "platform/rtl/SystemTexts.h"
 #include "tests/support/TempHome.h"
 
@@ -54,8 +55,8 @@ TEST(MessageTexts, MonthAndDayNamesAreConsecutive)
         EXPECT_EQ(MessageTexts[size_t(MessageMonthNames + m)], months[m]);
     const char16_t* days[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
                               u"Friday", u"Saturday", u"Sunday"};
-    for (int d = 1; d <= 7; ++d)
-        EXPECT_EQ(MessageTexts[size_t(MessageDayNames + d)], days[d - 1]);
+    for (int d = 0; d < 7; ++d)
+        EXPECT_EQ(MessageTexts[size_t(MessageDayNames + d)], days[d]);
 }
 
 TEST(MessageTexts, EnglishCanBeRestoredAfterALanguageChange)

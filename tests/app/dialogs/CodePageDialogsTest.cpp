@@ -9,7 +9,7 @@
 #include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormTextPreview.h"
 #include "label/Autocodes.h"
-#include "localisation/CodePageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/windows/CodePageInput.h"
 #include "platform/os/CodePages.h"

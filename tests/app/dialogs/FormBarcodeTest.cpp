@@ -2,6 +2,7 @@
 // the barcode library and read back by a real reader, the library's verdict
 // in words with OK following it, variable data, the readable line's font, and
 // what the caller receives.
+#include "localisation/MessageNumbers.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/platform/barcode/Decoders.h"
 

@@ -1,6 +1,7 @@
 // The label data, size, preferences and variable-text dialogs filled through
 // their controls: what the label or object receives on OK, what OK refuses
 // and with which message, and that Cancel changes nothing.
+#include "localisation/MessageNumbers.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/label/LabelWindowTestSupport.h"
 
