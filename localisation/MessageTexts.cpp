@@ -5,6 +5,7 @@
 #include "platform/rtl/SystemTexts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -199,7 +200,7 @@ struct TAddedText {
     const char16_t* Text;
 };
 
-const std::vector<TAddedText> AddedTexts = {
+constexpr TAddedText AddedTexts[] = {
     // 170 .. 259: texts of every window that were fixed in English, and
     // messages made from one format text.
     {170, u"Clear the user list here and the printer's list of users?"},
@@ -602,6 +603,15 @@ const std::vector<TAddedText> AddedTexts = {
     {790, u"Design labels for Zelt coding printers and run the printers"},
     {791, u"Varnimo label"},
 };
+
+// Each number once: in rising order, no number can stand twice.
+static_assert(std::adjacent_find(std::begin(AddedTexts), std::end(AddedTexts),
+                                 [](const TAddedText& a, const TAddedText& b) {
+                                     return a.Index >= b.Index;
+                                 }) == std::end(AddedTexts),
+              "the added texts' numbers rise");
+static_assert(AddedTexts[0].Index >= PrinterMessageTextCount &&
+              std::end(AddedTexts)[-1].Index < MessageTextCount);
 
 const char16_t* EnglishText(int index)
 {

@@ -4,10 +4,14 @@
 #include "localisation/LanguageSwitch.h"
 #include "localisation/MessageNumbers.h"
 #include "platform/rtl/SystemTexts.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 
 namespace {
@@ -69,6 +73,33 @@ TEST(MessageTexts, EnglishCanBeRestoredAfterALanguageChange)
     EXPECT_TRUE(MessageTexts[160].empty());
     EXPECT_TRUE(EnglishMessageText(-1).empty());
     EXPECT_TRUE(EnglishMessageText(MessageTextCount).empty());
+}
+
+// The numbers the program names, here and in the layers under the table,
+// each name one entry of its own, and that entry has an English text: a
+// number named twice shows one of its callers another's text, and an empty
+// entry shows an empty box.
+TEST(MessageTexts, EveryNamedNumberIsAnEntryOfItsOwnWithAnEnglishText)
+{
+    // "constexpr int TextStop = 620;", and a list "= {530, 531, 532};".
+    const std::regex declaration(R"(constexpr int (\w+)(?:\[\])? = \{?([0-9, ]+)\}?;)"), digits("[0-9]+");
+    std::map<int, std::string> named;
+    for (const char* header :
+         {"localisation/MessageNumbers.h", "platform/rtl/SystemTexts.h", "net/MailTexts.h"}) {
+        std::ifstream in(testsupport::SourceDir() / header);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << header;
+        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+            const std::string name = (*it)[1].str(), numbers = (*it)[2].str();
+            for (std::sregex_iterator n(numbers.begin(), numbers.end(), digits), last; n != last; ++n) {
+                const int number = std::stoi(n->str());
+                const auto [first, once] = named.emplace(number, name);
+                EXPECT_TRUE(once) << name << " and " << first->second << " both name " << number;
+                EXPECT_FALSE(EnglishMessageText(number).empty()) << name << " = " << number;
+            }
+        }
+    }
+    EXPECT_GT(named.size(), 300u) << "the declarations were not found";
 }
 
 // The layers under the table show its texts in the current language; a
