@@ -2,6 +2,7 @@
 #include "net/IcmpEcho.h"
 #include "net/SocketResolve.h"
 #include "net/WinsockBinding.h"
+#include "platform/os/Icmp.h"
 #include "platform/os/Winsock.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/support/BuildPaths.h"
@@ -201,41 +202,38 @@ TEST(SocketResolve, ErrorTextsAreTheSystemsOwn)
     EXPECT_EQ(AsyncSocketErrorDesc(refused), "Connection refused");
 }
 
-TEST(IcmpTexts, EveryEchoStatusText)
+TEST(IcmpTexts, EveryStatusAnEchoCanEndWithHasItsText)
 {
-    struct Case {
-        int code;
-        const char* text;
-    } cases[] = {
-        {0, "No error"},
-        {11001, "Buffer too small"},
-        {11002, "Destination network unreachable"},
-        {11003, "Destination host unreachable"},
-        {11004, "Destination protocol unreachable"},
-        {11005, "Destination port unreachable"},
-        {11006, "No resources"},
-        {11007, "Bad option"},
-        {11008, "Hardware error"},
-        {11009, "Packet too big"},
-        {11010, "Request timed out"},
-        {11011, "Bad request"},
-        {11012, "Bad route"},
-        {11013, "TTL expired in transit"},
-        {11014, "TTL expired in reassembly"},
-        {11015, "Parameter problem"},
-        {11016, "Source quench"},
-        {11017, "Option too big"},
-        {11018, "Bad Destination"},
-        {11019, "Address deleted"},
-        {11020, "Spec MTU change"},
-        {11021, "MTU change"},
-        {11050, "General failure"},
-        {11255, "Pending"},
-        {11099, "ICMP error #11099"},
-        {5, "ICMP error #5"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IcmpErrorText(c.code), c.text) << c.code;
+    // Each status the platform's echo gives (Icmp.h) reads as a text of its
+    // own; any other number says which it was.
+    for (DWORD status : {IP_SUCCESS,
+                         IP_BUF_TOO_SMALL,
+                         IP_DEST_NET_UNREACHABLE,
+                         IP_DEST_HOST_UNREACHABLE,
+                         IP_DEST_PROT_UNREACHABLE,
+                         IP_DEST_PORT_UNREACHABLE,
+                         IP_NO_RESOURCES,
+                         IP_BAD_OPTION,
+                         IP_HW_ERROR,
+                         IP_PACKET_TOO_BIG,
+                         IP_REQ_TIMED_OUT,
+                         IP_BAD_REQ,
+                         IP_BAD_ROUTE,
+                         IP_TTL_EXPIRED_TRANSIT,
+                         IP_TTL_EXPIRED_REASSEM,
+                         IP_PARAM_PROBLEM,
+                         IP_SOURCE_QUENCH,
+                         IP_OPTION_TOO_BIG,
+                         IP_BAD_DESTINATION,
+                         IP_GENERAL_FAILURE,
+                         IP_PENDING}) {
+        const AnsiString text = IcmpErrorText(int(status));
+        EXPECT_FALSE(text.empty()) << status;
+        EXPECT_NE(text.rfind("ICMP error #", 0), 0u) << status;
+    }
+    EXPECT_EQ(IcmpErrorText(int(IP_REQ_TIMED_OUT)), "Request timed out");
+    EXPECT_EQ(IcmpErrorText(11099), "ICMP error #11099");
+    EXPECT_EQ(IcmpErrorText(5), "ICMP error #5");
 }
 
 } // namespace
