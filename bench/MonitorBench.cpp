@@ -20,6 +20,7 @@
 #include "platform/gui/windows/WindowObject.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
@@ -155,14 +156,20 @@ std::vector<std::string> PlainCycle()
 }
 
 // After the timing: every printer's last reply line in the monitor's log is
-// the plain client's reply.
+// the plain client's reply, as the log shows a printer's text.
 bool SameReplies(const TMonitorBench& bench, const std::vector<std::string>& plain)
 {
     const std::string log = bench.Log();
-    for (int i = 0; i < Printers; ++i)
-        if (plain[size_t(i)].empty() || log.find("[" + UTF8Encode(PrinterName(i)) + "] - (" +
-                                                 plain[size_t(i)] + ")") == std::string::npos)
+    for (int i = 0; i < Printers; ++i) {
+        if (plain[size_t(i)].empty())
             return false;
+        // The page's lines end in CR LF.
+        std::string shown;
+        for (const char c : WideToAnsi(ShownText(plain[size_t(i)], TShownLines::Kept)))
+            shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        if (log.find("[" + UTF8Encode(PrinterName(i)) + "] - (" + shown + ")") == std::string::npos)
+            return false;
+    }
     return true;
 }
 
