@@ -2,6 +2,7 @@
 
 #include "admin/FormCommunications.h"
 #include "admin/FormNetwork.h"
+#include "admin/PictureFiles.h"
 #include "admin/PrinterTools.h"
 #include "app/ArrangeCommands.h"
 #include "app/DialogBridge.h"
@@ -95,10 +96,10 @@ constexpr int StatusPanelPadding = 10;
 constexpr float DropStartMm = 2.0f;
 constexpr float DropStepMm = 3.0f;
 
-bool IsPictureExtension(const AnsiString& extension)
+bool IsPictureFile(const WideString& fileName)
 {
-    const AnsiString upper = AnsiUpperCase(extension);
-    return upper == ".JPG" || upper == ".BMP" || upper == ".JPEG";
+    const WideString extension = LowerExtension(fileName);
+    return extension == u".jpg" || extension == u".bmp" || extension == u".jpeg";
 }
 
 // A name chosen in a file dialog is taken as it is, in any letters; only a
@@ -623,12 +624,12 @@ void TFormMain::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_DROPFILES) {
         const auto drop = HDROP(Message.WParam);
-        std::vector<AnsiString> files;
-        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        std::vector<WideString> files;
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
         for (UINT i = 0; i < count; ++i) {
-            const UINT length = DragQueryFileA(drop, i, nullptr, 0);
-            std::string name(length + 1, '\0');
-            DragQueryFileA(drop, i, name.data(), length + 1);
+            const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+            WideString name(length + 1, u'\0');
+            DragQueryFileW(drop, i, name.data(), length + 1);
             name.resize(length);
             files.push_back(name);
         }
@@ -978,14 +979,14 @@ void TFormMain::NextLabel1Click(TObject*)
     Next();
 }
 
-void TFormMain::DropFiles(const std::vector<AnsiString>& files)
+void TFormMain::DropFiles(const std::vector<WideString>& files)
 {
     if (!ActiveLabel)
         return;
     TTraceScope trace("File drop");
     float x = DropStartMm, y = DropStartMm;
-    for (const AnsiString& file : files) {
-        if (!IsPictureExtension(ExtractFileExt(file)))
+    for (const WideString& file : files) {
+        if (!IsPictureFile(file))
             continue;
         TImage* picture = LoadPictureForLabel(file, ActiveLabel);
         RepaintActiveLabel();
@@ -1007,14 +1008,14 @@ void TFormMain::DropFiles(const std::vector<AnsiString>& files)
     }
 }
 
-TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* owner)
+TImage* TFormMain::LoadPictureForLabel(const WideString& fileName, TComponent* owner)
 {
     // The picture goes through the black-and-white conversion; the
     // converted picture is the object's.
     OnDemand(FormDither);
     try {
         TPicture* source = FormDither->_ImageSource->GetPicture();
-        source->LoadFromFile(fileName);
+        LoadPictureFile(source, fileName);
         if (!qobject_cast<TBitmap*>(source->GetGraphic())) {
             auto* bitmap = new TBitmap();
             bitmap->Assign(source->GetGraphic());
@@ -1022,7 +1023,8 @@ TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* o
             delete bitmap;
         }
     } catch (const Exception& e) {
-        LabelShowError(AnsiToWide(fileName + ": " + e.Message));
+        LabelShowError(MessageText(TextPictureNotShown, {ShownText(fileName, TShownLines::Kept),
+                                                         ShownText(e.Message, TShownLines::Kept)}));
         return nullptr;
     }
     FormDither->ShowModal();
@@ -1033,11 +1035,9 @@ TImage* TFormMain::LoadPictureForLabel(const AnsiString& fileName, TComponent* o
 
 TImage* TFormMain::ChooseGraphic(TComponent* owner)
 {
-    // The picture dialog takes 8-bit names: a folder the code page cannot
-    // hold is not its start.
     const WideString graphics = Preferences.DefaultGraphicsDirectory;
-    if (!graphics.empty() && FirstCharacterOutsideCodePage(graphics).empty() && WideDirectoryExists(graphics))
-        _OpenPictureDialog1->SetInitialDir(WideToAnsi(graphics));
+    if (!graphics.empty() && WideDirectoryExists(graphics))
+        _OpenPictureDialog1->SetInitialDir(graphics);
     if (!_OpenPictureDialog1->Execute())
         return nullptr;
     return LoadPictureForLabel(_OpenPictureDialog1->GetFileName(), owner);

@@ -25,7 +25,6 @@ class TProgressBar;
 class TLabel;
 class TPanel;
 class TMemo;
-class TOpenDialog;
 class TUniOpenDialog;
 class TUniSaveDialog;
 class TTimer;
@@ -56,7 +55,7 @@ public:
     TPanel* _PanelDebug = nullptr;
     TUniOpenDialog* _OpenDialog1 = nullptr;
     TUniSaveDialog* _SaveDialog1 = nullptr;
-    TOpenDialog* _OpenPictureDialog1 = nullptr;
+    TUniOpenDialog* _OpenPictureDialog1 = nullptr;
     TTimer* _Timer1 = nullptr;
     TPopupMenu* _PopupMenu2 = nullptr;
     TMenuItem* Grid1 = nullptr;
@@ -94,7 +93,7 @@ public:
     void UpdateRecentFiles(const WideString& fileName) override;
     void RefreshRecentMenu();
     // Pictures dropped on the window become graphics of the active label.
-    void DropFiles(const std::vector<AnsiString>& files);
+    void DropFiles(const std::vector<WideString>& files);
 
     // Editing.
     void ToolButtonCircleClick(TObject* Sender);
@@ -247,7 +246,9 @@ private:
     void ShowStartupProblems();
     // A picture of the user's own ("about.bmp" in the data folder) on the About button.
     void ShowOwnAboutPicture(const AnsiString& fileName);
-    TImage* LoadPictureForLabel(const AnsiString& fileName, TComponent* owner);
+    // The picture file, converted to black and white in the dither window, as
+    // an image of `owner`; null (the reason shown) when it cannot be read.
+    TImage* LoadPictureForLabel(const WideString& fileName, TComponent* owner);
 
     uint8_t FirstShow = 1;
     uint8_t NonClientPress = 0;

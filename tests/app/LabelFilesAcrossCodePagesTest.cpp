@@ -1,21 +1,30 @@
 // Label files whose names or bytes come from another language: a file name
 // keeps every letter from the file dialog to the disk, whatever the code
-// page, and a label whose texts are no text of a double-byte page says so
-// once when it opens, leaving its file as it was.
+// page (a picture's too, chosen or dropped), and a label whose texts are no
+// text of a double-byte page says so once when it opens, leaving its file as
+// it was.
 #include "localisation/MessageNumbers.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "app/LabelTextCalls.h"
+#include "label/FormDither.h"
 #include "label/InternalFonts.h"
 #include "label/LabelScriptReader.h"
 #include "label/ObjectProperties.h"
+#include "label/Preferences.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/stdctrls/Image.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/support/PrinterSim.h"
+#include "widgets/controls/UniStdCtrls.h"
 
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,12 +48,14 @@ protected:
     {
         // Selecting a Zelt printer applies its internal fonts; they are put back.
         FontsBefore = InternalFontNames;
+        GraphicsFolderBefore = Preferences.DefaultGraphicsDirectory;
         PrinterWiredMainWindowTest::SetUp();
         // The file dialogs give the names of the queue, in any letters.
         SetCommonDialogAnswerer([this](TCommonDialog* dialog) {
             auto* open = dynamic_cast<TOpenDialog*>(dialog);
             if (!open || Chosen.empty())
                 return false;
+            StartFolders.push_back(open->StartFolder());
             open->UserChoseWide({Chosen.front()}, 1);
             Chosen.erase(Chosen.begin());
             return true;
@@ -56,6 +67,7 @@ protected:
         PrinterWiredMainWindowTest::TearDown();
         Forms.Delete();
         InternalFontNames = FontsBefore;
+        Preferences.DefaultGraphicsDirectory = GraphicsFolderBefore;
         ChooseAnsiCodePage(1252);
     }
     // The program as it starts in a language of the page.
@@ -73,7 +85,10 @@ protected:
     WideString InHome(const char16_t* name) const { return UTF8Decode(Home.Home().string()) + u"/" + name; }
 
     TInternalFontNames FontsBefore;
+    WideString GraphicsFolderBefore;
     std::vector<WideString> Chosen;
+    // Where the file dialogs opened, in turn.
+    std::vector<WideString> StartFolders;
     std::unique_ptr<testsupport::PrinterSim> Sim;
     testsupport::TempHome Home;
     apptest::TFormsMadeByTheTest Forms;
@@ -148,6 +163,105 @@ TEST_F(LabelFilesAcrossCodePages, ALabelNamedInLettersThePageLacksOpensSavesAndP
     EXPECT_NE(received.find(text), std::string::npos) << received;
     EXPECT_EQ(received.find('?'), std::string::npos) << received;
     EXPECT_EQ(Sim->StateValue("current_label"), title);
+    label->LabelModified = 0;
+}
+
+// The sizes of the label's pictures, in pixels, in the order they were put on.
+std::vector<QSize> PictureSizes(const TFormLabel& label)
+{
+    std::vector<QSize> sizes;
+    for (const ObjectProperties& object : label.Objects)
+        if (object.Image && object.GetType() == otGraphic && object.SourceImage)
+            sizes.emplace_back(object.SourceImage->GetPicture()->GetWidth(),
+                               object.SourceImage->GetPicture()->GetHeight());
+    return sizes;
+}
+
+// Once the black-and-white conversion window shows, the user takes it as it is.
+void TakeTheConversionWhenItShows()
+{
+    guitest::When(
+        [] {
+            return FormDither && FormDither->HandleAllocated() &&
+                   QApplication::activeModalWidget() == WidgetOf(FormDither->Handle());
+        },
+        [] { FormDither->ButtonOk->Click(); });
+}
+
+// The files dragged onto the main window and let go there.
+void DropOnMainWindow(const std::vector<WideString>& files)
+{
+    QList<QUrl> urls;
+    for (const WideString& file : files)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdU16String(file)));
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget* client = ClientWidgetOf(FormMain->Handle());
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &enter);
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &drop);
+}
+
+// "Obraz żółw.bmp" in "Obrazy żółwia" under Russian: the picture window opens
+// in that folder, the picture reaches the label, chosen there or dropped on
+// the window; a file that cannot be a picture is named whole in the box.
+TEST_F(LabelFilesAcrossCodePages, APictureNamedInLettersThePageLacksGoesOnTheLabel)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    StartIn(1251);
+    const WideString folder = InHome(u"Obrazy \u017C\u00F3\u0142wia");
+    ASSERT_TRUE(fs::create_directory(UTF8Encode(folder)));
+    const WideString picture = folder + u"/Obraz \u017C\u00F3\u0142w.bmp";
+    QImage drawn(40, 24, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    for (int y = 4; y < 20; ++y)
+        for (int x = 4; x < 20; ++x)
+            drawn.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(drawn.save(QString::fromStdU16String(picture), "BMP"));
+    Preferences.DefaultGraphicsDirectory = folder;
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+
+    // Drawn with the picture tool, chosen in the picture window.
+    Chosen = {picture};
+    TakeTheConversionWhenItShows();
+    Boxes.clear();
+    CurrentTool = otGraphic;
+    const int left = label->LabelAreaLeft(), top = label->LabelAreaTop();
+    label->FormMouseDown(label, mbLeft, 0, left + 20, top + 20);
+    label->FormMouseMove(label, 0, left + 60, top + 40);
+    label->FormMouseUp(label, mbLeft, 0, left + 60, top + 40);
+    EXPECT_EQ(StartFolders, std::vector<WideString>{folder});
+    EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+    EXPECT_EQ(PictureSizes(*label), std::vector<QSize>{QSize(40, 24)});
+
+    // Dropped on the window: a second picture of that size.
+    TakeTheConversionWhenItShows();
+    DropOnMainWindow({picture});
+    EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+    EXPECT_EQ(PictureSizes(*label), (std::vector<QSize>{QSize(40, 24), QSize(40, 24)}));
+
+    // What is no picture: the box names the file with every letter.
+    const WideString gif = folder + u"/Obraz \u017C\u00F3\u0142w.gif";
+    std::ofstream(UTF8Encode(gif), std::ios::binary) << "GIF89a";
+    const struct {
+        WideString File;
+        WideString Reason;
+    } refused[] = {
+        {folder + u"/Brak \u017C\u00F3\u0142wia.bmp", MessageText(TextFileUnreadable)},
+        {gif, u"Unknown picture file extension (.gif)"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(UTF8Encode(r.File));
+        Chosen = {r.File};
+        Boxes.clear();
+        EXPECT_EQ(FormMain->ChooseGraphic(label), nullptr);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, MessageText(TextPictureNotShown, {r.File, r.Reason}));
+    }
+    EXPECT_EQ(PictureSizes(*label).size(), 2u);
     label->LabelModified = 0;
 }
 
