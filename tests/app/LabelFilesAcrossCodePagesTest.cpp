@@ -246,12 +246,16 @@ TEST_F(LabelFilesAcrossCodePages, APictureNamedInLettersThePageLacksGoesOnTheLab
     // What is no picture: the box names the file with every letter.
     const WideString gif = folder + u"/Obraz \u017C\u00F3\u0142w.gif";
     std::ofstream(UTF8Encode(gif), std::ios::binary) << "GIF89a";
+    // A PNG the monitor's pictures read is no kind a label takes.
+    const WideString png = folder + u"/Obraz \u017C\u00F3\u0142w.png";
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(UTF8Encode(png)), "PNG"));
     const struct {
         WideString File;
         WideString Reason;
     } refused[] = {
         {folder + u"/Brak \u017C\u00F3\u0142wia.bmp", MessageText(TextFileUnreadable)},
         {gif, u"Unknown picture file extension (.gif)"},
+        {png, u"Unknown picture file extension (.png)"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(UTF8Encode(r.File));
