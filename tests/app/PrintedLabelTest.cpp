@@ -392,54 +392,61 @@ TEST_F(PrintedLabelTest, EveryBarcodeReadsBackAtItsEditorWidthInWholeDots)
 // Every type of the barcode dialog's list, printed on each printer type at
 // each bar width without its readable line and read back from the printer,
 // is shown as wide as it prints at every zoom of the editor, within one of
-// the editor's pixels.
-TEST_F(PrintedLabelTest, EveryTypeIsShownWithinAPixelOfItsPrintAtEveryZoom)
+// the editor's pixels. A printer type a test, so that the test programs'
+// shards share them.
+class ShownAsPrintedAtEveryZoom : public PrintedLabelTest,
+                                  public ::testing::WithParamInterface<TPrinterType> {};
+
+TEST_P(ShownAsPrintedAtEveryZoom, EveryTypeIsShownWithinAPixelOfItsPrint)
 {
-    for (const TPrinterType& printerType : PrinterTypes) {
-        SCOPED_TRACE(printerType.Name);
-        const double dotsPerMm = NewLabelFor(printerType);
-        ASSERT_GT(dotsPerMm, 0);
-        for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; ++barWidth) {
-            SCOPED_TRACE("bar width " + std::to_string(barWidth));
-            ClearLabel();
-            Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));
-            std::vector<int> slots;
-            for (const barcodetest::TListType& t : barcodetest::ListTypes) {
-                const bool matrix = labeltest::IsMatrixType(t.Code);
-                const float height = matrix ? MatrixFrame : 12.0f;
-                const int slot = Place(
-                    [&](float x, float y) {
-                        return Label->CreateImageObject(0, 0, x, y, matrix ? MatrixFrame : 1.0f, height,
-                                                        otBarcode, PcFont, BarcodeFontSize, t.Sample, 0,
-                                                        nullptr, 0.5f, 0, uint16_t(t.ListIndex), 0, 0,
-                                                        barWidth, 0, 0, 1, WideString());
-                    },
-                    height);
-                ASSERT_GE(slot, 0) << t.ListName;
-                slots.push_back(slot);
-            }
-            const QImage printed = PrintAndReadBack();
-            ASSERT_FALSE(printed.isNull());
-            std::vector<int> printedWidth;
-            for (const int slot : slots) {
-                const QRect ink = TInk(PrintedPart(printed, Label->Objects[size_t(slot)], dotsPerMm)).Box();
-                printedWidth.push_back(ink.width());
-            }
-            for (int zoom = MinimumZoom; zoom <= MaximumZoom; ++zoom) {
-                Label->Zoom = zoom;
-                ResizeLabel(Label);
-                const double pixelsPerDot = zoom / dotsPerMm;
-                for (size_t row = 0; row < slots.size(); ++row) {
-                    const barcodetest::TListType& t = barcodetest::ListTypes[row];
-                    const QRect shown = TInk(Shown(Label->Objects[size_t(slots[row])])).Box();
-                    EXPECT_GT(printedWidth[row], 0) << t.ListName << ": nothing printed";
-                    EXPECT_NEAR(shown.width(), printedWidth[row] * pixelsPerDot, 1.0)
-                        << t.ListName << " at zoom " << zoom << ": printed " << printedWidth[row] << " dots";
-                }
+    const TPrinterType& printerType = GetParam();
+    const double dotsPerMm = NewLabelFor(printerType);
+    ASSERT_GT(dotsPerMm, 0);
+    for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; ++barWidth) {
+        SCOPED_TRACE("bar width " + std::to_string(barWidth));
+        ClearLabel();
+        Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));
+        std::vector<int> slots;
+        for (const barcodetest::TListType& t : barcodetest::ListTypes) {
+            const bool matrix = labeltest::IsMatrixType(t.Code);
+            const float height = matrix ? MatrixFrame : 12.0f;
+            const int slot = Place(
+                [&](float x, float y) {
+                    return Label->CreateImageObject(0, 0, x, y, matrix ? MatrixFrame : 1.0f, height,
+                                                    otBarcode, PcFont, BarcodeFontSize, t.Sample, 0, nullptr,
+                                                    0.5f, 0, uint16_t(t.ListIndex), 0, 0, barWidth, 0, 0, 1,
+                                                    WideString());
+                },
+                height);
+            ASSERT_GE(slot, 0) << t.ListName;
+            slots.push_back(slot);
+        }
+        const QImage printed = PrintAndReadBack();
+        ASSERT_FALSE(printed.isNull());
+        std::vector<int> printedWidth;
+        for (const int slot : slots) {
+            const QRect ink = TInk(PrintedPart(printed, Label->Objects[size_t(slot)], dotsPerMm)).Box();
+            printedWidth.push_back(ink.width());
+        }
+        for (int zoom = MinimumZoom; zoom <= MaximumZoom; ++zoom) {
+            Label->Zoom = zoom;
+            ResizeLabel(Label);
+            const double pixelsPerDot = zoom / dotsPerMm;
+            for (size_t row = 0; row < slots.size(); ++row) {
+                const barcodetest::TListType& t = barcodetest::ListTypes[row];
+                const QRect shown = TInk(Shown(Label->Objects[size_t(slots[row])])).Box();
+                EXPECT_GT(printedWidth[row], 0) << t.ListName << ": nothing printed";
+                EXPECT_NEAR(shown.width(), printedWidth[row] * pixelsPerDot, 1.0)
+                    << t.ListName << " at zoom " << zoom << ": printed " << printedWidth[row] << " dots";
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PrinterTypes, ShownAsPrintedAtEveryZoom, ::testing::ValuesIn(PrinterTypes),
+                         [](const ::testing::TestParamInfo<TPrinterType>& info) {
+                             return "Dpi" + std::to_string(info.param.DotsPerInch);
+                         });
 
 // A graphic's picture: a frame three dots wide round a diagonal, ink on
 // all four sides, so that its ink is as large as the picture.
