@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -85,7 +85,10 @@ std::optional<TIniDocument> LoadLanguageDocument(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         CannotRead(path, std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one piece: a language switch reads every window's file.
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string bytes = std::move(whole).str();
     if (in.bad() || bytes.size() > ProfileFileSizeLimit)
         CannotRead(path, "it could not be read whole");
     return TIniDocument(std::move(bytes));

@@ -19,6 +19,7 @@
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/dialogs/CommonDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TempHome.h"
 
 #include <QPointer>
@@ -28,6 +29,12 @@
 #include <vector>
 
 namespace apptest {
+
+// The step of a test that walks the editor's zooms: every zoom in the
+// ordinary build. Under the sanitizer, where drawing a label costs several
+// times as much and its checks find nothing more at the zooms between, every
+// fourth.
+inline constexpr int SweptZoomStep = testsupport::UnderSanitizer ? 4 : 1;
 
 // The printer link's window-side peers as they were when this was made, for a
 // test that installs the program's own to put back.

@@ -98,9 +98,9 @@ TEST_F(OpenedLabelTest, ALabelOpenedAndZoomedIsNotChanged)
                 frames.push_back(object.GetWidth());
 
             // Zoomed to the largest and back to the smallest, step by step.
-            while (ZoomLabel(label, 1))
+            while (ZoomLabel(label, SweptZoomStep))
                 EXPECT_FALSE(label->LabelModified) << "zooming in to " << label->Zoom << " changed the label";
-            while (ZoomLabel(label, -1))
+            while (ZoomLabel(label, -SweptZoomStep))
                 EXPECT_FALSE(label->LabelModified)
                     << "zooming out to " << label->Zoom << " changed the label";
             EXPECT_EQ(Widened(label), widened);

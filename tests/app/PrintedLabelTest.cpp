@@ -428,7 +428,7 @@ TEST_P(ShownAsPrintedAtEveryZoom, EveryTypeIsShownWithinAPixelOfItsPrint)
             const QRect ink = TInk(PrintedPart(printed, Label->Objects[size_t(slot)], dotsPerMm)).Box();
             printedWidth.push_back(ink.width());
         }
-        for (int zoom = MinimumZoom; zoom <= MaximumZoom; ++zoom) {
+        for (int zoom = MinimumZoom; zoom <= MaximumZoom; zoom += SweptZoomStep) {
             Label->Zoom = zoom;
             ResizeLabel(Label);
             const double pixelsPerDot = zoom / dotsPerMm;

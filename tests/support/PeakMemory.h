@@ -1,27 +1,17 @@
 #pragma once
 // Resident memory of this process, for tests that bound what an operation
 // costs in memory: the peak is reset, the operation runs, the peak is read.
+#include "tests/support/Sanitizer.h"
+
 #include <fstream>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNIMO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNIMO_TEST_ASAN 1
-#endif
-#endif
 
 namespace testsupport {
 
 // Under AddressSanitizer freed memory is held back in quarantine and every
 // allocation carries shadow: the peak then tells nothing of the program, and
 // tests bound it only in the ordinary build.
-#ifdef VARNIMO_TEST_ASAN
-inline constexpr bool PeakMemoryTells = false;
-#else
-inline constexpr bool PeakMemoryTells = true;
-#endif
+inline constexpr bool PeakMemoryTells = !UnderSanitizer;
 
 // Makes the peak the memory in use now (Linux 4.0 and later).
 inline void ResetPeakMemory()

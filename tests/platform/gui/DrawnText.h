@@ -52,14 +52,21 @@ inline QImage Drawn(QWidget* widget, const QRect& area)
 // undrawn (where a window stood a moment before) tells nothing.
 inline QRect Difference(const QImage& a, const QImage& b)
 {
-    QRect box;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (p != q && qAlpha(p) != 0 && qAlpha(q) != 0)
-                box |= QRect(x, y, 1, 1);
-        }
-    return box;
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32),
+                 second = b.convertToFormat(QImage::Format_ARGB32);
+    int left = first.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if (p[x] != q[x] && qAlpha(p[x]) != 0 && qAlpha(q[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Where the ink of a label's text lies in its parent, as the label paints it
@@ -136,11 +143,12 @@ inline QRect LabelInk(TCustomLabel* label)
     for (TControl* other : asides)
         other->SetVisible(true);
     QImage under = without;
-    for (const QRect& bar : bars)
-        for (int y = 0; y < with.height(); ++y)
-            for (int x = 0; x < with.width(); ++x)
-                if (bar.contains(area.topLeft() + QPoint(x, y)))
-                    under.setPixel(x, y, with.pixel(x, y));
+    for (const QRect& bar : bars) {
+        const QRect part = bar.translated(-area.topLeft()).intersected(under.rect());
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(with.constScanLine(y)) + part.left(), part.width(),
+                        reinterpret_cast<QRgb*>(under.scanLine(y)) + part.left());
+    }
     const QRect ink = Difference(with, under);
     return ink.isEmpty() ? ink : ink.translated(area.topLeft());
 }
@@ -159,11 +167,16 @@ inline int WrappedLinesEnd(TCustomLabel* label, const QString& text)
     TRect area(0, 0, label->GetWidth(), image.height());
     canvas.DrawTextW(QStringToWide(text), area, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP);
     canvas.ReleasePainter();
-    for (int x = image.width() - 1; x >= 0; --x)
-        for (int y = 0; y < image.height(); ++y)
-            if (qAlpha(image.pixel(x, y)) != 0)
-                return x + 1;
-    return 0;
+    int end = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = image.width() - 1; x >= end; --x)
+            if (qAlpha(row[x]) != 0) {
+                end = x + 1;
+                break;
+            }
+    }
+    return end;
 }
 
 // Whether a drawing has ink in column `x` (rows `top` to `bottom`): a pixel
