@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ inline QRect Difference(const QImage& a, const QImage& b)
     for (int y = 0; y < first.height(); ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        if (std::memcmp(p, q, size_t(first.width()) * sizeof(QRgb)) == 0)
+            continue;
         for (int x = 0; x < first.width(); ++x)
             if (p[x] != q[x] && qAlpha(p[x]) != 0 && qAlpha(q[x]) != 0) {
                 left = std::min(left, x);
