@@ -147,19 +147,20 @@ function(varnimo_library target)
 endfunction()
 
 # varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...]
-#              [SUBDIRS <folders>...] [SHARDS <n>] [ENVIRONMENT <VAR=value>...])
+#              [SUBDIRS <folders>...] [SHARDS <n> [COST <c>]] [ENVIRONMENT <VAR=value>...])
 # One GoogleTest program per folder under tests/, made of every .cpp in it
 # (and in the SUBDIRS that mirror a library's sub-folders). Paths reach tests
 # at run time (tests/support/BuildPaths.h, the test's ENVIRONMENT), never on
 # the compile line, so that a clone in another folder reuses the compiler cache.
 # SHARDS runs the program as that many CTest tests, each with its share of the
 # program's tests (GoogleTest's sharding): programs whose tests mostly wait for
-# peers and windows then wait side by side. EACH runs every test of the
+# peers and windows then wait side by side; COST (100 unless given) orders the
+# shards of the longest programs before the others. EACH runs every test of the
 # program as a CTest test of its own (see varnimo_add_each_test). Each test
 # may run 20 minutes: a guard against a hang, which a long shard on a machine
 # busy with other builds and tests stays far below.
 function(varnimo_test target)
-  cmake_parse_arguments(ARG "EACH" "LABEL;SHARDS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "EACH" "LABEL;SHARDS;COST" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     return()
@@ -169,6 +170,9 @@ function(varnimo_test target)
   endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 100)
   endif()
   set(exclude)
   if(VARNIMO_SANITIZE AND ARG_LABEL STREQUAL "e2e")
@@ -209,9 +213,10 @@ function(varnimo_test target)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${target}/${shard} COMMAND ${command})
-    # The programs worth sharing out are the long ones: started first, they
-    # do not keep the run waiting at its end.
-    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 1200 COST 100 ENVIRONMENT
+    # The programs worth sharing out are the long ones: started first (the
+    # longest shards before the others, by COST), they do not keep the run
+    # waiting at its end.
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 1200 COST ${ARG_COST} ENVIRONMENT
         "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
