@@ -1020,6 +1020,18 @@ QList<QMdiSubWindow*> ArrangedChildren(QMdiArea* area, QMdiArea::WindowOrder ord
     return list;
 }
 
+// Every window an arrangement moved is drawn again whole, as the system
+// redraws arranged windows: a window that was behind a maximised one shows
+// its own picture, never what the screen held there.
+void RepaintArranged(const QList<QMdiSubWindow*>& list)
+{
+    for (QMdiSubWindow* sub : list) {
+        sub->update();
+        for (QWidget* child : sub->findChildren<QWidget*>())
+            child->update();
+    }
+}
+
 } // namespace
 
 void TCustomForm::Cascade()
@@ -1052,6 +1064,7 @@ void TCustomForm::Cascade()
         sub->setGeometry(offset, offset, width, height);
         sub->raise();
     }
+    RepaintArranged(list);
     area->setActiveSubWindow(list.back());
 }
 
@@ -1079,6 +1092,7 @@ void TCustomForm::Tile()
             sub->setGeometry(left, 0, right - left, r.height());
         }
     }
+    RepaintArranged(list);
 }
 
 void TCustomForm::Next()
