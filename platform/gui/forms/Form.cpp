@@ -1020,18 +1020,6 @@ QList<QMdiSubWindow*> ArrangedChildren(QMdiArea* area, QMdiArea::WindowOrder ord
     return list;
 }
 
-// Every window an arrangement moved is drawn again whole, as the system
-// redraws arranged windows: a window that was behind a maximised one shows
-// its own picture, never what the screen held there.
-void RepaintArranged(const QList<QMdiSubWindow*>& list)
-{
-    for (QMdiSubWindow* sub : list) {
-        sub->update();
-        for (QWidget* child : sub->findChildren<QWidget*>())
-            child->update();
-    }
-}
-
 } // namespace
 
 void TCustomForm::Cascade()
@@ -1064,7 +1052,6 @@ void TCustomForm::Cascade()
         sub->setGeometry(offset, offset, width, height);
         sub->raise();
     }
-    RepaintArranged(list);
     area->setActiveSubWindow(list.back());
 }
 
@@ -1092,7 +1079,6 @@ void TCustomForm::Tile()
             sub->setGeometry(left, 0, right - left, r.height());
         }
     }
-    RepaintArranged(list);
 }
 
 void TCustomForm::Next()
