@@ -416,9 +416,12 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     const auto [maxRow, maxRuns] = LowestRulerRow(shot, 300);
     ASSERT_EQ(maxRuns.size(), 1u);
     const int roomLeft = maxRuns[0].first, roomWidth = maxRuns[0].second;
-    // Two more; the menu below comes after their keys, and so after them.
-    for (int i = 0; i < 2; ++i)
+    // Two more, each once the one before has shown.
+    for (int i = 0; i < 2; ++i) {
+        const QImage before = X.Grab(Window);
         X.PressKey(Window, 'n', {KeyControl});
+        e2e::PictureChangedFrom(X, Window, before, "another label window shown");
+    }
     auto arrange = [&](const char* letter) { return e2e::ChooseFromMenu(X, Window, WindowMenu, letter); };
 
     ASSERT_TRUE(arrange("c")) << "the Window menu did not open and close";
