@@ -34,9 +34,11 @@ constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesUseSelected{
 constexpr std::pair<int, int> DensityEdit{28, 37}, QuantityEdit{240, 37}, PrintLevelHigh{16, 148},
     XOffsetEdit{35, 311}, AdvancedTab{100, 348}, BasicTab{29, 348}, UpdateButton{583, 406},
     CloseButton{487, 406};
-// Areas that show the three settings: the density's track bar, the quantity's
-// edit, the print level's buttons.
-const QRect DensityBar(54, 22, 124, 24), QuantityBox(209, 27, 66, 22), PrintLevelButtons(6, 138, 120, 22);
+// Areas that show the three settings: the density's track bar (its groove
+// and handle; the ticks below take the colours of whether the window is the
+// active one, which with no window manager the X server settles at its own
+// pace), the quantity's edit, the print level's buttons.
+const QRect DensityBar(54, 20, 124, 17), QuantityBox(209, 27, 66, 22), PrintLevelButtons(6, 138, 120, 22);
 // The help strip, where the window says how an update went, and a place on
 // the button row's background.
 constexpr std::pair<int, int> ButtonRowBackground{412, 406};
