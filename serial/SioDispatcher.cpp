@@ -1186,8 +1186,11 @@ bool TSioBaseDispatcher::CheckReceiveTriggers()
         std::lock_guard in(FInputSection);
         FScanned = std::min(scanned, HeldLocked());
     }
+    // Bytes that arrive while nobody listens stay news: the first handler
+    // registered hears of them at the next pass (a terminal attached just
+    // after the port opened shows what the peer said at once).
     if (longest == 0) {
-        if (FLenTrigger && FLastAvailTotal != FScanTotal && held >= FLenTrigger) {
+        if (FLenTrigger && FHandlersPresent && FLastAvailTotal != FScanTotal && held >= FLenTrigger) {
             FLastAvailTotal = FScanTotal;
             data.unlock();
             if (FLoggingOn)
@@ -1198,7 +1201,7 @@ bool TSioBaseDispatcher::CheckReceiveTriggers()
         return false;
     }
     int before = scanned - longest;
-    bool avail = FLenTrigger && FLastAvailTotal != FScanTotal && before >= FLenTrigger;
+    bool avail = FLenTrigger && FHandlersPresent && FLastAvailTotal != FScanTotal && before >= FLenTrigger;
     if (avail)
         FLastAvailTotal = FScanTotal;
     for (auto it = FDataTriggers.rbegin(); it != FDataTriggers.rend(); ++it)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace serialtest;
 
 namespace {
@@ -209,6 +211,31 @@ TEST_F(FakePortTest, ReadsOfferEveryHandlerTheSameBytes)
     EXPECT_EQ(first, "shared");
     EXPECT_EQ(second, "shared");
     EXPECT_EQ(ThePort.GetInBuffUsed(), 0);
+    ThePort.Dispatcher()->DeregisterEventTriggerHandler(&key);
+}
+
+TEST_F(FakePortTest, AHandlerRegisteredAfterTheBytesCameHearsOfThem)
+{
+    ThePort.SetOpen(true);
+    Device.Line->Send("greeting");
+    ASSERT_TRUE(PumpUntil([&] { return ThePort.GetInBuffUsed() == 8; }));
+    // Attached after the bytes were taken and checked, as a terminal is that
+    // opens its port and then listens: nothing more comes from the peer.
+    std::mutex lock;
+    std::string heard;
+    int key = 0;
+    ThePort.Dispatcher()->RegisterEventTriggerHandler(&key, [&](uint32_t msg, uint32_t count, int32_t) {
+        if (msg != SIO_TRIGGERAVAIL)
+            return;
+        std::string block(count, '\0');
+        ThePort.Dispatcher()->GetBlock(block.data(), uint16_t(count));
+        std::lock_guard g(lock);
+        heard += block;
+    });
+    EXPECT_TRUE(PumpUntil([&] {
+        std::lock_guard g(lock);
+        return heard == "greeting";
+    }));
     ThePort.Dispatcher()->DeregisterEventTriggerHandler(&key);
 }
 
