@@ -56,7 +56,12 @@ const TPrinterType PrinterTypes[] = {{"Zelt 64e", 300}, {"Zelt 8 dots", 203}, {"
 const char* const AddedPrinterTypes =
     "[Printer8]\r\nName=Zelt 8 dots\r\nWidth=53.3\r\nHeight=90.0\r\nDPI=203\r\n"
     "[Printer9]\r\nName=Zelt 12 dots\r\nWidth=53.3\r\nHeight=90.0\r\nDPI=305\r\n";
+// The bar widths the printed labels walk: every one in the ordinary build;
+// under the sanitizer, where each print and its reading cost several times
+// as much and find nothing more at the widths between, the narrowest and the
+// widest.
 constexpr int FirstBarWidth = 1, LastBarWidth = 4;
+constexpr int BarWidthStep = testsupport::UnderSanitizer ? LastBarWidth - FirstBarWidth : 1;
 // Where the objects go, in millimetres: in columns from the top left, one
 // under another with a gap, a new column once one is this long.
 constexpr float Left = 5, Top = 5, Gap = 4, ColumnLength = 200;
@@ -273,7 +278,7 @@ TEST_F(PrintedLabelTest, EveryBarcodeReadsBackAtItsEditorWidthInWholeDots)
         ASSERT_GT(dotsPerMm, 0);
         const double pixelsPerDot = Label->Zoom / dotsPerMm;
         std::vector<std::string> readAt(rows.size());
-        for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; ++barWidth) {
+        for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; barWidth += BarWidthStep) {
             SCOPED_TRACE("bar width " + std::to_string(barWidth));
             ClearLabel();
             std::vector<int> slots;
@@ -402,7 +407,7 @@ TEST_P(ShownAsPrintedAtEveryZoom, EveryTypeIsShownWithinAPixelOfItsPrint)
     const TPrinterType& printerType = GetParam();
     const double dotsPerMm = NewLabelFor(printerType);
     ASSERT_GT(dotsPerMm, 0);
-    for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; ++barWidth) {
+    for (int barWidth = FirstBarWidth; barWidth <= LastBarWidth; barWidth += BarWidthStep) {
         SCOPED_TRACE("bar width " + std::to_string(barWidth));
         ClearLabel();
         Label->Zoom = std::min(MaximumZoom, int(std::ceil(dotsPerMm)));
