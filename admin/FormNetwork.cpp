@@ -12,6 +12,7 @@
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "localisation/WindowOnDemand.h"
+#include "net/MailTexts.h"
 #include "net/NetClasses.h"
 #include "net/SmtpMailClient.h"
 #include "platform/gui/dialogs/Dialogs.h"
@@ -109,8 +110,8 @@ AnsiString EditText(TUniLabeledEdit* edit)
     return WideToAnsi(edit->GetText());
 }
 
-// The lines of a wide text, CR LF, LF or CR ending each.
-std::vector<AnsiString> LinesOf(const WideString& text)
+// The lines of a wide text as mail text (UTF-8), CR LF, LF or CR ending each.
+std::vector<AnsiString> MailLinesOf(const WideString& text)
 {
     std::vector<AnsiString> lines;
     WideString line;
@@ -122,11 +123,11 @@ std::vector<AnsiString> LinesOf(const WideString& text)
         }
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
-        lines.push_back(WideToAnsi(line));
+        lines.push_back(WideToMailText(line));
         line.clear();
     }
     if (!line.empty())
-        lines.push_back(WideToAnsi(line));
+        lines.push_back(WideToMailText(line));
     return lines;
 }
 
@@ -573,8 +574,9 @@ void TFormNetwork::SendWarningEmail(const WideString& text)
     mail.Host = EditText(LabeledEditHost);
     mail.Username = EditText(LabeledEditUsername);
     mail.Password = MailPassword(false);
-    mail.Subject = WideToAnsi(MessageTexts[TextNotificationSubject]);
-    mail.Body = LinesOf(text);
+    // The chosen language's letters whole, whatever the session's code page.
+    mail.Subject = WideToMailText(MessageTexts[TextNotificationSubject]);
+    mail.Body = MailLinesOf(text);
     mail.AllowCleartextLogin = CheckBoxClearLogin->IsChecked();
     LastMailError = SendWarningMail(*_SmtpClient, mail);
     if (LastMailError.empty())

@@ -286,6 +286,7 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
     client.SetUsername(mail.Username);
     client.SetPassword(mail.Password);
     client.SetAuthType(mail.Username.empty() ? smtpAuthNone : smtpAuthLogin);
+    client.SetCharSet("utf-8");
     client.GetMailMessage()->Clear();
     for (const AnsiString& line : mail.Body)
         client.GetMailMessage()->Add(line);

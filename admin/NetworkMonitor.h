@@ -103,7 +103,8 @@ WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
 // number from 1 to 65535 or an empty name.
 bool ParseMailHost(const AnsiString& text, AnsiString& host, AnsiString& port);
 
-// What the warning e-mails go out with.
+// What the warning e-mails go out with. Subject and body are UTF-8, and the
+// mail says so.
 struct TWarningMail {
     AnsiString Recipient, Host, Username, Password;
     AnsiString Subject;

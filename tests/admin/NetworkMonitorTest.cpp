@@ -1055,6 +1055,30 @@ TEST_F(NetworkMonitorWindow, ARefusedTestMailSaysWhy)
         << shown.toStdString();
 }
 
+// A mail written after a switch to a language the session's code page
+// cannot hold reaches the reader in that language's letters, every one.
+TEST_F(NetworkMonitorWindow, AMailInAnotherLanguageKeepsEveryLetter)
+{
+    testsupport::MailServer mail(Home->Root / "mail");
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    MailSettings(mail.Port());
+    Monitor->LabeledEditUsername->SetText(u"");
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } backToEnglish;
+    ChangeLanguage("RUSSIAN");
+    const QString subject = QString::fromStdU16String(MessageTexts[TextNotificationSubject]);
+    const QString text = QString::fromStdU16String(MessageTexts[TextTestEmail]);
+    ASSERT_TRUE(subject.contains(QChar(u'\u0430')) || subject.contains(QChar(u'\u043E'))) << subject.toStdString();
+    Boxes.clear();
+    Monitor->ButtonTestEmailClick(Monitor);
+    EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? "" : Boxes[0]);
+    ASSERT_EQ(mail.Count(), 1);
+    const QJsonObject message = mail.Message(1);
+    EXPECT_EQ(message["headers"].toObject()["Subject"].toString(), subject);
+    EXPECT_EQ(message["parts"].toArray()[0].toObject()["text"].toString().trimmed(), text.trimmed());
+}
+
 // A server that offers no encryption gets no password: the box says so in
 // one sentence of the chosen language, no letter lost to the code page.
 TEST_F(NetworkMonitorWindow, ALoginRefusedWithoutEncryptionSaysWhyInTheChosenLanguage)
