@@ -68,6 +68,34 @@ TEST(SioFlowControl, SoftwareFlowSaysStopWhenTheInputFillsAndGoOnWhenRead)
     SetCommPortDevicePath("COM6", "");
 }
 
+// A handler on the dispatcher thread, as the terminal's receive handler is:
+// it takes every byte it is told of off the port; Heard() is what it took.
+class DispatcherListener {
+public:
+    explicit DispatcherListener(TSioComPort& port) : Port(port)
+    {
+        Port.Dispatcher()->RegisterEventTriggerHandler(this, [this](uint32_t msg, uint32_t count, int32_t) {
+            if (msg != SIO_TRIGGERAVAIL)
+                return;
+            std::string block(count, '\0');
+            Port.Dispatcher()->GetBlock(block.data(), uint16_t(count));
+            std::lock_guard g(Lock);
+            Text += block;
+        });
+    }
+    ~DispatcherListener() { Port.Dispatcher()->DeregisterEventTriggerHandler(this); }
+    std::string Heard()
+    {
+        std::lock_guard g(Lock);
+        return Text;
+    }
+
+private:
+    TSioComPort& Port;
+    std::mutex Lock;
+    std::string Text;
+};
+
 class FakePortTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -191,16 +219,8 @@ TEST_F(FakePortTest, LineSettingsReachTheDevice)
 TEST_F(FakePortTest, ReadsOfferEveryHandlerTheSameBytes)
 {
     ThePort.SetOpen(true);
-    std::string first, second;
-    int key = 0;
-    // A handler on the dispatcher thread, as the terminal's receive handler is.
-    ThePort.Dispatcher()->RegisterEventTriggerHandler(&key, [&](uint32_t msg, uint32_t count, int32_t) {
-        if (msg != SIO_TRIGGERAVAIL)
-            return;
-        std::string block(count, '\0');
-        ThePort.Dispatcher()->GetBlock(block.data(), uint16_t(count));
-        first += block;
-    });
+    std::string second;
+    DispatcherListener first(ThePort);
     ThePort.SetOnTriggerAvail([&](TSioCustomComPort* cp, uint16_t count) {
         std::string block(count, '\0');
         cp->GetBlock(block.data(), count);
@@ -208,10 +228,9 @@ TEST_F(FakePortTest, ReadsOfferEveryHandlerTheSameBytes)
     });
     Device.Line->Send("shared");
     ASSERT_TRUE(PumpUntil([&] { return second.size() == 6; }));
-    EXPECT_EQ(first, "shared");
+    EXPECT_EQ(first.Heard(), "shared");
     EXPECT_EQ(second, "shared");
     EXPECT_EQ(ThePort.GetInBuffUsed(), 0);
-    ThePort.Dispatcher()->DeregisterEventTriggerHandler(&key);
 }
 
 TEST_F(FakePortTest, AHandlerRegisteredAfterTheBytesCameHearsOfThem)
@@ -221,22 +240,8 @@ TEST_F(FakePortTest, AHandlerRegisteredAfterTheBytesCameHearsOfThem)
     ASSERT_TRUE(PumpUntil([&] { return ThePort.GetInBuffUsed() == 8; }));
     // Attached after the bytes were taken and checked, as a terminal is that
     // opens its port and then listens: nothing more comes from the peer.
-    std::mutex lock;
-    std::string heard;
-    int key = 0;
-    ThePort.Dispatcher()->RegisterEventTriggerHandler(&key, [&](uint32_t msg, uint32_t count, int32_t) {
-        if (msg != SIO_TRIGGERAVAIL)
-            return;
-        std::string block(count, '\0');
-        ThePort.Dispatcher()->GetBlock(block.data(), uint16_t(count));
-        std::lock_guard g(lock);
-        heard += block;
-    });
-    EXPECT_TRUE(PumpUntil([&] {
-        std::lock_guard g(lock);
-        return heard == "greeting";
-    }));
-    ThePort.Dispatcher()->DeregisterEventTriggerHandler(&key);
+    DispatcherListener listener(ThePort);
+    EXPECT_TRUE(PumpUntil([&] { return listener.Heard() == "greeting"; }));
 }
 
 TEST_F(FakePortTest, TheReceiveRingHolds8192BytesWhateverTheInputSize)
