@@ -1017,10 +1017,7 @@ TImage* TFormMain::LoadPictureForLabel(const WideString& fileName, TComponent* o
         TPicture* source = FormDither->_ImageSource->GetPicture();
         // A label takes the kinds of picture the picture classes know (the
         // monitor's own PNG reading is not one of them).
-        const WideString extension = LowerExtension(fileName);
-        const AnsiString kind = WideToAnsi(extension.empty() ? extension : extension.substr(1));
-        if (!TPicture::IsRegistered(kind))
-            TPicture::GraphicForExtension(kind); // says which extension it does not know
+        CheckPictureClassKind(fileName);
         LoadPictureFile(source, fileName);
         if (!qobject_cast<TBitmap*>(source->GetGraphic())) {
             auto* bitmap = new TBitmap();

@@ -69,10 +69,10 @@ void TFormDiagnostics::BindServiceHandlers()
         {SpeedButtonShellMode, &TFormDiagnostics::SpeedButtonAutoPrintOffClick},
         {SpeedButtonFaxMode, &TFormDiagnostics::SpeedButtonFaxModeClick},
         {SpeedButtonFaxModeOff, &TFormDiagnostics::SpeedButtonFaxModeOffClick},
-        {_SpeedButtonMechDebug, &TFormDiagnostics::_SpeedButtonMechDebugClick},
-        {_UniSpeedButton6, &TFormDiagnostics::_UniSpeedButton6Click},
-        {_UniSpeedButton7, &TFormDiagnostics::_UniSpeedButton7Click},
-        {_UniSpeedButton8, &TFormDiagnostics::_UniSpeedButton8Click},
+        {SpeedButtonMechDebug, &TFormDiagnostics::SpeedButtonMechDebugClick},
+        {SpeedButtonScopeCarriageOn, &TFormDiagnostics::SpeedButtonScopeCarriageOnClick},
+        {SpeedButtonScopeCarriageOff, &TFormDiagnostics::SpeedButtonScopeCarriageOffClick},
+        {SpeedButtonRigMode, &TFormDiagnostics::SpeedButtonRigModeClick},
         {SpeedButtonSetModel, &TFormDiagnostics::SpeedButtonSetModelClick},
         {SpeedButtonReadModel, &TFormDiagnostics::SpeedButtonReadModelClick},
     };
@@ -355,7 +355,7 @@ void TFormDiagnostics::SpeedButtonFaxModeOffClick(TObject*)
     SendText(DC::FaxModeOff);
 }
 
-void TFormDiagnostics::_SpeedButtonMechDebugClick(TObject*)
+void TFormDiagnostics::SpeedButtonMechDebugClick(TObject*)
 {
     if (std::optional<TDebugLabel> label = DebugLabelCommand(LabeledEditMechanicalString->GetText()))
         SendCommand(label->Escape, label->Keyword);
@@ -363,17 +363,17 @@ void TFormDiagnostics::_SpeedButtonMechDebugClick(TObject*)
         RefuseEntry(MessageText(TextEntryPrintCycleProfile));
 }
 
-void TFormDiagnostics::_UniSpeedButton6Click(TObject*)
+void TFormDiagnostics::SpeedButtonScopeCarriageOnClick(TObject*)
 {
     SendText(DC::ScopeCarriageOn);
 }
 
-void TFormDiagnostics::_UniSpeedButton7Click(TObject*)
+void TFormDiagnostics::SpeedButtonScopeCarriageOffClick(TObject*)
 {
     SendText(DC::ScopeCarriageOff);
 }
 
-void TFormDiagnostics::_UniSpeedButton8Click(TObject*)
+void TFormDiagnostics::SpeedButtonRigModeClick(TObject*)
 {
     SendText(DC::RigMode);
 }

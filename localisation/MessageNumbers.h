@@ -461,6 +461,7 @@ constexpr int TextPrinterExchangeFailed = 685;
 // The user manager's "Write user list".
 constexpr int TextUsersWritten = 686;
 constexpr int TextReplyBrokeOff = 687;
+constexpr int TextUserWritten = 688;
 
 // ---------------------------------------------------------------------------
 // 700 .. 739: what printers and files send that the program cannot take as
@@ -474,6 +475,8 @@ constexpr int TextSettingsNotKnown = 702;
 constexpr int TextReplyTooLong = 703;
 // A picture file of more pixels than a picture may have.
 constexpr int TextPictureTooLarge = 704;
+// A picture file of a kind that no picture class opens (its extension).
+constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
 
 // ---------------------------------------------------------------------------

@@ -595,6 +595,14 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     EXPECT_TRUE(envelope["authenticated"].toBool());
     EXPECT_TRUE(Monitor->_SmtpClient->GetPassword().empty());
 
+    // The lines gathered for the e-mail are never shown, on the page that
+    // holds them either.
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    QWidget* logPage = WidgetOf(Monitor->_Memo1->Handle());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return logPage->isVisible(); }));
+    EXPECT_FALSE(WidgetOf(Monitor->_MemoEmail->Handle())->isVisible());
+    Shoot("monitor-log-after-problems.png");
+
     // Stop: the clock goes, the layout buttons come back.
     Monitor->ToolButtonDisconnect->Click();
     EXPECT_FALSE(Monitor->MonitorRunning());
@@ -602,6 +610,15 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     EXPECT_TRUE(Monitor->ToolButtonAddPrinter->GetEnabled());
     EXPECT_FALSE(Monitor->ToolButtonDisconnect->GetEnabled());
     EXPECT_NE(Log().find(Stamp + " - Monitor Stopped"), std::string::npos);
+    EXPECT_FALSE(WidgetOf(Monitor->_MemoEmail->Handle())->isVisible());
+
+    // Closing the stopped monitor: its log holds the stop once.
+    Monitor->Hide();
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    const std::string file = Text(Monitor->LastLogPath);
+    const size_t stopped = file.find("Monitor Stopped");
+    ASSERT_NE(stopped, std::string::npos) << file;
+    EXPECT_EQ(file.find("Monitor Stopped", stopped + 1), std::string::npos) << file;
 }
 
 TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
@@ -905,14 +922,16 @@ TEST_F(NetworkMonitorWindow, TheLogPageInViewTakesItsLinesInBatches)
     Monitor->AddLogLine(u"read now");
     Monitor->ShowWaitingLogLines();
     EXPECT_EQ(lastShown(), "read now");
+    // Started without tiles: nothing is asked.
+    Monitor->ToolButtonConnect->Click();
     Monitor->AddLogLine(u"before the stop");
     Monitor->ToolButtonDisconnectClick(Monitor);
     EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before the stop");
     EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    // Closing a stopped monitor stops nothing more.
     Monitor->AddLogLine(u"before closing");
     Monitor->Hide();
-    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before closing");
-    EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    EXPECT_EQ(lastShown(), "before closing");
     ASSERT_FALSE(Monitor->LastLogPath.empty());
     const std::string file = Text(Monitor->LastLogPath);
     EXPECT_NE(file.find("dropped\r\nas well\r\nbatch 0\r\n"), std::string::npos);
@@ -1069,7 +1088,8 @@ TEST_F(NetworkMonitorWindow, AMailInAnotherLanguageKeepsEveryLetter)
     ChangeLanguage("RUSSIAN");
     const QString subject = QString::fromStdU16String(MessageTexts[TextNotificationSubject]);
     const QString text = QString::fromStdU16String(MessageTexts[TextTestEmail]);
-    ASSERT_TRUE(subject.contains(QChar(u'\u0430')) || subject.contains(QChar(u'\u043E'))) << subject.toStdString();
+    ASSERT_TRUE(subject.contains(QChar(u'\u0430')) || subject.contains(QChar(u'\u043E')))
+        << subject.toStdString();
     Boxes.clear();
     Monitor->ButtonTestEmailClick(Monitor);
     EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? "" : Boxes[0]);
@@ -1273,7 +1293,8 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
     Monitor->Show();
     EXPECT_EQ(Monitor->PrinterTileCount, 4);
     EXPECT_NE(Log().find("are kept"), std::string::npos);
-    // Hiding the window left its log in the data folder.
+    // Hiding the window leaves its log in the data folder.
+    Monitor->Hide();
     ASSERT_FALSE(Monitor->LastLogPath.empty());
     EXPECT_TRUE(fs::exists(Monitor->LastLogPath));
 }

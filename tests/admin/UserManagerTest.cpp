@@ -9,6 +9,8 @@
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -747,6 +749,39 @@ TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
 } // namespace
 
 namespace {
+
+// One user is said in the singular, which French and others write with
+// another noun than the plural: "(1 utilisateur)", never "(1 utilisateurs)".
+TEST_F(UserManagerWindow, AListOfOneUserIsSaidInTheSingular)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage(EnglishLanguage); }
+    } back;
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    w->FormShow(w);
+    AddRow(w, "Boss", "abc", true);
+    const WideString path = UTF8Decode((Home->Home() / "Users.INI").string());
+    const struct {
+        const char* Language;
+        const char16_t* One;
+    } cases[] = {{"ENGLISH", u"(1 user)"}, {"FRENCH", u"(1 utilisateur)"}, {"GERMAN", u"(1 Benutzer)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        ChangeLanguage(c.Language);
+        w->ToolButtonWriteSettings->Click();
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        const WideString said = w->_StatusBarUser->GetSimpleText();
+        EXPECT_EQ(said, MessageText(TextUserWritten, {path}));
+        EXPECT_NE(said.find(c.One), WideString::npos) << WideToAnsi(said);
+    }
+    // Two are said in the plural.
+    ChangeLanguage("FRENCH");
+    AddRow(w, "def", "def", false);
+    w->ToolButtonWriteSettings->Click();
+    EXPECT_EQ(w->_StatusBarUser->GetSimpleText(), MessageText(TextUsersWritten, {2, path}));
+}
 
 using UserManagerLanguages = PrinterToolsTest;
 

@@ -254,8 +254,8 @@ TEST_F(LabelFilesAcrossCodePages, APictureNamedInLettersThePageLacksGoesOnTheLab
         WideString Reason;
     } refused[] = {
         {folder + u"/Brak \u017C\u00F3\u0142wia.bmp", MessageText(TextFileUnreadable)},
-        {gif, u"Unknown picture file extension (.gif)"},
-        {png, u"Unknown picture file extension (.png)"},
+        {gif, MessageText(TextPictureKindNotOpened, {u"gif"})},
+        {png, MessageText(TextPictureKindNotOpened, {u"png"})},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(UTF8Encode(r.File));

@@ -9,6 +9,7 @@
 #include "gauges/GaugeThermoMeter.h"
 #include "link/KeywordCrc.h"
 #include "link/PrinterFraming.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/ShownText.h"
 #include "tests/link/LinkTestSupport.h"
@@ -124,6 +125,33 @@ TEST_F(Readouts, AToDValuesOnTheGauges)
     EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 0);
     EXPECT_EQ(w->_GaugeMeter1->GetMaxValue(), 30);
     EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00.0 v");
+}
+
+// The read-outs write their numbers as the language's locale does, the
+// head voltage before a reading as well as the temperatures after one.
+TEST_F(Readouts, EveryReadOutWritesNumbersInTheLanguagesForm)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } back;
+    TFormDiagnostics* w = Window;
+    ChangeLanguage("GERMAN");
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00,0 v");
+    Sim->Set("BOARD_TEMPERATURE", "34.3");
+    Sim->Set("HEAD_VOLTAGE", "24.2");
+    w->SpeedButtonAToD->Click();
+    EXPECT_EQ(w->_LabelBoardTemp->GetCaption(), u"34,3 C");
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"24,2 v");
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00,0 v");
+    ChangeLanguage("ENGLISH");
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00.0 v");
+    EXPECT_TRUE(Boxes.empty());
 }
 
 // The window shown for another printer shows nothing the printer before

@@ -388,6 +388,10 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
     if (w->ShowText && !w->Text.empty())
         w->ShowText(w->Text);
     w->PlaceWidget();
+    // A child made without WS_VISIBLE stays hidden when its parent shows, as
+    // a window does there, until it is shown itself.
+    if (w->IsChild() && !area && !(Style & WS_VISIBLE))
+        w->Widget->hide();
     if (Style & WS_DISABLED)
         w->Widget->setEnabled(false);
 
