@@ -214,10 +214,10 @@ void TFormDiagnostics::BindControls()
     Bind(SpeedButtonShellMode, "SpeedButtonShellMode");
     Bind(SpeedButtonFaxMode, "SpeedButtonFaxMode");
     Bind(SpeedButtonFaxModeOff, "SpeedButtonFaxModeOff");
-    Bind(SpeedButtonMechDebug, "SpeedButtonMechDebug");
-    Bind(SpeedButtonScopeCarriageOn, "SpeedButtonScopeCarriageOn");
-    Bind(SpeedButtonScopeCarriageOff, "SpeedButtonScopeCarriageOff");
-    Bind(SpeedButtonRigMode, "SpeedButtonRigMode");
+    Bind(_SpeedButtonMechDebug, "_SpeedButtonMechDebug");
+    Bind(_UniSpeedButton6, "_UniSpeedButton6");
+    Bind(_UniSpeedButton7, "_UniSpeedButton7");
+    Bind(_UniSpeedButton8, "_UniSpeedButton8");
     for (int i = 0; i < 4; ++i) {
         Bind(_ButtonParams[i],
              i == 0 ? AnsiString("_ButtonParams") : "_ButtonParams" + std::to_string(i + 1));

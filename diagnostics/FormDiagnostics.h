@@ -156,10 +156,10 @@ public:
     TUniSpeedButton* SpeedButtonShellMode = nullptr;
     TUniSpeedButton* SpeedButtonFaxMode = nullptr;
     TUniSpeedButton* SpeedButtonFaxModeOff = nullptr;
-    TUniSpeedButton* SpeedButtonMechDebug = nullptr;
-    TUniSpeedButton* SpeedButtonScopeCarriageOn = nullptr;
-    TUniSpeedButton* SpeedButtonScopeCarriageOff = nullptr;
-    TUniSpeedButton* SpeedButtonRigMode = nullptr;
+    TUniSpeedButton* _SpeedButtonMechDebug = nullptr;
+    TUniSpeedButton* _UniSpeedButton6 = nullptr;
+    TUniSpeedButton* _UniSpeedButton7 = nullptr;
+    TUniSpeedButton* _UniSpeedButton8 = nullptr;
     TUniButton* _ButtonParams[4] = {};
     TUniLabeledEdit* UniLabeledEdit[4] = {};
 
@@ -457,10 +457,10 @@ public:
     void SpeedButtonClearErrorListClick(TObject* Sender);
     void SpeedButtonFaxModeClick(TObject* Sender);
     void SpeedButtonFaxModeOffClick(TObject* Sender);
-    void SpeedButtonMechDebugClick(TObject* Sender);
-    void SpeedButtonScopeCarriageOnClick(TObject* Sender);
-    void SpeedButtonScopeCarriageOffClick(TObject* Sender);
-    void SpeedButtonRigModeClick(TObject* Sender);
+    void _SpeedButtonMechDebugClick(TObject* Sender);
+    void _UniSpeedButton6Click(TObject* Sender);
+    void _UniSpeedButton7Click(TObject* Sender);
+    void _UniSpeedButton8Click(TObject* Sender);
     void _ButtonParamsClick(int parameter);
     void ToolButtonShellModeClick(TObject* Sender);
     void SpeedButtonSetModelClick(TObject* Sender);

@@ -69,10 +69,10 @@ void TFormDiagnostics::BindServiceHandlers()
         {SpeedButtonShellMode, &TFormDiagnostics::SpeedButtonAutoPrintOffClick},
         {SpeedButtonFaxMode, &TFormDiagnostics::SpeedButtonFaxModeClick},
         {SpeedButtonFaxModeOff, &TFormDiagnostics::SpeedButtonFaxModeOffClick},
-        {SpeedButtonMechDebug, &TFormDiagnostics::SpeedButtonMechDebugClick},
-        {SpeedButtonScopeCarriageOn, &TFormDiagnostics::SpeedButtonScopeCarriageOnClick},
-        {SpeedButtonScopeCarriageOff, &TFormDiagnostics::SpeedButtonScopeCarriageOffClick},
-        {SpeedButtonRigMode, &TFormDiagnostics::SpeedButtonRigModeClick},
+        {_SpeedButtonMechDebug, &TFormDiagnostics::_SpeedButtonMechDebugClick},
+        {_UniSpeedButton6, &TFormDiagnostics::_UniSpeedButton6Click},
+        {_UniSpeedButton7, &TFormDiagnostics::_UniSpeedButton7Click},
+        {_UniSpeedButton8, &TFormDiagnostics::_UniSpeedButton8Click},
         {SpeedButtonSetModel, &TFormDiagnostics::SpeedButtonSetModelClick},
         {SpeedButtonReadModel, &TFormDiagnostics::SpeedButtonReadModelClick},
     };
@@ -355,7 +355,7 @@ void TFormDiagnostics::SpeedButtonFaxModeOffClick(TObject*)
     SendText(DC::FaxModeOff);
 }
 
-void TFormDiagnostics::SpeedButtonMechDebugClick(TObject*)
+void TFormDiagnostics::_SpeedButtonMechDebugClick(TObject*)
 {
     if (std::optional<TDebugLabel> label = DebugLabelCommand(LabeledEditMechanicalString->GetText()))
         SendCommand(label->Escape, label->Keyword);
@@ -363,17 +363,17 @@ void TFormDiagnostics::SpeedButtonMechDebugClick(TObject*)
         RefuseEntry(MessageText(TextEntryPrintCycleProfile));
 }
 
-void TFormDiagnostics::SpeedButtonScopeCarriageOnClick(TObject*)
+void TFormDiagnostics::_UniSpeedButton6Click(TObject*)
 {
     SendText(DC::ScopeCarriageOn);
 }
 
-void TFormDiagnostics::SpeedButtonScopeCarriageOffClick(TObject*)
+void TFormDiagnostics::_UniSpeedButton7Click(TObject*)
 {
     SendText(DC::ScopeCarriageOff);
 }
 
-void TFormDiagnostics::SpeedButtonRigModeClick(TObject*)
+void TFormDiagnostics::_UniSpeedButton8Click(TObject*)
 {
     SendText(DC::RigMode);
 }

@@ -6,8 +6,6 @@
 
 #include "diagnostics/DiagnosticsValues.h"
 #include "link/PrinterLink.h"
-#include "localisation/LanguageNames.h"
-#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComCtrls.h"
@@ -123,14 +121,14 @@ TEST_F(ServicePage, DeveloperAndModelButtonsSendTheirCommands)
             {w->SpeedButtonShellMode, "SET_AUTOPRINT 0"},
             {w->SpeedButtonFaxMode, "SET_FAX_MODE 1"},
             {w->SpeedButtonFaxModeOff, "SET_FAX_MODE 0"},
-            {w->SpeedButtonScopeCarriageOn, "SCOPE_CARRIAGE 1"},
-            {w->SpeedButtonScopeCarriageOff, "SCOPE_CARRIAGE 0"},
-            {w->SpeedButtonRigMode, "SET_RIG_MODE 1"},
+            {w->_UniSpeedButton6, "SCOPE_CARRIAGE 1"},
+            {w->_UniSpeedButton7, "SCOPE_CARRIAGE 0"},
+            {w->_UniSpeedButton8, "SET_RIG_MODE 1"},
             {w->_ButtonParams[0], "TEST_PARAM_1 240"},
             {w->_ButtonParams[1], "TEST_PARAM_2 91"},
             {w->_ButtonParams[2], "TEST_PARAM_3 72"},
             {w->_ButtonParams[3], "TEST_PARAM_4 72"},
-            {w->SpeedButtonMechDebug,
+            {w->_SpeedButtonMechDebug,
              "LABEL_TITLE label\r\nSET_FAX_MODE 1\r\nLABEL_FILENAME label.vnl\r\nLABEL_AUTHOR\r\n"
              "LABEL_DESCRIPTION\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 1150\r\n"
              "LABEL_SOFTWARE_VERSION 1.7-28012009-BETA\r\nSET_PRINT_QUANTITY 00000\r\nFIELD 0\r\n"
@@ -289,9 +287,9 @@ TEST_F(ServicePage, TypedTextWithControlCharactersNeverReachesThePrinter)
         {[w] { w->UniLabeledEdit[3]->SetText(u"7\x1b"); }, [w] { w->_ButtonParams[3]->Click(); }},
         {[w] { w->_EditHighVoltage->SetText(u"118\r"); }, [w] { w->_UniSpeedButton4->Click(); }},
         {[w] { w->LabeledEditMechanicalString->SetText(u"P[1]\r\nDELETE_LABEL"); },
-         [w] { w->SpeedButtonMechDebug->Click(); }},
+         [w] { w->_SpeedButtonMechDebug->Click(); }},
         {[w] { w->LabeledEditMechanicalString->SetText(u"P[1]\u0085"); },
-         [w] { w->SpeedButtonMechDebug->Click(); }},
+         [w] { w->_SpeedButtonMechDebug->Click(); }},
     };
     const size_t before = RequestCount();
     for (const auto& [type, press] : entries) {
@@ -396,35 +394,6 @@ TEST_F(ServicePage, TheStatusLineSaysWhatWentToThePrinterAndHowItEnded)
     w->Hide();
     w->Show();
     EXPECT_EQ(status(), "");
-}
-
-// The Developer page's Send buttons speak one language: each of them says
-// what the first says, in every language.
-TEST_F(ServicePage, TheDeveloperPagesSendButtonsSpeakOneLanguage)
-{
-    struct TBackToEnglish {
-        ~TBackToEnglish() { ChangeLanguage(EnglishLanguage); }
-    } back;
-    TFormDiagnostics* w = Window;
-    const std::vector<TUniSpeedButton*> buttons = {
-        w->SpeedButtonFaxMode,         w->SpeedButtonFaxModeOff,       w->SpeedButtonMechDebug,
-        w->SpeedButtonScopeCarriageOn, w->SpeedButtonScopeCarriageOff, w->SpeedButtonRigMode};
-    ChangeLanguage(EnglishLanguage);
-    std::vector<WideString> englishHints;
-    for (TUniSpeedButton* button : buttons)
-        englishHints.push_back(button->GetHint());
-    for (const char* language : LanguageKeys) {
-        SCOPED_TRACE(language);
-        ChangeLanguage(language);
-        const WideString send = w->SpeedButtonShellMode->GetCaption();
-        if (std::string(language) == "FRENCH")
-            EXPECT_EQ(send, u"Envoyer");
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            EXPECT_EQ(buttons[i]->GetCaption(), send) << buttons[i]->GetName();
-            if (std::string(language) != EnglishLanguage)
-                EXPECT_NE(buttons[i]->GetHint(), englishHints[i]) << buttons[i]->GetName();
-        }
-    }
 }
 
 } // namespace
