@@ -5,6 +5,7 @@
 #include "platform/os/CodePages.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/AnsiPageBack.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,7 @@ TEST(Autocodes, NamesInEachLanguagesCodePageAndOnScreenAsTheyPrint)
 // pairs, and in a single-byte page every byte is a character of its own.
 TEST(Autocodes, ADoubleByteCharacterNeverOpensAPlaceholder)
 {
+    const testsupport::TAnsiPageBack pageBack;
     struct TPageCase {
         UINT Page;
         std::u16string Text;
@@ -404,7 +406,6 @@ TEST(Autocodes, ADoubleByteCharacterNeverOpensAPlaceholder)
     EXPECT_EQ(WideToMultiByte(u"\u4E02", 936), "\x81@");
     EXPECT_EQ(WideToMultiByte(u"\u4E00", 950), "\xA4@");
     EXPECT_EQ(WideToMultiByte(u"\u0192", 1252), "\x83");
-    SetAnsiCodePageForTesting(0);
 }
 
 TEST(Autocodes, TheClockIsReadOncePerCallFromTheRuntime)

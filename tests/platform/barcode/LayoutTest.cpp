@@ -8,6 +8,7 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/os/CodePages.h"
 #include "tests/platform/barcode/Decoders.h"
+#include "tests/support/AnsiPageBack.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -533,9 +534,7 @@ TEST_F(BarcodeLayoutTest, ASymbolOnAPrintersDotsScalesWithinAPixel)
 // be the ink of those characters written in the object's font.
 TEST_F(BarcodeLayoutTest, TheReadableLineShowsTheCharactersOfTheCodePage)
 {
-    struct TPageBack {
-        ~TPageBack() { SetAnsiCodePageForTesting(0); }
-    } pageBack;
+    const testsupport::TAnsiPageBack pageBack;
     struct Case {
         UINT Page;
         const char16_t* Text;
