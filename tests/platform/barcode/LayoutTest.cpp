@@ -8,6 +8,7 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/os/CodePages.h"
 #include "tests/platform/barcode/Decoders.h"
+#include "tests/platform/barcode/ReadableLine.h"
 #include "tests/support/AnsiPageBack.h"
 #include "tests/support/TempHome.h"
 
@@ -54,33 +55,6 @@ int FirstRowAfterBars(const QImage& image, const TRect& r)
 QRect DarkBoxInRows(const QImage& image, int y0, int y1)
 {
     return DarkBox(image.copy(0, y0, image.width(), y1 - y0)).translated(0, y0);
-}
-
-// The dark pixels within box, a row a line.
-std::string Ink(const QImage& image, const QRect& box)
-{
-    std::string s;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        s += Row(image, y, box.left(), box.right() + 1) + '\n';
-    return s;
-}
-
-// The ink of text written in the face at a height of pixels, as it stands.
-std::string TextInk(const WideString& text, const AnsiString& face, int pixels)
-{
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(pixels * int(text.size() + 2), pixels * 3);
-    bitmap.Canvas->Brush->SetColor(clWhite);
-    bitmap.Canvas->FillRect(TRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
-    bitmap.Canvas->Font->SetName(face);
-    bitmap.Canvas->Font->SetHeight(-pixels);
-    bitmap.Canvas->Font->SetColor(clBlack);
-    bitmap.Canvas->Brush->SetStyle(bsClear);
-    bitmap.Canvas->TextOutW(pixels, pixels, text);
-    bitmap.Canvas->ReleasePainter();
-    const QImage image = bitmap.ToImage();
-    return Ink(image, DarkBox(image));
 }
 
 class BarcodeLayoutTest : public ::testing::Test {
@@ -571,12 +545,7 @@ TEST_F(BarcodeLayoutTest, TheReadableLineShowsTheCharactersOfTheCodePage)
             const std::vector<TDecoded> read = DecodeBytes(p.Image, TDecoder::Zxing);
             ASSERT_EQ(read.size(), 1u);
             EXPECT_EQ(read[0].Text, bytes);
-            const int firstTextRow = FirstRowAfterBars(p.Image, p.Rect);
-            const std::string drawn = Ink(p.Image, DarkBoxInRows(p.Image, firstTextRow, p.Rect.Bottom));
-            bool found = false;
-            for (int pixels = 4; pixels <= 80 && !found; ++pixels)
-                found = TextInk(c.Text, options.Font, pixels) == drawn;
-            EXPECT_TRUE(found) << "the readable line:\n" << drawn;
+            EXPECT_EQ(TextMismatch(ReadableLineInk(p.Image), c.Text, options.Font), 0.0);
         }
     }
 }
