@@ -3,6 +3,8 @@
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
 #include "label/VariableText.h"
+#include "platform/gui/windows/CodePageInput.h"
+#include "platform/rtl/Conversions.h"
 
 #include <algorithm>
 
@@ -92,9 +94,15 @@ AnsiString MultiLineFieldText(const std::vector<AnsiString>& lines, const AnsiSt
     return text;
 }
 
+int FieldCharacters(const AnsiString& text)
+{
+    return int(CharacterCount(AnsiToWide(text)));
+}
+
 AnsiString VariableTextField(const AnsiString& prompt, const AnsiString& content, int maxLength)
 {
-    return AnsiString(VariableTextToken) + prompt + Esc + PadRight(content, maxLength, VerticalTab);
+    const int pad = std::max(0, maxLength - FieldCharacters(content));
+    return AnsiString(VariableTextToken) + prompt + Esc + content + AnsiString(size_t(pad), VerticalTab);
 }
 
 bool SplitVariableTextField(const AnsiString& text, TVariableTextParts& parts)
@@ -104,7 +112,7 @@ bool SplitVariableTextField(const AnsiString& text, TVariableTextParts& parts)
         return false;
     parts.Prompt = pieces->Prompt;
     AnsiString content = pieces->Default;
-    parts.Width = int(content.size());
+    parts.Width = FieldCharacters(content);
     while (!content.empty() && content.back() == VerticalTab)
         content.pop_back();
     parts.Content = content;

@@ -27,14 +27,18 @@ bool IsBlankFieldText(std::string_view text);
 // each ended by ESC, less the ESC at the end; anything else stays as it is.
 AnsiString MultiLineFieldText(const std::vector<AnsiString>& lines, const AnsiString& asTyped);
 
+// The characters of a field text in the ANSI code page (a double-byte
+// character is one), as the edits and the printer count them.
+int FieldCharacters(const AnsiString& text);
+
 // "@VARIABLE_TEXT@", the prompt, ESC and the content padded with VT to the
-// content's maximum length.
+// content's maximum length in characters.
 AnsiString VariableTextField(const AnsiString& prompt, const AnsiString& content, int maxLength);
 struct TVariableTextParts {
     AnsiString Prompt;
     // The content without its trailing VT.
     AnsiString Content;
-    // The whole content's length, VT included: the field's width.
+    // The whole content's length in characters, VT included: the field's width.
     int Width = 0;
 };
 // The parts of a field text that holds "@VARIABLE_TEXT@"; false for any other text.

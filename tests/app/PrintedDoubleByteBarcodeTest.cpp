@@ -3,7 +3,8 @@
 // (表, ソ, 十, 能; 乗; 許, 功): such a byte is part of its character and
 // starts no escape, while the escapes beside the characters still stand for
 // their bytes. What the printer simulator rendered is read back by the real
-// readers, which must find the characters' bytes in the symbol.
+// readers, which must find the characters' bytes in the symbol; a Code 128's
+// readable line shows the characters, on the label and in the print.
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/PrintedLabels.h"
 
@@ -15,11 +16,13 @@
 #include "localisation/LabelDateNames.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
+#include "platform/gui/stdctrls/Image.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/label/LabelBarcodes.h"
 #include "tests/platform/barcode/Decoders.h"
 #include "tests/platform/barcode/InkPicture.h"
+#include "tests/platform/barcode/ReadableLine.h"
 #include "tests/support/PrinterSim.h"
 #include "tests/support/TempHome.h"
 
@@ -29,7 +32,9 @@
 #include <vector>
 
 using namespace apptest;
+using barcodetest::ReadableLineInk;
 using barcodetest::TDecoder;
+using barcodetest::TextMismatch;
 
 namespace {
 
@@ -97,11 +102,11 @@ protected:
         return NewLabel();
     }
     // A barcode in the PC font below the label's last object; its slot.
-    int AddBarcode(TFormLabel* label, const TSymbolCase& symbol, const AnsiString& text)
+    int AddBarcode(TFormLabel* label, const TSymbolCase& symbol, const AnsiString& text, uint8_t readable = 0)
     {
         const int slot = label->CreateImageObject(
             0, 0, Left, NextY, symbol.Width, symbol.Height, otBarcode, PcFont, 8, text, 0, nullptr, 0.5f, 0,
-            uint16_t(labeltest::ListIndexOf(symbol.Type)), 0, 0, BarWidth, 0, 0, 1, WideString());
+            uint16_t(labeltest::ListIndexOf(symbol.Type)), readable, 0, BarWidth, 0, 0, 1, WideString());
         if (slot >= 0) {
             // Drawn, a linear symbol takes its printed width.
             const ObjectProperties& object = label->Objects[size_t(slot)];
@@ -243,6 +248,48 @@ TEST_F(PrintedDoubleByteBarcodes, AQrCodeOfTheMonthNamePrintsTheJapaneseNames)
         ExpectPrinted(printed, label->Objects[size_t(slot)], TDecoder::Zbar, name);
     }
     label->LabelModified = 0;
+}
+
+// A Code 128's readable line shows the characters of its text in the page,
+// in the picture the label window shows (drawn at the printer's dots) and in
+// what the printer printed of it: the ink of those characters in the
+// barcode's font, not that of each byte read as Latin-1. Both pictures are
+// black and white, so the ink is near that of the characters, not the same.
+TEST_F(PrintedDoubleByteBarcodes, ACode128ReadableLineShowsItsCharactersOnScreenAndInPrint)
+{
+    const std::u16string texts[] = {u"Žluťoučký", u"Годен 5",  u"€uro",   u"表示 A1",
+                                    u"乗客 价",   u"유통기한", u"許功 價"};
+    const UINT pages[] = {1250, 1251, 1252, 932, 936, 949, 950};
+    constexpr double Near = 0.2;
+    for (size_t row = 0; row < std::size(texts); ++row) {
+        SCOPED_TRACE("code page " + std::to_string(pages[row]));
+        ASSERT_TRUE(SetAnsiCodePageForTesting(pages[row]));
+        const AnsiString text = WideToAnsi(texts[row]);
+        ASSERT_EQ(AnsiToWide(text), texts[row]);
+        WideString latin1;
+        for (unsigned char c : text)
+            latin1 += char16_t(c >= 0x80 && c < 0xA0 ? u' ' : char16_t(c));
+        TFormLabel* label = NewLabelOnSimulator();
+        ASSERT_NE(label, nullptr);
+        NextY = Top;
+        const int slot = AddBarcode(label, SymbolCases[3], text, 1);
+        ASSERT_GE(slot, 0);
+        const ObjectProperties& object = label->Objects[size_t(slot)];
+        ASSERT_NE(object.SourceImage, nullptr);
+        const QImage shown = ReadableLineInk(object.SourceImage->GetPicture()->GetBitmap()->ToImage());
+        EXPECT_LT(TextMismatch(shown, texts[row], PcFont), Near);
+        EXPECT_GT(TextMismatch(shown, latin1, PcFont), 2 * Near);
+
+        const QImage printed = PrintAndReadBack(label, Left);
+        ASSERT_FALSE(printed.isNull());
+        ExpectPrinted(printed, object, TDecoder::Zxing, text);
+        const QImage line = ReadableLineInk(PrintedPart(printed, object, GetPrinterDotsPerMm(), Around));
+        EXPECT_LT(TextMismatch(line, texts[row], PcFont), Near);
+        EXPECT_GT(TextMismatch(line, latin1, PcFont), 2 * Near);
+        label->LabelModified = 0;
+        label->Close();
+        guitest::Settle();
+    }
 }
 
 } // namespace

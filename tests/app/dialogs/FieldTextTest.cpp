@@ -6,7 +6,9 @@
 #include "label/Autocodes.h"
 #include "label/ObjectProperties.h"
 #include "link/FontList.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/AnsiPageBack.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,42 @@ TEST(FieldText, VariableTextPadsWithVtAndSplitsBack)
     EXPECT_EQ(parts.Content, "AB");
     EXPECT_EQ(parts.Width, 5);
     EXPECT_FALSE(SplitVariableTextField("plain", parts));
+}
+
+// A variable field's width counts characters, as its edit and the printer
+// do: a double-byte character takes one position, so the padding and the
+// width read back agree with what the edit allows in every page.
+TEST(FieldText, AVariableFieldsWidthCountsCharactersInThePage)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    struct Case {
+        UINT Page;
+        const char16_t* Content;
+        int Characters, Width;
+    };
+    const Case cases[] = {
+        {1250, u"\u017Dlu\u0165", 4, 6},                 // Žluť
+        {1251, u"\u0413\u043E\u0434\u0435\u043D", 5, 8}, // Годен
+        {1252, u"\u20ACuro", 4, 6},                      // €uro
+        {932, u"\u8868\u793A", 2, 5},                    // 表示
+        {932, u"\u30BD\uFF71", 2, 2},                    // ソ and a half-width ｱ
+        {936, u"\u4E57\u5BA2", 2, 4},                    // 乗客
+        {949, u"\uC720\uD1B5", 2, 3},                    // 유통
+        {950, u"\u8A31\u529F", 2, 2},                    // 許功
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        const std::string content = WideToMultiByte(c.Content, c.Page);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + content);
+        EXPECT_EQ(FieldCharacters(content), c.Characters);
+        const std::string text = VariableTextField("Lot", content, c.Width);
+        EXPECT_EQ(text,
+                  "@VARIABLE_TEXT@Lot" + Esc + content + std::string(size_t(c.Width - c.Characters), '\x0b'));
+        TVariableTextParts parts;
+        ASSERT_TRUE(SplitVariableTextField(text, parts));
+        EXPECT_EQ(parts.Content, content);
+        EXPECT_EQ(parts.Width, c.Width);
+    }
 }
 
 TEST(FieldText, DateFieldWithAdvanceRoundTrips)

@@ -3,6 +3,7 @@
 #include "platform/barcode/BarcodeData.h"
 #include "platform/barcode/Barcode.h"
 #include "platform/os/CodePages.h"
+#include "tests/support/AnsiPageBack.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,7 @@ TEST(BarcodeEscapesTest, ADoubleByteCharacterIsNeverAnEscape)
 // the barcode dialog's verdict and type line show).
 TEST(BarcodeEscapesTest, AHandleReadsItsTextInTheAnsiPage)
 {
-    struct TPageBack {
-        ~TPageBack() { SetAnsiCodePageForTesting(0); }
-    } pageBack;
+    const testsupport::TAnsiPageBack pageBack;
     ASSERT_TRUE(SetAnsiCodePageForTesting(932));
     for (const char16_t* text : {u"\u8868\u793A", u"\u30BD\u30D5\u30C8", u"\u8868no 1"}) {
         const AnsiString bytes = WideToMultiByte(text, 932);
