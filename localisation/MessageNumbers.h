@@ -475,6 +475,10 @@ constexpr int TextReplyTooLong = 703;
 // A picture file of more pixels than a picture may have.
 constexpr int TextPictureTooLarge = 704;
 constexpr int TextSettingsNotSent = 712;
+// A language file that cannot be read: the file, and why.
+constexpr int TextLanguageFileNotAFile = 736;
+constexpr int TextLanguageFileTooLarge = 737;
+constexpr int TextLanguageFileNotRead = 738;
 
 // ---------------------------------------------------------------------------
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are
