@@ -11,6 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -152,10 +153,10 @@ WideString UserCodePageProblem(const WideString& name, const WideString& passwor
 {
     const WideString outside = FirstCharacterOutsideCodePage(name, codePage);
     if (!outside.empty())
-        return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {name, outside});
+        return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {ShownText(name), ShownText(outside)});
     if (!FirstCharacterOutsideCodePage(password, codePage).empty() ||
         !FirstCharacterOutsideCodePage(passwordAgain, codePage).empty())
-        return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {name});
+        return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {ShownText(name)});
     return {};
 }
 

@@ -111,7 +111,7 @@ bool LabelFileNameOf(const WideString& chosen, WideString& fileName)
         fileName = chosen;
         return true;
     }
-    LabelShowWarning(MessageText(TextBadLabelFileName, {chosen}));
+    LabelShowWarning(MessageText(TextBadLabelFileName, {ShownText(chosen)}));
     return false;
 }
 
@@ -536,7 +536,7 @@ void TFormMain::StartupStep(int text, const WideString& name, const std::functio
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    StartupProblems.push_back(MessageText(text, {AnsiToWide(reason), name}));
+    StartupProblems.push_back(MessageText(text, {ShownText(reason), ShownText(name)}));
 }
 
 void TFormMain::ShowStartupProblems()
@@ -965,7 +965,8 @@ WideString TFormMain::GiveLabelFileName(TFormLabel& label, const WideString& fil
         return {};
     }
     return MessageText(TextTitleOutsideCodePage,
-                       {WideExtractFileName(fileName), label.TitleShown(), outside, int(GetACP())});
+                       {ShownText(WideExtractFileName(fileName)), ShownText(label.TitleShown()),
+                        ShownText(outside), int(GetACP())});
 }
 
 void TFormMain::Close1Click(TObject*)

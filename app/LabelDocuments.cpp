@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/core/WideSysUtils.h"
 
 #include <cerrno>
@@ -49,7 +50,8 @@ WideString TLabelDocuments::RecentCaption(int index) const
 {
     if (index < 0 || index >= RecentFileCount)
         return {};
-    return u"&" + AnsiToWide(IntToStr(index + 1)) + u". " + RecentFiles[size_t(index)];
+    // The names come from the settings file: shown as outside text is.
+    return u"&" + AnsiToWide(IntToStr(index + 1)) + u". " + ShownText(RecentFiles[size_t(index)]);
 }
 
 bool TLabelDocuments::StoreOpenFile(const WideString& fileName)

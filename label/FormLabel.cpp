@@ -10,6 +10,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <algorithm>
 
@@ -189,9 +190,10 @@ WideString TFormLabel::TitleShown() const
 
 void TFormLabel::UpdateCaption()
 {
-    WideString caption = TitleShown();
+    // Title and name may come from a file: shown as outside text is.
+    WideString caption = ShownText(TitleShown());
     if (!FileName.empty())
-        caption += u"  (" + FileName + u")";
+        caption += u"  (" + ShownText(FileName) + u")";
     SetFormCaption(this, caption);
 }
 

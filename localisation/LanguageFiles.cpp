@@ -1,11 +1,14 @@
 #include "localisation/LanguageFiles.h"
 
+#include "localisation/MessageNumbers.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,12 +28,35 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
+// `shown`: the box's sentence, naming the file and why, in the current language.
+[[noreturn]] void CannotRead(const std::string& path, const AnsiString& why, const WideString& shown)
+{
+    throw ELanguageFileUnreadable("The language file \"" + path + "\" cannot be read: " + why, shown);
+}
+
 [[noreturn]] void CannotRead(const std::string& path, const AnsiString& why)
 {
-    throw EInOutError("The language file \"" + path + "\" cannot be read: " + why, 0);
+    CannotRead(path, why, LanguageFileProblemText(path, why));
 }
 
 } // namespace
+
+WideString ShownLanguagePath(const std::string& path)
+{
+    return ShownText(UTF8Decode(path));
+}
+
+WideString LanguageFileProblemText(const std::string& path, const AnsiString& why)
+{
+    return MessageText(TextLanguageFileNotRead, {ShownLanguagePath(path), ShownText(why)});
+}
+
+WideString LanguageFileProblemText(const std::string& path, const std::exception& error)
+{
+    if (const auto* unreadable = dynamic_cast<const ELanguageFileUnreadable*>(&error))
+        return unreadable->Shown;
+    return LanguageFileProblemText(path, AnsiString(error.what()));
+}
 
 AnsiString LanguageFileName(const AnsiString& formName)
 {
@@ -76,12 +102,15 @@ std::optional<TIniDocument> LoadLanguageDocument(const std::string& path)
     if (!fs::exists(status))
         return std::nullopt;
     if (!fs::is_regular_file(status))
-        CannotRead(path, "it is not a file");
+        CannotRead(path, "it is not a file",
+                   MessageText(TextLanguageFileNotAFile, {ShownLanguagePath(path)}));
     const auto size = fs::file_size(path, error);
     if (error)
         CannotRead(path, error.message());
     if (size > ProfileFileSizeLimit)
-        CannotRead(path, "it is larger than " + std::to_string(ProfileFileSizeLimit >> 20) + " MB");
+        CannotRead(path, "it is larger than " + std::to_string(ProfileFileSizeLimit >> 20) + " MB",
+                   MessageText(TextLanguageFileTooLarge,
+                               {ShownLanguagePath(path), int(ProfileFileSizeLimit >> 20)}));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         CannotRead(path, std::strerror(errno));

@@ -18,8 +18,9 @@ namespace {
 // the texts of the walk.
 void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()>& walkTexts)
 {
+    const std::string path = LanguageFilePath(windowName);
     try {
-        std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(windowName));
+        std::optional<TIniDocument> file = LoadLanguageDocument(path);
         if (!file)
             return;
         // Hundreds of look-ups in one file go straight to their sections.
@@ -27,8 +28,8 @@ void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()
         const TLanguageWalk walk = walkTexts();
         for (const TLanguageText& text : walk.Texts)
             text.Set(LanguageValue(*file, text.Section, CurrentLanguage.c_str()));
-    } catch (const std::exception&) {
-        WideShowMessage(MessageTexts[TextProblemReadingLanguageFiles]);
+    } catch (const std::exception& error) {
+        WideShowMessage(LanguageFileProblemText(path, error));
         if (RedrawActiveLabel)
             RedrawActiveLabel();
     }

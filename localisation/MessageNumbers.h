@@ -478,6 +478,10 @@ constexpr int TextPictureTooLarge = 704;
 // A picture file of a kind that no picture class opens (its extension).
 constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
+// A language file that cannot be read: the file, and why.
+constexpr int TextLanguageFileNotAFile = 736;
+constexpr int TextLanguageFileTooLarge = 737;
+constexpr int TextLanguageFileNotRead = 738;
 
 // ---------------------------------------------------------------------------
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are

@@ -585,6 +585,9 @@ constexpr TAddedText AddedTexts[] = {
           u"(%3:d by %3:d, for instance)."},
     {708, u"Pictures of the kind \"%0:s\" cannot be opened here."},
     {712, u"These settings were not sent to the printer: %0:s. They stay marked; press Update to send them."},
+    {736, u"The language file \"%0:s\" could not be read: it is not a file."},
+    {737, u"The language file \"%0:s\" could not be read: it is larger than %1:d MB."},
+    {738, u"The language file \"%0:s\" could not be read: %1:s"},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // mail client's (net/MailTexts.cpp).

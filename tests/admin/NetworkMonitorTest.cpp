@@ -664,6 +664,37 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     EXPECT_FALSE(mail.Envelope(1)["authenticated"].toBool());
 }
 
+// A favourite's name holding a NUL, a bell and a line break: the warning
+// mail names it by the rule for outside texts, so none of them reaches the
+// mail's body, in a problem line or in an address line.
+TEST_F(NetworkMonitorWindow, AWarningMailCarriesNoControlCharacterOfAFavouritesName)
+{
+    const AnsiString name("Line\0 2\x07\r\nBcc: x", 16);
+    const std::string offPort = std::to_string(ClosedLoopbackPort());
+    AddFavourite(name, "Zelt 64e", "127.0.0.1", offPort);
+    testsupport::MailServer mail(Home->Root / "mail");
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    MailSettings(mail.Port());
+    Monitor->LabeledEditUsername->SetText(u"");
+    ASSERT_NE(Monitor->AddPrinterTile(150, 10, AnsiToWide(name)), nullptr);
+    Tick(true, Monitor->CheckBoxSendEmail);
+    Tick(true, Monitor->CheckBoxOffline);
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    ASSERT_EQ(mail.Count(), 1);
+    const std::string body =
+        mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString().toStdString();
+    EXPECT_EQ(body, "Printers checked at " + Stamp +
+                        "\r\n\r\nLine\\x00 2\\x07\\r\\nBcc: x - Printer did not respond" +
+                        "\r\n\r\nAddress of \"Line\\x00 2\\x07\\r\\nBcc: x\": IP 127.0.0.1 :" + offPort +
+                        "\r\n");
+    for (size_t i = 0; i < body.size(); ++i)
+        if (static_cast<unsigned char>(body[i]) < 0x20)
+            ASSERT_TRUE((body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ||
+                        (body[i] == '\n' && i > 0 && body[i - 1] == '\r'))
+                << "a raw control character " << int(body[i]) << " at " << i;
+}
+
 TEST_F(NetworkMonitorWindow, BadValuesAreUnknownAndTheCycleGoesOn)
 {
     testsupport::PrinterSim noLength, garbled, fine;

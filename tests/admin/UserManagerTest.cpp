@@ -26,8 +26,14 @@
 #include "tests/support/EventPump.h"
 #include "tests/support/OwnFileText.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -657,6 +663,50 @@ TEST_F(UserManagerWindow, NamesOfAUtf16UsersFileAreShownWholeAndNeverStoredAsQue
         EXPECT_NE(shown[0].find(name), WideString::npos);
         EXPECT_EQ(FileBytes(path), file) << "the file was rewritten";
     }
+    SetAnsiCodePageForTesting(0);
+}
+
+// A name in "Users.INI" with a direction override (U+202E) would turn the
+// rest of the refusal box's sentence backwards: the real box shows the
+// override as an escape, and its text runs left to right throughout.
+TEST_F(UserManagerWindow, AUserNameThatTurnsTextAroundIsRefusedInABoxThatReadsLeftToRight)
+{
+    // A code page without the override, as Western sessions have.
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1252));
+    TFormUser* w = FormUser;
+    const WideString name = u"anna\u202Erotartsinimda";
+    const std::u16string text =
+        u"\uFEFF[1]\r\nName=" + name + u"\r\nPassword=_CRC_8767\r\nAccess=Manager\r\n";
+    WriteBytes(Home->Home() / "Users.INI",
+               std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    w->FormShow(w);
+    // A real box, as the program shows it: read and closed once it is up.
+    SetMessageBoxAnswerer({});
+    QString said;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        said = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(10);
+    w->ToolButtonWriteSettings->Click();
+    closer.stop();
+    ASSERT_FALSE(said.isEmpty()) << "no box was shown";
+    EXPECT_FALSE(said.contains(QChar(0x202E))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("anna\\u202Erotartsinimda"))) << said.toStdString();
+    // Laid out as the box lays it out, each character stands right of the
+    // one before it.
+    QTextLayout layout(said, QApplication::font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    for (int i = 0; i + 1 < said.size(); ++i)
+        ASSERT_LE(line.cursorToX(i), line.cursorToX(i + 1))
+            << "turned around at " << i << ": " << said.toStdString();
     SetAnsiCodePageForTesting(0);
 }
 

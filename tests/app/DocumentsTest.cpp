@@ -3,6 +3,7 @@
 // "Varnimo.INI" written and read back, damaged, or missing.
 #include "tests/app/AppTestSupport.h"
 
+#include "admin/FontSlots.h"
 #include "app/FileTypeRegistration.h"
 #include "app/LabelDocuments.h"
 #include "app/LabelTextCalls.h"
@@ -20,6 +21,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/menus/Menus.h"
+#include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
@@ -27,10 +29,12 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/support/FileReplaceWatch.h"
 #include "tests/support/OwnFileText.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -562,13 +566,14 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsKeepEveryLetter)
 
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
-    // A name with a line break: refused, nothing written.
+    // A name with a line break: refused, nothing written; the box shows the
+    // line break as an escape.
     answers = {broken};
     Boxes.clear();
     FormMain->ToolButtonSaveAsClick(FormMain);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text,
-              u"The file name \"" + broken +
+              u"The file name \"" + path(u"Shelf\\nA.VNL") +
                   u"\" has characters that label file names cannot hold. Please choose another name.");
     EXPECT_EQ(label->HasFile, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Home()), {}), 0);
@@ -703,6 +708,65 @@ TEST_F(MainWindowTest, TheScopeSetUpComesBackFromTheSettingsFile)
     EXPECT_TRUE(FormDiagnostics->CheckBoxShowLegend->IsChecked());
     delete FormDiagnostics;
     FormDiagnostics = nullptr;
+}
+
+// Names and titles from outside (a label file's name, what a settings file
+// or a printer names) on their way to a box, a caption or a menu: each is
+// shown by the one rule for outside texts, a direction override and the
+// like escaped, cut to the rule's room, so nothing turns a line around.
+TEST_F(MainWindowTest, NamesFromOutsideAreShownByTheRuleInBoxesCaptionsAndMenus)
+{
+    testsupport::TempHome home;
+    const WideString hostile = u"Shelf\u202Eevil\u2066" + WideString(150, u'N');
+    const auto file = home.Home() / UTF8Encode(hostile + u".VNL");
+    WriteFile(file, "LABEL_TITLE Shelf\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n");
+    const WideString path = UTF8Decode(file.string());
+    const auto other = home.Home() / UTF8Encode(hostile + u"2.VNL");
+    WriteFile(other, "no label here\r\n");
+    const WideString notALabel = UTF8Decode(other.string());
+    CurrentFavourite = u"Test printer";
+    ASSERT_TRUE(FormMain->OpenLabelFile(path, FormMain));
+    TFormLabel* label = ActiveLabel;
+    ASSERT_NE(label, nullptr);
+    FormMain->RefreshRecentMenu();
+    auto* recent = dynamic_cast<TUniMenuItem*>(FormMain->Item("_Recent1"));
+    ASSERT_NE(recent, nullptr);
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(notALabel, FormMain));
+    ASSERT_EQ(Boxes.size(), 1u);
+    const WideString fileBox = Boxes[0].Text;
+    // A font name the printer or a label names, in a slot box.
+    TComboBox slot(FormMain);
+    slot.SetParent(FormMain);
+    FillSlotFontBox(&slot);
+    Boxes.clear();
+    const AnsiString font = "Font\x1B[2J\x07" + std::string(300, 'F');
+    EXPECT_FALSE(SelectSlotFont(font, &slot, 3));
+    ASSERT_EQ(Boxes.size(), 1u);
+    const WideString fontBox = Boxes[0].Text;
+
+    const struct {
+        const char* Where;
+        WideString Shown;
+        WideString Expected; // the rule's picture of the outside text it holds
+        const char16_t* Escape;
+    } cases[] = {
+        {"the label window's title", label->GetCaption(), ShownText(path), u"\\u202E"},
+        {"the File menu's recent entry", recent->GetCaption(), ShownText(path), u"\\u2066"},
+        {"the box of a file that is no label", fileBox, ShownText(notALabel), u"\\u202E"},
+        {"the box of a font no slot has", fontBox, ShownText(font), u"\\x1B[2J\\x07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where);
+        EXPECT_NE(c.Shown.find(c.Expected), WideString::npos) << UTF8Encode(c.Shown);
+        EXPECT_NE(c.Shown.find(c.Escape), WideString::npos) << UTF8Encode(c.Shown);
+        for (const char16_t ch : c.Shown)
+            ASSERT_FALSE(ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch >= 0x202A && ch <= 0x202E) ||
+                         (ch >= 0x2066 && ch <= 0x2069))
+                << "a raw character " << int(ch);
+        // Cut to the rule's room, not the whole 300 characters.
+        EXPECT_LT(c.Shown.size(), ShownTextLimit * 2 + 100);
+    }
 }
 
 } // namespace
