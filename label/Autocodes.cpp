@@ -82,24 +82,6 @@ WideString FirstThree(const WideString& name, bool three)
     return three ? name.substr(0, 3) : name;
 }
 
-// The bytes of the character at `i`: two for a lead byte of the ANSI page
-// with a byte after it. Its second byte may be that of "@" (ァ is 83 40 in
-// Japanese), which is no "@" of a placeholder.
-size_t CharacterBytes(std::string_view text, size_t i)
-{
-    return i + 1 < text.size() && IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
-}
-
-// The first character from `from` (where a character begins) that is one of
-// `bytes`; the text's size when there is none.
-size_t FindCharacter(std::string_view text, size_t from, std::string_view bytes)
-{
-    for (size_t i = from; i < text.size(); i += CharacterBytes(text, i))
-        if (bytes.find(text[i]) != std::string_view::npos)
-            return i;
-    return text.size();
-}
-
 // Text from `from` up to the next ESC (or the end); `next` is set after the ESC.
 std::string_view UpToEsc(std::string_view text, size_t from, size_t& next)
 {
@@ -382,6 +364,19 @@ private:
 };
 
 } // namespace
+
+size_t CharacterBytes(std::string_view text, size_t i)
+{
+    return i + 1 < text.size() && IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
+}
+
+size_t FindCharacter(std::string_view text, size_t from, std::string_view bytes)
+{
+    for (size_t i = from; i < text.size(); i += CharacterBytes(text, i))
+        if (bytes.find(text[i]) != std::string_view::npos)
+            return i;
+    return text.size();
+}
 
 std::span<const AutocodeEntry> Autocodes()
 {

@@ -3,8 +3,6 @@
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
 #include "label/VariableText.h"
-#include "platform/gui/windows/CodePageInput.h"
-#include "platform/rtl/Conversions.h"
 
 #include <algorithm>
 
@@ -52,16 +50,12 @@ AnsiString UpToEsc(const AnsiString& text, size_t from, size_t& next)
 
 AnsiString PadLeft(const AnsiString& text, int width, char pad)
 {
-    if (int(text.size()) >= width)
-        return text;
-    return AnsiString(size_t(width) - text.size(), pad) + text;
+    return AnsiString(size_t(std::max(0, width - FieldCharacters(text))), pad) + text;
 }
 
 AnsiString PadRight(const AnsiString& text, int width, char pad)
 {
-    if (int(text.size()) >= width)
-        return text;
-    return text + AnsiString(size_t(width) - text.size(), pad);
+    return text + AnsiString(size_t(std::max(0, width - FieldCharacters(text))), pad);
 }
 
 TObjectFontStyle MakeFontStyle(int bold, int italic, int underline)
@@ -94,15 +88,9 @@ AnsiString MultiLineFieldText(const std::vector<AnsiString>& lines, const AnsiSt
     return text;
 }
 
-int FieldCharacters(const AnsiString& text)
-{
-    return int(CharacterCount(AnsiToWide(text)));
-}
-
 AnsiString VariableTextField(const AnsiString& prompt, const AnsiString& content, int maxLength)
 {
-    const int pad = std::max(0, maxLength - FieldCharacters(content));
-    return AnsiString(VariableTextToken) + prompt + Esc + content + AnsiString(size_t(pad), VerticalTab);
+    return AnsiString(VariableTextToken) + prompt + Esc + PadRight(content, maxLength, VerticalTab);
 }
 
 bool SplitVariableTextField(const AnsiString& text, TVariableTextParts& parts)
@@ -143,12 +131,14 @@ TDateTimeParts ParseDateTimeField(const AnsiString& text)
     };
     size_t position = 0;
     while (position < text.size()) {
-        if (text[position] != '@') {
-            literal += text[position++];
+        const size_t bytes = CharacterBytes(text, position);
+        if (bytes > 1 || text[position] != '@') {
+            literal += text.substr(position, bytes);
+            position += bytes;
             continue;
         }
-        const size_t close = text.find('@', position + 1);
-        if (close == AnsiString::npos) {
+        const size_t close = FindCharacter(text, position + 1, "@");
+        if (close == text.size()) {
             // A lone "@" opens no placeholder: it is text like any other.
             literal += text.substr(position);
             break;

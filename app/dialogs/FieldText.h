@@ -5,14 +5,15 @@
 // Placeholder expansion reads what these functions write; none of them needs
 // a window.
 #include "label/ObjectProperties.h"
+#include "label/VariableText.h" // FieldCharacters
 #include "platform/rtl/Types.h"
 
 #include <string_view>
 #include <vector>
 
-// While the text is shorter than `width`, one `pad` goes before it (PadLeft)
-// or after it (PadRight). A text as long as the width or longer comes back
-// whole.
+// While the text is shorter than `width` characters of the ANSI page (a
+// double-byte character is one), one `pad` goes before it (PadLeft) or after
+// it (PadRight). A text as long as the width or longer comes back whole.
 AnsiString PadLeft(const AnsiString& text, int width, char pad);
 AnsiString PadRight(const AnsiString& text, int width, char pad);
 
@@ -26,10 +27,6 @@ bool IsBlankFieldText(std::string_view text);
 // line with some real character becomes "@MULTI_LINE@" followed by the lines,
 // each ended by ESC, less the ESC at the end; anything else stays as it is.
 AnsiString MultiLineFieldText(const std::vector<AnsiString>& lines, const AnsiString& asTyped);
-
-// The characters of a field text in the ANSI code page (a double-byte
-// character is one), as the edits and the printer count them.
-int FieldCharacters(const AnsiString& text);
 
 // "@VARIABLE_TEXT@", the prompt, ESC and the content padded with VT to the
 // content's maximum length in characters.
@@ -58,7 +55,9 @@ struct TDateTimeParts {
 // four characters and ESC) when one is chosen and a quantity given, then the
 // elements; empty without elements.
 AnsiString BuildDateTimeField(const TDateTimeParts& parts);
-// The elements, advance and quantity of a "@DATE_TIME@" text.
+// The elements, advance and quantity of a "@DATE_TIME@" text. A placeholder
+// opens at an "@" that begins a character, never at the second byte of a
+// double-byte one.
 TDateTimeParts ParseDateTimeField(const AnsiString& text);
 // True when an advance quantity is fit for the printer: empty, or digits only.
 bool IsValidAdvanceQuantity(const AnsiString& quantity);
