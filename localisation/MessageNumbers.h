@@ -475,6 +475,9 @@ constexpr int TextReplyTooLong = 703;
 // A picture file of more pixels than a picture may have.
 constexpr int TextPictureTooLarge = 704;
 constexpr int TextSettingsNotSent = 712;
+// One of the program's own settings or list files holds what is no text
+// (a NUL, bytes that are not UTF-8): %0:s the file, %1:d the line.
+constexpr int TextOwnFileNotText = 735;
 
 // ---------------------------------------------------------------------------
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are

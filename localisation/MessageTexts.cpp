@@ -583,6 +583,8 @@ constexpr TAddedText AddedTexts[] = {
     {704, u"The picture is %0:d by %1:d pixels, too large to open: a picture may have at most %2:d pixels "
           u"(%3:d by %3:d, for instance)."},
     {712, u"These settings were not sent to the printer: %0:s. They stay marked; press Update to send them."},
+    {735, u"Line %1:d of \"%0:s\" is not text the program can read (a NUL, or bytes that are not UTF-8). "
+          u"The file is left as it is, and the program writes nothing to it until it is mended."},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // mail client's (net/MailTexts.cpp).
