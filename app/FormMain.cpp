@@ -563,6 +563,9 @@ void TFormMain::FormShow(TObject*)
             StartupProblems.push_back(error);
     });
     StartupStep(TextStartSettingsNotRead, u"", [this] { ReadSettings(); });
+    // Said in the language the settings chose.
+    for (const WideString& problem : OwnFileProblemTexts())
+        StartupProblems.push_back(problem);
     DisableLabelTools();
     if (Preferences.LoginOnStartup)
         LoginDialog();
@@ -774,6 +777,10 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
         }
     }
     if (fileName.empty())
+        return false;
+    // A name from the command line, a drop or the recent list is held to
+    // the rule of the file dialogs.
+    if (!LabelFileNameOf(WideString(fileName), fileName))
         return false;
     if (!WideFileExists(fileName)) {
         LabelShowError(MessageTexts[TextFileNotFound]);
@@ -1328,7 +1335,10 @@ static_assert(TFormDiagnostics::ScopeSetupBoxCount == ScopeTraceCount, "one scop
 TSettingsValues TFormMain::CurrentSettings()
 {
     TSettingsValues values = StoredSettings;
-    values.Favourite = CurrentFavourite;
+    // A printer the settings chose but the favourites do not hold (their
+    // file unreadable this time) stays chosen for the next start.
+    if (!CurrentFavourite.empty())
+        values.Favourite = CurrentFavourite;
     // The time-outs as the communications window holds them.
     if (FormCommunications) {
         values.SerialTimeout = FormCommunications->SerialTimeoutText();

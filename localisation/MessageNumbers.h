@@ -478,6 +478,9 @@ constexpr int TextPictureTooLarge = 704;
 // A picture file of a kind that no picture class opens (its extension).
 constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
+// One of the program's own settings or list files holds what is no text
+// (a NUL, bytes that are not UTF-8): %0:s the file, %1:d the line.
+constexpr int TextOwnFileNotText = 735;
 // A language file that cannot be read: the file, and why.
 constexpr int TextLanguageFileNotAFile = 736;
 constexpr int TextLanguageFileTooLarge = 737;
