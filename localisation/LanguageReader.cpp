@@ -19,11 +19,9 @@ namespace {
 void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()>& walkTexts)
 {
     try {
-        std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(windowName));
+        const std::shared_ptr<const TIniDocument> file = KeptLanguageDocument(LanguageFilePath(windowName));
         if (!file)
             return;
-        // Hundreds of look-ups in one file go straight to their sections.
-        file->IndexSections();
         const TLanguageWalk walk = walkTexts();
         for (const TLanguageText& text : walk.Texts)
             text.Set(LanguageValue(*file, text.Section, CurrentLanguage.c_str()));
