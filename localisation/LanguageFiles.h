@@ -9,6 +9,7 @@
 #include "platform/rtl/Types.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,11 @@ WideString ShownLanguagePath(const std::string& path);
 // ELanguageFileUnreadable, naming the file and why, when one exists but cannot be read
 // (not a file, unreadable, larger than a profile file may be).
 std::optional<TIniDocument> LoadLanguageDocument(const std::string& path);
+// The same file as the readers take it, read once and kept (its sections
+// indexed) while the file stays as it was: the start and every language
+// switch read the same few megabytes again otherwise. Nothing and errors as
+// LoadLanguageDocument.
+std::shared_ptr<const TIniDocument> KeptLanguageDocument(const std::string& path);
 // Writes the document as the file's new content in one piece, creating its
 // folder when missing; raises EInOutError when it cannot.
 void SaveLanguageDocument(const std::string& path, const TIniDocument& document);

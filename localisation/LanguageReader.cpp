@@ -20,11 +20,9 @@ void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()
 {
     const std::string path = LanguageFilePath(windowName);
     try {
-        std::optional<TIniDocument> file = LoadLanguageDocument(path);
+        const std::shared_ptr<const TIniDocument> file = KeptLanguageDocument(path);
         if (!file)
             return;
-        // Hundreds of look-ups in one file go straight to their sections.
-        file->IndexSections();
         const TLanguageWalk walk = walkTexts();
         for (const TLanguageText& text : walk.Texts)
             text.Set(LanguageValue(*file, text.Section, CurrentLanguage.c_str()));

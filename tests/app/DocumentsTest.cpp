@@ -269,6 +269,56 @@ TEST(FileType, DesktopEntryQuotesThePathAndIsWrittenOnce)
     EXPECT_EQ(ReadFile(paths.DesktopFile()), "[Desktop Entry]\nExec=other %f\n");
 }
 
+// A per-user entry left by a start from a build: replaced when its program
+// is gone, and an installed program takes it away (its own entry serves)
+// and writes nothing for its user; an entry that names another program that
+// is there stays.
+TEST(FileType, AStaleEntryIsReplacedAndAnInstalledProgramWritesNone)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempHome home;
+    const fs::path build = home.Root / "build", prefix = home.Root / "prefix";
+    WriteFile(build / "CMakeCache.txt", "");
+    WriteFile(build / "varnimo", "");
+    WriteFile(prefix / "bin" / "varnimo", "");
+    WriteFile(prefix / "share" / "applications" / "varnimo.desktop",
+              "[Desktop Entry]\nExec=\"varnimo\" %f\n");
+    const std::string installed = (prefix / "bin" / "varnimo").string();
+    EXPECT_EQ(InstalledDesktopEntry(installed), (prefix / "share/applications/varnimo.desktop").string());
+    EXPECT_EQ(InstalledDesktopEntry((build / "varnimo").string()), "");
+
+    struct Case {
+        const char* Name;
+        std::string Program; // the one that starts
+        std::string Named;   // the one the entry there names; empty: no entry
+        std::string After;   // the program the entry names after the start; empty: no entry
+    } cases[] = {
+        {"built, gone", (build / "varnimo").string(), (home.Root / "gone" / "varnimo").string(),
+         (build / "varnimo").string()},
+        {"built, another there", (build / "varnimo").string(), "/bin/sh", "/bin/sh"},
+        {"installed, none", installed, "", ""},
+        {"installed, a build's", installed, (build / "varnimo").string(), ""},
+        {"installed, gone", installed, (home.Root / "gone" / "varnimo").string(), ""},
+        {"installed, itself", installed, installed, ""},
+        {"installed, another there", installed, "/bin/sh", "/bin/sh"},
+    };
+    for (const Case& c : cases) {
+        TFileTypePaths paths{(home.Root / "data" / c.Name).string()};
+        if (!c.Named.empty())
+            WriteFile(paths.DesktopFile(), "[Desktop Entry]\nExec=\"" + c.Named + "\" %f\n");
+        WideString error;
+        EXPECT_TRUE(RegisterFileType(c.Program, paths, error)) << c.Name << ": " << WideToAnsi(error);
+        if (c.After.empty()) {
+            EXPECT_FALSE(fs::exists(paths.DesktopFile())) << c.Name;
+        } else {
+            EXPECT_NE(ReadFile(paths.DesktopFile()).find("Exec=\"" + c.After + "\" %f\n"), std::string::npos)
+                << c.Name << ": " << ReadFile(paths.DesktopFile());
+        }
+        // An installed program writes nothing of the desktop's for its user.
+        EXPECT_EQ(fs::exists(paths.IconFile()), c.Program != installed) << c.Name;
+    }
+}
+
 // The desktop says what the program and its label files are in the
 // desktop's own language, from the message tables.
 TEST(FileType, TheDesktopNamesTheProgramAndItsLabelsInEveryLanguage)

@@ -27,12 +27,8 @@ namespace {
 
 using Readouts = DiagnosticsTest;
 
-// Runs the window's events for a while, as the program would: the tests
-// watch what the read-out's timer (1.5 s) does over a few of its turns.
-void RunFor(int ms)
-{
-    testsupport::PumpFor(std::chrono::milliseconds(ms));
-}
+// What the read-out timer's turns are: an absence is watched over two of them.
+constexpr std::chrono::milliseconds ReadoutTurn{1500};
 
 TEST_F(Readouts, AToDValuesOnTheGauges)
 {
@@ -289,10 +285,11 @@ TEST_F(Readouts, ContinuousReadingsStopWithOneMessageWhenThePrinterStopsAnswerin
     Sim->Misbehave("READ_* noreply");
     const size_t before = RequestCount();
     ASSERT_TRUE(guitest::PumpUntil([this] { return !Boxes.empty(); }));
-    RunFor(3500);
+    ASSERT_TRUE(guitest::PumpUntil([w] { return !w->_TimerAToD->GetEnabled(); }));
+    EXPECT_TRUE(testsupport::PumpNotWithin([&] { return Boxes.size() > 1 || RequestCount() > before + 1; },
+                                           "a second box or another reading", 2 * ReadoutTurn));
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(RequestCount(), before + 1);
-    EXPECT_FALSE(w->_TimerAToD->GetEnabled());
     EXPECT_FALSE(w->CheckBoxReadAToD->IsChecked());
     EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 17);
 }
@@ -308,7 +305,9 @@ TEST_F(Readouts, ContinuousReadingsStopWithOneMessageOnAValueThatIsNoNumber)
     BoxMs = 3500;
     ASSERT_TRUE(guitest::PumpUntil([this] { return !Boxes.empty(); }));
     const size_t requests = RequestCount();
-    RunFor(3500);
+    ASSERT_TRUE(guitest::PumpUntil([w] { return !w->_TimerAToD->GetEnabled(); }));
+    EXPECT_TRUE(testsupport::PumpNotWithin([&] { return Boxes.size() > 1 || RequestCount() > requests; },
+                                           "a second box or another reading", 2 * ReadoutTurn));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "The printer's reading of the board temperature \"DISCONNECTED\" is not a number.");
     EXPECT_EQ(RequestCount(), requests);
@@ -354,8 +353,8 @@ TEST_F(Readouts, PrintheadSetUpAndBoardVoltages)
     Sim->Set("RAW_VALUE", "12");
     ASSERT_TRUE(guitest::PumpUntil([w] { return w->_Label183->GetCaption() == u"12"; }));
     w->CheckBoxReadPrintheadSetup->SetCheckedState(false);
-    RunFor(1700);
-    EXPECT_FALSE(w->_TimerBand->GetEnabled());
+    // The turn then due sees the box cleared and stops the timer.
+    EXPECT_TRUE(guitest::PumpUntil([w] { return !w->_TimerBand->GetEnabled(); }));
 
     // Board voltages as the printer holds them after stage 2.
     w->_EditLowVoltage->SetText(u"99");

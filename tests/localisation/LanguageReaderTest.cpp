@@ -161,6 +161,41 @@ TEST_F(LanguageReader, GermanValuesReachEveryKindOfControlAndTheMessageTable)
     EXPECT_EQ(Unnamed->GetCaption(), u"unnamed");
 }
 
+// The readers keep a file once read: the start and every language switch
+// take the same few megabytes. A file written anew, replaced or taken away
+// is read again.
+TEST_F(LanguageReader, AFileIsReadOnceAndAgainOnlyOnceItChanged)
+{
+    WriteFixtureFile();
+    const std::string path = LanguageFilePath("FormFixture");
+    const auto first = KeptLanguageDocument(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KeptLanguageDocument(path), first) << "read again though unchanged";
+    EXPECT_EQ(LanguageValue(*first, "FormFixture Caption", "GERMAN"), u"Vorlage");
+
+    // Replaced, as the program writes its files.
+    WriteLanguageFileText("FormFixture", {{"FormFixture Caption", {{"GERMAN", u"Muster"}}}});
+    const auto replaced = KeptLanguageDocument(path);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(LanguageValue(*replaced, "FormFixture Caption", "GERMAN"), u"Muster");
+    EXPECT_EQ(KeptLanguageDocument(path), replaced);
+
+    // Written over in place by another program.
+    const std::string bytes = replaced->Bytes();
+    std::string edited = bytes;
+    const std::u16string from = u"Muster", to = u"Modell";
+    const std::string fromBytes(reinterpret_cast<const char*>(from.data()), from.size() * 2),
+        toBytes(reinterpret_cast<const char*>(to.data()), to.size() * 2);
+    edited.replace(edited.find(fromBytes), fromBytes.size(), toBytes + toBytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << edited;
+    const auto overwritten = KeptLanguageDocument(path);
+    ASSERT_NE(overwritten, nullptr);
+    EXPECT_EQ(LanguageValue(*overwritten, "FormFixture Caption", "GERMAN"), u"ModellModell");
+
+    std::filesystem::remove(path);
+    EXPECT_EQ(KeptLanguageDocument(path), nullptr);
+}
+
 TEST_F(LanguageReader, ChineseArrivesWholeInWideControlsAndWideTitles)
 {
     WriteFixtureFile();
