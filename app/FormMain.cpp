@@ -737,8 +737,8 @@ bool TFormMain::CreateBlankLabel()
     }
     auto* label = new TFormLabel(Application);
     label->AfterConstruction();
-    label->ShownTitle = Documents.NextUntitledTitle();
-    label->Title = WideToAnsi(label->ShownTitle);
+    const TUntitledTitle title = Documents.NextUntitledTitle();
+    label->GiveTitle(title.Shown, title.Substitute);
     label->UpdateCaption();
     label->Show();
     label->BringToFrontAndActivate();
@@ -900,13 +900,15 @@ void TFormMain::ToolButtonSaveClick(TObject*)
 
 TFormMain::TLabelName TFormMain::NameOf(const TFormLabel& label)
 {
-    return {label.FileName, label.Title, label.HasFile};
+    return {label.FileName, label.Title, label.ShownTitle, label.ShownTitleSent, label.HasFile};
 }
 
 void TFormMain::RestoreName(TFormLabel& label, const TLabelName& name)
 {
     label.FileName = name.FileName;
     label.Title = name.Title;
+    label.ShownTitle = name.ShownTitle;
+    label.ShownTitleSent = name.ShownTitleSent;
     label.HasFile = name.HasFile;
     label.UpdateCaption();
 }
@@ -961,7 +963,7 @@ WideString TFormMain::GiveLabelFileName(TFormLabel& label, const WideString& fil
     const WideString title = TitleFromFileName(fileName);
     const WideString outside = FirstCharacterOutsideCodePage(title);
     if (outside.empty()) {
-        label.Title = WideToAnsi(title);
+        label.GiveTitle(title, label.Title);
         return {};
     }
     return MessageText(TextTitleOutsideCodePage,

@@ -9,6 +9,13 @@
 #include <string>
 
 inline constexpr int RecentFileCount = 8;
+
+// A new label's title: "Untitled" in the interface language and the number,
+// and what printers get in its place when the code page cannot hold it.
+struct TUntitledTitle {
+    WideString Shown;
+    AnsiString Substitute;
+};
 inline constexpr int OpenFileCount = 9;
 
 class TLabelDocuments {
@@ -31,7 +38,7 @@ public:
     // The first entry of that name becomes free.
     void RemoveOpenFile(const WideString& fileName);
     // "Untitled" and the running number, which then goes up.
-    WideString NextUntitledTitle();
+    TUntitledTitle NextUntitledTitle();
 };
 
 // A label's title: the file name without its folder, cut before its first
