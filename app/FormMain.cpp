@@ -810,6 +810,8 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
         return false;
     }
     label->LabelModified = 0;
+    // The title is the file's, whatever the new window was called.
+    label->ShownTitle.clear();
     label->FileName = fileName;
     label->UpdateCaption();
     label->HasFile = 1;

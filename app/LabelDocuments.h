@@ -9,6 +9,7 @@
 #include <string>
 
 inline constexpr int RecentFileCount = 8;
+inline constexpr int OpenFileCount = 9;
 
 // A new label's title: "Untitled" in the interface language and the number,
 // and what printers get in its place when the code page cannot hold it.
@@ -16,7 +17,6 @@ struct TUntitledTitle {
     WideString Shown;
     AnsiString Substitute;
 };
-inline constexpr int OpenFileCount = 9;
 
 class TLabelDocuments {
 public:
