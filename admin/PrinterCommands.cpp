@@ -251,7 +251,10 @@ TPrintOutcome PrintActiveLabel()
         ~TRestore() { PrinterLink.Messages = Saved; }
     } restore{PrinterLink.Messages};
     PrinterLink.Messages = &noting;
-    const WideString title = ShownText(LabelTitleOf(text));
+    // The status line names the label as its window does; the printer has
+    // the title in the code page (or the name sent in its place).
+    const WideString title =
+        ShownText(ActiveLabel ? ActiveLabel->TitleShown() : AnsiToWide(LabelTitleOf(text)));
     TPrinterWaitStatus wait(PrinterLink, title);
     if (PrinterLink.SendAndLookForReply(text, reply)) {
         Host->ShowStatusMessage(

@@ -740,8 +740,8 @@ bool TFormMain::CreateBlankLabel()
     }
     auto* label = new TFormLabel(Application);
     label->AfterConstruction();
-    label->ShownTitle = Documents.NextUntitledTitle();
-    label->Title = WideToAnsi(label->ShownTitle);
+    const TUntitledTitle title = Documents.NextUntitledTitle();
+    label->GiveTitle(title.Shown, title.Substitute);
     label->UpdateCaption();
     label->Show();
     label->BringToFrontAndActivate();
@@ -817,6 +817,8 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
         return false;
     }
     label->LabelModified = 0;
+    // The title is the file's, whatever the new window was called.
+    label->ShownTitle.clear();
     label->FileName = fileName;
     label->UpdateCaption();
     label->HasFile = 1;
@@ -907,13 +909,15 @@ void TFormMain::ToolButtonSaveClick(TObject*)
 
 TFormMain::TLabelName TFormMain::NameOf(const TFormLabel& label)
 {
-    return {label.FileName, label.Title, label.HasFile};
+    return {label.FileName, label.Title, label.ShownTitle, label.ShownTitleSent, label.HasFile};
 }
 
 void TFormMain::RestoreName(TFormLabel& label, const TLabelName& name)
 {
     label.FileName = name.FileName;
     label.Title = name.Title;
+    label.ShownTitle = name.ShownTitle;
+    label.ShownTitleSent = name.ShownTitleSent;
     label.HasFile = name.HasFile;
     label.UpdateCaption();
 }
@@ -968,7 +972,7 @@ WideString TFormMain::GiveLabelFileName(TFormLabel& label, const WideString& fil
     const WideString title = TitleFromFileName(fileName);
     const WideString outside = FirstCharacterOutsideCodePage(title);
     if (outside.empty()) {
-        label.Title = WideToAnsi(title);
+        label.GiveTitle(title, label.Title);
         return {};
     }
     return MessageText(TextTitleOutsideCodePage,

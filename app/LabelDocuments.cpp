@@ -1,5 +1,6 @@
 #include "app/LabelDocuments.h"
 
+#include "label/LabelFormat.h"
 #include "label/MainWindowServices.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
@@ -82,10 +83,10 @@ void TLabelDocuments::RemoveOpenFile(const WideString& fileName)
         }
 }
 
-WideString TLabelDocuments::NextUntitledTitle()
+TUntitledTitle TLabelDocuments::NextUntitledTitle()
 {
     const AnsiString number = IntToStr(UntitledLabelCounter++);
-    return MessageTexts[TextUntitled] + AnsiToWide(number);
+    return {MessageTexts[TextUntitled] + AnsiToWide(number), AnsiString(LabelFormat::UntitledTitle) + number};
 }
 
 WideString TitleFromFileName(const WideString& fileName)

@@ -185,7 +185,14 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
 
 WideString TFormLabel::TitleShown() const
 {
-    return !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
+    return !ShownTitle.empty() && ShownTitleSent == Title ? ShownTitle : AnsiToWide(Title);
+}
+
+void TFormLabel::GiveTitle(const WideString& title, const AnsiString& substitute)
+{
+    ShownTitle = title;
+    ShownTitleSent = FirstCharacterOutsideCodePage(title).empty() ? WideToAnsi(title) : substitute;
+    Title = ShownTitleSent;
 }
 
 void TFormLabel::UpdateCaption()

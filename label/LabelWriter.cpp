@@ -111,7 +111,7 @@ bool TLabelWriter::Write()
 void TLabelWriter::WriteHeader()
 {
     Header("LABEL_TITLE", Label.Title);
-    Header("LABEL_FILENAME", AnsiLowerCase(LabelTextFileName(Label.FileName)));
+    Header("LABEL_FILENAME", LabelTextFileName(Label.FileName, Mode));
     Header("LABEL_AUTHOR", Label.Author);
     Header("LABEL_DESCRIPTION", Label.Description);
     Header("LABEL_WIDTH", std::to_string(Label.LabelWidth));
@@ -396,14 +396,16 @@ WideString BackupLabelName(const WideString& fileName)
     return WideChangeFileExt(fileName, u".BAK");
 }
 
-AnsiString LabelTextFileName(const WideString& fileName)
+AnsiString LabelTextFileName(const WideString& fileName, int32_t mode)
 {
     if (fileName.empty())
-        return AnsiString(UntitledFileName);
+        return AnsiLowerCase(AnsiString(UntitledFileName));
     const WideString name = WideExtractFileName(fileName);
-    if (!FirstCharacterOutsideCodePage(name).empty())
-        return AnsiString(UntitledFileName);
-    return WideToAnsi(name);
+    if (FirstCharacterOutsideCodePage(name).empty())
+        return AnsiLowerCase(WideToAnsi(name));
+    if (mode == wmPrint)
+        return AnsiLowerCase(AnsiString(UntitledFileName));
+    return UTF8Encode(WideLowerCase(name));
 }
 
 bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, TVariableTextAnswers& answers)

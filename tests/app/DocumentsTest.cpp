@@ -85,8 +85,8 @@ TEST(LabelDocuments, OpenFilesAreFoundWhateverTheirCase)
     EXPECT_TRUE(documents.StoreOpenFile(u"/A/shelf.vnl"));
     documents.RemoveOpenFile(u"/a/SHELF.vnl");
     EXPECT_FALSE(documents.StoreOpenFile(u"/a/shelf.vnl"));
-    EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled1");
-    EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled2");
+    EXPECT_EQ(documents.NextUntitledTitle().Shown, u"Untitled1");
+    EXPECT_EQ(documents.NextUntitledTitle().Substitute, "Untitled2");
 }
 
 TEST(LabelDocuments, TitlesStopBeforeTheFirstDotUnlessItLeads)
@@ -643,7 +643,10 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsKeepEveryLetter)
     EXPECT_EQ(Boxes[0].Text, u"The label is saved as \"\u6807\u7B7E.VNL\". Its title stays \"Untitled1\": "
                              u"\"\u6807\" cannot be written in the code page 1252 that labels are kept in.");
     const std::string text = ReadFile(UTF8Encode(chinese));
-    EXPECT_NE(text.find("LABEL_TITLE Untitled1\r\nLABEL_FILENAME untitled.vnl\r\n"), std::string::npos)
+    // The file keeps its own name whole, in UTF-8 as the page cannot hold it.
+    EXPECT_NE(
+        text.find("LABEL_TITLE Untitled1\r\nLABEL_FILENAME " + UTF8Encode(u"\u6807\u7B7E.vnl") + "\r\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find('?'), std::string::npos);
     label->Close();

@@ -84,11 +84,11 @@ inline QImage PictureChangedFrom(X11Session& x, uint32_t window, const QImage& b
         x, window, [&](const QImage& shot) { return shot.copy(part) != before.copy(part); }, what);
 }
 
-// Starts the real program and waits for its main window to be up; 0 when
-// none comes.
-inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
+// Starts the real program (with `environment`'s "NAME=value" settings added
+// to the test's) and waits for its main window to be up; 0 when none comes.
+inline uint32_t StartMainWindow(QProcess& program, X11Session& x, const QStringList& environment = {})
 {
-    StartProgram(program);
+    StartProgram(program, {}, ProgramPath(), environment);
     if (!program.waitForStarted(e2e::StartMs))
         return 0;
     return x.WaitForWindow("Varnimo", e2e::StartBound);
