@@ -45,6 +45,7 @@
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/comctrls/StatusBar.h"
 #include "platform/gui/comctrls/ToolBar.h"
+#include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/forms/Application.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -65,6 +66,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/ShownText.h"
+#include "platform/rtl/SystemTexts.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniControl.h"
 #include "widgets/controls/UniMenus.h"
@@ -867,12 +869,7 @@ void TFormMain::ToolButtonSaveClick(TObject*)
     Saving = true;
     if (!label->HasFile) {
         WideString chosen;
-        if (!_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen)) {
-            Saving = false;
-            ClosingFlag = 0;
-            return;
-        }
-        if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes) {
+        if (!ChooseSaveName(*label, chosen)) {
             Saving = false;
             ClosingFlag = 0;
             return;
@@ -890,6 +887,8 @@ void TFormMain::ToolButtonSaveClick(TObject*)
             label->Invalidate();
             return;
         }
+        // The file is this window's now: no other label window saves over it.
+        Documents.StoreOpenFile(chosen);
         label->UpdateCaption();
         label->LabelModified = 0;
         Saving = false;
@@ -905,6 +904,30 @@ void TFormMain::ToolButtonSaveClick(TObject*)
         ClosingFlag = 0;
     Saving = false;
     label->Invalidate();
+}
+
+bool TFormMain::ChooseSaveName(const TFormLabel& label, WideString& chosen)
+{
+    // The dialog offers the label's own file, or a new label's title in the
+    // folder saved in last: never the file another label was saved to.
+    _SaveDialog1->SetFileName(label.HasFile ? label.FileName : label.TitleShown());
+    if (!_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen))
+        return false;
+    if (WideLowerCase(chosen) != WideLowerCase(label.FileName)) {
+        // A name that another label window shows is not taken: two windows
+        // would then save over each other.
+        for (const WideString& open : Documents.OpenFiles)
+            if (!open.empty() && open == WideLowerCase(chosen)) {
+                LabelShowWarning(MessageTexts[TextFileAlreadyOpen]);
+                return false;
+            }
+    }
+    if (!WideFileExists(chosen))
+        return true;
+    // The question names the file, and Enter keeps it.
+    const WideString question = SystemText(SystemTextReplaceFile, {u"'" + chosen + u"'"});
+    return MessageBoxW(nullptr, question.c_str(), MessageText(TextConfirm).c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 TFormMain::TLabelName TFormMain::NameOf(const TFormLabel& label)
@@ -927,18 +950,7 @@ void TFormMain::ToolButtonSaveAsClick(TObject*)
     TTraceScope trace("Save label as");
     TFormLabel* label = ActiveLabel;
     WideString chosen;
-    if (!label || !_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen))
-        return;
-    if (WideLowerCase(chosen) != WideLowerCase(label->FileName)) {
-        // A name that another label window shows is not taken: two windows
-        // would then save over each other.
-        for (const WideString& open : Documents.OpenFiles)
-            if (!open.empty() && open == WideLowerCase(chosen)) {
-                LabelShowWarning(MessageTexts[TextFileAlreadyOpen]);
-                return;
-            }
-    }
-    if (WideFileExists(chosen) && LabelAskYesNo(MessageTexts[TextFileExists]) != mrYes)
+    if (!label || !ChooseSaveName(*label, chosen))
         return;
     Saving = true;
     const TLabelName before = NameOf(*label);

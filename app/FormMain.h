@@ -245,6 +245,10 @@ private:
     // page holds it, the title; otherwise the message that says the title
     // stays.
     WideString GiveLabelFileName(TFormLabel& label, const WideString& fileName);
+    // The file the user chooses to save the label to, in `chosen`; false
+    // when none is to be written (cancelled, shown by another label window,
+    // or an existing file the user keeps).
+    bool ChooseSaveName(const TFormLabel& label, WideString& chosen);
     void ShowStartupProblems();
     // A picture of the user's own ("about.bmp" in the data folder) on the About button.
     void ShowOwnAboutPicture(const AnsiString& fileName);

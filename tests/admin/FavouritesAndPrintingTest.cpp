@@ -20,8 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <filesystem>
+#include <initializer_list>
 
 using namespace admintest;
 
@@ -199,21 +201,35 @@ TEST_F(FavouritesWindow, ASecondNewPrinterOfTheSameTypeIsStoredWithItsNameTypedF
 }
 
 // Escape closes the communications window as it closes the other set-up
-// windows: what was typed into it is not stored.
-TEST_F(FavouritesWindow, EscapeClosesTheCommunicationsWindowAndStoresNothing)
+// windows, wherever its focus is: the window opened by a click on "New" (its
+// modal loop runs inside the click's delivery) and Escape handed to the
+// focused control as the window system hands a key over. What was typed
+// into it is not stored.
+TEST_F(FavouritesWindow, EscapeClosesTheCommunicationsWindowFromAnyFocusAndStoresNothing)
 {
     TFormFavourites* w = Favourites;
     TFormCommunications* c = Communications;
     w->FormShow(w);
-    WhenShown(c, [=] {
-        c->LabeledEditNewName->SetText(u"Line 9");
-        PickPrinterType(c, "Zelt 64e");
-        QWidget* nameBox = WidgetOf(c->LabeledEditNewName->Handle());
-        nameBox->setFocus();
-        guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(), nameBox);
-    });
-    w->ButtonNewClick(w);
-    EXPECT_FALSE(c->GetVisible());
+    for (TWinControl* focus : std::initializer_list<TWinControl*>{c->LabeledEditNewName, c->ButtonPing}) {
+        SCOPED_TRACE(focus->GetName());
+        WhenShown(c, [=] {
+            c->LabeledEditNewName->SetText(u"Line 9");
+            PickPrinterType(c, "Zelt 64e");
+            QWidget* widget = WidgetOf(focus->Handle());
+            widget->setFocus();
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+                QSpontaneKeyEvent::setSpontaneous(&key);
+                QApplication::instance()->notify(widget, &key);
+            }
+            // A window that Escape left open is closed here, so the test goes on.
+            EXPECT_NE(c->GetModalResult(), mrNone) << "Escape left the window open";
+            if (c->GetModalResult() == mrNone)
+                c->SetModalResult(mrCancel);
+        });
+        guitest::Click(WidgetOf(w->ButtonNew->Handle()));
+        EXPECT_FALSE(c->GetVisible());
+    }
     EXPECT_TRUE(FavouriteList.Items.empty());
 }
 

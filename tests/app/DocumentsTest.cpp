@@ -36,6 +36,7 @@
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/dialogs/UniOpenDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -489,6 +490,54 @@ TEST_F(MainWindowTest, SaveAsRefusesANameAnotherLabelShows)
     EXPECT_EQ(label->HasFile, 0);
     EXPECT_EQ(label->LabelModified, 1);
     label->LabelModified = 0;
+}
+
+// The save dialog offers the label's own name: a second new label's first
+// Save never the file the first was saved to. A name another label window
+// shows is refused; an existing file is replaced only on a Yes to a question
+// that names it and has No as its default.
+TEST_F(MainWindowTest, SavingProposesTheLabelsOwnNameAndReplacesOnlyOnYes)
+{
+    testsupport::TempHome home;
+    const std::string first = (home.Home() / "essai.VNL").string(),
+                      kept = (home.Home() / "kept.VNL").string();
+    std::ofstream(kept, std::ios::binary) << "LABEL_TITLE kept\r\n";
+    TFormLabel* one = NewLabel();
+    AddRectangle(one, 1, 1);
+    FileAnswers = {first};
+    FormMain->ToolButtonSaveClick(FormMain);
+    ASSERT_EQ(one->HasFile, 1);
+    TFormLabel* two = NewLabel();
+    AddRectangle(two, 1, 1);
+    std::vector<WideString> proposed;
+    SetCommonDialogAnswerer([&](TCommonDialog* dialog) {
+        auto* save = dynamic_cast<TUniOpenDialog*>(dialog);
+        proposed.push_back(save->GetFileName());
+        save->UserChose({FileAnswers.front()}, 1);
+        FileAnswers.erase(FileAnswers.begin());
+        return true;
+    });
+    // The first label's file: refused, as another window shows it.
+    FileAnswers = {first};
+    Boxes.clear();
+    FormMain->ToolButtonSaveClick(FormMain);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, MessageTexts[42]);
+    EXPECT_EQ(two->HasFile, 0);
+    // A file that exists: the question names it, No is its default and keeps it.
+    FileAnswers = {kept};
+    Boxes.clear();
+    Answer = IDNO;
+    FormMain->ToolButtonSaveClick(FormMain);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(UTF8Decode(kept)), WideString::npos);
+    EXPECT_EQ(Boxes[0].Flags & (MB_DEFBUTTON2 | MB_DEFBUTTON3), UINT(MB_DEFBUTTON2));
+    EXPECT_EQ(ReadFile(kept), "LABEL_TITLE kept\r\n");
+    EXPECT_EQ(two->HasFile, 0);
+    ASSERT_EQ(proposed.size(), 2u);
+    for (const WideString& name : proposed)
+        EXPECT_EQ(name, two->TitleShown()) << "the dialog proposed another file";
+    two->LabelModified = 0;
 }
 
 TEST_F(MainWindowTest, OnlyAWrittenLabelCountsAsSaved)

@@ -462,7 +462,7 @@ bool TApplication::ProcessMessage(MSG& Msg)
 
 bool TApplication::RouteEvent(QObject* Receiver, QEvent* Event)
 {
-    if (DeliveringPastRouting() || !Receiver->isWidgetType())
+    if (DeliveringPastRouting(Event) || !Receiver->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(Receiver);
     switch (Event->type()) {

@@ -855,6 +855,15 @@ bool TCustomForm::IsShortCut(TMessage& Message)
     return handled;
 }
 
+bool TCustomForm::OpenMenuOfHotkey(WideChar Key)
+{
+    if (auto* menu = qobject_cast<TMainMenu*>(Menu); menu && menu->OpenMenuOfHotkey(Key))
+        return true;
+    // An MDI child has no menu of its own: the frame's is the one it shows.
+    return FormStyle == fsMDIChild && Application && Application->MainForm && Application->MainForm != this &&
+           Application->MainForm->OpenMenuOfHotkey(Key);
+}
+
 // --------------------------------------------------------------- messages
 
 void TCustomForm::Dispatch(TMessage& Message)
@@ -880,6 +889,13 @@ void TCustomForm::Dispatch(TMessage& Message)
         break;
     case CM_DIALOGKEY:
         CMDialogKey(Message);
+        break;
+    case WM_SYSCOMMAND:
+        if ((Message.WParam & 0xFFF0) == SC_KEYMENU && OpenMenuOfHotkey(WideChar(Message.LParam))) {
+            Message.Result = 0;
+            return;
+        }
+        TFormBase::Dispatch(Message);
         break;
     case CM_RELEASE:
         CMRelease(Message);

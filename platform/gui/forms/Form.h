@@ -128,6 +128,9 @@ public:
     // The form's OnShortCut, its menu, then its action lists see a key
     // first; true when one took it.
     bool IsShortCut(TMessage& Message) override;
+    // Alt and a letter that no control took: opens the menu of the bar with
+    // that hot key; false when there is none.
+    bool OpenMenuOfHotkey(WideChar Key);
 
     // The canvas on the client area (for OnPaint and for drawing outside it).
     TCanvas* GetCanvas();

@@ -725,6 +725,30 @@ void TMainMenu::AttachTo(TFormBase* Form)
         Form->SetMenuBarWidget(Bar);
 }
 
+bool TMainMenu::OpenMenuOfHotkey(WideChar Key)
+{
+    if (!Bar || !Bar->isVisible())
+        return false;
+    const QChar wanted = QChar(Key).toUpper();
+    for (QAction* action : Bar->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || !action->menu())
+            continue;
+        int first = -1;
+        const QString text = StripHotkeyMarks(action->text(), nullptr, &first);
+        if (first < 0 || text[first].toUpper() != wanted)
+            continue;
+        Bar->setActiveAction(action);
+        QMenu* menu = action->menu();
+        for (QAction* item : menu->actions())
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                menu->setActiveAction(item);
+                break;
+            }
+        return true;
+    }
+    return false;
+}
+
 void TMainMenu::FillBar()
 {
     if (!Bar)

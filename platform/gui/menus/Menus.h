@@ -252,6 +252,10 @@ public:
     QMenuBar* MenuBar() const { return Bar; }
     // Puts the bar on the form's window (again, after the window was made anew).
     void AttachTo(TFormBase* Form);
+    // Opens the bar's menu whose hot key is `Key` (compared without case),
+    // its first item the current one, as Alt and the letter do; false when
+    // no shown menu has it.
+    bool OpenMenuOfHotkey(WideChar Key);
 
 protected:
     void RootChanged() override;

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,8 +61,17 @@ constexpr std::pair<int, WORD> KeyTable[] = {
     {Qt::Key_Apostrophe, VK_OEM_7},
 };
 
-thread_local int ForwardDepth = 0;
+// The events delivered past the routing now, innermost last.
+thread_local std::vector<const QEvent*> Forwarding;
 thread_local TRoutedInput* Routed = nullptr;
+
+// Delivers an event past the routing.
+void SendPastRouting(QObject* Receiver, QEvent* Event)
+{
+    Forwarding.push_back(Event);
+    QApplication::sendEvent(Receiver, Event);
+    Forwarding.pop_back();
+}
 
 } // namespace
 
@@ -171,9 +182,7 @@ bool ForwardInput()
     if (!Routed || Routed->Forwarded || !Routed->Receiver)
         return false;
     Routed->Forwarded = true;
-    ++ForwardDepth;
-    QApplication::sendEvent(Routed->Receiver, Routed->Event);
-    --ForwardDepth;
+    SendPastRouting(Routed->Receiver, Routed->Event);
     return true;
 }
 
@@ -183,12 +192,16 @@ void SendKeyToWidget(QWidget* Widget, QEvent::Type Type, int QtKey, Qt::Keyboard
     if (!Widget)
         return;
     QKeyEvent event(Type, QtKey, Modifiers, Text);
-    ++ForwardDepth;
-    QApplication::sendEvent(Widget, &event);
-    --ForwardDepth;
+    SendPastRouting(Widget, &event);
 }
 
-bool DeliveringPastRouting()
+bool DeliveringPastRouting(const QEvent* Event)
 {
-    return ForwardDepth > 0;
+    // What the widget's own handling sends on is its business too; what the
+    // window system gives meanwhile (in a modal loop the delivered click
+    // opened) is the user's next input, routed as any.
+    if (Forwarding.empty())
+        return false;
+    return !Event->spontaneous() ||
+           std::find(Forwarding.begin(), Forwarding.end(), Event) != Forwarding.end();
 }

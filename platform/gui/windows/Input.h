@@ -62,5 +62,7 @@ bool ForwardInput();
 // Sends a synthetic key event to a widget, bypassing the routing.
 void SendKeyToWidget(QWidget* Widget, QEvent::Type Type, int QtKey, Qt::KeyboardModifiers Modifiers,
                      const QString& Text = QString());
-// True while an event is delivered past the routing (forwarded or synthetic).
-bool DeliveringPastRouting();
+// Whether the event is delivered past the routing: forwarded or synthetic,
+// or sent on by a widget while it handles one. Input from the window system
+// while one is delivered (a modal window opened by a forwarded click) is not.
+bool DeliveringPastRouting(const QEvent* Event);

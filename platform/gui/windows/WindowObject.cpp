@@ -904,6 +904,15 @@ LRESULT DefWindowProcImpl(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SYSCHAR: {
+        // Alt and a letter that no control took: the top-level window opens
+        // its menu by that letter (an MDI child's is the frame's).
+        HWND root = Wnd;
+        for (TWindowObject* r = w; r && r->IsChild() && GetParent(root); r = WindowFromHandle(root))
+            root = GetParent(root);
+        const WideChar key = w->Unicode ? WideChar(wParam) : AnsiToWide(AnsiString(1, char(wParam))).front();
+        return ::SendMessage(root, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(key));
+    }
     case WM_MOUSEHWHEEL:
         // Passed up to the window that scrolls (over a ruler panel of a label, say).
         if (HWND parent = w->IsChild() ? GetParent(Wnd) : HWND())
