@@ -39,19 +39,16 @@ protected:
         Window = e2e::StartMainWindow(Program, X);
         ASSERT_NE(Window, 0u) << "no main window";
     }
-    // Types the file's name into the file dialog, Return, again while the
-    // dialog stays up (a busy machine may map it before it takes the keys).
+    // Types the file's name into the file dialog and Return, once the dialog
+    // has the input focus: a name the program loses fails here.
     void ChooseFile(uint32_t dialog, const std::filesystem::path& file)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (attempt > 0)
-                X.PressKey(dialog, 'a', {KeyControl});
-            X.TypeText(dialog, file.string() + "\r");
-            if (X.WaitUntilGone(dialog, e2e::TryBound))
-                return;
+        ASSERT_TRUE(X.WaitForFocus(dialog)) << "the file dialog took no focus";
+        X.TypeText(dialog, file.string() + "\r");
+        if (!X.WaitUntilGone(dialog)) {
+            Save(X.GrabScreen(), "keyboard-file-dialog-stayed.png");
+            ADD_FAILURE() << "the file dialog took no name";
         }
-        Save(X.GrabScreen(), "keyboard-file-dialog-stayed.png");
-        ADD_FAILURE() << "the file dialog took no name";
     }
     // The titles on the screen, for a failure to name.
     std::string Titles() { return ::testing::PrintToString(X.VisibleTitles()); }
