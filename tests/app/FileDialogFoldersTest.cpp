@@ -42,8 +42,8 @@ void OpenThroughTheWindow(const fs::path& label)
 {
     guitest::InModalWindow<QFileDialog>([] { FormMain->OpenLabelFile(WideString(), FormMain); },
                                         [&](QFileDialog* window) {
-                                            window->selectFile(QString::fromStdString(label.string()));
-                                            static_cast<QDialog*>(window)->accept();
+                                            guitest::ChooseInFileWindow(window,
+                                                                        QString::fromStdString(label.string()));
                                         });
 }
 

@@ -8,7 +8,9 @@
 #include "tests/support/EventPump.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -37,6 +39,18 @@ void InModalWindow(const std::function<void()>& open, const std::function<void(W
     });
     watch.start();
     open();
+}
+
+// Chooses `name` in a file window as a user types it into the name box, and
+// accepts. QFileDialog::selectFile leaves that box as it is once the box has
+// the input focus, which the window takes at a moment of its own: the window
+// would then stay open with nothing chosen.
+inline void ChooseInFileWindow(QFileDialog* window, const QString& name)
+{
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(box, nullptr) << "the file window has no name box";
+    box->setText(name);
+    static_cast<QDialog*>(window)->accept();
 }
 
 // Runs the event loop until Done holds; a failure when it does not within

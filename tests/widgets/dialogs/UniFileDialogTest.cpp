@@ -132,8 +132,7 @@ TEST_F(UniFileDialogTest, TheWindowShowsTheComponentsSettings)
         sidebar = window->sidebarUrls();
         window->selectNameFilter(filters.value(0));
         Q_EMIT window->filterSelected(filters.value(0));
-        window->selectFile(Dir.path() + "/\u4E2D.vnl");
-        static_cast<QDialog*>(window)->accept();
+        guitest::ChooseInFileWindow(window, Dir.path() + "/\u4E2D.vnl");
     });
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(title, "\u6253\u5F00 Label");

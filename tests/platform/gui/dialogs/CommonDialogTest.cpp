@@ -196,8 +196,7 @@ TEST_F(CommonDialogTest, TheFileWindowShowsTheFilterAndHandsBackTheUsersFile)
         shownDirectory = window->directory().absolutePath();
         window->selectNameFilter(shownFilters.value(1));
         Q_EMIT window->filterSelected(shownFilters.value(1));
-        window->selectFile(QString::fromStdString((dir / "one.VNL").string()));
-        static_cast<QDialog*>(window)->accept();
+        guitest::ChooseInFileWindow(window, QString::fromStdString((dir / "one.VNL").string()));
     });
     ASSERT_TRUE(Open->Execute());
     EXPECT_EQ(shownFilters, (QStringList{"Varnimo Labels (*.VNL)", "All Files (*.*)"}));
