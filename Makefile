@@ -28,11 +28,23 @@ build: configure
 run: build
 	$(BUILD)/varnimo
 
-# The program, its printer simulator, desktop entry, file type and icon under
-# PREFIX (sudo for a system folder).
+# The program, its printer simulator, desktop entry, file type and icon, as
+# `make build` made them, under PREFIX (sudo for a system folder). It builds
+# nothing: under sudo a build would leave root's files in the build folder.
+# The list of what went where stays the invoking user's, for `make uninstall`.
 PREFIX ?= /usr/local
-install: build
+install:
+	@test -x $(BUILD)/varnimo && test -f $(BUILD)/cmake_install.cmake || { \
+	  echo "make install: nothing is built in $(BUILD)/ - run 'make build' first, as yourself (not with sudo)" >&2; \
+	  exit 1; }
 	cmake --install $(BUILD) --prefix $(PREFIX)
+	@if [ -n "$$SUDO_UID" ]; then chown "$$SUDO_UID:$$SUDO_GID" $(BUILD)/install_manifest.txt; fi
+
+# Takes away what the last `make install` put in place, and refreshes the
+# desktop's caches of file types, programs and icons there.
+.PHONY: uninstall
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/Uninstall.cmake
 
 # Each stage says how long it took, and the summary at the end lists them all.
 test:

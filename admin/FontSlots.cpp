@@ -8,6 +8,7 @@
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 
 namespace {
 
@@ -40,6 +41,6 @@ bool SelectSlotFont(const AnsiString& name, TComboBox* box, int slotNumber, bool
         }
     box->SetItemIndex(0);
     if (report && name.size() > QuietFontNameLength)
-        LabelShowMessage(MessageText(TextFontNotFoundInSlot, {name, slotNumber}));
+        LabelShowMessage(MessageText(TextFontNotFoundInSlot, {ShownText(name), slotNumber}));
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "localisation/MessageNumbers.h"
 
+#include "admin/PrinterCommands.h"
 #include "label/LabelFormBase.h"
 #include "label/MainWindowServices.h"
 #include "link/LinkTexts.h"
@@ -24,6 +25,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListBox.h"
@@ -426,8 +428,13 @@ void TFormCommunications::ButtonGetVersionClick(TObject*)
             PrinterModelClass = SavedClass;
         }
     } shown(Link, PrinterType());
+    // The status line says whom the wait is for: the name typed here, else
+    // the printer type, at the connection this window shows.
+    const WideString printer = !NewName().empty() ? NewName() : AnsiToWide(PrinterType());
+    TPrinterWaitStatus wait(*Link, AnsiToWide(VersionCommand()), ShownText(printer),
+                            ShownText(ConnectionText(*this)));
     AnsiString reply;
-    if (Link->SendAndLookForReply(VersionCommand(), reply)) {
+    if (wait.Ended(Link->SendAndLookForReply(VersionCommand(), reply))) {
         _ProgressBar1->SetPosition(100);
         LabelShowMessage(
             WideFormat(MessageTexts[TextRespondedOnNetwork], {NetworkIPAddress(), SocketPort()}));

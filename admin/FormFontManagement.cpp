@@ -134,8 +134,8 @@ void TFormFontManagement::ButtonGetListClick(TObject*)
     if (!ReadFontList(names, sizes))
         return;
     for (size_t i = 0; i < size_t(PrinterFontSlots); ++i) {
-        _LabelFontName[i]->SetCaption(AnsiToWide(names[i]));
-        _LabelSize[i]->SetCaption(AnsiToWide(sizes[i]));
+        _LabelFontName[i]->SetCaption(ShownText(names[i]));
+        _LabelSize[i]->SetCaption(ShownText(sizes[i]));
     }
     AnsiString reply;
     if (!Link->SendAndLookForReply("READ_FONT_USED", reply))
@@ -189,7 +189,8 @@ void TFormFontManagement::ButtonLoadClick(TObject*)
     int first = 0, second = 0;
     AnsiString name;
     if (SameNameTwice(first, second, name)) {
-        LabelShowMessage(WideFormat(MessageTexts[TextFontNameTwice], {first + 1, second + 1, name}));
+        LabelShowMessage(
+            WideFormat(MessageTexts[TextFontNameTwice], {first + 1, second + 1, ShownText(name)}));
         return;
     }
     if (PrinterModelClass != 1)
@@ -219,7 +220,7 @@ bool TFormFontManagement::DownloadFont(const WideString& fileName, const AnsiStr
         return true;
     AnsiString command;
     if (!BuildFontDownloadCommand(fontName, font, command)) {
-        LabelShowMessage(MessageText(TextFontNameUnusable, {fileName, AnsiToWide(fontName)}));
+        LabelShowMessage(MessageText(TextFontNameUnusable, {ShownText(fileName), ShownText(fontName)}));
         return false;
     }
     AnsiString reply;

@@ -420,6 +420,10 @@ void TFormNetwork::ToolButtonConnectClick(TObject*)
 
 void TFormNetwork::ToolButtonDisconnectClick(TObject*)
 {
+    // A monitor that is not running has nothing to stop: closing the window
+    // after Stop logs the stop once.
+    if (!MonitorRunning())
+        return;
     // A poll under way ends with the exchange that waits now.
     if (Polling)
         PrinterLink.CancelExchange();

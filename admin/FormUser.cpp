@@ -245,11 +245,14 @@ void TFormUser::ToolButtonReadSettingsClick(TObject* Sender)
 void TFormUser::ToolButtonWriteSettingsClick(TObject*)
 {
     // Where the list went, on the status line: no box to click away.
-    if (WriteUsersFile())
-        _StatusBarUser->SetSimpleText(MessageText(
-            TextUsersWritten,
-            {int(Users().size()),
-             UTF8Decode(std::filesystem::path(NativePathFromAnsi(UsersFile)).lexically_normal().string())}));
+    if (!WriteUsersFile())
+        return;
+    const int count = int(Users().size());
+    const WideString path =
+        UTF8Decode(std::filesystem::path(NativePathFromAnsi(UsersFile)).lexically_normal().string());
+    // One user has a sentence of its own: many languages change the noun.
+    _StatusBarUser->SetSimpleText(count == 1 ? MessageText(TextUserWritten, {path})
+                                             : MessageText(TextUsersWritten, {count, path}));
 }
 
 void TFormUser::ToolButtonAddUserClick(TObject*)

@@ -204,7 +204,9 @@ WideString MailFailureText(const AnsiString& error)
 
 WideString ProblemLine(const WideString& printer, TPrinterProblem problem)
 {
-    return printer + u" - " + MessageTexts[size_t(problem)];
+    // The favourite's name is outside text: no control character of it
+    // reaches the mail.
+    return ShownText(printer) + u" - " + MessageTexts[size_t(problem)];
 }
 
 WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
@@ -220,7 +222,9 @@ WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
         if (std::find(named.begin(), named.end(), printer.Name) != named.end())
             continue;
         named.push_back(printer.Name);
-        body += MessageText(TextMailPrinterAddress, {printer.Name, AnsiToWide(printer.Connection)}) + u"\r\n";
+        body +=
+            MessageText(TextMailPrinterAddress, {ShownText(printer.Name), ShownText(printer.Connection)}) +
+            u"\r\n";
     }
     return body;
 }

@@ -130,7 +130,8 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail);
 // as the file holds it (read with a 200-character buffer). The file is the
 // program's own, written in UTF-8: favourite names, the picture's path and
 // the mail settings read back with their letters whatever the code page of a
-// later run (a file written before in 8-bit text reads in this run's page).
+// later run (a file written before in 8-bit text is made UTF-8 at the start,
+// from the page of the run that wrote it).
 struct TNetworkTileSetup {
     int X = 0, Y = 0;
     WideString Favourite;

@@ -38,6 +38,15 @@ WideString PictureTooLargeText(int width, int height)
     return MessageText(TextPictureTooLarge, {width, height, largest, side});
 }
 
+AnsiString CheckPictureClassKind(const WideString& fileName)
+{
+    const WideString extension = LowerExtension(fileName);
+    const AnsiString kind = WideToAnsi(extension.empty() ? extension : extension.substr(1));
+    if (!TPicture::IsRegistered(kind))
+        throw Exception(WideToAnsi(MessageText(TextPictureKindNotOpened, {AnsiToWide(kind)})));
+    return kind;
+}
+
 void LoadPictureFile(TPicture* picture, const WideString& fileName)
 {
     const WideString extension = LowerExtension(fileName);
@@ -63,9 +72,13 @@ void LoadPictureFile(TPicture* picture, const WideString& fileName)
         picture->SetGraphic(&bitmap);
         return;
     }
-    std::unique_ptr<TGraphic> graphic =
-        TPicture::GraphicForExtension(WideToAnsi(extension.empty() ? extension : extension.substr(1)));
-    graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    std::unique_ptr<TGraphic> graphic = TPicture::GraphicForExtension(CheckPictureClassKind(fileName));
+    // The picture classes say why in English; the user reads it in their language.
+    try {
+        graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    } catch (const EInvalidGraphic&) {
+        throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
+    }
     if (graphic->Empty())
         throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
     picture->SetGraphic(graphic.get());

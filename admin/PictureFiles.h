@@ -18,6 +18,11 @@ WideString LowerExtension(const WideString& fileName);
 int64_t LargestPicturePixels();
 WideString PictureTooLargeText(int width, int height);
 
+// The kind of picture the file's extension names, lower-cased, when one of
+// the picture classes opens it; else throws Exception saying so, in the
+// current language.
+AnsiString CheckPictureClassKind(const WideString& fileName);
+
 // Reads the picture file whole into `picture`, by its extension. Throws
 // Exception with the reason, in the current language, when the file cannot be
 // read or holds no picture; `picture` is then left as it was.

@@ -111,8 +111,15 @@ TPrinterWaitStatus* CurrentWait = nullptr;
 } // namespace
 
 TPrinterWaitStatus::TPrinterWaitStatus(TPrinterLink& link, const WideString& what)
-    : Link(link), Active(!CurrentFavourite.empty() && !link.Exchanging()), What(what),
-      Printer(CurrentFavouriteShownName()), Connection(CurrentConnection()), Outer(CurrentWait)
+    : TPrinterWaitStatus(link, what, CurrentFavourite.empty() ? WideString() : CurrentFavouriteShownName(),
+                         CurrentConnection())
+{
+}
+
+TPrinterWaitStatus::TPrinterWaitStatus(TPrinterLink& link, const WideString& what, const WideString& printer,
+                                       const WideString& connection)
+    : Link(link), Active(!printer.empty() && !link.Exchanging()), What(what), Printer(printer),
+      Connection(connection), Outer(CurrentWait)
 {
     CurrentWait = this;
     if (Active)
@@ -244,7 +251,10 @@ TPrintOutcome PrintActiveLabel()
         ~TRestore() { PrinterLink.Messages = Saved; }
     } restore{PrinterLink.Messages};
     PrinterLink.Messages = &noting;
-    const WideString title = ShownText(LabelTitleOf(text));
+    // The status line names the label as its window does; the printer has
+    // the title in the code page (or the name sent in its place).
+    const WideString title =
+        ShownText(ActiveLabel ? ActiveLabel->TitleShown() : AnsiToWide(LabelTitleOf(text)));
     TPrinterWaitStatus wait(PrinterLink, title);
     if (PrinterLink.SendAndLookForReply(text, reply)) {
         Host->ShowStatusMessage(
@@ -369,16 +379,39 @@ void OpenPrinterParameters(const WideString& name)
     PrinterParametersDialog();
 }
 
+namespace {
+
+// A box that says an exchange failed stands without a Stop beside it: there
+// is no wait left to stop while it shows. An exchange that goes on after
+// the box gets its Stop back.
+class TStopHiddenForBox {
+public:
+    TStopHiddenForBox() { PrinterLink.Display->ShowStop(false); }
+    ~TStopHiddenForBox()
+    {
+        if (PrinterLink.Exchanging())
+            PrinterLink.Display->ShowStop(true);
+    }
+    TStopHiddenForBox(const TStopHiddenForBox&) = delete;
+    TStopHiddenForBox& operator=(const TStopHiddenForBox&) = delete;
+};
+
+} // namespace
+
 void TWindowLinkMessages::ShowMessage(const WideString& text)
 {
     // The link reports only what went wrong with a printer or its port. Its
     // words name no printer: the status line says which, beside the box.
     TPrinterWaitStatus::Failing(text);
+    TStopHiddenForBox noStop;
     LabelShowError(text);
 }
 
 void TWindowLinkMessages::ShowMessageBox(const WideString& text, const WideString& caption)
 {
+    // The box names printer and reason; the status line says the wait failed.
+    TPrinterWaitStatus::Failing(caption);
+    TStopHiddenForBox noStop;
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 

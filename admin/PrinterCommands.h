@@ -92,6 +92,10 @@ public:
     // label's title, "LOGIN"). Says nothing without a printer, or while
     // another exchange is under way (the link refuses this one).
     TPrinterWaitStatus(TPrinterLink& link, const WideString& what);
+    // The same for a printer that need not be a favourite (the connection a
+    // window shows): named `printer`, reached at `connection`.
+    TPrinterWaitStatus(TPrinterLink& link, const WideString& what, const WideString& printer,
+                       const WideString& connection);
     ~TPrinterWaitStatus();
     TPrinterWaitStatus(const TPrinterWaitStatus&) = delete;
     TPrinterWaitStatus& operator=(const TPrinterWaitStatus&) = delete;

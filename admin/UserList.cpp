@@ -11,6 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ namespace {
 // Values are read with a buffer of this many characters and its NUL.
 constexpr DWORD ValueBuffer = 500;
 constexpr uint32_t LargestCheckValue = 0xFFFF;
+// The key of a user's code page in the file.
+constexpr const char* CodePageKey = "Code Page";
 // The file holds check values that stand for passwords: its owner alone reads it.
 constexpr unsigned UsersFilePermissions = 0600;
 
@@ -105,7 +108,7 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
         user.Name = ReadWideValue(name, "Name", fileName);
         if (user.Name.empty())
             break;
-        user.CodePage = CodePageOfValue(ReadValue(name, "Code Page", fileName));
+        user.CodePage = CodePageOfValue(ReadValue(name, CodePageKey, fileName));
         // Any other password was written into the file by hand: it is stored
         // as a check value the next time the list is written.
         WideString written = ReadWideValue(name, "Password", fileName);
@@ -127,18 +130,34 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
     return users;
 }
 
+void KeepUsersCodePage(TIniDocument& converted, UINT codePage)
+{
+    const WideString key = AnsiToWide(CodePageKey), page = AnsiToWide(std::to_string(codePage));
+    for (int section = 1; section <= MaxUsers; ++section) {
+        const WideString name = AnsiToWide(std::to_string(section));
+        if (converted.Read<char16_t>(name, u"Name").value_or(WideString()).empty())
+            break;
+        if (!converted.Read<char16_t>(name, key))
+            converted.Write<char16_t>(name, std::u16string_view(key), std::u16string_view(page));
+    }
+}
+
 bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& users)
 {
+    // A file that holds what is no text is left for the user to mend.
+    if (!OwnProfileFileReplaceable(fileName.c_str()))
+        return false;
     TIniDocument document(TIniEncoding::Utf8);
     int section = 0;
     for (const TUserEntry& user : users) {
         if (HasControlCharacter(user.Name))
             return false;
         const WideString name = AnsiToWide(std::to_string(++section));
-        const WideString values[][2] = {{u"Name", user.Name},
-                                        {u"Password", AnsiToWide(user.StoredPassword())},
-                                        {u"Access", user.Manager ? u"Manager" : u"Operator"},
-                                        {u"Code Page", AnsiToWide(std::to_string(user.NameCodePage()))}};
+        const WideString values[][2] = {
+            {u"Name", user.Name},
+            {u"Password", AnsiToWide(user.StoredPassword())},
+            {u"Access", user.Manager ? u"Manager" : u"Operator"},
+            {AnsiToWide(CodePageKey), AnsiToWide(std::to_string(user.NameCodePage()))}};
         for (const auto& [key, value] : values)
             document.Write<char16_t>(name, std::u16string_view(key), std::u16string_view(value));
     }
@@ -152,10 +171,10 @@ WideString UserCodePageProblem(const WideString& name, const WideString& passwor
 {
     const WideString outside = FirstCharacterOutsideCodePage(name, codePage);
     if (!outside.empty())
-        return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {name, outside});
+        return WideFormat(MessageTexts[TextUserNameOutsideCodePage], {ShownText(name), ShownText(outside)});
     if (!FirstCharacterOutsideCodePage(password, codePage).empty() ||
         !FirstCharacterOutsideCodePage(passwordAgain, codePage).empty())
-        return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {name});
+        return WideFormat(MessageTexts[TextPasswordOutsideCodePage], {ShownText(name)});
     return {};
 }
 

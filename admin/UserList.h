@@ -11,13 +11,15 @@
 // the name ("Code Page"), so that a list sent after a start in another
 // language gives the printer the values it had, and the user logs in there
 // as well. The file is written in UTF-8 and keeps the name's letters whatever
-// the code page; a file written before, in 8-bit text and without pages,
-// reads in the code page of this run.
+// the code page; a file written before, in 8-bit text and without pages, is
+// made UTF-8 at the start, each user given the page of the run that wrote it.
 #include "platform/os/CodePages.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
 #include <vector>
+
+class TIniDocument;
 
 inline constexpr int MaxUsers = 10;
 // A row takes a name and a password of at most this many characters.
@@ -64,6 +66,10 @@ std::vector<TUserEntry> ReadUsersFile(const AnsiString& fileName, std::vector<in
 // replaced whole, readable by its owner only (0600); false when it cannot be
 // written, the old file then stays as it was.
 bool WriteUsersFile(const AnsiString& fileName, const std::vector<TUserEntry>& users);
+// A users file of the older, 8-bit form, just made UTF-8 from `codePage`:
+// each user without a "Code Page" gets that page, the one the name was
+// typed in, so that its check values stay what the printer knows.
+void KeepUsersCodePage(TIniDocument& converted, UINT codePage);
 
 // What of a user is at fault.
 enum class TUserField { None, Name, Password, PasswordAgain };

@@ -57,6 +57,35 @@ std::string DesktopComment(const char* key, int index)
     return lines;
 }
 
+// The program an entry's "Exec=" starts, unquoted as QuoteExec quotes it;
+// empty when the entry has no such line.
+std::string ExecProgram(const std::string& entry)
+{
+    const size_t line = entry.find("\nExec=");
+    if (line == std::string::npos)
+        return {};
+    const size_t start = line + 6;
+    const std::string value = entry.substr(start, entry.find('\n', start) - start);
+    if (value.empty() || value.front() != '"')
+        return value.substr(0, value.find(' '));
+    std::string program;
+    for (size_t i = 1; i < value.size() && value[i] != '"'; ++i) {
+        // "\\" before a quoted character, "%%" for a "%".
+        if (value.compare(i, 2, "\\\\") == 0 && i + 2 < value.size())
+            i += 2;
+        else if (value[i] == '%' && i + 1 < value.size() && value[i + 1] == '%')
+            ++i;
+        program += value[i];
+    }
+    return program;
+}
+
+std::string FileText(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 void RunIfPresent(const QString& program, const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
@@ -126,14 +155,43 @@ bool InstallDesktopIcon(const TFileTypePaths& paths)
     return !ec && ReplaceFileContents(paths.IconFile(), bytes.toStdString());
 }
 
+std::string InstalledDesktopEntry(const std::string& executable)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(executable).parent_path();
+    if (folder.filename() != "bin")
+        return {};
+    const fs::path entry = folder.parent_path() / "share" / "applications" / "varnimo.desktop";
+    std::error_code ec;
+    return fs::is_regular_file(entry, ec) ? entry.string() : std::string();
+}
+
 bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, WideString& error)
 {
     TTraceScope trace("Register file type");
     namespace fs = std::filesystem;
     std::error_code ec;
+    // The program the per-user entry names by its path; a bare name is found
+    // on the PATH, as an installed entry names it.
+    const bool entry = fs::exists(paths.DesktopFile(), ec);
+    const fs::path named = entry ? fs::path(ExecProgram(FileText(paths.DesktopFile()))) : fs::path();
+    const bool gone = named.is_absolute() && !fs::exists(named, ec);
+    const std::string installed = InstalledDesktopEntry(executable);
+    if (!installed.empty()) {
+        // Installed for this user alone, the per-user entry is the installed one.
+        if (!entry || fs::equivalent(paths.DesktopFile(), installed, ec))
+            return true;
+        const bool hides =
+            named.is_absolute() && (gone || fs::exists(named.parent_path() / "CMakeCache.txt", ec) ||
+                                    fs::equivalent(named, executable, ec));
+        if (hides && fs::remove(paths.DesktopFile(), ec))
+            RunIfPresent("update-desktop-database",
+                         {QString::fromStdString(paths.DataHome + "/applications")});
+        return true;
+    }
     // The icon is a picture only: a folder that refuses it stops nothing.
     InstallDesktopIcon(paths);
-    if (fs::exists(paths.DesktopFile(), ec))
+    if (entry && !gone)
         return true;
     for (const std::string& file : {paths.DesktopFile(), paths.MimeFile()}) {
         fs::create_directories(fs::path(file).parent_path(), ec);

@@ -25,11 +25,21 @@ std::string MimeTypeText();
 // when it is not there yet. False when it cannot be written.
 bool InstallDesktopIcon(const TFileTypePaths& paths);
 
-// Installs the icon (as above) and the two files when the desktop entry is
-// not there yet, and tells
+// The desktop entry an installed program came with: "varnimo.desktop" in
+// "share/applications" beside the "bin" folder of `executable`; empty when
+// there is none (a program run from where it was built).
+std::string InstalledDesktopEntry(const std::string& executable);
+
+// An installed program (InstalledDesktopEntry) writes nothing for its user:
+// its own entry, file type and icon serve, and a per-user entry of the same
+// name would hide them. It takes away a per-user entry that names a program
+// that is gone, one in a build tree (a folder holding "CMakeCache.txt") or
+// itself, so that the installed one shows.
+// Any other program installs the icon (as above) and the two files when the
+// desktop entry is not there yet or names a program that is gone, and tells
 // the desktop's databases (update-mime-database, update-desktop-database,
-// xdg-mime) when they are installed. An entry that exists is left alone,
-// whatever program it names. False with a reason when a file cannot be
+// xdg-mime) when they are installed. An entry that names another program
+// that is there is left alone. False with a reason when a file cannot be
 // written (in the current language); the program goes on without the
 // association.
 bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths, WideString& error);

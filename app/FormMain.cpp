@@ -113,7 +113,7 @@ bool LabelFileNameOf(const WideString& chosen, WideString& fileName)
         fileName = chosen;
         return true;
     }
-    LabelShowWarning(MessageText(TextBadLabelFileName, {chosen}));
+    LabelShowWarning(MessageText(TextBadLabelFileName, {ShownText(chosen)}));
     return false;
 }
 
@@ -538,7 +538,7 @@ void TFormMain::StartupStep(int text, const WideString& name, const std::functio
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    StartupProblems.push_back(MessageText(text, {AnsiToWide(reason), name}));
+    StartupProblems.push_back(MessageText(text, {ShownText(reason), ShownText(name)}));
 }
 
 void TFormMain::ShowStartupProblems()
@@ -565,6 +565,9 @@ void TFormMain::FormShow(TObject*)
             StartupProblems.push_back(error);
     });
     StartupStep(TextStartSettingsNotRead, u"", [this] { ReadSettings(); });
+    // Said in the language the settings chose.
+    for (const WideString& problem : OwnFileProblemTexts())
+        StartupProblems.push_back(problem);
     DisableLabelTools();
     if (Preferences.LoginOnStartup)
         LoginDialog();
@@ -739,8 +742,8 @@ bool TFormMain::CreateBlankLabel()
     }
     auto* label = new TFormLabel(Application);
     label->AfterConstruction();
-    label->ShownTitle = Documents.NextUntitledTitle();
-    label->Title = WideToAnsi(label->ShownTitle);
+    const TUntitledTitle title = Documents.NextUntitledTitle();
+    label->GiveTitle(title.Shown, title.Substitute);
     label->UpdateCaption();
     label->Show();
     label->BringToFrontAndActivate();
@@ -777,6 +780,10 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
     }
     if (fileName.empty())
         return false;
+    // A name from the command line, a drop or the recent list is held to
+    // the rule of the file dialogs.
+    if (!LabelFileNameOf(WideString(fileName), fileName))
+        return false;
     if (!WideFileExists(fileName)) {
         LabelShowError(MessageTexts[TextFileNotFound]);
         return false;
@@ -812,6 +819,8 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
         return false;
     }
     label->LabelModified = 0;
+    // The title is the file's, whatever the new window was called.
+    label->ShownTitle.clear();
     label->FileName = fileName;
     label->UpdateCaption();
     label->HasFile = 1;
@@ -923,13 +932,15 @@ bool TFormMain::ChooseSaveName(const TFormLabel& label, WideString& chosen)
 
 TFormMain::TLabelName TFormMain::NameOf(const TFormLabel& label)
 {
-    return {label.FileName, label.Title, label.HasFile};
+    return {label.FileName, label.Title, label.ShownTitle, label.ShownTitleSent, label.HasFile};
 }
 
 void TFormMain::RestoreName(TFormLabel& label, const TLabelName& name)
 {
     label.FileName = name.FileName;
     label.Title = name.Title;
+    label.ShownTitle = name.ShownTitle;
+    label.ShownTitleSent = name.ShownTitleSent;
     label.HasFile = name.HasFile;
     label.UpdateCaption();
 }
@@ -973,11 +984,12 @@ WideString TFormMain::GiveLabelFileName(TFormLabel& label, const WideString& fil
     const WideString title = TitleFromFileName(fileName);
     const WideString outside = FirstCharacterOutsideCodePage(title);
     if (outside.empty()) {
-        label.Title = WideToAnsi(title);
+        label.GiveTitle(title, label.Title);
         return {};
     }
     return MessageText(TextTitleOutsideCodePage,
-                       {WideExtractFileName(fileName), label.TitleShown(), outside, int(GetACP())});
+                       {ShownText(WideExtractFileName(fileName)), ShownText(label.TitleShown()),
+                        ShownText(outside), int(GetACP())});
 }
 
 void TFormMain::Close1Click(TObject*)
@@ -1029,10 +1041,7 @@ TImage* TFormMain::LoadPictureForLabel(const WideString& fileName, TComponent* o
         TPicture* source = FormDither->_ImageSource->GetPicture();
         // A label takes the kinds of picture the picture classes know (the
         // monitor's own PNG reading is not one of them).
-        const WideString extension = LowerExtension(fileName);
-        const AnsiString kind = WideToAnsi(extension.empty() ? extension : extension.substr(1));
-        if (!TPicture::IsRegistered(kind))
-            TPicture::GraphicForExtension(kind); // says which extension it does not know
+        CheckPictureClassKind(fileName);
         LoadPictureFile(source, fileName);
         if (!qobject_cast<TBitmap*>(source->GetGraphic())) {
             auto* bitmap = new TBitmap();
@@ -1342,7 +1351,10 @@ static_assert(TFormDiagnostics::ScopeSetupBoxCount == ScopeTraceCount, "one scop
 TSettingsValues TFormMain::CurrentSettings()
 {
     TSettingsValues values = StoredSettings;
-    values.Favourite = CurrentFavourite;
+    // A printer the settings chose but the favourites do not hold (their
+    // file unreadable this time) stays chosen for the next start.
+    if (!CurrentFavourite.empty())
+        values.Favourite = CurrentFavourite;
     // The time-outs as the communications window holds them.
     if (FormCommunications) {
         values.SerialTimeout = FormCommunications->SerialTimeoutText();

@@ -224,6 +224,8 @@ private:
     struct TLabelName {
         WideString FileName;
         AnsiString Title;
+        WideString ShownTitle;
+        AnsiString ShownTitleSent;
         uint8_t HasFile = 0;
     };
     static TLabelName NameOf(const TFormLabel& label);

@@ -1,5 +1,6 @@
 #include "app/LabelDocuments.h"
 
+#include "label/LabelFormat.h"
 #include "label/MainWindowServices.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/core/WideSysUtils.h"
 
 #include <cerrno>
@@ -49,7 +51,8 @@ WideString TLabelDocuments::RecentCaption(int index) const
 {
     if (index < 0 || index >= RecentFileCount)
         return {};
-    return u"&" + AnsiToWide(IntToStr(index + 1)) + u". " + RecentFiles[size_t(index)];
+    // The names come from the settings file: shown as outside text is.
+    return u"&" + AnsiToWide(IntToStr(index + 1)) + u". " + ShownText(RecentFiles[size_t(index)]);
 }
 
 bool TLabelDocuments::StoreOpenFile(const WideString& fileName)
@@ -80,10 +83,10 @@ void TLabelDocuments::RemoveOpenFile(const WideString& fileName)
         }
 }
 
-WideString TLabelDocuments::NextUntitledTitle()
+TUntitledTitle TLabelDocuments::NextUntitledTitle()
 {
     const AnsiString number = IntToStr(UntitledLabelCounter++);
-    return MessageTexts[TextUntitled] + AnsiToWide(number);
+    return {MessageTexts[TextUntitled] + AnsiToWide(number), AnsiString(LabelFormat::UntitledTitle) + number};
 }
 
 WideString TitleFromFileName(const WideString& fileName)

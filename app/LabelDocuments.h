@@ -11,6 +11,13 @@
 inline constexpr int RecentFileCount = 8;
 inline constexpr int OpenFileCount = 9;
 
+// A new label's title: "Untitled" in the interface language and the number,
+// and what printers get in its place when the code page cannot hold it.
+struct TUntitledTitle {
+    WideString Shown;
+    AnsiString Substitute;
+};
+
 class TLabelDocuments {
 public:
     // Entry 0 is the most recent; an empty entry is free. File names keep
@@ -31,7 +38,7 @@ public:
     // The first entry of that name becomes free.
     void RemoveOpenFile(const WideString& fileName);
     // "Untitled" and the running number, which then goes up.
-    WideString NextUntitledTitle();
+    TUntitledTitle NextUntitledTitle();
 };
 
 // A label's title: the file name without its folder, cut before its first

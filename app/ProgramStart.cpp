@@ -50,6 +50,11 @@ unsigned ChooseCodePageOfSettings()
     if (!AnsiCodePageFromEnvironment())
         ChooseAnsiCodePage(
             LanguageCodePage(LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
+    // Files an older version wrote are in the page it ran in: that of the
+    // language it kept, the page just chosen (or VARNIMO_CODEPAGE's, which
+    // it ran in too). They are made UTF-8 now, all together, before a later
+    // start in another language could read them in another page.
+    ConvertOwnFiles(GetACP());
     // Said once the page is chosen, so that the warning names the page used.
     if (const char* ignored = IgnoredCodePageSetting())
         qWarning("VARNIMO_CODEPAGE=%s names no ANSI code page this program supports; it is left aside and "

@@ -1,11 +1,15 @@
 #include "app/SettingsFile.h"
 
+#include "admin/NetworkMonitor.h"
+#include "admin/UserList.h"
 #include "label/MainWindowServices.h"
+#include "link/Favourites.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConv.h"
 
 #include <cerrno>
@@ -84,12 +88,57 @@ bool Unreadable(const char* fileName, WideString& why)
 
 } // namespace
 
+std::vector<TOwnFileProblem> OwnFileProblems;
+
+void ConvertOwnFiles(UINT writtenPage)
+{
+    // The settings file last: while it is still 8-bit, its language tells
+    // the next start the page of any file left unconverted.
+    OwnFileProblems = ConvertOwnProfileFiles({{FavouriteList.FileName.c_str(), {}},
+                                              {UsersFileName, KeepUsersCodePage},
+                                              {NetworkIniFile, {}},
+                                              {SettingsFileName, {}}},
+                                             writtenPage);
+}
+
+std::vector<WideString> OwnFileProblemTexts()
+{
+    using TKind = TOwnFileProblem::TKind;
+    std::vector<WideString> texts;
+    for (const TOwnFileProblem& problem : OwnFileProblems) {
+        const WideString file = UTF8Decode(problem.Path);
+        if (problem.Kind == TKind::NotText) {
+            texts.push_back(MessageText(TextOwnFileNotText, {file, int(problem.Line)}));
+            continue;
+        }
+        if (problem.FileName == SettingsFileName)
+            continue;
+        const WideString why = problem.Kind == TKind::NotAFile   ? MessageText(TextNotAFile)
+                               : problem.Kind == TKind::TooLarge ? MessageText(TextSettingsFileTooLarge)
+                                                                 : AnsiToWide(SysErrorMessage(problem.Error));
+        texts.push_back(MessageText(TextSettingsFileUnreadable, {file, why}));
+    }
+    return texts;
+}
+
 WideString ReadIniWideString(const char* section, const char* key, const char* fileName)
 {
     WideChar buffer[IniValueBuffer + 1] = {};
     const DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), u"",
                                                   buffer, IniValueBuffer, AnsiToWide(fileName).c_str());
     return WideString(buffer, length);
+}
+
+WideString ReadIniPath(const char* section, const char* key, const char* fileName)
+{
+    // A value that fills the buffer may be longer: read again with more room.
+    for (DWORD size = IniValueBuffer;; size *= 2) {
+        std::vector<WideChar> buffer(size);
+        const DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(),
+                                                      u"", buffer.data(), size, AnsiToWide(fileName).c_str());
+        if (length + 1 < size || size >= ProfileFileSizeLimit)
+            return WideString(buffer.data(), length);
+    }
 }
 
 AnsiString ReadIniString(const char* section, const char* key, const char* fileName)
@@ -109,9 +158,13 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
     auto read = [&](const char* section, const AnsiString& key) {
         return ReadIniString(section, key.c_str(), fileName);
     };
-    // Names and folders: whole, whatever the code page.
+    // Names and folders: whole, whatever the code page; paths as long as
+    // the system takes them.
     auto readWide = [&](const char* section, const AnsiString& key) {
         return ReadIniWideString(section, key.c_str(), fileName);
+    };
+    auto readPath = [&](const char* section, const AnsiString& key) {
+        return ReadIniPath(section, key.c_str(), fileName);
     };
     const AnsiString crosshairs = read("General", "Crosshairs");
     if (crosshairs.empty())
@@ -120,17 +173,17 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
     values.Crosshairs = crosshairs == "TRUE";
     values.Favourite = readWide("Communications", "Favourite");
     for (int i = 0; i < 8; ++i)
-        values.RecentFiles[size_t(i)] = readWide("Recent Files", IntToStr(i + 1));
+        values.RecentFiles[size_t(i)] = readPath("Recent Files", IntToStr(i + 1));
     values.Grid = read("General", "Grid") == "TRUE";
     values.Properties = read("General", "Properties") == "TRUE";
 
     TPreferences& p = values.Preferences;
-    const WideString labelDirectory = readWide("Preferences", "Default Label Directory");
+    const WideString labelDirectory = readPath("Preferences", "Default Label Directory");
     if (!labelDirectory.empty())
         p.DefaultLabelDirectory = labelDirectory;
-    p.DefaultFontDirectory = readWide("Preferences", "Default Font Directory");
-    p.DefaultGraphicsDirectory = readWide("Preferences", "Default Graphics Directory");
-    p.DefaultUsbDirectory = readWide("Preferences", "Default USB Directory");
+    p.DefaultFontDirectory = readPath("Preferences", "Default Font Directory");
+    p.DefaultGraphicsDirectory = readPath("Preferences", "Default Graphics Directory");
+    p.DefaultUsbDirectory = readPath("Preferences", "Default USB Directory");
     p.LoginOnStartup = read("Preferences", "Login On Startup") == "TRUE";
     p.CreateBackupLabels = read("Preferences", "Create Backup Labels") == "TRUE";
     p.AutomaticCursor = read("Preferences", "Cursor After Draw") != "FALSE";

@@ -6,8 +6,10 @@
 // record; reading and writing the file is done here, key by key. The file is
 // written in UTF-8, so that names and folders read back with their letters
 // whatever the code page of a later run; a file written before in 8-bit text
-// reads in the code page of this run.
+// is made UTF-8 at the start (ConvertOwnFiles), from the page of the run that
+// wrote it.
 #include "label/Preferences.h"
+#include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Types.h"
 
 #include <array>
@@ -60,9 +62,24 @@ struct TSettingsReadResult {
 // The settings file's name as the profile calls take it (in the configuration folder).
 inline constexpr const char* SettingsFileName = "Varnimo.INI";
 
+// What the first reading of the program's own files (the settings, the
+// favourites, the users and the network monitor's set-up) found they could
+// not take, for the main window to say once it shows.
+extern std::vector<TOwnFileProblem> OwnFileProblems;
+// Brings the program's own files written by an older version (8-bit text in
+// `writtenPage`, the page it ran in) or by another tool (UTF-8 without a
+// byte-order mark) to UTF-8, all together, before anything reads them; what
+// it cannot take goes to OwnFileProblems.
+void ConvertOwnFiles(UINT writtenPage);
+// The texts that say OwnFileProblems, in the current language (the settings
+// file's own reading problems left to ReadSettingsFile, which says them).
+std::vector<WideString> OwnFileProblemTexts();
+
 TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileName = SettingsFileName);
 // False when a value could not be written.
 bool WriteSettingsFile(const TSettingsValues& values, const char* fileName = SettingsFileName);
+// A path as ReadSettings reads it: whole, however long; "" when missing.
+WideString ReadIniPath(const char* section, const char* key, const char* fileName);
 // A value as ReadSettings reads it: at most 498 characters, "" when missing.
 WideString ReadIniWideString(const char* section, const char* key, const char* fileName);
 // The same in the code page, for values of the program's own words (the

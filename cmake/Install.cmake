@@ -15,19 +15,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
 # The README names the guides and its picture in docs/, as in the repository.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
 
-# The desktop's caches of file types and programs, when the tools are there
-# and the files go to their final place (a package build sets DESTDIR and
-# leaves this to the package's own triggers).
-install(CODE "set(varnimo_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+# The desktop's caches of file types, programs and icons, when the files go
+# to their final place (a package build sets DESTDIR and leaves this to the
+# package's own triggers).
+install(CODE "set(varnimo_datadir \"${CMAKE_INSTALL_DATADIR}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopCaches.cmake\")")
 install(CODE [[
   if(NOT DEFINED ENV{DESTDIR} OR "$ENV{DESTDIR}" STREQUAL "")
-    find_program(update_mime update-mime-database)
-    find_program(update_desktop update-desktop-database)
-    if(update_mime)
-      execute_process(COMMAND ${update_mime} "${CMAKE_INSTALL_PREFIX}/${varnimo_datadir}/mime")
-    endif()
-    if(update_desktop)
-      execute_process(COMMAND ${update_desktop} "${CMAKE_INSTALL_PREFIX}/${varnimo_datadir}/applications")
-    endif()
+    varnimo_refresh_desktop_caches("${CMAKE_INSTALL_PREFIX}/${varnimo_datadir}")
   endif()
 ]])

@@ -1,5 +1,6 @@
 // The diagnostics window's Expert page: the knowledge base of service notes,
 // filtered by a word on Enter, and the picture of the note clicked.
+#include "admin/PictureFiles.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/frames/FrameKnowledge.h"
@@ -116,7 +117,7 @@ void TFormDiagnostics::ShowKnowledgePicture(TFrameKnowledge* Row)
     }
     // The picture shown before stays when this one cannot be read.
     try {
-        _ImageNotes->GetPicture()->LoadFromFile(Row->PictureFile);
+        LoadPictureFile(_ImageNotes->GetPicture(), AnsiToWide(Row->PictureFile));
     } catch (const Exception& e) {
         LabelShowMessage(MessageText(TextPictureNotShown, {Row->PictureFile, e.Message}));
     }

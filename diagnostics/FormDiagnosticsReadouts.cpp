@@ -11,6 +11,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/FloatConv.h"
 #include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComboBox.h"
@@ -249,9 +250,8 @@ void TFormDiagnostics::ResetHeadVoltage()
         _GaugeMeter1->SetMinValue(layout.MeterMin);
     }
     _GaugeMeter1->SetPosition(layout.MeterPosition);
-    for (const auto& [label, caption] : layout.Captions)
-        if (label == _LabelMeter)
-            label->SetCaption(caption);
+    // No reading yet, in the number form the readings take beside it.
+    _LabelMeter->SetCaption(AnsiToWide(FormatFloat("00.0", 0.0) + " v"));
 }
 
 void TFormDiagnostics::ClearReadings()

@@ -25,6 +25,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
 #include "widgets/controls/UniEdit.h"
@@ -390,12 +391,12 @@ void TFormDiagnostics::ToolButtonSaveReportClick(TObject*)
         return;
     }
     if (!written) {
-        LabelShowMessage(WideFormat(MessageTexts[TextReportNotWritten],
-                                    {AnsiToWide(fileName), AnsiToWide(written.Reason)}));
+        LabelShowMessage(
+            WideFormat(MessageTexts[TextReportNotWritten], {ShownText(fileName), ShownText(written.Reason)}));
         return;
     }
     // Where it went, on the status line: no box to click away.
-    SayOnStatusLine(WideFormat(MessageTexts[TextReportSavedAs], {AnsiToWide(fileName)}));
+    SayOnStatusLine(WideFormat(MessageTexts[TextReportSavedAs], {ShownText(fileName)}));
     for (auto [box, file] : {std::pair{_ComboBox1, CompanyListFile}, std::pair{_ComboBox2, EngineerListFile}})
         if (!RememberName(box, file))
             LabelShowMessage(MessageText(TextReportNameNotKept, {box->GetText(), file}));

@@ -4,6 +4,7 @@
 #include "label/LabelFormat.h"
 #include "link/KeywordCrc.h"
 #include "localisation/LabelDateNames.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IntConv.h"
@@ -130,7 +131,7 @@ AnsiString CurrentShift(const std::vector<Shift>& shifts, int32_t hour, int32_t 
 std::vector<Shift> ReadShifts(std::string_view text, size_t position)
 {
     auto field = [&]() {
-        const size_t end = std::min(text.find_first_of(std::string_view("\x1B@", 2), position), text.size());
+        const size_t end = FindCharacter(text, position, std::string_view("\x1B@", 2));
         std::string_view value = text.substr(position, end - position);
         position = end < text.size() ? end + 1 : end;
         return AnsiString(value);
@@ -176,15 +177,16 @@ public:
         Object.SetTextFieldType(LabelFormat::IsInternalFont(Object.GetFont()) ? tfInternalFont : tfPcFont);
         size_t i = 0;
         while (i < text.size() && !Finished) {
-            if (text[i] != '@' || i + 1 == text.size()) {
-                Out += text[i++];
+            const size_t bytes = CharacterBytes(text, i);
+            if (bytes > 1 || text[i] != '@' || i + 1 == text.size()) {
+                Out += text.substr(i, bytes);
+                i += bytes;
                 continue;
             }
             // The name runs to the next "@"; without one it stops a character
             // short of the end.
-            const size_t close = text.find('@', i + 1);
-            const size_t j = close == std::string_view::npos ? text.size() : close;
-            const size_t nameEnd = close == std::string_view::npos ? text.size() - 1 : close;
+            const size_t j = FindCharacter(text, i + 1, "@");
+            const size_t nameEnd = j == text.size() ? text.size() - 1 : j;
             const AutocodeEntry* entry = FindAutocode(text.substr(i + 1, nameEnd - (i + 1)));
             if (!entry) {
                 Out += '@';
@@ -362,6 +364,19 @@ private:
 };
 
 } // namespace
+
+size_t CharacterBytes(std::string_view text, size_t i)
+{
+    return i + 1 < text.size() && IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
+}
+
+size_t FindCharacter(std::string_view text, size_t from, std::string_view bytes)
+{
+    for (size_t i = from; i < text.size(); i += CharacterBytes(text, i))
+        if (bytes.find(text[i]) != std::string_view::npos)
+            return i;
+    return text.size();
+}
 
 std::span<const AutocodeEntry> Autocodes()
 {

@@ -75,6 +75,14 @@ std::span<const AutocodeEntry> Autocodes();
 // The placeholder of a name between two "@"; nullptr for any other word.
 const AutocodeEntry* FindAutocode(std::string_view name);
 
+// The bytes of the character at `i` in the ANSI page: two for a lead byte
+// with a byte after it. That second byte may be the byte of "@" (ァ is 83 40
+// in Japanese): it belongs to its character and opens no placeholder.
+size_t CharacterBytes(std::string_view text, size_t i);
+// The first character from `from` (where a character begins) that is one of
+// `bytes`; the text's size when there is none.
+size_t FindCharacter(std::string_view text, size_t from, std::string_view bytes);
+
 // The text of `object` as the screen shows it, for the given moment; sets the
 // object's TextFieldType (0 or 1 by its font, 2 counter, 3 date and time, 5
 // shift code, 7 or 8 multi-line). A numeric parameter that is not a number

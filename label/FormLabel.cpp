@@ -10,6 +10,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <algorithm>
 
@@ -184,14 +185,22 @@ void TFormLabel::FormClose(TObject*, TCloseAction& Action)
 
 WideString TFormLabel::TitleShown() const
 {
-    return !ShownTitle.empty() && WideToAnsi(ShownTitle) == Title ? ShownTitle : AnsiToWide(Title);
+    return !ShownTitle.empty() && ShownTitleSent == Title ? ShownTitle : AnsiToWide(Title);
+}
+
+void TFormLabel::GiveTitle(const WideString& title, const AnsiString& substitute)
+{
+    ShownTitle = title;
+    ShownTitleSent = FirstCharacterOutsideCodePage(title).empty() ? WideToAnsi(title) : substitute;
+    Title = ShownTitleSent;
 }
 
 void TFormLabel::UpdateCaption()
 {
-    WideString caption = TitleShown();
+    // Title and name may come from a file: shown as outside text is.
+    WideString caption = ShownText(TitleShown());
     if (!FileName.empty())
-        caption += u"  (" + FileName + u")";
+        caption += u"  (" + ShownText(FileName) + u")";
     SetFormCaption(this, caption);
 }
 

@@ -91,14 +91,20 @@ public:
     uint8_t LabelModified = 0;
     // 1 when the label keeps its own density and speed.
     uint8_t HasLinkSettings = 0;
+    // The title as label texts and printers have it, in the code page.
     AnsiString Title;
-    // The title as the interface gave it (a new label's "Untitled" in the
-    // user's language): the caption shows it whole while Title is still its
-    // 8-bit form, which the code page may not hold.
+    // The title as the user gave it or the interface made it (a new label's
+    // "Untitled" in the user's language), whole, and what it went into Title
+    // as: the caption, the Window menu and the status line show it while
+    // Title is still that.
     WideString ShownTitle;
-    // The title as the caption shows it: ShownTitle while Title is its 8-bit
-    // form, else Title.
+    AnsiString ShownTitleSent;
+    // The title as the user reads it: ShownTitle while Title is what it was
+    // given as, else Title.
     WideString TitleShown() const;
+    // Gives the label `title`: Title becomes its form in the code page or,
+    // when the page cannot hold it, `substitute` (never "?" for a letter).
+    void GiveTitle(const WideString& title, const AnsiString& substitute);
     AnsiString Author;
     AnsiString Description;
     AnsiString PrintQuantity = "00000";

@@ -18,6 +18,9 @@ inline constexpr std::string_view KeyIndent = "  ";
 inline constexpr std::string_view LockedLine = "  LOCKED";
 // The file name written for a label that has none yet (lower-cased on writing).
 inline constexpr std::string_view UntitledFileName = "Untitled.vnl";
+// What a new label's title goes to printers as, followed by its number, when
+// the code page cannot hold the interface language's word for "Untitled".
+inline constexpr std::string_view UntitledTitle = "Untitled";
 // A printer-internal font name begins with this, followed by the font's digit.
 inline constexpr std::string_view InternalFontPrefix = "INTERNAL";
 // Separates placeholder parameters in field texts, and an internal font name

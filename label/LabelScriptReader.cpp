@@ -544,7 +544,7 @@ TScriptReadCount ReadLabelScript(TFormLabel& label, std::string_view text, uint8
 
 WideString PicturesTooLargeText(const WideString& fileName)
 {
-    return MessageText(TextLabelPicturesTooLarge, {int(MaxLabelPictureBytes >> 20), fileName});
+    return MessageText(TextLabelPicturesTooLarge, {int(MaxLabelPictureBytes >> 20), ShownText(fileName)});
 }
 
 int ParseLabelScript(const char* text, int32_t length, uint8_t mode, bool* picturesTooLarge)
@@ -589,7 +589,7 @@ bool HoldsTextOutsideCodePage(const TFormLabel& label)
 
 WideString TextOutsideCodePageText(const WideString& fileName)
 {
-    return MessageText(TextLabelTextOutsideCodePage, {fileName, int(GetACP())});
+    return MessageText(TextLabelTextOutsideCodePage, {ShownText(fileName), int(GetACP())});
 }
 
 bool LooksLikeLabelText(std::string_view text)
@@ -633,8 +633,9 @@ LabelFileProblem ReadLabelFile(const WideString& fileName, AnsiString& text)
     return LabelFileProblem::None;
 }
 
-WideString LabelFileProblemText(LabelFileProblem problem, const WideString& name)
+WideString LabelFileProblemText(LabelFileProblem problem, const WideString& fileName)
 {
+    const WideString name = ShownText(fileName);
     switch (problem) {
     case LabelFileProblem::None:
         return {};

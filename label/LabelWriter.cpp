@@ -24,6 +24,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/core/WideSysUtils.h"
 
 #include <fstream>
@@ -110,7 +111,7 @@ bool TLabelWriter::Write()
 void TLabelWriter::WriteHeader()
 {
     Header("LABEL_TITLE", Label.Title);
-    Header("LABEL_FILENAME", AnsiLowerCase(LabelTextFileName(Label.FileName)));
+    Header("LABEL_FILENAME", LabelTextFileName(Label.FileName, Mode));
     Header("LABEL_AUTHOR", Label.Author);
     Header("LABEL_DESCRIPTION", Label.Description);
     Header("LABEL_WIDTH", std::to_string(Label.LabelWidth));
@@ -358,11 +359,11 @@ void KeepBackup(const WideString& fileName)
     if (in.is_open())
         old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad()) {
-        LabelShowWarning(WideFormat(MessageTexts[TextNoBackupOldUnreadable], {fileName}));
+        LabelShowWarning(WideFormat(MessageTexts[TextNoBackupOldUnreadable], {ShownText(fileName)}));
         return;
     }
     if (!ReplaceFileContents(NativePathFromWide(backup), old))
-        LabelShowWarning(WideFormat(MessageTexts[TextNoBackupNotWritten], {backup}));
+        LabelShowWarning(WideFormat(MessageTexts[TextNoBackupNotWritten], {ShownText(backup)}));
 }
 
 } // namespace
@@ -386,8 +387,8 @@ WideString LabelWriteFailureText(const WideString& fileName, uint32_t error)
     }
     // No access says all there is: the system's own words for it are another platform's.
     if (error == ERROR_ACCESS_DENIED)
-        return heading + u"\n" + fileName;
-    return heading + u"\n" + fileName + u": " + AnsiToWide(SysErrorMessage(error));
+        return heading + u"\n" + ShownText(fileName);
+    return heading + u"\n" + ShownText(fileName) + u": " + AnsiToWide(SysErrorMessage(error));
 }
 
 WideString BackupLabelName(const WideString& fileName)
@@ -395,14 +396,16 @@ WideString BackupLabelName(const WideString& fileName)
     return WideChangeFileExt(fileName, u".BAK");
 }
 
-AnsiString LabelTextFileName(const WideString& fileName)
+AnsiString LabelTextFileName(const WideString& fileName, int32_t mode)
 {
     if (fileName.empty())
-        return AnsiString(UntitledFileName);
+        return AnsiLowerCase(AnsiString(UntitledFileName));
     const WideString name = WideExtractFileName(fileName);
-    if (!FirstCharacterOutsideCodePage(name).empty())
-        return AnsiString(UntitledFileName);
-    return WideToAnsi(name);
+    if (FirstCharacterOutsideCodePage(name).empty())
+        return AnsiLowerCase(WideToAnsi(name));
+    if (mode == wmPrint)
+        return AnsiLowerCase(AnsiString(UntitledFileName));
+    return UTF8Encode(WideLowerCase(name));
 }
 
 bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, TVariableTextAnswers& answers)

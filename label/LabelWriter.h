@@ -48,11 +48,12 @@ bool WriteLabelText(TFormLabel& label, TLabelTextTarget& target, int32_t mode, T
 // "Shelf" keeps "Shelf.BAK").
 WideString BackupLabelName(const WideString& fileName);
 
-// The name the label text gives its file ("LABEL_FILENAME"): the file's name
-// without its folder, in the code page; "Untitled.vnl" for a label without a
-// file, and for a name the code page cannot hold (the line is read by
-// nothing, and "?" would name another file).
-AnsiString LabelTextFileName(const WideString& fileName);
+// The name a label text in `mode` gives its file ("LABEL_FILENAME"), lower-
+// cased: the file's name without its folder, in the code page; "untitled.vnl"
+// for a label without a file. A name the code page cannot hold is
+// "untitled.vnl" to a printer ("?" would name another file), while the label
+// file keeps it whole, in UTF-8 (nothing reads the line back).
+AnsiString LabelTextFileName(const WideString& fileName, int32_t mode);
 
 // The message for a label file that could not be written: its first line
 // names the cause (no access, a full disk, a read-only disk, anything

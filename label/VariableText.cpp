@@ -1,7 +1,12 @@
 #include "label/VariableText.h"
 
+#include "label/Autocodes.h"
 #include "label/FormLabel.h"
 #include "label/LabelFormat.h"
+#include "platform/gui/windows/CodePageInput.h"
+#include "platform/rtl/Conversions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -14,17 +19,32 @@ AnsiString TrimTrailingBlanks(AnsiString text)
     return text;
 }
 
+// Where the placeholder begins at the start of a character; the text's size
+// when it does not.
+size_t FindPlaceholder(std::string_view text)
+{
+    size_t at = FindCharacter(text, 0, "@");
+    while (at < text.size() && !text.substr(at).starts_with(VariableTextPlaceholder))
+        at = FindCharacter(text, at + 1, "@");
+    return at;
+}
+
 } // namespace
+
+int FieldCharacters(const AnsiString& text)
+{
+    return int(CharacterCount(AnsiToWide(text)));
+}
 
 std::optional<TVariableText> SplitVariableText(std::string_view text)
 {
-    const size_t at = text.find(VariableTextPlaceholder);
-    if (at == std::string_view::npos)
+    const size_t at = FindPlaceholder(text);
+    if (at == text.size())
         return std::nullopt;
     const size_t promptStart = at + VariableTextPlaceholder.size();
-    const size_t esc = text.find(LabelFormat::Esc, promptStart);
+    const size_t esc = FindCharacter(text, promptStart, std::string_view("\x1B", 1));
     TVariableText pieces;
-    if (esc == std::string_view::npos) {
+    if (esc == text.size()) {
         pieces.Head = AnsiString(text);
         pieces.Prompt = AnsiString(text.substr(promptStart));
     } else {
@@ -46,10 +66,8 @@ AnsiString VariableTextDefault(const TVariableText& pieces, bool zeroFill)
 
 AnsiString VariableTextWithValue(const TVariableText& pieces, const AnsiString& value, bool zeroFill)
 {
-    AnsiString padded = value;
-    if (padded.size() < pieces.Default.size())
-        padded.append(pieces.Default.size() - padded.size(), zeroFill ? '0' : ' ');
-    return pieces.Head + padded;
+    const int missing = FieldCharacters(pieces.Default) - FieldCharacters(value);
+    return pieces.Head + value + AnsiString(size_t(std::max(0, missing)), zeroFill ? '0' : ' ');
 }
 
 TVariableTextPrompt* VariableTextPrompt()
@@ -88,7 +106,7 @@ bool TVariableTextAnswers::ExpandVariableText(int slot, const AnsiString& text, 
     if (given != Given.end())
         value = given->second;
     else if (!Ask(slot, pieces->Prompt.empty() ? AnsiString(" ") : pieces->Prompt, value,
-                  int(pieces->Default.size())))
+                  FieldCharacters(pieces->Default)))
         return false;
     result = VariableTextWithValue(*pieces, value, false);
     return true;
@@ -107,5 +125,5 @@ bool TVariableTextAnswers::AskVariableText(int slot, const AnsiString& text, boo
         return true;
     }
     value = VariableTextDefault(*pieces, zeroFill);
-    return !AskOperator || Ask(slot, pieces->Prompt, value, int(pieces->Default.size()));
+    return !AskOperator || Ask(slot, pieces->Prompt, value, FieldCharacters(pieces->Default));
 }

@@ -12,6 +12,10 @@
 
 inline constexpr std::string_view VariableTextPlaceholder = "@VARIABLE_TEXT@";
 
+// The characters of a field text in the ANSI code page (a double-byte
+// character is one), as the edits and the printer count them.
+int FieldCharacters(const AnsiString& text);
+
 // The pieces of a text that holds the placeholder (the first one counts).
 struct TVariableText {
     // Lead, placeholder, prompt and the ESC after the prompt (no ESC when
@@ -23,13 +27,14 @@ struct TVariableText {
     AnsiString Default;
 };
 
-// Nothing for a text without the placeholder.
+// Nothing for a text without the placeholder. The placeholder begins where a
+// character begins: the "@" that ends a double-byte character opens none.
 std::optional<TVariableText> SplitVariableText(std::string_view text);
 // The default with each VT as "0" (zeroFill, barcodes) or as a blank (text fields).
 AnsiString VariableTextDefault(const TVariableText& pieces, bool zeroFill);
 // The text the printer is sent: the head, then the value padded on the right
-// with "0" (zeroFill) or blanks to the length of the default; a longer value
-// is kept whole.
+// with "0" (zeroFill) or blanks to the default's length in characters; a
+// longer value is kept whole.
 AnsiString VariableTextWithValue(const TVariableText& pieces, const AnsiString& value, bool zeroFill);
 
 // Asks the operator for a value: the variable text dialog. The main window

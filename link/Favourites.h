@@ -3,7 +3,8 @@
 // program. This is the list and its file; the favourites window shows it.
 // The file is the program's own: it is written in UTF-8, so that a name
 // reads back with its letters whatever code page a later run has; a file
-// written before in 8-bit text reads in the code page of this run.
+// written before in 8-bit text is made UTF-8 at the start, from the page of
+// the run that wrote it.
 #include "link/LinkInterfaces.h"
 #include "platform/rtl/Types.h"
 

@@ -24,6 +24,14 @@ struct TWait {
 // The innermost one, if any.
 TWait* CurrentWait = nullptr;
 
+// What a wait whose time ran out reports: no descriptor ready.
+int NothingReady(pollfd* fds, nfds_t count)
+{
+    for (nfds_t i = 0; i < count; ++i)
+        fds[i].revents = 0;
+    return 0;
+}
+
 } // namespace
 
 int SystemPoll(pollfd* fds, nfds_t count, int timeoutMs)
@@ -58,7 +66,7 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<
         // it had ended.
         TInputHold hold(stop);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return wait.Interrupted || count == 0 ? 0 : SystemPoll(fds, count, 0);
+        return wait.Interrupted ? NothingReady(fds, count) : SystemPoll(fds, count, 0);
     }
     // What is ready already is taken without a turn of the loop.
     const int ready = count > 0 ? SystemPoll(fds, count, 0) : 0;
@@ -89,7 +97,9 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<
     wait.Loop = &loop;
     loop.exec();
     wait.Loop = nullptr;
-    return count > 0 ? SystemPoll(fds, count, 0) : 0;
+    // An interrupted wait ends as one whose time ran out, even where a reply
+    // came meanwhile: the exchange it served is no longer wanted.
+    return wait.Interrupted ? NothingReady(fds, count) : SystemPoll(fds, count, 0);
 }
 
 void InterruptLinkWait()

@@ -25,6 +25,7 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs);
 // The same; Escape pressed meanwhile in a window whose input is held back
 // calls `stop` (which ends the wait the user no longer wants).
 int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<void()>& stop);
-// Ends the event-loop wait under way at once; it returns 0, as a wait whose
-// time ran out. Nothing happens when none is under way.
+// Ends the event-loop wait under way at once; it returns 0 with no descriptor
+// marked ready, as a wait whose time ran out, even when one became ready
+// meanwhile. Nothing happens when none is under way.
 void InterruptLinkWait();

@@ -236,8 +236,8 @@ void TFormDeveloper::_ButtonShowDifferencesClick(TObject*)
             const TMessageTable table = MessageTableOf(form);
             try {
                 CompareLanguageFile(form, table.Entries, language, table.Count, report);
-            } catch (const std::exception&) {
-                WideShowMessage(MessageTexts[TextProblemReadingLanguageFiles]);
+            } catch (const std::exception& error) {
+                WideShowMessage(LanguageFileProblemText(LanguageFilePath(form->GetName()), error));
                 Redraw();
             }
         }

@@ -1,17 +1,23 @@
 #include "localisation/LanguageFiles.h"
 
+#include "localisation/MessageNumbers.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/LastError.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <map>
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -25,12 +31,35 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
+// `shown`: the box's sentence, naming the file and why, in the current language.
+[[noreturn]] void CannotRead(const std::string& path, const AnsiString& why, const WideString& shown)
+{
+    throw ELanguageFileUnreadable("The language file \"" + path + "\" cannot be read: " + why, shown);
+}
+
 [[noreturn]] void CannotRead(const std::string& path, const AnsiString& why)
 {
-    throw EInOutError("The language file \"" + path + "\" cannot be read: " + why, 0);
+    CannotRead(path, why, LanguageFileProblemText(path, why));
 }
 
 } // namespace
+
+WideString ShownLanguagePath(const std::string& path)
+{
+    return ShownText(UTF8Decode(path));
+}
+
+WideString LanguageFileProblemText(const std::string& path, const AnsiString& why)
+{
+    return MessageText(TextLanguageFileNotRead, {ShownLanguagePath(path), ShownText(why)});
+}
+
+WideString LanguageFileProblemText(const std::string& path, const std::exception& error)
+{
+    if (const auto* unreadable = dynamic_cast<const ELanguageFileUnreadable*>(&error))
+        return unreadable->Shown;
+    return LanguageFileProblemText(path, AnsiString(error.what()));
+}
 
 AnsiString LanguageFileName(const AnsiString& formName)
 {
@@ -76,22 +105,71 @@ std::optional<TIniDocument> LoadLanguageDocument(const std::string& path)
     if (!fs::exists(status))
         return std::nullopt;
     if (!fs::is_regular_file(status))
-        CannotRead(path, "it is not a file");
+        CannotRead(path, "it is not a file",
+                   MessageText(TextLanguageFileNotAFile, {ShownLanguagePath(path)}));
     const auto size = fs::file_size(path, error);
     if (error)
         CannotRead(path, error.message());
     if (size > ProfileFileSizeLimit)
-        CannotRead(path, "it is larger than " + std::to_string(ProfileFileSizeLimit >> 20) + " MB");
+        CannotRead(path, "it is larger than " + std::to_string(ProfileFileSizeLimit >> 20) + " MB",
+                   MessageText(TextLanguageFileTooLarge,
+                               {ShownLanguagePath(path), int(ProfileFileSizeLimit >> 20)}));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         CannotRead(path, std::strerror(errno));
-    // In one piece: a language switch reads every window's file.
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    std::string bytes = std::move(whole).str();
-    if (in.bad() || bytes.size() > ProfileFileSizeLimit)
+    // In one read of the size the file has; one byte more tells a file that
+    // grew meanwhile.
+    std::string bytes(size_t(size) + 1, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    if (in.bad() || size_t(in.gcount()) != size_t(size))
         CannotRead(path, "it could not be read whole");
+    bytes.resize(size_t(size));
     return TIniDocument(std::move(bytes));
+}
+
+namespace {
+
+// A file kept as it was read, with what tells whether it changed since:
+// a file replaced is another inode, one written over has another size or
+// time.
+struct TKeptDocument {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Written{};
+    std::shared_ptr<const TIniDocument> Document;
+
+    bool Describes(const struct stat& file) const
+    {
+        return Device == file.st_dev && Inode == file.st_ino && Size == file.st_size &&
+               Written.tv_sec == file.st_mtim.tv_sec && Written.tv_nsec == file.st_mtim.tv_nsec;
+    }
+};
+
+std::mutex KeptLock;
+std::map<std::string, TKeptDocument> Kept;
+
+} // namespace
+
+std::shared_ptr<const TIniDocument> KeptLanguageDocument(const std::string& path)
+{
+    struct stat file {};
+    const bool there = stat(path.c_str(), &file) == 0;
+    std::lock_guard lock(KeptLock);
+    if (auto kept = Kept.find(path); kept != Kept.end()) {
+        if (there && kept->second.Describes(file))
+            return kept->second.Document;
+        Kept.erase(kept);
+    }
+    std::optional<TIniDocument> read = LoadLanguageDocument(path);
+    if (!read)
+        return nullptr;
+    // Hundreds of look-ups in one file go straight to their sections.
+    read->IndexSections();
+    auto document = std::make_shared<const TIniDocument>(std::move(*read));
+    if (there)
+        Kept[path] = {file.st_dev, file.st_ino, file.st_size, file.st_mtim, document};
+    return document;
 }
 
 void SaveLanguageDocument(const std::string& path, const TIniDocument& document)
@@ -100,6 +178,10 @@ void SaveLanguageDocument(const std::string& path, const TIniDocument& document)
     fs::create_directories(fs::path(path).parent_path(), error);
     if (error)
         throw EInOutError("The folder of \"" + path + "\" cannot be made: " + error.message(), error.value());
+    {
+        std::lock_guard lock(KeptLock);
+        Kept.erase(path);
+    }
     if (!ReplaceFileContents(path, document.Bytes()))
         throw EInOutError("\"" + path + "\" cannot be written: " + SysErrorMessage(GetLastError()),
                           int(GetLastError()));

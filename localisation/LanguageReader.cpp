@@ -18,17 +18,16 @@ namespace {
 // the texts of the walk.
 void ReadTexts(const AnsiString& windowName, const std::function<TLanguageWalk()>& walkTexts)
 {
+    const std::string path = LanguageFilePath(windowName);
     try {
-        std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(windowName));
+        const std::shared_ptr<const TIniDocument> file = KeptLanguageDocument(path);
         if (!file)
             return;
-        // Hundreds of look-ups in one file go straight to their sections.
-        file->IndexSections();
         const TLanguageWalk walk = walkTexts();
         for (const TLanguageText& text : walk.Texts)
             text.Set(LanguageValue(*file, text.Section, CurrentLanguage.c_str()));
-    } catch (const std::exception&) {
-        WideShowMessage(MessageTexts[TextProblemReadingLanguageFiles]);
+    } catch (const std::exception& error) {
+        WideShowMessage(LanguageFileProblemText(path, error));
         if (RedrawActiveLabel)
             RedrawActiveLabel();
     }

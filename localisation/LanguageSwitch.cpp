@@ -107,7 +107,8 @@ std::vector<TMessageTranslation> MessageTranslations(int index)
 {
     std::vector<TMessageTranslation> translations;
     try {
-        const std::optional<TIniDocument> file = LoadLanguageDocument(LanguageFilePath(MessageTextsWindow));
+        const std::shared_ptr<const TIniDocument> file =
+            KeptLanguageDocument(LanguageFilePath(MessageTextsWindow));
         if (!file)
             return translations;
         for (const TLanguage& language : Languages) {

@@ -461,6 +461,7 @@ constexpr int TextPrinterExchangeFailed = 685;
 // The user manager's "Write user list".
 constexpr int TextUsersWritten = 686;
 constexpr int TextReplyBrokeOff = 687;
+constexpr int TextUserWritten = 688;
 
 // ---------------------------------------------------------------------------
 // 700 .. 739: what printers and files send that the program cannot take as
@@ -474,7 +475,16 @@ constexpr int TextSettingsNotKnown = 702;
 constexpr int TextReplyTooLong = 703;
 // A picture file of more pixels than a picture may have.
 constexpr int TextPictureTooLarge = 704;
+// A picture file of a kind that no picture class opens (its extension).
+constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
+// One of the program's own settings or list files holds what is no text
+// (a NUL, bytes that are not UTF-8): %0:s the file, %1:d the line.
+constexpr int TextOwnFileNotText = 735;
+// A language file that cannot be read: the file, and why.
+constexpr int TextLanguageFileNotAFile = 736;
+constexpr int TextLanguageFileTooLarge = 737;
+constexpr int TextLanguageFileNotRead = 738;
 
 // ---------------------------------------------------------------------------
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are

@@ -451,9 +451,9 @@ constexpr TAddedText AddedTexts[] = {
           u"A barcode holds only characters of that code page."},
     {482,
      u"\"%0:s\" cannot be written in the code page %1:d that this field is kept in, so it was not typed."},
-    {483,
-     u"Labels, printer commands and settings files use the code page %0:d of this language from the next "
-     u"start of the program. Until then they keep the code page %1:d."},
+    {483, u"Label files, the label texts sent to the printer and printer commands use the code page %0:d of "
+          u"this language from the next start of the program. Until then they keep the code page %1:d. "
+          u"Settings files are kept in UTF-8 in any language."},
     {518,
      u"Labels and printer commands use the code page %0:d of this language from the next start of the "
      u"program. Until then they keep the code page %1:d, which cannot hold this language's month and day "
@@ -570,6 +570,7 @@ constexpr TAddedText AddedTexts[] = {
     {685, u"Sending to the printer \"%0:s\" (%1:s) failed: %2:s"},
     {686, u"The user list (%0:d users) is saved in \"%1:s\"."},
     {687, u"The printer's reply broke off."},
+    {688, u"The user list (1 user) is saved in \"%0:s\"."},
 
     // 700 .. 739: what printers and files send that cannot be taken as it
     // stands.
@@ -582,7 +583,13 @@ constexpr TAddedText AddedTexts[] = {
           u"it was not read."},
     {704, u"The picture is %0:d by %1:d pixels, too large to open: a picture may have at most %2:d pixels "
           u"(%3:d by %3:d, for instance)."},
+    {708, u"Pictures of the kind \"%0:s\" cannot be opened here."},
     {712, u"These settings were not sent to the printer: %0:s. They stay marked; press Update to send them."},
+    {735, u"Line %1:d of \"%0:s\" is not text the program can read (a NUL, or bytes that are not UTF-8). "
+          u"The file is left as it is, and the program writes nothing to it until it is mended."},
+    {736, u"The language file \"%0:s\" could not be read: it is not a file."},
+    {737, u"The language file \"%0:s\" could not be read: it is larger than %1:d MB."},
+    {738, u"The language file \"%0:s\" could not be read: %1:s"},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // mail client's (net/MailTexts.cpp).

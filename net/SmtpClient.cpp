@@ -6,6 +6,7 @@
 #include "net/MimeUtils.h"
 #include "net/SmtpTls.h"
 #include "net/SocketResolve.h"
+#include "platform/os/WinsockErrorTexts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IntConv.h"
@@ -30,11 +31,16 @@ constexpr int MaxReplyLines = 256;
 // AUTH mechanisms kept of what a server announces.
 constexpr int MaxAuthMechanisms = 32;
 
-// A socket error in the user's language, with its number; the socket
-// library's English where the message table is not there.
+// A socket error in the user's language, with its number. The message table
+// words the errors a connection commonly meets; one it has no words for (a
+// host name that is not found) the socket table names in English, and only a
+// code that neither knows is unknown.
 AnsiString MailSocketError(int error)
 {
-    WideString text = SystemText(SocketErrorTextNumber(error));
+    const int number = SocketErrorTextNumber(error);
+    WideString text;
+    if (number != SocketErrorUnknownText || !WinsockErrorText(error))
+        text = SystemText(number);
     if (text.empty())
         text = AnsiToWide(AsyncSocketErrorDesc(error));
     return MailText(MailTextSocketError, WideToMailText(text), IntToStr(error));

@@ -133,9 +133,7 @@ std::vector<AnsiString> SplitShiftCodeFields(const AnsiString& parameters)
     std::vector<AnsiString> fields;
     size_t start = 0;
     while (start < parameters.size() && fields.size() < ShiftFieldsMax) {
-        size_t end = parameters.find_first_of(AnsiString{Esc, '@'}, start);
-        if (end == AnsiString::npos)
-            end = parameters.size();
+        const size_t end = FindCharacter(parameters, start, std::string_view("\x1B@", 2));
         fields.push_back(parameters.substr(start, end - start));
         start = end + 1;
     }

@@ -70,12 +70,13 @@ struct TShiftEntry {
 };
 inline constexpr int MaxShifts = 6;
 // "@SHIFT_CODE@" followed, for each shift, by the hour and the minute padded
-// with "0" to two characters and the code padded with blanks to eight, each
-// ended by ESC.
+// with "0" to two characters and the code padded with blanks to eight
+// characters (a double-byte character is one), each ended by ESC.
 AnsiString EncodeShiftCodeField(const std::vector<TShiftEntry>& shifts);
 // The fields of a stored shift-code field (the text from just after
 // "@SHIFT_CODE@"), each ended by ESC, "@" or the end: hour, minute and code of
-// shift 1, then of shift 2 and on, at most eighteen. Codes keep their padding.
+// shift 1, then of shift 2 and on, at most eighteen. Codes keep their padding,
+// and the "@" that ends a double-byte character (ァ) ends no field.
 std::vector<AnsiString> SplitShiftCodeFields(const AnsiString& parameters);
 // The number of shifts (1..6) that so many fields fill.
 int ShiftCountOf(int fields);

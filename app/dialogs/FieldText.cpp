@@ -50,16 +50,12 @@ AnsiString UpToEsc(const AnsiString& text, size_t from, size_t& next)
 
 AnsiString PadLeft(const AnsiString& text, int width, char pad)
 {
-    if (int(text.size()) >= width)
-        return text;
-    return AnsiString(size_t(width) - text.size(), pad) + text;
+    return AnsiString(size_t(std::max(0, width - FieldCharacters(text))), pad) + text;
 }
 
 AnsiString PadRight(const AnsiString& text, int width, char pad)
 {
-    if (int(text.size()) >= width)
-        return text;
-    return text + AnsiString(size_t(width) - text.size(), pad);
+    return text + AnsiString(size_t(std::max(0, width - FieldCharacters(text))), pad);
 }
 
 TObjectFontStyle MakeFontStyle(int bold, int italic, int underline)
@@ -104,7 +100,7 @@ bool SplitVariableTextField(const AnsiString& text, TVariableTextParts& parts)
         return false;
     parts.Prompt = pieces->Prompt;
     AnsiString content = pieces->Default;
-    parts.Width = int(content.size());
+    parts.Width = FieldCharacters(content);
     while (!content.empty() && content.back() == VerticalTab)
         content.pop_back();
     parts.Content = content;
@@ -135,12 +131,14 @@ TDateTimeParts ParseDateTimeField(const AnsiString& text)
     };
     size_t position = 0;
     while (position < text.size()) {
-        if (text[position] != '@') {
-            literal += text[position++];
+        const size_t bytes = CharacterBytes(text, position);
+        if (bytes > 1 || text[position] != '@') {
+            literal += text.substr(position, bytes);
+            position += bytes;
             continue;
         }
-        const size_t close = text.find('@', position + 1);
-        if (close == AnsiString::npos) {
+        const size_t close = FindCharacter(text, position + 1, "@");
+        if (close == text.size()) {
             // A lone "@" opens no placeholder: it is text like any other.
             literal += text.substr(position);
             break;

@@ -5,14 +5,15 @@
 // Placeholder expansion reads what these functions write; none of them needs
 // a window.
 #include "label/ObjectProperties.h"
+#include "label/VariableText.h" // FieldCharacters
 #include "platform/rtl/Types.h"
 
 #include <string_view>
 #include <vector>
 
-// While the text is shorter than `width`, one `pad` goes before it (PadLeft)
-// or after it (PadRight). A text as long as the width or longer comes back
-// whole.
+// While the text is shorter than `width` characters of the ANSI page (a
+// double-byte character is one), one `pad` goes before it (PadLeft) or after
+// it (PadRight). A text as long as the width or longer comes back whole.
 AnsiString PadLeft(const AnsiString& text, int width, char pad);
 AnsiString PadRight(const AnsiString& text, int width, char pad);
 
@@ -28,13 +29,13 @@ bool IsBlankFieldText(std::string_view text);
 AnsiString MultiLineFieldText(const std::vector<AnsiString>& lines, const AnsiString& asTyped);
 
 // "@VARIABLE_TEXT@", the prompt, ESC and the content padded with VT to the
-// content's maximum length.
+// content's maximum length in characters.
 AnsiString VariableTextField(const AnsiString& prompt, const AnsiString& content, int maxLength);
 struct TVariableTextParts {
     AnsiString Prompt;
     // The content without its trailing VT.
     AnsiString Content;
-    // The whole content's length, VT included: the field's width.
+    // The whole content's length in characters, VT included: the field's width.
     int Width = 0;
 };
 // The parts of a field text that holds "@VARIABLE_TEXT@"; false for any other text.
@@ -54,7 +55,9 @@ struct TDateTimeParts {
 // four characters and ESC) when one is chosen and a quantity given, then the
 // elements; empty without elements.
 AnsiString BuildDateTimeField(const TDateTimeParts& parts);
-// The elements, advance and quantity of a "@DATE_TIME@" text.
+// The elements, advance and quantity of a "@DATE_TIME@" text. A placeholder
+// opens at an "@" that begins a character, never at the second byte of a
+// double-byte one.
 TDateTimeParts ParseDateTimeField(const AnsiString& text);
 // True when an advance quantity is fit for the printer: empty, or digits only.
 bool IsValidAdvanceQuantity(const AnsiString& quantity);

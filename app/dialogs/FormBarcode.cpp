@@ -292,8 +292,9 @@ void TFormBarcode::ButtonBarcodeOKClick(TObject*)
 {
     const AnsiString content = WideToAnsi(LabeledEditContent->GetText());
     if (CheckBoxVariable->IsChecked()) {
+        // The width counts characters, as the edit's limit does.
         int width = 0;
-        if (!TryStrToInt(_EditMaximumContentWidth->GetText(), width) || int(content.size()) > width) {
+        if (!TryStrToInt(_EditMaximumContentWidth->GetText(), width) || FieldCharacters(content) > width) {
             ShowDialogMessage(TextContentTooLong);
             return;
         }

@@ -204,7 +204,7 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
 void TFormLabelData::LoadLabelData(const TFormLabel& label)
 {
     Loading = true;
-    LabeledEditLabelTitle->SetText(AnsiToWide(label.Title));
+    LabeledEditLabelTitle->SetText(label.TitleShown());
     LabeledEditLabelAuthor->SetText(AnsiToWide(label.Author));
     LabeledEditLabelDescription->SetText(AnsiToWide(label.Description));
     LabeledEditPrintQuantity->SetText(AnsiToWide(label.PrintQuantity));
@@ -229,7 +229,10 @@ void TFormLabelData::LoadLabelData(const TFormLabel& label)
 
 void TFormLabelData::StoreLabelData(TFormLabel& label)
 {
-    label.Title = WideToAnsi(LabeledEditLabelTitle->GetText());
+    // A title the code page cannot hold is shown whole; printers keep the
+    // name they had for the label.
+    if (const WideString title = LabeledEditLabelTitle->GetText(); title != label.TitleShown())
+        label.GiveTitle(title, label.Title);
     label.Author = WideToAnsi(LabeledEditLabelAuthor->GetText());
     label.Description = WideToAnsi(LabeledEditLabelDescription->GetText());
     label.PrintQuantity = WideToAnsi(LabeledEditPrintQuantity->GetText());

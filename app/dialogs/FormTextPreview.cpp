@@ -578,7 +578,7 @@ void TFormTextPreview::ButtonTextPreviewOKClick(TObject*)
                 SetFieldText(MultiLineFieldText(ItemsOf(_MemoMultiLine->GetLines()), GetFieldText()));
             } else {
                 LabeledEditContentChange(this);
-                if (int(WideToAnsi(LabeledEditContent->GetText()).size()) >
+                if (FieldCharacters(WideToAnsi(LabeledEditContent->GetText())) >
                     StrToInt(_EditMaximumContentWidth->GetText())) {
                     ShowDialogMessage(TextContentTooLong);
                     return;

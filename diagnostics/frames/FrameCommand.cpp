@@ -4,6 +4,7 @@
 #include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniExtCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -33,11 +34,14 @@ void TFrameCommand::Show(const WideString& description, const AnsiString& readCo
     _UniLabelGet->SetCaption(AnsiToWide(readCommand));
     _UniLabelSet->SetCaption(AnsiToWide(setCommand));
     const bool writable = !setCommand.empty();
+    ReadValue = writable ? AnsiString() : value;
     if (writable) {
         _UniEditWrite->SetText(AnsiToWide(value));
         _UniLabelRead->SetCaption(u"");
     } else {
-        _UniLabelRead->SetCaption(AnsiToWide(value));
+        // The printer's text as outside text is shown: a secret in it masked,
+        // its control characters as escapes, cut to the row's room.
+        _UniLabelRead->SetCaption(ShownText(value));
     }
     _UniEditWrite->SetVisible(writable);
     _UniLabelRead->SetVisible(!writable);
@@ -71,8 +75,7 @@ AnsiString TFrameCommand::SetCommand() const
 
 AnsiString TFrameCommand::Value() const
 {
-    const WideString shown = _UniLabelRead->GetCaption();
-    return WideToAnsi(!shown.empty() ? shown : _UniEditWrite->GetText());
+    return !SetCommand().empty() ? WideToAnsi(_UniEditWrite->GetText()) : ReadValue;
 }
 
 void TFrameCommand::_UniEditWriteKeyUp(TObject*, WORD& Key, TShiftState)

@@ -39,7 +39,9 @@ public:
               const AnsiString& value);
     AnsiString ReadCommand() const;
     AnsiString SetCommand() const;
-    // What the report keeps of the row: the value shown, else the edit's text.
+    // What the report keeps of the row: a read only row's value as the
+    // printer gave it (its text shows it masked and escaped), else the
+    // edit's text.
     AnsiString Value() const;
 
     // Where the value stands (the edit or the text), as the layout has it,
@@ -54,6 +56,8 @@ public:
 
 private:
     TEnterKey Enter;
+    // A read only row's value as the printer gave it.
+    AnsiString ReadValue;
     int ValueLeft = 0;
     // Between the description's end and the value.
     int Gap = 0;

@@ -106,11 +106,18 @@ int MatchLength(const TBarcodeTypeInfo& type, int length, bool& withCheck)
 
 } // namespace
 
-bool TranslateBarcodeEscapes(const AnsiString& text, AnsiString& out)
+bool TranslateBarcodeEscapes(const AnsiString& text, AnsiString& out, UINT codePage)
 {
     AnsiString result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
+        // The second byte of a double-byte character may be the byte of "\\"
+        // (that of many Japanese and Chinese characters): it is no escape.
+        if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
+            result += text[i];
+            result += text[++i];
+            continue;
+        }
         if (text[i] != '\\') {
             result += text[i];
             continue;

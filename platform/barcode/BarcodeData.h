@@ -4,14 +4,16 @@
 // lengths.
 #include "platform/barcode/BarcodeErrors.h"
 #include "platform/barcode/BarcodeTypes.h"
+#include "platform/os/CodePages.h"
 
 #include <string_view>
 
 // Replaces the backslash escapes of a text: \\ \a \b \t \n \v \f \r \e \0
 // \E (EOT) \G (GS) \R (RS), \xHH (two hex digits) and \dNNN (three decimal
 // digits up to 255). False, with out untouched, on any other or an
-// unfinished escape.
-bool TranslateBarcodeEscapes(const AnsiString& text, AnsiString& out);
+// unfinished escape. The text is in the code page given; a double-byte
+// character is copied whole, whatever its second byte.
+bool TranslateBarcodeEscapes(const AnsiString& text, AnsiString& out, UINT codePage = CP_ACP);
 
 // The check digit of a string of digits by the given rule, or -1 when the
 // string is empty, holds anything but digits or the rule is None.

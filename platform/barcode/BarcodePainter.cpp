@@ -284,7 +284,7 @@ TBarcodeLayout LayoutBarcode(TCanvas* canvas, const TRect& rect, const TBarcodeS
     TTextFit text;
     if (look.PrintText && !symbol.Text.empty()) {
         layout.HasText = true;
-        layout.Text = UTF8Decode(symbol.Text);
+        layout.Text = symbol.Text;
         text = FitText(canvas, look.Font, dpiY, layout.Text, grid(symbol.Columns * mw));
         layout.FontPixels = text.FontPixels;
     }

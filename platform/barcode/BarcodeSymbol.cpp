@@ -1,6 +1,7 @@
 #include "platform/barcode/BarcodeSymbol.h"
 
 #include "platform/barcode/Code128Subset.h"
+#include "platform/rtl/Conversions.h"
 
 #include <zint.h>
 
@@ -50,8 +51,28 @@ void ReadMaxiCodeGeometry(zint_symbol* z, TBarcodeSymbol& symbol)
     symbol.HexHeight = z->vector->height / unit;
 }
 
+// The data as its readable line: the characters of its bytes in the page
+// they are in; control characters have no picture and read as blanks.
+WideString ReadableData(const AnsiString& input, UINT codePage)
+{
+    WideString text = CodePageToWide(input, codePage);
+    for (char16_t& c : text) {
+        if (c < u' ' || (c >= u'\x7F' && c <= u'\x9F'))
+            c = u' ';
+    }
+    return text;
+}
+
+// Code 128 takes any byte and shows its data as the readable line. The
+// encoder would show each byte as the Latin-1 character of its number, so
+// the line is made here from the data in its own page.
+bool ReadableLineIsTheData(const TBarcodeTypeInfo& type)
+{
+    return type.Symbology == BARCODE_CODE128 || type.Symbology == BARCODE_CODE128B;
+}
+
 BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& input, TBarcodeSymbol& symbol,
-                               AnsiString& detail)
+                               AnsiString& detail, UINT codePage)
 {
     const TCode128Set set = type.Code == btCode128SubsetA ? TCode128Set::A : TCode128Set::C;
     std::vector<uint8_t> modules = EncodeCode128Set(set, input);
@@ -62,12 +83,7 @@ BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& i
     symbol.Columns = int(modules.size());
     symbol.Rows.push_back(std::move(modules));
     symbol.RowHeights.push_back(0);
-    // Control characters have no picture: they read as blanks.
-    symbol.Text = input;
-    for (char& c : symbol.Text) {
-        if (static_cast<unsigned char>(c) < 32)
-            c = ' ';
-    }
+    symbol.Text = ReadableData(input, codePage);
     return BARCODE_OK;
 }
 
@@ -94,14 +110,14 @@ TEdgeRule EdgeRuleOf(int code)
 } // namespace
 
 BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString& input, int segmentsPerRow,
-                                  TBarcodeSymbol& symbol, AnsiString& detail)
+                                  TBarcodeSymbol& symbol, AnsiString& detail, UINT codePage)
 {
     symbol = TBarcodeSymbol();
     detail.clear();
     if (input.empty())
         return BARCODE_E_NO_INPUT;
     if (type.Symbology == 0)
-        return EncodeOwnCode128(type, input, symbol, detail);
+        return EncodeOwnCode128(type, input, symbol, detail, codePage);
 
     ZintSymbol z(ZBarcode_Create());
     if (!z)
@@ -150,7 +166,9 @@ BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString
     if (type.Symbology == BARCODE_MAXICODE)
         ReadMaxiCodeGeometry(z.get(), symbol);
     symbol.Edges = EdgeRuleOf(type.Code);
-    if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
-        symbol.Text = reinterpret_cast<const char*>(z->text);
+    if (ReadableLineIsTheData(type))
+        symbol.Text = ReadableData(input, codePage);
+    else if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
+        symbol.Text = UTF8Decode(reinterpret_cast<const char*>(z->text));
     return BARCODE_OK;
 }

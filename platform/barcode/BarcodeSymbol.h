@@ -5,6 +5,7 @@
 // does not tell.
 #include "platform/barcode/BarcodeErrors.h"
 #include "platform/barcode/BarcodeTypes.h"
+#include "platform/os/CodePages.h"
 
 #include <cstdint>
 #include <vector>
@@ -57,16 +58,17 @@ struct TBarcodeSymbol {
 
     TEdgeRule Edges = TEdgeRule::Nearest;
 
-    // The human-readable line in UTF-8 (check digits included); empty for
-    // types that have none.
-    AnsiString Text;
+    // The human-readable line (check digits included); empty for types that
+    // have none.
+    WideString Text;
 
     bool Empty() const { return Columns == 0; }
 };
 
 // Encodes the text the encoder is to get (EncoderInput) as the type's
 // symbol. segmentsPerRow sets the width of GS1 DataBar Expanded Stacked.
-// On failure returns the library's code and puts the encoder's own words
-// into detail.
+// The input is text in codePage: a readable line that shows the data shows
+// its characters in that page. On failure returns the library's code and
+// puts the encoder's own words into detail.
 BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString& input, int segmentsPerRow,
-                                  TBarcodeSymbol& symbol, AnsiString& detail);
+                                  TBarcodeSymbol& symbol, AnsiString& detail, UINT codePage = CP_ACP);

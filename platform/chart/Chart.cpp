@@ -13,6 +13,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -347,6 +348,9 @@ void TChart::PlaceFoot()
 void TChart::ApplyRanges()
 {
     TChartWidget* view = View();
+    // The axes' numbers in the program's locale, as its other numbers.
+    view->chart()->setLocalizeNumbers(true);
+    view->chart()->setLocale(QLocale());
     view->AxisX->setRange(BottomAxis->Minimum, BottomAxis->Maximum);
     view->AxisY->setRange(LeftAxis->Minimum, LeftAxis->Maximum);
     if (IsZoomed)

@@ -208,6 +208,55 @@ void AppendCodePoint(std::u16string& out, char32_t cp)
     }
 }
 
+// How the UTF-8 sequence at the start of p[0..n) stands: whole (its code
+// point in cp), cut short by the end of the input, or ill-formed. `taken` is
+// its length when whole, else the length of its maximal ill-formed part.
+enum class TUtf8Sequence { Whole, Short, IllFormed };
+
+TUtf8Sequence ReadUtf8Sequence(const unsigned char* p, size_t n, char32_t& cp, size_t& taken)
+{
+    const unsigned char b = p[0];
+    taken = 1;
+    if (b < 0x80) {
+        cp = b;
+        return TUtf8Sequence::Whole;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        cp = b & 0x0F;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        cp = b & 0x07;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return TUtf8Sequence::IllFormed;
+    }
+    while (taken < length) {
+        if (taken >= n)
+            return TUtf8Sequence::Short;
+        const unsigned char c = p[taken];
+        if (c < low || c > high)
+            return TUtf8Sequence::IllFormed;
+        low = 0x80;
+        high = 0xBF;
+        cp = (cp << 6) | (c & 0x3F);
+        ++taken;
+    }
+    return TUtf8Sequence::Whole;
+}
+
 // Invalid input is replaced by U+FFFD once for each maximal ill-formed part.
 bool DecodeUtf8(const char* s, size_t n, bool strict, std::u16string& out)
 {
@@ -215,59 +264,16 @@ bool DecodeUtf8(const char* s, size_t n, bool strict, std::u16string& out)
     out.reserve(n);
     size_t i = 0;
     while (i < n) {
-        unsigned char b = p[i];
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;
         char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            cp = b & 0x0F;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            cp = b & 0x07;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        }
-        int taken = 1;
-        bool valid = length > 0;
-        while (valid && taken < length) {
-            if (i + taken >= n) {
-                valid = false;
-                break;
-            }
-            unsigned char c = p[i + taken];
-            if (c < low || c > high) {
-                valid = false;
-                break;
-            }
-            low = 0x80;
-            high = 0xBF;
-            cp = (cp << 6) | (c & 0x3F);
-            ++taken;
-        }
-        if (!valid) {
+        size_t taken = 0;
+        if (ReadUtf8Sequence(p + i, n - i, cp, taken) != TUtf8Sequence::Whole) {
             if (strict)
                 return false;
             out.push_back(ReplacementCharacter);
-            i += taken;
-            continue;
+        } else {
+            AppendCodePoint(out, cp);
         }
-        AppendCodePoint(out, cp);
-        i += length;
+        i += taken;
     }
     return true;
 }
@@ -372,6 +378,37 @@ bool Decode(const TCodePage& page, const char* s, size_t n, bool strict, std::u1
         break;
     }
     return false;
+}
+
+// How the bytes of one character, as far as they came, stand in the page.
+enum class TCharacterBytes { Whole, Waiting, Broken };
+
+TCharacterBytes CharacterBytes(const TCodePage& page, std::string_view bytes)
+{
+    std::u16string units;
+    switch (page.Type) {
+    case Kind::Utf8: {
+        char32_t cp = 0;
+        size_t taken = 0;
+        const auto status =
+            ReadUtf8Sequence(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), cp, taken);
+        if (status == TUtf8Sequence::Short)
+            return TCharacterBytes::Waiting;
+        return status == TUtf8Sequence::Whole && taken == bytes.size() ? TCharacterBytes::Whole
+                                                                       : TCharacterBytes::Broken;
+    }
+    case Kind::DoubleByte:
+        if (bytes.size() == 1)
+            return IsLeadByte(page, static_cast<BYTE>(bytes[0])) ? TCharacterBytes::Waiting
+                                                                 : TCharacterBytes::Whole;
+        return bytes.size() == 2 && Decode(page, bytes.data(), 2, true, units) && units.size() == 1
+                   ? TCharacterBytes::Whole
+                   : TCharacterBytes::Broken;
+    case Kind::SingleByte:
+    case Kind::Utf7:
+        break;
+    }
+    return bytes.size() == 1 ? TCharacterBytes::Whole : TCharacterBytes::Broken;
 }
 
 // ---- encoding: UTF-16 -> bytes; false when strict and the input is invalid
@@ -759,4 +796,31 @@ BOOL TranslateCharsetInfo(DWORD* lpSrc, CHARSETINFO* lpCs, DWORD dwFlags)
     lpCs->ciACP = found->CodePage;
     lpCs->fs.fsCsb[0] = found->CodePageBit;
     return TRUE;
+}
+
+std::u16string JoinTypedByte(std::string& pending, BYTE byte, UINT CodePage)
+{
+    const TCodePage* page = ResolvePage(CodePage);
+    pending.push_back(static_cast<char>(byte));
+    if (!page || page->Type == Kind::Utf7) {
+        pending.clear();
+        return std::u16string(1, static_cast<char16_t>(byte));
+    }
+    switch (CharacterBytes(*page, pending)) {
+    case TCharacterBytes::Waiting:
+        return {};
+    case TCharacterBytes::Broken:
+        if (pending.size() > 1) {
+            // The character broke off: its start is dropped, the byte begins anew.
+            pending.clear();
+            return JoinTypedByte(pending, byte, CodePage);
+        }
+        break;
+    case TCharacterBytes::Whole:
+        break;
+    }
+    std::u16string units;
+    Decode(*page, pending.data(), pending.size(), false, units);
+    pending.clear();
+    return units;
 }

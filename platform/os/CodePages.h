@@ -85,6 +85,15 @@ std::u16string MultiByteToWide(std::string_view text, UINT codePage = CP_ACP);
 std::string WideToMultiByte(std::u16string_view text, UINT codePage = CP_ACP,
                             bool* usedDefaultChar = nullptr);
 
+// Typed text that comes a byte a message (a character message to an ANSI
+// window): the bytes of a character that takes more than one (a double-byte
+// page's lead and trail byte, a UTF-8 sequence of two to four) wait in
+// `pending`, which the caller keeps, until it is whole. Returns its UTF-16
+// units (two for a character beyond U+FFFF), or nothing while it waits. A
+// byte that cannot go on the character waiting drops that start and is taken
+// anew; a byte that begins no character gives the page's default character.
+std::u16string JoinTypedByte(std::string& pending, BYTE byte, UINT CodePage = CP_ACP);
+
 // The ANSI code page a VARNIMO_CODEPAGE value asks for: 1252 for none (nullptr
 // or empty) and for one that names no possible ANSI page.
 UINT AnsiCodePageFromSetting(const char* value);

@@ -671,11 +671,11 @@ std::vector<std::basic_string<C>> TIniDocument::SectionLines(std::basic_string_v
     return TIniText<char>(Narrow, Encoding_).SectionLines<C>(section, Indexed ? &SectionStarts : nullptr);
 }
 
-void TIniDocument::MakeUtf8()
+void TIniDocument::MakeUtf8(unsigned codePage)
 {
     if (Encoding_ != TIniEncoding::Ansi)
         return;
-    Narrow = WideToMultiByte(MultiByteToWide(Narrow, CP_ACP), CP_UTF8);
+    Narrow = WideToMultiByte(MultiByteToWide(Narrow, codePage), CP_UTF8);
     Encoding_ = TIniEncoding::Utf8;
     Indexed = false;
     SectionStarts.clear();

@@ -40,8 +40,9 @@ public:
                std::optional<std::basic_string_view<C>> value);
 
     // Turns an 8-bit file into UTF-8 (with its byte-order mark), its text
-    // taken in the ANSI code page; a file in a Unicode form stays as it is.
-    void MakeUtf8();
+    // taken in `codePage` (0: the ANSI code page); a file in a Unicode form
+    // stays as it is.
+    void MakeUtf8(unsigned codePage = 0);
 
     // Notes where each section starts, so that later reads go straight to
     // their section instead of reading the file from the top. A write drops it.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
@@ -83,7 +84,9 @@ enum class TLoad { Loaded, Missing, Failed };
 
 TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded = nullptr)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe or a device in a file's place would hold the
+    // open until a writer came; the check below then refuses it.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         bool missing = errno == ENOENT || errno == ENOTDIR;
         SetLastError(missing ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(errno));
@@ -126,6 +129,99 @@ TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded 
     }
     close(fd);
     return TLoad::Loaded;
+}
+
+// The program's own files (ConvertOwnProfileFiles names them): UTF-8 without
+// a byte-order mark is taken as UTF-8, and a file that is no text is never
+// written over.
+std::mutex OwnLock;
+std::set<std::string> OwnPaths;
+
+bool IsOwnPath(const std::string& path)
+{
+    std::lock_guard guard(OwnLock);
+    return OwnPaths.count(path) != 0;
+}
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+bool HasUnicodeMark(std::string_view bytes)
+{
+    return bytes.starts_with(Utf8Mark) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// The offset of the first byte that is not part of a UTF-8 character (an
+// overlong form, a surrogate or a code point beyond U+10FFFF included) or is
+// a NUL; npos when every byte is.
+size_t FirstNonUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0)
+            return i;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        char32_t code = 0, least = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            length = 2, code = c & 0x1F, least = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF)
+            length = 3, code = c & 0x0F, least = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4)
+            length = 4, code = c & 0x07, least = 0x10000;
+        else
+            return i;
+        if (i + length > text.size())
+            return i;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return i;
+            code = code << 6 | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+// The line (from 1) that holds the byte at `offset`: CR LF, LF and a lone CR
+// each end one, as the reader takes them.
+size_t LineOf(std::string_view text, size_t offset)
+{
+    size_t line = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+// Where an own file's text is no text: the line of the first NUL, or in a
+// UTF-8 file of the first byte that is not UTF-8; 0 when all is text. A
+// UTF-16 file is taken as it is.
+size_t LineNotText(std::string_view bytes)
+{
+    if (bytes.starts_with(Utf8Mark)) {
+        const std::string_view text = bytes.substr(Utf8Mark.size());
+        const size_t bad = FirstNonUtf8(text);
+        return bad == std::string_view::npos ? 0 : LineOf(text, bad);
+    }
+    if (HasUnicodeMark(bytes))
+        return 0;
+    const size_t nul = bytes.find('\0');
+    return nul == std::string_view::npos ? 0 : LineOf(bytes, nul);
+}
+
+// An own file's bytes as the reader is to take them: UTF-8 without its mark
+// gets the mark, any other 8-bit text stays 8-bit.
+void MarkOwnUtf8(const std::string& path, std::string& bytes)
+{
+    if (IsOwnPath(path) && !HasUnicodeMark(bytes) && FirstNonUtf8(bytes) == std::string_view::npos)
+        bytes.insert(0, Utf8Mark);
 }
 
 // Reads go through a small cache of parsed files, because the language
@@ -212,6 +308,7 @@ std::shared_ptr<const TIniDocument> OpenDocument(const std::optional<std::string
     std::string bytes;
     if (LoadFile(*path, bytes, &info) != TLoad::Loaded)
         return nullptr;
+    MarkOwnUtf8(*path, bytes);
     auto document = std::make_shared<TIniDocument>(std::move(bytes));
     ForgetFile(*path);
     if (Settled(info)) {
@@ -327,11 +424,30 @@ std::optional<TIniDocument> DocumentToEdit(const std::string& path, bool deletin
         result = TRUE;
         return std::nullopt;
     }
+    const bool own = IsOwnPath(path);
+    if (load == TLoad::Loaded && own) {
+        // What cannot be read is not written over: it would be lost.
+        if (LineNotText(bytes) != 0) {
+            SetLastError(ERROR_INVALID_DATA);
+            result = FALSE;
+            return std::nullopt;
+        }
+        MarkOwnUtf8(path, bytes);
+    }
     if (load == TLoad::Loaded)
         return TIniDocument(std::move(bytes));
-    if (Batch.UnicodeDepth > 0)
+    if (Batch.UnicodeDepth > 0 || own)
         return TIniDocument(TIniEncoding::Utf8);
     return TIniDocument(std::is_same_v<C, char16_t> ? TIniEncoding::Utf16LE : TIniEncoding::Ansi);
+}
+
+// A file the reader would refuse is not written: the old one stays.
+bool WithinSizeLimit(const std::string& bytes)
+{
+    if (bytes.size() <= ProfileFileSizeLimit)
+        return true;
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return false;
 }
 
 // A write inside a batch: the file is read once, then edited in memory.
@@ -388,8 +504,11 @@ template <class C> BOOL WriteString(const C* section, const C* key, const C* val
         return result;
     bool changed = document->Write<C>(section, Optional(key), Optional(value));
     if (changed) {
+        const std::string bytes = document->Bytes();
+        if (!WithinSizeLimit(bytes))
+            return FALSE;
         ForgetFile(*path);
-        if (!ReplaceFileContents(*path, document->Bytes()))
+        if (!ReplaceFileContents(*path, bytes))
             return FALSE;
     }
     SetLastError(ERROR_SUCCESS);
@@ -554,11 +673,81 @@ BOOL TProfileWriteBatch::Commit()
             continue;
         ForgetFile(path);
         std::lock_guard guard(WriteLock);
-        if (!ReplaceFileContents(path, file.Document->Document().Bytes()) && firstError == ERROR_SUCCESS)
+        const std::string bytes = file.Document->Document().Bytes();
+        if ((!WithinSizeLimit(bytes) || !ReplaceFileContents(path, bytes)) && firstError == ERROR_SUCCESS)
             firstError = GetLastError();
     }
     Batch.Files.clear();
     Batch.Paths.clear();
     SetLastError(firstError);
     return firstError == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+std::vector<TOwnFileProblem> ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files,
+                                                    UINT writtenPage)
+{
+    using TKind = TOwnFileProblem::TKind;
+    std::vector<TOwnFileProblem> problems;
+    std::lock_guard guard(WriteLock);
+    bool replacing = true;
+    for (const TOwnProfileFile& file : files) {
+        const std::optional<std::string> path = ProfilePath(file.FileName);
+        if (!path)
+            continue;
+        {
+            std::lock_guard own(OwnLock);
+            OwnPaths.insert(*path);
+        }
+        // The path a message names, without the "./" of a relative name.
+        const std::string shown = fs::path(*path).lexically_normal().string();
+        std::string bytes;
+        const TLoad load = LoadFile(*path, bytes);
+        if (load == TLoad::Missing)
+            continue;
+        if (load == TLoad::Failed) {
+            const DWORD error = GetLastError();
+            struct stat named {};
+            const bool regular = stat(path->c_str(), &named) != 0 || S_ISREG(named.st_mode);
+            const TKind kind = !regular                        ? TKind::NotAFile
+                               : error == ERROR_FILE_TOO_LARGE ? TKind::TooLarge
+                                                               : TKind::Unreadable;
+            problems.push_back({file.FileName, shown, kind, 0, error});
+            continue;
+        }
+        if (const size_t line = LineNotText(bytes)) {
+            problems.push_back({file.FileName, shown, TKind::NotText, line, ERROR_INVALID_DATA});
+            continue;
+        }
+        if (HasUnicodeMark(bytes) || !replacing)
+            continue;
+        MarkOwnUtf8(*path, bytes);
+        TIniDocument document(std::move(bytes));
+        if (document.Encoding() == TIniEncoding::Ansi) {
+            document.MakeUtf8(writtenPage);
+            if (file.Converted)
+                file.Converted(document, writtenPage);
+        }
+        const std::string converted = document.Bytes();
+        ForgetFile(*path);
+        replacing = WithinSizeLimit(converted) && ReplaceFileContents(*path, converted);
+    }
+    return problems;
+}
+
+BOOL OwnProfileFileReplaceable(const char* lpFileName)
+{
+    const std::optional<std::string> path = ProfilePath(lpFileName);
+    if (!path)
+        return FALSE;
+    std::string bytes;
+    const TLoad load = LoadFile(*path, bytes);
+    if (load == TLoad::Missing)
+        return TRUE;
+    if (load == TLoad::Failed)
+        return FALSE;
+    if (LineNotText(bytes) != 0) {
+        SetLastError(ERROR_INVALID_DATA);
+        return FALSE;
+    }
+    return TRUE;
 }

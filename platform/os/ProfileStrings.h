@@ -55,17 +55,31 @@
 // Size
 //  - A file larger than ProfileFileSizeLimit is refused whole: reads give
 //    their defaults and writes FALSE, leaving it as it is, with the last error
-//    ERROR_FILE_TOO_LARGE (SysErrorMessage tells the limit). Settings and
-//    language files are a few hundred kilobytes.
+//    ERROR_FILE_TOO_LARGE (SysErrorMessage tells the limit). A write that
+//    would make a file larger than that fails the same way, the file left as
+//    it was. Settings and language files are a few hundred kilobytes.
+//  - A name that is no regular file (a pipe, a device, a folder) is refused
+//    at once, without waiting for a writer: ERROR_ACCESS_DENIED.
+//
+// The program's own files (named by ConvertOwnProfileFiles)
+//  - Text without a byte-order mark that is valid UTF-8 is UTF-8 (a tool or
+//    an editor wrote it so); written again, it gets its mark.
+//  - A file that holds a NUL, or in UTF-8 a byte that is not UTF-8, is never
+//    written over: writes give FALSE with ERROR_INVALID_DATA and leave it.
+//  - A new one is made in UTF-8 with its byte-order mark.
 //
 // Reading a file whose time stamp is not within a few seconds of now (older,
 // or dated in the future) parses it once and serves later reads from memory
 // for as long as its inode, size and time stamps stay the same; every other
 // read goes to the file.
+#include "platform/os/LastError.h"
 #include "platform/os/WinTypes.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TIniDocument;
 
@@ -114,9 +128,10 @@ enum class TProfileFileForm {
     // writes to is in a Unicode form afterwards, an 8-bit one converted from
     // the ANSI code page to UTF-8 with its byte-order mark (a new one made
     // so), so that it reads back through the W calls with the letters it was
-    // given whatever code page a later run has. UTF-8 keeps the size of an
-    // 8-bit file's text, so the size limit holds as before. An 8-bit file is
-    // converted even when the batch leaves its values as they were.
+    // given whatever code page a later run has. An 8-bit file is converted
+    // even when the batch leaves its values as they were. A letter outside
+    // ASCII takes two to four bytes in UTF-8, so a file near the size limit
+    // can grow beyond it: it is then not written, as any write past the limit.
     Unicode,
 };
 
@@ -141,3 +156,43 @@ private:
     bool Outermost;
     bool Unicode;
 };
+
+// One of the program's own files, as the profile calls name it.
+struct TOwnProfileFile {
+    const char* FileName;
+    // Called on the text of an 8-bit file once it is UTF-8, before it is
+    // written: for what the file must now say of the page it was in.
+    std::function<void(TIniDocument& converted, UINT codePage)> Converted;
+};
+
+// What keeps one of them from being read or converted.
+struct TOwnFileProblem {
+    enum class TKind {
+        NotAFile,   // a pipe, a device or a folder in its place
+        TooLarge,   // beyond ProfileFileSizeLimit
+        NotText,    // a NUL, or bytes that are not UTF-8 in a UTF-8 file: at Line
+        Unreadable, // no rights and the like: Error says why
+    };
+    std::string FileName;
+    std::string Path; // where it is, in UTF-8
+    TKind Kind;
+    size_t Line = 0;
+    DWORD Error = ERROR_SUCCESS;
+};
+
+// Names the program's own files and brings those of an older form to UTF-8
+// with a byte-order mark, all of them at once, when they are first read: an
+// 8-bit file from `writtenPage` (the page the program that wrote it ran in),
+// a UTF-8 one without its mark as it is. Each is replaced through a
+// temporary file; after a failed replacement the files later in the list
+// are left as they are (give the file that says the page last, so that the
+// next start still finds it). What cannot be read or is no text is left as
+// it is, and listed.
+std::vector<TOwnFileProblem> ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files,
+                                                    UINT writtenPage);
+
+// Whether one of the program's own files may be replaced whole (by a writer
+// of its own, not through the calls above): FALSE when it cannot be read,
+// and with ERROR_INVALID_DATA when it holds what is no text, which would be
+// lost. A missing file may.
+BOOL OwnProfileFileReplaceable(const char* lpFileName);

@@ -49,7 +49,7 @@ int SocketErrorTextNumber(int Code)
     for (const auto& [error, number] : SocketErrorNumbers)
         if (error == Code)
             return number;
-    return SocketErrorTexts + 29;
+    return SocketErrorUnknownText;
 }
 
 const char16_t* EnglishOf(std::span<const TSystemText> Texts, int Number)

@@ -22,7 +22,9 @@ constexpr int SystemTextBrowseForFolder = 528;
 constexpr int SystemTextSelectFolderTitle = 529;
 
 // The message table's entry of a socket error's text (the printer link's
-// table, 569 .. 597), 598 ("Unknown Socket error.") for any other code.
+// table, 569 .. 597), SocketErrorUnknownText ("Unknown Socket error.") for any
+// other code.
+constexpr int SocketErrorUnknownText = 598;
 int SocketErrorTextNumber(int Code);
 
 // The English of entry `Number` when it is one of the texts above, else null.

@@ -3,6 +3,7 @@
 // auto-detect against the printer simulator.
 #include "tests/admin/PrinterWindowsTestSupport.h"
 
+#include "link/PrinterSelection.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/LanguageReader.h"
@@ -193,6 +194,88 @@ TEST_F(CommunicationsWindow, CheckAskesTheNetworkPrinter)
     EXPECT_TRUE(BoxSaid("Printer did not respond")) << (Boxes.empty() ? "" : Boxes.front());
     EXPECT_EQ(SignOfBox("Printer did not respond"), UINT(MB_ICONERROR)) << "the failure shows no error sign";
     EXPECT_FALSE(BoxSaid("Printer responded"));
+}
+
+// The main window's Stop, as the link shows and hides it, and whether it
+// stood beside each box.
+struct TStopDisplay : TLinkDisplay {
+    void ShowStop(bool shown) override { Shown = shown; }
+    bool Shown = false;
+};
+
+// A wait that "Check" starts says on the status line whom it waits for, at
+// the connection the window shows; a failure box stands without a Stop for
+// the wait that is over, and the status line says the wait failed.
+TEST_F(CommunicationsWindow, ACheckSaysWhomItWaitsForAndAFailureBoxHasNoStop)
+{
+    TStopDisplay display;
+    TLinkDisplay* const saved = PrinterLink.Display;
+    PrinterLink.Display = &display;
+    struct TRestore {
+        TLinkDisplay* Saved;
+        ~TRestore() { PrinterLink.Display = Saved; }
+    } restore{saved};
+    std::vector<bool> stopAtBoxes;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        Boxes.push_back(WideToAnsi(request.Text));
+        stopAtBoxes.push_back(display.Shown);
+        return IDOK;
+    });
+
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    const std::string port = std::to_string(sim.Port());
+    Communications->ApplyConnection(u"Dock", "Zelt 64e", "5", port.c_str(), "127.0.0.1");
+    const WideString connection = AnsiToWide(ConnectionText(*Communications));
+    ASSERT_NE(connection.find(AnsiToWide(port)), WideString::npos) << WideToAnsi(connection);
+    const std::string waiting = WideToAnsi(MessageText(TextWaitingForPrinter, {u"Dock", connection}));
+
+    struct TCase {
+        const char* What;
+        std::function<void()> Set;
+        std::string Box;
+        std::string Status;
+    } cases[] = {
+        {"an answer", [] {}, "Printer responded", waiting},
+        {"no answer", [&] { sim.Misbehave("times=1 * noreply"); }, "Printer did not respond",
+         WideToAnsi(
+             MessageText(TextPrinterExchangeFailed, {u"Dock", connection, u"Printer did not respond"}))},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Boxes.clear();
+        stopAtBoxes.clear();
+        Host.StatusMessages.clear();
+        c.Set();
+        Communications->ButtonGetVersionClick(Communications);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find(c.Box), std::string::npos) << Boxes[0];
+        EXPECT_FALSE(stopAtBoxes[0]) << "a Stop beside the box";
+        ASSERT_FALSE(Host.StatusMessages.empty());
+        EXPECT_EQ(Host.StatusMessages.front(), waiting);
+        EXPECT_EQ(Host.StatusMessages.back(), c.Status);
+        EXPECT_FALSE(display.Shown);
+    }
+
+    // A serial port that is refused: the box says so, no Stop beside it.
+    OnlyPortIs(0, "");
+    Communications->ApplyConnection(u"Bench", "Zelt 64e", "5", "9600,N,8,1", "COM2");
+    Boxes.clear();
+    stopAtBoxes.clear();
+    Host.StatusMessages.clear();
+    Communications->ButtonGetVersionClick(Communications);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(stopAtBoxes[0]) << "a Stop beside the box: " << Boxes[0];
+    ASSERT_GE(Host.StatusMessages.size(), 2u);
+    EXPECT_EQ(Host.StatusMessages.front(),
+              WideToAnsi(MessageText(TextWaitingForPrinter,
+                                     {u"Bench", AnsiToWide(ConnectionText(*Communications))})));
+    EXPECT_EQ(Host.StatusMessages.back().rfind(
+                  WideToAnsi(MessageText(TextPrinterExchangeFailed,
+                                         {u"Bench", AnsiToWide(ConnectionText(*Communications)), u""})),
+                  0),
+              0u)
+        << Host.StatusMessages.back();
+    EXPECT_FALSE(display.Shown);
 }
 
 // Auto-detect tries every port at every speed until a printer answers.

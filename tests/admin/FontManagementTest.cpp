@@ -14,6 +14,7 @@
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -483,7 +484,8 @@ TEST_F(FontManagementWindow, AHugeFontListIsNotShown)
     EXPECT_NE(Boxes[0].find("The printer announced a reply of 2000"), std::string::npos)
         << Boxes[0].substr(0, 200);
     EXPECT_EQ(sim.Requests().size(), 1u);
-    // A list of eight names of the longest length is shown.
+    // A list of eight names of the longest length is shown, each name as the
+    // rule for outside texts shows it (cut to a line's room).
     std::string list = "FONT_LIST=8";
     for (int i = 0; i < PrinterFontSlots; ++i)
         list += "\\r\\nFONT_NAME_" + std::to_string(i) + "=" +
@@ -493,7 +495,8 @@ TEST_F(FontManagementWindow, AHugeFontListIsNotShown)
     Boxes.clear();
     w->ButtonGetList->Click();
     EXPECT_TRUE(Boxes.empty()) << Boxes.front().substr(0, 200);
-    EXPECT_EQ(SlotTexts(w)[7], std::string(LongestPrinterFontName, 'H') + "/4294967295");
+    EXPECT_EQ(SlotTexts(w)[7],
+              WideToAnsi(ShownText(std::string(LongestPrinterFontName, 'H'))) + "/4294967295");
 }
 
 TEST_F(FontManagementWindow, SlotBoxesTakeTheNamesThePrinterGives)

@@ -595,6 +595,14 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     EXPECT_TRUE(envelope["authenticated"].toBool());
     EXPECT_TRUE(Monitor->_SmtpClient->GetPassword().empty());
 
+    // The lines gathered for the e-mail are never shown, on the page that
+    // holds them either.
+    Monitor->PageControlNetwork->SetActivePage(Monitor->_TabSheet2);
+    QWidget* logPage = WidgetOf(Monitor->_Memo1->Handle());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return logPage->isVisible(); }));
+    EXPECT_FALSE(WidgetOf(Monitor->_MemoEmail->Handle())->isVisible());
+    Shoot("monitor-log-after-problems.png");
+
     // Stop: the clock goes, the layout buttons come back.
     Monitor->ToolButtonDisconnect->Click();
     EXPECT_FALSE(Monitor->MonitorRunning());
@@ -602,6 +610,15 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     EXPECT_TRUE(Monitor->ToolButtonAddPrinter->GetEnabled());
     EXPECT_FALSE(Monitor->ToolButtonDisconnect->GetEnabled());
     EXPECT_NE(Log().find(Stamp + " - Monitor Stopped"), std::string::npos);
+    EXPECT_FALSE(WidgetOf(Monitor->_MemoEmail->Handle())->isVisible());
+
+    // Closing the stopped monitor: its log holds the stop once.
+    Monitor->Hide();
+    ASSERT_FALSE(Monitor->LastLogPath.empty());
+    const std::string file = Text(Monitor->LastLogPath);
+    const size_t stopped = file.find("Monitor Stopped");
+    ASSERT_NE(stopped, std::string::npos) << file;
+    EXPECT_EQ(file.find("Monitor Stopped", stopped + 1), std::string::npos) << file;
 }
 
 TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
@@ -645,6 +662,37 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
               "Printers checked at " + Stamp + "\r\n\r\nLine 2 - Printer did not respond\r\n\r\n" +
                   "Address of \"Line 2\": IP 127.0.0.1 :" + offPort + "\r\n");
     EXPECT_FALSE(mail.Envelope(1)["authenticated"].toBool());
+}
+
+// A favourite's name holding a NUL, a bell and a line break: the warning
+// mail names it by the rule for outside texts, so none of them reaches the
+// mail's body, in a problem line or in an address line.
+TEST_F(NetworkMonitorWindow, AWarningMailCarriesNoControlCharacterOfAFavouritesName)
+{
+    const AnsiString name("Line\0 2\x07\r\nBcc: x", 16);
+    const std::string offPort = std::to_string(ClosedLoopbackPort());
+    AddFavourite(name, "Zelt 64e", "127.0.0.1", offPort);
+    testsupport::MailServer mail(Home->Root / "mail");
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    MailSettings(mail.Port());
+    Monitor->LabeledEditUsername->SetText(u"");
+    ASSERT_NE(Monitor->AddPrinterTile(150, 10, AnsiToWide(name)), nullptr);
+    Tick(true, Monitor->CheckBoxSendEmail);
+    Tick(true, Monitor->CheckBoxOffline);
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    ASSERT_EQ(mail.Count(), 1);
+    const std::string body =
+        mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString().toStdString();
+    EXPECT_EQ(body, "Printers checked at " + Stamp +
+                        "\r\n\r\nLine\\x00 2\\x07\\r\\nBcc: x - Printer did not respond" +
+                        "\r\n\r\nAddress of \"Line\\x00 2\\x07\\r\\nBcc: x\": IP 127.0.0.1 :" + offPort +
+                        "\r\n");
+    for (size_t i = 0; i < body.size(); ++i)
+        if (static_cast<unsigned char>(body[i]) < 0x20)
+            ASSERT_TRUE((body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ||
+                        (body[i] == '\n' && i > 0 && body[i - 1] == '\r'))
+                << "a raw control character " << int(body[i]) << " at " << i;
 }
 
 TEST_F(NetworkMonitorWindow, BadValuesAreUnknownAndTheCycleGoesOn)
@@ -905,14 +953,16 @@ TEST_F(NetworkMonitorWindow, TheLogPageInViewTakesItsLinesInBatches)
     Monitor->AddLogLine(u"read now");
     Monitor->ShowWaitingLogLines();
     EXPECT_EQ(lastShown(), "read now");
+    // Started without tiles: nothing is asked.
+    Monitor->ToolButtonConnect->Click();
     Monitor->AddLogLine(u"before the stop");
     Monitor->ToolButtonDisconnectClick(Monitor);
     EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before the stop");
     EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    // Closing a stopped monitor stops nothing more.
     Monitor->AddLogLine(u"before closing");
     Monitor->Hide();
-    EXPECT_EQ(WideToAnsi(page->Get(MaxShownLogLines - 2)), "before closing");
-    EXPECT_NE(lastShown().find("Monitor Stopped"), std::string::npos) << lastShown();
+    EXPECT_EQ(lastShown(), "before closing");
     ASSERT_FALSE(Monitor->LastLogPath.empty());
     const std::string file = Text(Monitor->LastLogPath);
     EXPECT_NE(file.find("dropped\r\nas well\r\nbatch 0\r\n"), std::string::npos);
@@ -1069,7 +1119,8 @@ TEST_F(NetworkMonitorWindow, AMailInAnotherLanguageKeepsEveryLetter)
     ChangeLanguage("RUSSIAN");
     const QString subject = QString::fromStdU16String(MessageTexts[TextNotificationSubject]);
     const QString text = QString::fromStdU16String(MessageTexts[TextTestEmail]);
-    ASSERT_TRUE(subject.contains(QChar(u'\u0430')) || subject.contains(QChar(u'\u043E'))) << subject.toStdString();
+    ASSERT_TRUE(subject.contains(QChar(u'\u0430')) || subject.contains(QChar(u'\u043E')))
+        << subject.toStdString();
     Boxes.clear();
     Monitor->ButtonTestEmailClick(Monitor);
     EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? "" : Boxes[0]);
@@ -1273,7 +1324,8 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
     Monitor->Show();
     EXPECT_EQ(Monitor->PrinterTileCount, 4);
     EXPECT_NE(Log().find("are kept"), std::string::npos);
-    // Hiding the window left its log in the data folder.
+    // Hiding the window leaves its log in the data folder.
+    Monitor->Hide();
     ASSERT_FALSE(Monitor->LastLogPath.empty());
     EXPECT_TRUE(fs::exists(Monitor->LastLogPath));
 }

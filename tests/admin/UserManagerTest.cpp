@@ -9,6 +9,8 @@
 #include "admin/UserList.h"
 #include "link/KeywordCrc.h"
 #include "link/Login.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -24,8 +26,14 @@
 #include "tests/support/EventPump.h"
 #include "tests/support/OwnFileText.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -658,6 +666,50 @@ TEST_F(UserManagerWindow, NamesOfAUtf16UsersFileAreShownWholeAndNeverStoredAsQue
     SetAnsiCodePageForTesting(0);
 }
 
+// A name in "Users.INI" with a direction override (U+202E) would turn the
+// rest of the refusal box's sentence backwards: the real box shows the
+// override as an escape, and its text runs left to right throughout.
+TEST_F(UserManagerWindow, AUserNameThatTurnsTextAroundIsRefusedInABoxThatReadsLeftToRight)
+{
+    // A code page without the override, as Western sessions have.
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1252));
+    TFormUser* w = FormUser;
+    const WideString name = u"anna\u202Erotartsinimda";
+    const std::u16string text =
+        u"\uFEFF[1]\r\nName=" + name + u"\r\nPassword=_CRC_8767\r\nAccess=Manager\r\n";
+    WriteBytes(Home->Home() / "Users.INI",
+               std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    w->FormShow(w);
+    // A real box, as the program shows it: read and closed once it is up.
+    SetMessageBoxAnswerer({});
+    QString said;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        said = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(10);
+    w->ToolButtonWriteSettings->Click();
+    closer.stop();
+    ASSERT_FALSE(said.isEmpty()) << "no box was shown";
+    EXPECT_FALSE(said.contains(QChar(0x202E))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("anna\\u202Erotartsinimda"))) << said.toStdString();
+    // Laid out as the box lays it out, each character stands right of the
+    // one before it.
+    QTextLayout layout(said, QApplication::font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    for (int i = 0; i + 1 < said.size(); ++i)
+        ASSERT_LE(line.cursorToX(i), line.cursorToX(i + 1))
+            << "turned around at " << i << ": " << said.toStdString();
+    SetAnsiCodePageForTesting(0);
+}
+
 // Names are never cut: a user whose name or password is longer than a row
 // takes is left out, said, and its file is not rewritten with a cut name.
 TEST_F(UserManagerWindow, UsersWithNamesLongerThanARowTakesAreLeftOutNotCut)
@@ -747,6 +799,39 @@ TEST_F(UserManagerWindow, RowsFillSlotsInOrderAndStopAtTen)
 } // namespace
 
 namespace {
+
+// One user is said in the singular, which French and others write with
+// another noun than the plural: "(1 utilisateur)", never "(1 utilisateurs)".
+TEST_F(UserManagerWindow, AListOfOneUserIsSaidInTheSingular)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage(EnglishLanguage); }
+    } back;
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    Choose(sim);
+    TFormUser* w = FormUser;
+    w->FormShow(w);
+    AddRow(w, "Boss", "abc", true);
+    const WideString path = UTF8Decode((Home->Home() / "Users.INI").string());
+    const struct {
+        const char* Language;
+        const char16_t* One;
+    } cases[] = {{"ENGLISH", u"(1 user)"}, {"FRENCH", u"(1 utilisateur)"}, {"GERMAN", u"(1 Benutzer)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        ChangeLanguage(c.Language);
+        w->ToolButtonWriteSettings->Click();
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        const WideString said = w->_StatusBarUser->GetSimpleText();
+        EXPECT_EQ(said, MessageText(TextUserWritten, {path}));
+        EXPECT_NE(said.find(c.One), WideString::npos) << WideToAnsi(said);
+    }
+    // Two are said in the plural.
+    ChangeLanguage("FRENCH");
+    AddRow(w, "def", "def", false);
+    w->ToolButtonWriteSettings->Click();
+    EXPECT_EQ(w->_StatusBarUser->GetSimpleText(), MessageText(TextUsersWritten, {2, path}));
+}
 
 using UserManagerLanguages = PrinterToolsTest;
 

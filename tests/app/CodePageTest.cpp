@@ -25,6 +25,7 @@
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/chart/ChartSeries.h"
+#include "platform/gui/menus/Menus.h"
 #include "platform/os/CodePages.h"
 #include "platform/os/IniDocument.h"
 #include "tests/label/LabelBarcodes.h"
@@ -36,6 +37,8 @@
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniStdCtrls.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QtCharts/QAbstractSeries>
 #include <QtGlobal>
 
@@ -164,6 +167,18 @@ protected:
         ChooseAnsiCodePage(1252);
         // Labels follow the (English) message table again.
         KeepLabelDateNamesThePageHolds(LabelDateNamesNow());
+    }
+    // The program started in `language` (its menu item `item`) with
+    // `messages` as its message file; the code page of the start.
+    UINT StartIn(const TIniDocument& messages, const std::string& language, const char* item)
+    {
+        SaveLanguageDocument(LanguageFilePath(MessageTextsWindow), messages);
+        KeepLanguage(Home, language);
+        const UINT page = ChooseCodePageOfSettings();
+        LoadLanguageMenus(FormMain);
+        FormMain->Item(item)->Click();
+        guitest::Settle();
+        return page;
     }
     // A new label on a simulated printer of model class 1.
     TFormLabel* NewLabelOnSimulator()
@@ -296,12 +311,7 @@ TEST_F(CodePageWindowTest, PolishToRussianKeepsThePolishMonthNamesOnLabelsAndSay
         SetLanguageValue(messages, section, "POLISH", PolishMonths[month]);
         SetLanguageValue(messages, section, "RUSSIAN", RussianMonths[month]);
     }
-    SaveLanguageDocument(LanguageFilePath(MessageTextsWindow), messages);
-    KeepLanguage(Home, "POLISH");
-    ASSERT_EQ(ChooseCodePageOfSettings(), 1250u);
-    LoadLanguageMenus(FormMain);
-    FormMain->Item("Polish1")->Click();
-    guitest::Settle();
+    ASSERT_EQ(StartIn(messages, "POLISH", "Polish1"), 1250u);
     EXPECT_TRUE(Boxes.empty()) << "Polish is the page's own language";
 
     const int month = AutocodeClockNow().Month;
@@ -407,6 +417,71 @@ TEST_F(CodePageWindowTest, JapaneseInterfaceTextsShowWholeUnderAWesternPage)
     EXPECT_EQ(series->GetTitle(), headDown);
     if (series->QtSeries())
         EXPECT_EQ(series->QtSeries()->name().toStdU16String(), headDown);
+}
+
+// Russian to Japanese within one session: labels stay in the Russian page,
+// which has no letters for the Japanese "Untitled". A new label is called so
+// whole by its caption, the Window menu and the status line after printing;
+// the printer gets the name the program sends in its place, "Untitled" and
+// the number, never "??1". A label's path in letters of neither language
+// shows whole in the Window menu too.
+TEST_F(CodePageWindowTest, RussianToJapaneseANewLabelIsNamedWholeAndReachesThePrinterWithoutQuestionMarks)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    const WideString untitled = u"無題";
+    WriteFile(Home.Home() / "language" / "Language.ini", "[Language]\r\nRUSSIAN=TRUE\r\nJAPANESE=TRUE\r\n");
+    TIniDocument messages(TIniEncoding::Utf16LE);
+    for (int entry = 0; entry < MessageTextCount; ++entry)
+        for (const char* language : {"RUSSIAN", "JAPANESE"})
+            SetLanguageValue(messages, ExtraTextSection(entry), language, EnglishMessageText(entry));
+    SetLanguageValue(messages, ExtraTextSection(TextUntitled), "JAPANESE", untitled);
+    ASSERT_EQ(StartIn(messages, "RUSSIAN", "Russian1"), 1251u);
+    FormMain->Item("Japanese1")->Click();
+    guitest::Settle();
+    ASSERT_EQ(CurrentLanguage, "JAPANESE");
+    ASSERT_EQ(GetACP(), 1251u);
+
+    TFormLabel* label = NewLabelOnSimulator();
+    ASSERT_NE(label, nullptr);
+    const int number = FormMain->Documents.UntitledLabelCounter - 1;
+    const WideString shown = untitled + AnsiToWide(std::to_string(number));
+    EXPECT_EQ(label->GetCaption(), shown);
+    EXPECT_EQ(label->Title, "Untitled" + std::to_string(number));
+    const AnsiString text = WideToAnsi(u"Годен до");
+    label->CreateImageObject(0, 0, 5, 5, 30, 5, otText, "INTERNAL1", 2, text, 0, nullptr, 0.5f, 0, 0, 0, 0, 1,
+                             0, 0, 0, WideString());
+    Boxes.clear();
+    ASSERT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
+    ASSERT_TRUE(Sim->WaitForRequests(1));
+    std::string received;
+    for (const testsupport::SimRequest& request : Sim->Requests())
+        received += request.Body;
+    EXPECT_EQ(received.rfind("LABEL_TITLE " + label->Title + "\r\nLABEL_FILENAME untitled.vnl\r\n", 0), 0u)
+        << received;
+    EXPECT_NE(received.find(text), std::string::npos) << received;
+    EXPECT_EQ(received.find('?'), std::string::npos) << received;
+    const WideString note = FormMain->_StatusBarMainPageStatus->Panel(4)->GetText();
+    EXPECT_NE(note.find(u"\"" + shown + u"\""), WideString::npos) << WideToMultiByte(note, CP_UTF8);
+    EXPECT_EQ(note.find(u'?'), WideString::npos) << WideToMultiByte(note, CP_UTF8);
+    label->LabelModified = 0;
+
+    // A second label, of a file in a Polish folder: the Window menu lists both whole.
+    TFormLabel* second = NewLabel();
+    ASSERT_NE(second, nullptr);
+    second->FileName = UTF8Decode(Home.Home().string()) + u"/Etykiety źródłowe/Półka.VNL";
+    second->Title = "Polka";
+    second->UpdateCaption();
+    TMenuItem* window = FormMain->Item("Window1");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->SubMenu(), nullptr);
+    Q_EMIT window->SubMenu()->aboutToShow();
+    std::vector<WideString> listed;
+    for (QAction* action : window->SubMenu()->actions())
+        if (action->parent() == window->SubMenu() && !action->isSeparator())
+            listed.push_back(action->text().toStdU16String());
+    EXPECT_EQ(listed, (std::vector<WideString>{u"&1 " + shown, u"&2 Polka  (" + second->FileName + u")"}));
+    second->LabelModified = 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // "Varnimo.INI" written and read back, damaged, or missing.
 #include "tests/app/AppTestSupport.h"
 
+#include "admin/FontSlots.h"
 #include "app/FileTypeRegistration.h"
 #include "app/LabelDocuments.h"
 #include "app/LabelTextCalls.h"
@@ -20,6 +21,7 @@
 #include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/menus/Menus.h"
+#include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
@@ -27,10 +29,12 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/support/FileReplaceWatch.h"
 #include "tests/support/OwnFileText.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniMenus.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/dialogs/UniOpenDialog.h"
 
@@ -82,8 +86,8 @@ TEST(LabelDocuments, OpenFilesAreFoundWhateverTheirCase)
     EXPECT_TRUE(documents.StoreOpenFile(u"/A/shelf.vnl"));
     documents.RemoveOpenFile(u"/a/SHELF.vnl");
     EXPECT_FALSE(documents.StoreOpenFile(u"/a/shelf.vnl"));
-    EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled1");
-    EXPECT_EQ(documents.NextUntitledTitle(), u"Untitled2");
+    EXPECT_EQ(documents.NextUntitledTitle().Shown, u"Untitled1");
+    EXPECT_EQ(documents.NextUntitledTitle().Substitute, "Untitled2");
 }
 
 TEST(LabelDocuments, TitlesStopBeforeTheFirstDotUnlessItLeads)
@@ -264,6 +268,56 @@ TEST(FileType, DesktopEntryQuotesThePathAndIsWrittenOnce)
     WriteFile(paths.DesktopFile(), "[Desktop Entry]\nExec=other %f\n");
     ASSERT_TRUE(RegisterFileType("/usr/bin/varnimo", paths, error));
     EXPECT_EQ(ReadFile(paths.DesktopFile()), "[Desktop Entry]\nExec=other %f\n");
+}
+
+// A per-user entry left by a start from a build: replaced when its program
+// is gone, and an installed program takes it away (its own entry serves)
+// and writes nothing for its user; an entry that names another program that
+// is there stays.
+TEST(FileType, AStaleEntryIsReplacedAndAnInstalledProgramWritesNone)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempHome home;
+    const fs::path build = home.Root / "build", prefix = home.Root / "prefix";
+    WriteFile(build / "CMakeCache.txt", "");
+    WriteFile(build / "varnimo", "");
+    WriteFile(prefix / "bin" / "varnimo", "");
+    WriteFile(prefix / "share" / "applications" / "varnimo.desktop",
+              "[Desktop Entry]\nExec=\"varnimo\" %f\n");
+    const std::string installed = (prefix / "bin" / "varnimo").string();
+    EXPECT_EQ(InstalledDesktopEntry(installed), (prefix / "share/applications/varnimo.desktop").string());
+    EXPECT_EQ(InstalledDesktopEntry((build / "varnimo").string()), "");
+
+    struct Case {
+        const char* Name;
+        std::string Program; // the one that starts
+        std::string Named;   // the one the entry there names; empty: no entry
+        std::string After;   // the program the entry names after the start; empty: no entry
+    } cases[] = {
+        {"built, gone", (build / "varnimo").string(), (home.Root / "gone" / "varnimo").string(),
+         (build / "varnimo").string()},
+        {"built, another there", (build / "varnimo").string(), "/bin/sh", "/bin/sh"},
+        {"installed, none", installed, "", ""},
+        {"installed, a build's", installed, (build / "varnimo").string(), ""},
+        {"installed, gone", installed, (home.Root / "gone" / "varnimo").string(), ""},
+        {"installed, itself", installed, installed, ""},
+        {"installed, another there", installed, "/bin/sh", "/bin/sh"},
+    };
+    for (const Case& c : cases) {
+        TFileTypePaths paths{(home.Root / "data" / c.Name).string()};
+        if (!c.Named.empty())
+            WriteFile(paths.DesktopFile(), "[Desktop Entry]\nExec=\"" + c.Named + "\" %f\n");
+        WideString error;
+        EXPECT_TRUE(RegisterFileType(c.Program, paths, error)) << c.Name << ": " << WideToAnsi(error);
+        if (c.After.empty()) {
+            EXPECT_FALSE(fs::exists(paths.DesktopFile())) << c.Name;
+        } else {
+            EXPECT_NE(ReadFile(paths.DesktopFile()).find("Exec=\"" + c.After + "\" %f\n"), std::string::npos)
+                << c.Name << ": " << ReadFile(paths.DesktopFile());
+        }
+        // An installed program writes nothing of the desktop's for its user.
+        EXPECT_EQ(fs::exists(paths.IconFile()), c.Program != installed) << c.Name;
+    }
 }
 
 // The desktop says what the program and its label files are in the
@@ -611,13 +665,14 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsKeepEveryLetter)
 
     TFormLabel* label = NewLabel();
     AddRectangle(label, 1, 1);
-    // A name with a line break: refused, nothing written.
+    // A name with a line break: refused, nothing written; the box shows the
+    // line break as an escape.
     answers = {broken};
     Boxes.clear();
     FormMain->ToolButtonSaveAsClick(FormMain);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text,
-              u"The file name \"" + broken +
+              u"The file name \"" + path(u"Shelf\\nA.VNL") +
                   u"\" has characters that label file names cannot hold. Please choose another name.");
     EXPECT_EQ(label->HasFile, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Home()), {}), 0);
@@ -637,7 +692,10 @@ TEST_F(MainWindowTest, LabelFileNamesFromTheDialogsKeepEveryLetter)
     EXPECT_EQ(Boxes[0].Text, u"The label is saved as \"\u6807\u7B7E.VNL\". Its title stays \"Untitled1\": "
                              u"\"\u6807\" cannot be written in the code page 1252 that labels are kept in.");
     const std::string text = ReadFile(UTF8Encode(chinese));
-    EXPECT_NE(text.find("LABEL_TITLE Untitled1\r\nLABEL_FILENAME untitled.vnl\r\n"), std::string::npos)
+    // The file keeps its own name whole, in UTF-8 as the page cannot hold it.
+    EXPECT_NE(
+        text.find("LABEL_TITLE Untitled1\r\nLABEL_FILENAME " + UTF8Encode(u"\u6807\u7B7E.vnl") + "\r\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find('?'), std::string::npos);
     label->Close();
@@ -752,6 +810,65 @@ TEST_F(MainWindowTest, TheScopeSetUpComesBackFromTheSettingsFile)
     EXPECT_TRUE(FormDiagnostics->CheckBoxShowLegend->IsChecked());
     delete FormDiagnostics;
     FormDiagnostics = nullptr;
+}
+
+// Names and titles from outside (a label file's name, what a settings file
+// or a printer names) on their way to a box, a caption or a menu: each is
+// shown by the one rule for outside texts, a direction override and the
+// like escaped, cut to the rule's room, so nothing turns a line around.
+TEST_F(MainWindowTest, NamesFromOutsideAreShownByTheRuleInBoxesCaptionsAndMenus)
+{
+    testsupport::TempHome home;
+    const WideString hostile = u"Shelf\u202Eevil\u2066" + WideString(150, u'N');
+    const auto file = home.Home() / UTF8Encode(hostile + u".VNL");
+    WriteFile(file, "LABEL_TITLE Shelf\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n");
+    const WideString path = UTF8Decode(file.string());
+    const auto other = home.Home() / UTF8Encode(hostile + u"2.VNL");
+    WriteFile(other, "no label here\r\n");
+    const WideString notALabel = UTF8Decode(other.string());
+    CurrentFavourite = u"Test printer";
+    ASSERT_TRUE(FormMain->OpenLabelFile(path, FormMain));
+    TFormLabel* label = ActiveLabel;
+    ASSERT_NE(label, nullptr);
+    FormMain->RefreshRecentMenu();
+    auto* recent = dynamic_cast<TUniMenuItem*>(FormMain->Item("_Recent1"));
+    ASSERT_NE(recent, nullptr);
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(notALabel, FormMain));
+    ASSERT_EQ(Boxes.size(), 1u);
+    const WideString fileBox = Boxes[0].Text;
+    // A font name the printer or a label names, in a slot box.
+    TComboBox slot(FormMain);
+    slot.SetParent(FormMain);
+    FillSlotFontBox(&slot);
+    Boxes.clear();
+    const AnsiString font = "Font\x1B[2J\x07" + std::string(300, 'F');
+    EXPECT_FALSE(SelectSlotFont(font, &slot, 3));
+    ASSERT_EQ(Boxes.size(), 1u);
+    const WideString fontBox = Boxes[0].Text;
+
+    const struct {
+        const char* Where;
+        WideString Shown;
+        WideString Expected; // the rule's picture of the outside text it holds
+        const char16_t* Escape;
+    } cases[] = {
+        {"the label window's title", label->GetCaption(), ShownText(path), u"\\u202E"},
+        {"the File menu's recent entry", recent->GetCaption(), ShownText(path), u"\\u2066"},
+        {"the box of a file that is no label", fileBox, ShownText(notALabel), u"\\u202E"},
+        {"the box of a font no slot has", fontBox, ShownText(font), u"\\x1B[2J\\x07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where);
+        EXPECT_NE(c.Shown.find(c.Expected), WideString::npos) << UTF8Encode(c.Shown);
+        EXPECT_NE(c.Shown.find(c.Escape), WideString::npos) << UTF8Encode(c.Shown);
+        for (const char16_t ch : c.Shown)
+            ASSERT_FALSE(ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch >= 0x202A && ch <= 0x202E) ||
+                         (ch >= 0x2066 && ch <= 0x2069))
+                << "a raw character " << int(ch);
+        // Cut to the rule's room, not the whole 300 characters.
+        EXPECT_LT(c.Shown.size(), ShownTextLimit * 2 + 100);
+    }
 }
 
 } // namespace

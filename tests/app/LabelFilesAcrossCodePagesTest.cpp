@@ -127,8 +127,14 @@ TEST_F(LabelFilesAcrossCodePages, ALabelNamedInLettersThePageLacksOpensSavesAndP
               MessageText(TextTitleOutsideCodePage,
                           {u"Etykieta \u017C\u00F3\u0142w.VNL",
                            u"\u042D\u0442\u0438\u043A\u0435\u0442\u043A\u0430", u"\u017C", 1251}));
+    // The file keeps its name whole (in UTF-8: the page has no letters for
+    // it); only a printer gets "untitled.vnl" in its place.
     const std::string saved = FileBytes(UTF8Encode(name));
-    EXPECT_EQ(saved.rfind("LABEL_TITLE " + title + "\r\nLABEL_FILENAME untitled.vnl\r\n", 0), 0u) << saved;
+    EXPECT_EQ(saved.rfind("LABEL_TITLE " + title + "\r\nLABEL_FILENAME " +
+                              UTF8Encode(u"etykieta \u017C\u00F3\u0142w.vnl") + "\r\n",
+                          0),
+              0u)
+        << saved;
     EXPECT_NE(saved.find(text), std::string::npos);
     EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
     label->Close();
@@ -159,11 +165,18 @@ TEST_F(LabelFilesAcrossCodePages, ALabelNamedInLettersThePageLacksOpensSavesAndP
     std::string received;
     for (const testsupport::SimRequest& request : Sim->Requests())
         received += request.Body;
-    EXPECT_NE(received.find("LABEL_TITLE " + title + "\r\n"), std::string::npos) << received;
+    EXPECT_NE(received.find("LABEL_TITLE " + title + "\r\nLABEL_FILENAME untitled.vnl\r\n"),
+              std::string::npos)
+        << received;
     EXPECT_NE(received.find(text), std::string::npos) << received;
     EXPECT_EQ(received.find('?'), std::string::npos) << received;
     EXPECT_EQ(Sim->StateValue("current_label"), title);
-    label->LabelModified = 0;
+
+    // Saved after printing: the file still has its whole name.
+    label->LabelModified = 1;
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_EQ(FileBytes(UTF8Encode(name)), saved);
 }
 
 // The sizes of the label's pictures, in pixels, in the order they were put on.
@@ -254,8 +267,8 @@ TEST_F(LabelFilesAcrossCodePages, APictureNamedInLettersThePageLacksGoesOnTheLab
         WideString Reason;
     } refused[] = {
         {folder + u"/Brak \u017C\u00F3\u0142wia.bmp", MessageText(TextFileUnreadable)},
-        {gif, u"Unknown picture file extension (.gif)"},
-        {png, u"Unknown picture file extension (.png)"},
+        {gif, MessageText(TextPictureKindNotOpened, {u"gif"})},
+        {png, MessageText(TextPictureKindNotOpened, {u"png"})},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(UTF8Encode(r.File));

@@ -10,6 +10,7 @@
 #include "admin/FormSecurity.h"
 #include "admin/FormUser.h"
 #include "admin/FrameUser.h"
+#include "admin/NetworkMonitor.h"
 #include "label/InternalFonts.h"
 #include "label/Preferences.h"
 #include "link/KeywordCrc.h"
@@ -19,6 +20,7 @@
 #include "localisation/WindowOnDemand.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/os/CodePages.h"
+#include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/support/OwnFileText.h"
 #include "tests/support/PrinterSim.h"
@@ -237,59 +239,121 @@ TEST_F(OwnFilesAcrossLanguages, APolishRunsFavouriteRecentFilesAndUsersAreWholeI
 }
 
 // Files an older program wrote in the Polish page, without a word of which
-// page: a Polish start reads them as it always did, and the program's next
-// writing keeps the letters for every later start. Read first in another
-// page, such a file gives that page's letters, as it always did.
-TEST_F(OwnFilesAcrossLanguages, FilesInTheOldFormReadAsBefore)
+// page: the first start takes them in the page of the language its settings
+// name and makes them all UTF-8 together, not only those it writes again,
+// so that starts in Russian and Japanese find every name whole, the printer
+// chosen, and the user with the check value the printer knows.
+TEST_F(OwnFilesAcrossLanguages, FilesInTheOldFormAreConvertedTogetherAtTheFirstStart)
 {
     if (AnsiCodePageFromEnvironment())
         GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    WriteBytes(LabelPath(0), "LABEL_TITLE Etykieta\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n");
     // The names in the Polish page's bytes.
-    const std::string favourite = std::string("Drukarka \xA3\xF3") + "d\x9F";
-    const std::string user = std::string("\xAF") + "aneta";
-    const std::string oldPort =
-        "[Slot1]\r\nName=" + favourite +
-        "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" + std::to_string(Sim->Port()) +
-        "\r\nTimeout=10\r\n";
-    WriteBytes(Home.Home() / "Port.ini", oldPort);
-    WriteBytes(Home.Home() / "Users.INI",
-               "[1]\r\nName=" + user + "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\n");
-    auto oldSettings = [&](const char* language) {
-        WriteBytes(Home.Config() / "Varnimo.INI",
-                   std::string("[General]\r\nCrosshairs=TRUE\r\nLanguage=") + language +
-                       "\r\n[Communications]\r\nFavourite=" + favourite + "\r\n");
+    const std::string favourite = WideToCodePage(Favourite, 1250);
+    WriteBytes(Home.Home() / "Port.ini", "[Slot1]\r\nName=" + favourite +
+                                             "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" +
+                                             std::to_string(Sim->Port()) + "\r\nTimeout=10\r\n");
+    WriteBytes(Home.Home() / "Users.INI", "[1]\r\nName=" + WideToCodePage(UserName, 1250) +
+                                              "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\n");
+    WriteBytes(Home.Home() / "Network.ini",
+               "[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=20\r\nFavourite=" + favourite + "\r\n");
+    WriteBytes(Home.Config() / "Varnimo.INI",
+               "[Communications]\r\nFavourite=" + favourite +
+                   "\r\n[Recent Files]\r\n1=" + WideToCodePage(LabelName(0), 1250) +
+                   "\r\n[General]\r\nCrosshairs=TRUE\r\nLanguage=POLISH\r\n");
+
+    auto expectWhole = [&] {
+        SCOPED_TRACE(GetACP());
+        ASSERT_EQ(FavouriteList.Items.size(), 1u);
+        EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
+        EXPECT_EQ(CurrentFavourite, Favourite);
+        EXPECT_EQ(FormMain->Documents.RecentFiles[0], LabelName(0));
+        const TNetworkSetup network = ReadNetworkSetup();
+        ASSERT_EQ(network.Tiles.size(), 1u);
+        EXPECT_EQ(network.Tiles[0].Favourite, Favourite);
+        TFormUser* users = Users();
+        ASSERT_EQ(users->UserRowCount, 1);
+        EXPECT_EQ(users->UserRows[0]->EditName->GetText(), UserName);
+        EXPECT_EQ(SendUsers(), NameCheckValue);
     };
-
-    // In Russian first: the bytes are the Russian page's letters, as before.
-    oldSettings("RUSSIAN");
-    StartAfter();
-    ASSERT_EQ(GetACP(), 1251u);
-    ASSERT_EQ(FavouriteList.Items.size(), 1u);
-    EXPECT_EQ(FavouriteList.Items[0].Name, CodePageToWide(favourite, 1251));
-    EXPECT_EQ(Users()->UserRows[0]->EditName->GetText(), CodePageToWide(user, 1251));
-    Stop();
-    EXPECT_EQ(FileBytes(Home.Home() / "Port.ini"), oldPort) << "read, not written";
-
-    // In Polish: as the older program read them.
-    oldSettings("POLISH");
     StartAfter();
     ASSERT_EQ(GetACP(), 1250u);
-    ASSERT_EQ(FavouriteList.Items.size(), 1u);
-    EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
-    EXPECT_EQ(CurrentFavourite, Favourite);
-    TFormUser* users = Users();
-    EXPECT_EQ(users->UserRows[0]->EditName->GetText(), UserName);
-    EXPECT_EQ(SendUsers(), NameCheckValue);
-    // Written again by this program: from now on whole in every page.
-    ASSERT_TRUE(FavouriteList.SaveFavourites());
-    ASSERT_TRUE(users->WriteUsersFile());
+    // Every file is UTF-8 now, the user's page beside the name.
+    for (const fs::path& file : {Home.Home() / "Port.ini", Home.Home() / "Network.ini",
+                                 Home.Home() / "Users.INI", Home.Config() / "Varnimo.INI"})
+        testsupport::OwnFileText(file);
+    EXPECT_NE(testsupport::OwnFileText(Home.Home() / "Users.INI").find("Code Page=1250\r\n"),
+              std::string::npos);
+    expectWhole();
+    // The user only switches the language: nothing else is written again.
+    EndIn("RUSSIAN");
+    StartAfter();
+    ASSERT_EQ(GetACP(), 1251u);
+    expectWhole();
     EndIn("JAPANESE");
     StartAfter();
     ASSERT_EQ(GetACP(), 932u);
-    EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
-    EXPECT_EQ(CurrentFavourite, Favourite);
-    EXPECT_EQ(Users()->UserRows[0]->EditName->GetText(), UserName);
-    EXPECT_EQ(SendUsers(), NameCheckValue);
+    expectWhole();
+    EXPECT_NE(
+        testsupport::OwnFileText(Home.Config() / "Varnimo.INI").find("Favourite=" + UTF8Encode(Favourite)),
+        std::string::npos);
+}
+
+// Favourites a tool wrote in UTF-8 without a mark read whole; a file with a
+// byte that is not UTF-8 is named with its line at the start and never
+// written over.
+TEST_F(OwnFilesAcrossLanguages, Utf8WithoutAMarkReadsWholeAndWhatIsNoTextIsNamed)
+{
+    const WideString line = u"Linia \u017C\u00F3\u0142w";
+    WriteBytes(Home.Home() / "Port.ini", "[Slot1]\r\nName=" + UTF8Encode(line) + "\r\nPrinter=Zelt 64e\r\n");
+    const std::string users = "\xEF\xBB\xBF[1]\r\nName=ok\r\n\r\nPassword=\xFF\r\n";
+    WriteBytes(Home.Home() / "Users.INI", users);
+    Boxes.clear();
+    StartAfter("RUSSIAN");
+    ASSERT_EQ(FavouriteList.Items.size(), 1u);
+    EXPECT_EQ(FavouriteList.Items[0].Name, line);
+    const WideString said =
+        MessageText(TextOwnFileNotText, {UTF8Decode((Home.Home() / "Users.INI").string()), 4});
+    bool named = false;
+    for (const TMessageBoxRequest& box : Boxes)
+        named = named || box.Text.find(said) != WideString::npos;
+    EXPECT_TRUE(named) << "not said: " << UTF8Encode(said);
+    EXPECT_FALSE(Users()->WriteUsersFile());
+    EXPECT_EQ(FileBytes(Home.Home() / "Users.INI"), users);
+    ASSERT_TRUE(FavouriteList.SaveFavourites());
+    EXPECT_NE(testsupport::OwnFileText(Home.Home() / "Port.ini").find("Name=" + UTF8Encode(line) + "\r\n"),
+              std::string::npos);
+}
+
+// A printer chosen by the settings whose favourites cannot be read this
+// time (a file beyond the size limit) is not chosen, and stays chosen for
+// the next start; the file is named and left as it was.
+TEST_F(OwnFilesAcrossLanguages, AChosenPrinterNotFoundIsKept)
+{
+    StartAfter("POLISH");
+    FavouriteList.SetFavourite(TFavouriteList::None, Favourite, "Zelt 64e", "127.0.0.1",
+                               std::to_string(Sim->Port()), "10");
+    ASSERT_TRUE(FavouriteList.SaveFavourites());
+    FormMain->SelectPrinter(Favourite);
+    EndIn("POLISH");
+    std::string port = FileBytes(Home.Home() / "Port.ini");
+    port.resize(ProfileFileSizeLimit + 1, ';');
+    WriteBytes(Home.Home() / "Port.ini", port);
+
+    Boxes.clear();
+    StartAfter();
+    EXPECT_TRUE(FavouriteList.Items.empty());
+    EXPECT_TRUE(CurrentFavourite.empty());
+    bool named = false;
+    for (const TMessageBoxRequest& box : Boxes)
+        named = named || box.Text.find(u"Port.ini") != WideString::npos;
+    EXPECT_TRUE(named) << "no message names Port.ini";
+    FormMain->WriteSettings();
+    Stop();
+    EXPECT_NE(
+        testsupport::OwnFileText(Home.Config() / "Varnimo.INI").find("Favourite=" + UTF8Encode(Favourite)),
+        std::string::npos);
+    EXPECT_EQ(FileBytes(Home.Home() / "Port.ini"), port);
 }
 
 } // namespace

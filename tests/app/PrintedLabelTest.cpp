@@ -6,6 +6,7 @@
 // modules of whole dots, and it is as wide as the editor shows it; a text in
 // a PC font and a graphic print at the size the editor shows.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/PrintedLabels.h"
 
 #include "admin/PostviewPicture.h"
 #include "app/ArrangeCommands.h"
@@ -75,17 +76,6 @@ constexpr float Around = 3;
 const char* const PcFont = "Liberation Sans";
 constexpr int BarcodeFontSize = 8;
 
-// The printer's picture of its label as it read it back, one dot a pixel,
-// ink black.
-QImage Printed(const TPostviewPicture& picture)
-{
-    // At 1:1 a pixel's palette index is its grey; the reply lands one row
-    // and one column in.
-    const QImage whole(picture.Pixels.data(), picture.Width, picture.Height, picture.Width,
-                       QImage::Format_Grayscale8);
-    return whole.copy(1, 1, picture.Width - 1, picture.Height - 1);
-}
-
 // A printed part as a reader takes it: magnified to two pixels a dot where
 // a module is one dot (readers need two pixels a module; the dots stay as
 // printed), in a white quiet zone.
@@ -117,14 +107,6 @@ std::vector<int> Runs(const TInk& ink, int y, int left, int right)
         x = end;
     }
     return runs;
-}
-
-// A rectangle of millimetres in the pixels of a resolution.
-QRect MmRect(double x, double y, double width, double height, double pixelsPerMm)
-{
-    const int left = int(std::floor(x * pixelsPerMm)), top = int(std::floor(y * pixelsPerMm));
-    return QRect(left, top, int(std::ceil((x + width) * pixelsPerMm)) - left,
-                 int(std::ceil((y + height) * pixelsPerMm)) - top);
 }
 
 class PrintedLabelTest : public PrinterWiredMainWindowTest {
@@ -208,31 +190,7 @@ protected:
     }
     // Prints the label, its size made to hold every object, and reads back
     // what the printer rendered.
-    QImage PrintAndReadBack()
-    {
-        float right = 0, bottom = 0;
-        for (const ObjectProperties& object : Label->Objects)
-            if (object.Image) {
-                right = std::max(right, object.GetX() + object.GetRotatedWidth());
-                bottom = std::max(bottom, object.GetY() + object.GetRotatedHeight());
-            }
-        Label->LabelWidth = int(std::ceil((right + Left) * 10));
-        Label->LabelHeight = int(std::ceil((bottom + Top) * 10));
-        ResizeLabel(Label);
-        Label->CurrentImage = nullptr;
-        Label->DeselectAll();
-        const TPrintOutcome outcome = PrintActiveLabel();
-        EXPECT_EQ(outcome, TPrintOutcome::Sent);
-        AnsiString reply;
-        TPostviewPicture picture;
-        WideString problem;
-        if (outcome != TPrintOutcome::Sent || !PrinterLink.SendAndLookForReply(PostviewCommand(1), reply) ||
-            !DecodePostview(reply, 1, picture, problem, GetPrinterDotsPerMm())) {
-            ADD_FAILURE() << "no picture read back: " << WideToAnsi(problem);
-            return {};
-        }
-        return Printed(picture);
-    }
+    QImage PrintAndReadBack() { return apptest::PrintAndReadBack(Label, Left); }
     // What the editor shows of an object, without marks.
     QImage Shown(const ObjectProperties& object)
     {
@@ -243,14 +201,7 @@ protected:
     // beyond the label.
     static QImage PrintedPart(const QImage& printed, const ObjectProperties& object, double dotsPerMm)
     {
-        const QRect place =
-            MmRect(object.GetX() - Around, object.GetY() - Around, object.GetRotatedWidth() + 2 * Around,
-                   object.GetRotatedHeight() + 2 * Around, dotsPerMm);
-        QImage part(place.size(), QImage::Format_Grayscale8);
-        part.fill(255);
-        QPainter painter(&part);
-        painter.drawImage(QPoint(0, 0), printed, place);
-        return part;
+        return apptest::PrintedPart(printed, object, dotsPerMm, Around);
     }
 
     testsupport::TempHome Home;

@@ -51,6 +51,8 @@ using namespace drawntext;
 
 // What stands between a text and the edge of its parent, at least.
 constexpr int EdgeRoom = 2;
+// What stands between a text of a radio group's column and the next column.
+constexpr int ColumnRoom = 6;
 
 QString Text(const TControl* control)
 {
@@ -147,10 +149,27 @@ private:
             return;
         const TTextRoom room = ButtonTextRoom(button);
         Overflow(control, text, room.Need, room.Room.width());
+        // A text of a group's column ends with air before the next column's button.
+        if (HasColumnRightOf(parent, control))
+            Overflow(control, text, room.Need + ColumnRoom, room.Room.width(),
+                     " (and air before the next column)");
         InsideWindow(control);
         if (InsideParentCounts(parent, control))
             Overflow(control, text, control->GetLeft() + room.Room.right() + 1 + EdgeRoom,
                      parent->GetClientRect().Right, " (to the edge of its parent)");
+    }
+
+    // Whether `control` stands in a column of a radio group's buttons with
+    // another column to its right.
+    static bool HasColumnRightOf(TWinControl* parent, TControl* control)
+    {
+        if (!dynamic_cast<TCustomGroupBox*>(parent) || parent->property("Columns").toInt() < 2)
+            return false;
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (TControl* other = parent->Controls(i);
+                other->GetVisible() && other->GetLeft() > control->GetLeft())
+                return true;
+        return false;
     }
 
     // A label: where its ink lies as it paints itself.

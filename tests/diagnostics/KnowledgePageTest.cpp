@@ -13,7 +13,15 @@
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniToolBar.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QXmlStreamReader>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace diagtest;
 
@@ -115,6 +123,80 @@ TEST_F(KnowledgePage, PicturesThatCannotBeShownSaySo)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_NE(Boxes[0].find("cannot be shown"), std::string::npos) << Boxes[0];
     EXPECT_NE(Boxes[1].find("outside"), std::string::npos) << Boxes[1];
+}
+
+// What is no picture says why in the user's language, whatever the picture
+// class found wrong with it.
+TEST_F(KnowledgePage, APictureThatIsNoneSaysWhyInTheUsersLanguage)
+{
+    struct TRestoreEnglish {
+        ~TRestoreEnglish() { ChangeLanguage("ENGLISH"); }
+    } restore;
+    const fs::path folder = Home->Home() / "knowledge";
+    fs::create_directories(folder);
+    for (const char* name : {"text.bmp", "text.jpg", "text.svg", "text.gif"})
+        std::ofstream(folder / name) << "no picture at all";
+    std::ofstream(folder / "knowledge.ini") << "[Item0001]\r\nDescription=bitmap\r\nImage=text.bmp\r\n"
+                                               "[Item0002]\r\nDescription=jpeg\r\nImage=text.jpg\r\n"
+                                               "[Item0003]\r\nDescription=svg\r\nImage=text.svg\r\n"
+                                               "[Item0004]\r\nDescription=gif\r\nImage=text.gif\r\n";
+    ChangeLanguage("GERMAN");
+    const WideString noPicture = MessageText(TextHoldsNoPicture);
+    const WideString noKind = MessageText(TextPictureKindNotOpened, {u"gif"});
+    ASSERT_NE(noPicture, EnglishMessageText(TextHoldsNoPicture));
+    ASSERT_NE(noKind, WideFormat(EnglishMessageText(TextPictureKindNotOpened), {u"gif"}));
+    Search(u"");
+    ASSERT_EQ(Listed().size(), 4u);
+    const WideString reasons[] = {noPicture, noPicture, noPicture, noKind};
+    for (size_t i = 0; i < std::size(reasons); ++i) {
+        TFrameKnowledge* row = Window->KnowledgeFrames[i];
+        SCOPED_TRACE(WideToAnsi(row->_LabelDescription->GetCaption()));
+        Boxes.clear();
+        row->FrameClick(nullptr);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], WideToAnsi(MessageText(TextPictureNotShown, {row->PictureFile, reasons[i]})));
+    }
+}
+
+// The shipped notes' pictures hold their texts inside the picture: each
+// line, in the font and size it names, ends before the picture's edge.
+TEST_F(KnowledgePage, EveryTextOfTheShippedPicturesStaysInsideThem)
+{
+    const QStringList files = QDir(":/defaults/knowledge").entryList({"*.svg"});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(":/defaults/knowledge/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        double width = 0;
+        int texts = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == u"svg") {
+                width = a.value("width").toDouble();
+                continue;
+            }
+            if (xml.name() != u"text")
+                continue;
+            QFont font(a.value("font-family").toString().section(',', 0, 0).trimmed());
+            font.setPixelSize(qRound(a.value("font-size").toDouble()));
+            font.setBold(a.value("font-weight") == u"bold");
+            const double x = a.value("x").toDouble();
+            const QString text = xml.readElementText();
+            const double advance = QFontMetricsF(font).horizontalAdvance(text);
+            const QStringView anchor = a.value("text-anchor");
+            const double left = anchor == u"middle" ? x - advance / 2 : anchor == u"end" ? x - advance : x;
+            EXPECT_GE(left, 4) << text.toStdString();
+            EXPECT_LE(left + advance, width - 4) << text.toStdString();
+            ++texts;
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_GT(width, 0);
+        EXPECT_GT(texts, 0);
+    }
 }
 
 // The picture of a note goes with the list it was clicked in: a search that

@@ -9,6 +9,7 @@
 #include "gauges/GaugeThermoMeter.h"
 #include "link/KeywordCrc.h"
 #include "link/PrinterFraming.h"
+#include "localisation/LanguageSwitch.h"
 #include "platform/gui/forms/Timer.h"
 #include "platform/rtl/ShownText.h"
 #include "tests/link/LinkTestSupport.h"
@@ -26,12 +27,8 @@ namespace {
 
 using Readouts = DiagnosticsTest;
 
-// Runs the window's events for a while, as the program would: the tests
-// watch what the read-out's timer (1.5 s) does over a few of its turns.
-void RunFor(int ms)
-{
-    testsupport::PumpFor(std::chrono::milliseconds(ms));
-}
+// What the read-out timer's turns are: an absence is watched over two of them.
+constexpr std::chrono::milliseconds ReadoutTurn{1500};
 
 TEST_F(Readouts, AToDValuesOnTheGauges)
 {
@@ -124,6 +121,33 @@ TEST_F(Readouts, AToDValuesOnTheGauges)
     EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 0);
     EXPECT_EQ(w->_GaugeMeter1->GetMaxValue(), 30);
     EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00.0 v");
+}
+
+// The read-outs write their numbers as the language's locale does, the
+// head voltage before a reading as well as the temperatures after one.
+TEST_F(Readouts, EveryReadOutWritesNumbersInTheLanguagesForm)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } back;
+    TFormDiagnostics* w = Window;
+    ChangeLanguage("GERMAN");
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00,0 v");
+    Sim->Set("BOARD_TEMPERATURE", "34.3");
+    Sim->Set("HEAD_VOLTAGE", "24.2");
+    w->SpeedButtonAToD->Click();
+    EXPECT_EQ(w->_LabelBoardTemp->GetCaption(), u"34,3 C");
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"24,2 v");
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00,0 v");
+    ChangeLanguage("ENGLISH");
+    w->Hide();
+    w->Show();
+    EXPECT_EQ(w->_LabelMeter->GetCaption(), u"00.0 v");
+    EXPECT_TRUE(Boxes.empty());
 }
 
 // The window shown for another printer shows nothing the printer before
@@ -261,10 +285,11 @@ TEST_F(Readouts, ContinuousReadingsStopWithOneMessageWhenThePrinterStopsAnswerin
     Sim->Misbehave("READ_* noreply");
     const size_t before = RequestCount();
     ASSERT_TRUE(guitest::PumpUntil([this] { return !Boxes.empty(); }));
-    RunFor(3500);
+    ASSERT_TRUE(guitest::PumpUntil([w] { return !w->_TimerAToD->GetEnabled(); }));
+    EXPECT_TRUE(testsupport::PumpNotWithin([&] { return Boxes.size() > 1 || RequestCount() > before + 1; },
+                                           "a second box or another reading", 2 * ReadoutTurn));
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(RequestCount(), before + 1);
-    EXPECT_FALSE(w->_TimerAToD->GetEnabled());
     EXPECT_FALSE(w->CheckBoxReadAToD->IsChecked());
     EXPECT_EQ(w->_GaugeMeter1->GetPosition(), 17);
 }
@@ -280,7 +305,9 @@ TEST_F(Readouts, ContinuousReadingsStopWithOneMessageOnAValueThatIsNoNumber)
     BoxMs = 3500;
     ASSERT_TRUE(guitest::PumpUntil([this] { return !Boxes.empty(); }));
     const size_t requests = RequestCount();
-    RunFor(3500);
+    ASSERT_TRUE(guitest::PumpUntil([w] { return !w->_TimerAToD->GetEnabled(); }));
+    EXPECT_TRUE(testsupport::PumpNotWithin([&] { return Boxes.size() > 1 || RequestCount() > requests; },
+                                           "a second box or another reading", 2 * ReadoutTurn));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "The printer's reading of the board temperature \"DISCONNECTED\" is not a number.");
     EXPECT_EQ(RequestCount(), requests);
@@ -326,8 +353,8 @@ TEST_F(Readouts, PrintheadSetUpAndBoardVoltages)
     Sim->Set("RAW_VALUE", "12");
     ASSERT_TRUE(guitest::PumpUntil([w] { return w->_Label183->GetCaption() == u"12"; }));
     w->CheckBoxReadPrintheadSetup->SetCheckedState(false);
-    RunFor(1700);
-    EXPECT_FALSE(w->_TimerBand->GetEnabled());
+    // The turn then due sees the box cleared and stops the timer.
+    EXPECT_TRUE(guitest::PumpUntil([w] { return !w->_TimerBand->GetEnabled(); }));
 
     // Board voltages as the printer holds them after stage 2.
     w->_EditLowVoltage->SetText(u"99");

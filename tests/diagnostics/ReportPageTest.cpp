@@ -15,6 +15,7 @@
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "platform/gui/forms/LayoutFit.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniComboBox.h"
@@ -208,6 +209,32 @@ TEST_F(ReportPage, ASaveThatCannotBeMadeSaysWhichRowAndWhy)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(WideToAnsi(MessageTexts[374]).substr(0, 20)), std::string::npos) << Boxes[0];
     EXPECT_EQ(Boxes[0].find(": ."), std::string::npos) << "no empty reason: " << Boxes[0];
+}
+
+// The printer's values on the rows that only show them are outside text: a
+// password a value carries is masked, a long one is cut, each as the rule for
+// outside texts shows it; the report keeps the value as the printer gave it.
+TEST_F(ReportPage, ReadOnlyRowsShowThePrintersValuesByTheRuleWithAPasswordMasked)
+{
+    Sim->Set("LABEL_AUTHOR", "Anna PASSWORD=hunter2");
+    Sim->Set("ERROR_SLOT_4", std::string(300, 'E'));
+    Download();
+    ASSERT_EQ(Window->CommandRows().size(), 78u);
+    TFrameCommand* author = RowOf("READ_LABEL_AUTHOR");
+    EXPECT_EQ(author->_UniLabelRead->GetCaption(), u"Anna PASSWORD=*******");
+    EXPECT_EQ(author->Value(), "Anna PASSWORD=hunter2");
+    const WideString slot = RowOf("READ_ERROR_SLOT_4")->_UniLabelRead->GetCaption();
+    EXPECT_EQ(slot.size(), ShownTextLimit + 1);
+    EXPECT_EQ(slot.back(), u'\u2026');
+    int readOnly = 0;
+    for (TFrameCommand* row : Window->CommandRows()) {
+        if (!row->SetCommand().empty())
+            continue;
+        ++readOnly;
+        EXPECT_EQ(row->_UniLabelRead->GetCaption(), ShownText(row->Value())) << row->ReadCommand();
+        EXPECT_EQ(row->_UniLabelRead->GetCaption().find(u"hunter2"), WideString::npos) << row->ReadCommand();
+    }
+    EXPECT_EQ(readOnly, 36);
 }
 
 TEST_F(ReportPage, TheFilterShowsTheRowsWhoseDescriptionHoldsTheWord)

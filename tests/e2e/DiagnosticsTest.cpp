@@ -205,22 +205,18 @@ TEST_F(DiagnosticsWindow, TestFormatContinuousReadOutsAndEveryPage)
     Save(hot, "diagnostics-readout-hot.png");
     EXPECT_GT(changed, 1000) << "the gauges did not move";
     EXPECT_GT(red, 200) << "the hot printhead's column is not red";
-    // Continuous off: the readings stop. The check box is seen cleared first
-    // (the window takes no click while a read-out waits, and a click that
-    // fell into one is made again, as a user would), and the exchange under
-    // way ended. The timer's turn then due still reads once (it is the turn
+    // Continuous off: the readings stop. The check box is clicked once no
+    // read-out waits (the window takes no click while one does) and seen
+    // cleared, and the exchange under way ended. The timer's turn then due still reads once (it is the turn
     // that sees the box cleared); a reading more within three of the
     // read-out's periods would be the read-outs going on.
     const QRect continuousBox(Continuous.first - 50, Continuous.second - 8, 100, 16);
     const QImage checked = X.Grab(diagnostics).copy(continuousBox);
-    bool cleared = false;
-    for (int attempt = 0; attempt < 3 && !cleared; ++attempt) {
-        ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "a read-out went on";
-        Click(diagnostics, Continuous);
-        cleared = bool(WaitUntil([&] { return X.Grab(diagnostics).copy(continuousBox) != checked; },
-                                 "the Continuous check box cleared", e2e::TryBound));
-    }
-    ASSERT_TRUE(cleared) << "Continuous did not take the click";
+    ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "a read-out went on";
+    Click(diagnostics, Continuous);
+    ASSERT_TRUE(WaitUntil([&] { return X.Grab(diagnostics).copy(continuousBox) != checked; },
+                          "the Continuous check box cleared"))
+        << "Continuous did not take the click";
     ASSERT_TRUE(Sim.WaitForExchangesEnded(Sim.Requests().size())) << "a read-out went on";
     const size_t readingsAtStop = Count(Sim, aToD);
     EXPECT_TRUE(testsupport::NotWithin([&] { return Count(Sim, aToD) > readingsAtStop + 1; },

@@ -89,8 +89,8 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
     // The Detect page, and Detect: the simulator's row comes.
     // The Setup page counts as shown once its "Ping" button's caption is
     // painted (a busy machine paints a new window late), the Detect page once
-    // the empty list's white lies where the button was (a click that came
-    // before the window took input is made again).
+    // the empty list's white lies where the button was. Each click comes
+    // once: a click the program lost fails the test.
     QImage shot;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -106,27 +106,21 @@ TEST(DiscoveryInside, TheSimulatorIsFoundCheckedAndStored)
                 count += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
         return count;
     };
-    bool detectPage = false;
-    for (int attempt = 0; attempt < 5 && !detectPage; ++attempt) {
-        click(communications, DetectTab);
-        detectPage = WaitUntil(
-            [&] {
-                shot = x.Grab(communications);
-                return white(shot, PingButton) == PingButton.width() * PingButton.height() &&
-                       shot.copy(PingButton) != setup.copy(PingButton);
-            },
-            "the Detect page shown", e2e::TryBound);
-    }
-    ASSERT_TRUE(detectPage) << "the Detect page did not show";
+    click(communications, DetectTab);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shot = x.Grab(communications);
+            return white(shot, PingButton) == PingButton.width() * PingButton.height() &&
+                   shot.copy(PingButton) != setup.copy(PingButton);
+        },
+        "the Detect page shown"))
+        << "the Detect page did not show";
     const int emptyList = Dark(shot, List);
     Save(shot, "discovery-detect-page.png");
-    bool found = false;
-    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-        click(communications, DetectButton);
-        found = bool(WaitUntil([&] { return Dark(shot = x.Grab(communications), List) > emptyList + 100; },
-                               "the printer's row", e2e::TryBound));
-    }
-    ASSERT_TRUE(found) << "no printer was found";
+    click(communications, DetectButton);
+    ASSERT_TRUE(WaitUntil([&] { return Dark(shot = x.Grab(communications), List) > emptyList + 100; },
+                          "the printer's row"))
+        << "no printer was found";
     Save(shot, "discovery-found.png");
 
     // Use Selected: its address on the Setup page; the simulator's port typed after it.

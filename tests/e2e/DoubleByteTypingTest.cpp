@@ -4,7 +4,8 @@
 // character's keysym, as a keyboard or xdotool sends it) into the content box
 // of an internal-font text, and the label printed to the printer simulator:
 // the text reaches the printer as the code page's bytes, whole, never as
-// "・" (81 45) or "?".
+// "・" (81 45) or "?". The same for a session in UTF-8 (VARNIMO_CODEPAGE=65001),
+// whose letters are sequences of two to four bytes: never U+FFFD (EF BF BD).
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/BuildPaths.h"
@@ -27,23 +28,23 @@ using e2e::WaitUntil;
 constexpr uint32_t KeyControl = 0xFFE3, KeyAlt = 0xFFE9;
 
 struct TTypingCase {
+    const char* Name;
     const char* Language; // as the settings keep it
+    const char* CodePage; // VARNIMO_CODEPAGE; nullptr: the language's own page
     const char32_t* Typed;
-    const char* Bytes; // what the printer receives, in the language's code page
+    const char* Bytes; // what the printer receives, in the session's code page
 };
 
 const TTypingCase TypingCases[] = {
-    // 932
-    {"JAPANESE", U"\u8CDE\u5473\u671F\u9650", "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0"},
-    // 936
-    {"CHINESE", U"\u4FDD\u8D28\u671F\u81F3", "\xB1\xA3\xD6\xCA\xC6\xDA\xD6\xC1"},
-    // 949
-    {"KOREAN", U"\uC720\uD1B5\uAE30\uD55C", "\xC0\xAF\xC5\xEB\xB1\xE2\xC7\xD1"},
+    {"JAPANESE", "JAPANESE", nullptr, U"\u8CDE\u5473\u671F\u9650", "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0"},
+    {"CHINESE", "CHINESE", nullptr, U"\u4FDD\u8D28\u671F\u81F3", "\xB1\xA3\xD6\xCA\xC6\xDA\xD6\xC1"},
+    {"KOREAN", "KOREAN", nullptr, U"\uC720\uD1B5\uAE30\uD55C", "\xC0\xAF\xC5\xEB\xB1\xE2\xC7\xD1"},
+    {"UTF8", "ENGLISH", "65001", U"\u00E9\u017C", "\xC3\xA9\xC5\xBC"},
 };
 
 void PrintTo(const TTypingCase& c, std::ostream* os)
 {
-    *os << c.Language;
+    *os << c.Name;
 }
 
 // A text of the program in a language, from the repository's language files
@@ -90,12 +91,15 @@ TEST_P(DoubleByteTyping, TypedCharactersReachThePrinterInTheirCodePage)
         << "\r\n";
     const std::string editorTitle = LanguageText(c.Language, "FormTextPreview", "FormTextPreview Caption");
     ASSERT_FALSE(editorTitle.empty()) << "no title of the text editor in " << c.Language;
-    const std::string name = std::string(c.Language);
+    const std::string name = std::string(c.Name);
 
     QProcess program;
     e2e::StopOnExit stop(program);
     e2e::X11Session x;
-    const uint32_t window = e2e::StartMainWindow(program, x);
+    QStringList environment;
+    if (c.CodePage)
+        environment << QString("VARNIMO_CODEPAGE=") + c.CodePage;
+    const uint32_t window = e2e::StartMainWindow(program, x, environment);
     ASSERT_NE(window, 0u) << "no main window";
 
     // A new label; the text tool, and a click on the label opens the text editor.
@@ -140,9 +144,10 @@ TEST_P(DoubleByteTyping, TypedCharactersReachThePrinterInTheirCodePage)
     const std::string line = body.substr(text, body.find('\r', text) - text);
     EXPECT_EQ(line.find("\x81\x45"), std::string::npos) << "a character became \"・\": " << line;
     EXPECT_EQ(line.find('?'), std::string::npos) << "a character became \"?\": " << line;
+    EXPECT_EQ(line.find("\xEF\xBF\xBD"), std::string::npos) << "a character became U+FFFD: " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DoubleByteTyping, ::testing::ValuesIn(TypingCases),
-                         [](const auto& info) { return std::string(info.param.Language); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // started from there: it finds what it needs without the build beside it.
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -59,6 +60,17 @@ TEST(InstalledProgram, StartsFromItsPrefixWithItsDesktopEntryFileTypeAndIcon)
     EXPECT_NE(Text(prefix / "share/mime/packages/varnimo-vnl.xml").find("<glob pattern=\"*.vnl\"/>"),
               std::string::npos);
 
+    // A per-user entry that a start from the build left behind, naming the
+    // build's program: it would hide the installed entry.
+    const fs::path userData = home.Root / "data";
+    const fs::path userEntry = userData / "applications/varnimo.desktop";
+    fs::create_directories(userEntry.parent_path());
+    {
+        std::ofstream stale(userEntry, std::ios::binary);
+        stale << "[Desktop Entry]\nType=Application\nName=Varnimo\nExec=\""
+              << (fs::path(Environment("VARNIMO_BUILD_DIR")) / "varnimo").string() << "\" %f\n";
+    }
+
     // Started from there with a data folder of its own, the program fills it
     // from the defaults built into it and shows its main window.
     const fs::path data = home.Root / "installed-data";
@@ -72,6 +84,15 @@ TEST(InstalledProgram, StartsFromItsPrefixWithItsDesktopEntryFileTypeAndIcon)
     ASSERT_NE(window, 0u) << "the installed program showed no main window";
     EXPECT_TRUE(fs::is_regular_file(data / "language" / "FormMain.ini"));
     EXPECT_TRUE(fs::is_regular_file(data / "Printers.ini"));
+    // The stale entry goes, and no per-user entry hides the installed one;
+    // nothing of the desktop's is written for the user, the installed files
+    // serving.
+    EXPECT_TRUE(
+        testsupport::WaitUntil([&] { return !fs::exists(userEntry); }, "the stale per-user entry gone"))
+        << "a per-user desktop entry hides the installed one:\n"
+        << Text(userEntry);
+    EXPECT_FALSE(fs::exists(userData / "mime/packages/varnimo-vnl.xml"));
+    EXPECT_FALSE(fs::exists(userData / "icons/hicolor/scalable/apps/varnimo.svg"));
 
     x.Close(window);
     ASSERT_TRUE(program.waitForFinished(e2e::StartMs)) << "the program did not end after its window closed";

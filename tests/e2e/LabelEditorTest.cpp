@@ -635,18 +635,16 @@ protected:
     // but another window than the main window; 0 when none comes.
     uint32_t MessageBox() { return e2e::WaitForMessageBox(X, Window); }
     // A file dialog: its name typed where the focus is and Return.
-    // Types the name into the file dialog that came last, with the input focus
-    // given to it (a busy machine may map it before it takes the keys), again
-    // while the dialog stays up.
+    // Types the name into the file dialog that came last once it has the
+    // input focus (a busy machine may map it before it takes the keys), once:
+    // the dialog goes with the name.
     void ChooseFile(const std::filesystem::path& file)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (attempt > 0)
-                X.PressKey(LastDialog, 'a', {KeyControl});
-            X.TypeText(LastDialog, file.string() + "\r");
-            if (!LastDialog || X.WaitUntilGone(LastDialog, e2e::TryBound))
-                return;
-        }
+        if (LastDialog)
+            ASSERT_TRUE(X.WaitForFocus(LastDialog)) << "the file dialog took no focus";
+        X.TypeText(LastDialog, file.string() + "\r");
+        if (LastDialog)
+            ASSERT_TRUE(X.WaitUntilGone(LastDialog)) << "the file dialog did not take the name";
     }
 
     uint32_t LastDialog = 0;
@@ -696,16 +694,16 @@ TEST_F(LabelEditorScenario, PlacesEveryKindSavesClosesAndReopens)
     ASSERT_NE(dialog, 0u);
     ASSERT_TRUE(e2e::ChooseInList(X, dialog, QPoint(167, 73), 13))
         << "the symbology list did not open and close";
-    // The digits typed into the content box, again until they show there
-    // (keys that came while the list still took its choice went elsewhere).
-    bool typed = false;
-    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
-        X.Click(dialog, 540, 122);
-        X.PressKey(dialog, 'a', {KeyControl});
-        X.TypeText(dialog, "590123412345");
-        typed = bool(WaitUntil([&] { return Ink(X.Grab(dialog), 392, 115, 688, 131) > 40; },
-                               "the digits in the content box", e2e::TryBound));
-    }
+    // The digits typed into the content box once it shows the focus the
+    // click gave it (its caret), once.
+    const QRect content(392, 115, 296, 16);
+    const QImage unfocused = X.Grab(dialog);
+    X.Click(dialog, 540, 122);
+    e2e::PictureChangedFrom(X, dialog, unfocused, "the content box focused", content);
+    X.PressKey(dialog, 'a', {KeyControl});
+    X.TypeText(dialog, "590123412345");
+    const bool typed = bool(WaitUntil([&] { return Ink(X.Grab(dialog), 392, 115, 688, 131) > 40; },
+                                      "the digits in the content box"));
     Save(X.Grab(dialog), "editor-barcode.png");
     ASSERT_TRUE(typed) << "the content box took no digits";
     ASSERT_TRUE(Ok(dialog)) << "the barcode was refused";

@@ -1,3 +1,4 @@
+#include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
@@ -30,22 +31,21 @@ TEST(LabelWindow, ShowsEveryKindOfObjectOnItsLabel)
     ASSERT_NE(window, 0u) << "the label window's frame did not appear";
     // The grey work area, the white label and black ink on it, once the
     // label window has painted.
-    QImage shot;
     int silver = 0, white = 0, black = 0;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        program.waitForFinished(100);
-        shot = x.Grab(window);
-        silver = white = black = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int px = 0; px < shot.width(); ++px) {
-                const QRgb p = shot.pixel(px, y) & 0xFFFFFF;
-                silver += p == 0xC0C0C0;
-                white += p == 0xFFFFFF;
-                black += p == 0x000000;
-            }
-        if (!shot.isNull() && silver > shot.width() * shot.height() / 10)
-            break;
-    }
+    const QImage shot = e2e::PictureWhen(
+        x, window,
+        [&](const QImage& picture) {
+            silver = white = black = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int px = 0; px < picture.width(); ++px) {
+                    const QRgb p = picture.pixel(px, y) & 0xFFFFFF;
+                    silver += p == 0xC0C0C0;
+                    white += p == 0xFFFFFF;
+                    black += p == 0x000000;
+                }
+            return silver > picture.width() * picture.height() / 10;
+        },
+        "the work area painted");
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString((testsupport::TestOutput() / "label-window.png").string())));
     EXPECT_GT(silver, shot.width() * shot.height() / 10);

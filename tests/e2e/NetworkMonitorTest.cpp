@@ -91,13 +91,11 @@ protected:
 
     void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
     void Click(uint32_t window, QPoint at) { X.Click(window, at.x(), at.y()); }
-    // Opens the monitor with "Net" on the printer tool bar.
+    // Opens the monitor with "Net" on the printer tool bar, clicked once.
     void OpenMonitor()
     {
-        for (int attempt = 0; attempt < 3 && !Monitor; ++attempt) {
-            Click(Window, ToolButtonNetwork);
-            Monitor = X.WaitForWindow(MonitorTitle, e2e::TryBound);
-        }
+        Click(Window, ToolButtonNetwork);
+        Monitor = X.WaitForWindow(MonitorTitle);
     }
     void Shot(uint32_t window, const char* name) { Save(X.Grab(window), name); }
     // The log the monitor left in the data folder once its window closed.
@@ -120,25 +118,20 @@ protected:
     // The favourites window from a tile's LED button; the row chosen there.
     void ChooseFavourite(QPoint tile, std::pair<int, int> row, const char* shot = nullptr)
     {
-        uint32_t favourites = 0;
-        for (int attempt = 0; attempt < 3 && !favourites; ++attempt) {
-            Click(Monitor, tile + TileLed);
-            favourites = X.WaitForWindow("Printers", e2e::TryBound);
-        }
+        const QImage screen = X.GrabScreen();
+        Click(Monitor, tile + TileLed);
+        const uint32_t favourites = X.WaitForWindow("Printers");
         ASSERT_NE(favourites, 0u) << "the LED button opened no favourites window; on the screen: "
                                   << ::testing::PrintToString(X.VisibleTitles());
-        // Use Selected comes once the row shows chosen: a click that came
-        // before the window took input would leave the first row chosen.
+        // The row is clicked once the window is painted, and Use Selected
+        // once the row shows chosen.
         auto rowChosen = [&] {
             const QRgb p = X.Grab(favourites).pixel(240, row.second);
             return qBlue(p) > 150 && qRed(p) < 100;
         };
-        bool chosen = false;
-        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-            Click(favourites, row);
-            chosen = bool(WaitUntil(rowChosen, "the row chosen", e2e::TryBound));
-        }
-        EXPECT_TRUE(chosen) << "the row was not chosen";
+        e2e::PaintedPicture(X, favourites, screen);
+        Click(favourites, row);
+        EXPECT_TRUE(WaitUntil(rowChosen, "the row chosen")) << "the row was not chosen";
         if (shot)
             Shot(favourites, shot);
         Click(favourites, FavouritesUseSelected);

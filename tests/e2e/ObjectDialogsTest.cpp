@@ -219,16 +219,12 @@ protected:
             return 0;
         Selected = X.Grab(Window);
         Screen = X.GrabScreen();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            X.MoveMouse(Window, ink.x(), ink.y());
-            X.Button(true);
-            X.Button(false);
-            X.Button(true);
-            X.Button(false);
-            if (uint32_t dialog = X.WaitForWindow(title, e2e::TryBound))
-                return dialog;
-        }
-        return 0;
+        X.MoveMouse(Window, ink.x(), ink.y());
+        X.Button(true);
+        X.Button(false);
+        X.Button(true);
+        X.Button(false);
+        return X.WaitForWindow(title);
     }
     // Closes the dialog with its OK button; true when the object is drawn
     // anew in `changed`, compared with the window while it was selected.

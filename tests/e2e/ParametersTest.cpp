@@ -72,15 +72,12 @@ protected:
         Save(e2e::PictureChangedFrom(X, window, before, what, area), name);
     }
     void Click(uint32_t window, std::pair<int, int> at) { X.Click(window, at.first, at.second); }
-    // The parameters window, opened from the tool bar.
+    // The parameters window, opened from the tool bar with one click; 0 when
+    // the click opened none.
     uint32_t OpenParameters()
     {
-        uint32_t parameters = 0;
-        for (int attempt = 0; attempt < 3 && !parameters; ++attempt) {
-            Click(Window, ToolButtonParameters);
-            parameters = X.WaitForWindow(ParametersTitle, e2e::TryBound);
-        }
-        return parameters;
+        Click(Window, ToolButtonParameters);
+        return X.WaitForWindow(ParametersTitle);
     }
     QImage Area(uint32_t window, const QRect& area) { return X.Grab(window).copy(area); }
 

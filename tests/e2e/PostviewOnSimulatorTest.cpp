@@ -136,11 +136,8 @@ TEST_F(PostviewOnSimulator, ThePrintedLabelComesBackAsTheSimulatorRendersIt)
 
     // F6 opens Post-view; "Get 1:4 postview" reads the picture back.
     const QImage screen = X.GrabScreen();
-    uint32_t postview = 0;
-    for (int attempt = 0; attempt < 3 && !postview; ++attempt) {
-        X.PressKey(Window, KeyF6);
-        postview = X.WaitForWindow("Postview", e2e::TryBound);
-    }
+    X.PressKey(Window, KeyF6);
+    const uint32_t postview = X.WaitForWindow("Postview");
     ASSERT_NE(postview, 0u) << "F6 opened no post-view window";
     Save(e2e::PaintedPicture(X, postview, screen), "postview-opened.png");
     // The click comes once every exchange so far has ended: the window

@@ -33,10 +33,6 @@ namespace e2e {
 
 using testsupport::WaitUntil;
 
-// A step the test tries again after it (a click a busy program took late)
-// gives up on one try after this.
-inline constexpr std::chrono::milliseconds TryBound{std::chrono::seconds(30)};
-
 // The grey of the label window's work area around the label.
 constexpr QRgb WorkArea = 0xFFC0C0C0;
 
@@ -88,11 +84,11 @@ inline QImage PictureChangedFrom(X11Session& x, uint32_t window, const QImage& b
         x, window, [&](const QImage& shot) { return shot.copy(part) != before.copy(part); }, what);
 }
 
-// Starts the real program and waits for its main window to be up; 0 when
-// none comes.
-inline uint32_t StartMainWindow(QProcess& program, X11Session& x)
+// Starts the real program (with `environment`'s "NAME=value" settings added
+// to the test's) and waits for its main window to be up; 0 when none comes.
+inline uint32_t StartMainWindow(QProcess& program, X11Session& x, const QStringList& environment = {})
 {
-    StartProgram(program);
+    StartProgram(program, {}, ProgramPath(), environment);
     if (!program.waitForStarted(e2e::StartMs))
         return 0;
     return x.WaitForWindow("Varnimo", e2e::StartBound);
@@ -130,7 +126,7 @@ inline ::testing::AssertionResult ChooseFromMenu(X11Session& x, uint32_t main, s
                                                  const char* letter)
 {
     x.Click(main, menu.first, menu.second);
-    if (auto shown = WaitUntil([&] { return x.PopupShown(); }, "the menu shown", TryBound); !shown)
+    if (auto shown = WaitUntil([&] { return x.PopupShown(); }, "the menu shown"); !shown)
         return shown;
     x.TypeText(0, letter);
     return WaitUntil([&] { return !x.PopupShown(); },
@@ -144,7 +140,7 @@ inline ::testing::AssertionResult ChooseFromMenu(X11Session& x, uint32_t main, s
                                                  const std::vector<uint32_t>& keys)
 {
     x.Click(main, menu.first, menu.second);
-    if (auto shown = WaitUntil([&] { return x.PopupShown(); }, "the menu shown", TryBound); !shown)
+    if (auto shown = WaitUntil([&] { return x.PopupShown(); }, "the menu shown"); !shown)
         return shown;
     for (uint32_t key : keys)
         x.PressKey(main, key);
@@ -168,20 +164,14 @@ inline QImage PaintedPicture(X11Session& x, uint32_t window, const QImage& scree
 }
 
 // Chooses an item of a menu of the main window's menu bar, as ChooseFromMenu
-// does, and waits for the window titled `title` it opens. A program still
-// busy starting may miss the first try; Escape closes what opened before the
-// next. 0 when none came.
+// does, once, and waits for the window titled `title` it opens. 0 when none
+// came: the program lost the choice.
 inline uint32_t OpenFromMenu(X11Session& x, uint32_t main, std::pair<int, int> menu, const char* letter,
                              const std::string& title)
 {
-    constexpr uint32_t KeyEscape = 0xFF1B;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (ChooseFromMenu(x, main, menu, letter))
-            if (uint32_t window = x.WaitForWindow(title, TryBound))
-                return window;
-        x.PressKey(main, KeyEscape);
-    }
-    return 0;
+    if (!ChooseFromMenu(x, main, menu, letter))
+        return 0;
+    return x.WaitForWindow(title);
 }
 
 // Chooses the item `index` (from 0) of a drop-down list as a user does with
@@ -190,17 +180,14 @@ inline uint32_t OpenFromMenu(X11Session& x, uint32_t main, std::pair<int, int> m
 // item counted from the first (whatever item the pointer rests on). Keys that
 // came before the list was there would go to the closed box, Return to the
 // window's default button: a busy machine may open the list late. The click
-// is tried again when no list comes (a release taken late may close it at
-// once). True once the list has closed again.
+// comes once, on a window on the screen. True once the list has closed again.
 inline bool ChooseInList(X11Session& x, uint32_t window, QPoint box, int index)
 {
     constexpr uint32_t KeyHome = 0xFF50, KeyDown = 0xFF54, KeyReturn = 0xFF0D;
-    bool open = false;
-    for (int attempt = 0; attempt < 3 && !open; ++attempt) {
-        x.Click(window, box.x(), box.y());
-        open = bool(WaitUntil([&] { return x.PopupShown(); }, "the list open", TryBound));
-    }
-    if (!open)
+    if (!x.Viewable(window))
+        return false;
+    x.Click(window, box.x(), box.y());
+    if (!WaitUntil([&] { return x.PopupShown(); }, "the list open"))
         return false;
     x.PressKey(window, KeyHome);
     for (int i = 0; i < index; ++i)

@@ -1,3 +1,4 @@
+#include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
 
@@ -24,16 +25,17 @@ TEST(UnicodeMainWindow, TitleReachesTheWindowSystemWholeAndTheMenuBarShows)
 
     // The menu bar is a strip across the top in the window's face colour
     // with dark text on it; the window keeps at least its layout's size.
-    QImage shot;
     int dark = 0;
-    for (int attempt = 0; attempt < 50 && dark == 0; ++attempt) {
-        program.waitForFinished(100);
-        shot = x.Grab(window);
-        dark = 0;
-        for (int y = 0; y < std::min(shot.height(), 20); ++y)
-            for (int px = 0; px < std::min(shot.width(), 200); ++px)
-                dark += qGray(shot.pixel(px, y)) < 100;
-    }
+    const QImage shot = e2e::PictureWhen(
+        x, window,
+        [&](const QImage& picture) {
+            dark = 0;
+            for (int y = 0; y < std::min(picture.height(), 20); ++y)
+                for (int px = 0; px < std::min(picture.width(), 200); ++px)
+                    dark += qGray(picture.pixel(px, y)) < 100;
+            return dark > 0;
+        },
+        "the menu bar painted");
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(
         shot.save(QString::fromStdString((testsupport::TestOutput() / "unicode-main-window.png").string())));

@@ -203,6 +203,26 @@ bool X11Session::Viewable(uint32_t window)
         "the window \"" + title + "\" to close", bound);
 }
 
+bool X11Session::HasFocus(uint32_t window)
+{
+    auto focus = Take(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+    // The focus may lie on a window inside it.
+    for (uint32_t at = focus ? focus->focus : 0; at > XCB_INPUT_FOCUS_POINTER_ROOT && at != Root;) {
+        if (at == window)
+            return true;
+        auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, at), nullptr));
+        at = tree ? tree->parent : 0;
+    }
+    return false;
+}
+
+::testing::AssertionResult X11Session::WaitForFocus(uint32_t window, std::chrono::milliseconds bound)
+{
+    return testsupport::WaitUntil([&] { return Viewable(window) && HasFocus(window); },
+                                  "the window \"" + Title(window) + "\" on the screen with the input focus",
+                                  bound);
+}
+
 bool X11Session::PopupShown()
 {
     auto tree = Take(xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Root), nullptr));

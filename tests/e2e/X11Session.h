@@ -55,7 +55,7 @@ public:
     X11Session& operator=(const X11Session&) = delete;
 
     // The waits below end at the bound against a hang (WaitUntil.h), or at
-    // the bound given where the test tries again after it.
+    // the bound a step gives.
     // The first top-level window whose title equals `title`, once it is
     // mapped; 0 when none appears.
     uint32_t WaitForWindow(const std::string& title,
@@ -68,6 +68,13 @@ public:
     // Waits for the window to leave the screen.
     ::testing::AssertionResult WaitUntilGone(uint32_t window,
                                              std::chrono::milliseconds bound = testsupport::HangBound);
+    // Whether the window (or one inside it) has the input focus.
+    bool HasFocus(uint32_t window);
+    // Waits until the window is on the screen with the input focus, which the
+    // program gives a window it has shown and made active: keys typed then
+    // reach it, and a window that never gets there will not take them.
+    ::testing::AssertionResult WaitForFocus(uint32_t window,
+                                            std::chrono::milliseconds bound = testsupport::HangBound);
     // Whether a pop-up of the program is on the screen: an opened list or
     // menu, a window the window manager is told to leave alone (tooltips
     // not counted). While one is, it holds the pointer, and a click meant

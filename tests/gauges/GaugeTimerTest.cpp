@@ -37,8 +37,7 @@ public:
 ::testing::AssertionResult Stays(const std::function<bool()>& happened, const std::string& what,
                                  int Milliseconds)
 {
-    return testsupport::NotWithin(happened, what, std::chrono::milliseconds(Milliseconds),
-                                  [](std::chrono::milliseconds wait) { testsupport::PumpOnce(wait); });
+    return testsupport::PumpNotWithin(happened, what, std::chrono::milliseconds(Milliseconds));
 }
 
 class GaugeTimerTest : public GuiTest, public ::testing::WithParamInterface<TGaugeTimer::TGaugeTimerType> {};

@@ -5,6 +5,7 @@
 #include "platform/os/CodePages.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/AnsiPageBack.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,51 @@ TEST(Autocodes, NamesInEachLanguagesCodePageAndOnScreenAsTheyPrint)
         EXPECT_EQ(text.find('?'), std::string::npos);
     }
     SetAnsiCodePageForTesting(0);
+}
+
+// In Japanese and both Chinese pages the second byte of many characters is
+// that of "@" (ァ 83 40, 丂 81 40, 一 A4 40): it belongs to its character
+// and opens no placeholder, in the text and in a shift's code, while the
+// placeholders beside such characters are expanded. Korean has no such
+// pairs, and in a single-byte page every byte is a character of its own.
+TEST(Autocodes, ADoubleByteCharacterNeverOpensAPlaceholder)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    struct TPageCase {
+        UINT Page;
+        std::u16string Text;
+        std::u16string Shown; // on 5 March 2014 at 09:07
+    };
+    const std::u16string e = u"\x1B";
+    const std::u16string shifts =
+        u"@SHIFT_CODE@06" + e + u"00" + e + u"\u30A1\u65E9" + e + u"14" + e + u"00" + e + u"\u30A1\u9045" + e;
+    const TPageCase cases[] = {
+        {932, u"\u30A1YEAR@", u"\u30A1YEAR@"},                                // ァYEAR@
+        {932, u"\u30A1MONTH_2@ \u30A1@MONTH_2@", u"\u30A1MONTH_2@ \u30A103"}, // ァ before a placeholder
+        {932, u"\u8868DAY_OF_MONTH_2@\u30A1", u"\u8868DAY_OF_MONTH_2@\u30A1"},
+        {932, shifts, u"\u30A1\u65E9"},                              // ァ早: a shift's code holds ァ
+        {936, u"\u4E02YEAR_2@/@YEAR_2@", u"\u4E02YEAR_2@/14"},       // 丂
+        {950, u"\u4E00MONTH@\u4E00@MONTH@", u"\u4E00MONTH@\u4E003"}, // 一
+        {949, u"\uC720\uD1B5\uAE30\uD55C @DAY_OF_MONTH_2@", u"\uC720\uD1B5\uAE30\uD55C 05"},
+        {1250, u"\u017Dlu\u0165ou\u010Dk\u00FD @YEAR@", u"\u017Dlu\u0165ou\u010Dk\u00FD 2014"},
+        {1251, u"\u0413\u043E\u0434\u0435\u043D @MONTH_2@", u"\u0413\u043E\u0434\u0435\u043D 03"},
+        {1252, u"\u0192YEAR@ \u0192@YEAR@", u"\u0192YEAR@ \u01922014"}, // ƒ is 83 here
+    };
+    for (const TPageCase& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        bool lost = false;
+        const std::string text = WideToMultiByte(c.Text, c.Page, &lost);
+        ASSERT_FALSE(lost);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + text);
+        ObjectProperties object = Field(text);
+        EXPECT_EQ(ExpandAutocodes(object, Fixed), WideToMultiByte(c.Shown, c.Page));
+        EXPECT_EQ(ExpandAutocodesForScreen(object, Fixed), c.Shown);
+    }
+    // The cases stand for what they say: these second bytes are those of "@".
+    EXPECT_EQ(WideToMultiByte(u"\u30A1", 932), "\x83@");
+    EXPECT_EQ(WideToMultiByte(u"\u4E02", 936), "\x81@");
+    EXPECT_EQ(WideToMultiByte(u"\u4E00", 950), "\xA4@");
+    EXPECT_EQ(WideToMultiByte(u"\u0192", 1252), "\x83");
 }
 
 TEST(Autocodes, TheClockIsReadOncePerCallFromTheRuntime)

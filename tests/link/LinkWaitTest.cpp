@@ -4,6 +4,8 @@
 // that waits at once, with no message: against the printer simulator.
 #include "tests/link/LinkTestSupport.h"
 
+#include "link/LinkWait.h"
+
 #include "tests/support/EventPump.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/PrinterSim.h"
@@ -12,6 +14,8 @@
 #include <QTimer>
 
 #include <chrono>
+
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +184,32 @@ TEST_F(LinkWaitTest, StopWhileAReplyStreamsAtFullSpeedEndsThatExchangeNotTheNext
     EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front();
     EXPECT_FALSE(peer.LifetimeOver());
     Link.Display = &Display;
+}
+
+// A wait interrupted at the moment its descriptor became ready ends as one
+// whose time ran out: 0, nothing marked ready, whichever way it waits.
+TEST(LinkWaitInterrupt, AnInterruptedWaitReportsNothingReady)
+{
+    testsupport::EnsureCoreApplication();
+    for (const int timeoutMs : {0, 60000}) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        // Queued, so it runs inside the wait's turn of the events.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                ASSERT_EQ(write(ends[1], "r", 1), 1);
+                InterruptLinkWait();
+            },
+            Qt::QueuedConnection);
+        pollfd fd{ends[0], POLLIN, 0};
+        EXPECT_EQ(EventLoopPoll(&fd, 1, timeoutMs), 0) << "a wait of " << timeoutMs << " ms";
+        EXPECT_EQ(fd.revents, 0) << "a wait of " << timeoutMs << " ms";
+        // Not interrupted, the same byte is seen.
+        EXPECT_EQ(EventLoopPoll(&fd, 1, timeoutMs), 1);
+        close(ends[0]);
+        close(ends[1]);
+    }
 }
 
 } // namespace

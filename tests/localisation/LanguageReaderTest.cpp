@@ -4,9 +4,12 @@
 // once and stops the walk.
 #include "tests/localisation/LanguageTestSupport.h"
 
+#include "localisation/LanguageFiles.h"
 #include "localisation/LanguageReader.h"
 #include "localisation/LanguageTexts.h"
+#include "localisation/MessageNumbers.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
 #include "widgets/controls/UniMenus.h"
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 namespace fixture {
 
@@ -157,6 +161,41 @@ TEST_F(LanguageReader, GermanValuesReachEveryKindOfControlAndTheMessageTable)
     EXPECT_EQ(Unnamed->GetCaption(), u"unnamed");
 }
 
+// The readers keep a file once read: the start and every language switch
+// take the same few megabytes. A file written anew, replaced or taken away
+// is read again.
+TEST_F(LanguageReader, AFileIsReadOnceAndAgainOnlyOnceItChanged)
+{
+    WriteFixtureFile();
+    const std::string path = LanguageFilePath("FormFixture");
+    const auto first = KeptLanguageDocument(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KeptLanguageDocument(path), first) << "read again though unchanged";
+    EXPECT_EQ(LanguageValue(*first, "FormFixture Caption", "GERMAN"), u"Vorlage");
+
+    // Replaced, as the program writes its files.
+    WriteLanguageFileText("FormFixture", {{"FormFixture Caption", {{"GERMAN", u"Muster"}}}});
+    const auto replaced = KeptLanguageDocument(path);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(LanguageValue(*replaced, "FormFixture Caption", "GERMAN"), u"Muster");
+    EXPECT_EQ(KeptLanguageDocument(path), replaced);
+
+    // Written over in place by another program.
+    const std::string bytes = replaced->Bytes();
+    std::string edited = bytes;
+    const std::u16string from = u"Muster", to = u"Modell";
+    const std::string fromBytes(reinterpret_cast<const char*>(from.data()), from.size() * 2),
+        toBytes(reinterpret_cast<const char*>(to.data()), to.size() * 2);
+    edited.replace(edited.find(fromBytes), fromBytes.size(), toBytes + toBytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << edited;
+    const auto overwritten = KeptLanguageDocument(path);
+    ASSERT_NE(overwritten, nullptr);
+    EXPECT_EQ(LanguageValue(*overwritten, "FormFixture Caption", "GERMAN"), u"ModellModell");
+
+    std::filesystem::remove(path);
+    EXPECT_EQ(KeptLanguageDocument(path), nullptr);
+}
+
 TEST_F(LanguageReader, ChineseArrivesWholeInWideControlsAndWideTitles)
 {
     WriteFixtureFile();
@@ -224,7 +263,8 @@ TEST_F(LanguageReader, ATranslationWithOtherPlaceholdersGivesWayToItsEnglish)
         CurrentLanguage = "GERMAN";
         LoadEnglishMessageTexts();
         ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
-        EXPECT_EQ(MessageTexts[size_t(c.Entry)], c.Taken ? WideString(c.German) : EnglishMessageText(c.Entry));
+        EXPECT_EQ(MessageTexts[size_t(c.Entry)],
+                  c.Taken ? WideString(c.German) : EnglishMessageText(c.Entry));
         EXPECT_EQ(SamePlaceholders(EnglishMessageText(c.Entry), c.German), c.Taken);
         if (c.Entry == 622 || c.Entry == 661)
             EXPECT_NO_THROW(MessageText(c.Entry, {AnsiString("Line 1"), AnsiString("admin"), 2}));
@@ -245,15 +285,31 @@ TEST_F(LanguageReader, AWindowWithoutAFileKeepsItsTexts)
     EXPECT_TRUE(Boxes.empty());
 }
 
-// A file that is there but cannot be read: one message, the active label
-// redrawn once, and the window as it was.
-TEST_F(LanguageReader, ADamagedFileGivesMessage82Once)
+// A file that is there but cannot be read: one message, in the current
+// language, that names the file and why; the active label redrawn once, and
+// the window as it was. What another failure says is its reason, shown by
+// the rule for outside texts.
+TEST_F(LanguageReader, ADamagedFileGivesOneMessageNamingTheFileAndWhy)
 {
-    for (const auto& damage : {std::string("folder"), std::string("too large")}) {
-        SCOPED_TRACE(damage);
+    const std::string path = LanguageFilePath("FormFixture");
+    const WideString shownPath = ShownText(UTF8Decode(path));
+    MessageTexts[TextLanguageFileNotAFile] =
+        u"Die Sprachdatei \u201E%0:s\u201C konnte nicht gelesen werden: Sie ist keine Datei.";
+    MessageTexts[TextLanguageFileTooLarge] = u"Die Sprachdatei \u201E%0:s\u201C konnte nicht gelesen werden: "
+                                             u"Sie ist gr\u00F6\u00DFer als %1:d MB.";
+    const struct {
+        const char* Damage;
+        WideString Expected;
+    } cases[] = {
+        {"folder",
+         u"Die Sprachdatei \u201E" + shownPath + u"\u201C konnte nicht gelesen werden: Sie ist keine Datei."},
+        {"too large", u"Die Sprachdatei \u201E" + shownPath +
+                          u"\u201C konnte nicht gelesen werden: Sie ist gr\u00F6\u00DFer als 16 MB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Damage);
         RemoveLanguageFile("FormFixture");
-        const std::string path = LanguageFilePath("FormFixture");
-        if (damage == "folder") {
+        if (std::string(c.Damage) == "folder") {
             std::filesystem::create_directories(path + "/inside");
         } else {
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -262,15 +318,22 @@ TEST_F(LanguageReader, ADamagedFileGivesMessage82Once)
         }
         Boxes.clear();
         Redraws = 0;
-        MessageTexts[82] = u"Probleme beim Lesen der Sprachdateien";
         CurrentLanguage = "GERMAN";
         ReadLanguageFile(Form.get(), MessageTexts.data(), MessageTextCount);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0].Text, u"Probleme beim Lesen der Sprachdateien");
+        EXPECT_EQ(Boxes[0].Text, c.Expected);
         EXPECT_EQ(Redraws, 1);
         EXPECT_EQ(Form->GetCaption(), u"Fixture");
         EXPECT_EQ(MessageTexts[37], u"Only 9 labels can be open at once");
     }
+    LoadEnglishMessageTexts();
+    // Any other failure: its message is the reason, escaped and cut.
+    const WideString other =
+        LanguageFileProblemText(path, std::runtime_error("bad\x1B[2J" + std::string(500, 'x')));
+    EXPECT_TRUE(other.starts_with(u"The language file \"" + shownPath + u"\" could not be read: bad\\x1B[2J"))
+        << UTF8Encode(other);
+    EXPECT_EQ(other.back(), u'\u2026');
+    EXPECT_EQ(other.find(u'\x1B'), WideString::npos);
 }
 
 // Of the main window only the components it had when its creation handler

@@ -3,6 +3,9 @@
 // compared field by field. Then against a scripted peer that misbehaves.
 #include "net/HtmlSmtpClient.h"
 #include "net/SyncSmtpClient.h"
+#include "platform/os/WinsockErrorTexts.h"
+#include "platform/rtl/SystemTexts.h"
+#include "tests/net/LoopbackPeer.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/ScriptedSmtpPeer.h"
 #include "tests/support/HangGuard.h"
@@ -18,20 +21,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace nettest;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The test server, started for one test and stopped after it.
-class MailServer : public testsupport::MailServer {
-public:
-    explicit MailServer(const fs::path& folder, std::vector<std::string> extra = {})
-        : testsupport::MailServer(folder, std::move(extra))
-    {
-    }
-};
 
 std::string Str(const QJsonValue& value)
 {
@@ -149,13 +144,30 @@ protected:
     testsupport::TempHome Home;
 };
 
-TEST_F(SmtpClientTest, PlainTextMailArrivesAsWritten)
+// Against the real server: started by each test with the options it needs,
+// stopped after it.
+class SmtpServerTest : public SmtpClientTest {
+protected:
+    // `extra` as the server's script takes them; the messages go to `folder`
+    // in the test's home. A server started before is stopped first.
+    ::testing::AssertionResult StartServer(std::vector<std::string> extra = {}, const char* folder = "mail")
+    {
+        Server.reset();
+        Server.emplace(Home.Root / folder, std::move(extra));
+        if (!Server->Started())
+            return ::testing::AssertionFailure() << "the mail server did not start: " << Server->Errors();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::optional<testsupport::MailServer> Server;
+};
+
+TEST_F(SmtpServerTest, PlainTextMailArrivesAsWritten)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Aim(client, server.Port());
+    Aim(client, Server->Port());
     client.SetTlsMode(smtpTlsNone);
     client.SetFromName("Printer Monitor <monitor@plant.example>");
     client.GetRcptName()->Add("operator@plant.example");
@@ -177,12 +189,12 @@ TEST_F(SmtpClientTest, PlainTextMailArrivesAsWritten)
     EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
     EXPECT_FALSE(client.GetConnected());
 
-    ASSERT_EQ(server.Count(), 1);
-    QJsonObject envelope = server.Envelope(1);
+    ASSERT_EQ(Server->Count(), 1);
+    QJsonObject envelope = Server->Envelope(1);
     EXPECT_EQ(Str(envelope["mail_from"]), "monitor@plant.example");
     EXPECT_EQ(envelope["rcpt_tos"].toArray().size(), 2);
     EXPECT_EQ(Str(envelope["rcpt_tos"].toArray()[1]), "lead@plant.example");
-    QJsonObject message = server.Message(1);
+    QJsonObject message = Server->Message(1);
     QJsonObject headers = message["headers"].toObject();
     EXPECT_EQ(Str(headers["Subject"]), "Printer 3: ink low");
     EXPECT_EQ(Str(message["from"].toArray()[0].toArray()[1]), "monitor@plant.example");
@@ -202,13 +214,12 @@ TEST_F(SmtpClientTest, PlainTextMailArrivesAsWritten)
     EXPECT_EQ(FromHex(part["hex"].toString()), expected);
 }
 
-TEST_F(SmtpClientTest, NonAsciiSubjectNamesAndText)
+TEST_F(SmtpServerTest, NonAsciiSubjectNamesAndText)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Aim(client, server.Port());
+    Aim(client, Server->Port());
     client.SetTlsMode(smtpTlsNone);
     client.SetFromName("monitor@plant.example");
     client.GetRcptName()->Add("jose@plant.example");
@@ -220,8 +231,8 @@ TEST_F(SmtpClientTest, NonAsciiSubjectNamesAndText)
     client.GetMailMessage()->Add("R\xe9servoir d'encre presque vide.");
     ASSERT_TRUE(OpenMailQuit(client, log));
 
-    ASSERT_EQ(server.Count(), 1);
-    QJsonObject message = server.Message(1);
+    ASSERT_EQ(Server->Count(), 1);
+    QJsonObject message = Server->Message(1);
     EXPECT_EQ(Str(message["headers"].toObject()["Subject"]), Utf8("Temp\xe9rature \xe9lev\xe9"
                                                                   "e \xe0 l'imprimante 3 ") +
                                                                  "\xc2\x96" + " " + std::string(60, 'x'));
@@ -231,15 +242,14 @@ TEST_F(SmtpClientTest, NonAsciiSubjectNamesAndText)
     QJsonObject part = message["parts"].toArray()[0].toObject();
     EXPECT_EQ(Str(part["text"]), Utf8("R\xe9servoir d'encre presque vide.\r\n"));
     // Raw header lines stay ASCII.
-    std::string raw = server.Raw(1);
+    std::string raw = Server->Raw(1);
     std::string head = raw.substr(0, raw.find("\r\n\r\n"));
     EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return uint8_t(c) < 128; }));
 }
 
-TEST_F(SmtpClientTest, AttachmentsKeepTheirBytesAndNames)
+TEST_F(SmtpServerTest, AttachmentsKeepTheirBytesAndNames)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     fs::path folder = Home.Root / "files";
     fs::create_directories(folder);
     std::string text = "log line 1\nlog line 2\n";
@@ -253,7 +263,7 @@ TEST_F(SmtpClientTest, AttachmentsKeepTheirBytesAndNames)
 
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Address(client, server.Port());
+    Address(client, Server->Port());
     client.SetHdrSubject("with attachments");
     client.GetMailMessage()->Add("See the files.");
     TStringList files;
@@ -275,8 +285,8 @@ TEST_F(SmtpClientTest, AttachmentsKeepTheirBytesAndNames)
 
     ASSERT_TRUE(OpenMailQuit(client, log));
 
-    ASSERT_EQ(server.Count(), 1);
-    QJsonObject message = server.Message(1);
+    ASSERT_EQ(Server->Count(), 1);
+    QJsonObject message = Server->Message(1);
     EXPECT_EQ(Str(message["content_type"]), "multipart/mixed");
     QJsonArray parts = message["parts"].toArray();
     ASSERT_EQ(parts.size(), 4);
@@ -293,10 +303,9 @@ TEST_F(SmtpClientTest, AttachmentsKeepTheirBytesAndNames)
     EXPECT_EQ(FromHex(second["hex"].toString()), binary);
 }
 
-TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
+TEST_F(SmtpServerTest, HtmlMailWithImageAndAttachment)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     fs::path folder = Home.Root / "files";
     fs::create_directories(folder);
     std::string gif =
@@ -308,7 +317,7 @@ TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
 
     THtmlSmtpClient client(nullptr);
     ClientLog log(client);
-    Address(client, server.Port());
+    Address(client, Server->Port());
     client.SetHdrSubject("HTML report");
     std::string longLine(200, 'w');
     TStringList plain;
@@ -331,8 +340,8 @@ TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
 
     ASSERT_TRUE(OpenMailQuit(client, log));
 
-    ASSERT_EQ(server.Count(), 1);
-    QJsonObject message = server.Message(1);
+    ASSERT_EQ(Server->Count(), 1);
+    QJsonObject message = Server->Message(1);
     EXPECT_EQ(Str(message["content_type"]), "multipart/related");
     QJsonArray parts = message["parts"].toArray();
     std::vector<std::string> types;
@@ -353,7 +362,7 @@ TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
     EXPECT_EQ(FromHex(attachment["hex"].toString()), csv);
     // The long text lines went out folded: no physical line of them is
     // longer than 76 characters.
-    std::string raw = server.Raw(1);
+    std::string raw = Server->Raw(1);
     size_t at = raw.find("\r\n\r\n"), folded = 0;
     while (at < raw.size()) {
         size_t end = raw.find("\r\n", at);
@@ -371,10 +380,9 @@ TEST_F(SmtpClientTest, HtmlMailWithImageAndAttachment)
 // Files that go missing after they were chosen: skipped when the handlers
 // say so (a retry that keeps failing ends in a skip), else the request fails
 // and the server never delivers a cut-off message.
-TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
+TEST_F(SmtpServerTest, AttachmentsThatCannotBeOpened)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     fs::path folder = Home.Root / "files";
     fs::create_directories(folder);
     std::ofstream(folder / "kept.txt") << "kept\n";
@@ -387,7 +395,7 @@ TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
 
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Address(client, server.Port());
+    Address(client, Server->Port());
     client.SetEmailFiles(&files);
     fs::remove(folder / "gone.txt");
     int retries = 0;
@@ -404,15 +412,15 @@ TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
     };
     ASSERT_TRUE(OpenMailQuit(client, log));
     EXPECT_EQ(retries, MaxOpenRetries + 1);
-    ASSERT_EQ(server.Count(), 1);
-    QJsonArray parts = server.Message(1)["parts"].toArray();
+    ASSERT_EQ(Server->Count(), 1);
+    QJsonArray parts = Server->Message(1)["parts"].toArray();
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(Str(parts[2].toObject()["filename"]), "kept.txt");
 
     // Without a handler that decides, the mail is not sent at all.
     TSmtpClient strict(nullptr);
     ClientLog strictLog(strict);
-    Address(strict, server.Port());
+    Address(strict, Server->Port());
     files.Delete(1);
     files.Add((folder / "late.txt").string());
     std::ofstream(folder / "late.txt") << "late\n";
@@ -427,14 +435,12 @@ TEST_F(SmtpClientTest, AttachmentsThatCannotBeOpened)
     EXPECT_FALSE(strict.GetConnected());
     // A message the client had sent would have been answered, and kept by
     // the server, before the client went on.
-    EXPECT_EQ(server.Count(), 1);
+    EXPECT_EQ(Server->Count(), 1);
 }
 
-TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
+TEST_F(SmtpServerTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
 {
-    MailServer server(Home.Root / "mail",
-                      {"--user", "monitor", "--password", "p4ss w0rd", "--cram", "--auth-required"});
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer({"--user", "monitor", "--password", "p4ss w0rd", "--cram", "--auth-required"}));
     struct Case {
         TSmtpAuthType type;
         const char* name;
@@ -446,7 +452,7 @@ TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
     for (const Case& c : cases) {
         TSmtpClient client(nullptr);
         ClientLog log(client);
-        Aim(client, server.Port());
+        Aim(client, Server->Port());
         client.SetTlsMode(smtpTlsNone);
         client.SetAllowCleartextAuth(true);
         client.SetAuthType(c.type);
@@ -471,13 +477,13 @@ TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
         EXPECT_EQ(log.Display.find("p4ss"), std::string::npos);
         EXPECT_EQ(log.Display.find("AHAncmV"), std::string::npos);
     }
-    ASSERT_EQ(server.Count(), sent);
-    EXPECT_TRUE(server.Envelope(1)["authenticated"].toBool());
+    ASSERT_EQ(Server->Count(), sent);
+    EXPECT_TRUE(Server->Envelope(1)["authenticated"].toBool());
 
     // A wrong password: the server's refusal, in the code and the message.
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Aim(client, server.Port());
+    Aim(client, Server->Port());
     client.SetTlsMode(smtpTlsNone);
     client.SetAllowCleartextAuth(true);
     client.SetAuthType(smtpAuthLogin);
@@ -490,7 +496,7 @@ TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
     // Credentials are refused on a connection in clear text unless allowed.
     TSmtpClient careful(nullptr);
     ClientLog carefulLog(careful);
-    Aim(careful, server.Port());
+    Aim(careful, Server->Port());
     careful.SetAuthType(smtpAuthLogin);
     careful.SetUsername("monitor");
     careful.SetPassword("p4ss w0rd");
@@ -503,13 +509,12 @@ TEST_F(SmtpClientTest, EveryAuthenticationTypeAndNoPasswordInTheLogs)
         EXPECT_EQ(command.find("AUTH"), std::string::npos);
 }
 
-TEST_F(SmtpClientTest, HeaderInjectionIsRefusedBeforeAnythingIsSent)
+TEST_F(SmtpServerTest, HeaderInjectionIsRefusedBeforeAnythingIsSent)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Address(client, server.Port());
+    Address(client, Server->Port());
     client.GetMailMessage()->Add("body");
     ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0);
 
@@ -536,16 +541,15 @@ TEST_F(SmtpClientTest, HeaderInjectionIsRefusedBeforeAnythingIsSent)
     // Still usable afterwards.
     EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
     Request(client, log, &TSmtpClient::Quit);
-    EXPECT_EQ(server.Count(), 1);
+    EXPECT_EQ(Server->Count(), 1);
 }
 
-TEST_F(SmtpClientTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
+TEST_F(SmtpServerTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
 {
-    MailServer server(Home.Root / "mail", {"--refuse", "nobody"});
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer({"--refuse", "nobody"}));
     TSmtpClient client(nullptr);
     ClientLog log(client);
-    Aim(client, server.Port());
+    Aim(client, Server->Port());
     client.SetTlsMode(smtpTlsNone);
     client.SetFromName("monitor@plant.example");
     client.GetRcptName()->Add("first@plant.example");
@@ -559,25 +563,24 @@ TEST_F(SmtpClientTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
     for (const std::string& command : log.Commands)
         rcpts += command.rfind("RCPT TO:", 0) == 0;
     EXPECT_EQ(rcpts, 3);
-    ASSERT_EQ(server.Count(), 1);
-    QJsonArray to = server.Envelope(1)["rcpt_tos"].toArray();
+    ASSERT_EQ(Server->Count(), 1);
+    QJsonArray to = Server->Envelope(1)["rcpt_tos"].toArray();
     ASSERT_EQ(to.size(), 2);
     EXPECT_EQ(Str(to[0]), "first@plant.example");
     EXPECT_EQ(Str(to[1]), "third@plant.example");
     Request(client, log, &TSmtpClient::Quit);
 }
 
-TEST_F(SmtpClientTest, StartTlsAndImplicitTlsProtectTheLogin)
+TEST_F(SmtpServerTest, StartTlsAndImplicitTlsProtectTheLogin)
 {
     std::string cert, key;
     ASSERT_TRUE(testsupport::MakeTestCertificate(Home.Root, cert, key));
     {
-        MailServer server(Home.Root / "starttls",
-                          {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--cram"});
-        ASSERT_TRUE(server.Started()) << server.Errors();
+        ASSERT_TRUE(StartServer(
+            {"--starttls", cert, key, "--user", "monitor", "--password", "secret", "--cram"}, "starttls"));
         TSmtpClient client(nullptr);
         ClientLog log(client);
-        Aim(client, server.Port());
+        Aim(client, Server->Port());
         client.SetTlsCAFile(cert);
         client.SetAuthType(smtpAuthLogin);
         client.SetUsername("monitor");
@@ -590,23 +593,22 @@ TEST_F(SmtpClientTest, StartTlsAndImplicitTlsProtectTheLogin)
         ASSERT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
         Request(client, log, &TSmtpClient::Quit);
         EXPECT_NE(std::find(log.Commands.begin(), log.Commands.end(), "STARTTLS"), log.Commands.end());
-        ASSERT_EQ(server.Count(), 1);
+        ASSERT_EQ(Server->Count(), 1);
 
         // A certificate nobody vouches for ends the session.
         TSmtpClient doubtful(nullptr);
         ClientLog doubtfulLog(doubtful);
-        Aim(doubtful, server.Port());
+        Aim(doubtful, Server->Port());
         EXPECT_EQ(Request(doubtful, doubtfulLog, &TSmtpClient::Open), 500);
         EXPECT_NE(doubtful.GetErrorMessage().find("certificate"), std::string::npos)
             << doubtful.GetErrorMessage();
         EXPECT_FALSE(doubtful.GetConnected());
     }
     {
-        MailServer server(Home.Root / "implicit", {"--implicit", cert, key});
-        ASSERT_TRUE(server.Started()) << server.Errors();
+        ASSERT_TRUE(StartServer({"--implicit", cert, key}, "implicit"));
         TSmtpClient client(nullptr);
         ClientLog log(client);
-        Aim(client, server.Port());
+        Aim(client, Server->Port());
         client.SetTlsMode(smtpTlsImplicit);
         client.SetTlsCAFile(cert);
         client.SetFromName("monitor@plant.example");
@@ -616,22 +618,21 @@ TEST_F(SmtpClientTest, StartTlsAndImplicitTlsProtectTheLogin)
         EXPECT_TRUE(client.GetTlsActive());
         ASSERT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
         Request(client, log, &TSmtpClient::Quit);
-        ASSERT_EQ(server.Count(), 1);
-        EXPECT_EQ(Str(server.Message(1)["parts"].toArray()[0].toObject()["text"]), "implicit TLS\r\n");
+        ASSERT_EQ(Server->Count(), 1);
+        EXPECT_EQ(Str(Server->Message(1)["parts"].toArray()[0].toObject()["text"]), "implicit TLS\r\n");
     }
 }
 
-TEST_F(SmtpClientTest, SyncClientRunsTheSameDialogue)
+TEST_F(SmtpServerTest, SyncClientRunsTheSameDialogue)
 {
-    MailServer server(Home.Root / "mail");
-    ASSERT_TRUE(server.Started()) << server.Errors();
+    ASSERT_TRUE(StartServer());
     TSyncSmtpClient client(nullptr);
-    Address(client, server.Port());
+    Address(client, Server->Port());
     client.GetMailMessage()->Add("sync");
     EXPECT_TRUE(client.OpenSync()) << client.GetErrorMessage();
     EXPECT_TRUE(client.MailSync()) << client.GetErrorMessage();
     EXPECT_TRUE(client.QuitSync());
-    EXPECT_EQ(server.Count(), 1);
+    EXPECT_EQ(Server->Count(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -883,6 +884,40 @@ TEST_F(SmtpClientTest, QuitEndsWhenTheServerHangsUp)
     EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
     EXPECT_EQ(log.Done.back().first, smtpQuit);
     EXPECT_FALSE(client.GetConnected());
+}
+
+// A mistyped mail host and a port where nobody listens: each failure says
+// what happened, in the language's words where the message table has them
+// and in the socket table's where it has none, never that it is unknown.
+TEST_F(SmtpClientTest, AMistypedHostAndAClosedPortAreNamed)
+{
+    // The message table's socket error texts, as the program's language
+    // gives them (the mail client's own in English).
+    SetSystemTextSource(
+        [](int number) {
+            const bool socketError =
+                number >= SocketErrorTextNumber(WSAEINTR) && number <= SocketErrorUnknownText;
+            return socketError ? u"text " + QString::number(number).toStdU16String() : WideString();
+        },
+        [](const WideString& english) { return english; });
+    struct TSourceBack {
+        ~TSourceBack() { SetSystemTextSource({}, {}); }
+    } back;
+
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, ClosedPort());
+    client.SetHost("no-such-host.invalid");
+    const int notFound = Request(client, log, &TSmtpClient::Open);
+    // Offline, the resolver may only say that it could not ask.
+    ASSERT_TRUE(notFound == WSAHOST_NOT_FOUND || notFound == WSATRY_AGAIN) << notFound;
+    EXPECT_EQ(client.GetErrorMessage(), "500 " + std::string(WinsockErrorText(notFound)) + " (socket error " +
+                                            std::to_string(notFound) + ")");
+
+    client.SetHost("127.0.0.1");
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Open), 500);
+    EXPECT_EQ(client.GetErrorMessage(), "500 text " + std::to_string(SocketErrorTextNumber(WSAECONNREFUSED)) +
+                                            " (socket error " + std::to_string(WSAECONNREFUSED) + ")");
 }
 
 } // namespace

@@ -300,7 +300,7 @@ TEST_F(ComPortTest, OpenCloseRepeatedlyWhileDataFlows)
         while (!stop)
             Pair.Peer.Write(chunk, std::chrono::milliseconds(50));
     });
-    size_t got = 0;
+    std::atomic<size_t> got{0};
     Port.SetOnTriggerAvail([&](TSioCustomComPort* cp, uint16_t count) {
         std::string block(count, '\0');
         cp->GetBlock(block.data(), count);
@@ -309,16 +309,21 @@ TEST_F(ComPortTest, OpenCloseRepeatedlyWhileDataFlows)
     for (int i = 0; i < 15; ++i) {
         Port.SetOpen(true);
         Port.PutString(Pattern(1000, unsigned(i)));
-        // The port is closed while the flood comes, after data has flowed a while.
-        Pump(std::chrono::milliseconds(20));
+        // The port is closed while the flood comes, once data has flowed
+        // through this opening.
+        const size_t before = got;
+        const bool flowed = bool(testsupport::PumpUntil([&] { return got > before; },
+                                                        "data through opening " + std::to_string(i)));
+        EXPECT_TRUE(flowed);
         Port.SetOpen(false);
         // On a loaded machine a notification can still be on its way when the
         // port closes; the close then completes through the port's window.
         EXPECT_TRUE(PumpUntil([&] { return Port.PortState() == TSioCustomComPort::psClosed; }));
+        if (!flowed)
+            break;
     }
     stop = true;
     flood.join();
-    EXPECT_GT(got, 0u);
 }
 
 TEST_F(ComPortTest, ClosingFromInsideAnEventEndsEveryThread)

@@ -35,6 +35,12 @@ void EnsureCoreApplication()
     return PumpUntil(done, "the condition the check names", limit);
 }
 
+::testing::AssertionResult PumpNotWithin(const std::function<bool()>& happened, const std::string& what,
+                                         std::chrono::milliseconds bound)
+{
+    return NotWithin(happened, what, bound, [](std::chrono::milliseconds wait) { PumpOnce(wait); });
+}
+
 void PumpReady(int turns)
 {
     for (int turn = 0; turn < turns; ++turn) {

@@ -21,6 +21,10 @@ void PumpOnce(std::chrono::milliseconds wait = std::chrono::milliseconds(10));
 // what it waited for.
 ::testing::AssertionResult PumpUntil(const std::function<bool()>& done,
                                      std::chrono::milliseconds limit = HangBound);
+// NotWithin, running the calling thread's events meanwhile: an absence over
+// `bound`, a time the test ties to the period of what would happen.
+::testing::AssertionResult PumpNotWithin(const std::function<bool()>& happened, const std::string& what,
+                                         std::chrono::milliseconds bound);
 // Handles, without waiting, what is ready now and what that brings in turn:
 // the events posted so far, a descriptor that is ready, a timer that is due,
 // a repaint. Once it returns, a notification owed for what has happened so

@@ -148,8 +148,8 @@ WideString TUniMessageForm::ClipboardText()
         buttons += WideStripHotkey(b->GetCaption()) + u"   ";
     // Every "&" goes, also a doubled one, as the box copies its buttons.
     buttons.erase(std::remove(buttons.begin(), buttons.end(), u'&'), buttons.end());
-    return divider + GetCaption() + u"\r\n" + divider + (Message ? Message->GetCaption() : WideString()) +
-           u"\r\n" + divider + buttons + u"\r\n" + divider;
+    return divider + GetCaption() + u"\r\n" + divider + GivenText + u"\r\n" + divider + buttons + u"\r\n" +
+           divider;
 }
 
 void TUniMessageForm::KeyDown(WORD& Key, TShiftState Shift)
@@ -249,8 +249,10 @@ TUniMessageForm* WideCreateMessageDialog(const WideString& Msg, TMsgDlgType DlgT
         const TRect r = measure.Text(GetButtonCaption(TMsgDlgBtn(b)), TRect(0, 0, 0, 0), DT_SINGLELINE);
         buttonWidth = std::max(buttonWidth, r.Right - r.Left + 8);
     }
+    // A long unbroken word wraps within the box too.
+    const WideString shown = BoxText(Msg);
     const TRect textRect =
-        measure.Text(Msg, TRect(0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0), DT_WORDBREAK | DT_EXPANDTABS);
+        measure.Text(shown, TRect(0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0), DT_WORDBREAK | DT_EXPANDTABS);
     const QImage icon = IconOf(DlgType);
     int iconTextWidth = textRect.Right;
     int iconTextHeight = textRect.Bottom;
@@ -279,7 +281,8 @@ TUniMessageForm* WideCreateMessageDialog(const WideString& Msg, TMsgDlgType DlgT
     form->Message->SetName("Message");
     form->Message->SetParent(form.get());
     form->Message->SetWordWrap(true);
-    form->Message->SetCaption(Msg);
+    form->Message->SetCaption(shown);
+    form->GivenText = Msg;
     form->Message->SetBoundsRect(textRect);
     int labelLeft = iconTextWidth - textRect.Right + horzMargin;
     if (form->Message->UseRightToLeftAlignment())

@@ -27,6 +27,9 @@ public:
     // The text Ctrl+C puts on the clipboard: caption, message and the
     // buttons' captions without "&", between divider lines.
     WideString ClipboardText();
+    // The message as given; the label shows it laid out for the box
+    // (BoxText).
+    WideString GivenText;
     TUniLabel* Message = nullptr;
     TUniImage* Image = nullptr;
     std::vector<TUniButton*> Buttons;

@@ -626,8 +626,8 @@ LRESULT RichEditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         return 0;
     case WM_CHAR:
-        if (const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam))
-            RichChar(Wnd, e, *ch);
+        for (QChar ch : TypedTextOfMessage(Wnd, wParam))
+            RichChar(Wnd, e, ch);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

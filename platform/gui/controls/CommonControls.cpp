@@ -41,10 +41,9 @@ LRESULT CommonControlWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                         QtKeyFromVirtualKey(WORD(wParam)), CurrentModifiers());
         return 0;
     case WM_CHAR: {
-        const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam);
-        if (ch && ch->unicode() >= 32)
-            SendKeyToWidget(KeyTarget(widget), QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                            QString(*ch));
+        const QString text = TypedTextOfMessage(Wnd, wParam);
+        if (!text.isEmpty() && text[0].unicode() >= 32)
+            SendKeyToWidget(KeyTarget(widget), QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         return 0;
     }
     case WM_LBUTTONDOWN:

@@ -72,7 +72,7 @@ int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std
     // A box without a caption of its own carries the program's title, not
     // whatever name the window system would make up for it.
     const WideString caption = request.Caption.empty() ? AnsiToWide(ApplicationTitle()) : request.Caption;
-    QMessageBox box(icon, WideToQString(caption), WideToQString(request.Text));
+    QMessageBox box(icon, WideToQString(caption), WideToQString(BoxText(request.Text)));
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (const ButtonSpec& b : buttons)
         made.emplace_back(box.addButton(b.Qt), b.Result);
@@ -92,6 +92,26 @@ int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std
 }
 
 } // namespace
+
+WideString BoxText(const WideString& Text)
+{
+    WideString text;
+    text.reserve(Text.size() + Text.size() / BoxRunLimit);
+    size_t run = 0;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const QChar c(Text[i]);
+        // Never before a blank (a place to break already), inside a pair of
+        // surrogates or before a mark that belongs to the letter before it.
+        const bool breaks = c.isSpace() || c.unicode() == 0x200B;
+        if (run >= BoxRunLimit && !breaks && !c.isLowSurrogate() && !c.isMark()) {
+            text += u'\u200B';
+            run = 0;
+        }
+        text += Text[i];
+        run = breaks ? 0 : run + 1;
+    }
+    return text;
+}
 
 bool AskMessageBoxAnswerer(const TMessageBoxRequest& Request, int& Result)
 {

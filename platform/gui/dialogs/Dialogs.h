@@ -111,6 +111,14 @@ TMessageBoxAnswerer SetMessageBoxAnswerer(TMessageBoxAnswerer Answerer);
 // too: true, with its answer in Result, when one is installed.
 bool AskMessageBoxAnswerer(const TMessageBoxRequest& Request, int& Result);
 
+// A box's text as it is laid out: a run of more than BoxRunLimit characters
+// with no place to break (a path, a printer's value, a hex dump) gets a
+// zero-width space after each BoxRunLimit of them, so that it wraps within the
+// box like any other text instead of running past its edge. Short texts come
+// back as they are.
+constexpr size_t BoxRunLimit = 40;
+WideString BoxText(const WideString& Text);
+
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type);
 int MessageBoxW(HWND Owner, const WideChar* Text, const WideChar* Caption, UINT Type);
 inline int MessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type)

@@ -5,9 +5,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -90,12 +96,61 @@ private:
 TFileWindow::TFileWindow(QWidget* Parent) : QFileDialog(Parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    // A folder's files come after the window shows: their dates and types too.
+    if (auto* files = findChild<QFileSystemModel*>())
+        connect(files, &QFileSystemModel::directoryLoaded, this, [this] {
+            if (isVisible())
+                FitTexts();
+        });
 }
 
 void TFileWindow::accept()
 {
     if (!MayClose || MayClose())
         QFileDialog::accept();
+}
+
+void TFileWindow::showEvent(QShowEvent* Event)
+{
+    QFileDialog::showEvent(Event);
+    FitTexts();
+}
+
+void TFileWindow::FitTexts()
+{
+    int grown = 0;
+    auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter && splitter->count() == 2) {
+        const int need = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                         places->verticalScrollBar()->sizeHint().width();
+        QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && sizes[0] < need) {
+            grown += need - sizes[0];
+            sizes[1] += need - sizes[0];
+            sizes[0] = need;
+            splitter->setSizes(sizes);
+        }
+    }
+    // The name takes what is left; size, type and date are never cut.
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        for (int column = 1; column < header->count(); ++column) {
+            const int need = std::max(header->sectionSizeHint(column),
+                                      static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
+            if (header->sectionSize(column) < need) {
+                grown += need - header->sectionSize(column);
+                header->resizeSection(column, need);
+            }
+        }
+    }
+    // The window grows by what its parts need, within its screen.
+    if (grown > 0) {
+        int width = this->width() + grown;
+        if (const QScreen* screen = this->screen())
+            width = std::min(width, screen->availableGeometry().width());
+        resize(std::max(width, this->width()), height());
+    }
 }
 
 QStringList QtNameFilters(const std::vector<std::pair<QString, QString>>& FileTypes)

@@ -18,6 +18,14 @@ public:
     std::function<bool()> MayClose;
 
     void accept() override;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    // Room for the texts of the toolkit's language: the places beside the
+    // folders and the columns of the detail view as wide as their words.
+    void FitTexts();
 };
 
 struct TFileWindowSetup {

@@ -6,6 +6,7 @@
 #include "platform/gui/forms/HintWindow.h"
 #include "platform/gui/forms/RegisterControls.h"
 #include "platform/gui/forms/Screen.h"
+#include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Icon.h"
 #include "platform/gui/windows/CodePageInput.h"
 #include "platform/os/PostedMessages.h"
@@ -40,23 +41,24 @@ const bool Started = [] {
     return true;
 }();
 
-// The wParams of the character messages that bring c to window h, as
-// Windows sends them: a Unicode window gets the character; an ANSI window its
-// bytes in the code page, a double-byte character whole, as two messages
-// (lead byte, then trail byte) or, from the input method, as one WM_IME_CHAR
-// with the lead byte high. None when the program refuses a character the code
-// page cannot hold (it is reported instead).
-std::vector<WPARAM> CharacterParameters(HWND h, QChar c, bool inputMethod)
+// The wParams of the character messages that bring one character (a UTF-16
+// unit, or a surrogate pair) to window h, as Windows sends them: a Unicode
+// window gets its units; an ANSI window its bytes in the code page, a
+// character of several bytes whole, one message a byte, lead byte first, or,
+// from the input method, a double-byte one as one WM_IME_CHAR with the lead
+// byte high. None when the program refuses a character the code page cannot
+// hold (it is reported instead).
+std::vector<WPARAM> CharacterParameters(HWND h, const WideString& character, bool inputMethod)
 {
     if (IsWindowUnicode(h))
-        return {WPARAM(c.unicode())};
-    const WideString refused = CharactersToRefuse(WideString(1, c.unicode()));
+        return {character.begin(), character.end()};
+    const WideString refused = CharactersToRefuse(character);
     if (!refused.empty()) {
         ReportRefusedCharacters(h, refused);
         return {};
     }
-    const AnsiString bytes = WideToAnsi(WideString(1, c.unicode()));
-    if (bytes.size() == 2 && inputMethod)
+    const AnsiString bytes = WideToAnsi(character);
+    if (bytes.size() == 2 && inputMethod && IsDBCSLeadByte(static_cast<BYTE>(bytes[0])))
         return {WPARAM(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1])};
     std::vector<WPARAM> parameters;
     for (char byte : bytes)
@@ -570,8 +572,8 @@ void TApplication::DispatchKey(QEvent* Event, QWidget* Receiver)
             break;
         }
     }
-    for (QChar c : text) {
-        if (c.unicode() == 0x7F || !IsWindow(h))
+    for (const WideString& c : TextCharacters(QStringToWide(text))) {
+        if (c == u"\x7F" || !IsWindow(h))
             continue;
         for (WPARAM ch : CharacterParameters(h, c, false)) {
             MSG msg{h, alt ? WM_SYSCHAR : WM_CHAR, ch, data, 0, {}};
@@ -586,12 +588,12 @@ void TApplication::DispatchKey(QEvent* Event, QWidget* Receiver)
 void TApplication::DispatchInputMethod(QInputMethodEvent* Event, QWidget* Receiver)
 {
     // What the input method composed comes as WM_IME_CHAR, one UTF-16 unit
-    // each (the window's code page's character for an ANSI window, a
-    // double-byte one whole); a composition still going on is the input
+    // each (for an ANSI window the code page's bytes, a double-byte
+    // character whole in one); a composition still going on is the input
     // method's own business.
     const HWND h = WindowFromWidget(Receiver)->Handle();
     TRoutedInput input(Event, Receiver, Qt::NoModifier);
-    for (QChar c : Event->commitString()) {
+    for (const WideString& c : TextCharacters(QStringToWide(Event->commitString()))) {
         if (!IsWindow(h))
             break;
         for (WPARAM ch : CharacterParameters(h, c, true)) {

@@ -53,7 +53,9 @@ std::vector<TWindowListEntry> WindowList(TMenuItem* Item)
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
         if (auto* child = qobject_cast<TCustomForm*>(FindControlOfWidget(sub))) {
             QPointer<TCustomForm> target(child);
-            windows.push_back({child->GetCaption(), child == active, [target] {
+            // The window's own text: a Unicode window's caption is whole
+            // there, whatever the code page holds.
+            windows.push_back({GetWindowTextWide(child->Handle()), child == active, [target] {
                                    if (target)
                                        target->BringToFrontAndActivate();
                                }});

@@ -41,6 +41,8 @@ constexpr int SameLineRows = 4;
 constexpr int KeptMargin = 8;
 // What a radio group keeps beside its columns of buttons.
 constexpr int RadioGroupFrame = 10;
+// Air after each column's longest text, before the next column's button.
+constexpr int RadioColumnGap = 8;
 // Room on a tool button between its picture and its caption.
 constexpr int ToolButtonPadding = 2;
 
@@ -638,7 +640,7 @@ int CaptionWidthNeeded(TControl* Control)
         int widest = 0;
         for (int i = 0; i < group->ControlCount(); ++i)
             widest = std::max(widest, CaptionWidthNeeded(group->Controls(i)));
-        const int buttons = widest > 0 ? columns * widest + RadioGroupFrame : 0;
+        const int buttons = widest > 0 ? columns * (widest + RadioColumnGap) + RadioGroupFrame : 0;
         return std::max(buttons,
                         caption.isEmpty() ? 0 : TextWidth(Control, caption) + 2 * GroupCaptionIndent);
     }

@@ -27,7 +27,7 @@ bool WrittenWithoutBlanks(QChar c)
 
 // Where a line of such characters may end besides at a blank: the places the
 // Unicode line-breaking rules allow (never before a closing mark or after an
-// opening one) that touch one of them.
+// opening one) that touch one of them, and the place after a zero-width space.
 std::set<qsizetype> BreaksWithoutBlanks(const QString& text)
 {
     std::set<qsizetype> breaks;
@@ -35,6 +35,10 @@ std::set<qsizetype> BreaksWithoutBlanks(const QString& text)
     for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary())
         if (text[at - 1] != QLatin1Char(' ') && text[at] != QLatin1Char(' ') &&
             (WrittenWithoutBlanks(text[at - 1]) || WrittenWithoutBlanks(text[at])))
+            breaks.insert(at);
+    // A zero-width space is a place to break in any script.
+    for (qsizetype at = 1; at < text.size(); ++at)
+        if (text[at - 1].unicode() == 0x200B)
             breaks.insert(at);
     return breaks;
 }

@@ -531,7 +531,7 @@ void TMenuItem::SubMenuAboutToShow()
                 if (++number > 9)
                     break;
                 auto* entry =
-                    new QAction(QStringLiteral("&%1 ").arg(number) + AnsiToQString(window.Caption), FSubMenu);
+                    new QAction(QStringLiteral("&%1 ").arg(number) + WideToQString(window.Caption), FSubMenu);
                 entry->setCheckable(true);
                 entry->setChecked(window.Active);
                 QObject::connect(entry, &QAction::triggered, FSubMenu,

@@ -302,7 +302,8 @@ TMenuItem* NewLine();
 
 // One window of an MDI frame as its window menu lists it.
 struct TWindowListEntry {
-    AnsiString Caption;
+    // The window's caption as its window holds it, whole.
+    WideString Caption;
     // The active child is the one checked.
     bool Active = false;
     // Brings the window forward and gives it the focus.

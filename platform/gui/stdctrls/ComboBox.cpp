@@ -157,8 +157,8 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR:
         combo->blockSignals(false);
-        if (const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam))
-            TypeChar(Wnd, combo, *ch);
+        for (QChar ch : TypedTextOfMessage(Wnd, wParam))
+            TypeChar(Wnd, combo, ch);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -108,9 +108,9 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         return 0;
     case WM_CHAR: {
-        const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam);
-        if (ch && ch->unicode() >= 32 && !(style & LBS_NODATA))
-            TypeAhead(Wnd, list, *ch);
+        for (QChar ch : TypedTextOfMessage(Wnd, wParam))
+            if (ch.unicode() >= 32 && !(style & LBS_NODATA))
+                TypeAhead(Wnd, list, ch);
         return 0;
     }
     case WM_LBUTTONDOWN:

@@ -45,6 +45,13 @@ TCharactersRefused SetCharactersRefusedHandler(TCharactersRefused Handler_)
     return before;
 }
 
+std::vector<WideString> TextCharacters(const WideString& Text)
+{
+    std::vector<WideString> characters;
+    EachCharacter(Text, [&](std::u16string_view character) { characters.emplace_back(character); });
+    return characters;
+}
+
 WideString CharactersToRefuse(const WideString& Text)
 {
     return Handler() ? CharactersOutsideCodePage(Text) : WideString();

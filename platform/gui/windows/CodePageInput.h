@@ -8,6 +8,7 @@
 #include "platform/rtl/Types.h"
 
 #include <functional>
+#include <vector>
 
 using TCharactersRefused = std::function<void(HWND Wnd, const WideString& Characters)>;
 
@@ -24,6 +25,9 @@ WideString CharactersToRefuse(const WideString& Text);
 
 // Text without the characters listed in Refused.
 WideString WithoutCharacters(const WideString& Text, const WideString& Refused);
+
+// The characters of Text one by one, a surrogate pair as one.
+std::vector<WideString> TextCharacters(const WideString& Text);
 
 // The number of characters in Text (a surrogate pair is one), and its first
 // Count characters (a pair never cut in two).

@@ -239,8 +239,8 @@ LRESULT EditWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         return 0;
     case WM_CHAR:
-        if (const std::optional<QChar> ch = TypedCharOfMessage(Wnd, wParam))
-            EditChar(Wnd, widget, *ch, w->Style);
+        for (QChar ch : TypedTextOfMessage(Wnd, wParam))
+            EditChar(Wnd, widget, ch, w->Style);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

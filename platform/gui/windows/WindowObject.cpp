@@ -166,43 +166,29 @@ LRESULT ConvertedTextIn(bool callerUnicode, UINT Msg, WPARAM wParam, LPARAM lPar
     return deliver(Msg, wParam, LPARAM(text.c_str()));
 }
 
-// One byte of typed ANSI text: a lead byte of the code page is kept in
-// `pending` and gives nothing yet; the byte after it is its trail byte, and
-// the two give the character. A lead byte that no valid trail byte follows is
-// dropped, and the byte after it taken on its own.
-std::optional<WideChar> JoinTypedByte(unsigned char& pending, unsigned char byte)
-{
-    if (pending) {
-        const char pair[2] = {char(pending), char(byte)};
-        pending = 0;
-        WideChar wide[2] = {};
-        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1)
-            return wide[0];
-    }
-    if (IsDBCSLeadByte(byte)) {
-        pending = byte;
-        return std::nullopt;
-    }
-    return AnsiCharToWide(char(byte));
-}
-
-// A character message to an ANSI window from a Unicode caller: a double-byte
-// character goes whole, as its lead and then its trail byte (WM_IME_CHAR: one
-// message with the lead byte high), as Windows delivers it.
+// A character message to an ANSI window from a Unicode caller: a character
+// of several bytes goes whole, one message a byte, lead byte first, as
+// Windows delivers it (WM_IME_CHAR of a double-byte page: one message with the
+// lead byte high).
 LRESULT CharToAnsiWindow(UINT Msg, WideChar ch, LPARAM lParam, const Deliver& deliver)
 {
     const AnsiString bytes = WideToAnsi(WideString(1, ch));
-    if (bytes.size() != 2)
+    if (bytes.size() < 2)
         return deliver(Msg, WPARAM(static_cast<unsigned char>(bytes.empty() ? '?' : bytes[0])), lParam);
-    const auto lead = static_cast<unsigned char>(bytes[0]), trail = static_cast<unsigned char>(bytes[1]);
-    if (Msg == WM_IME_CHAR)
-        return deliver(Msg, WPARAM(lead) << 8 | trail, lParam);
-    deliver(Msg, lead, lParam);
-    return deliver(Msg, trail, lParam);
+    if (Msg == WM_IME_CHAR && bytes.size() == 2 && IsDBCSLeadByte(static_cast<BYTE>(bytes[0])))
+        return deliver(
+            Msg, WPARAM(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1]),
+            lParam);
+    LRESULT result = 0;
+    for (char byte : bytes)
+        result = deliver(Msg, static_cast<unsigned char>(byte), lParam);
+    return result;
 }
 
-// A character message to a Unicode window from an ANSI caller: a lead byte
-// waits in the window for its trail byte, and WM_IME_CHAR carries both.
+// A character message to a Unicode window from an ANSI caller: the bytes of a
+// character wait in the window until it is whole, and WM_IME_CHAR of a
+// double-byte page carries both of its bytes. A character beyond U+FFFF
+// reaches the window as its two surrogates.
 LRESULT CharToUnicodeWindow(TWindowObject* window, UINT Msg, WPARAM wParam, LPARAM lParam,
                             const Deliver& deliver)
 {
@@ -211,10 +197,12 @@ LRESULT CharToUnicodeWindow(TWindowObject* window, UINT Msg, WPARAM wParam, LPAR
         const WideString wide = AnsiToWide(AnsiString(pair, 2));
         return deliver(Msg, WPARAM(wide.size() == 1 ? wide[0] : u'?'), lParam);
     }
-    unsigned char noWindow = 0;
-    const std::optional<WideChar> ch =
-        JoinTypedByte(window ? window->PendingLeadByte : noWindow, static_cast<unsigned char>(wParam & 0xFF));
-    return ch ? deliver(Msg, WPARAM(*ch), lParam) : 0;
+    std::string noWindow;
+    LRESULT result = 0;
+    for (WideChar unit :
+         JoinTypedByte(window ? window->PendingBytes : noWindow, static_cast<BYTE>(wParam & 0xFF)))
+        result = deliver(Msg, WPARAM(unit), lParam);
+    return result;
 }
 
 LRESULT Converted(TWindowObject* window, bool callerUnicode, bool windowUnicode, UINT Msg, WPARAM wParam,
@@ -388,6 +376,10 @@ HWND Create(bool CallerUnicode, DWORD ExStyle, const AnsiString& ClassName, cons
     if (w->ShowText && !w->Text.empty())
         w->ShowText(w->Text);
     w->PlaceWidget();
+    // A child made without WS_VISIBLE stays hidden when its parent shows, as
+    // a window does there, until it is shown itself.
+    if (w->IsChild() && !area && !(Style & WS_VISIBLE))
+        w->Widget->hide();
     if (Style & WS_DISABLED)
         w->Widget->setEnabled(false);
 
@@ -787,14 +779,12 @@ QChar CharOfMessage(HWND Wnd, WPARAM wParam)
     return QChar(AnsiCharToWide(char(wParam & 0xFF)));
 }
 
-std::optional<QChar> TypedCharOfMessage(HWND Wnd, WPARAM wParam)
+QString TypedTextOfMessage(HWND Wnd, WPARAM wParam)
 {
     TWindowObject* w = WindowFromHandle(Wnd);
     if (!w || w->Unicode)
-        return CharOfMessage(Wnd, wParam);
-    const std::optional<WideChar> ch =
-        JoinTypedByte(w->PendingLeadByte, static_cast<unsigned char>(wParam & 0xFF));
-    return ch ? std::optional<QChar>(QChar(*ch)) : std::nullopt;
+        return QString(CharOfMessage(Wnd, wParam));
+    return WideToQString(JoinTypedByte(w->PendingBytes, static_cast<BYTE>(wParam & 0xFF)));
 }
 
 AnsiString GetWindowClassName(HWND Wnd)

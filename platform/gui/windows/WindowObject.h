@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class TWindowObject;
@@ -92,9 +93,10 @@ public:
     WideString Text;
     // Named values of SetProp/GetProp.
     std::map<AnsiString, LPARAM> Props;
-    // The lead byte of a double-byte character that came as a character
-    // message of its own, kept until its trail byte comes (0: none).
-    unsigned char PendingLeadByte = 0;
+    // The first bytes of a character of several bytes (a double-byte page's
+    // lead byte, the start of a UTF-8 sequence) that came as character
+    // messages of their own, kept until the character is whole.
+    std::string PendingBytes;
 
     // The widget that is the whole window, and the one that is its client
     // area (where child windows go and painting lands). Often the same.
@@ -172,11 +174,12 @@ BOOL IsWindowUnicode(HWND Wnd);
 // The character a WM_CHAR-like wParam carries, as UTF-16, for the window's
 // character set (an ANSI window's byte through the code page).
 QChar CharOfMessage(HWND Wnd, WPARAM wParam);
-// The character a typed WM_CHAR carries, as UTF-16. An ANSI window of a
-// double-byte code page gets such a character as two messages, its lead byte
-// and then its trail byte, as on Windows: the lead byte is kept and gives no
-// character yet (nullopt), the trail byte gives the character whole.
-std::optional<QChar> TypedCharOfMessage(HWND Wnd, WPARAM wParam);
+// The text a typed WM_CHAR brings, as UTF-16. An ANSI window gets a character
+// of several bytes in its code page (a double-byte page's lead and trail
+// byte, UTF-8's two to four) as one message a byte, as on Windows: the bytes
+// before the last are kept and give nothing yet (empty), the last gives the
+// character whole (two units for one beyond U+FFFF).
+QString TypedTextOfMessage(HWND Wnd, WPARAM wParam);
 int GetClassName(HWND Wnd, char* Buffer, int MaxCount);
 AnsiString GetWindowClassName(HWND Wnd);
 

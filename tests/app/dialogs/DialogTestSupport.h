@@ -11,6 +11,7 @@
 #include "platform/gui/forms/Form.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -112,6 +113,23 @@ inline std::vector<std::string> TextsOf(const std::vector<TMessageBoxRequest>& b
         texts.push_back(WideToAnsi(box.Text));
     return texts;
 }
+
+// Variable contents of each page, and a field width in characters that
+// holds them though their bytes may be more.
+struct TVariableContentCase {
+    UINT Page;
+    const char16_t* Content;
+    int Width;
+};
+inline const TVariableContentCase VariableContentCases[] = {
+    {1250, u"\u017Dlu\u0165", 4},                 // Žluť
+    {1251, u"\u0413\u043E\u0434\u0435\u043D", 6}, // Годен
+    {1252, u"\u20ACuro", 4},                      // €uro
+    {932, u"\u8868\u793A\u30BD", 3},              // 表示ソ
+    {936, u"\u4E57\u5BA2", 3},                    // 乗客
+    {949, u"\uC720\uD1B5\uAE30\uD55C", 4},        // 유통기한
+    {950, u"\u8A31\u529F", 2},                    // 許功
+};
 
 class DialogTest : public guitest::GuiTest {
 protected:

@@ -6,7 +6,9 @@
 #include "label/Autocodes.h"
 #include "label/ObjectProperties.h"
 #include "link/FontList.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/AnsiPageBack.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,42 @@ TEST(FieldText, VariableTextPadsWithVtAndSplitsBack)
     EXPECT_FALSE(SplitVariableTextField("plain", parts));
 }
 
+// A variable field's width counts characters, as its edit and the printer
+// do: a double-byte character takes one position, so the padding and the
+// width read back agree with what the edit allows in every page.
+TEST(FieldText, AVariableFieldsWidthCountsCharactersInThePage)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    struct Case {
+        UINT Page;
+        const char16_t* Content;
+        int Characters, Width;
+    };
+    const Case cases[] = {
+        {1250, u"\u017Dlu\u0165", 4, 6},                 // Žluť
+        {1251, u"\u0413\u043E\u0434\u0435\u043D", 5, 8}, // Годен
+        {1252, u"\u20ACuro", 4, 6},                      // €uro
+        {932, u"\u8868\u793A", 2, 5},                    // 表示
+        {932, u"\u30BD\uFF71", 2, 2},                    // ソ and a half-width ｱ
+        {936, u"\u4E57\u5BA2", 2, 4},                    // 乗客
+        {949, u"\uC720\uD1B5", 2, 3},                    // 유통
+        {950, u"\u8A31\u529F", 2, 2},                    // 許功
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        const std::string content = WideToMultiByte(c.Content, c.Page);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + content);
+        EXPECT_EQ(FieldCharacters(content), c.Characters);
+        const std::string text = VariableTextField("Lot", content, c.Width);
+        EXPECT_EQ(text,
+                  "@VARIABLE_TEXT@Lot" + Esc + content + std::string(size_t(c.Width - c.Characters), '\x0b'));
+        TVariableTextParts parts;
+        ASSERT_TRUE(SplitVariableTextField(text, parts));
+        EXPECT_EQ(parts.Content, content);
+        EXPECT_EQ(parts.Width, c.Width);
+    }
+}
+
 TEST(FieldText, DateFieldWithAdvanceRoundTrips)
 {
     TDateTimeParts parts;
@@ -85,6 +123,41 @@ TEST(FieldText, DateFieldElementsOfEveryKind)
     EXPECT_EQ(BuildDateTimeField(TDateTimeParts{{"@YEAR@"}, daWeeks, ""}), "@DATE_TIME@@YEAR@");
     EXPECT_EQ(BuildDateTimeField(TDateTimeParts{{"@YEAR@"}, daYears, "12345"}),
               "@DATE_TIME@@ADVANCE_YEARS@12345" + Esc + "@YEAR@");
+}
+
+// A date field's placeholders open at an "@" that begins a character: the
+// second byte of ァ (83 40), 丂 (81 40) or 一 (A4 40) is that of "@" but
+// belongs to its character and stays in the literal beside it. In a
+// single-byte page 83 is a character of its own.
+TEST(FieldText, DateFieldLiteralsKeepTheirDoubleByteCharacters)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    struct Case {
+        UINT Page;
+        std::u16string Text;
+        std::vector<std::u16string> Elements;
+    };
+    const Case cases[] = {
+        {932, u"\u30A1 @YEAR@\u30A1", {u"\u30A1 ", u"@YEAR@", u"\u30A1"}},
+        {932, u"@HOUR_24_2@\u30A1\u8868@MINUTES_2@", {u"@HOUR_24_2@", u"\u30A1\u8868", u"@MINUTES_2@"}},
+        {936, u"\u4E02-@MONTH_2@", {u"\u4E02-", u"@MONTH_2@"}},
+        {950, u"\u4E00@DAY_OF_MONTH_2@", {u"\u4E00", u"@DAY_OF_MONTH_2@"}},
+        {949, u"\uC720\uD1B5 @YEAR_2@", {u"\uC720\uD1B5 ", u"@YEAR_2@"}},
+        {1252, u"\u0192@YEAR@", {u"\u0192", u"@YEAR@"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        bool lost = false;
+        const std::string text = "@DATE_TIME@" + WideToMultiByte(c.Text, c.Page, &lost);
+        ASSERT_FALSE(lost);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + text);
+        std::vector<AnsiString> elements;
+        for (const std::u16string& element : c.Elements)
+            elements.push_back(WideToMultiByte(element, c.Page));
+        const TDateTimeParts parts = ParseDateTimeField(text);
+        EXPECT_EQ(parts.Elements, elements);
+        EXPECT_EQ(BuildDateTimeField(parts), text);
+    }
 }
 
 TEST(FieldText, AdvanceQuantityTakesDigitsOnly)
@@ -246,6 +319,43 @@ TEST(ShiftCodeField, TwoShiftsAndBack)
     EXPECT_EQ(ShiftCountOf(18), 6);
     EXPECT_EQ(ShiftCountOf(3), 1);
     EXPECT_EQ(ShiftCountOf(0), 1);
+}
+
+// A shift's code is padded to eight characters, a double-byte character
+// counting one as in the code box; the printer reads the code up to its ESC
+// and trims it, so the padding is never a byte count it relies on. Read back,
+// the second byte of ァ, 丂 or 一 (that of "@") ends no field.
+TEST(ShiftCodeField, DoubleByteCodesArePaddedInCharactersAndReadBackWhole)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    struct Case {
+        UINT Page;
+        std::u16string Code;
+        int Characters;
+    };
+    const Case cases[] = {
+        {932, u"\u30A1\u65E9", 2},              // ァ早
+        {932, u"\u8868\uFF71", 2},              // 表 and a half-width ｱ
+        {936, u"\u4E02\u73ED", 2},              // 丂班
+        {950, u"\u4E00\u73ED", 2},              // 一班
+        {949, u"\uC8FC\uAC04", 2},              // 주간
+        {1251, u"\u041D\u043E\u0447\u044C", 4}, // Ночь
+        {1252, u"\u0192", 1},                   // ƒ, 83 here
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        bool lost = false;
+        const std::string code = WideToMultiByte(c.Code, c.Page, &lost);
+        ASSERT_FALSE(lost);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + code);
+        const std::string padded = code + std::string(size_t(8 - c.Characters), ' ');
+        const std::string text = EncodeShiftCodeField({{"6", "0", code}, {"22", "0", "N"}});
+        EXPECT_EQ(text, "@SHIFT_CODE@06" + Esc + "00" + Esc + padded + Esc + "22" + Esc + "00" + Esc +
+                            "N       " + Esc);
+        const auto fields = SplitShiftCodeFields(text.substr(12));
+        EXPECT_EQ(fields, (std::vector<AnsiString>{"06", "00", padded, "22", "00", "N       "}));
+        EXPECT_EQ(ShiftCountOf(int(fields.size())), 2);
+    }
 }
 
 TEST(FontList, SlotsTheReplyDoesNotReachAreEmpty)

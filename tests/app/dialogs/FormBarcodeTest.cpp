@@ -19,6 +19,7 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Edit.h"
 #include "platform/gui/stdctrls/Image.h"
+#include "tests/support/AnsiPageBack.h"
 #include "tests/support/TempHome.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
@@ -213,6 +214,44 @@ TEST_F(BarcodeDialogTest, VariableDataIsPaddedWithVtToItsWidth)
     });
     EXPECT_EQ(prompt, "Batch");
     EXPECT_EQ(content, "ABC");
+}
+
+// Variable content as wide as the field in characters is not too long,
+// whatever its bytes: the field keeps it, padded to its width in characters,
+// and opened again shows that width.
+TEST_F(BarcodeDialogTest, VariableContentIsMeasuredInCharactersOfThePage)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    for (const TVariableContentCase& c : VariableContentCases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        const std::string content = WideToMultiByte(c.Content, c.Page);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + content);
+        const std::string width = std::to_string(c.Width);
+        // The last row's bytes are no text of this page.
+        Object.SetText("OLD");
+        bool stayedOpen = false;
+        ASSERT_TRUE(Edit(
+            [&] {
+                Dialog->CheckBoxVariable->SetCheckedState(true);
+                Dialog->LabeledEditPrompt->SetText(u"Lot");
+                Dialog->_EditMaximumContentWidth->SetText(width);
+                Dialog->LabeledEditContent->SetText(c.Content);
+            },
+            &stayedOpen));
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        const size_t pad = size_t(c.Width) - std::u16string(c.Content).size();
+        EXPECT_EQ(Object.GetText(), "@VARIABLE_TEXT@Lot\x1b" + content + std::string(pad, '\x0b'));
+
+        std::string shownWidth;
+        std::u16string shownContent;
+        Edit([&] {
+            shownWidth = Dialog->_EditMaximumContentWidth->GetText();
+            shownContent = Dialog->LabeledEditContent->GetText();
+        });
+        EXPECT_EQ(shownWidth, width);
+        EXPECT_EQ(shownContent, c.Content);
+    }
 }
 
 TEST_F(BarcodeDialogTest, ThePcFontOfTheReadableLineAndBackToTheInternalFont)

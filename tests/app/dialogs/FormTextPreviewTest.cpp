@@ -18,7 +18,9 @@
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/stdctrls/SpeedButton.h"
+#include "platform/os/CodePages.h"
 #include "platform/os/Fonts.h"
+#include "tests/support/AnsiPageBack.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
@@ -136,6 +138,32 @@ TEST_F(TextEditorTest, VariableTextIsThePromptAndTheContentPaddedWithVt)
     EXPECT_EQ(content, "AB");
     EXPECT_EQ(width, "5");
     EXPECT_EQ(Object.GetText(), stored);
+}
+
+// Variable content as wide as the field in characters is not too long,
+// whatever its bytes, and is padded to the width in characters.
+TEST_F(TextEditorTest, VariableContentIsMeasuredInCharactersOfThePage)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    for (const TVariableContentCase& c : VariableContentCases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        const std::string content = WideToMultiByte(c.Content, c.Page);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + content);
+        Object.SetText("");
+        bool stayedOpen = false;
+        ASSERT_TRUE(Edit(
+            [&] {
+                ChooseKind(TFormTextPreview::fkInternalFont);
+                Editor->CheckBoxVariable->SetCheckedState(true);
+                Editor->LabeledEditPrompt->SetText(u"Lot");
+                Editor->_EditMaximumContentWidth->SetText(std::to_string(c.Width));
+                Editor->LabeledEditContent->SetText(c.Content);
+            },
+            &stayedOpen));
+        EXPECT_FALSE(stayedOpen);
+        const size_t pad = size_t(c.Width) - std::u16string(c.Content).size();
+        EXPECT_EQ(Object.GetText(), "@VARIABLE_TEXT@Lot" + Esc + content + std::string(pad, '\x0b'));
+    }
 }
 
 TEST_F(TextEditorTest, DateFieldWithAdvanceAndItsReload)

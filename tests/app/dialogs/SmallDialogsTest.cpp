@@ -17,6 +17,7 @@
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
+#include "platform/os/CodePages.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
@@ -94,6 +95,33 @@ TEST_F(LabelDataTest, TheLabelTakesEveryValue)
     EXPECT_EQ(Label->Favourite, "");
     EXPECT_EQ(Label->LabelModified, 1);
     EXPECT_EQ(Label->GetCaption(), u"Cheese 200 g");
+}
+
+// A title the code page cannot hold (a new label's "Untitled" in the user's
+// language): the dialog shows it whole, and OK without a change leaves
+// printers the name they have; a new title such is shown whole and printers
+// keep that name too; one the page holds is the name from then on.
+TEST_F(LabelDataTest, ATitleThePageCannotHoldIsShownWholeAndPrintersKeepTheirName)
+{
+    struct TWesternPage {
+        TWesternPage() { SetAnsiCodePageForTesting(1252); }
+        ~TWesternPage() { SetAnsiCodePageForTesting(0); }
+    } western;
+    Label->GiveTitle(u"\u7121\u984C1", "Untitled1");
+    EXPECT_EQ(Label->Title, "Untitled1");
+    WideString shown;
+    ASSERT_TRUE(Edit([&] { shown = Dialog->LabeledEditLabelTitle->GetText(); }));
+    EXPECT_EQ(shown, u"\u7121\u984C1");
+    EXPECT_EQ(Label->Title, "Untitled1");
+    EXPECT_EQ(Label->GetCaption(), u"\u7121\u984C1");
+
+    ASSERT_TRUE(Edit([&] { Dialog->LabeledEditLabelTitle->SetText(u"\u4E73\u88FD\u54C1"); }));
+    EXPECT_EQ(Label->Title, "Untitled1");
+    EXPECT_EQ(Label->GetCaption(), u"\u4E73\u88FD\u54C1");
+
+    ASSERT_TRUE(Edit([&] { Dialog->LabeledEditLabelTitle->SetText(u"K\u00E4se"); }));
+    EXPECT_EQ(Label->Title, "K\xE4se");
+    EXPECT_EQ(Label->GetCaption(), u"K\u00E4se");
 }
 
 TEST_F(LabelDataTest, TheLimitsThemselvesAreAccepted)

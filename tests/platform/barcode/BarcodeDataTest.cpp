@@ -2,8 +2,12 @@
 // type makes before anything is encoded.
 #include "platform/barcode/BarcodeData.h"
 #include "platform/barcode/Barcode.h"
+#include "platform/os/CodePages.h"
+#include "tests/support/AnsiPageBack.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -31,6 +35,77 @@ TEST(BarcodeEscapesTest, TranslatesEveryEscapeAndRefusesMalformedOnes)
         AnsiString out = "untouched";
         EXPECT_FALSE(TranslateBarcodeEscapes(bad, out)) << bad;
         EXPECT_EQ(out, "untouched") << bad;
+    }
+}
+
+// Under a double-byte page the second byte of many characters is the byte
+// of "\\" (表, ソ, 十 and 能 in Japanese, 乗 in Chinese, 許 and 功 in
+// Traditional Chinese; Korean has none): it belongs to its character and
+// starts no escape, while the escapes beside such characters still stand
+// for their bytes. A single-byte page has no such pairs: there the same
+// bytes are a letter and an escape.
+TEST(BarcodeEscapesTest, ADoubleByteCharacterIsNeverAnEscape)
+{
+    struct Case {
+        UINT Page;
+        const char16_t* In;
+        const char16_t* Out;
+    };
+    const Case cases[] = {
+        {932, u"\u8868no 1", u"\u8868no 1"},                 // 表no 1
+        {932, u"\u8868\u793A", u"\u8868\u793A"},             // 表示
+        {932, u"\u30BD\u30D5\u30C8", u"\u30BD\u30D5\u30C8"}, // ソフト
+        {932, u"\u5341\u4E8C\u6708", u"\u5341\u4E8C\u6708"}, // 十二月
+        {932, u"\u80FD", u"\u80FD"},                         // 能, its 5C last
+        {932, u"\u8868\\t\u80FD\\x41\u30BD\\\\", u"\u8868\t\u80FDA\u30BD\\"},
+        {936, u"\u4E57x41", u"\u4E57x41"}, // 乗x41
+        {936, u"\\d065\u4E57\\r\u4E57", u"A\u4E57\r\u4E57"},
+        {949, u"\\t\uC720\uD1B5\uAE30\uD55C\\\\", u"\t\uC720\uD1B5\uAE30\uD55C\\"}, // 유통기한
+        {950, u"\u8A31\u529Fn", u"\u8A31\u529Fn"},                                  // 許功n
+        {950, u"\u8A31\\e\u529F\\G", u"\u8A31\x1B\u529F\x1D"},
+    };
+    for (const Case& c : cases) {
+        const AnsiString in = WideToMultiByte(c.In, c.Page);
+        SCOPED_TRACE(std::to_string(c.Page) + ": " + in);
+        AnsiString out;
+        EXPECT_TRUE(TranslateBarcodeEscapes(in, out, c.Page));
+        EXPECT_EQ(out, WideToMultiByte(c.Out, c.Page));
+    }
+    // The check holds the cases to what they stand for: the pairs of a
+    // Japanese, Chinese and Traditional Chinese text end in "\\".
+    EXPECT_EQ(WideToMultiByte(u"\u8868", 932), "\x95\\");
+    EXPECT_EQ(WideToMultiByte(u"\u4E57", 936), "\x81\\");
+    EXPECT_EQ(WideToMultiByte(u"\u529F", 950), "\xA5\\");
+
+    // A malformed escape after such a character is still refused.
+    AnsiString out = "untouched";
+    EXPECT_FALSE(TranslateBarcodeEscapes(WideToMultiByte(u"\u8868\\q", 932), out, 932));
+    EXPECT_EQ(out, "untouched");
+    // A lead byte at the text's end has no second byte to take.
+    EXPECT_TRUE(TranslateBarcodeEscapes("A\x95", out, 932));
+    EXPECT_EQ(out, "A\x95");
+    // In a single-byte page 95 is a letter of its own and "\\n" a line feed.
+    EXPECT_TRUE(TranslateBarcodeEscapes("\x95\\no", out, 1252));
+    EXPECT_EQ(out, "\x95\no");
+}
+
+// The handle reads its text in the ANSI page of the moment: a QR code of
+// Japanese text under the Japanese page is valid and two-dimensional (what
+// the barcode dialog's verdict and type line show).
+TEST(BarcodeEscapesTest, AHandleReadsItsTextInTheAnsiPage)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    ASSERT_TRUE(SetAnsiCodePageForTesting(932));
+    for (const char16_t* text : {u"\u8868\u793A", u"\u30BD\u30D5\u30C8", u"\u8868no 1"}) {
+        const AnsiString bytes = WideToMultiByte(text, 932);
+        SCOPED_TRACE(bytes);
+        TBarcodeHandlePtr h(BarcodeAlloc());
+        BarcodeSetType(h.get(), btQRCode);
+        BarcodeSetTranslateEsc(h.get(), 1);
+        BarcodeSetText(h.get(), bytes, 0);
+        EXPECT_EQ(BarcodeCheck(h.get()), BARCODE_OK) << BarcodeGetErrorDetail(h.get());
+        EXPECT_EQ(BarcodeCreate(h.get()), BARCODE_OK) << BarcodeGetErrorDetail(h.get());
+        EXPECT_GT(BarcodeGet2DColumns(h.get()), 0);
     }
 }
 

@@ -26,9 +26,19 @@ std::vector<TDecoded> Decode(TDecoder decoder, const QImage& image)
     return {};
 }
 
-std::vector<TDecoded> DecodeBytes(const QImage& image)
+std::vector<TDecoded> DecodeBytes(const QImage& image, TDecoder decoder)
 {
-    return DecodeZbar(image.convertToFormat(QImage::Format_Grayscale8), true);
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    switch (decoder) {
+    case TDecoder::Zbar:
+        return DecodeZbar(grey, true);
+    case TDecoder::Dmtx:
+        // libdmtx gives the bytes as they stand.
+        return DecodeDmtx(grey);
+    case TDecoder::Zxing:
+        return DecodeZxing(grey, true);
+    }
+    return {};
 }
 
 const char* DecoderName(TDecoder decoder)

@@ -21,8 +21,9 @@ std::vector<TDecoded> Decode(TDecoder decoder, const QImage& image);
 
 const char* DecoderName(TDecoder decoder);
 
-// Every linear or QR symbol zbar finds, its text the bytes the symbol
-// carries (a code page's letters as they were encoded, not taken for UTF-8).
-std::vector<TDecoded> DecodeBytes(const QImage& image);
+// Every symbol the decoder finds, its text the bytes the symbol carries (a
+// code page's letters as they were encoded, not taken for UTF-8 or Latin-1).
+// ZXing reads Code 128 here too, its bytes above 127 included.
+std::vector<TDecoded> DecodeBytes(const QImage& image, TDecoder decoder = TDecoder::Zbar);
 
 } // namespace barcodetest

@@ -6,11 +6,16 @@
 
 #include "platform/barcode/BarcodePainter.h"
 #include "platform/gui/graphics/Bitmap.h"
+#include "platform/os/CodePages.h"
+#include "tests/platform/barcode/Decoders.h"
+#include "tests/platform/barcode/ReadableLine.h"
+#include "tests/support/AnsiPageBack.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace barcodetest;
 
@@ -493,6 +498,54 @@ TEST_F(BarcodeLayoutTest, ASymbolOnAPrintersDotsScalesWithinAPixel)
         for (int tenths = 2; tenths <= 20; ++tenths) {
             const double scale = tenths / 10.0 + 0.0167 * (tenths % 3);
             EXPECT_NEAR(inkWidth(c, scale), printed * scale, 1.0) << "at " << scale << " pixels a dot";
+        }
+    }
+}
+
+// Code 128 carries any byte: its readable line shows the characters the
+// bytes are in the session's code page, a double-byte character as one,
+// while the bars keep the bytes. The line is judged by its ink, which must
+// be the ink of those characters written in the object's font.
+TEST_F(BarcodeLayoutTest, TheReadableLineShowsTheCharactersOfTheCodePage)
+{
+    const testsupport::TAnsiPageBack pageBack;
+    struct Case {
+        UINT Page;
+        const char16_t* Text;
+    };
+    const Case cases[] = {
+        {1250, u"\u017Dlu\u0165ou\u010Dk\u00FD"},    // Žluťoučký
+        {1251, u"\u0413\u043E\u0434\u0435\u043D 5"}, // Годен 5
+        {1252, u"\u20ACuro \u00C9t\u00E9"},          // €uro Été
+        {932, u"\u8868\u793A A1"},                   // 表示 A1
+        {932, u"\u30BD\u30D5\u30C8\u30A1"},          // ソフトァ
+        {936, u"\u4E57\u5BA2 \u4EF7"},               // 乗客 价
+        {949, u"\uC720\uD1B5\uAE30\uD55C"},          // 유통기한
+        {950, u"\u8A31\u529F \u50F9"},               // 許功 價
+    };
+    TBarcodeOptions options;
+    options.HeightDots = 200;
+    options.Size = 10;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
+        bool lost = false;
+        const AnsiString bytes = WideToMultiByte(c.Text, c.Page, &lost);
+        ASSERT_FALSE(lost);
+        for (int type : {btCode128, btCode128SubsetB}) {
+            SCOPED_TRACE(std::to_string(c.Page) + " type " + std::to_string(type) + ": " + bytes);
+            TBarcodeSymbol symbol;
+            AnsiString detail;
+            ASSERT_EQ(EncodeBarcodeSymbol(*FindBarcodeType(type), bytes, 8, symbol, detail, c.Page),
+                      BARCODE_OK)
+                << detail;
+            EXPECT_EQ(symbol.Text, WideString(c.Text));
+
+            const TPrinted p = PrintBarcode(type, bytes, options);
+            ASSERT_EQ(p.Draw, BARCODE_OK) << p.Detail;
+            const std::vector<TDecoded> read = DecodeBytes(p.Image, TDecoder::Zxing);
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0].Text, bytes);
+            EXPECT_EQ(TextMismatch(ReadableLineInk(p.Image), c.Text, options.Font), 0.0);
         }
     }
 }

@@ -13,12 +13,17 @@
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/LayoutText.h"
+#include "platform/rtl/ProgramLocale.h"
 #include "tests/support/TempHome.h"
 
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLocale>
 #include <QXYSeries>
 
 #include <algorithm>
@@ -211,6 +216,34 @@ TEST_F(ChartTest, TracesAreDrawnWhereTheirValuesPutThem)
     EXPECT_FALSE(ColourNear(image, Chart->PointAt(25, 85), Qt::blue, 1)) << "no slope";
     // Nothing red where the red line is not.
     EXPECT_FALSE(ColourNear(image, Chart->PointAt(20, 150), Qt::red, 3));
+}
+
+// The axes write their numbers as the program's locale does: "0,5" in
+// French, never "0.5".
+TEST_F(ChartTest, TheAxesNumbersFollowTheProgramsLocale)
+{
+    const QLocale saved;
+    struct TRestore {
+        QLocale Locale;
+        ~TRestore()
+        {
+            SetProgramLocale(Locale);
+            FormatSettings = TFormatSettings();
+        }
+    } restore{saved};
+    SetProgramLocale(QLocale(QLocale::French, QLocale::France));
+    TLineSeries* line = Line(clRed);
+    line->AddXY(0, 0);
+    line->AddXY(1, 0.75);
+    ASSERT_FALSE(Chart->Grab().isNull());
+    QStringList labels;
+    QChart* chart = static_cast<QChartView*>(WidgetOf(Chart->Handle()))->chart();
+    for (QGraphicsItem* item : chart->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            labels << text->toPlainText();
+    EXPECT_TRUE(labels.contains("0,20") && labels.contains("1,00")) << labels.join(" | ").toStdString();
+    for (const QString& label : labels)
+        EXPECT_FALSE(label.contains('.')) << label.toStdString();
 }
 
 TEST_F(ChartTest, AnAreaIsFilledDownToZeroAndMarksAreTriangles)

@@ -391,6 +391,56 @@ TEST(CodePages, CodePageInfo)
     EXPECT_FALSE(GetCPInfo(CP_UTF7, &info));
 }
 
+// Typed bytes that come one at a time are joined into the page's characters:
+// each byte's result in turn (empty while a character waits for more).
+TEST(CodePages, TypedBytesJoinIntoWholeCharacters)
+{
+    struct Row {
+        const char* Name;
+        UINT Page;
+        const char* Bytes;
+        std::vector<std::u16string> Given;
+    } rows[] = {
+        {"one byte a character", 1250, "a\xBF", {u"a", u"\u017C"}},
+        {"lead and trail byte",
+         932,
+         "\x8A\xBF"
+         "a",
+         {u"", u"\u6F22", u"a"}},
+        {"a lead byte no trail follows",
+         932,
+         "\x8A"
+         "1\x8A\xBF",
+         {u"", u"1", u"", u"\u6F22"}},
+        {"UTF-8 of two, three and four bytes",
+         CP_UTF8,
+         "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80",
+         {u"", u"\u00E9", u"", u"", u"\u4E2D", u"", u"", u"", u"\U0001F600"}},
+        {"a UTF-8 sequence broken off",
+         CP_UTF8,
+         "\xE4\xB8"
+         "a\xC5\xBC",
+         {u"", u"", u"a", u"", u"\u017C"}},
+        {"a UTF-8 start after a start", CP_UTF8, "\xC3\xC3\xA9", {u"", u"", u"\u00E9"}},
+        {"a byte that begins no UTF-8 character", CP_UTF8, "\xA9\xC0", {u"\uFFFD", u"\uFFFD"}},
+        {"an overlong UTF-8 start", CP_UTF8, "\xE0\x80", {u"", u"\uFFFD"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::string pending;
+        std::vector<std::u16string> given;
+        for (const char* b = row.Bytes; *b; ++b)
+            given.push_back(JoinTypedByte(pending, static_cast<BYTE>(*b), row.Page));
+        EXPECT_EQ(given, row.Given);
+        EXPECT_TRUE(pending.empty());
+    }
+    // CP_ACP is the page the program runs in.
+    AnsiPage utf8(CP_UTF8);
+    std::string pending;
+    EXPECT_EQ(JoinTypedByte(pending, 0xC5), u"");
+    EXPECT_EQ(JoinTypedByte(pending, 0xBC), u"\u017C");
+}
+
 TEST(CodePages, CharsetsTranslateToCodePages)
 {
     struct Row {

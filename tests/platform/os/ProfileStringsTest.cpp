@@ -2,6 +2,7 @@
 
 #include "platform/os/CodePages.h"
 #include "platform/os/Folders.h"
+#include "platform/os/IniDocument.h"
 #include "platform/os/LastError.h"
 #include "tests/platform/os/OsTestSupport.h"
 #include "tests/support/FileReplaceWatch.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,11 @@ namespace {
 // The Parts read with buffers of 499 and 200 characters.
 constexpr DWORD IniBuffer = 499;
 constexpr DWORD SmallIniBuffer = 200;
+
+std::string Utf8(const std::u16string& text)
+{
+    return WideToMultiByte(text, CP_UTF8);
+}
 
 class ProfileStrings : public ::testing::Test {
 protected:
@@ -595,6 +602,167 @@ TEST_F(ProfileStrings, ABatchForTheProgramsOwnFilesWritesUtf8)
         EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"w", u".\\Other.ini"));
     }
     EXPECT_EQ("[S]\r\nk=w\r\n", ReadFile(Data / "Other.ini"));
+    SetAnsiCodePageForTesting(0);
+}
+
+// The program's own files as an older version left them, 8-bit in the page
+// it ran in, or as a tool wrote them, UTF-8 without a mark: made UTF-8 all
+// at once, in the page given, whatever page this run has.
+TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
+{
+    const std::u16string favourite = u"Drukarka \u0141\u00F3d\u017A", line = u"Linia \u017C\u00F3\u0142w";
+    const std::string favouriteBytes = std::string("Drukarka \xA3\xF3") + "d\x9F";
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+    WriteFile(Data / "Port.ini", "[Slot1]\r\nName=" + favouriteBytes + "\r\n");
+    WriteFile(Data / "Network.ini", "[Printer 0]\r\nFavourite=" + favouriteBytes + "\r\n");
+    const std::string users = "[1]\r\nName=" + Utf8(line) + "\r\n";
+    WriteFile(Data / "Users.INI", users);
+    WriteFile(Config / "Varnimo.INI",
+              "[Communications]\r\nFavourite=" + favouriteBytes + "\r\n[General]\r\nLanguage=POLISH\r\n");
+    WriteFile(Data / "Utf16.ini", Utf16LE(u"\uFEFF[S]\r\nk=\u017C\r\n"));
+    std::vector<std::string> converted;
+    auto note = [&](const char* name) {
+        return [&converted, name](TIniDocument&, UINT page) {
+            converted.push_back(std::string(name) + " " + std::to_string(page));
+        };
+    };
+    const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", note("Port.ini")},
+                                                  {".\\Users.INI", note("Users.INI")},
+                                                  {".\\Network.ini", note("Network.ini")},
+                                                  {".\\Missing.ini", note("Missing.ini")},
+                                                  {".\\Utf16.ini", note("Utf16.ini")},
+                                                  {"Varnimo.INI", note("Varnimo.INI")}},
+                                                 1250);
+    EXPECT_TRUE(problems.empty());
+    // Only the 8-bit ones were taken from a page.
+    EXPECT_EQ(converted, (std::vector<std::string>{"Port.ini 1250", "Network.ini 1250", "Varnimo.INI 1250"}));
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Port.ini"));
+    EXPECT_EQ(mark + "[Printer 0]\r\nFavourite=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Network.ini"));
+    EXPECT_EQ(mark + users, ReadFile(Data / "Users.INI"));
+    EXPECT_EQ(mark + "[Communications]\r\nFavourite=" + Utf8(favourite) +
+                  "\r\n[General]\r\nLanguage=POLISH\r\n",
+              ReadFile(Config / "Varnimo.INI"));
+    EXPECT_EQ(Utf16LE(u"\uFEFF[S]\r\nk=\u017C\r\n"), ReadFile(Data / "Utf16.ini"));
+    EXPECT_FALSE(fs::exists(Data / "Missing.ini"));
+    for (UINT page : {1251u, 932u, 1252u}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(page));
+        EXPECT_EQ(favourite, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        EXPECT_EQ(favourite, ReadW(u"Communications", u"Favourite", u"Varnimo.INI"));
+        EXPECT_EQ(line, ReadW(u"1", u"Name", u".\\Users.INI"));
+    }
+    // Converted once: a second start finds nothing to do.
+    converted.clear();
+    ConvertOwnProfileFiles({{".\\Port.ini", note("Port.ini")}}, 1251);
+    EXPECT_TRUE(converted.empty());
+    EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Port.ini"));
+    SetAnsiCodePageForTesting(0);
+}
+
+// Written by a script or an editor while the program runs, in UTF-8 without
+// a mark: read whole, and written back in UTF-8, never encoded twice.
+TEST_F(ProfileStrings, OwnFilesInUtf8WithoutAMarkReadWhole)
+{
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1250));
+    ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250);
+    const std::u16string line = u"Linia \u017C\u00F3\u0142w";
+    WriteFile(Data / "Port.ini", "[Slot1]\r\nName=" + Utf8(line) + "\r\n");
+    EXPECT_EQ(line, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"Slot1", u"Printer", u"Zelt 64e", u".\\Port.ini"));
+    EXPECT_EQ("\xEF\xBB\xBF[Slot1]\r\nName=" + Utf8(line) + "\r\nPrinter=Zelt 64e\r\n",
+              ReadFile(Data / "Port.ini"));
+    EXPECT_EQ(line, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    // Another program's file keeps the old rule: 8-bit text in the page.
+    WriteFile(Data / "Other.ini", "[S]\r\nk=" + Utf8(line) + "\r\n");
+    EXPECT_EQ(MultiByteToWide(Utf8(line), 1250), ReadW(u"S", u"k", u".\\Other.ini"));
+    SetAnsiCodePageForTesting(0);
+}
+
+// What is no text in an own file is named with its line and never written
+// over, by a single write, a batch or a writer of the whole file.
+TEST_F(ProfileStrings, OwnFilesThatAreNoTextAreNamedAndLeftAsTheyAre)
+{
+    struct Row {
+        const char* What;
+        std::string Bytes;
+        size_t Line;
+    } rows[] = {
+        {"a byte that is not UTF-8", "\xEF\xBB\xBF[Slot1]\r\nName=ok\r\nPrinter=Zelt \xFF\r\n", 3},
+        {"a cut character at the end", "\xEF\xBB\xBF[Slot1]\r\nName=\xC5", 2},
+        {"an overlong form", "\xEF\xBB\xBF[Slot1]\n\nName=\xC0\xAF\n", 3},
+        {"a surrogate", "\xEF\xBB\xBF[Slot1]\rName=\xED\xA0\x80\r", 2},
+        {"a NUL in UTF-8", std::string("\xEF\xBB\xBF[Slot1]\r\nName=a\0b\r\n", 21), 2},
+        {"a NUL in 8-bit text", std::string("[Slot1]\r\nName=\xA3\0\r\n", 18), 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        WriteFile(Data / "Port.ini", row.Bytes);
+        const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Kind, TOwnFileProblem::TKind::NotText);
+        EXPECT_EQ(problems[0].Line, row.Line);
+        EXPECT_EQ(problems[0].FileName, ".\\Port.ini");
+        EXPECT_EQ(fs::path(problems[0].Path), Data / "Port.ini");
+        EXPECT_EQ(row.Bytes, ReadFile(Data / "Port.ini"));
+        EXPECT_FALSE(WritePrivateProfileStringW(u"Slot1", u"Name", u"x", u".\\Port.ini"));
+        EXPECT_EQ(ERROR_INVALID_DATA, GetLastError());
+        {
+            TProfileWriteBatch batch(TProfileFileForm::Unicode);
+            EXPECT_FALSE(WritePrivateProfileStringW(u"Slot1", u"Name", u"x", u".\\Port.ini"));
+        }
+        EXPECT_FALSE(OwnProfileFileReplaceable(".\\Port.ini"));
+        EXPECT_EQ(row.Bytes, ReadFile(Data / "Port.ini"));
+    }
+    WriteFile(Data / "Port.ini", "\xEF\xBB\xBF[Slot1]\r\nName=ok\r\n");
+    EXPECT_TRUE(OwnProfileFileReplaceable(".\\Port.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"Slot1", u"Name", u"x", u".\\Port.ini"));
+}
+
+// A pipe in place of a file, or a file beyond the limit: refused at once,
+// named, left as it is.
+TEST_F(ProfileStrings, OwnFilesThatCannotBeReadAreNamed)
+{
+    ASSERT_EQ(0, mkfifo((Data / "Port.ini").c_str(), 0600));
+    std::string big = "[S]\r\nk=v\r\n";
+    big.resize(ProfileFileSizeLimit + 1, ';');
+    WriteFile(Data / "Network.ini", big);
+    // Neither the reads nor the check wait for a writer of the pipe.
+    EXPECT_EQ(u"", ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringW(u"Slot1", u"Name", u"x", u".\\Port.ini"));
+    const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", {}}, {".\\Network.ini", {}}}, 1250);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].Kind, TOwnFileProblem::TKind::NotAFile);
+    EXPECT_EQ(problems[1].Kind, TOwnFileProblem::TKind::TooLarge);
+    EXPECT_TRUE(fs::is_fifo(Data / "Port.ini"));
+    EXPECT_EQ(big.size(), fs::file_size(Data / "Network.ini"));
+}
+
+// A write that would take a file beyond the limit the reader holds it to
+// fails, and the file stays as it was: one key, a batch, or the conversion
+// of an 8-bit file whose letters take more bytes in UTF-8.
+TEST_F(ProfileStrings, WritesBeyondTheSizeLimitLeaveTheFile)
+{
+    std::string near = "[S]\r\nk=v\r\n";
+    near.resize(ProfileFileSizeLimit - 4, ';');
+    WriteFile(Config / "near.ini", near);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "longer value", "near.ini"));
+    EXPECT_EQ(ERROR_FILE_TOO_LARGE, GetLastError());
+    {
+        TProfileWriteBatch batch;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "longer value", "near.ini"));
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_EQ(ERROR_FILE_TOO_LARGE, GetLastError());
+    }
+    EXPECT_EQ(near, ReadFile(Config / "near.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "w", "near.ini"));
+
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1250));
+    std::string letters = "[S]\r\nk=v\r\n;";
+    letters.resize(ProfileFileSizeLimit / 2 + 16, '\xB3');
+    WriteFile(Data / "Port.ini", letters);
+    EXPECT_TRUE(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250).empty());
+    EXPECT_EQ(letters, ReadFile(Data / "Port.ini"));
     SetAnsiCodePageForTesting(0);
 }
 

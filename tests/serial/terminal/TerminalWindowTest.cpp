@@ -168,12 +168,23 @@ TEST_F(TerminalWindowTest, ClosingThePortWhileDataFlowsDetaches)
             Pair.Peer.Write(std::string(512, 'f'), std::chrono::milliseconds(20));
     });
     // The port is closed and opened while the flood comes, each time once
-    // data has flowed for a while.
-    Pump(std::chrono::milliseconds(200));
+    // the flood shows on the terminal: cleared in between, so that what shows
+    // after the opening came through it.
+    auto flowed = [&] {
+        for (int row = 1; row <= Terminal->GetRows(); ++row)
+            if (Row(row).find('f') != std::string::npos)
+                return true;
+        return false;
+    };
+    const bool before = bool(testsupport::PumpUntil(flowed, "the flood on the terminal"));
+    EXPECT_TRUE(before);
     Port->SetOpen(false);
     EXPECT_FALSE(Port->GetOpen());
+    Terminal->ClearAll();
     Port->SetOpen(true);
-    Pump(std::chrono::milliseconds(200));
+    const bool after =
+        before && bool(testsupport::PumpUntil(flowed, "the flood on the terminal after opening again"));
+    EXPECT_TRUE(after);
     stop = true;
     flood.join();
     Port->SetOpen(false);

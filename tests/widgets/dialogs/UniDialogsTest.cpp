@@ -224,6 +224,19 @@ TEST_F(UniDialogsTest, TheWideMessageReachesTheLabelWholeAndLongOnesWrapWithinHa
     EXPECT_GT(tab->Message->GetWidth(), blank->Message->GetWidth());
 }
 
+// A value of 200 characters without a blank wraps within half the screen
+// like any other text; the box still copies it as given.
+TEST_F(UniDialogsTest, ALongUnbrokenValueWrapsWithinTheBox)
+{
+    const WideString text = u"The value " + WideString(200, u'W') + u" is no number.";
+    std::unique_ptr<TUniMessageForm> box(WideCreateMessageDialog(text, mtError, MsgDlgButton(mbOK)));
+    std::unique_ptr<TUniMessageForm> oneLine(WideCreateMessageDialog(u"W", mtError, MsgDlgButton(mbOK)));
+    EXPECT_LE(box->Message->GetWidth(), GetSystemMetrics(SM_CXSCREEN) / 2);
+    EXPECT_LE(box->Message->GetLeft() + box->Message->GetWidth(), box->GetClientWidth());
+    EXPECT_GE(box->Message->GetHeight(), 3 * oneLine->Message->GetHeight());
+    EXPECT_NE(box->ClipboardText().find(text), WideString::npos);
+}
+
 TEST_F(UniDialogsTest, LayoutIsInDialogUnitsOfTheFont)
 {
     std::unique_ptr<TUniMessageForm> form(WideCreateMessageDialog(u"x", mtCustom, MsgDlgButton(mbOK)));

@@ -1,6 +1,7 @@
 #include "tests/platform/gui/ControlTestSupport.h"
 
 #include "platform/gui/dialogs/ColorDialog.h"
+#include "platform/gui/dialogs/FileWindow.h"
 #include "platform/gui/dialogs/FontDialog.h"
 #include "platform/gui/dialogs/OpenDialog.h"
 #include "platform/gui/dialogs/PrintDialog.h"
@@ -12,7 +13,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QListView>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -205,6 +211,52 @@ TEST_F(CommonDialogTest, TheFileWindowShowsTheFilterAndHandsBackTheUsersFile)
             window->close();
     });
     EXPECT_FALSE(Open->Execute());
+}
+
+// In German the toolkit's words are longer: the places beside the folders
+// ("Computer") and the detail view's size, type and date columns are as wide
+// as their words, not cut.
+TEST_F(CommonDialogTest, TheFileWindowHasRoomForTheToolkitsGermanWords)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&german);
+    struct TRemove {
+        QTranslator* Translator;
+        ~TRemove() { QCoreApplication::removeTranslator(Translator); }
+    } remove{&german};
+    const std::filesystem::path dir = testsupport::TestOutput() / "dialog-de";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Etikett.VNL") << "label";
+    TFileWindow window(nullptr);
+    TFileWindowSetup setup;
+    setup.Folder = QString::fromStdString(dir.string());
+    setup.FileTypes = {{"Varnimo Labels", "*.VNL"}};
+    SetUpFileWindow(window, setup);
+    window.setViewMode(QFileDialog::Detail);
+    window.show();
+    auto* places = window.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* details = window.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(places, nullptr);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return details->isVisible() && details->model()->rowCount(details->rootIndex()) > 0; }));
+    testsupport::PumpReady();
+    QStringList placeNames;
+    for (int row = 0; row < places->model()->rowCount(); ++row)
+        placeNames << places->model()->index(row, 0).data().toString();
+    ASSERT_TRUE(placeNames.contains(QStringLiteral("Computer"))) << placeNames.join(", ").toStdString();
+    EXPECT_LE(places->sizeHintForColumn(0), places->viewport()->width())
+        << placeNames.join(", ").toStdString();
+    QHeaderView* header = details->header();
+    for (int column = 1; column < header->count(); ++column) {
+        SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
+    }
+    window.grab().save(
+        QString::fromStdString((testsupport::TestOutput() / "file-window-german.png").string()));
 }
 
 // Where a file window opens: never the folder the program was started from,

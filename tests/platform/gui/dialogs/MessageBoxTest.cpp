@@ -7,6 +7,7 @@
 #include "platform/gui/dialogs/Dialogs.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -76,6 +77,64 @@ TEST_F(MessageBoxTest, ABoxWithAShortTextIsWideEnoughForItsTitle)
         EXPECT_GE(shown.Width, shown.TitleNeeds)
             << "the title bar would cut \"" << shown.Title.toStdString() << "\"";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A value of 200 characters without a place to break (a path, a printer's
+// hex dump), in a real box: it wraps within the box's text, whose lines all
+// stand inside the box.
+TEST_F(MessageBoxTest, ALongUnbrokenValueWrapsWithinTheBox)
+{
+    const WideString value(200, u'W');
+    bool seen = false;
+    guitest::InModalWindow<QMessageBox>(
+        [&] { MessageBoxW(nullptr, (u"The value " + value + u" is no number.").c_str(), u"", MB_OK); },
+        [&](QMessageBox* box) {
+            seen = true;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            // Every character is there, in the order given.
+            QString text = label->text();
+            text.remove(QChar(0x200B));
+            EXPECT_EQ(text.toStdU16String(), u"The value " + value + u" is no number.");
+            // The lines the label lays its text out in are no wider than it,
+            // and it stands inside the box.
+            const QRect needed =
+                QFontMetrics(label->font())
+                    .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.width(), label->width());
+            EXPECT_GE(needed.height(), 3 * QFontMetrics(label->font()).height());
+            const QRect inBox(label->mapTo(box, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(box->rect().contains(inBox)) << "the text runs past the box's edge";
+            box->done(QMessageBox::Ok);
+        });
+    EXPECT_TRUE(seen) << "no box was shown";
+}
+
+TEST(BoxText, BreaksOnlyRunsLongerThanItsLimitAndNeverInsideACharacter)
+{
+    const WideString longRun(2 * BoxRunLimit + 1, u'x');
+    const WideString pair = u"\U0001F600";
+    const struct {
+        const char* Name;
+        WideString Given;
+        WideString Expected;
+    } cases[] = {
+        {"short words", u"The file a.vnl is open.", u"The file a.vnl is open."},
+        {"a long run", longRun,
+         WideString(BoxRunLimit, u'x') + u"\u200B" + WideString(BoxRunLimit, u'x') + u"\u200Bx"},
+        {"runs counted from each blank", WideString(BoxRunLimit, u'x') + u" " + WideString(BoxRunLimit, u'y'),
+         WideString(BoxRunLimit, u'x') + u" " + WideString(BoxRunLimit, u'y')},
+        {"a pair of surrogates whole", WideString(BoxRunLimit - 1, u'x') + pair + u"z",
+         WideString(BoxRunLimit - 1, u'x') + u"\U0001F600\u200Bz"},
+        {"a mark stays with its letter", WideString(BoxRunLimit, u'e') + u"\u0301z",
+         WideString(BoxRunLimit, u'e') + u"\u0301\u200Bz"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BoxText(c.Given), c.Expected) << c.Name;
 }
 
 } // namespace

@@ -212,10 +212,11 @@ TEST_F(KeyRoutingTest, InputMethodTextArrivesAsCharactersInTheWindowsCodePage)
     EXPECT_EQ(Dialog->EditName->GetText(), "a\xE9\x80?");
 }
 
-// A double-byte code page's character reaches an 8-bit edit whole, typed on
-// the keyboard or committed by an input method, as a window of that page
-// receives it on Windows: its lead byte and then its trail byte, each a
-// character of its own to the key events.
+// A character of several bytes reaches an 8-bit edit whole, typed on the
+// keyboard or committed by an input method, as a window of that page
+// receives it on Windows: a double-byte page's lead byte and then its trail
+// byte, UTF-8's two or three bytes in turn, each a character of its own to
+// the key events.
 struct TDoubleByteCase {
     const char* Name;
     UINT Page;
@@ -227,6 +228,7 @@ const TDoubleByteCase DoubleByteCases[] = {
     {"Japanese", 932, u"\u6F22\u5B57 A\u30BD", "\x8A\xBF\x8E\x9A A\x83\x5C"},
     {"Chinese", 936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
     {"Korean", 949, u"\uD55C\uAE00", "\xC7\xD1\xB1\xDB"},
+    {"Utf8", CP_UTF8, u"\u00E9 \u017C\u4E2D", "\xC3\xA9 \xC5\xBC\xE4\xB8\xAD"},
 };
 
 class DoubleByteKeys : public KeyRoutingTest, public ::testing::WithParamInterface<TDoubleByteCase> {
@@ -258,6 +260,19 @@ TEST_P(DoubleByteKeys, ReachAnAnsiEditWholeTypedOrComposed)
     QApplication::sendEvent(QApplication::focusWidget(), &composed);
     EXPECT_EQ(Dialog->EditName->GetText(), c.Bytes) << "composed";
     EXPECT_EQ(pressed, c.Bytes) << "the key events of the composed characters";
+}
+
+// A character beyond U+FFFF comes from the keyboard as one key of two UTF-16
+// units; an 8-bit window of a UTF-8 page gets its four bytes, not two halves
+// that the page cannot hold.
+TEST_F(DoubleByteKeys, AUtf8WindowGetsACharacterBeyondTheBasicPlaneWhole)
+{
+    ASSERT_TRUE(SetAnsiCodePageForTesting(CP_UTF8));
+    Focus(Dialog->EditName);
+    std::string pressed;
+    Dialog->EditName->OnKeyPress = [&](TObject*, char& key) { pressed += key; };
+    guitest::Key(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf16(u"\U0001F600"));
+    EXPECT_EQ(pressed, "\xF0\x9F\x98\x80");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DoubleByteKeys, ::testing::ValuesIn(DoubleByteCases),
