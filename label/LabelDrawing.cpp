@@ -187,6 +187,11 @@ void DrawLabelOnForm(TFormLabel* label)
     TCanvas* canvas = label->GetCanvas();
     canvas->StretchBltImage(TRect(0, 0, offScreen.width(), offScreen.height()), offScreen,
                             TRect(0, 0, offScreen.width(), offScreen.height()), SRCCOPY);
+    DrawRulers(label);
+}
+
+void DrawRulers(TFormLabel* label)
+{
     DrawRulerHorizontal(label, label->_ImageHorizontalRuler, label->_ImageVerticalRuler->GetWidth() + 1,
                         label->Zoom, label->LabelWidth / 10 + 15);
     DrawRulerVertical(label, label->_ImageVerticalRuler, 0, label->Zoom, label->LabelHeight / 10 + 10);
@@ -200,6 +205,13 @@ void ResizeLabel(TFormLabel* label)
     for (ObjectProperties& object : label->Objects)
         if (object.Image)
             DrawObject(label, object.Image, 0);
+    // The rulers are drawn here too, not only when the window paints: a
+    // window whose rulers and the windows in front cover all the rest of it
+    // is not painted, and would show rulers never drawn and no scroll bars.
+    // The pointer marks go on them again, as after a paint.
+    DrawRulers(label);
+    if (label->LastPointerX != -1 || label->LastPointerY != -1)
+        DrawPointerMarks(label, label->LastPointerX, label->LastPointerY, PointerMarkColour);
     label->Invalidate();
 }
 

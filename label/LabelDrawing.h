@@ -74,3 +74,6 @@ void TrackPointer(TFormLabel* label, int x, int y, TColor colour, int& lastY, in
 void DrawPointerMarks(TFormLabel* label, int x, int y, TColor colour);
 void DrawRulerHorizontal(TFormLabel* label, TImage* image, int offset, int zoom, int lengthMm);
 void DrawRulerVertical(TFormLabel* label, TImage* image, int offset, int zoom, int lengthMm);
+// Both rulers of the label at its zoom, and the marker that sets how far
+// the window scrolls.
+void DrawRulers(TFormLabel* label);

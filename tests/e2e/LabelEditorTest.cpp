@@ -404,6 +404,22 @@ std::pair<int, std::vector<std::pair<int, int>>> LowestRulerRow(const QImage& sh
     return {-1, {}};
 }
 
+// The rows of an area that are black for 100 pixels on end: a window that
+// shows nothing of its own is black in row after row (a ruler's edge is one
+// black line, ticks and grid dots are short).
+int BlackRows(const QImage& shot, const QRect& area)
+{
+    int rows = 0;
+    const QRect inside = area & shot.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int run = 0;
+        for (int x = inside.left(); x <= inside.right() && run < 100; ++x)
+            run = (shot.pixel(x, y) & 0xFFFFFF) == 0 ? run + 1 : 0;
+        rows += run >= 100;
+    }
+    return rows;
+}
+
 // Window > Cascade and the two tilings: the three label windows stay large
 // and visible, one title bar apart, or share the room side by side or one
 // above the other.
@@ -416,21 +432,39 @@ TEST_F(LabelEditor, CascadeAndTileGiveVisibleWindowsOfTheirSizes)
     const auto [maxRow, maxRuns] = LowestRulerRow(shot, 300);
     ASSERT_EQ(maxRuns.size(), 1u);
     const int roomLeft = maxRuns[0].first, roomWidth = maxRuns[0].second;
-    // Two more, each once the one before has shown.
-    for (int i = 0; i < 2; ++i) {
-        const QImage before = X.Grab(Window);
-        X.PressKey(Window, 'n', {KeyControl});
-        e2e::PictureChangedFrom(X, Window, before, "another label window shown");
-    }
+    // Two more in quick succession, as a user presses Ctrl+N twice: the
+    // second is asked for while the first is still being made and maximised.
+    const QImage before = X.Grab(Window);
+    X.PressKey(Window, 'n', {KeyControl});
+    X.PressKey(Window, 'n', {KeyControl});
+    e2e::PictureChangedFrom(X, Window, before, "another label window shown");
     auto arrange = [&](const char* letter) { return e2e::ChooseFromMenu(X, Window, WindowMenu, letter); };
 
-    ASSERT_TRUE(arrange("c")) << "the Window menu did not open and close";
     const int lowest = maxRow; // a lambda may not capture a structured binding (clang 14)
-    // The three windows cascaded: the front one lower, two behind it.
-    shot = ShotWhen([&](const QImage& s) {
-        const int row = LowestRulerRow(s, roomWidth / 2).first;
-        return row > lowest && Runs(s, RulerCream, 5, row + 100).size() >= 3;
-    });
+    const QRect room(roomLeft, maxRow, roomWidth, 400);
+    // The three windows cascaded: the front one lower, two behind it, and
+    // none of them black. A window a busy machine made only after the
+    // cascade is cascaded with the others once it is there; a black one
+    // fails at once.
+    ::testing::AssertionResult cascaded = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !cascaded; ++attempt) {
+        ASSERT_TRUE(arrange("c")) << "the Window menu did not open and close";
+        shot = e2e::PictureWhen(
+            X, Window,
+            [&](const QImage& s) {
+                const int row = LowestRulerRow(s, roomWidth / 2).first;
+                return row > lowest && Runs(s, RulerCream, 5, row + 100).size() >= 3 &&
+                       BlackRows(s, room) < 20;
+            },
+            "three windows cascaded, none black", &cascaded);
+        if (BlackRows(shot, room) >= 20) {
+            Save(shot, "arrange-cascade-black.png");
+            FAIL() << "a label window stayed black after Cascade";
+        }
+    }
+    if (!cascaded)
+        Save(shot, "arrange-cascade-failed.png");
+    ASSERT_TRUE(cascaded);
     Save(shot, "arrange-cascade.png");
     const auto [cascadeRow, cascadeRuns] = LowestRulerRow(shot, roomWidth / 2);
     ASSERT_EQ(cascadeRuns.size(), 1u) << "the top window is not at least half as wide as the room";

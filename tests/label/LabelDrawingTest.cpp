@@ -304,6 +304,36 @@ TEST_F(LabelWindowTest, SelectionMarksShowWhatCanBeDone)
     EXPECT_EQ(MarksOf(box.Image).frame, 0xFFFFFFu);
 }
 
+// A window that is not painted (its rulers and the windows in front of it
+// cover the rest) still has rulers and scroll bars for its label: resizing
+// the label draws them at once, with the pointer marks back on them, so
+// that taking the marks away later leaves plain rulers.
+TEST_F(LabelWindowTest, ResizingTheLabelDrawsTheRulersWithoutAPaint)
+{
+    TFormLabel* label = NewLabel();
+    label->Zoom = 2;
+    ResizeLabel(label);
+    guitest::Settle();
+    const QImage atTwo = Picture(label->_ImageHorizontalRuler);
+    const int markerAtTwo = label->_PanelForceScroll->GetLeft();
+
+    label->Zoom = 6;
+    ResizeLabel(label); // no turn of the event loop: nothing paints
+    EXPECT_NE(Picture(label->_ImageHorizontalRuler), atTwo) << "the ruler is not at the new zoom";
+    EXPECT_GT(label->_PanelForceScroll->GetLeft(), markerAtTwo) << "the scroll range is not the new zoom's";
+
+    label->LastPointerX = 100;
+    label->LastPointerY = 150;
+    DrawPointerMarks(label, label->LastPointerX, label->LastPointerY, PointerMarkColour);
+    ResizeLabel(label);
+    DrawPointerMarks(label, label->LastPointerX, label->LastPointerY, PointerMarkColour);
+    const QImage unmarked = Picture(label->_ImageHorizontalRuler);
+    const QImage unmarkedVertical = Picture(label->_ImageVerticalRuler);
+    DrawRulers(label);
+    EXPECT_EQ(unmarked, Picture(label->_ImageHorizontalRuler)) << "a pointer mark stayed behind";
+    EXPECT_EQ(unmarkedVertical, Picture(label->_ImageVerticalRuler)) << "a pointer mark stayed behind";
+}
+
 TEST_F(LabelWindowTest, PointerMarksComeAndGoWithTheNotXorPen)
 {
     TFormLabel* label = NewLabel();
