@@ -91,6 +91,28 @@ function(varnimo_precompile target)
   target_precompile_headers(${target} REUSE_FROM varnimo_pch_${kind})
 endfunction()
 
+# Test programs are compiled in unity batches: a test unit spends most of its
+# time reading our own headers (windows, labels), which a batch reads once
+# for all its units. Units whose helpers share a name with another unit's of
+# the same program are compiled on their own (cmake/UnityApart.cmake lists
+# them); a new one that clashes shows as a redefinition in a "unity_" file.
+# -DVARNIMO_UNITY=OFF compiles every unit on its own.
+option(VARNIMO_UNITY "Compile test programs in unity batches" ON)
+set(VARNIMO_UNITY_BATCH 8)
+include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
+function(varnimo_unity target sources)
+  if(NOT VARNIMO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARNIMO_UNITY_BATCH})
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST VARNIMO_UNITY_APART)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # varnimo_sources(<var> <pattern> [<sub-folder>...]): the files of the current
 # source folder matching the pattern, and of each named sub-folder.
 function(varnimo_sources var pattern)
@@ -219,6 +241,10 @@ function(varnimo_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
                         GTest::gtest GTest::gmock GTest::gtest_main)
   varnimo_precompile(${target} TESTS)
+  # End-to-end tests each name the keys and menus they press: they stay apart.
+  if(NOT ARG_LABEL STREQUAL "e2e")
+    varnimo_unity(${target} "${sources}")
+  endif()
   varnimo_rescan_when_listed(${target} "${sources};${ARG_SOURCES}")
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
   if(ARG_LABEL STREQUAL "e2e")
