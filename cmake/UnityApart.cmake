@@ -12,6 +12,7 @@ set(VARNIMO_UNITY_APART
     tests/app/LanguageMenusTest.cpp
     tests/app/OpenedLabelTest.cpp
     tests/app/OwnFilesAcrossLanguagesTest.cpp
+    tests/app/PrintedLabelTest.cpp
     tests/app/ShippedLanguagesTest.cpp
     tests/app/SystemDialogsLanguageTest.cpp
     tests/app/ToolbarIconsTest.cpp
