@@ -41,14 +41,24 @@ function(varnimo_precompiled_header name header)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# varnimo_links_widgets(<target> <var>): whether the target links Qt Widgets,
-# itself or through the libraries it links.
+# varnimo_links_widgets(<target> <var>): whether the target's units see Qt
+# Widgets: through its own links, or through what the libraries it links pass
+# on to their users. A library linked only for its code ($<LINK_ONLY:...>)
+# passes nothing on to the compiler.
 function(varnimo_links_widgets target var)
-  set(pending ${target})
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  if(NOT pending)
+    set(pending)
+  endif()
   set(seen)
   set(result FALSE)
   while(pending)
     list(POP_FRONT pending item)
+    if(item MATCHES "^\\$<LINK_ONLY:")
+      continue()
+    endif()
+    # $<BUILD_INTERFACE:x> and other wrappers: look at the target inside.
+    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" item "${item}")
     if(item IN_LIST seen OR NOT TARGET ${item})
       continue()
     endif()
@@ -57,23 +67,10 @@ function(varnimo_links_widgets target var)
       set(result TRUE)
       break()
     endif()
-    get_target_property(type ${item} TYPE)
-    set(links)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${item} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
-      endif()
-    endif()
     get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
     if(interface)
-      list(APPEND links ${interface})
+      list(APPEND pending ${interface})
     endif()
-    foreach(link ${links})
-      # $<LINK_ONLY:x> and other wrappers: look at the target inside.
-      string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
-      list(APPEND pending ${link})
-    endforeach()
   endwhile()
   set(${var} ${result} PARENT_SCOPE)
 endfunction()
@@ -92,6 +89,28 @@ function(varnimo_precompile target)
     string(APPEND kind _tests)
   endif()
   target_precompile_headers(${target} REUSE_FROM varnimo_pch_${kind})
+endfunction()
+
+# Test programs are compiled in unity batches: a test unit spends most of its
+# time reading our own headers (windows, labels), which a batch reads once
+# for all its units. Units whose helpers share a name with another unit's of
+# the same program are compiled on their own (cmake/UnityApart.cmake lists
+# them); a new one that clashes shows as a redefinition in a "unity_" file.
+# -DVARNIMO_UNITY=OFF compiles every unit on its own.
+option(VARNIMO_UNITY "Compile test programs in unity batches" ON)
+set(VARNIMO_UNITY_BATCH 8)
+include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
+function(varnimo_unity target sources)
+  if(NOT VARNIMO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARNIMO_UNITY_BATCH})
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST VARNIMO_UNITY_APART)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # varnimo_sources(<var> <pattern> [<sub-folder>...]): the files of the current
@@ -123,26 +142,58 @@ function(varnimo_rescan_when_listed target files)
   endif()
 endfunction()
 
-# varnimo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
+# varnimo_library(<target> [NO_WIDGETS] [SUBDIRS <folders>...] [DEPS <targets>...]
+#                 [LINK_ONLY <targets>...] [ONLY <names>...] [EXCEPT <names>...])
 # One library per source folder, made of every .cpp and .h in it (and in the
 # SUBDIRS it is arranged in, if any). The DEPS are the lower layers (and
-# outside libraries) the folder may use.
+# outside libraries) the folder may use. A folder whose windows sit above a
+# part that has none makes two libraries: ONLY names the files (without
+# extension) of the one, EXCEPT leaves them out of the other.
+# NO_WIDGETS: a library below the windows. Its units see neither Qt Widgets'
+# headers nor the Widgets precompiled header, so an include of a widget there
+# fails to compile, and a DEP that would bring them in stops the configuring.
+# LINK_ONLY libraries are linked for their code only: a NO_WIDGETS library may
+# call a function a widget library defines behind a header without Qt in it.
 function(varnimo_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WIDGETS" "" "DEPS;SUBDIRS;LINK_ONLY;ONLY;EXCEPT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   # Headers are listed too, so that AUTOMOC sees a new Q_OBJECT header at once.
   varnimo_sources(headers *.h ${ARG_SUBDIRS})
+  foreach(kind ONLY EXCEPT)
+    if(ARG_${kind})
+      list(JOIN ARG_${kind} "|" names)
+      set(pattern "/(${names})\\.(cpp|h)$")
+      if(kind STREQUAL "ONLY")
+        set(mode INCLUDE)
+      else()
+        set(mode EXCLUDE)
+      endif()
+      list(FILTER sources ${mode} REGEX "${pattern}")
+      list(FILTER headers ${mode} REGEX "${pattern}")
+    endif()
+  endforeach()
+  set(deps ${ARG_DEPS})
+  foreach(dep ${ARG_LINK_ONLY})
+    list(APPEND deps "$<LINK_ONLY:${dep}>")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_LIBRARY_OPTIONS})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} PUBLIC ${deps})
     varnimo_precompile(${target})
     varnimo_rescan_when_listed(${target} "${sources};${headers}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE ${deps})
+  endif()
+  if(ARG_NO_WIDGETS)
+    varnimo_links_widgets(${target} widgets)
+    if(widgets)
+      message(FATAL_ERROR "${target} is a library below the windows, but one of its DEPS (${ARG_DEPS}) "
+                          "brings Qt Widgets to its units: link a widget library with LINK_ONLY")
+    endif()
   endif()
 endfunction()
 
@@ -187,6 +238,10 @@ function(varnimo_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnimo_testsupport
                         GTest::gtest GTest::gmock GTest::gtest_main)
   varnimo_precompile(${target} TESTS)
+  # End-to-end tests each name the keys and menus they press: they stay apart.
+  if(NOT ARG_LABEL STREQUAL "e2e")
+    varnimo_unity(${target} "${sources}")
+  endif()
   varnimo_rescan_when_listed(${target} "${sources};${ARG_SOURCES}")
   set(output ${PROJECT_BINARY_DIR}/test-output/${target})
   if(ARG_LABEL STREQUAL "e2e")

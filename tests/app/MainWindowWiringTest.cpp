@@ -42,8 +42,10 @@ protected:
     {
         PrinterWiredMainWindowTest::SetUp();
         // The words these tests read are the English ones, whatever language
-        // a test before left.
+        // a test before left, and no internal fonts are applied, whatever
+        // printer a test before printed to.
         LoadEnglishMessageTexts();
+        InternalFontNames.fill("-");
         CreateObjectDialogs(Owner);
     }
     void TearDown() override
