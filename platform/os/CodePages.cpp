@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -289,6 +290,12 @@ public:
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
     bool Valid() const { return Handle != reinterpret_cast<iconv_t>(-1); }
+    // Back to the initial state, for a converter used again.
+    void Reset()
+    {
+        if (Valid())
+            iconv(Handle, nullptr, nullptr, nullptr, nullptr);
+    }
 
     // Converts as much as it can; returns false and leaves errno set at a
     // sequence it cannot convert.
@@ -319,6 +326,19 @@ private:
     iconv_t Handle;
 };
 
+// The calling thread's converter between a double-byte page and UTF-16,
+// opened once and kept: opening one costs more than most conversions do.
+TIconv& PageConverter(const TCodePage& page, bool toUnicode)
+{
+    thread_local std::map<std::pair<UINT, bool>, std::unique_ptr<TIconv>> opened;
+    std::unique_ptr<TIconv>& converter = opened[{page.Number, toUnicode}];
+    if (!converter)
+        converter = toUnicode ? std::make_unique<TIconv>("UTF-16LE", page.IconvName)
+                              : std::make_unique<TIconv>(page.IconvName, "UTF-16LE");
+    converter->Reset();
+    return *converter;
+}
+
 std::u16string FromUtf16LE(const std::string& bytes)
 {
     std::u16string units(bytes.size() / 2, u'\0');
@@ -338,9 +358,46 @@ std::string ToUtf16LE(const char16_t* s, size_t n)
     return bytes;
 }
 
+// Whether the converter reads every byte below 0x80 of a double-byte page as
+// that ASCII character and writes each such character as that byte, asked
+// of it once per page (JOHAB reads 0x5C as the won sign). Such a byte is
+// never a lead byte, so a text of them alone is converted without opening a
+// converter, which costs more than converting most names and keys does.
+bool AsciiReadsAsItself(const TCodePage& page)
+{
+    static const std::vector<UINT> pages = [] {
+        std::string ascii;
+        for (int b = 0; b < 0x80; ++b)
+            ascii.push_back(static_cast<char>(b));
+        std::vector<UINT> same;
+        for (const TCodePage& candidate : CodePages()) {
+            if (candidate.Type != Kind::DoubleByte)
+                continue;
+            const std::u16string units(ascii.begin(), ascii.end());
+            TIconv decoder("UTF-16LE", candidate.IconvName), encoder(candidate.IconvName, "UTF-16LE");
+            const char* in = ascii.data();
+            size_t left = ascii.size();
+            std::string read, written;
+            const std::string wide = ToUtf16LE(units.data(), units.size());
+            const char* wideIn = wide.data();
+            size_t wideLeft = wide.size();
+            if (decoder.Valid() && decoder.Convert(in, left, read) && FromUtf16LE(read) == units &&
+                encoder.Valid() && encoder.Convert(wideIn, wideLeft, written) && written == ascii)
+                same.push_back(candidate.Number);
+        }
+        return same;
+    }();
+    return std::find(pages.begin(), pages.end(), page.Number) != pages.end();
+}
+
 bool DecodeDoubleByte(const TCodePage& page, const char* s, size_t n, bool strict, std::u16string& out)
 {
-    TIconv cd("UTF-16LE", page.IconvName);
+    if (std::all_of(s, s + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+        AsciiReadsAsItself(page)) {
+        out.assign(s, s + n);
+        return true;
+    }
+    TIconv& cd = PageConverter(page, true);
     if (!cd.Valid())
         return false;
     std::string bytes;
@@ -473,7 +530,11 @@ bool EncodeUtf8(const char16_t* s, size_t n, bool strict, TEncodeResult& result)
 bool EncodeDoubleByte(const TCodePage& page, const char16_t* s, size_t n, std::string_view defaultChar,
                       TEncodeResult& result)
 {
-    TIconv cd(page.IconvName, "UTF-16LE");
+    if (std::all_of(s, s + n, [](char16_t c) { return c < 0x80; }) && AsciiReadsAsItself(page)) {
+        result.Bytes.append(s, s + n);
+        return true;
+    }
+    TIconv& cd = PageConverter(page, false);
     if (!cd.Valid())
         return false;
     std::string units = ToUtf16LE(s, n);

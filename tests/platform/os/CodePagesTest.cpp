@@ -323,6 +323,38 @@ TEST(CodePages, DoubleBytePagesGoThroughIconv)
     }
 }
 
+// Text of ASCII bytes alone is converted without the converter where the
+// page keeps ASCII as it is; beside a double-byte character (which takes the
+// converter) every byte and character must come out the same, and a page
+// that reads a byte below 0x80 otherwise (JOHAB's won sign) keeps doing so.
+TEST(CodePages, AsciiTextConvertsAsBesideADoubleByteCharacter)
+{
+    std::string ascii;
+    for (int b = 1; b < 0x80; ++b)
+        ascii.push_back(static_cast<char>(b));
+    const std::u16string units(ascii.begin(), ascii.end());
+    const struct {
+        UINT Page;
+        std::string Character;
+        std::u16string Unit;
+    } rows[] = {{932, "\x93\xFA", u"\u65E5"},
+                {936, "\xD6\xD0", u"\u4E2D"},
+                {949, "\xC7\xD1", u"\uD55C"},
+                {950, "\xA4\xA4", u"\u4E2D"},
+                {1361, "\x88\x61", u"\uAC00"}};
+    for (const auto& row : rows) {
+        const std::u16string beside = ToWide(row.Page, ascii + row.Character);
+        ASSERT_EQ(units.size() + 1, beside.size()) << row.Page;
+        EXPECT_EQ(row.Unit, beside.substr(units.size())) << row.Page;
+        EXPECT_EQ(beside.substr(0, units.size()), ToWide(row.Page, ascii)) << row.Page;
+        const std::string written = ToBytes(row.Page, units + row.Unit);
+        EXPECT_EQ(written.substr(0, written.size() - row.Character.size()), ToBytes(row.Page, units))
+            << row.Page;
+    }
+    EXPECT_EQ(u"\u20A9", ToWide(1361, "\\"));
+    EXPECT_EQ(u"\\", ToWide(932, "\\"));
+}
+
 TEST(CodePages, BrokenDoubleByteInputGivesTheDefaultOrFailsWhenStrict)
 {
     // A lead byte with nothing after it.
