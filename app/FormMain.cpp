@@ -925,7 +925,7 @@ bool TFormMain::ChooseSaveName(const TFormLabel& label, WideString& chosen)
     if (!WideFileExists(chosen))
         return true;
     // The question names the file, and Enter keeps it.
-    const WideString question = SystemText(SystemTextReplaceFile, {u"'" + chosen + u"'"});
+    const WideString question = SystemText(SystemTextReplaceFile, {u"'" + ShownText(chosen) + u"'"});
     return MessageBoxW(nullptr, question.c_str(), MessageText(TextConfirm).c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }

@@ -68,9 +68,12 @@ thread_local TRoutedInput* Routed = nullptr;
 // Delivers an event past the routing.
 void SendPastRouting(QObject* Receiver, QEvent* Event)
 {
-    Forwarding.push_back(Event);
+    // Taken off again however the delivery ends, an exception included.
+    struct TForwarded {
+        explicit TForwarded(const QEvent* Event) { Forwarding.push_back(Event); }
+        ~TForwarded() { Forwarding.pop_back(); }
+    } forwarded(Event);
     QApplication::sendEvent(Receiver, Event);
-    Forwarding.pop_back();
 }
 
 } // namespace
