@@ -749,7 +749,7 @@ bool TFormNetwork::ShowBackgroundImage(const WideString& path)
         LoadPictureFile(_ImageNetworkBackground->GetPicture(), path);
         return true;
     } catch (const std::exception& error) {
-        AddLogLine(MonitorLogLine(Now(), MessageText(TextPictureNotShown, {path, error.what()})));
+        AddLogLine(MonitorLogLine(Now(), MessageText(TextPictureNotShown, {path, PictureErrorReason(error)})));
         return false;
     }
 }

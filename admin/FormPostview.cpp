@@ -186,7 +186,7 @@ bool TFormPostview::OpenPicture(const WideString& fileName)
     try {
         LoadPictureFile(_ImagePicture->GetPicture(), fileName);
     } catch (const Exception& error) {
-        LabelShowMessage(MessageText(TextPictureNotShown, {fileName, AnsiToWide(error.Message)}));
+        LabelShowMessage(MessageText(TextPictureNotShown, {fileName, PictureErrorReason(error)}));
         return false;
     }
     FitPicture();

@@ -38,12 +38,25 @@ WideString PictureTooLargeText(int width, int height)
     return MessageText(TextPictureTooLarge, {width, height, largest, side});
 }
 
+EPictureNotOpened::EPictureNotOpened(const WideString& reason) : Exception(WideToAnsi(reason)), Reason(reason)
+{
+}
+
+WideString PictureErrorReason(const std::exception& error)
+{
+    if (const auto* picture = dynamic_cast<const EPictureNotOpened*>(&error))
+        return picture->Reason;
+    return AnsiToWide(error.what());
+}
+
 AnsiString CheckPictureClassKind(const WideString& fileName)
 {
     const WideString extension = LowerExtension(fileName);
-    const AnsiString kind = WideToAnsi(extension.empty() ? extension : extension.substr(1));
+    const WideString wideKind = extension.empty() ? extension : extension.substr(1);
+    // The picture classes are registered by 8-bit names.
+    const AnsiString kind = WideToAnsi(wideKind);
     if (!TPicture::IsRegistered(kind))
-        throw Exception(WideToAnsi(MessageText(TextPictureKindNotOpened, {AnsiToWide(kind)})));
+        throw EPictureNotOpened(MessageText(TextPictureKindNotOpened, {wideKind}));
     return kind;
 }
 
@@ -52,7 +65,7 @@ void LoadPictureFile(TPicture* picture, const WideString& fileName)
     const WideString extension = LowerExtension(fileName);
     std::string bytes;
     if (!ReadWholeFile(NativePathFromWide(fileName), bytes))
-        throw Exception(WideToAnsi(MessageText(TextFileUnreadable)));
+        throw EPictureNotOpened(MessageText(TextFileUnreadable));
     // PNG has no picture class of the label format's; Qt reads it into a bitmap.
     if (extension == PngExtension) {
         QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
@@ -63,10 +76,10 @@ void LoadPictureFile(TPicture* picture, const WideString& fileName)
         const QSize size = reader.size();
         const int64_t largest = LargestPicturePixels();
         if (size.isValid() && largest > 0 && int64_t(size.width()) * size.height() > largest)
-            throw Exception(WideToAnsi(PictureTooLargeText(size.width(), size.height())));
+            throw EPictureNotOpened(PictureTooLargeText(size.width(), size.height()));
         QImage image;
         if (!reader.read(&image))
-            throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
+            throw EPictureNotOpened(MessageText(TextHoldsNoPicture));
         TBitmap bitmap;
         bitmap.SetImage(image);
         picture->SetGraphic(&bitmap);
@@ -77,9 +90,9 @@ void LoadPictureFile(TPicture* picture, const WideString& fileName)
     try {
         graphic->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     } catch (const EInvalidGraphic&) {
-        throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
+        throw EPictureNotOpened(MessageText(TextHoldsNoPicture));
     }
     if (graphic->Empty())
-        throw Exception(WideToAnsi(MessageText(TextHoldsNoPicture)));
+        throw EPictureNotOpened(MessageText(TextHoldsNoPicture));
     picture->SetGraphic(graphic.get());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Pictures the printer windows open for their own display (the post-view's
 // picture, the network monitor's background): bitmaps, JPEG and PNG pictures.
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <exception>
 
 class TPicture;
 
@@ -18,12 +20,24 @@ WideString LowerExtension(const WideString& fileName);
 int64_t LargestPicturePixels();
 WideString PictureTooLargeText(int width, int height);
 
+// A picture file that cannot be opened. `Reason` is the sentence the user
+// reads, wide whatever the code page holds; Message is its 8-bit form.
+class EPictureNotOpened : public Exception {
+public:
+    explicit EPictureNotOpened(const WideString& reason);
+    const char* ClassName() const override { return "EPictureNotOpened"; }
+    WideString Reason;
+};
+
+// Why a picture file could not be opened, as the user reads it.
+WideString PictureErrorReason(const std::exception& error);
+
 // The kind of picture the file's extension names, lower-cased, when one of
-// the picture classes opens it; else throws Exception saying so, in the
+// the picture classes opens it; else throws EPictureNotOpened saying so, in the
 // current language.
 AnsiString CheckPictureClassKind(const WideString& fileName);
 
 // Reads the picture file whole into `picture`, by its extension. Throws
-// Exception with the reason, in the current language, when the file cannot be
-// read or holds no picture; `picture` is then left as it was.
+// EPictureNotOpened with the reason, in the current language, when the file
+// cannot be read or holds no picture; `picture` is then left as it was.
 void LoadPictureFile(TPicture* picture, const WideString& fileName);

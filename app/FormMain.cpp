@@ -1051,7 +1051,7 @@ TImage* TFormMain::LoadPictureForLabel(const WideString& fileName, TComponent* o
         }
     } catch (const Exception& e) {
         LabelShowError(MessageText(TextPictureNotShown, {ShownText(fileName, TShownLines::Kept),
-                                                         ShownText(e.Message, TShownLines::Kept)}));
+                                                         ShownText(PictureErrorReason(e), TShownLines::Kept)}));
         return nullptr;
     }
     FormDither->ShowModal();

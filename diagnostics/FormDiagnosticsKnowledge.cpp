@@ -119,6 +119,6 @@ void TFormDiagnostics::ShowKnowledgePicture(TFrameKnowledge* Row)
     try {
         LoadPictureFile(_ImageNotes->GetPicture(), AnsiToWide(Row->PictureFile));
     } catch (const Exception& e) {
-        LabelShowMessage(MessageText(TextPictureNotShown, {Row->PictureFile, e.Message}));
+        LabelShowMessage(MessageText(TextPictureNotShown, {AnsiToWide(Row->PictureFile), PictureErrorReason(e)}));
     }
 }
