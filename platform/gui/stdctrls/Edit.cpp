@@ -16,7 +16,13 @@
 
 // --------------------------------------------------------------- TCustomEdit
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomEdit(AOwner, TFixedHeight{})
+{
+    AutoSize = true;
+    AdjustHeight();
+}
+
+TCustomEdit::TCustomEdit(TComponent* AOwner, TFixedHeight) : TWinControl(AOwner)
 {
     ControlStyle =
         csCaptureMouse | csDesignInteractive | csSetCaption | csClickEvents | csFixedHeight | csDoubleClicks;
@@ -25,8 +31,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
     TabStop = true;
     Color = clWindow;
     ParentColor = false;
-    AutoSize = true;
-    AdjustHeight();
+    AutoSize = false;
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params)
@@ -556,11 +561,11 @@ void TCustomMemo::SetMaxLines(int Count)
     }
 }
 
-TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), Lines(new TMemoStrings(this))
+TCustomMemo::TCustomMemo(TComponent* AOwner)
+    : TCustomEdit(AOwner, TFixedHeight{}), Lines(new TMemoStrings(this))
 {
     Width = 185;
     Height = 89;
-    AutoSize = false;
 }
 
 TCustomMemo::~TCustomMemo()

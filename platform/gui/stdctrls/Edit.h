@@ -60,6 +60,10 @@ protected:
     virtual void Change();
     // With AutoSize, the height that fits the font.
     void AdjustHeight();
+    // An edit that does not take its height from its font (a memo): its
+    // height is never measured, so making one loads no font.
+    struct TFixedHeight {};
+    TCustomEdit(TComponent* AOwner, TFixedHeight);
     int MaxLength = 0;
     char PasswordChar = 0;
     bool ReadOnly = false;
