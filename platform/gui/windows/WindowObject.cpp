@@ -910,8 +910,7 @@ LRESULT DefWindowProcImpl(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         HWND root = Wnd;
         for (TWindowObject* r = w; r && r->IsChild() && GetParent(root); r = WindowFromHandle(root))
             root = GetParent(root);
-        const WideChar key = w->Unicode ? WideChar(wParam) : AnsiToWide(AnsiString(1, char(wParam))).front();
-        return ::SendMessage(root, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(key));
+        return ::SendMessage(root, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(CharOfMessage(Wnd, wParam).unicode()));
     }
     case WM_MOUSEHWHEEL:
         // Passed up to the window that scrolls (over a ruler panel of a label, say).
