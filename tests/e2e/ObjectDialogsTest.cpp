@@ -166,15 +166,23 @@ protected:
         ASSERT_TRUE(Program.waitForStarted(e2e::StartMs));
         Window = X.WaitForWindow("Varnimo", e2e::StartBound);
         ASSERT_NE(Window, 0u);
-        // The label is there once both of its objects show.
+        // The label is there once both of its objects show, and stays as it
+        // is from one look to the next: the pictures the tests compare with
+        // are never of a window still being laid out or drawn.
+        QImage previous;
         ASSERT_TRUE(WaitUntil(
-            [this] {
+            [this, &previous] {
                 QPoint ink;
                 const QImage shot = X.Grab(Window);
-                return FindLabel(shot, Corner) && InkIn(shot, TextArea(), ink) &&
-                       InkIn(shot, BarcodeArea(), ink);
+                const QPoint corner = Corner;
+                if (!FindLabel(shot, Corner) || !InkIn(shot, TextArea(), ink) || !InkIn(shot, BarcodeArea(), ink))
+                    return false;
+                const QImage label = shot.copy(LabelArea());
+                const bool still = Corner == corner && label == previous;
+                previous = label;
+                return still;
             },
-            "the label file's two objects shown"))
+            "the label file's two objects shown and drawn whole"))
             << "the label file did not open";
     }
     void TearDown() override
