@@ -3,9 +3,10 @@
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-# The tests mostly wait for peers, windows and time-outs: four times as many
-# run as there are cores (twelve at least). The sanitizer's tests keep the
-# processors busier: three times as many.
+# The end-to-end tests mostly wait for windows, peers and time-outs, and each
+# counts as four: four times as many jobs as there are cores (twelve at
+# least). The sanitizer's unit and window tests keep the processors busier:
+# three times as many.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 > 12 ? $(JOBS) * 4 : 12 )))
 SAN_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 CMAKE_FLAGS ?=
@@ -47,12 +48,16 @@ uninstall:
 	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/Uninstall.cmake
 
 # Each stage says how long it took, and the summary at the end lists them all.
+# The unit and window tests are built and run once, in the sanitizer build; the
+# ordinary build makes the program, its tools, the end-to-end tests and the
+# benchmarks (`programs`), and runs the end-to-end tests and the walks of every
+# zoom and bar width (`walk`), which the sanitizer build shortens.
 test:
 	@scripts/timed --reset
 	@scripts/timed "install packages" scripts/install-deps
 	@scripts/timed "configure" $(MAKE) --no-print-directory $(BUILD)/build.ninja
-	@scripts/timed "build" cmake --build $(BUILD) -j $(JOBS)
-	@scripts/timed "tests" sh -c 'cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(TEST_JOBS) -LE bench'
+	@scripts/timed "build" cmake --build $(BUILD) -j $(JOBS) --target programs
+	@scripts/timed "end-to-end tests" sh -c 'cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(TEST_JOBS) -L "e2e|walk"'
 	@scripts/timed "benchmarks, briefly" sh -c 'cd $(BUILD) && ctest --output-on-failure -L bench'
 	@scripts/timed "sanitizer build" env JOBS=$(JOBS) scripts/sanitize-tests --build-only
 	@scripts/timed "sanitizer tests" env JOBS=$(SAN_TEST_JOBS) scripts/sanitize-tests --tests-only

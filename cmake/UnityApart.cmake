@@ -2,8 +2,27 @@
 # a helper, constant or type of theirs has the name of another unit's in the
 # same program, so that in one batch the two would clash, or worse, an
 # overload of one would be called from the other. Every such pair has one
-# unit listed, whichever batches they fall in.
+# unit listed, whichever batches they fall in. A library unit with a
+# `using namespace` of its own is listed too: the units after it in a batch
+# would see that namespace's names.
 set(VARNIMO_UNITY_APART
+    admin/PrinterParameters.cpp
+    app/dialogs/FormTextPreview.cpp
+    label/LabelWriter.cpp
+    label/ScriptScanner.cpp
+    localisation/LanguageFiles.cpp
+    localisation/ParameterNames.cpp
+    net/IcmpEcho.cpp
+    net/MimeUtils.cpp
+    net/SyncSmtpClient.cpp
+    platform/barcode/BarcodePainter.cpp
+    platform/gui/comctrls/PageScroller.cpp
+    platform/gui/dialogs/Dialogs.cpp
+    platform/gui/windows/Keyboard.cpp
+    platform/rtl/LayoutText.cpp
+    widgets/core/UniApiFiles.cpp
+    widgets/core/UniApiShell.cpp
+    widgets/core/UniApiSystem.cpp
     tests/admin/NetworkMonitorTest.cpp
     tests/admin/ParametersWindowTest.cpp
     tests/admin/PrinterParametersTest.cpp

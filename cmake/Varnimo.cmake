@@ -91,13 +91,15 @@ function(varnimo_precompile target)
   target_precompile_headers(${target} REUSE_FROM varnimo_pch_${kind})
 endfunction()
 
-# Test programs are compiled in unity batches: a test unit spends most of its
-# time reading our own headers (windows, labels), which a batch reads once
-# for all its units. Units whose helpers share a name with another unit's of
-# the same program are compiled on their own (cmake/UnityApart.cmake lists
-# them); a new one that clashes shows as a redefinition in a "unity_" file.
-# -DVARNIMO_UNITY=OFF compiles every unit on its own.
-option(VARNIMO_UNITY "Compile test programs in unity batches" ON)
+# Libraries and test programs are compiled in unity batches: a unit spends
+# most of its time reading our own headers (windows, labels) and compiling
+# the inline code they hold, which a batch does once for all its units. Units
+# whose helpers share a name with another unit's of the same target, or that
+# open a namespace to the units after them, are compiled on their own
+# (cmake/UnityApart.cmake lists them); a new one that clashes shows as a
+# redefinition in a "unity_" file. -DVARNIMO_UNITY=OFF compiles every unit on
+# its own.
+option(VARNIMO_UNITY "Compile libraries and test programs in unity batches" ON)
 set(VARNIMO_UNITY_BATCH 8)
 include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
 function(varnimo_unity target sources)
@@ -182,6 +184,7 @@ function(varnimo_library target)
     target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_LIBRARY_OPTIONS})
     target_link_libraries(${target} PUBLIC ${deps})
     varnimo_precompile(${target})
+    varnimo_unity(${target} "${sources}")
     varnimo_rescan_when_listed(${target} "${sources};${headers}")
   else()
     add_library(${target} INTERFACE)
@@ -198,7 +201,8 @@ function(varnimo_library target)
 endfunction()
 
 # varnimo_test(<target> LIBS <targets>... [LABEL unit|gui|e2e] [SOURCES extra...]
-#              [SUBDIRS <folders>...] [SHARDS <n> [COST <c>]] [ENVIRONMENT <VAR=value>...])
+#              [SUBDIRS <folders>...] [SHARDS <n> [COST <c>]] [ENVIRONMENT <VAR=value>...]
+#              [WALKS <filter>])
 # One GoogleTest program per folder under tests/, made of every .cpp in it
 # (and in the SUBDIRS that mirror a library's sub-folders). Paths reach tests
 # at run time (tests/support/BuildPaths.h, the test's ENVIRONMENT), never on
@@ -210,8 +214,14 @@ endfunction()
 # program as a CTest test of its own (see varnimo_add_each_test). Each test
 # may run 20 minutes: a guard against a hang, which a long shard on a machine
 # busy with other builds and tests stays far below.
+# `make test` runs the unit and window tests in the sanitizer build only (they
+# run there under stricter checks; built here too they were built twice). The
+# WALKS (a GoogleTest filter) are their tests that walk every zoom or bar width
+# here but only some under the sanitizers, whose code runs several times
+# slower: here they are a CTest test of their own, labelled `walk`, which
+# `make test` runs here with the end-to-end tests.
 function(varnimo_test target)
-  cmake_parse_arguments(ARG "EACH" "LABEL;SHARDS;COST" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "EACH" "LABEL;SHARDS;COST;WALKS" "LIBS;SOURCES;SUBDIRS;ENVIRONMENT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     return()
@@ -232,6 +242,9 @@ function(varnimo_test target)
     set(exclude EXCLUDE_FROM_ALL)
   else()
     set_property(GLOBAL APPEND PROPERTY VARNIMO_CHECKS ${target})
+  endif()
+  if(NOT VARNIMO_SANITIZE AND NOT ARG_LABEL STREQUAL "e2e" AND NOT ARG_WALKS)
+    set_property(GLOBAL APPEND PROPERTY VARNIMO_UNIT_PROGRAMS ${target})
   endif()
   add_executable(${target} ${exclude} ${sources} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_TEST_OPTIONS})
@@ -254,6 +267,12 @@ function(varnimo_test target)
     # the offscreen platform's 800 by 600.
     set(environment QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json VARNIMO_TEST_OUTPUT=${output} ${VARNIMO_SANITIZER_ENVIRONMENT}
         ${ARG_ENVIRONMENT})
+  endif()
+  if(ARG_WALKS AND NOT VARNIMO_SANITIZE)
+    add_test(NAME ${target}/walks COMMAND ${command})
+    set_tests_properties(${target}/walks PROPERTIES LABELS walk TIMEOUT 1200 COST ${ARG_COST} ENVIRONMENT
+        "${environment};GTEST_FILTER=${ARG_WALKS}")
+    list(APPEND environment GTEST_FILTER=-${ARG_WALKS})
   endif()
   if(ARG_EACH)
     varnimo_add_each_test(${target} "${command}" "${ARG_LABEL}" "${environment}" "${sources};${ARG_SOURCES}")
@@ -336,4 +355,29 @@ function(varnimo_benchmark target)
   set_tests_properties(${target} PROPERTIES LABELS bench
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json"
       TIMEOUT 1200)
+endfunction()
+
+# varnimo_programs_target(<name>): a target that builds every program, module and
+# generated file the build makes by default, but the unit and window test
+# programs (VARNIMO_UNIT_PROGRAMS). Libraries come in as what those link.
+function(varnimo_programs_target name)
+  get_property(unit_programs GLOBAL PROPERTY VARNIMO_UNIT_PROGRAMS)
+  set(folders ${PROJECT_SOURCE_DIR})
+  set(programs)
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(apart ${target} EXCLUDE_FROM_ALL)
+      if(type MATCHES "^(EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY|UTILITY)$" AND NOT apart
+         AND NOT target IN_LIST unit_programs)
+        list(APPEND programs ${target})
+      endif()
+    endforeach()
+  endwhile()
+  add_custom_target(${name})
+  add_dependencies(${name} ${programs})
 endfunction()
