@@ -100,7 +100,7 @@ endfunction()
 # redefinition in a "unity_" file. -DVARNIMO_UNITY=OFF compiles every unit on
 # its own.
 option(VARNIMO_UNITY "Compile libraries and test programs in unity batches" ON)
-set(VARNIMO_UNITY_BATCH 8)
+set(VARNIMO_UNITY_BATCH 16)
 include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
 function(varnimo_unity target sources)
   if(NOT VARNIMO_UNITY)
