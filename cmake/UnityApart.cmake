@@ -68,5 +68,4 @@ set(VARNIMO_UNITY_APART
     tests/widgets/controls/UniListViewTest.cpp
     widgets/core/UniApiFiles.cpp
     widgets/core/UniApiShell.cpp
-    widgets/core/UniApiSystem.cpp
-)
+    widgets/core/UniApiSystem.cpp)
