@@ -397,8 +397,8 @@ TFormMain::TFormMain(TComponent* AOwner) : TMainFormBase(WithProgramClasses(AOwn
         clear->OnClick = [this](TObject*) { _MemoDebug->Clear(); };
     _StatusBarMainPageStatus->OnDrawPanel = [this](TCustomStatusBar*, TStatusPanel* panel,
                                                    const TRect& rect) {
-        if (ProgressBar && panel->GetIndex() == StatusPanelProgress)
-            ProgressBar->SetBounds(rect.Left, rect.Top, 300, rect.Height());
+        if (panel->GetIndex() == StatusPanelProgress)
+            PlaceProgressBar(rect);
     };
 
     // The pointer read-out has room for its widest text from the start.
@@ -552,8 +552,20 @@ void TFormMain::ShowStartupProblems()
     LabelShowWarning(text);
 }
 
+void TFormMain::PlaceProgressBar(const TRect& panel)
+{
+    if (ProgressBar)
+        ProgressBar->SetBounds(panel.Left, panel.Top, 300, panel.Height());
+}
+
 void TFormMain::FormShow(TObject*)
 {
+    // The progress bar stands over its panel before the window shows, the
+    // texts fitted: placed only as the panel is drawn, it would move while
+    // the window is painted the first time and make a second painting that
+    // waits for the first picture to reach the screen.
+    if (_StatusBarMainPageStatus->GetPanels()->Count() > StatusPanelProgress)
+        PlaceProgressBar(_StatusBarMainPageStatus->PanelRect(StatusPanelProgress));
     if (!FirstShow)
         return;
     FirstShow = 0;

@@ -237,6 +237,9 @@ private:
     // The property bar's type name has room for the longest type name of
     // the language shown (and its panel with it).
     void FitObjectTypeLabel();
+    // The progress bar over its panel of the status bar (`panel`, as the bar
+    // draws it).
+    void PlaceProgressBar(const TRect& panel);
     // Runs one step of the start-up; a failure is noted and the next step
     // runs. The note is message `text` with the failure's reason as %0:s
     // and `name` (a file) as %1:s.

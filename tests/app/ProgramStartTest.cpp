@@ -33,6 +33,7 @@
 #include "localisation/MessageTexts.h"
 #include "localisation/ParameterNames.h"
 #include "localisation/WindowOnDemand.h"
+#include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/menus/Menus.h"
 #include "platform/gui/graphics/Picture.h"
@@ -41,6 +42,7 @@
 #include "platform/os/ProfileStrings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TempHome.h"
+#include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -49,6 +51,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -98,6 +101,24 @@ TEST_F(ProgramStartTest, TheStartMakesOnlyTheWindowsItNeeds)
                                static_cast<void*>(FormNetwork), static_cast<void*>(FormDeveloper),
                                static_cast<void*>(FormPostview)})
         EXPECT_EQ(window, nullptr);
+}
+
+// The progress bar stands over its panel of the status bar when the main
+// window first shows: the first painting finds it in place and leaves it
+// there, so the window is painted once, not a second time after it.
+TEST_F(ProgramStartTest, TheProgressBarStandsInItsPanelBeforeTheFirstPainting)
+{
+    RegisterLayoutClasses();
+    CreateLongLivedWindows();
+    FormMain->Show();
+    const auto bounds = [](const TRect& r) {
+        return std::array<int, 4>{r.Left, r.Top, r.Width(), r.Height()};
+    };
+    const TRect panel = FormMain->_StatusBarMainPageStatus->PanelRect(3); // the progress panel
+    const std::array<int, 4> placed = bounds(FormMain->ProgressBar->BoundsRect());
+    EXPECT_EQ(placed, (std::array<int, 4>{panel.Left, panel.Top, 300, panel.Height()}));
+    guitest::Settle();
+    EXPECT_EQ(bounds(FormMain->ProgressBar->BoundsRect()), placed);
 }
 
 // A command makes its window the first time; the next time it shows the same
