@@ -37,6 +37,7 @@
 #include "widgets/core/UniApiShell.h"
 #include "widgets/dialogs/UniStdActns.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 
 void RegisterLayoutClasses()
@@ -61,6 +62,11 @@ unsigned ChooseCodePageOfSettings()
                  "%u, the code page of the interface language, is used",
                  qUtf8Printable(QString::fromStdU16String(ShownText(AnsiString(ignored)))), GetACP());
     return GetACP();
+}
+
+std::future<void> ConnectSessionBusAhead()
+{
+    return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 }
 
 void SetStartLocale()

@@ -1,6 +1,7 @@
 #pragma once
 // What the program does before its message loop runs, in one place for the
 // program's entry and whatever measures or drives its start.
+#include <future>
 
 // Registers the classes the layouts name beyond the controls: the gauges,
 // the Unicode dialogs and standard actions.
@@ -37,3 +38,11 @@ void SetStartLocale();
 
 // Characters the code page cannot hold are refused where they are typed.
 void InstallCodePageChecks();
+
+// Connects to the desktop's session bus on a thread of its own, beside the
+// rest of the start: the main window's menu bar asks the bus for a desktop
+// menu, and the secret store talks over it. Where the connection takes a
+// while (no bus runs, and the bus library first looks for a helper that
+// would start one), it no longer holds up the menu bar. Wait for the result
+// before the application object goes.
+std::future<void> ConnectSessionBusAhead();

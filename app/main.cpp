@@ -5,7 +5,9 @@
 int main(int argc, char* argv[])
 {
     Application->Initialize(argc, argv);
+    std::future<void> sessionBus;
     try {
+        sessionBus = ConnectSessionBusAhead();
         Application->SetTitle("Varnimo");
         SetProgramIcon();
         DescribeProgram();
@@ -22,6 +24,8 @@ int main(int argc, char* argv[])
         Exception unknown("");
         Application->ShowException(&unknown);
     }
+    if (sessionBus.valid())
+        sessionBus.wait();
     Application->Shutdown();
     return 0;
 }
