@@ -34,16 +34,16 @@
 // (a new process each time), on an X server of the run's own (Xvfb, when it
 // is installed; else the platform of the environment, which the label says).
 // The two are started in turn, so that a load on the machine weighs on both
-// alike. Both carry the library that ends the process at its first paint
-// (LD_PRELOAD), so neither has a hook of its own and neither pays for its
-// shutdown; what lies between the two is the program's loading (more
-// libraries to relocate), its settings and fonts, and the start measured
-// above done once, cold. Both pay Qt's own start (libraries, the platform,
-// the font database), the X server's round trips and the first paint of a
-// main window; the program's layouts come compiled by the build, so it reads
-// them without parsing their text; its tool bar pictures come from its
-// cache. Measured here: 1.5 to 1.7 times the bare program's wall time, about
-// 1.4 to 1.5 times its CPU time.
+// alike, and both rows report the same starts. Both carry the library that
+// ends the process at its first paint (LD_PRELOAD), so neither has a hook of
+// its own and neither pays for its shutdown; what lies between the two is
+// the program's loading (more libraries to relocate), its settings and
+// fonts, and the start measured above done once, cold. Both pay Qt's own
+// start (libraries, the platform, the font database), the X server's round
+// trips and the first paint of a main window; the program's layouts come
+// compiled by the build, so it reads them without parsing their text; its
+// tool bar pictures come from its cache. Measured here: 1.4 to 1.5 times
+// the bare program's wall time, about 1.5 times its CPU time.
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
@@ -101,6 +101,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -773,35 +774,89 @@ double TimeOneStart(const char* program, std::string& error)
     return -1;
 }
 
+// Gives every file and folder below `folder` a time an hour back.
+void AgeFiles(const std::filesystem::path& folder)
+{
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        std::filesystem::last_write_time(it->path(), past, error);
+}
+
+// The seconds of the starts of one run of the program's row, both programs'
+// in the order they were made.
+struct TStartPairs {
+    std::vector<double> Ours, Bare;
+};
+// What the program's runs measured, for the bare program's runs to report
+// (first in, first out: with repetitions, the n-th run of each row reports
+// the same starts).
+std::deque<TStartPairs> MeasuredPairs;
+
 // Cold starts as processes, the bare program's and the program's in turn in
 // every iteration, so that a load on the machine weighs on both alike; the
-// row times the program's (`ours`) or the bare program's. Each row starts
-// both itself, so rows may run in any order. A start counts only when the
-// program painted its window and ended by itself. The first start of each
-// (the program's first in this run's folders, where it installs its file
-// type and draws the pictures it keeps in its cache) is not timed.
+// row times the program's (`ours`) or the bare program's. The program's row
+// starts both; the bare program's row reports the bare starts the program's
+// row made beside its own, so that the ratio of the two rows compares starts
+// made side by side, not a second of the machine with another. Run alone, it
+// starts both itself. A start counts only when the program painted its
+// window and ended by itself. The first start of each (the program's first
+// in this run's folders, where it installs its file type and draws the
+// pictures it keeps in its cache) is not timed.
 void StartsInTurn(benchmark::State& state, bool ours)
 {
+    const auto report = [&](const TStartPairs& pairs) {
+        double oursTotal = 0, bareTotal = 0;
+        size_t i = 0;
+        for (auto _ : state) {
+            state.SetIterationTime(ours ? pairs.Ours[i] : pairs.Bare[i]);
+            oursTotal += pairs.Ours[i];
+            bareTotal += pairs.Bare[i];
+            ++i;
+        }
+        state.counters["x_bare_program"] = oursTotal / bareTotal;
+        state.SetLabel(std::string("cold, as a process on ") + Display + ", in turn with the " +
+                       (ours ? "bare program" : "program"));
+    };
+    if (!ours && !MeasuredPairs.empty()) {
+        const TStartPairs pairs = MeasuredPairs.front();
+        MeasuredPairs.pop_front();
+        if (pairs.Bare.size() == size_t(state.max_iterations)) {
+            report(pairs);
+            return;
+        }
+    }
     std::string error;
     if (TimeOneStart(BARE_QT_PROGRAM, error) < 0 || TimeOneStart(VARNIMO_PROGRAM, error) < 0) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double oursTotal = 0, bareTotal = 0;
-    for (auto _ : state) {
+    // What the first start wrote (its file type and icon in the desktop's
+    // folders, its caches, its settings) is dated an hour back, as the next
+    // start a user makes finds it: the icon theme's index keeps no answers
+    // that rest on a folder changed within the last two seconds, so a start
+    // right after the first would look through the theme's folders again.
+    // One more start then finds what it needs and keeps its answers.
+    AgeFiles(RunFolder);
+    if (TimeOneStart(VARNIMO_PROGRAM, error) < 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    TStartPairs pairs;
+    for (long i = 0; i < long(state.max_iterations); ++i) {
         const double b = TimeOneStart(BARE_QT_PROGRAM, error);
         const double v = b < 0 ? -1 : TimeOneStart(VARNIMO_PROGRAM, error);
         if (v < 0) {
             state.SkipWithError(error.c_str());
             return;
         }
-        state.SetIterationTime(ours ? v : b);
-        oursTotal += v;
-        bareTotal += b;
+        pairs.Ours.push_back(v);
+        pairs.Bare.push_back(b);
     }
-    state.counters["x_bare_program"] = oursTotal / bareTotal;
-    state.SetLabel(std::string("cold, as a process on ") + Display + ", in turn with the " +
-                   (ours ? "bare program" : "program"));
+    report(pairs);
+    if (ours)
+        MeasuredPairs.push_back(std::move(pairs));
 }
 
 void VarnimoProgram(benchmark::State& state)
