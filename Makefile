@@ -39,7 +39,7 @@ install:
 	  echo "make install: nothing is built in $(BUILD)/ - run 'make build' first, as yourself (not with sudo)" >&2; \
 	  exit 1; }
 	cmake --install $(BUILD) --prefix $(PREFIX)
-	@if [ -n "$$SUDO_UID" ]; then chown "$$SUDO_UID:$$SUDO_GID" $(BUILD)/install_manifest.txt; fi
+	@if [ -n "$$SUDO_UID" ]; then chown "$$SUDO_UID:$$SUDO_GID" $(BUILD)/install_manifest.txt $(BUILD)/install_prefix.txt; fi
 
 # Takes away what the last `make install` put in place, and refreshes the
 # desktop's caches of file types, programs and icons there.

@@ -152,7 +152,7 @@ bool InstallDesktopIcon(const TFileTypePaths& paths)
         return false;
     const QByteArray bytes = icon.readAll();
     fs::create_directories(fs::path(paths.IconFile()).parent_path(), ec);
-    return !ec && ReplaceFileContents(paths.IconFile(), bytes.toStdString());
+    return !ec && ReplaceFileName(paths.IconFile(), bytes.constData(), size_t(bytes.size()));
 }
 
 std::string InstalledDesktopEntry(const std::string& executable)
@@ -202,8 +202,11 @@ bool RegisterFileType(const std::string& executable, const TFileTypePaths& paths
         }
     }
     // The MIME type first: the desktop entry is what marks the work as done.
-    if (!ReplaceFileContents(paths.MimeFile(), MimeTypeText()) ||
-        !ReplaceFileContents(paths.DesktopFile(), DesktopEntryText(executable))) {
+    // A symbolic link in the user's folders is replaced by the file, never
+    // written through: what it points to may be another program's entry.
+    const std::string mime = MimeTypeText(), desktop = DesktopEntryText(executable);
+    if (!ReplaceFileName(paths.MimeFile(), mime.data(), mime.size()) ||
+        !ReplaceFileName(paths.DesktopFile(), desktop.data(), desktop.size())) {
         error = MessageText(TextFileTypeNotRegistered, {FromNative(paths.DataHome)});
         return false;
     }

@@ -15,6 +15,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
 # The README names the guides and its picture in docs/, as in the repository.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnimo)
 
+# Where this install put its files, beside the list of them that cmake keeps
+# (install_manifest.txt): `make uninstall` takes away only what lies there.
+install(CODE "file(WRITE \"${PROJECT_BINARY_DIR}/install_prefix.txt\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")")
+
 # The desktop's caches of file types, programs and icons, when the files go
 # to their final place (a package build sets DESTDIR and leaves this to the
 # package's own triggers).

@@ -41,11 +41,14 @@ function(varnimo_precompiled_header name header)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# varnimo_links_widgets(<target> <var>): whether the target's units see Qt
-# Widgets: through its own links, or through what the libraries it links pass
-# on to their users. A library linked only for its code ($<LINK_ONLY:...>)
-# passes nothing on to the compiler.
+# varnimo_links_widgets(<target> <var> [<libraries>...]): whether the target
+# links, directly or through the libraries it links, one of the libraries
+# named (Qt Widgets when none is named): whether its units see Qt Widgets.
 function(varnimo_links_widgets target var)
+  set(wanted ${ARGN})
+  if(NOT wanted)
+    set(wanted Qt6::Widgets)
+  endif()
   get_target_property(pending ${target} LINK_LIBRARIES)
   if(NOT pending)
     set(pending)
@@ -54,16 +57,13 @@ function(varnimo_links_widgets target var)
   set(result FALSE)
   while(pending)
     list(POP_FRONT pending item)
-    if(item MATCHES "^\\$<LINK_ONLY:")
-      continue()
-    endif()
     # $<BUILD_INTERFACE:x> and other wrappers: look at the target inside.
     string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" item "${item}")
     if(item IN_LIST seen OR NOT TARGET ${item})
       continue()
     endif()
     list(APPEND seen ${item})
-    if(item STREQUAL "Qt6::Widgets")
+    if(item IN_LIST wanted)
       set(result TRUE)
       break()
     endif()
@@ -73,6 +73,43 @@ function(varnimo_links_widgets target var)
     endif()
   endwhile()
   set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# The toolkit's libraries of windows, printing and pictures, which no library
+# below the windows links or includes (cmake/window-free/ stands before their
+# headers on such a library's compile line).
+set(VARNIMO_WINDOW_LIBRARIES Qt6::Widgets Qt6::PrintSupport Qt6::Svg Qt6::SvgWidgets Qt6::Charts
+    Qt6::OpenGLWidgets)
+
+# Each library of ours, with the folder's files it is made of and the
+# libraries it builds on, one line each in <build>/layers.txt, from which
+# scripts/check-layers learns the layers: a file includes only headers of its
+# own library and of the libraries its library builds on.
+function(varnimo_layer target files)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  endif()
+  set(deps "")
+  foreach(link IN LISTS links)
+    if(link MATCHES "^varnimo_")
+      list(APPEND deps ${link})
+    endif()
+  endforeach()
+  set(relative "")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+    list(APPEND relative ${name})
+  endforeach()
+  list(JOIN deps "," deps)
+  list(JOIN relative "," relative)
+  set_property(GLOBAL APPEND PROPERTY VARNIMO_LAYERS "${target}\t${deps}\t${relative}")
+endfunction()
+
+function(varnimo_write_layers)
+  get_property(layers GLOBAL PROPERTY VARNIMO_LAYERS)
+  list(JOIN layers "\n" text)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layers.txt CONTENT "${text}\n" @ONLY)
 endfunction()
 
 # varnimo_precompile(<target> [TESTS]): the target's units use the precompiled
@@ -145,19 +182,20 @@ function(varnimo_rescan_when_listed target files)
 endfunction()
 
 # varnimo_library(<target> [NO_WIDGETS] [SUBDIRS <folders>...] [DEPS <targets>...]
-#                 [LINK_ONLY <targets>...] [ONLY <names>...] [EXCEPT <names>...])
+#                 [ONLY <names>...] [EXCEPT <names>...])
 # One library per source folder, made of every .cpp and .h in it (and in the
 # SUBDIRS it is arranged in, if any). The DEPS are the lower layers (and
 # outside libraries) the folder may use. A folder whose windows sit above a
 # part that has none makes two libraries: ONLY names the files (without
 # extension) of the one, EXCEPT leaves them out of the other.
-# NO_WIDGETS: a library below the windows. Its units see neither Qt Widgets'
-# headers nor the Widgets precompiled header, so an include of a widget there
-# fails to compile, and a DEP that would bring them in stops the configuring.
-# LINK_ONLY libraries are linked for their code only: a NO_WIDGETS library may
-# call a function a widget library defines behind a header without Qt in it.
+# NO_WIDGETS: a library below the windows. It links none of the toolkit's
+# window, printing or picture libraries, directly or through its DEPS (that
+# stops the configuring), and its units see none of their headers in any form
+# ("QWidget", "QtWidgets/QWidget", "qwidget.h"): an include of one fails to
+# compile. What it needs of the windows it reaches through a hook that the
+# window library installs (platform/rtl/WaitHold.h).
 function(varnimo_library target)
-  cmake_parse_arguments(ARG "NO_WIDGETS" "" "DEPS;SUBDIRS;LINK_ONLY;ONLY;EXCEPT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WIDGETS" "" "DEPS;SUBDIRS;ONLY;EXCEPT" ${ARGN})
   varnimo_sources(sources *.cpp ${ARG_SUBDIRS})
   # Headers are listed too, so that AUTOMOC sees a new Q_OBJECT header at once.
   varnimo_sources(headers *.h ${ARG_SUBDIRS})
@@ -174,28 +212,29 @@ function(varnimo_library target)
       list(FILTER headers ${mode} REGEX "${pattern}")
     endif()
   endforeach()
-  set(deps ${ARG_DEPS})
-  foreach(dep ${ARG_LINK_ONLY})
-    list(APPEND deps "$<LINK_ONLY:${dep}>")
-  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} ${VARNIMO_LIBRARY_OPTIONS})
-    target_link_libraries(${target} PUBLIC ${deps})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(ARG_NO_WIDGETS)
+      target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/window-free)
+    endif()
     varnimo_precompile(${target})
     varnimo_unity(${target} "${sources}")
     varnimo_rescan_when_listed(${target} "${sources};${headers}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${deps})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+  varnimo_layer(${target} "${sources};${headers}")
   if(ARG_NO_WIDGETS)
-    varnimo_links_widgets(${target} widgets)
-    if(widgets)
+    varnimo_links_widgets(${target} windows ${VARNIMO_WINDOW_LIBRARIES})
+    if(windows)
       message(FATAL_ERROR "${target} is a library below the windows, but one of its DEPS (${ARG_DEPS}) "
-                          "brings Qt Widgets to its units: link a widget library with LINK_ONLY")
+                          "links a library of windows, printing or pictures: reach what it needs through "
+                          "a hook that the window library installs")
     endif()
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 #include "link/LinkWait.h"
 
-#include "platform/gui/forms/InputHold.h"
+#include "platform/rtl/WaitHold.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -64,7 +64,7 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<
         // A look that does not wait gives the windows a turn: a reply that
         // streams without a pause would otherwise keep a Stop waiting until
         // it had ended.
-        TInputHold hold(stop);
+        const auto hold = HoldInputDuringWait(stop);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return wait.Interrupted ? NothingReady(fds, count) : SystemPoll(fds, count, 0);
     }
@@ -73,7 +73,7 @@ int EventLoopPoll(pollfd* fds, nfds_t count, int timeoutMs, const std::function<
     if (ready != 0)
         return ready;
 
-    TInputHold hold(stop);
+    const auto hold = HoldInputDuringWait(stop);
     QEventLoop loop;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
     auto watch = [&](int fd, QSocketNotifier::Type type) {

@@ -320,6 +320,38 @@ TEST(FileType, AStaleEntryIsReplacedAndAnInstalledProgramWritesNone)
     }
 }
 
+// A per-user entry, file type or picture that is a symbolic link (to a
+// dotfiles folder, to another program's entry) is replaced by the program's
+// own file when it is written; what the link pointed to stays as it was.
+TEST(FileType, ALinkInTheUsersFoldersIsReplacedNeverWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempHome home;
+    TFileTypePaths paths{(home.Root / "data").string()};
+    const fs::path elsewhere = home.Root / "dotfiles";
+    const std::string stale =
+        "[Desktop Entry]\nExec=\"" + (home.Root / "gone" / "varnimo").string() + "\" %f\n";
+    WriteFile(elsewhere / "varnimo.desktop", stale);
+    WriteFile(elsewhere / "varnimo-vnl.xml", "<mime-info/>\n");
+    for (const std::string& file : {paths.DesktopFile(), paths.MimeFile(), paths.IconFile()})
+        fs::create_directories(fs::path(file).parent_path());
+    fs::create_symlink(elsewhere / "varnimo.desktop", paths.DesktopFile());
+    fs::create_symlink(elsewhere / "varnimo-vnl.xml", paths.MimeFile());
+    fs::create_symlink(elsewhere / "no-such-picture.svg", paths.IconFile()); // dangling
+
+    WideString error;
+    ASSERT_TRUE(RegisterFileType("/opt/varnimo/bin/varnimo", paths, error)) << WideToAnsi(error);
+    for (const std::string& file : {paths.DesktopFile(), paths.MimeFile(), paths.IconFile()}) {
+        EXPECT_FALSE(fs::is_symlink(file)) << file;
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    }
+    EXPECT_NE(ReadFile(paths.DesktopFile()).find("Exec=\"/opt/varnimo/bin/varnimo\" %f\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(elsewhere / "varnimo.desktop"), stale);
+    EXPECT_EQ(ReadFile(elsewhere / "varnimo-vnl.xml"), "<mime-info/>\n");
+    EXPECT_FALSE(fs::exists(elsewhere / "no-such-picture.svg"));
+}
+
 // The desktop says what the program and its label files are in the
 // desktop's own language, from the message tables.
 TEST(FileType, TheDesktopNamesTheProgramAndItsLabelsInEveryLanguage)

@@ -3,6 +3,7 @@
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/ApplicationHooks.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/InputHold.h"
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/forms/ToolDockForm.h"
 #include "platform/gui/menus/ActnList.h"
@@ -96,6 +97,9 @@ void InstallApplicationHooks()
         return Msg == CM_ACTIONEXECUTE ? Application->ExecuteAction(action)
                                        : Application->UpdateAction(action);
     };
+    SetWaitHoldMaker([](std::function<void()> Escape) -> std::unique_ptr<TWaitHold> {
+        return std::make_unique<TInputHold>(std::move(Escape));
+    });
 }
 
 void InstallFormHooks()

@@ -5,19 +5,23 @@
 // to take it, whose handlers expect it. Anywhere else a key or a click could
 // open a modal window inside the wait, which could then not end before that
 // window closed, or start again what the wait is in the middle of.
+#include "platform/rtl/WaitHold.h"
+
 #include <functional>
 #include <memory>
 
 class TCustomForm;
 class TWinControl;
 
-class TInputHold {
+// The window library installs it as the hold of every wait below the windows
+// (platform/rtl/WaitHold.h).
+class TInputHold : public TWaitHold {
 public:
     // Holds from now until destroyed. Escape pressed in a window that is held
     // calls `Escape` (the user giving the wait up) and goes no further.
     // Without windows (a core application) there is nothing to hold.
     explicit TInputHold(std::function<void()> Escape = {});
-    ~TInputHold();
+    ~TInputHold() override;
     TInputHold(const TInputHold&) = delete;
     TInputHold& operator=(const TInputHold&) = delete;
 

@@ -1,0 +1,70 @@
+# `make uninstall` takes away what the install put under its folder, and
+# nothing a changed list names elsewhere: relative lines, lines that climb
+# out with "..", and absolute paths outside the folder stay.
+# Run as `cmake -DSOURCE=<source root> -DWORK=<scratch folder> -P UninstallTest.cmake`.
+set(failed FALSE)
+macro(fail text)
+  message(SEND_ERROR "${text}")
+  set(failed TRUE)
+endmacro()
+
+foreach(recorded TRUE FALSE)
+  set(root "${WORK}/uninstall-${recorded}")
+  file(REMOVE_RECURSE "${root}")
+  set(prefix "${root}/prefix")
+  set(build "${root}/build")
+  set(inside "${prefix}/bin/varnimo" "${prefix}/share/doc/varnimo/README.md"
+             "${prefix}/share/applications/varnimo.desktop")
+  set(outside "${root}/outside/keep.txt" "${prefix}-other/keep.txt")
+  foreach(file IN LISTS inside outside)
+    file(WRITE "${file}" "x")
+  endforeach()
+  file(WRITE "${build}/relative/keep.txt" "x")
+  set(manifest "${build}/install_manifest.txt")
+  string(JOIN "\n" lines ${inside} ${outside} "relative/keep.txt" "${prefix}/../outside/keep.txt"
+         "${prefix}/share/../../outside/keep.txt" "")
+  file(WRITE "${manifest}" "${lines}")
+  if(recorded)
+    file(WRITE "${build}/install_prefix.txt" "${prefix}\n")
+  endif()
+
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${SOURCE}/cmake/Uninstall.cmake
+                  WORKING_DIRECTORY "${build}" RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    fail("uninstall failed (recorded folder: ${recorded}): ${out}${err}")
+  endif()
+  foreach(file IN LISTS inside)
+    if(EXISTS "${file}")
+      fail("${file} under the install folder stayed (recorded folder: ${recorded})")
+    endif()
+  endforeach()
+  if(EXISTS "${prefix}/share/doc/varnimo")
+    fail("the program's emptied document folder stayed")
+  endif()
+  foreach(file IN LISTS outside ITEMS "${build}/relative/keep.txt")
+    if(NOT EXISTS "${file}")
+      fail("${file} outside the install folder was removed (recorded folder: ${recorded})")
+    endif()
+  endforeach()
+  if(NOT err MATCHES "outside")
+    fail("the lines left alone are not named: ${err}")
+  endif()
+endforeach()
+
+# A list from which the folder cannot be known removes nothing.
+set(root "${WORK}/uninstall-unknown")
+file(REMOVE_RECURSE "${root}")
+file(WRITE "${root}/outside/keep.txt" "x")
+file(WRITE "${root}/build/install_manifest.txt" "${root}/outside/keep.txt\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${root}/build/install_manifest.txt
+                        -P ${SOURCE}/cmake/Uninstall.cmake RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(result EQUAL 0)
+  fail("a list without the install folder was taken as one")
+endif()
+if(NOT EXISTS "${root}/outside/keep.txt")
+  fail("a list without the install folder removed a file")
+endif()
+
+if(failed)
+  message(FATAL_ERROR "uninstall test failed")
+endif()
