@@ -145,45 +145,42 @@ std::vector<uint8_t> EncodeCode128Bytes(const AnsiString& text, bool withoutSetC
             start.Values[0] = StartA + set;
             start.Count = 1;
         }
+    // Calls step(via, from, set, latched) for each state reached at pos.
+    const auto eachReached = [&](size_t pos, auto step) {
+        for (int from = 0; from < States; ++from) {
+            const TNode via = nodes[pos][size_t(from)];
+            if (via.Cost < Unreached)
+                step(via, from, from / 2, from % 2 != 0);
+        }
+    };
     for (size_t pos = 0; pos <= n; ++pos) {
-        auto& here = nodes[pos];
         // Changes of code set and of the latch encode nothing: a chain of
         // them ends in at most three steps.
         for (int pass = 0; pass < 3; ++pass)
-            for (int from = 0; from < States; ++from) {
-                const TNode via = here[size_t(from)];
-                if (via.Cost >= Unreached)
-                    continue;
-                const int set = from / 2;
-                const bool latched = from % 2 != 0;
+            eachReached(pos, [&](const TNode& via, int from, int set, bool latched) {
                 if (set != setC)
                     reach(pos, state(set, !latched), via, from, pos, {Fnc4Of(set), Fnc4Of(set)});
                 for (int to = 0; to < 3; ++to)
                     if (to != set && !(to == setC && (latched || withoutSetC)))
                         reach(pos, state(to, latched), via, from, pos, {SwitchValue(set, to)});
-            }
+            });
         if (pos == n)
             break;
-        for (int from = 0; from < States; ++from) {
-            const TNode via = here[size_t(from)];
-            if (via.Cost >= Unreached)
-                continue;
-            const int set = from / 2;
-            const bool latched = from % 2 != 0;
-            const unsigned char c = static_cast<unsigned char>(text[pos]);
+        const unsigned char c = static_cast<unsigned char>(text[pos]);
+        eachReached(pos, [&](const TNode& via, int from, int set, bool latched) {
             if (set == setC) {
                 if (pos + 1 < n && IsDecimalDigit(text[pos]) && IsDecimalDigit(text[pos + 1]))
                     reach(pos + 2, from, via, from, pos, {(text[pos] - '0') * 10 + (text[pos + 1] - '0')});
-                continue;
+                return;
             }
             const int value = ValueIn(set, c & 0x7F);
             if (value < 0)
-                continue;
+                return;
             if ((c >= 128) == latched)
                 reach(pos + 1, from, via, from, pos, {value});
             else
                 reach(pos + 1, from, via, from, pos, {Fnc4Of(set), value});
-        }
+        });
     }
 
     int best = -1;

@@ -11,24 +11,16 @@
 
 #include "platform/barcode/BarcodeTypes.h"
 #include "tests/platform/barcode/ListTypes.h"
+#include "tests/platform/barcode/RandomTexts.h"
 
-#include <cstdlib>
-#include <iomanip>
 #include <random>
-#include <sstream>
 
 using namespace apptest;
+using barcodetest::Hex;
 using barcodetest::TDecoder;
+using barcodetest::TextSeed;
 
 namespace {
-
-std::string Hex(const std::string& bytes)
-{
-    std::ostringstream out;
-    for (unsigned char c : bytes)
-        out << std::hex << std::setw(2) << std::setfill('0') << int(c);
-    return out.str();
-}
 
 using PrintedBarcodeBytes = PrintedBarcodeTest;
 
@@ -199,14 +191,6 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& let
     }
     gap();
     return text;
-}
-
-// The seed of the random texts: VARNIMO_TEST_SEED when set, so that a
-// failure's texts can be made again.
-unsigned TextSeed()
-{
-    const char* value = std::getenv("VARNIMO_TEST_SEED");
-    return value && *value ? unsigned(std::strtoul(value, nullptr, 10)) : 20260512u;
 }
 
 // Labels of random texts per page: every text in every symbology that takes

@@ -8,28 +8,18 @@
 #include "tests/platform/barcode/BarcodeTestSupport.h"
 #include "tests/platform/barcode/Decoders.h"
 #include "tests/platform/barcode/InkPicture.h"
+#include "tests/platform/barcode/RandomTexts.h"
 #include "tests/support/Sanitizer.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include <cstdlib>
-#include <iomanip>
 #include <memory>
 #include <random>
-#include <sstream>
 
 using namespace barcodetest;
 
 namespace {
-
-std::string Hex(const std::string& bytes)
-{
-    std::ostringstream out;
-    for (unsigned char c : bytes)
-        out << std::hex << std::setw(2) << std::setfill('0') << int(c);
-    return out.str();
-}
 
 // libzint's own modules of a text, as it encodes it for the type.
 std::vector<uint8_t> LibzintModules(int symbology, const std::string& text)
@@ -81,14 +71,6 @@ TEST(Code128, BarsLibzintMakesRightStayItsOwnAndTheOthersAreMadeAnew)
             EXPECT_NE(OurModules(type, text), theirs) << "type " << type << ", " << Hex(text);
         }
     }
-}
-
-// The seed of the random texts: VARNIMO_TEST_SEED when set, so that a
-// failure's texts can be made again.
-unsigned TextSeed()
-{
-    const char* value = std::getenv("VARNIMO_TEST_SEED");
-    return value && *value ? unsigned(std::strtoul(value, nullptr, 10)) : 20260512u;
 }
 
 // Random texts of any bytes (control characters, runs of digits, extended
