@@ -1,6 +1,6 @@
 #include "platform/barcode/BarcodeSymbol.h"
 
-#include "platform/barcode/Code128Subset.h"
+#include "platform/barcode/Code128.h"
 #include "platform/rtl/Conversions.h"
 
 #include <zint.h>
@@ -71,11 +71,11 @@ bool ReadableLineIsTheData(const TBarcodeTypeInfo& type)
     return type.Symbology == BARCODE_CODE128 || type.Symbology == BARCODE_CODE128B;
 }
 
-BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& input, TBarcodeSymbol& symbol,
-                               AnsiString& detail, UINT codePage)
+// A Code 128 symbol of our own making, its readable line the data.
+BarcodeResult OwnCode128(std::vector<uint8_t> modules, const AnsiString& input, TBarcodeSymbol& symbol,
+                         AnsiString& detail, UINT codePage)
 {
-    const TCode128Set set = type.Code == btCode128SubsetA ? TCode128Set::A : TCode128Set::C;
-    std::vector<uint8_t> modules = EncodeCode128Set(set, input);
+    symbol = TBarcodeSymbol();
     if (modules.empty()) {
         detail = "Character not in the Code 128 code set";
         return BARCODE_E_WRONG_CHARACTER;
@@ -85,6 +85,28 @@ BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& i
     symbol.RowHeights.push_back(0);
     symbol.Text = ReadableData(input, codePage);
     return BARCODE_OK;
+}
+
+BarcodeResult EncodeOwnCode128(const TBarcodeTypeInfo& type, const AnsiString& input, TBarcodeSymbol& symbol,
+                               AnsiString& detail, UINT codePage)
+{
+    const TCode128Set set = type.Code == btCode128SubsetA ? TCode128Set::A : TCode128Set::C;
+    return OwnCode128(EncodeCode128Set(set, input), input, symbol, detail, codePage);
+}
+
+// libzint's Code 128 can mark the extended characters of a text wrongly (a
+// latch it believes released), so that the bars carry other bytes than the
+// text while the check character still fits. Its symbol is read back here;
+// one that carries other bytes is encoded anew by our own encoder, and the
+// symbols it makes right stay as they were.
+BarcodeResult KeepCode128Bytes(const TBarcodeTypeInfo& type, const AnsiString& input, TBarcodeSymbol& symbol,
+                               AnsiString& detail, UINT codePage)
+{
+    AnsiString carried;
+    if (symbol.Rows.size() == 1 && ReadCode128Bytes(symbol.Rows.front(), carried) && carried == input)
+        return BARCODE_OK;
+    return OwnCode128(EncodeCode128Bytes(input, type.Code == btCode128SubsetB), input, symbol, detail,
+                      codePage);
 }
 
 // Where the screen's readers need more than each edge on its nearest pixel
@@ -166,9 +188,10 @@ BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString
     if (type.Symbology == BARCODE_MAXICODE)
         ReadMaxiCodeGeometry(z.get(), symbol);
     symbol.Edges = EdgeRuleOf(type.Code);
-    if (ReadableLineIsTheData(type))
+    if (ReadableLineIsTheData(type)) {
         symbol.Text = ReadableData(input, codePage);
-    else if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
+        return KeepCode128Bytes(type, input, symbol, detail, codePage);
+    } else if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
         symbol.Text = UTF8Decode(reinterpret_cast<const char*>(z->text));
     return BARCODE_OK;
 }

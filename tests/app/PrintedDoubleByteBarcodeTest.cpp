@@ -5,8 +5,7 @@
 // their bytes. What the printer simulator rendered is read back by the real
 // readers, which must find the characters' bytes in the symbol; a Code 128's
 // readable line shows the characters, on the label and in the print.
-#include "tests/app/AppTestSupport.h"
-#include "tests/app/PrintedLabels.h"
+#include "tests/app/PrintedBarcodeTexts.h"
 
 #include "app/LabelTextCalls.h"
 #include "label/InternalFonts.h"
@@ -56,13 +55,7 @@ const TPageCase PageCases[] = {
 };
 
 // The symbologies that carry any byte, each with the reader that gives its
-// bytes back as they stand (zbar drops the high bit of Code 128's bytes above
-// 127; ZXing keeps it).
-struct TSymbolCase {
-    int Type;
-    TDecoder Decoder;
-    float Width, Height; // the frame, in millimetres; a linear symbol widens it
-};
+// bytes back.
 const TSymbolCase SymbolCases[] = {
     {btQRCode, TDecoder::Zbar, 15, 15},
     {btDataMatrix, TDecoder::Dmtx, 15, 15},
@@ -70,78 +63,7 @@ const TSymbolCase SymbolCases[] = {
     {btCode128, TDecoder::Zxing, 1, 10},
 };
 
-// A PC font, so that the program draws the symbols the printer prints.
-const char* const PcFont = "Liberation Sans";
-constexpr int BarWidth = 2;
-// Where the objects go, and the room around each where its ink is looked for.
-constexpr float Left = 5, Top = 5, Gap = 5, Around = 3;
-
-class PrintedDoubleByteBarcodes : public PrinterWiredMainWindowTest {
-protected:
-    void SetUp() override
-    {
-        // Selecting a Zelt printer applies its internal fonts; they are put back.
-        FontsBefore = InternalFontNames;
-        PrinterWiredMainWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        Sim.reset();
-        PrinterWiredMainWindowTest::TearDown();
-        Forms.Delete();
-        InternalFontNames = FontsBefore;
-        SetAnsiCodePageForTesting(0);
-        LoadEnglishMessageTexts();
-        SetPrinterDotsPerMm(DefaultPrinterDotsPerMm);
-    }
-    // A new label on a simulated printer of model class 1.
-    TFormLabel* NewLabelOnSimulator()
-    {
-        Sim = std::make_unique<testsupport::PrinterSim>(testsupport::PrinterSimOptions::ForClass(1));
-        ChooseOnlyPrinter(u"Simulator", Sim->Port());
-        return NewLabel();
-    }
-    // A barcode in the PC font below the label's last object; its slot.
-    int AddBarcode(TFormLabel* label, const TSymbolCase& symbol, const AnsiString& text, uint8_t readable = 0)
-    {
-        const int slot = label->CreateImageObject(
-            0, 0, Left, NextY, symbol.Width, symbol.Height, otBarcode, PcFont, 8, text, 0, nullptr, 0.5f, 0,
-            uint16_t(labeltest::ListIndexOf(symbol.Type)), readable, 0, BarWidth, 0, 0, 1, WideString());
-        if (slot >= 0) {
-            // Drawn, a linear symbol takes its printed width.
-            const ObjectProperties& object = label->Objects[size_t(slot)];
-            DrawObject(label, object.Image, 0);
-            NextY += object.GetRotatedHeight() + Gap;
-        }
-        return slot;
-    }
-    // What the reader finds in the printed part where the object lies,
-    // magnified to two pixels a dot, in white around it.
-    static std::vector<barcodetest::TDecoded> ReadPrinted(const QImage& printed,
-                                                          const ObjectProperties& object, TDecoder decoder)
-    {
-        const QImage part = PrintedPart(printed, object, GetPrinterDotsPerMm(), Around);
-        const QImage magnified =
-            part.scaled(part.width() * 2, part.height() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return barcodetest::DecodeBytes(barcodetest::WithQuietZone(magnified, 40), decoder);
-    }
-    // The object's symbol read from the print holds exactly `bytes`.
-    static void ExpectPrinted(const QImage& printed, const ObjectProperties& object, TDecoder decoder,
-                              const std::string& bytes)
-    {
-        const std::vector<barcodetest::TDecoded> read = ReadPrinted(printed, object, decoder);
-        std::string all;
-        for (const barcodetest::TDecoded& d : read)
-            all += d.Format + ": " + ::testing::PrintToString(d.Text) + "\n";
-        ASSERT_EQ(read.size(), 1u) << barcodetest::DecoderName(decoder) << " read:\n" << all;
-        EXPECT_EQ(read[0].Text, bytes);
-    }
-
-    float NextY = Top;
-    std::unique_ptr<testsupport::PrinterSim> Sim;
-    TInternalFontNames FontsBefore;
-    TFormsMadeByTheTest Forms;
-};
+using PrintedDoubleByteBarcodes = PrintedBarcodeTest;
 
 // Each double-byte page's text as a QR code, a Data Matrix, a PDF417 and a
 // Code 128 on one label: each is valid, prints, and reads back from the
@@ -177,7 +99,8 @@ TEST_F(PrintedDoubleByteBarcodes, EveryPageSymbolCarriesTheCharactersBytes)
         ASSERT_FALSE(printed.isNull());
         for (size_t row = 0; row < slots.size(); ++row) {
             SCOPED_TRACE("type " + std::to_string(SymbolCases[row].Type));
-            ExpectPrinted(printed, label->Objects[size_t(slots[row])], SymbolCases[row].Decoder, carried);
+            ExpectPrinted(printed, *label, label->Objects[size_t(slots[row])], SymbolCases[row].Decoder,
+                          carried);
         }
         label->LabelModified = 0;
         label->Close();
@@ -217,7 +140,7 @@ TEST_F(PrintedDoubleByteBarcodes, AStoredLabelWithAJapaneseQrCodePrintsTheCode)
     EXPECT_EQ(label->Objects[size_t(slot)].GetText(), text);
     const QImage printed = PrintAndReadBack(label, Left);
     ASSERT_FALSE(printed.isNull());
-    ExpectPrinted(printed, label->Objects[size_t(slot)], TDecoder::Zbar, text);
+    ExpectPrinted(printed, *label, label->Objects[size_t(slot)], TDecoder::Zbar, text);
     EXPECT_TRUE(Boxes.empty()) << "printing said something";
     label->LabelModified = 0;
 }
@@ -245,7 +168,7 @@ TEST_F(PrintedDoubleByteBarcodes, AQrCodeOfTheMonthNamePrintsTheJapaneseNames)
         ASSERT_EQ(name[1], '\\');
         const QImage printed = PrintAndReadBack(label, Left);
         ASSERT_FALSE(printed.isNull());
-        ExpectPrinted(printed, label->Objects[size_t(slot)], TDecoder::Zbar, name);
+        ExpectPrinted(printed, *label, label->Objects[size_t(slot)], TDecoder::Zbar, name);
     }
     label->LabelModified = 0;
 }
@@ -282,7 +205,7 @@ TEST_F(PrintedDoubleByteBarcodes, ACode128ReadableLineShowsItsCharactersOnScreen
 
         const QImage printed = PrintAndReadBack(label, Left);
         ASSERT_FALSE(printed.isNull());
-        ExpectPrinted(printed, object, TDecoder::Zxing, text);
+        ExpectPrinted(printed, *label, object, TDecoder::Zxing, text);
         const QImage line = ReadableLineInk(PrintedPart(printed, object, GetPrinterDotsPerMm(), Around));
         EXPECT_LT(TextMismatch(line, texts[row], PcFont), Near);
         EXPECT_GT(TextMismatch(line, latin1, PcFont), 2 * Near);

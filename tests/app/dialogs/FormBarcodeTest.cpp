@@ -30,7 +30,8 @@ namespace {
 using namespace dialogtest;
 
 // Item numbers of the symbology list (the object's barcode type numbers).
-constexpr int ItemNone = 0, ItemEan13 = 13, ItemCode128 = 19, ItemQrCode = 51;
+constexpr int ItemNone = 0, ItemEan13 = 13, ItemCode128 = 19, ItemTelepen = 27, ItemQrCode = 51,
+              ItemMicroPdf417 = 76;
 
 class BarcodeDialogTest : public DialogTest {
 protected:
@@ -143,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict{"LettersInEan13", ItemEan13, "12345A789012", "Wrong character"},
                       Verdict{"ShortEan13", ItemEan13, "123", "Wrong number of input characters"},
                       Verdict{"NoData", ItemCode128, "", "No input characters"},
+                      // Letters beyond ASCII where the symbology carries none.
+                      Verdict{"LettersBeyondAsciiInTelepen", ItemTelepen,
+                              "Gr\xf6\xdf"
+                              "e",
+                              "Wrong character"},
+                      Verdict{"LettersBeyondAsciiInMicroPdf417", ItemMicroPdf417,
+                              "Gr\xf6\xdf"
+                              "e",
+                              "Wrong character"},
                       Verdict{"BrokenPlaceholder", ItemCode128,
                               "@COUNTER@SOFTWARE\x1b"
                               "abc\x1b",

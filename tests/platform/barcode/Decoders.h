@@ -26,4 +26,10 @@ const char* DecoderName(TDecoder decoder);
 // ZXing reads Code 128 here too, its bytes above 127 included.
 std::vector<TDecoded> DecodeBytes(const QImage& image, TDecoder decoder = TDecoder::Zbar);
 
+// The data of a Codablock-F symbol as ZXing reads it: its rows are Code 128
+// symbols, each read on its own, their bytes from the top row down without
+// the row indicator each begins with. The last row ends in the symbol's
+// padding and check characters; a row ZXing cannot read is left out.
+std::string CodablockFRows(const QImage& image);
+
 } // namespace barcodetest
