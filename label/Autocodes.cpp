@@ -177,7 +177,7 @@ public:
         Object.SetTextFieldType(LabelFormat::IsInternalFont(Object.GetFont()) ? tfInternalFont : tfPcFont);
         size_t i = 0;
         while (i < text.size() && !Finished) {
-            const size_t bytes = CharacterBytes(text, i);
+            const size_t bytes = CharacterSize(CP_ACP, text, i);
             if (bytes > 1 || text[i] != '@' || i + 1 == text.size()) {
                 Out += text.substr(i, bytes);
                 i += bytes;
@@ -365,14 +365,9 @@ private:
 
 } // namespace
 
-size_t CharacterBytes(std::string_view text, size_t i)
-{
-    return i + 1 < text.size() && IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
-}
-
 size_t FindCharacter(std::string_view text, size_t from, std::string_view bytes)
 {
-    for (size_t i = from; i < text.size(); i += CharacterBytes(text, i))
+    for (size_t i = from; i < text.size(); i += CharacterSize(CP_ACP, text, i))
         if (bytes.find(text[i]) != std::string_view::npos)
             return i;
     return text.size();

@@ -75,12 +75,10 @@ std::span<const AutocodeEntry> Autocodes();
 // The placeholder of a name between two "@"; nullptr for any other word.
 const AutocodeEntry* FindAutocode(std::string_view name);
 
-// The bytes of the character at `i` in the ANSI page: two for a lead byte
-// with a byte after it. That second byte may be the byte of "@" (ァ is 83 40
-// in Japanese): it belongs to its character and opens no placeholder.
-size_t CharacterBytes(std::string_view text, size_t i);
 // The first character from `from` (where a character begins) that is one of
-// `bytes`; the text's size when there is none.
+// `bytes`, stepping through the ANSI page's characters (CharacterSize): the
+// second byte of a double-byte character may be the byte of "@" and opens no
+// placeholder. The text's size when there is none.
 size_t FindCharacter(std::string_view text, size_t from, std::string_view bytes);
 
 // The text of `object` as the screen shows it, for the given moment; sets the

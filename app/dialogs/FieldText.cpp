@@ -3,6 +3,7 @@
 #include "label/Autocodes.h"
 #include "label/LabelFormat.h"
 #include "label/VariableText.h"
+#include "platform/os/CodePages.h"
 
 #include <algorithm>
 
@@ -131,7 +132,7 @@ TDateTimeParts ParseDateTimeField(const AnsiString& text)
     };
     size_t position = 0;
     while (position < text.size()) {
-        const size_t bytes = CharacterBytes(text, position);
+        const size_t bytes = CharacterSize(CP_ACP, text, position);
         if (bytes > 1 || text[position] != '@') {
             literal += text.substr(position, bytes);
             position += bytes;

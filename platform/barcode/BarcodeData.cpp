@@ -1,5 +1,7 @@
 #include "platform/barcode/BarcodeData.h"
 
+#include "platform/os/CodePages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -115,7 +117,7 @@ bool TranslateBarcodeEscapes(const AnsiString& text, AnsiString& out, UINT codeP
     for (size_t i = 0; i < text.size(); ++i) {
         // The second byte of a double-byte character may be the byte of "\\"
         // (that of many Japanese and Chinese characters): it is no escape.
-        if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
+        if (CharacterSize(codePage, text, i) == 2) {
             result += text[i];
             result += text[++i];
             continue;

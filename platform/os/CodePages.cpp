@@ -440,7 +440,7 @@ bool Decode(const TCodePage& page, const char* s, size_t n, bool strict, std::u1
 // How the bytes of one character, as far as they came, stand in the page.
 enum class TCharacterBytes { Whole, Waiting, Broken };
 
-TCharacterBytes CharacterBytes(const TCodePage& page, std::string_view bytes)
+TCharacterBytes TypedCharacterState(const TCodePage& page, std::string_view bytes)
 {
     std::u16string units;
     switch (page.Type) {
@@ -691,6 +691,11 @@ BOOL IsDBCSLeadByte(BYTE TestChar)
     return IsDBCSLeadByteEx(CP_ACP, TestChar);
 }
 
+size_t CharacterSize(UINT CodePage, std::string_view text, size_t i)
+{
+    return i + 1 < text.size() && IsDBCSLeadByteEx(CodePage, static_cast<BYTE>(text[i])) ? 2 : 1;
+}
+
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, const char* lpMultiByteStr, int cbMultiByte,
                         WideChar* lpWideCharStr, int cchWideChar)
 {
@@ -867,7 +872,7 @@ std::u16string JoinTypedByte(std::string& pending, BYTE byte, UINT CodePage)
         pending.clear();
         return std::u16string(1, static_cast<char16_t>(byte));
     }
-    switch (CharacterBytes(*page, pending)) {
+    switch (TypedCharacterState(*page, pending)) {
     case TCharacterBytes::Waiting:
         return {};
     case TCharacterBytes::Broken:

@@ -64,6 +64,13 @@ BOOL GetCPInfo(UINT CodePage, CPINFO* lpCPInfo);
 BOOL IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar);
 BOOL IsDBCSLeadByte(BYTE TestChar);
 
+// The bytes of the character at `i` of 8-bit text in the code page: two for
+// a lead byte with a byte after it, else one. The one way the program steps
+// through such text: the second byte of a double-byte character may be the
+// byte of an ASCII character ("@", "\\", ァ is 83 40 in Japanese) and
+// belongs to its character.
+size_t CharacterSize(UINT CodePage, std::string_view text, size_t i);
+
 // cbMultiByte -1: the text is NUL-terminated and the NUL is converted and
 // counted. cchWideChar 0: nothing is written, the size needed is returned.
 // Returns the number of UTF-16 units written, or 0 with the last error set

@@ -423,6 +423,28 @@ TEST(CodePages, CodePageInfo)
     EXPECT_FALSE(GetCPInfo(CP_UTF7, &info));
 }
 
+// Stepping through 8-bit text: a lead byte takes the byte after it, whatever
+// that byte is ("@" and "\\" included); a lead byte at the end stands alone.
+TEST(CodePages, CharacterSizeStepsOverWholeCharacters)
+{
+    struct Row {
+        UINT Page;
+        std::string Text;
+        std::vector<size_t> Starts;
+    } rows[] = {
+        {1252, "a\x83@", {0, 1, 2}},       {932, "\x83@a", {0, 2}}, // ァ, whose second byte is that of "@"
+        {932, "\x95\\\\", {0, 2}},                                  // 表 (95 5C), then a backslash
+        {936, "a\xD6\xD0\xB9", {0, 1, 3}},                          // a lead byte at the end stands alone
+        {65001, "\xC3\xA9", {0, 1}}, // UTF-8 has no lead bytes of two-byte pages
+    };
+    for (const Row& row : rows) {
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < row.Text.size(); i += CharacterSize(row.Page, row.Text, i))
+            starts.push_back(i);
+        EXPECT_EQ(starts, row.Starts) << row.Page << " " << row.Text;
+    }
+}
+
 // Typed bytes that come one at a time are joined into the page's characters:
 // each byte's result in turn (empty while a character waits for more).
 TEST(CodePages, TypedBytesJoinIntoWholeCharacters)
