@@ -1,8 +1,7 @@
 // Label files whose names or bytes come from another language: a file name
 // keeps every letter from the file dialog to the disk, whatever the code
 // page (a picture's too, chosen or dropped), and a label whose texts are no
-// text of a double-byte page says so once when it opens, leaving its file as
-// it was.
+// text of the page says so once when it opens, leaving its file as it was.
 #include "localisation/MessageNumbers.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -288,11 +287,13 @@ struct TForeignBytes {
     bool Said;
 };
 
-// A label whose texts a double-byte page does not take says so once when it
+// A label whose texts the session's page does not take says so once when it
 // opens, naming the label and the page, and its file is not changed (neither
-// when it opens nor when it closes unsaved). A single-byte page takes every
-// byte and cannot tell: nothing is guessed there.
-TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfADoubleBytePageSaysSoOnce)
+// when it opens nor when it closes unsaved): in a double-byte page bytes no
+// character is made of, in a single-byte page bytes it has no letter for
+// (81, 8D, 8F, 90 and 9D in 1252), which Japanese texts are full of.
+// Bytes that are letters of both pages cannot tell: nothing is guessed there.
+TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfThePageSaysSoOnce)
 {
     if (AnsiCodePageFromEnvironment())
         GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
@@ -309,8 +310,17 @@ TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfADoubleBytePageSays
         {932, "\x83\x89\x83\x78\x83\x8B", false}, // Japanese "label"
         {936, "\xB1\xEA\xC7\xA9 \xB1", true},
         {949, "\xB6\xF3\xBA\xA7", false},
-        {1250, "Zaj\xB9\xE6 \x82\x83", false},
-        {1251, "\x98\x82", false},
+        // Polish "Zając gęślą" in its own page
+        {1250, "Zaj\xB9\xE6 g\xEA\x9Cl\xB9", false},
+        // Japanese "製造日" (made on) and "賞味期限" (best before) in English
+        // and in Russian
+        {1252, "\x90\xBB\x91\xA2\x93\xFA", true},
+        {1252, "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0", true},
+        {1251, "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0", false}, // all letters in Russian
+        {1251, "\x90\xBB\x91\xA2\x93\xFA", false},
+        {1251, "\x83\x89\x83\x78\x98\x8B", true}, // 98 is no Russian letter
+        // Japanese "label": every byte a letter of 1252 too
+        {1252, "\x83\x89\x83\x78\x83\x8B", false},
     };
     const WideString name = InHome(u"Obca.VNL");
     for (const TForeignBytes& c : cases) {
