@@ -841,9 +841,10 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
     }
     label->SelectLabelPrinter();
     ResizeLabel(label);
-    // Bytes written in another language's double-byte page show as other
-    // letters: said once, and the file is left as it is.
-    if (HoldsTextOutsideCodePage(*label))
+    // Bytes written in another language's page show as other letters: said
+    // once, and the file is left as it is (its pictures too, when saved).
+    label->OtherCodePage = HoldsTextOutsideCodePage(*label) ? 1 : 0;
+    if (label->OtherCodePage)
         LabelShowWarning(TextOutsideCodePageText(fileName));
     return true;
 }
