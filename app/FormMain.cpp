@@ -922,7 +922,11 @@ void TFormMain::ToolButtonSaveClick(TObject*)
 bool TFormMain::ChooseSaveName(const TFormLabel& label, WideString& chosen)
 {
     // The dialog offers the label's own file, or a new label's title in the
-    // folder saved in last: never the file another label was saved to.
+    // default label folder, as Open starts there, else in the folder saved
+    // in last: never the file another label was saved to.
+    const WideString& folder = Preferences.DefaultLabelDirectory;
+    const bool inDefaultFolder = !label.HasFile && !folder.empty() && WideDirectoryExists(folder);
+    _SaveDialog1->SetInitialDir(inDefaultFolder ? folder : WideString());
     _SaveDialog1->SetFileName(label.HasFile ? label.FileName : label.TitleShown());
     if (!_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen))
         return false;
