@@ -841,9 +841,10 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
     }
     label->SelectLabelPrinter();
     ResizeLabel(label);
-    // Bytes written in another language's double-byte page show as other
-    // letters: said once, and the file is left as it is.
-    if (HoldsTextOutsideCodePage(*label))
+    // Bytes written in another language's page show as other letters: said
+    // once, and the file is left as it is (its pictures too, when saved).
+    label->OtherCodePage = HoldsTextOutsideCodePage(*label) ? 1 : 0;
+    if (label->OtherCodePage)
         LabelShowWarning(TextOutsideCodePageText(fileName));
     return true;
 }
@@ -921,7 +922,11 @@ void TFormMain::ToolButtonSaveClick(TObject*)
 bool TFormMain::ChooseSaveName(const TFormLabel& label, WideString& chosen)
 {
     // The dialog offers the label's own file, or a new label's title in the
-    // folder saved in last: never the file another label was saved to.
+    // default label folder, as Open starts there, else in the folder saved
+    // in last: never the file another label was saved to.
+    const WideString& folder = Preferences.DefaultLabelDirectory;
+    const bool inDefaultFolder = !label.HasFile && !folder.empty() && WideDirectoryExists(folder);
+    _SaveDialog1->SetInitialDir(inDefaultFolder ? folder : WideString());
     _SaveDialog1->SetFileName(label.HasFile ? label.FileName : label.TitleShown());
     if (!_SaveDialog1->Execute() || !LabelFileNameOf(_SaveDialog1->GetFileName(), chosen))
         return false;

@@ -68,6 +68,11 @@ public:
     WideString FileName;
     // 1 once the label was opened from or saved to a file.
     uint8_t HasFile = 0;
+    // 1 when the file it was opened from holds texts of another language's
+    // code page (HoldsTextOutsideCodePage): a save keeps the pictures the
+    // file holds for the objects that are as they were read, as this
+    // program would draw them with other letters.
+    uint8_t OtherCodePage = 0;
     // 1 while this window is the active child.
     uint8_t IsActive = 0;
 

@@ -6,6 +6,7 @@
 #include "label/LabelFormBase.h"
 #include "label/LabelFormat.h"
 #include "label/LabelHost.h"
+#include "label/StoredPicture.h"
 #include "link/Favourites.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
@@ -100,6 +101,8 @@ private:
     std::optional<AnsiString> UnknownFavourite;
     // The picture size and packed length of the block being read.
     int32_t BitmapWidth = -1, BitmapHeight = -1, DataSize = -1;
+    // A text field's or barcode's picture as the block holds it.
+    std::shared_ptr<TStoredPicture> Stored;
     bool Bold = false, Italic = false, Underline = false;
     // What the graphics read so far take, one bit a dot.
     int64_t PictureBytes = 0;
@@ -293,6 +296,7 @@ void TScriptReader::DrawBlock(ScriptBlock block)
     object.SetType(entry.Type);
     Bold = Italic = Underline = false;
     BitmapWidth = BitmapHeight = DataSize = -1;
+    Stored.reset();
     SkipScriptLine(Cursor);
     ScriptKeySet read = 0;
     while (Status == ssOk && read != entry.Complete) {
@@ -323,10 +327,18 @@ void TScriptReader::DrawBlock(ScriptBlock block)
             else
                 object.SetWidth(object.GetLineWidth());
         }
-        if (Label.AddObject(0, 0, object) >= 0)
+        const int slot = Label.AddObject(0, 0, object);
+        if (slot >= 0) {
             ++Count.Added;
-        else
+            if (Stored) {
+                // What the picture shows is the object as the label holds it.
+                ObjectProperties& added = Label.Objects[size_t(slot)];
+                Stored->Content = TStoredPicture::ContentOf(added);
+                added.StoredPicture = std::move(Stored);
+            }
+        } else {
             ++Count.LeftOut;
+        }
     }
 }
 
@@ -500,6 +512,7 @@ bool TScriptReader::Picture(ScriptBlock block, ObjectProperties& object)
     }
     auto picture = std::make_unique<TImage>(nullptr);
     TBitmapScanLines rows(*picture->GetPicture()->GetBitmap());
+    const int32_t start = Cursor.Position;
     const GraphicReadResult result =
         DataSize < 0 ? ReadGraphicData(Cursor, BitmapWidth, BitmapHeight, rows)
                      : ReadGraphicDataPacked(Cursor, DataSize, BitmapWidth, BitmapHeight, rows);
@@ -507,12 +520,19 @@ bool TScriptReader::Picture(ScriptBlock block, ObjectProperties& object)
         Status = ssBadPicture;
         return false;
     }
-    // A text field's or barcode's picture is the printer's; this program
-    // draws its own. A graphic's is the record's until its next reset.
+    // A graphic's picture is the record's until its next reset. A text
+    // field's or barcode's is the printer's; this program draws its own, but
+    // keeps the bytes for where it cannot (StoredPicture.h).
     if (block == sbGraphic) {
         delete object.SourceImage;
         object.SourceImage = picture.release();
         PictureBytes += size;
+    } else {
+        Stored = std::make_shared<TStoredPicture>();
+        Stored->Width = BitmapWidth;
+        Stored->Height = BitmapHeight;
+        Stored->PackedSize = DataSize;
+        Stored->Data.assign(Cursor.Text + start, size_t(Cursor.Position - start));
     }
     return true;
 }

@@ -90,8 +90,7 @@ LabelFileProblem ReadLabelFile(const WideString& fileName, AnsiString& text);
 WideString LabelFileProblemText(LabelFileProblem problem, const WideString& fileName);
 // True when a text the label holds (its header texts, an object's text or
 // font) is no text of the code page: its bytes were written in another
-// language's double-byte page (see IsCodePageText). A single-byte page
-// cannot tell, and says false.
+// language's page (see IsCodePageText).
 bool HoldsTextOutsideCodePage(const TFormLabel& label);
 // The message for such a label, naming its file and the code page.
 WideString TextOutsideCodePageText(const WideString& fileName);

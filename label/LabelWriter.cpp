@@ -11,6 +11,7 @@
 #include "label/LabelHost.h"
 #include "label/MainWindowServices.h"
 #include "label/ShapeToImage.h"
+#include "label/StoredPicture.h"
 #include "label/VariableText.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
@@ -82,6 +83,7 @@ private:
     bool Barcode(const ObjectProperties& object);
     bool Picture(const ObjectProperties& object);
     void PictureData(TBitmap& bitmap, bool keepBits);
+    void StoredPictureLines(const TStoredPicture& stored);
 
     bool Files() const { return Mode != wmCopy; }
     GraphicDataForm Form() const { return Files() ? GraphicDataForm::Packed : GraphicDataForm::Raw; }
@@ -316,13 +318,29 @@ bool TLabelWriter::Barcode(const ObjectProperties& object)
 }
 
 // The picture a printer is sent for a text field or barcode in a PC font.
+// A save keeps the picture the file held, while the object shows what it
+// showed, where this program would write another: in a label of another
+// language's code page (its letters would be other letters here), and for a
+// barcode the library refuses here (never a crossed-out one in its place).
 bool TLabelWriter::Picture(const ObjectProperties& object)
 {
     if (!Files() || IsInternalFont(object.GetFont()))
         return true;
+    const TStoredPicture* stored = object.StoredPicture.get();
+    if (Mode != wmSave || (stored && !stored->Shows(object)))
+        stored = nullptr;
+    if (stored && Label.OtherCodePage) {
+        StoredPictureLines(*stored);
+        return true;
+    }
     TImage scratch(nullptr);
-    if (!ShapeToImage(&Label, &scratch, 0, object, Answers))
+    bool drawn = true;
+    if (!ShapeToImage(&Label, &scratch, 0, object, Answers, &drawn))
         return false;
+    if (!drawn && stored) {
+        StoredPictureLines(*stored);
+        return true;
+    }
     TBitmap& bitmap = *scratch.GetPicture()->GetBitmap();
     Int("BITMAP_WIDTH", (bitmap.GetWidth() + 7) / 8 * 8);
     Int("BITMAP_HEIGHT", bitmap.GetHeight());
@@ -342,6 +360,17 @@ void TLabelWriter::PictureData(TBitmap& bitmap, bool keepBits)
             rows.ScanLine(y)[whole] &= mask;
     }
     WriteGraphicData(Out, rows, keepBits, Form());
+    Out.WriteLabelText(LineEnd);
+}
+
+void TLabelWriter::StoredPictureLines(const TStoredPicture& stored)
+{
+    Int("BITMAP_WIDTH", stored.Width);
+    Int("BITMAP_HEIGHT", stored.Height);
+    if (stored.PackedSize >= 0)
+        Int("DATA_SIZE", stored.PackedSize);
+    Out.WriteLabelText(KeyPrefix("DATA"));
+    Out.WriteLabelBytes(stored.Data.data(), stored.Data.size());
     Out.WriteLabelText(LineEnd);
 }
 

@@ -79,6 +79,7 @@ void CreateObjectControls(TFormLabel* label, ObjectProperties& target, const Obj
         target.UnicodeText = source.UnicodeText;
         target.Size = source.Size;
         target.FontStyle = source.FontStyle;
+        target.StoredPicture = source.StoredPicture;
     }
     if (target.Type == otBarcode) {
         target.Readable = source.Readable;

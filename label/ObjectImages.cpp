@@ -588,7 +588,8 @@ TBarcodeHandlePtr SetUpObjectBarcode(TFormLabel* label, const ObjectProperties& 
 
 } // namespace
 
-void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom)
+BarcodeResult DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin,
+                                 double zoom)
 {
     TTraceScope trace("Draw barcode to image");
     BarcodeResult failure = BARCODE_OK;
@@ -623,7 +624,7 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
     // The screen's picture, drawn afresh at the zoom as the printer lays it
     // out: stretching the printer-dot picture would drop or double bars.
     TBitmap screen;
-    DrawBarcodeForDevice(label, object, zoom, screen, TModuleFit::PrinterScaled);
+    const BarcodeResult result = DrawBarcodeForDevice(label, object, zoom, screen, TModuleFit::PrinterScaled);
     const int width = std::max(MmPixels(object.GetRotatedWidth(), zoom), screen.GetWidth()) + 2 * margin;
     const int height = std::max(MmPixels(object.GetRotatedHeight(), zoom), screen.GetHeight()) + 2 * margin;
     SetImageSize(image, width, height);
@@ -633,6 +634,7 @@ void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& obje
     canvas->Draw(margin, margin, &screen);
     canvas->ReleasePainter();
     object.Modified = 0;
+    return result;
 }
 
 BarcodeResult DrawBarcodeForDevice(TFormLabel* label, ObjectProperties& object, double pixelsPerMm,

@@ -61,8 +61,10 @@ bool DrawTextLine(TCanvas* dc, const TRect& rect, const WideString& text);
 // when the record was modified; a barcode wider than the object widens it.
 // The image gets the barcode drawn afresh at the zoom at its printed size
 // (see DrawBarcodeForDevice, PrinterScaled). One the library cannot draw is crossed out with
-// the library's error text.
-void DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin, double zoom);
+// the library's error text. Returns the library's result for the picture
+// the image shows.
+BarcodeResult DrawBarcodeToImage(TFormLabel* label, TImage* image, ObjectProperties& object, int margin,
+                                 double zoom);
 // How a device's barcode modules relate to the printer's dots.
 enum class TModuleFit {
     // Each module a whole number of device pixels, so that every bar keeps its

@@ -62,9 +62,19 @@ void PaintShape(TFormLabel* label, const ObjectProperties& object, TCanvas* canv
     case otFilledCircle:
         canvas->Ellipse(r);
         break;
-    case otRectangle:
-        canvas->Rectangle(r);
+    case otRectangle: {
+        // The pen's band inside the object's frame, as wide as the pen
+        // whether that is odd or even: a pen stroked along the rectangle
+        // would fall a pixel short of the frame at even widths.
+        const TRect frame(left, top, left + w, top + h);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(clBlack);
+        canvas->FillRect(TRect(frame.Left, frame.Top, frame.Right, frame.Top + penWidth));
+        canvas->FillRect(TRect(frame.Left, frame.Bottom - penWidth, frame.Right, frame.Bottom));
+        canvas->FillRect(TRect(frame.Left, frame.Top, frame.Left + penWidth, frame.Bottom));
+        canvas->FillRect(TRect(frame.Right - penWidth, frame.Top, frame.Right, frame.Bottom));
         break;
+    }
     case otRounded:
     case otFilledRounded:
         canvas->RoundRect(r.Left, r.Top, r.Right, r.Bottom, w / 2, h / 2);

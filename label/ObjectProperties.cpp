@@ -161,4 +161,5 @@ void ObjectProperties::ResetObject(bool /*markModified*/)
     Image = nullptr;
     delete SourceImage;
     SourceImage = nullptr;
+    StoredPicture.reset();
 }

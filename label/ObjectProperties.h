@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TImage;
+struct TStoredPicture;
 
 // Object type codes; the same numbers are the main window's drawing tools.
 enum ObjectType : int32_t {
@@ -123,7 +125,7 @@ public:
     float GetRotatedHeight() const;
 
     // Empties the record through the setters, in a fixed order, then clears
-    // Locked and Selected and frees the pictures. TextPosition, FontStyle,
+    // Locked and Selected and frees the pictures (the stored one too). TextPosition, FontStyle,
     // TextFieldType and Group keep their values. As every setter marks the
     // owning label, a reset does so whatever `markModified` says.
     void ResetObject(bool markModified);
@@ -148,6 +150,10 @@ public:
     // the record frees them on reset. Copies of a record share them.
     TImage* Image = nullptr;
     TImage* SourceImage = nullptr;
+    // A text field's or barcode's picture as its label file held it
+    // (StoredPicture.h); none for an object made or pasted here. Copies
+    // share it; a reset lets it go.
+    std::shared_ptr<const TStoredPicture> StoredPicture;
 
 private:
     void Changed();

@@ -29,9 +29,11 @@ std::unique_ptr<TImage> PrivatePicture(const TImage* from)
 } // namespace
 
 bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties record,
-                  TVariableTextAnswers& answers)
+                  TVariableTextAnswers& answers, bool* drawn)
 {
     TTraceScope trace("Shape To Image");
+    if (drawn)
+        *drawn = true;
     // A copy: its setters must mark no label.
     record.SetOwner(nullptr);
     const int slot = record.Image ? record.Image->GetTag() : -1;
@@ -74,7 +76,9 @@ bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties
             source = PrivatePicture(nullptr);
             record.SourceImage = source.get();
             record.Modified = 1;
-            DrawBarcodeToImage(label, image, record, border, dots);
+            const BarcodeResult result = DrawBarcodeToImage(label, image, record, border, dots);
+            if (drawn)
+                *drawn = result == BARCODE_OK;
         } else {
             DrawTextToImage(label, image, record, border, dots);
         }

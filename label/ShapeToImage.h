@@ -15,6 +15,8 @@ class TVariableTextAnswers;
 // text answered through `answers` (a text field's positions blank, a
 // barcode's "0"), a graphic turned by its angle; outline and filled circles
 // and rounded rectangles as shapes. The record's own pictures are left as
-// they are. False when the operator cancelled a variable text.
+// they are. False when the operator cancelled a variable text. `drawn`,
+// when given, tells whether the picture shows the object: false for a
+// barcode the library refuses, whose picture is then crossed out.
 bool ShapeToImage(TFormLabel* label, TImage* image, int border, ObjectProperties record,
-                  TVariableTextAnswers& answers);
+                  TVariableTextAnswers& answers, bool* drawn = nullptr);

@@ -128,12 +128,16 @@ WideString FirstCharacterOutsideCodePage(const WideString& S, UINT CodePage)
 
 bool IsCodePageText(const AnsiString& S)
 {
-    CPINFO info{};
-    if (S.empty() || !GetCPInfo(CP_ACP, &info) || info.MaxCharSize == 1)
-        return true;
     if (std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return true;
-    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, S.data(), int(S.size()), nullptr, 0) > 0;
+    const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, S.data(), int(S.size()), nullptr, 0);
+    if (length <= 0)
+        return false;
+    // A byte the page has no letter for reads as the C1 control of its
+    // value (as on Windows): no text of the page holds one.
+    WideString text(size_t(length), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, S.data(), int(S.size()), text.data(), length);
+    return std::none_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80 && c <= 0x9F; });
 }
 
 WideString CodePageToWide(const AnsiString& S, UINT CodePage)

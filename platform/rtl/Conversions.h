@@ -16,9 +16,9 @@ AnsiString WideToCodePage(const WideString& S, UINT CodePage, bool* UsedDefaultC
 // must pass this first: "?" in place of a character would name another file
 // or user.
 WideString FirstCharacterOutsideCodePage(const WideString& S, UINT CodePage = CP_ACP);
-// False when the bytes are no text of the ANSI code page: in a double-byte
-// page a lead byte without its trail byte, or a pair the page does not
-// define. A single-byte page takes every byte, so it always says true.
+// False when the bytes are no text of the ANSI code page: a byte or pair the
+// page does not define (in a single-byte page such as 1252 the bytes 81, 8D,
+// 8F, 90 and 9D), or in a double-byte page a lead byte without its trail.
 bool IsCodePageText(const AnsiString& S);
 
 // UTF-8 the runtime's way, lossless for any UTF-16 text: a surrogate pair

@@ -112,4 +112,53 @@ TEST_F(FileDialogFolders, TheyOpenInTheDataFolderThenWhereTheUserKeepsLabels)
     EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.empty() ? WideString() : Boxes[0].Text);
 }
 
+// With a default label folder in the preferences, a new label's first Save
+// (and its Save As) opens there, as Open does; a label with a file offers
+// its own folder; a default folder that is gone is passed over, as Open
+// passes it over.
+TEST_F(FileDialogFolders, ANewLabelIsFirstSavedInTheDefaultLabelFolder)
+{
+    Start();
+    // The preference goes back as it was, however the test ends.
+    const struct TKeep {
+        WideString Folder = Preferences.DefaultLabelDirectory;
+        ~TKeep() { Preferences.DefaultLabelDirectory = Folder; }
+    } keep;
+    const fs::path labels = Home.Root / "our labels";
+    fs::create_directories(labels);
+    Preferences.DefaultLabelDirectory = UTF8Decode(labels.string());
+    CurrentFavourite = u"Test printer";
+    const auto newLabel = [] {
+        FormMain->ToolButtonNewClick(FormMain);
+        guitest::Settle();
+        ASSERT_NE(ActiveLabel, nullptr);
+        apptest::AddRectangle(ActiveLabel, 2, 2);
+    };
+    const auto save = [] { FormMain->ToolButtonSaveClick(FormMain); };
+    const auto saveAs = [] { FormMain->ToolButtonSaveAsClick(FormMain); };
+    newLabel();
+    EXPECT_EQ(FolderShownBy(save), labels.string());
+    EXPECT_EQ(FolderShownBy(saveAs), labels.string());
+    EXPECT_EQ(FolderShownBy([] { FormMain->OpenLabelFile(WideString(), FormMain); }), labels.string());
+    ASSERT_EQ(ActiveLabel->HasFile, 0);
+
+    // Saved elsewhere: its own folder from then on.
+    const fs::path elsewhere = Home.Root / "elsewhere";
+    fs::create_directories(elsewhere);
+    guitest::InModalWindow<QFileDialog>(save, [&](QFileDialog* window) {
+        guitest::ChooseInFileWindow(window, QString::fromStdString((elsewhere / "shelf.vnl").string()));
+    });
+    guitest::Settle();
+    ASSERT_EQ(ActiveLabel->HasFile, 1);
+    EXPECT_EQ(FolderShownBy(saveAs), elsewhere.string());
+
+    // The next new label: the default folder again, while it is there.
+    newLabel();
+    EXPECT_EQ(FolderShownBy(save), labels.string());
+    fs::remove_all(labels);
+    EXPECT_EQ(FolderShownBy(save), elsewhere.string());
+    EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.empty() ? WideString() : Boxes[0].Text);
+    ActiveLabel->LabelModified = 0;
+}
+
 } // namespace

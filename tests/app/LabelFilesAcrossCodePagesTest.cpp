@@ -1,23 +1,28 @@
 // Label files whose names or bytes come from another language: a file name
 // keeps every letter from the file dialog to the disk, whatever the code
 // page (a picture's too, chosen or dropped), and a label whose texts are no
-// text of a double-byte page says so once when it opens, leaving its file as
-// it was.
+// text of the page says so once when it opens, leaving its file as it was,
+// and a save keeps the pictures its file holds.
 #include "localisation/MessageNumbers.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "app/LabelTextCalls.h"
 #include "label/FormDither.h"
 #include "label/InternalFonts.h"
+#include "label/LabelDrawing.h"
 #include "label/LabelScriptReader.h"
+#include "label/ObjectImages.h"
 #include "label/ObjectProperties.h"
 #include "label/Preferences.h"
+#include "label/PrinterDotsPerMm.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/dialogs/OpenDialog.h"
+#include "platform/gui/graphics/Bitmap.h"
 #include "platform/gui/stdctrls/Image.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/Conversions.h"
+#include "tests/label/LabelBarcodes.h"
 #include "tests/support/PrinterSim.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -31,6 +36,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -288,11 +295,13 @@ struct TForeignBytes {
     bool Said;
 };
 
-// A label whose texts a double-byte page does not take says so once when it
+// A label whose texts the session's page does not take says so once when it
 // opens, naming the label and the page, and its file is not changed (neither
-// when it opens nor when it closes unsaved). A single-byte page takes every
-// byte and cannot tell: nothing is guessed there.
-TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfADoubleBytePageSaysSoOnce)
+// when it opens nor when it closes unsaved): in a double-byte page bytes no
+// character is made of, in a single-byte page bytes it has no letter for
+// (81, 8D, 8F, 90 and 9D in 1252), which Japanese texts are full of.
+// Bytes that are letters of both pages cannot tell: nothing is guessed there.
+TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfThePageSaysSoOnce)
 {
     if (AnsiCodePageFromEnvironment())
         GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
@@ -309,8 +318,17 @@ TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfADoubleBytePageSays
         {932, "\x83\x89\x83\x78\x83\x8B", false}, // Japanese "label"
         {936, "\xB1\xEA\xC7\xA9 \xB1", true},
         {949, "\xB6\xF3\xBA\xA7", false},
-        {1250, "Zaj\xB9\xE6 \x82\x83", false},
-        {1251, "\x98\x82", false},
+        // Polish "Zając gęślą" in its own page
+        {1250, "Zaj\xB9\xE6 g\xEA\x9Cl\xB9", false},
+        // Japanese "製造日" (made on) and "賞味期限" (best before) in English
+        // and in Russian
+        {1252, "\x90\xBB\x91\xA2\x93\xFA", true},
+        {1252, "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0", true},
+        {1251, "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0", false}, // all letters in Russian
+        {1251, "\x90\xBB\x91\xA2\x93\xFA", false},
+        {1251, "\x83\x89\x83\x78\x98\x8B", true}, // 98 is no Russian letter
+        // Japanese "label": every byte a letter of 1252 too
+        {1252, "\x83\x89\x83\x78\x83\x8B", false},
     };
     const WideString name = InHome(u"Obca.VNL");
     for (const TForeignBytes& c : cases) {
@@ -342,6 +360,87 @@ TEST_F(LabelFilesAcrossCodePages, ALabelWhoseBytesAreNoTextOfADoubleBytePageSays
         EXPECT_EQ(OpenLabelCount, 0);
         EXPECT_EQ(FileBytes(UTF8Encode(name)), bytes);
     }
+}
+
+// The pictures of texts and barcodes a label file holds: each from its
+// BITMAP_WIDTH line to the end of its packed bytes.
+std::vector<std::string> PicturesIn(const std::string& file)
+{
+    std::vector<std::string> pictures;
+    for (size_t at = file.find("  BITMAP_WIDTH="); at != std::string::npos;
+         at = file.find("  BITMAP_WIDTH=", at + 1)) {
+        const std::string sizeKey = "  DATA_SIZE=";
+        const size_t size = file.find(sizeKey, at);
+        const size_t data = file.find("  DATA=", size);
+        if (size == std::string::npos || data == std::string::npos)
+            break;
+        const size_t end = data + 7 + std::stoul(file.substr(size + sizeKey.size()));
+        pictures.push_back(file.substr(at, end - at));
+    }
+    return pictures;
+}
+
+// A Japanese label made and saved in a Japanese session (a text and two
+// barcodes in a PC font, whose pictures its file holds) opened in an English
+// one: it says so, and a plain Save writes the file as it was, its pictures
+// byte for byte, where this session would draw the text in other letters,
+// the Code 128's readable line too, and the QR Code crossed out ("表" ends in
+// the byte of "\", which English reads as an escape).
+TEST_F(LabelFilesAcrossCodePages, AJapaneseLabelInAnEnglishSessionSaysSoAndKeepsItsPictures)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    const char* const font = "Noto Sans CJK JP";
+    StartIn(932);
+    const WideString name = InHome(u"Best before.VNL");
+    TFormLabel* label = NewLabel();
+    ASSERT_NE(label, nullptr);
+    const AnsiString madeOn = WideToAnsi(u"\u88FD\u9020\u65E5 5\u6708"); // 製造日 5月
+    label->CreateImageObject(0, 0, 2, 2, 30, 5, otText, font, 10, madeOn, 0, nullptr, 0.5f, 0, 0, 0, 0, 1, 0,
+                             0, 1, WideString());
+    const int qr = label->CreateImageObject(
+        0, 0, 2, 12, 20, 20, otBarcode, font, 8, WideToAnsi(u"\u8CDE\u5473\u671F\u9650 \u8868\u793A"), 0,
+        nullptr, 0.5f, 0, uint16_t(labeltest::ListIndexOf(btQRCode)), 0, 0, 2, 0, 0, 1, WideString());
+    label->CreateImageObject(0, 0, 2, 36, 1, 12, otBarcode, font, 8, madeOn, 0, nullptr, 0.5f, 0,
+                             uint16_t(labeltest::ListIndexOf(btCode128)), 1, 0, 2, 0, 0, 1, WideString());
+    // Drawn as the editor shows it: the Code 128 takes its symbol's width.
+    ResizeLabel(label);
+    Chosen = {name};
+    Boxes.clear();
+    FormMain->ToolButtonSaveClick(FormMain);
+    ASSERT_EQ(label->LabelModified, 0);
+    EXPECT_TRUE(Boxes.empty()) << WideToAnsi(Boxes.front().Text);
+    const std::string saved = FileBytes(UTF8Encode(name));
+    const std::vector<std::string> pictures = PicturesIn(saved);
+    ASSERT_EQ(pictures.size(), 3u);
+    label->Close();
+    guitest::Settle();
+    ASSERT_EQ(OpenLabelCount, 0);
+
+    StartIn(1252);
+    Boxes.clear();
+    ASSERT_TRUE(FormMain->OpenLabelFile(name, FormMain));
+    guitest::Settle();
+    label = ActiveLabel;
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, TextOutsideCodePageText(name));
+    // This session cannot draw the QR Code.
+    TBitmap drawn;
+    EXPECT_NE(DrawBarcodeForDevice(label, label->Objects[size_t(qr)], GetPrinterDotsPerMm(), drawn),
+              BARCODE_OK);
+
+    // Saved as it stands: the file it was.
+    label->LabelModified = 1;
+    FormMain->ToolButtonSaveClick(FormMain);
+    EXPECT_EQ(label->LabelModified, 0);
+    EXPECT_EQ(FileBytes(UTF8Encode(name)), saved);
+    // Moved and saved: still the same pictures.
+    label->Objects[size_t(qr)].SetX(4);
+    FormMain->ToolButtonSaveClick(FormMain);
+    const std::string moved = FileBytes(UTF8Encode(name));
+    EXPECT_NE(moved, saved);
+    EXPECT_EQ(PicturesIn(moved), pictures);
 }
 
 } // namespace

@@ -242,6 +242,68 @@ TEST_F(LabelWindowTest, ShapesAndLinesAreDrawnToScale)
     EXPECT_EQ(filled.Modified, 0);
 }
 
+// The black pixels of an image: their bounding box, and how far they run in
+// from the left edge of that box along its middle row and down from its top
+// along its middle column.
+struct Band {
+    QRect Box;
+    int Across = 0, Down = 0;
+};
+
+Band BandOf(const QImage& image)
+{
+    const auto black = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; };
+    Band band;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (black(x, y))
+                band.Box |= QRect(x, y, 1, 1);
+    if (band.Box.isEmpty())
+        return band;
+    const QPoint middle = band.Box.center();
+    while (band.Box.left() + band.Across <= band.Box.right() &&
+           black(band.Box.left() + band.Across, middle.y()))
+        ++band.Across;
+    while (band.Box.top() + band.Down <= band.Box.bottom() && black(middle.x(), band.Box.top() + band.Down))
+        ++band.Down;
+    return band;
+}
+
+// A rectangle's outline fills the frame the filled rectangle fills, 30 x 10
+// mm at the zoom, with a band as wide as the pen: an even pen (0.5 mm at
+// zooms 4, 5, 8, 9, 12, 13, 16 and 17) once left it a pixel short, 119 x 39
+// for 120 x 40.
+TEST_F(LabelWindowTest, ARectanglesOutlineFillsItsFrameWhateverThePen)
+{
+    TFormLabel* label = NewLabel();
+    ObjectProperties& outline =
+        label->Objects[size_t(label->AddObject(0, 0, Object(otRectangle, 30, 10, 0.5f)))];
+    ObjectProperties& filled =
+        label->Objects[size_t(label->AddObject(0, 0, Object(otFilledRectangle, 30, 10, 0.5f)))];
+    const struct {
+        int Zoom;
+        float LineWidth;
+        int Pen;
+    } cases[] = {
+        {4, 0.5f, 2},  {5, 0.5f, 2},  {8, 0.5f, 4}, {9, 0.5f, 4}, {12, 0.5f, 6},  {13, 0.5f, 6},
+        {16, 0.5f, 8}, {17, 0.5f, 8}, {2, 0.5f, 1}, {3, 0.5f, 1}, {6, 0.5f, 3},   {7, 0.5f, 3},
+        {18, 0.5f, 9}, {6, 0.1f, 1},  {6, 1.0f, 6}, {3, 1.0f, 3}, {18, 2.0f, 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.Zoom) + ", line " + std::to_string(c.LineWidth) + " mm");
+        label->Zoom = c.Zoom;
+        outline.SetLineWidth(c.LineWidth);
+        DrawObject(label, outline.Image, 0);
+        DrawObject(label, filled.Image, 0);
+        const QRect frame(ObjectImageMargin, ObjectImageMargin, 30 * c.Zoom, 10 * c.Zoom);
+        const Band drawn = BandOf(Picture(outline.Image));
+        EXPECT_EQ(drawn.Box, frame);
+        EXPECT_EQ(drawn.Across, c.Pen);
+        EXPECT_EQ(drawn.Down, c.Pen);
+        EXPECT_EQ(BandOf(Picture(filled.Image)).Box, frame);
+    }
+}
+
 // The colour at a handle's middle and at the frame's corner.
 struct Marks {
     QRgb topLeft, topMiddle, leftMiddle, frame;

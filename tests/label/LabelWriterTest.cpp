@@ -5,9 +5,11 @@
 #include "tests/label/LabelTextTestSupport.h"
 
 #include "label/FormLabel.h"
+#include "label/GraphicData.h"
 #include "label/InternalFonts.h"
 #include "label/LabelFormat.h"
 #include "label/LabelWriter.h"
+#include "label/StoredPicture.h"
 #include "link/Favourites.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
@@ -294,6 +296,98 @@ TEST_F(LabelWriterTest, PcFontsCarryPicturesInFilesButNotInCopies)
     ASSERT_NE(data, std::string::npos);
     EXPECT_EQ(copy.substr(data + 7 + 10, 2), "\r\n");
     EXPECT_EQ(copy.size(), data + 7 + 10 + 2);
+}
+
+// A text field's or barcode's picture lines as a file holds them: 16 x 2
+// dots whose rows are the four bytes given, packed.
+std::string PictureLines(const std::string& rows)
+{
+    TLabelTextString out;
+    out.WriteLabelText("  BITMAP_WIDTH=16\r\n  BITMAP_HEIGHT=2\r\n");
+    WriteGraphicDataPacked(out, reinterpret_cast<const unsigned char*>(rows.data()), uint32_t(rows.size()));
+    out.WriteLabelText("\r\n");
+    return out.Text;
+}
+
+std::string BarcodeBlock(int slot, const std::string& picture, const std::string& text)
+{
+    return "FIELD " + std::to_string(slot) +
+           "\r\nDRAW_BARCODE\r\n  X=3.000\r\n  Y=20.000\r\n  HEIGHT=15.000\r\n  WIDTH=40.000\r\n"
+           "  ANGLE=0\r\n  FONT=Liberation Sans\r\n  SIZE=8\r\n" +
+           picture +
+           "  BAR_WIDTH=2\r\n  READABLE=TRUE\r\n  TEXT_POSITION=BELOW\r\n  ALIGNMENT=CENTRE\r\n"
+           "  BARTYPE=CODE128\r\n  TEXT=" +
+           text + "\r\n";
+}
+
+bool Holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A save writes a text field's or barcode's picture again as its file held
+// it where this program would write another: a barcode the library refuses
+// here keeps its symbol rather than a crossed-out picture, and a label of
+// another language's page keeps the picture of every object that shows what
+// it showed. What changes a picture's content is drawn anew, and so is every
+// print.
+TEST_F(LabelWriterTest, ASaveKeepsThePicturesItCannotDrawAsTheyWere)
+{
+    const std::string text = PictureLines(std::string("\x0F\xF0\xAA\x55", 4));
+    // A barcode the library refuses ("\q" is no escape), and one it draws.
+    const std::string refused = PictureLines(std::string("\x33\xCC\x0F\x0F", 4));
+    const std::string drawable = PictureLines(std::string("\x81\x18\xF0\x0F", 4));
+    const std::string file =
+        "LABEL_TITLE Shelf\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n"
+        "FIELD 0\r\nDRAW_TEXT\r\n  TEXT=Hello\r\n  X=2.000\r\n  Y=3.000\r\n  ANGLE=0\r\n"
+        "  FONT=Liberation Sans\r\n  BOLD=FALSE\r\n  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n" +
+        text + "  INVERSE=FALSE\r\n  SIZE=10\r\n" + BarcodeBlock(1, refused, "\\q") +
+        BarcodeBlock(2, drawable, "SHELF-7");
+    TFormLabel* label = NewLabel();
+    EXPECT_TRUE(Replies(label, file).empty());
+    ASSERT_EQ(label->ObjectCount, 3);
+    ObjectProperties& field = label->Objects[0];
+    ObjectProperties& symbol = label->Objects[1];
+    ObjectProperties& shelf = label->Objects[2];
+
+    // A label of this page: the text and the drawable barcode drawn anew,
+    // the refused one's symbol kept.
+    std::string saved = Written(label, wmSave);
+    EXPECT_FALSE(Holds(saved, text));
+    EXPECT_TRUE(Holds(saved, refused));
+    EXPECT_FALSE(Holds(saved, drawable));
+    // A print draws every picture: the refused barcode crossed out.
+    const std::string printed = Written(label, wmPrint);
+    for (const std::string& picture : {text, refused, drawable})
+        EXPECT_FALSE(Holds(printed, picture));
+
+    // A label of another page keeps every picture, of objects moved or in
+    // another frame too.
+    label->OtherCodePage = 1;
+    field.SetX(5);
+    symbol.SetY(40);
+    shelf.SetWidth(60);
+    saved = Written(label, wmSave);
+    for (const std::string& picture : {text, refused, drawable})
+        EXPECT_TRUE(Holds(saved, picture));
+
+    // Another text or kind is another picture: drawn anew, crossed out if
+    // need be.
+    field.SetText("Hallo");
+    symbol.SetText("\\r\\q");
+    shelf.SetBarType(53); // Code 128 subset B
+    saved = Written(label, wmSave);
+    for (const std::string& picture : {text, refused, drawable})
+        EXPECT_FALSE(Holds(saved, picture));
+
+    // A copy carries no pictures, so what it pastes has none to keep.
+    for (ObjectProperties& object : label->Objects)
+        object.Selected = object.Image ? 1 : 0;
+    TFormLabel* pasted = NewLabel();
+    Read(pasted, Written(label, wmCopy), smPaste);
+    ASSERT_EQ(pasted->ObjectCount, 3);
+    for (const ObjectProperties& object : pasted->Objects)
+        EXPECT_EQ(object.StoredPicture, nullptr);
 }
 
 TEST_F(LabelWriterTest, ACopyHoldsTheSelectionAndTheCurrentObjectInSlotOrder)

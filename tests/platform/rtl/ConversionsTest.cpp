@@ -171,8 +171,9 @@ TEST(Conversions, WhatTheCodePageCannotHoldIsFoundBeforeItBecomesQuestionMarks)
     EXPECT_EQ(FirstCharacterOutsideCodePage(u"\u82B1\u5B50", 932), u"");
 }
 
-// Bytes written in another language's double-byte page show as no text of
-// the page; a single-byte page takes every byte, so it cannot tell.
+// Bytes written in another language's page show as no text of the page: in a
+// double-byte page a lead byte without its trail, in a single-byte page a
+// byte it has no letter for (a Japanese label's 0x90 or 0x8F in 1252).
 TEST(Conversions, TextOfTheCodePageIsToldFromOtherBytes)
 {
     struct Case {
@@ -196,9 +197,19 @@ TEST(Conversions, TextOfTheCodePageIsToldFromOtherBytes)
         {949, "\xB0\x0D\x0A", false},
         {1250,
          "Zaj\xB9"
-         "c \x82 \x81",
+         "c \x82 \x84",
          true},
-        {1251, "\x98", true},
+        {1250, "Zaj\xB9 \x81", false}, // 0x81 is no letter of 1250
+        {1251, "\x98", false},
+        {1251, "\xC3\xEE\xE4\xE5\xED \xE4\xEE", true},
+        {1252, "\x80 \x8A \x9F \xE9", true},
+        // Japanese "製造日" and "賞味期限" as the Japanese page wrote them
+        {1252, "\x90\xBB\x91\xA2\x93\xFA", false},
+        {1252, "\x8F\xDC\x96\xA1\x8A\xFA\x8C\xC0", false},
+        {1252, "\x8D", false},
+        {1252, "\x9D", false},
+        {1253, "\xC1\xE8\xDE\xED\xE1", true},
+        {1253, "\xAA", false}, // undefined above the C1 range too
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SetAnsiCodePageForTesting(c.Page));
