@@ -7,6 +7,7 @@
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
+#include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -166,36 +167,58 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
     auto readPath = [&](const char* section, const AnsiString& key) {
         return ReadIniPath(section, key.c_str(), fileName);
     };
+    // A file without "Crosshairs" was made by a script or a tool, not by the
+    // program, which writes every key: the values it holds are read, and
+    // those it lacks keep what the caller put in (the window's own), so that
+    // the end of the run writes no default over a value of the file.
     const AnsiString crosshairs = read("General", "Crosshairs");
-    if (crosshairs.empty())
-        return result;
-    result.Found = true;
-    values.Crosshairs = crosshairs == "TRUE";
-    values.Favourite = readWide("Communications", "Favourite");
+    const bool whole = !crosshairs.empty();
+    const std::shared_ptr<const TIniDocument> document = whole ? nullptr : ReadProfileDocument(fileName);
+    auto has = [&](const char* section, const AnsiString& key) {
+        const bool held =
+            whole || (document && document->Read<char16_t>(AnsiToWide(section), AnsiToWide(key)).has_value());
+        result.Found = result.Found || held;
+        return held;
+    };
+    // A switch the file holds: "TRUE" sets it, or, `unlessFalse`, anything
+    // but "FALSE"; a folder it holds, as long as it is.
+    auto takeSwitch = [&](const char* section, const AnsiString& key, bool& value, bool unlessFalse = false) {
+        if (has(section, key))
+            value = unlessFalse ? read(section, key) != "FALSE" : read(section, key) == "TRUE";
+    };
+    auto takePath = [&](const char* section, const AnsiString& key, WideString& value) {
+        if (has(section, key))
+            value = readPath(section, key);
+    };
+    if (whole)
+        values.Crosshairs = crosshairs == "TRUE";
+    if (has("Communications", "Favourite"))
+        values.Favourite = readWide("Communications", "Favourite");
     for (int i = 0; i < 8; ++i)
-        values.RecentFiles[size_t(i)] = readPath("Recent Files", IntToStr(i + 1));
-    values.Grid = read("General", "Grid") == "TRUE";
-    values.Properties = read("General", "Properties") == "TRUE";
+        takePath("Recent Files", IntToStr(i + 1), values.RecentFiles[size_t(i)]);
+    takeSwitch("General", "Grid", values.Grid);
+    takeSwitch("General", "Properties", values.Properties);
 
     TPreferences& p = values.Preferences;
     const WideString labelDirectory = readPath("Preferences", "Default Label Directory");
     if (!labelDirectory.empty())
         p.DefaultLabelDirectory = labelDirectory;
-    p.DefaultFontDirectory = readPath("Preferences", "Default Font Directory");
-    p.DefaultGraphicsDirectory = readPath("Preferences", "Default Graphics Directory");
-    p.DefaultUsbDirectory = readPath("Preferences", "Default USB Directory");
-    p.LoginOnStartup = read("Preferences", "Login On Startup") == "TRUE";
-    p.CreateBackupLabels = read("Preferences", "Create Backup Labels") == "TRUE";
-    p.AutomaticCursor = read("Preferences", "Cursor After Draw") != "FALSE";
+    takePath("Preferences", "Default Font Directory", p.DefaultFontDirectory);
+    takePath("Preferences", "Default Graphics Directory", p.DefaultGraphicsDirectory);
+    takePath("Preferences", "Default USB Directory", p.DefaultUsbDirectory);
+    takeSwitch("Preferences", "Login On Startup", p.LoginOnStartup);
+    takeSwitch("Preferences", "Create Backup Labels", p.CreateBackupLabels);
+    takeSwitch("Preferences", "Cursor After Draw", p.AutomaticCursor, true);
     p.RulerColour = ItemOf(RulerColourItems, read("Preferences", "Ruler Colour"), p.RulerColour);
     p.GridSize = ItemOf(GridSizeItems, read("Preferences", "Grid Size"), p.GridSize);
     p.RulerFontColour =
         ItemOf(RulerFontColourItems, read("Preferences", "Ruler Font Colour"), p.RulerFontColour);
-    p.BoxLabel = read("Preferences", "Box Label") == "TRUE";
-    p.FieldBorders = read("Preferences", "Field Borders") == "TRUE";
-    p.ClearPostview = read("Preferences", "Clear Postview") != "FALSE";
+    takeSwitch("Preferences", "Box Label", p.BoxLabel);
+    takeSwitch("Preferences", "Field Borders", p.FieldBorders);
+    takeSwitch("Preferences", "Clear Postview", p.ClearPostview, true);
 
-    values.Language = read("General", "Language");
+    if (has("General", "Language"))
+        values.Language = read("General", "Language");
 
     for (int bar = 0; bar < ToolbarCount; ++bar) {
         const AnsiString name = ToolbarNames[size_t(bar)];
@@ -233,7 +256,7 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
             values.Toolbars[size_t(bar)].Visible = visible == "TRUE";
     }
     for (int i = 0; i < ScopeTraceCount; ++i)
-        values.ScopeTraces[size_t(i)] = read("Scope", ScopeTraceKeys[size_t(i)]) != "FALSE";
+        takeSwitch("Scope", ScopeTraceKeys[size_t(i)], values.ScopeTraces[size_t(i)], true);
     Trace("Read settings file", false);
     return result;
 }

@@ -49,8 +49,10 @@ struct TSettingsValues {
 
 // What ReadSettingsFile found.
 struct TSettingsReadResult {
-    // False when there is no settings file yet (or no "Crosshairs" in it):
-    // every value keeps what the caller put in.
+    // False when there is no settings file yet (or one without a value this
+    // file keeps): every value keeps what the caller put in. A file without
+    // "Crosshairs" (made by a script or a tool) has the values it holds
+    // read; those it lacks keep what the caller put in.
     bool Found = false;
     // Values that could not be taken, each with what was used instead. A
     // file that cannot be read at all gives one entry and no values.

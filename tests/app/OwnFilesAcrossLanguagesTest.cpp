@@ -299,6 +299,33 @@ TEST_F(OwnFilesAcrossLanguages, FilesInTheOldFormAreConvertedTogetherAtTheFirstS
         std::string::npos);
 }
 
+// A settings file a script or a configuration tool wrote, with the language
+// and the printer but no "Crosshairs": the program starts in Polish with
+// that printer, keeps its own values where the file says nothing, and the
+// end of the run keeps both the file's values.
+TEST_F(OwnFilesAcrossLanguages, SettingsWithoutCrosshairsStartInTheirLanguageWithTheirPrinter)
+{
+    const WideString printer = u"Linia \u017C\u00F3\u0142w";
+    WriteBytes(Home.Home() / "Port.ini", "\xEF\xBB\xBF[Slot1]\r\nName=" + UTF8Encode(printer) +
+                                             "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" +
+                                             std::to_string(Sim->Port()) + "\r\nTimeout=10\r\n");
+    WriteBytes(Home.Config() / "Varnimo.INI",
+               "[General]\r\nLanguage=POLISH\r\n[Communications]\r\nFavourite=" + UTF8Encode(printer) +
+                   "\r\n");
+    StartAfter();
+    EXPECT_EQ(CurrentLanguage, "POLISH");
+    EXPECT_NE(MessageText(TextOwnFileNotText, {u"x", 1}), EnglishMessageText(TextOwnFileNotText));
+    EXPECT_EQ(CurrentFavourite, printer);
+    // Where the file says nothing, the window's own: the grid shows.
+    EXPECT_TRUE(FormMain->Grid1->GetChecked());
+    FormMain->WriteSettings();
+    Stop();
+    const std::string settings = testsupport::OwnFileText(Home.Config() / "Varnimo.INI");
+    EXPECT_NE(settings.find("Language=POLISH\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Favourite=" + UTF8Encode(printer) + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Grid=TRUE\r\n"), std::string::npos) << settings;
+}
+
 // Favourites a tool wrote in UTF-8 without a mark read whole; a file with a
 // byte that is not UTF-8 is named with its line at the start and never
 // written over.
