@@ -4,6 +4,7 @@
 #include "admin/UserList.h"
 #include "label/MainWindowServices.h"
 #include "link/Favourites.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -89,35 +91,63 @@ bool Unreadable(const char* fileName, WideString& why)
 
 } // namespace
 
-std::vector<TOwnFileProblem> OwnFileProblems;
+TOwnFilesConversion OwnFilesConversion;
+TOlderFilesPage OwnFilesPage;
 
-void ConvertOwnFiles(UINT writtenPage)
+void ConvertOwnFiles(const TOlderFilesPage& page)
 {
-    // The settings file last: while it is still 8-bit, its language tells
-    // the next start the page of any file left unconverted.
-    OwnFileProblems = ConvertOwnProfileFiles({{FavouriteList.FileName.c_str(), {}},
-                                              {UsersFileName, KeepUsersCodePage},
-                                              {NetworkIniFile, {}},
-                                              {SettingsFileName, {}}},
-                                             writtenPage);
+    OwnFilesPage = page;
+    OwnFilesConversion = ConvertOwnProfileFiles({{FavouriteList.FileName.c_str(), {}},
+                                                 {UsersFileName, KeepUsersCodePage},
+                                                 {NetworkIniFile, {}},
+                                                 {SettingsFileName, {}}},
+                                                page.CodePage);
 }
 
 std::vector<WideString> OwnFileProblemTexts()
 {
     using TKind = TOwnFileProblem::TKind;
+    const TOwnFilesConversion& conversion = OwnFilesConversion;
     std::vector<WideString> texts;
-    for (const TOwnFileProblem& problem : OwnFileProblems) {
+    // One text for the files converted from each page (a file an earlier
+    // start left may be in another): the files, and where their old
+    // contents are.
+    std::vector<UINT> pages;
+    for (const TOwnFileConverted& file : conversion.Converted)
+        if (std::find(pages.begin(), pages.end(), file.CodePage) == pages.end())
+            pages.push_back(file.CodePage);
+    for (UINT page : pages) {
+        texts.push_back(MessageText(TextOwnFilesConverted, {int(page)}));
+        for (const TOwnFileConverted& file : conversion.Converted)
+            if (file.CodePage == page)
+                texts.push_back(
+                    MessageText(TextOwnFileConvertedCopy, {UTF8Decode(file.Path), UTF8Decode(file.Copy)}));
+    }
+    // A page the settings did not name: which was taken is said.
+    const bool pageTaken =
+        std::find(pages.begin(), pages.end(), OwnFilesPage.CodePage) != pages.end() ||
+        std::any_of(conversion.Problems.begin(), conversion.Problems.end(),
+                    [](const TOwnFileProblem& p) { return p.CodePage == OwnFilesPage.CodePage; });
+    if (OwnFilesPage.Source == TOlderFilesPage::TSource::Desktop && pageTaken)
+        texts.push_back(
+            MessageText(TextOwnFilesDesktopPage,
+                        {int(OwnFilesPage.CodePage), WideString(LanguageOf(OwnFilesPage.Language).Name)}));
+    for (const TOwnFileProblem& problem : conversion.Problems) {
         const WideString file = UTF8Decode(problem.Path);
         if (problem.Kind == TKind::NotText) {
             texts.push_back(MessageText(TextOwnFileNotText, {file, int(problem.Line)}));
-            continue;
+        } else if (problem.Kind == TKind::ReadOnly || problem.Kind == TKind::NotConverted) {
+            const WideString why = problem.Kind == TKind::ReadOnly
+                                       ? MessageText(TextFileReadOnly)
+                                       : AnsiToWide(SysErrorMessage(problem.Error));
+            texts.push_back(MessageText(TextOwnFileNotConverted, {file, int(problem.CodePage), why}));
+        } else if (problem.FileName != SettingsFileName) {
+            const WideString why = problem.Kind == TKind::NotAFile ? MessageText(TextNotAFile)
+                                   : problem.Kind == TKind::TooLarge
+                                       ? MessageText(TextSettingsFileTooLarge)
+                                       : AnsiToWide(SysErrorMessage(problem.Error));
+            texts.push_back(MessageText(TextSettingsFileUnreadable, {file, why}));
         }
-        if (problem.FileName == SettingsFileName)
-            continue;
-        const WideString why = problem.Kind == TKind::NotAFile   ? MessageText(TextNotAFile)
-                               : problem.Kind == TKind::TooLarge ? MessageText(TextSettingsFileTooLarge)
-                                                                 : AnsiToWide(SysErrorMessage(problem.Error));
-        texts.push_back(MessageText(TextSettingsFileUnreadable, {file, why}));
     }
     return texts;
 }
