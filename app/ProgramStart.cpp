@@ -40,22 +40,53 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <cstdlib>
+#include <string>
+
 void RegisterLayoutClasses()
 {
     RegisterGaugeClasses();
     RegisterUniDialogs();
 }
 
+namespace {
+
+// The desktop's locale for the language of its messages, as the environment
+// gives it: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+std::string DesktopLocaleName()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return {};
+}
+
+// The page an earlier version ran in: that of the language its settings
+// name, or VARNIMO_CODEPAGE's, which it ran in too; where neither says (its
+// data folder was copied without the settings), the desktop's language's.
+TOlderFilesPage OlderFilesPage(const AnsiString& settingsLanguage)
+{
+    using TSource = TOlderFilesPage::TSource;
+    if (AnsiCodePageFromEnvironment())
+        return {GetACP(), TSource::Environment, LanguageOrEnglish(settingsLanguage)};
+    if (IsLanguageKey(settingsLanguage))
+        return {LanguageCodePage(settingsLanguage), TSource::Settings, settingsLanguage};
+    const TLanguage* desktop = LanguageOfLocaleName(DesktopLocaleName());
+    const TLanguage& language = desktop ? *desktop : Languages[0];
+    return {language.CodePage, TSource::Desktop, language.Key};
+}
+
+} // namespace
+
 unsigned ChooseCodePageOfSettings()
 {
+    const AnsiString language = ReadIniString("General", "Language", SettingsFileName);
     if (!AnsiCodePageFromEnvironment())
-        ChooseAnsiCodePage(
-            LanguageCodePage(LanguageOrEnglish(ReadIniString("General", "Language", SettingsFileName))));
-    // Files an older version wrote are in the page it ran in: that of the
-    // language it kept, the page just chosen (or VARNIMO_CODEPAGE's, which
-    // it ran in too). They are made UTF-8 now, all together, before a later
-    // start in another language could read them in another page.
-    ConvertOwnFiles(GetACP());
+        ChooseAnsiCodePage(LanguageCodePage(LanguageOrEnglish(language)));
+    // Files an earlier version wrote are in the page it ran in. They are made
+    // UTF-8 now, all together, before a later start in another language could
+    // read them in another page.
+    ConvertOwnFiles(OlderFilesPage(language));
     // Said once the page is chosen, so that the warning names the page used.
     if (const char* ignored = IgnoredCodePageSetting())
         qWarning("VARNIMO_CODEPAGE=%s names no ANSI code page this program supports; it is left aside and "

@@ -28,7 +28,10 @@ void SetProgramIcon();
 // before any window is made: the page of the interface language the settings
 // file keeps (Polish 1250, Russian 1251, Japanese 932 ...), unless
 // VARNIMO_CODEPAGE names one (a value that names none is left aside, with a
-// warning that names the page used). Returns the page in use.
+// warning that names the page used). Then brings the program's own files
+// an earlier version wrote to UTF-8, in the page that version ran in (that
+// of the settings' language, VARNIMO_CODEPAGE's, or else the desktop's
+// language's). Returns the page in use.
 unsigned ChooseCodePageOfSettings();
 
 // The program's locale (numbers, dates, key names, the toolkit's windows)

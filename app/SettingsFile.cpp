@@ -4,14 +4,17 @@
 #include "admin/UserList.h"
 #include "label/MainWindowServices.h"
 #include "link/Favourites.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
+#include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -88,35 +91,63 @@ bool Unreadable(const char* fileName, WideString& why)
 
 } // namespace
 
-std::vector<TOwnFileProblem> OwnFileProblems;
+TOwnFilesConversion OwnFilesConversion;
+TOlderFilesPage OwnFilesPage;
 
-void ConvertOwnFiles(UINT writtenPage)
+void ConvertOwnFiles(const TOlderFilesPage& page)
 {
-    // The settings file last: while it is still 8-bit, its language tells
-    // the next start the page of any file left unconverted.
-    OwnFileProblems = ConvertOwnProfileFiles({{FavouriteList.FileName.c_str(), {}},
-                                              {UsersFileName, KeepUsersCodePage},
-                                              {NetworkIniFile, {}},
-                                              {SettingsFileName, {}}},
-                                             writtenPage);
+    OwnFilesPage = page;
+    OwnFilesConversion = ConvertOwnProfileFiles({{FavouriteList.FileName.c_str(), {}},
+                                                 {UsersFileName, KeepUsersCodePage},
+                                                 {NetworkIniFile, {}},
+                                                 {SettingsFileName, {}}},
+                                                page.CodePage);
 }
 
 std::vector<WideString> OwnFileProblemTexts()
 {
     using TKind = TOwnFileProblem::TKind;
+    const TOwnFilesConversion& conversion = OwnFilesConversion;
     std::vector<WideString> texts;
-    for (const TOwnFileProblem& problem : OwnFileProblems) {
+    // One text for the files converted from each page (a file an earlier
+    // start left may be in another): the files, and where their old
+    // contents are.
+    std::vector<UINT> pages;
+    for (const TOwnFileConverted& file : conversion.Converted)
+        if (std::find(pages.begin(), pages.end(), file.CodePage) == pages.end())
+            pages.push_back(file.CodePage);
+    for (UINT page : pages) {
+        texts.push_back(MessageText(TextOwnFilesConverted, {int(page)}));
+        for (const TOwnFileConverted& file : conversion.Converted)
+            if (file.CodePage == page)
+                texts.push_back(
+                    MessageText(TextOwnFileConvertedCopy, {UTF8Decode(file.Path), UTF8Decode(file.Copy)}));
+    }
+    // A page the settings did not name: which was taken is said.
+    const bool pageTaken =
+        std::find(pages.begin(), pages.end(), OwnFilesPage.CodePage) != pages.end() ||
+        std::any_of(conversion.Problems.begin(), conversion.Problems.end(),
+                    [](const TOwnFileProblem& p) { return p.CodePage == OwnFilesPage.CodePage; });
+    if (OwnFilesPage.Source == TOlderFilesPage::TSource::Desktop && pageTaken)
+        texts.push_back(
+            MessageText(TextOwnFilesDesktopPage,
+                        {int(OwnFilesPage.CodePage), WideString(LanguageOf(OwnFilesPage.Language).Name)}));
+    for (const TOwnFileProblem& problem : conversion.Problems) {
         const WideString file = UTF8Decode(problem.Path);
         if (problem.Kind == TKind::NotText) {
             texts.push_back(MessageText(TextOwnFileNotText, {file, int(problem.Line)}));
-            continue;
+        } else if (problem.Kind == TKind::ReadOnly || problem.Kind == TKind::NotConverted) {
+            const WideString why = problem.Kind == TKind::ReadOnly
+                                       ? MessageText(TextFileReadOnly)
+                                       : AnsiToWide(SysErrorMessage(problem.Error));
+            texts.push_back(MessageText(TextOwnFileNotConverted, {file, int(problem.CodePage), why}));
+        } else if (problem.FileName != SettingsFileName) {
+            const WideString why = problem.Kind == TKind::NotAFile ? MessageText(TextNotAFile)
+                                   : problem.Kind == TKind::TooLarge
+                                       ? MessageText(TextSettingsFileTooLarge)
+                                       : AnsiToWide(SysErrorMessage(problem.Error));
+            texts.push_back(MessageText(TextSettingsFileUnreadable, {file, why}));
         }
-        if (problem.FileName == SettingsFileName)
-            continue;
-        const WideString why = problem.Kind == TKind::NotAFile   ? MessageText(TextNotAFile)
-                               : problem.Kind == TKind::TooLarge ? MessageText(TextSettingsFileTooLarge)
-                                                                 : AnsiToWide(SysErrorMessage(problem.Error));
-        texts.push_back(MessageText(TextSettingsFileUnreadable, {file, why}));
     }
     return texts;
 }
@@ -166,36 +197,58 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
     auto readPath = [&](const char* section, const AnsiString& key) {
         return ReadIniPath(section, key.c_str(), fileName);
     };
+    // A file without "Crosshairs" was made by a script or a tool, not by the
+    // program, which writes every key: the values it holds are read, and
+    // those it lacks keep what the caller put in (the window's own), so that
+    // the end of the run writes no default over a value of the file.
     const AnsiString crosshairs = read("General", "Crosshairs");
-    if (crosshairs.empty())
-        return result;
-    result.Found = true;
-    values.Crosshairs = crosshairs == "TRUE";
-    values.Favourite = readWide("Communications", "Favourite");
+    const bool whole = !crosshairs.empty();
+    const std::shared_ptr<const TIniDocument> document = whole ? nullptr : ReadProfileDocument(fileName);
+    auto has = [&](const char* section, const AnsiString& key) {
+        const bool held =
+            whole || (document && document->Read<char16_t>(AnsiToWide(section), AnsiToWide(key)).has_value());
+        result.Found = result.Found || held;
+        return held;
+    };
+    // A switch the file holds: "TRUE" sets it, or, `unlessFalse`, anything
+    // but "FALSE"; a folder it holds, as long as it is.
+    auto takeSwitch = [&](const char* section, const AnsiString& key, bool& value, bool unlessFalse = false) {
+        if (has(section, key))
+            value = unlessFalse ? read(section, key) != "FALSE" : read(section, key) == "TRUE";
+    };
+    auto takePath = [&](const char* section, const AnsiString& key, WideString& value) {
+        if (has(section, key))
+            value = readPath(section, key);
+    };
+    if (whole)
+        values.Crosshairs = crosshairs == "TRUE";
+    if (has("Communications", "Favourite"))
+        values.Favourite = readWide("Communications", "Favourite");
     for (int i = 0; i < 8; ++i)
-        values.RecentFiles[size_t(i)] = readPath("Recent Files", IntToStr(i + 1));
-    values.Grid = read("General", "Grid") == "TRUE";
-    values.Properties = read("General", "Properties") == "TRUE";
+        takePath("Recent Files", IntToStr(i + 1), values.RecentFiles[size_t(i)]);
+    takeSwitch("General", "Grid", values.Grid);
+    takeSwitch("General", "Properties", values.Properties);
 
     TPreferences& p = values.Preferences;
     const WideString labelDirectory = readPath("Preferences", "Default Label Directory");
     if (!labelDirectory.empty())
         p.DefaultLabelDirectory = labelDirectory;
-    p.DefaultFontDirectory = readPath("Preferences", "Default Font Directory");
-    p.DefaultGraphicsDirectory = readPath("Preferences", "Default Graphics Directory");
-    p.DefaultUsbDirectory = readPath("Preferences", "Default USB Directory");
-    p.LoginOnStartup = read("Preferences", "Login On Startup") == "TRUE";
-    p.CreateBackupLabels = read("Preferences", "Create Backup Labels") == "TRUE";
-    p.AutomaticCursor = read("Preferences", "Cursor After Draw") != "FALSE";
+    takePath("Preferences", "Default Font Directory", p.DefaultFontDirectory);
+    takePath("Preferences", "Default Graphics Directory", p.DefaultGraphicsDirectory);
+    takePath("Preferences", "Default USB Directory", p.DefaultUsbDirectory);
+    takeSwitch("Preferences", "Login On Startup", p.LoginOnStartup);
+    takeSwitch("Preferences", "Create Backup Labels", p.CreateBackupLabels);
+    takeSwitch("Preferences", "Cursor After Draw", p.AutomaticCursor, true);
     p.RulerColour = ItemOf(RulerColourItems, read("Preferences", "Ruler Colour"), p.RulerColour);
     p.GridSize = ItemOf(GridSizeItems, read("Preferences", "Grid Size"), p.GridSize);
     p.RulerFontColour =
         ItemOf(RulerFontColourItems, read("Preferences", "Ruler Font Colour"), p.RulerFontColour);
-    p.BoxLabel = read("Preferences", "Box Label") == "TRUE";
-    p.FieldBorders = read("Preferences", "Field Borders") == "TRUE";
-    p.ClearPostview = read("Preferences", "Clear Postview") != "FALSE";
+    takeSwitch("Preferences", "Box Label", p.BoxLabel);
+    takeSwitch("Preferences", "Field Borders", p.FieldBorders);
+    takeSwitch("Preferences", "Clear Postview", p.ClearPostview, true);
 
-    values.Language = read("General", "Language");
+    if (has("General", "Language"))
+        values.Language = read("General", "Language");
 
     for (int bar = 0; bar < ToolbarCount; ++bar) {
         const AnsiString name = ToolbarNames[size_t(bar)];
@@ -233,7 +286,7 @@ TSettingsReadResult ReadSettingsFile(TSettingsValues& values, const char* fileNa
             values.Toolbars[size_t(bar)].Visible = visible == "TRUE";
     }
     for (int i = 0; i < ScopeTraceCount; ++i)
-        values.ScopeTraces[size_t(i)] = read("Scope", ScopeTraceKeys[size_t(i)]) != "FALSE";
+        takeSwitch("Scope", ScopeTraceKeys[size_t(i)], values.ScopeTraces[size_t(i)], true);
     Trace("Read settings file", false);
     return result;
 }

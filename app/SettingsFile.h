@@ -49,8 +49,10 @@ struct TSettingsValues {
 
 // What ReadSettingsFile found.
 struct TSettingsReadResult {
-    // False when there is no settings file yet (or no "Crosshairs" in it):
-    // every value keeps what the caller put in.
+    // False when there is no settings file yet (or one without a value this
+    // file keeps): every value keeps what the caller put in. A file without
+    // "Crosshairs" (made by a script or a tool) has the values it holds
+    // read; those it lacks keep what the caller put in.
     bool Found = false;
     // Values that could not be taken, each with what was used instead. A
     // file that cannot be read at all gives one entry and no values.
@@ -62,16 +64,34 @@ struct TSettingsReadResult {
 // The settings file's name as the profile calls take it (in the configuration folder).
 inline constexpr const char* SettingsFileName = "Varnimo.INI";
 
+// The page an earlier version ran in, in which it wrote the program's own
+// files, and how the start knows it.
+struct TOlderFilesPage {
+    enum class TSource {
+        Settings,    // the language the settings file names
+        Environment, // VARNIMO_CODEPAGE, which the earlier version ran in too
+        Desktop,     // no settings name one: the desktop's language
+    };
+    UINT CodePage = 1252;
+    TSource Source = TSource::Settings;
+    // The language whose page it is (for the desktop's, to say which).
+    AnsiString Language = "ENGLISH";
+};
+
 // What the first reading of the program's own files (the settings, the
-// favourites, the users and the network monitor's set-up) found they could
-// not take, for the main window to say once it shows.
-extern std::vector<TOwnFileProblem> OwnFileProblems;
-// Brings the program's own files written by an older version (8-bit text in
-// `writtenPage`, the page it ran in) or by another tool (UTF-8 without a
-// byte-order mark) to UTF-8, all together, before anything reads them; what
-// it cannot take goes to OwnFileProblems.
-void ConvertOwnFiles(UINT writtenPage);
-// The texts that say OwnFileProblems, in the current language (the settings
+// favourites, the users and the network monitor's set-up) converted and
+// found it could not take, for the main window to say once it shows.
+extern TOwnFilesConversion OwnFilesConversion;
+extern TOlderFilesPage OwnFilesPage;
+// Brings the program's own files an earlier version wrote (8-bit text in
+// `page`) to UTF-8, all together, before anything reads them; each keeps
+// its old bytes in a copy beside it. Files a tool wrote in UTF-8 without a
+// byte-order mark stay as they are; what cannot be taken is listed.
+void ConvertOwnFiles(const TOlderFilesPage& page);
+// The texts that say what ConvertOwnFiles did, in the current language, a
+// line each, for one message: the page the files were converted from, then
+// each file and the copy of its old contents; which page was taken where
+// the settings named none; each file it could not take (the settings
 // file's own reading problems left to ReadSettingsFile, which says them).
 std::vector<WideString> OwnFileProblemTexts();
 

@@ -15,6 +15,19 @@ const TLanguage& LanguageOf(const AnsiString& name)
     return language ? *language : Languages[0];
 }
 
+const TLanguage* LanguageOfLocaleName(const std::string& localeName)
+{
+    // The language is what comes before the territory, code set and modifier.
+    const std::string language = localeName.substr(0, localeName.find_first_of("_.@"));
+    if (language.empty())
+        return nullptr;
+    const auto found = std::find_if(Languages.begin(), Languages.end(), [&](const TLanguage& row) {
+        const std::string desktop = row.DesktopLocale;
+        return desktop.substr(0, desktop.find('_')) == language;
+    });
+    return found == Languages.end() ? nullptr : &*found;
+}
+
 bool IsLanguageKey(const AnsiString& name)
 {
     return FindLanguage(name) != nullptr;

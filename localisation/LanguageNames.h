@@ -5,6 +5,7 @@
 #include "widgets/core/UniTypes.h"
 
 #include <array>
+#include <string>
 
 struct TLanguage {
     // The upper-case English name: the language files' key, the settings
@@ -77,6 +78,11 @@ const TLanguage* FindLanguage(const AnsiString& name);
 // The row of the name when it is one of the sixteen keys, else English's: a
 // name from a file never names other files.
 const TLanguage& LanguageOf(const AnsiString& name);
+
+// The language of a desktop locale's name as the environment gives it
+// ("pl_PL.UTF-8", "de_AT@euro", "ja"): the row whose desktop locale has its
+// language; null for a language that is none of the sixteen ("C", "fi_FI").
+const TLanguage* LanguageOfLocaleName(const std::string& localeName);
 
 // True for one of the sixteen keys exactly as written.
 bool IsLanguageKey(const AnsiString& name);

@@ -478,6 +478,18 @@ constexpr int TextPictureTooLarge = 704;
 // A picture file of a kind that no picture class opens (its extension).
 constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
+// The first start's conversion of an earlier version's own files to UTF-8:
+// that files were converted from code page %0:d, followed by a line for
+// each, naming the file (%0:s) and the copy of its old contents (%1:s).
+constexpr int TextOwnFilesConverted = 726;
+constexpr int TextOwnFileConvertedCopy = 727;
+// No settings file named the earlier version's language: the page taken
+// (%0:d) and the desktop's language it is of (%1:s).
+constexpr int TextOwnFilesDesktopPage = 728;
+// An earlier version's file (%0:s) in code page %1:d left as it is, and why
+// (%2:s; TextFileReadOnly for one the user made read-only).
+constexpr int TextOwnFileNotConverted = 729;
+constexpr int TextFileReadOnly = 730;
 // One of the program's own settings or list files holds what is no text
 // (a NUL, bytes that are not UTF-8): %0:s the file, %1:d the line.
 constexpr int TextOwnFileNotText = 735;

@@ -585,6 +585,15 @@ constexpr TAddedText AddedTexts[] = {
           u"(%3:d by %3:d, for instance)."},
     {708, u"Pictures of the kind \"%0:s\" cannot be opened here."},
     {712, u"These settings were not sent to the printer: %0:s. They stay marked; press Update to send them."},
+    {726, u"Files an earlier version wrote were converted to UTF-8, their text read in code page %0:d:"},
+    {727, u"\"%0:s\" (its old contents: \"%1:s\")"},
+    {728,
+     u"No settings file named the language the earlier version ran in, so the code page of the desktop's "
+     u"language, %1:s, was taken: %0:d."},
+    {729,
+     u"\"%0:s\" holds text an earlier version wrote in code page %1:d and was not converted to UTF-8: %2:s. "
+     u"It is read in that code page and left as it is."},
+    {730, u"the file is read-only"},
     {735, u"Line %1:d of \"%0:s\" is not text the program can read (a NUL, or bytes that are not UTF-8). "
           u"The file is left as it is, and the program writes nothing to it until it is mended."},
     {736, u"The language file \"%0:s\" could not be read: it is not a file."},

@@ -13,10 +13,10 @@
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
@@ -131,16 +131,27 @@ TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded 
     return TLoad::Loaded;
 }
 
-// The program's own files (ConvertOwnProfileFiles names them): UTF-8 without
-// a byte-order mark is taken as UTF-8, and a file that is no text is never
-// written over.
+// The program's own files (ConvertOwnProfileFiles names them), each with
+// how its text is taken when it has no byte-order mark.
+struct TOwnForm {
+    // 0: as UTF-8, which a tool wrote; else the page of an earlier version's
+    // text that is still to be converted.
+    UINT OlderPage = 0;
+    std::function<void(TIniDocument&, UINT)> Converted;
+};
 std::mutex OwnLock;
-std::set<std::string> OwnPaths;
+std::map<std::string, TOwnForm> OwnPaths;
+
+std::optional<TOwnForm> OwnForm(const std::string& path)
+{
+    std::lock_guard guard(OwnLock);
+    const auto found = OwnPaths.find(path);
+    return found == OwnPaths.end() ? std::nullopt : std::optional<TOwnForm>(found->second);
+}
 
 bool IsOwnPath(const std::string& path)
 {
-    std::lock_guard guard(OwnLock);
-    return OwnPaths.count(path) != 0;
+    return OwnForm(path).has_value();
 }
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
@@ -200,13 +211,15 @@ size_t LineOf(std::string_view text, size_t offset)
     return line;
 }
 
-// Where an own file's text is no text: the line of the first NUL, or in a
-// UTF-8 file of the first byte that is not UTF-8; 0 when all is text. A
-// UTF-16 file is taken as it is.
-size_t LineNotText(std::string_view bytes)
+// Where an own file's text is no text: the line of the first NUL, or of the
+// first byte that is not UTF-8 in a UTF-8 file (one with its mark, or one
+// without when `unmarkedUtf8`); 0 when all is text. A UTF-16 file is taken
+// as it is.
+size_t LineNotText(std::string_view bytes, bool unmarkedUtf8)
 {
-    if (bytes.starts_with(Utf8Mark)) {
-        const std::string_view text = bytes.substr(Utf8Mark.size());
+    const bool marked = bytes.starts_with(Utf8Mark);
+    if (marked || (unmarkedUtf8 && !HasUnicodeMark(bytes))) {
+        const std::string_view text = marked ? bytes.substr(Utf8Mark.size()) : bytes;
         const size_t bad = FirstNonUtf8(text);
         return bad == std::string_view::npos ? 0 : LineOf(text, bad);
     }
@@ -216,12 +229,31 @@ size_t LineNotText(std::string_view bytes)
     return nul == std::string_view::npos ? 0 : LineOf(bytes, nul);
 }
 
-// An own file's bytes as the reader is to take them: UTF-8 without its mark
-// gets the mark, any other 8-bit text stays 8-bit.
-void MarkOwnUtf8(const std::string& path, std::string& bytes)
+// The same for one of the program's own files as it is taken now.
+size_t OwnLineNotText(const std::string& path, std::string_view bytes)
 {
-    if (IsOwnPath(path) && !HasUnicodeMark(bytes) && FirstNonUtf8(bytes) == std::string_view::npos)
+    const std::optional<TOwnForm> form = OwnForm(path);
+    return LineNotText(bytes, form && form->OlderPage == 0);
+}
+
+// An own file's bytes as the reader is to take them: without a mark, UTF-8
+// gets its mark, and an earlier version's text is made UTF-8 from its page.
+void TakeOwnText(const std::string& path, std::string& bytes)
+{
+    if (HasUnicodeMark(bytes))
+        return;
+    const std::optional<TOwnForm> form = OwnForm(path);
+    if (!form)
+        return;
+    if (form->OlderPage == 0) {
         bytes.insert(0, Utf8Mark);
+        return;
+    }
+    TIniDocument document(std::move(bytes));
+    document.MakeUtf8(form->OlderPage);
+    if (form->Converted)
+        form->Converted(document, form->OlderPage);
+    bytes = document.Bytes();
 }
 
 // Reads go through a small cache of parsed files, because the language
@@ -308,7 +340,7 @@ std::shared_ptr<const TIniDocument> OpenDocument(const std::optional<std::string
     std::string bytes;
     if (LoadFile(*path, bytes, &info) != TLoad::Loaded)
         return nullptr;
-    MarkOwnUtf8(*path, bytes);
+    TakeOwnText(*path, bytes);
     auto document = std::make_shared<TIniDocument>(std::move(bytes));
     ForgetFile(*path);
     if (Settled(info)) {
@@ -427,12 +459,12 @@ std::optional<TIniDocument> DocumentToEdit(const std::string& path, bool deletin
     const bool own = IsOwnPath(path);
     if (load == TLoad::Loaded && own) {
         // What cannot be read is not written over: it would be lost.
-        if (LineNotText(bytes) != 0) {
+        if (OwnLineNotText(path, bytes) != 0) {
             SetLastError(ERROR_INVALID_DATA);
             result = FALSE;
             return std::nullopt;
         }
-        MarkOwnUtf8(path, bytes);
+        TakeOwnText(path, bytes);
     }
     if (load == TLoad::Loaded)
         return TIniDocument(std::move(bytes));
@@ -577,6 +609,98 @@ template <class C> DWORD GetSectionNames(C* buffer, DWORD size, const C* fileNam
     return GetString<C>(nullptr, nullptr, nullptr, buffer, size, fileName);
 }
 
+// Whether text without a mark may be UTF-8 that a tool wrote where an
+// earlier version would have written `page`: UTF-8 only of characters that
+// page holds. That version wrote nothing else, so a character beyond its
+// page (a Cyrillic letter from the Polish page's capital O acute and L
+// stroke, taken as UTF-8) shows that the bytes are the page's.
+bool Utf8HeldByPage(std::string_view bytes, UINT page)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    if (FirstNonUtf8(bytes) != std::string_view::npos)
+        return false;
+    const std::u16string text = MultiByteToWide(bytes, CP_UTF8);
+    bool lost = false;
+    const std::string paged = WideToMultiByte(text, page, &lost);
+    return !lost && MultiByteToWide(paged, page) == text;
+}
+
+// A copy of an earlier version's file: "Port.ini.cp1250", or with a number
+// after it when that name was taken ("Port.ini.cp1250.2").
+struct TOlderCopy {
+    std::string Path;
+    UINT CodePage;
+};
+
+// The page of the copy's name, 0 when it names no copy of `file`.
+UINT OlderCopyPage(const std::string& name, const std::string& file)
+{
+    const std::string prefix = file + OlderCopySuffix;
+    if (!name.starts_with(prefix))
+        return 0;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    const std::string digits = rest.substr(0, dot);
+    auto allDigits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 5 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(digits) || (dot != std::string::npos && !allDigits(rest.substr(dot + 1))))
+        return 0;
+    const UINT page = UINT(std::stoul(digits));
+    return page != CP_UTF8 && page != CP_UTF7 && IsValidCodePage(page) ? page : 0;
+}
+
+// The copy beside `path` that holds exactly `bytes`, when there is one.
+std::optional<TOlderCopy> FindOlderCopy(const std::string& path, const std::string& bytes)
+{
+    const fs::path file(path);
+    const std::string name = file.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const UINT page = OlderCopyPage(entry->path().filename().string(), name);
+        if (page == 0)
+            continue;
+        std::error_code sizeError;
+        if (!entry->is_regular_file(sizeError) || entry->file_size(sizeError) != bytes.size() || sizeError)
+            continue;
+        std::string copy;
+        if (LoadFile(entry->path().string(), copy) == TLoad::Loaded && copy == bytes)
+            return TOlderCopy{entry->path().string(), page};
+    }
+    return std::nullopt;
+}
+
+// Keeps `bytes` in a new copy beside `path`, with the file's permissions
+// (a user list's 0600 stays so); nothing, with the last error, when it
+// cannot be written.
+std::optional<TOlderCopy> MakeOlderCopy(const std::string& path, const std::string& bytes, UINT page,
+                                        mode_t mode)
+{
+    constexpr int MaxCopies = 99;
+    const std::string name = path + OlderCopySuffix + std::to_string(page);
+    for (int n = 1; n <= MaxCopies; ++n) {
+        const std::string copy = n == 1 ? name : name + "." + std::to_string(n);
+        struct stat taken {};
+        if (lstat(copy.c_str(), &taken) == 0)
+            continue;
+        if (!ReplaceFileContents(copy, bytes.data(), bytes.size(), unsigned(mode & 07777)))
+            return std::nullopt;
+        return TOlderCopy{copy, page};
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return std::nullopt;
+}
+
+// A file the user made read-only is not replaced, even where the folder
+// would let a new file be renamed over it.
+bool FileReadOnly(const std::string& path, const struct stat& info)
+{
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
 } // namespace
 
 DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
@@ -683,55 +807,110 @@ BOOL TProfileWriteBatch::Commit()
     return firstError == ERROR_SUCCESS ? TRUE : FALSE;
 }
 
-std::vector<TOwnFileProblem> ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files,
-                                                    UINT writtenPage)
+TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files, UINT olderPage)
 {
     using TKind = TOwnFileProblem::TKind;
-    std::vector<TOwnFileProblem> problems;
+    TOwnFilesConversion result;
     std::lock_guard guard(WriteLock);
-    bool replacing = true;
+    struct TFound {
+        const TOwnProfileFile* File;
+        std::string Path;
+        std::string Shown; // the path a message names, without the "./" of a relative name
+        TLoad Load;
+        std::string Bytes;
+        struct stat Info {};
+        DWORD Error = ERROR_SUCCESS;
+    };
+    std::vector<TFound> found;
+    // This version has written its files once one of them is UTF-8 with its
+    // mark: the earlier version wrote none so.
+    bool written = false;
     for (const TOwnProfileFile& file : files) {
         const std::optional<std::string> path = ProfilePath(file.FileName);
         if (!path)
             continue;
         {
             std::lock_guard own(OwnLock);
-            OwnPaths.insert(*path);
+            OwnPaths[*path] = TOwnForm{0, file.Converted};
         }
-        // The path a message names, without the "./" of a relative name.
-        const std::string shown = fs::path(*path).lexically_normal().string();
-        std::string bytes;
-        const TLoad load = LoadFile(*path, bytes);
-        if (load == TLoad::Missing)
-            continue;
-        if (load == TLoad::Failed) {
-            const DWORD error = GetLastError();
-            struct stat named {};
-            const bool regular = stat(path->c_str(), &named) != 0 || S_ISREG(named.st_mode);
-            const TKind kind = !regular                        ? TKind::NotAFile
-                               : error == ERROR_FILE_TOO_LARGE ? TKind::TooLarge
-                                                               : TKind::Unreadable;
-            problems.push_back({file.FileName, shown, kind, 0, error});
-            continue;
-        }
-        if (const size_t line = LineNotText(bytes)) {
-            problems.push_back({file.FileName, shown, TKind::NotText, line, ERROR_INVALID_DATA});
-            continue;
-        }
-        if (HasUnicodeMark(bytes) || !replacing)
-            continue;
-        MarkOwnUtf8(*path, bytes);
-        TIniDocument document(std::move(bytes));
-        if (document.Encoding() == TIniEncoding::Ansi) {
-            document.MakeUtf8(writtenPage);
-            if (file.Converted)
-                file.Converted(document, writtenPage);
-        }
-        const std::string converted = document.Bytes();
         ForgetFile(*path);
-        replacing = WithinSizeLimit(converted) && ReplaceFileContents(*path, converted);
+        TFound entry{&file, *path, fs::path(*path).lexically_normal().string(), TLoad::Missing, {}};
+        entry.Load = LoadFile(*path, entry.Bytes, &entry.Info);
+        entry.Error = GetLastError();
+        written = written || (entry.Load == TLoad::Loaded && entry.Bytes.starts_with(Utf8Mark));
+        found.push_back(std::move(entry));
     }
-    return problems;
+    auto problem = [&](const TFound& file, TKind kind, size_t line, DWORD error, UINT page) {
+        result.Problems.push_back({file.File->FileName, file.Shown, kind, line, error, page});
+    };
+    for (const TFound& file : found) {
+        if (file.Load == TLoad::Missing)
+            continue;
+        if (file.Load == TLoad::Failed) {
+            struct stat named {};
+            const bool regular = stat(file.Path.c_str(), &named) != 0 || S_ISREG(named.st_mode);
+            problem(file,
+                    !regular                             ? TKind::NotAFile
+                    : file.Error == ERROR_FILE_TOO_LARGE ? TKind::TooLarge
+                                                         : TKind::Unreadable,
+                    0, file.Error, 0);
+            continue;
+        }
+        if (const size_t line = LineNotText(file.Bytes, false)) {
+            problem(file, TKind::NotText, line, ERROR_INVALID_DATA, 0);
+            continue;
+        }
+        if (HasUnicodeMark(file.Bytes))
+            continue;
+        std::optional<TOlderCopy> copy = FindOlderCopy(file.Path, file.Bytes);
+        const UINT page = copy                                                 ? copy->CodePage
+                          : !written && !Utf8HeldByPage(file.Bytes, olderPage) ? olderPage
+                                                                               : 0;
+        if (page == 0) {
+            // UTF-8, as a tool wrote it; or, from a tool, what is no text.
+            if (const size_t line = LineNotText(file.Bytes, true))
+                problem(file, TKind::NotText, line, ERROR_INVALID_DATA, 0);
+            continue;
+        }
+        // Read in its page until it is converted.
+        {
+            std::lock_guard own(OwnLock);
+            OwnPaths[file.Path].OlderPage = page;
+        }
+        // The old bytes are kept before anything is replaced; the copy also
+        // tells later starts the page of a file left as it is.
+        const bool copied = !copy;
+        if (!copy) {
+            copy = MakeOlderCopy(file.Path, file.Bytes, page, file.Info.st_mode);
+            if (!copy) {
+                problem(file, TKind::NotConverted, 0, GetLastError(), page);
+                continue;
+            }
+        }
+        if (FileReadOnly(file.Path, file.Info)) {
+            // Said when first found; later starts read it in its page.
+            if (copied)
+                problem(file, TKind::ReadOnly, 0, ERROR_ACCESS_DENIED, page);
+            continue;
+        }
+        TIniDocument document(file.Bytes);
+        document.MakeUtf8(page);
+        if (file.File->Converted)
+            file.File->Converted(document, page);
+        const std::string converted = document.Bytes();
+        ForgetFile(file.Path);
+        if (!WithinSizeLimit(converted) || !ReplaceFileContents(file.Path, converted)) {
+            problem(file, TKind::NotConverted, 0, GetLastError(), page);
+            continue;
+        }
+        {
+            std::lock_guard own(OwnLock);
+            OwnPaths[file.Path].OlderPage = 0;
+        }
+        result.Converted.push_back(
+            {file.File->FileName, file.Shown, fs::path(copy->Path).lexically_normal().string(), page});
+    }
+    return result;
 }
 
 BOOL OwnProfileFileReplaceable(const char* lpFileName)
@@ -745,7 +924,7 @@ BOOL OwnProfileFileReplaceable(const char* lpFileName)
         return TRUE;
     if (load == TLoad::Failed)
         return FALSE;
-    if (LineNotText(bytes) != 0) {
+    if (OwnLineNotText(*path, bytes) != 0) {
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }

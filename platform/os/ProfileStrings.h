@@ -62,10 +62,13 @@
 //    at once, without waiting for a writer: ERROR_ACCESS_DENIED.
 //
 // The program's own files (named by ConvertOwnProfileFiles)
-//  - Text without a byte-order mark that is valid UTF-8 is UTF-8 (a tool or
-//    an editor wrote it so); written again, it gets its mark.
-//  - A file that holds a NUL, or in UTF-8 a byte that is not UTF-8, is never
-//    written over: writes give FALSE with ERROR_INVALID_DATA and leave it.
+//  - Text without a byte-order mark is UTF-8 (a tool or an editor wrote it
+//    so), unless the conversion found it to be an earlier version's 8-bit
+//    text that it could not convert: that is read in its page. Written
+//    again, either gets its mark.
+//  - A file that holds a NUL, or a byte that is not UTF-8 where it is taken
+//    as UTF-8, is never written over: writes give FALSE with
+//    ERROR_INVALID_DATA and leave it.
 //  - A new one is made in UTF-8 with its byte-order mark.
 //
 // Reading a file whose time stamp is not within a few seconds of now (older,
@@ -160,36 +163,64 @@ private:
 // One of the program's own files, as the profile calls name it.
 struct TOwnProfileFile {
     const char* FileName;
-    // Called on the text of an 8-bit file once it is UTF-8, before it is
-    // written: for what the file must now say of the page it was in.
+    // Called on the text of an earlier version's file once it is UTF-8,
+    // before it is written (or read, while it cannot be converted): for what
+    // the file must now say of the page it was in.
     std::function<void(TIniDocument& converted, UINT codePage)> Converted;
 };
 
 // What keeps one of them from being read or converted.
 struct TOwnFileProblem {
     enum class TKind {
-        NotAFile,   // a pipe, a device or a folder in its place
-        TooLarge,   // beyond ProfileFileSizeLimit
-        NotText,    // a NUL, or bytes that are not UTF-8 in a UTF-8 file: at Line
-        Unreadable, // no rights and the like: Error says why
+        NotAFile,     // a pipe, a device or a folder in its place
+        TooLarge,     // beyond ProfileFileSizeLimit
+        NotText,      // a NUL, or bytes that are not UTF-8 where UTF-8 is due: at Line
+        Unreadable,   // no rights and the like: Error says why
+        ReadOnly,     // an earlier version's text in CodePage, in a file the user made read-only
+        NotConverted, // an earlier version's text in CodePage that could not be converted: Error says why
     };
     std::string FileName;
     std::string Path; // where it is, in UTF-8
     TKind Kind;
     size_t Line = 0;
     DWORD Error = ERROR_SUCCESS;
+    UINT CodePage = 0;
 };
 
-// Names the program's own files and brings those of an older form to UTF-8
-// with a byte-order mark, all of them at once, when they are first read: an
-// 8-bit file from `writtenPage` (the page the program that wrote it ran in),
-// a UTF-8 one without its mark as it is. Each is replaced through a
-// temporary file; after a failed replacement the files later in the list
-// are left as they are (give the file that says the page last, so that the
-// next start still finds it). What cannot be read or is no text is left as
-// it is, and listed.
-std::vector<TOwnFileProblem> ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files,
-                                                    UINT writtenPage);
+// One of them converted from an earlier version's 8-bit text to UTF-8.
+struct TOwnFileConverted {
+    std::string FileName;
+    std::string Path; // where it is, in UTF-8
+    std::string Copy; // the copy of its old bytes beside it, in UTF-8
+    UINT CodePage;    // the page its text was taken in
+};
+
+struct TOwnFilesConversion {
+    std::vector<TOwnFileConverted> Converted;
+    std::vector<TOwnFileProblem> Problems;
+};
+
+// The suffix of the copy that keeps an earlier version's file as it was,
+// before the page's number: "Port.ini.cp1250".
+inline constexpr const char* OlderCopySuffix = ".cp";
+
+// Names the program's own files and brings those an earlier version wrote
+// to UTF-8 with a byte-order mark, all of them at once, when they are first
+// read. Where a file without a mark comes from decides how it is taken:
+//  - beside a copy of the same bytes that a conversion made ("Port.ini.cp1250"),
+//    it is still the earlier version's text in that copy's page;
+//  - while none of them is UTF-8 with its mark (this version has not
+//    written them yet), it is the earlier version's text in `olderPage`,
+//    which could hold only characters of that page: text that is UTF-8 of
+//    characters the page holds (plain ASCII, or a tool's UTF-8) stays as it is;
+//  - afterwards it comes from another tool: UTF-8 stays as it is, anything
+//    else is no text, named by its line and left as it is.
+// An earlier version's file keeps its old bytes in a copy beside it, named
+// with OlderCopySuffix and the page, before it is replaced through a
+// temporary file; one that is read-only, or that cannot be copied or
+// replaced, is left as it is and read in its page. What cannot be read or
+// is no text is left as it is. Each is listed.
+TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files, UINT olderPage);
 
 // Whether one of the program's own files may be replaced whole (by a writer
 // of its own, not through the calls above): FALSE when it cannot be read,

@@ -241,6 +241,48 @@ TEST(SettingsFile, MissingDamagedAndUnreadableFilesGiveDefaults)
     ASSERT_EQ(refused.Problems.size(), 1u);
 }
 
+// A settings file a script or a configuration tool wrote, without
+// "Crosshairs": the values it holds are read, and those it lacks keep the
+// caller's (where the program's own file reads a missing key by its rule),
+// so that the write at the end puts no default over a value of the file.
+TEST(SettingsFile, AFileWithoutCrosshairsHasItsValuesRead)
+{
+    testsupport::TempHome home;
+    WriteFile(home.Config() / "Varnimo.INI",
+              "[General]\nLanguage=POLISH\nProperties=FALSE\n[Communications]\n"
+              "Favourite=Linia 2\n[Preferences]\nBox Label=TRUE\n");
+    TSettingsValues values;
+    values.Grid = true;
+    values.Preferences.AutomaticCursor = false;
+    values.Preferences.DefaultFontDirectory = u"/fonts";
+    const TSettingsReadResult result = ReadSettingsFile(values);
+    EXPECT_TRUE(result.Found);
+    EXPECT_TRUE(result.Problems.empty());
+    EXPECT_EQ(values.Language, "POLISH");
+    EXPECT_EQ(values.Favourite, u"Linia 2");
+    EXPECT_FALSE(values.Properties);
+    EXPECT_TRUE(values.Preferences.BoxLabel);
+    // Not in the file: as the caller had them.
+    EXPECT_FALSE(values.Crosshairs);
+    EXPECT_TRUE(values.Grid);
+    EXPECT_FALSE(values.Preferences.AutomaticCursor);
+    EXPECT_EQ(values.Preferences.DefaultFontDirectory, u"/fonts");
+    EXPECT_FALSE(values.ScopeTraces[7]);
+
+    ASSERT_TRUE(WriteSettingsFile(values));
+    TSettingsValues again;
+    ReadSettingsFile(again);
+    EXPECT_EQ(again.Language, "POLISH");
+    EXPECT_EQ(again.Favourite, u"Linia 2");
+    EXPECT_TRUE(again.Preferences.BoxLabel);
+    EXPECT_TRUE(again.Grid);
+
+    // A file that holds none of the settings' keys is no settings file.
+    WriteFile(home.Config() / "Varnimo.INI", "[Other]\nKey=1\n");
+    TSettingsValues none;
+    EXPECT_FALSE(ReadSettingsFile(none).Found);
+}
+
 TEST(ToolbarPlacement, BarsStayOnTheScreenAndTakeTheirDockSizes)
 {
     const TToolbarPlacement pulled = PlaceToolbar("FLOATING", 34, 300, 2000, 900, 1280, 1024);

@@ -24,6 +24,7 @@
 #include "platform/rtl/Conversions.h"
 #include "tests/support/OwnFileText.h"
 #include "tests/support/PrinterSim.h"
+#include "tests/support/ScopedEnv.h"
 #include "widgets/controls/UniEdit.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 namespace {
@@ -297,6 +299,155 @@ TEST_F(OwnFilesAcrossLanguages, FilesInTheOldFormAreConvertedTogetherAtTheFirstS
     EXPECT_NE(
         testsupport::OwnFileText(Home.Config() / "Varnimo.INI").find("Favourite=" + UTF8Encode(Favourite)),
         std::string::npos);
+}
+
+// An earlier version's files in the Polish page whose capitals happen to
+// form UTF-8 ("STÓŁ 2", "KÓŁKO", "WĘŻE"): beside its Polish settings, and
+// in a data folder copied without them on a Polish desktop, they are read
+// as those words, the users keep the check values the printer knows, each
+// file keeps its old bytes in a copy beside it, and one message names the
+// files, their copies and the page (and, without settings, whose page it
+// is). A user list a tool writes afterwards in UTF-8 with one stray byte is
+// named with its line and left byte for byte.
+TEST_F(OwnFilesAcrossLanguages, AnEarlierVersionsFilesAreTakenInItsPage)
+{
+    if (AnsiCodePageFromEnvironment())
+        GTEST_SKIP() << "VARNIMO_CODEPAGE names the code page of this run";
+    struct Row {
+        const char* What;
+        bool Settings;
+        const char* Locale;
+    } rows[] = {
+        {"beside its Polish settings", true, "en_GB.UTF-8"},
+        {"without settings, on a Polish desktop", false, "pl_PL.UTF-8"},
+    };
+    const WideString names[] = {u"ST\u00D3\u0141 2", u"K\u00D3\u0141KO", u"W\u0118\u017BE"};
+    const WideString lowerNames[] = {u"st\u00F3\u0142 2", u"k\u00F3\u0142ko", u"w\u0119\u017Ce"};
+    const fs::path port = Home.Home() / "Port.ini", users = Home.Home() / "Users.INI",
+                   network = Home.Home() / "Network.ini", settings = Home.Config() / "Varnimo.INI";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        for (const fs::path& file : {port, users, network, settings}) {
+            fs::remove(file);
+            fs::remove(file.string() + ".cp1250");
+        }
+        std::map<fs::path, std::string> old;
+        std::string slots, userList;
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1), name = WideToCodePage(names[i], 1250);
+            slots += "[Slot" + n + "]\r\nName=" + name +
+                     "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" + std::to_string(Sim->Port()) +
+                     "\r\nTimeout=10\r\n";
+            userList += "[" + n + "]\r\nName=" + name + "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\n";
+        }
+        old[port] = slots;
+        old[users] = userList;
+        old[network] =
+            "[Printer 0]\r\nAllocated=TRUE\r\nX=10\r\nY=20\r\nFavourite=" + WideToCodePage(names[0], 1250) +
+            "\r\n";
+        if (row.Settings)
+            old[settings] = "[Communications]\r\nFavourite=" + WideToCodePage(names[0], 1250) +
+                            "\r\n[General]\r\nCrosshairs=TRUE\r\nLanguage=POLISH\r\n";
+        for (const auto& [file, bytes] : old)
+            WriteBytes(file, bytes);
+
+        Boxes.clear();
+        CurrentFavourite.clear();
+        FavouriteList.Items.clear();
+        {
+            testsupport::ScopedEnv locale("LC_ALL", row.Locale);
+            ChooseCodePageOfSettings();
+        }
+        Start();
+        ASSERT_EQ(FavouriteList.Items.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(FavouriteList.Items[size_t(i)].Name, names[i]);
+        if (row.Settings)
+            EXPECT_EQ(CurrentFavourite, names[0]);
+        else
+            FormMain->SelectPrinter(names[0]);
+        ASSERT_EQ(CurrentFavourite, names[0]);
+        const TNetworkSetup setup = ReadNetworkSetup();
+        ASSERT_EQ(setup.Tiles.size(), 1u);
+        EXPECT_EQ(setup.Tiles[0].Favourite, names[0]);
+        TFormUser* list = Users();
+        ASSERT_EQ(list->UserRowCount, 3);
+        const size_t before = Sim->Requests().size();
+        list->ToolButtonSendToPrinter->Click();
+        ASSERT_TRUE(Sim->WaitForRequests(before + 2));
+        ASSERT_EQ(Sim->StateValue("users"), "3");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(list->UserRows[size_t(i)]->EditName->GetText(), names[i]);
+            const std::string user = Sim->StateValue("user." + std::to_string(i));
+            EXPECT_EQ(user.substr(0, user.find(',')),
+                      std::to_string(KeywordCrc(WideToCodePage(lowerNames[i], 1250))));
+        }
+
+        // One message: the page, each file and its copy; whose page it is
+        // where no settings named it.
+        WideString said;
+        for (const TMessageBoxRequest& box : Boxes)
+            said += box.Text;
+        std::vector<WideString> lines = {MessageText(TextOwnFilesConverted, {1250})};
+        for (const auto& [file, bytes] : old) {
+            SCOPED_TRACE(file);
+            EXPECT_NE(testsupport::OwnFileText(file).find(UTF8Encode(names[0])), std::string::npos);
+            EXPECT_EQ(FileBytes(file.string() + ".cp1250"), bytes);
+            lines.push_back(MessageText(TextOwnFileConvertedCopy,
+                                        {UTF8Decode(file.string()), UTF8Decode(file.string() + ".cp1250")}));
+        }
+        if (!row.Settings)
+            lines.push_back(MessageText(TextOwnFilesDesktopPage, {1250, u"Polski"}));
+        for (const WideString& line : lines)
+            EXPECT_NE(said.find(line), WideString::npos) << "not said: " << UTF8Encode(line);
+        FormMain->WriteSettings();
+        Stop();
+
+        // A tool writes the user list again, in UTF-8 without a mark, with a
+        // byte that is no UTF-8 on its fifth line.
+        const std::string mixed = "[1]\r\nName=" + UTF8Encode(UserName) +
+                                  "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\nNote=\xB3\r\n";
+        WriteBytes(users, mixed);
+        Boxes.clear();
+        StartAfter();
+        said.clear();
+        for (const TMessageBoxRequest& box : Boxes)
+            said += box.Text;
+        const WideString named = MessageText(TextOwnFileNotText, {UTF8Decode(users.string()), 5});
+        EXPECT_NE(said.find(named), WideString::npos) << "not said: " << UTF8Encode(named);
+        EXPECT_EQ(said.find(MessageText(TextOwnFilesConverted, {1250})), WideString::npos);
+        EXPECT_FALSE(Users()->WriteUsersFile());
+        FormMain->WriteSettings();
+        Stop();
+        EXPECT_EQ(FileBytes(users), mixed);
+    }
+}
+
+// A settings file a script or a configuration tool wrote, with the language
+// and the printer but no "Crosshairs": the program starts in Polish with
+// that printer, keeps its own values where the file says nothing, and the
+// end of the run keeps both the file's values.
+TEST_F(OwnFilesAcrossLanguages, SettingsWithoutCrosshairsStartInTheirLanguageWithTheirPrinter)
+{
+    const WideString printer = u"Linia \u017C\u00F3\u0142w";
+    WriteBytes(Home.Home() / "Port.ini", "\xEF\xBB\xBF[Slot1]\r\nName=" + UTF8Encode(printer) +
+                                             "\r\nPrinter=Zelt 64e\r\nAddress=127.0.0.1\r\nSettings=" +
+                                             std::to_string(Sim->Port()) + "\r\nTimeout=10\r\n");
+    WriteBytes(Home.Config() / "Varnimo.INI",
+               "[General]\r\nLanguage=POLISH\r\n[Communications]\r\nFavourite=" + UTF8Encode(printer) +
+                   "\r\n");
+    StartAfter();
+    EXPECT_EQ(CurrentLanguage, "POLISH");
+    EXPECT_NE(MessageText(TextOwnFileNotText, {u"x", 1}), EnglishMessageText(TextOwnFileNotText));
+    EXPECT_EQ(CurrentFavourite, printer);
+    // Where the file says nothing, the window's own: the grid shows.
+    EXPECT_TRUE(FormMain->Grid1->GetChecked());
+    FormMain->WriteSettings();
+    Stop();
+    const std::string settings = testsupport::OwnFileText(Home.Config() / "Varnimo.INI");
+    EXPECT_NE(settings.find("Language=POLISH\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Favourite=" + UTF8Encode(printer) + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Grid=TRUE\r\n"), std::string::npos) << settings;
 }
 
 // Favourites a tool wrote in UTF-8 without a mark read whole; a file with a

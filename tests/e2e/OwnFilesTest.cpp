@@ -154,6 +154,8 @@ protected:
 // An older version's files, 8-bit in the Polish page: started in Polish,
 // then in Russian, then in Japanese, every name stays whole, the printer
 // chosen stays chosen, and the user keeps the page its check values are of.
+// The first start says what it converted, and each file keeps its old
+// bytes in a copy beside it.
 TEST_F(OwnFiles, OldEightBitFilesAreWholeInPolishRussianAndJapanese)
 {
     const std::string label = (Home.Home() / "").string() + LabelPolish;
@@ -169,9 +171,13 @@ TEST_F(OwnFiles, OldEightBitFilesAreWholeInPolishRussianAndJapanese)
     const std::string recent = "1=" + (Home.Home() / "").string() + Label + "\r\n";
     for (const char* language : {"POLISH", "RUSSIAN", "JAPANESE"}) {
         SCOPED_TRACE(language);
-        if (std::string(language) != "POLISH")
+        const bool first = std::string(language) == "POLISH";
+        if (!first)
             NextLanguage(language);
-        ASSERT_TRUE(Start());
+        bool said = false;
+        ASSERT_TRUE(Start({}, first ? "own-files-converted.png" : nullptr, &said));
+        if (first)
+            EXPECT_TRUE(said) << "the conversion was not said";
         EXPECT_TRUE(NewLabel()) << "no printer chosen";
         ASSERT_TRUE(End());
         const std::string settings = ExpectSettingsKept(Favourite, recent);
@@ -184,12 +190,16 @@ TEST_F(OwnFiles, OldEightBitFilesAreWholeInPolishRussianAndJapanese)
         EXPECT_EQ(Bytes(Home.Home() / "Users.INI"),
                   Mark + "[1]\r\nName=" + User +
                       "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\nCode Page=1250\r\n");
+        EXPECT_EQ(Bytes(Home.Home() / "Port.ini.cp1250"), Slot(FavouritePolish));
+        EXPECT_EQ(Bytes(Home.Home() / "Users.INI.cp1250"),
+                  "[1]\r\nName=" + UserPolish + "\r\nPassword=_CRC_4711\r\nAccess=Manager\r\n");
     }
 }
 
 // Written by a tool in UTF-8 without a mark, the settings and favourites
-// read whole in Russian; the monitor's file with a byte that is no UTF-8 is
-// named at the start and left as it is.
+// read whole in Russian, and the favourites are left as the tool wrote
+// them; the monitor's file with a byte that is no UTF-8 is named at the
+// start and left as it is.
 TEST_F(OwnFiles, Utf8WithoutAMarkReadsWholeAndWhatIsNoTextIsLeft)
 {
     const std::string line = "Linia \xC5\xBC\xC3\xB3\xC5\x82w";
@@ -206,7 +216,7 @@ TEST_F(OwnFiles, Utf8WithoutAMarkReadsWholeAndWhatIsNoTextIsLeft)
     EXPECT_TRUE(NewLabel()) << "no printer chosen";
     ASSERT_TRUE(End());
     ExpectSettingsKept(line, recent);
-    EXPECT_EQ(Bytes(Home.Home() / "Port.ini"), Mark + Slot(line));
+    EXPECT_EQ(Bytes(Home.Home() / "Port.ini"), Slot(line));
     EXPECT_EQ(Bytes(Home.Home() / "Network.ini"), network);
 }
 

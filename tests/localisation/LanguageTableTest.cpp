@@ -93,4 +93,29 @@ TEST(LanguageTable, DesktopEntriesNameTheLanguage)
         EXPECT_EQ(DesktopEntryLocale(LanguageOf(c.Key).DesktopLocale), c.Entry) << c.Key;
 }
 
+// A desktop's locale as the environment names it finds its language by the
+// language alone, whatever territory, code set or modifier follows; one of
+// no language of the sixteen finds none.
+TEST(LanguageTable, ADesktopLocaleFindsItsLanguage)
+{
+    const struct {
+        const char* Locale;
+        const char* Key; // null: none
+    } cases[] = {{"pl_PL.UTF-8", "POLISH"},
+                 {"pl", "POLISH"},
+                 {"de_AT@euro", "GERMAN"},
+                 {"pt_BR.UTF-8", "PORTUGUESE"},
+                 {"zh_TW", "CHINESE"},
+                 {"ja_JP.eucJP", "JAPANESE"},
+                 {"en_GB.UTF-8", "ENGLISH"},
+                 {"C.UTF-8", nullptr},
+                 {"POSIX", nullptr},
+                 {"fi_FI", nullptr},
+                 {"", nullptr}};
+    for (const auto& c : cases) {
+        const TLanguage* found = LanguageOfLocaleName(c.Locale);
+        EXPECT_EQ(found ? found->Key : nullptr, c.Key ? FindLanguage(c.Key)->Key : nullptr) << c.Locale;
+    }
+}
+
 } // namespace

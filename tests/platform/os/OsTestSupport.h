@@ -1,40 +1,15 @@
 #pragma once
 // Small helpers shared by the tests of this folder.
-#include <cstdlib>
+#include "tests/support/ScopedEnv.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 
 namespace ostest {
 
-// Sets (or, with nullptr, removes) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (Old)
-            setenv(Name, Old->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* Name;
-    std::optional<std::string> Old;
-};
+using testsupport::ScopedEnv;
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {

@@ -606,8 +606,9 @@ TEST_F(ProfileStrings, ABatchForTheProgramsOwnFilesWritesUtf8)
 }
 
 // The program's own files as an older version left them, 8-bit in the page
-// it ran in, or as a tool wrote them, UTF-8 without a mark: made UTF-8 all
-// at once, in the page given, whatever page this run has.
+// it ran in, made UTF-8 all at once, in the page given, whatever page this
+// run has, each with a copy of its old bytes beside it; one a tool wrote,
+// UTF-8 without a mark, is left as it is.
 TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
 {
     const std::u16string favourite = u"Drukarka \u0141\u00F3d\u017A", line = u"Linia \u017C\u00F3\u0142w";
@@ -626,20 +627,31 @@ TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
             converted.push_back(std::string(name) + " " + std::to_string(page));
         };
     };
-    const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", note("Port.ini")},
-                                                  {".\\Users.INI", note("Users.INI")},
-                                                  {".\\Network.ini", note("Network.ini")},
-                                                  {".\\Missing.ini", note("Missing.ini")},
-                                                  {".\\Utf16.ini", note("Utf16.ini")},
-                                                  {"Varnimo.INI", note("Varnimo.INI")}},
-                                                 1250);
-    EXPECT_TRUE(problems.empty());
+    const TOwnFilesConversion conversion = ConvertOwnProfileFiles({{".\\Port.ini", note("Port.ini")},
+                                                                   {".\\Users.INI", note("Users.INI")},
+                                                                   {".\\Network.ini", note("Network.ini")},
+                                                                   {".\\Missing.ini", note("Missing.ini")},
+                                                                   {".\\Utf16.ini", note("Utf16.ini")},
+                                                                   {"Varnimo.INI", note("Varnimo.INI")}},
+                                                                  1250);
+    EXPECT_TRUE(conversion.Problems.empty());
+    std::vector<std::string> named;
+    for (const TOwnFileConverted& file : conversion.Converted) {
+        named.push_back(file.FileName);
+        EXPECT_EQ(file.CodePage, 1250u);
+        EXPECT_EQ(fs::path(file.Copy), fs::path(file.Path + ".cp1250"));
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{".\\Port.ini", ".\\Network.ini", "Varnimo.INI"}));
+    EXPECT_EQ("[Slot1]\r\nName=" + favouriteBytes + "\r\n", ReadFile(Data / "Port.ini.cp1250"));
+    EXPECT_EQ("[Communications]\r\nFavourite=" + favouriteBytes + "\r\n[General]\r\nLanguage=POLISH\r\n",
+              ReadFile(Config / "Varnimo.INI.cp1250"));
+    EXPECT_FALSE(fs::exists(Data / "Users.INI.cp1250"));
     // Only the 8-bit ones were taken from a page.
     EXPECT_EQ(converted, (std::vector<std::string>{"Port.ini 1250", "Network.ini 1250", "Varnimo.INI 1250"}));
     const std::string mark = "\xEF\xBB\xBF";
     EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Port.ini"));
     EXPECT_EQ(mark + "[Printer 0]\r\nFavourite=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Network.ini"));
-    EXPECT_EQ(mark + users, ReadFile(Data / "Users.INI"));
+    EXPECT_EQ(users, ReadFile(Data / "Users.INI"));
     EXPECT_EQ(mark + "[Communications]\r\nFavourite=" + Utf8(favourite) +
                   "\r\n[General]\r\nLanguage=POLISH\r\n",
               ReadFile(Config / "Varnimo.INI"));
@@ -698,7 +710,7 @@ TEST_F(ProfileStrings, OwnFilesThatAreNoTextAreNamedAndLeftAsTheyAre)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
         WriteFile(Data / "Port.ini", row.Bytes);
-        const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250);
+        const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250).Problems;
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].Kind, TOwnFileProblem::TKind::NotText);
         EXPECT_EQ(problems[0].Line, row.Line);
@@ -730,7 +742,8 @@ TEST_F(ProfileStrings, OwnFilesThatCannotBeReadAreNamed)
     // Neither the reads nor the check wait for a writer of the pipe.
     EXPECT_EQ(u"", ReadW(u"Slot1", u"Name", u".\\Port.ini"));
     EXPECT_FALSE(WritePrivateProfileStringW(u"Slot1", u"Name", u"x", u".\\Port.ini"));
-    const auto problems = ConvertOwnProfileFiles({{".\\Port.ini", {}}, {".\\Network.ini", {}}}, 1250);
+    const auto problems =
+        ConvertOwnProfileFiles({{".\\Port.ini", {}}, {".\\Network.ini", {}}}, 1250).Problems;
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].Kind, TOwnFileProblem::TKind::NotAFile);
     EXPECT_EQ(problems[1].Kind, TOwnFileProblem::TKind::TooLarge);
@@ -738,9 +751,134 @@ TEST_F(ProfileStrings, OwnFilesThatCannotBeReadAreNamed)
     EXPECT_EQ(big.size(), fs::file_size(Data / "Network.ini"));
 }
 
+// Where an own file without a mark comes from decides how it is read. While
+// this version has written none of them (none is UTF-8 with its mark), an
+// earlier version wrote it in its page and could write only that page's
+// characters: Polish capitals whose bytes happen to be UTF-8 of letters the
+// page lacks are the page's, and only UTF-8 of the page's own letters (a
+// tool's) stays UTF-8. Afterwards a tool wrote it: UTF-8 stays UTF-8, and
+// what is not UTF-8 is named by its line and left byte for byte. What is
+// converted keeps its old bytes in a copy beside it.
+TEST_F(ProfileStrings, AFileWithoutAMarkIsTakenByWhereItComesFrom)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Row {
+        const char* What;
+        bool Written; // this version has written another of the files
+        std::string Name;
+        std::u16string Read;
+        bool Converted;
+        size_t NotTextLine;
+    } rows[] = {
+        {"STÓŁ 2 of the earlier version", false, "ST\xD3\xA3 2", u"ST\u00D3\u0141 2", true, 0},
+        {"KÓŁKO", false, "K\xD3\xA3KO", u"K\u00D3\u0141KO", true, 0},
+        {"PÓŁKA", false, "P\xD3\xA3KA", u"P\u00D3\u0141KA", true, 0},
+        {"WĘŻE", false,
+         "W\xCA\xAF"
+         "E",
+         u"W\u0118\u017BE", true, 0},
+        {"Łódź, which is no UTF-8", false,
+         "\xA3\xF3"
+         "d\x9F",
+         u"\u0141\u00F3d\u017A", true, 0},
+        {"a tool's UTF-8 of the page's letters", false, Utf8(u"Linia \u017C\u00F3\u0142w"),
+         u"Linia \u017C\u00F3\u0142w", false, 0},
+        {"plain ASCII", false, "Line 1", u"Line 1", false, 0},
+        {"a tool's UTF-8 once this version wrote", true, Utf8(u"\u041B\u0438\u043D\u0438\u044F"),
+         u"\u041B\u0438\u043D\u0438\u044F", false, 0},
+        {"UTF-8 and a stray byte once this version wrote", true, Utf8(u"\u017Baneta") + "\r\nNote=\xB3",
+         u"\u017Baneta", false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        for (const char* name : {"Port.ini", "Port.ini.cp1250", "Users.INI"})
+            fs::remove(Data / name);
+        if (row.Written)
+            WriteFile(Data / "Users.INI", mark + "[1]\r\nName=x\r\n");
+        const std::string old = "[Slot1]\r\nName=" + row.Name + "\r\n";
+        WriteFile(Data / "Port.ini", old);
+        ASSERT_TRUE(SetAnsiCodePageForTesting(1252));
+        const TOwnFilesConversion conversion =
+            ConvertOwnProfileFiles({{".\\Port.ini", {}}, {".\\Users.INI", {}}}, 1250);
+        // Read whole in any page.
+        ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+        EXPECT_EQ(row.Read, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        if (row.Converted) {
+            ASSERT_EQ(conversion.Converted.size(), 1u);
+            EXPECT_EQ(conversion.Converted[0].CodePage, 1250u);
+            EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(row.Read) + "\r\n", ReadFile(Data / "Port.ini"));
+            EXPECT_EQ(old, ReadFile(Data / "Port.ini.cp1250"));
+        } else {
+            EXPECT_TRUE(conversion.Converted.empty());
+            EXPECT_EQ(old, ReadFile(Data / "Port.ini"));
+            EXPECT_FALSE(fs::exists(Data / "Port.ini.cp1250"));
+        }
+        if (row.NotTextLine) {
+            ASSERT_EQ(conversion.Problems.size(), 1u);
+            EXPECT_EQ(conversion.Problems[0].Kind, TOwnFileProblem::TKind::NotText);
+            EXPECT_EQ(conversion.Problems[0].Line, row.NotTextLine);
+            EXPECT_FALSE(WritePrivateProfileStringW(u"Slot1", u"Name", u"x", u".\\Port.ini"));
+            EXPECT_FALSE(OwnProfileFileReplaceable(".\\Port.ini"));
+            EXPECT_EQ(old, ReadFile(Data / "Port.ini"));
+        } else {
+            EXPECT_TRUE(conversion.Problems.empty());
+        }
+    }
+    SetAnsiCodePageForTesting(0);
+}
+
+// An earlier version's file that the user made read-only is not replaced:
+// it is named once and read in its page, and the copy of its bytes tells
+// later starts, once this version has written its other files, what it is.
+// Made writable again, it is converted from that copy's page, without a
+// second copy.
+TEST_F(ProfileStrings, AReadOnlyFileOfTheEarlierVersionIsLeftAndReadInItsPage)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string old = "[Slot1]\r\nName=ST\xD3\xA3 2\r\n";
+    const std::u16string name = u"ST\u00D3\u0141 2";
+    WriteFile(Data / "Port.ini", old);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(Data / "Port.ini", readOnly);
+    auto convert = [] { return ConvertOwnProfileFiles({{".\\Port.ini", {}}, {"Varnimo.INI", {}}}, 1250); };
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+
+    TOwnFilesConversion conversion = convert();
+    EXPECT_TRUE(conversion.Converted.empty());
+    ASSERT_EQ(conversion.Problems.size(), 1u);
+    EXPECT_EQ(conversion.Problems[0].Kind, TOwnFileProblem::TKind::ReadOnly);
+    EXPECT_EQ(conversion.Problems[0].CodePage, 1250u);
+    EXPECT_EQ(old, ReadFile(Data / "Port.ini"));
+    EXPECT_EQ(old, ReadFile(Data / "Port.ini.cp1250"));
+    EXPECT_EQ(fs::status(Data / "Port.ini.cp1250").permissions(), readOnly);
+    EXPECT_EQ(name, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+
+    // This version has written its settings since.
+    WriteFile(Config / "Varnimo.INI", mark + "[General]\r\nCrosshairs=TRUE\r\n");
+    conversion = convert();
+    EXPECT_TRUE(conversion.Converted.empty());
+    EXPECT_TRUE(conversion.Problems.empty());
+    EXPECT_EQ(name, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    EXPECT_EQ(old, ReadFile(Data / "Port.ini"));
+
+    fs::permissions(Data / "Port.ini", fs::perms::owner_write, fs::perm_options::add);
+    conversion = convert();
+    EXPECT_TRUE(conversion.Problems.empty());
+    ASSERT_EQ(conversion.Converted.size(), 1u);
+    EXPECT_EQ(fs::path(conversion.Converted[0].Copy), Data / "Port.ini.cp1250");
+    EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(name) + "\r\n", ReadFile(Data / "Port.ini"));
+    EXPECT_EQ(old, ReadFile(Data / "Port.ini.cp1250"));
+    int copies = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Data))
+        copies += entry.path().filename().string().starts_with("Port.ini.") ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+    SetAnsiCodePageForTesting(0);
+}
+
 // A write that would take a file beyond the limit the reader holds it to
 // fails, and the file stays as it was: one key, a batch, or the conversion
-// of an 8-bit file whose letters take more bytes in UTF-8.
+// of an 8-bit file whose letters take more bytes in UTF-8 (which is named,
+// read in its page and kept in its copy).
 TEST_F(ProfileStrings, WritesBeyondTheSizeLimitLeaveTheFile)
 {
     std::string near = "[S]\r\nk=v\r\n";
@@ -761,8 +899,16 @@ TEST_F(ProfileStrings, WritesBeyondTheSizeLimitLeaveTheFile)
     std::string letters = "[S]\r\nk=v\r\n;";
     letters.resize(ProfileFileSizeLimit / 2 + 16, '\xB3');
     WriteFile(Data / "Port.ini", letters);
-    EXPECT_TRUE(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250).empty());
+    const TOwnFilesConversion conversion = ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250);
+    EXPECT_TRUE(conversion.Converted.empty());
+    ASSERT_EQ(conversion.Problems.size(), 1u);
+    EXPECT_EQ(conversion.Problems[0].Kind, TOwnFileProblem::TKind::NotConverted);
+    EXPECT_EQ(conversion.Problems[0].Error, ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(conversion.Problems[0].CodePage, 1250u);
     EXPECT_EQ(letters, ReadFile(Data / "Port.ini"));
+    EXPECT_EQ(letters, ReadFile(Data / "Port.ini.cp1250"));
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+    EXPECT_EQ(u"v", ReadW(u"S", u"k", u".\\Port.ini"));
     SetAnsiCodePageForTesting(0);
 }
 
