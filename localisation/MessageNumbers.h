@@ -478,6 +478,10 @@ constexpr int TextPictureTooLarge = 704;
 // A picture file of a kind that no picture class opens (its extension).
 constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
+// A printer added while "Port.ini" takes no writes: %0:s the printer, %1:s the
+// file; a read-only one is said once in a run.
+constexpr int TextFavouriteNotKeptNotText = 724;
+constexpr int TextFavouritesFileReadOnly = 725;
 // One of the program's own settings or list files holds what is no text
 // (a NUL, bytes that are not UTF-8): %0:s the file, %1:d the line.
 constexpr int TextOwnFileNotText = 735;

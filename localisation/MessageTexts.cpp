@@ -585,6 +585,10 @@ constexpr TAddedText AddedTexts[] = {
           u"(%3:d by %3:d, for instance)."},
     {708, u"Pictures of the kind \"%0:s\" cannot be opened here."},
     {712, u"These settings were not sent to the printer: %0:s. They stay marked; press Update to send them."},
+    {724, u"The printer \"%0:s\" is kept for this session only: \"%1:s\" is not text the program can read, "
+          u"and nothing is written to it until it is mended."},
+    {725, u"\"%0:s\" is read-only, so the program does not replace it: favourite printers added or changed "
+          u"now are kept for this session only."},
     {735, u"Line %1:d of \"%0:s\" is not text the program can read (a NUL, or bytes that are not UTF-8). "
           u"The file is left as it is, and the program writes nothing to it until it is mended."},
     {736, u"The language file \"%0:s\" could not be read: it is not a file."},
