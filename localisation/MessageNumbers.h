@@ -229,6 +229,9 @@ constexpr int TextNoMailAddress = 272;
 constexpr int TextOneMailAddress = 273;
 constexpr int TextNotMailAddress = 274;
 constexpr int TextNotMailServer = 275;
+// Closing the monitor, or leaving the program, with a set-up that differs
+// from the one saved: Yes, No or Cancel. %0:s the file.
+constexpr int TextSaveNetworkSetup = 276;
 
 // ---------------------------------------------------------------------------
 // 290 .. 319: the printer parameters window.

@@ -321,6 +321,8 @@ constexpr TAddedText AddedTexts[] = {
     {275,
      u"The mail server \"%0:s\" is not a host name, optionally followed by \":\" and a port; no e-mail is "
      u"sent."},
+    {276,
+     u"The network monitor's printer layout and settings differ from those saved in \"%0:s\". Save them?"},
 
     // 290 .. 319: the printer parameters window.
     {290, u"\"%0:s\" holds a line break or another control character, which would cut the command to the "
