@@ -96,8 +96,11 @@ void TFormFavourites::LoadFavourites()
 
 void TFormFavourites::SaveFavourites()
 {
-    if (!Favourites->SaveFavourites())
-        LabelShowMessage(MessageText(TextFavouritesNotSaved));
+    if (Favourites->SaveFavourites())
+        return;
+    // A read-only file was said once already.
+    if (const WideString said = Favourites->NotKeptText(WideString(), true); !said.empty())
+        LabelShowWarning(said);
 }
 
 void TFormFavourites::StoreFavourite(int item)
@@ -116,7 +119,11 @@ int TFormFavourites::ShowModalFor(const WideString& current)
 
 void TFormFavourites::FormShow(TObject*)
 {
-    LoadFavourites();
+    // Printers the file would not take stay in the list for the session.
+    if (Favourites->NotSaved)
+        ShowRows();
+    else
+        LoadFavourites();
     Modified = 0;
 }
 
@@ -130,8 +137,13 @@ void TFormFavourites::ButtonNewClick(TObject*)
 {
     Modified = 1;
     Communications->NewConnection(NewFavouriteTimeout, NewFavouriteSettings);
-    if (Communications->ShowModal() == mrOk)
-        StoreFavourite(-1);
+    if (Communications->ShowModal() != mrOk)
+        return;
+    StoreFavourite(-1);
+    // The list shows the new printer at once: a file that will not keep it
+    // is said where it is added, not found out at the next start.
+    if (const WideString said = Favourites->NotKeptText(Favourites->Items.back().Name, false); !said.empty())
+        LabelShowWarning(said);
 }
 
 void TFormFavourites::ButtonEditClick(TObject*)

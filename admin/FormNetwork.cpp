@@ -188,6 +188,7 @@ TFormNetwork::TFormNetwork(TComponent* AOwner)
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnHide = [this](TObject* s) { FormHide(s); };
+    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = SetupMayGo(); };
     ToolButtonConnect->OnClick = [this](TObject* s) { ToolButtonConnectClick(s); };
     ToolButtonDisconnect->OnClick = [this](TObject* s) { ToolButtonDisconnectClick(s); };
     ToolButtonOpenNetwork->OnClick = [this](TObject* s) { ToolButtonOpenNetworkClick(s); };
@@ -233,6 +234,7 @@ TFormNetwork::~TFormNetwork()
     // Hiding while the window goes saves no log and stops nothing.
     OnShow = nullptr;
     OnHide = nullptr;
+    OnCloseQuery = nullptr;
     TFrameNetworkPrinter::EndDrag();
     // The tiles go while the window they tell about is still whole.
     SelectedTile = nullptr;
@@ -252,6 +254,8 @@ void TFormNetwork::FormCreate(TObject*)
     // The page shows the latest lines; the whole log goes to its file.
     _Memo1->SetMaxLines(MaxShownLogLines);
     ShowPasswordStoreState();
+    // Until a file is read, the set-up to keep is the empty one.
+    SetupKept();
 }
 
 bool TFormNetwork::MonitorRunning() const
@@ -338,7 +342,7 @@ void TFormNetwork::FormShow(TObject*)
     _StatusBarNetwork->SetSimpleText(WideString());
     LogPageBatch->stop();
     WaitingLogLines.clear();
-    if (Modified)
+    if (SetupUnsaved())
         AddLogLine(MonitorLogLine(Now(), MessageText(TextNetworkSetupKept)));
     else
         ToolButtonOpenNetworkClick(this);
@@ -778,27 +782,69 @@ TNetworkSetup TFormNetwork::CurrentSettings() const
     return settings;
 }
 
+namespace {
+
+// Where "Network.ini" is, as the user is told.
+WideString NetworkIniPath()
+{
+    return UTF8Decode(std::filesystem::path(NativePathFromAnsi(NetworkIniFile)).lexically_normal().string());
+}
+
+} // namespace
+
 void TFormNetwork::ToolButtonSaveNetworkClick(TObject*)
 {
-    if (MonitorRunning())
-        return;
+    if (!MonitorRunning())
+        SaveSetup();
+}
+
+bool TFormNetwork::SaveSetup()
+{
     std::array<std::optional<TNetworkTileSetup>, MaxPrinterTiles> tiles;
     for (size_t slot = 0; slot < tiles.size(); ++slot)
         if (TFrameNetworkPrinter* tile = PrinterTiles[slot])
             tiles[slot] = TNetworkTileSetup{tile->GetLeft(), tile->GetTop(), tile->FavouriteName};
     if (!WriteNetworkSetup(tiles, CurrentSettings())) {
-        LabelShowMessage(MessageText(TextFileNotWritten, {UTF8Decode(NativePathFromAnsi(NetworkIniFile))}));
-        return;
+        LabelShowMessage(MessageText(TextFileNotWritten, {NetworkIniPath()}));
+        return false;
     }
     const AnsiString password = EditText(LabeledEditPassword);
     if (!password.empty() && !EditText(LabeledEditUsername).empty() &&
         !PasswordStore.Keep(MailAccountKey(), password))
         AddLogLine(MonitorLogLine(Now(), MessageText(TextPasswordForSession)));
-    Modified = false;
+    SetupKept();
     ShowPasswordStoreState();
-    const std::filesystem::path saved =
-        std::filesystem::path(NativePathFromAnsi(NetworkIniFile)).lexically_normal();
-    _StatusBarNetwork->SetSimpleText(MessageText(TextNetworkSetupSaved, {UTF8Decode(saved.string())}));
+    _StatusBarNetwork->SetSimpleText(MessageText(TextNetworkSetupSaved, {NetworkIniPath()}));
+    return true;
+}
+
+void TFormNetwork::SetupKept()
+{
+    KeptSetup = CurrentSettings();
+    KeptPassword = EditText(LabeledEditPassword);
+    Modified = false;
+}
+
+bool TFormNetwork::SetupUnsaved() const
+{
+    return Modified &&
+           (!SameSetup(CurrentSettings(), KeptSetup) || EditText(LabeledEditPassword) != KeptPassword);
+}
+
+bool TFormNetwork::SetupMayGo()
+{
+    if (!SetupUnsaved())
+        return true;
+    // As a label asks before its changes go: the set-up lasts until the
+    // program ends, the file until it is saved again.
+    switch (LabelAskYesNoCancel(MessageText(TextSaveNetworkSetup, {NetworkIniPath()}))) {
+    case mrYes:
+        return SaveSetup();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)
@@ -806,7 +852,7 @@ void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)
     if (MonitorRunning() || !NetworkSetupExists())
         return;
     // The user's own Load: changes not saved are given up only when asked.
-    if (Sender == ToolButtonOpenNetwork && Modified &&
+    if (Sender == ToolButtonOpenNetwork && SetupUnsaved() &&
         LabelAskYesNo(MessageTexts[TextLoadLosesChanges]) != IDYES)
         return;
     TRestore<bool> loading(Loading, true);
@@ -827,7 +873,7 @@ void TFormNetwork::ToolButtonOpenNetworkClick(TObject* Sender)
     for (const WideString& problem : setup.Problems)
         AddLogLine(MonitorLogLine(Now(), problem));
     ApplySettings(setup);
-    Modified = false;
+    SetupKept();
 }
 
 void TFormNetwork::ApplySettings(const TNetworkSetup& setup)

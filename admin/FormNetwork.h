@@ -143,6 +143,17 @@ public:
     bool Modified = false;
     // The tiles and settings as "Network.ini" keeps them.
     TNetworkSetup CurrentSettings() const;
+    // The set-up differs from the one last loaded from or saved to
+    // "Network.ini" (at first, from a window that read none): the next start
+    // would not have it.
+    bool SetupUnsaved() const;
+    // Writes the set-up to "Network.ini" (the password to the secret
+    // store); false, after saying so, when the file was not written.
+    bool SaveSetup();
+    // Before the window closes or the program ends: a set-up not saved is
+    // asked about, Yes saving it, No leaving the file as it is. False when
+    // the user cancels, or the save asked for failed.
+    bool SetupMayGo();
     // Where the last log was saved (empty before the first).
     std::string LastLogPath;
     // Why the last e-mail was not sent; empty when it was.
@@ -165,6 +176,8 @@ private:
     // at its end, so no second cycle follows straight on.
     void AfterCycle();
     void ApplySettings(const TNetworkSetup& setup);
+    // What the window shows now is what "Network.ini" holds.
+    void SetupKept();
     AnsiString MailAccountKey() const;
     // The mail password: the edit's, else one kept for the account; with
     // `mayAsk` the user is asked once per run where no secret store answers.
@@ -181,6 +194,9 @@ private:
     std::unique_ptr<QObject> LogPageWatch;
     // Started by the first line that waits for a page in view.
     std::unique_ptr<QTimer> LogPageBatch;
+    // The set-up as it was last loaded or saved, and the password with it.
+    TNetworkSetup KeptSetup;
+    AnsiString KeptPassword;
     bool Polling = false;
     bool Mailing = false;
     bool Loading = false;

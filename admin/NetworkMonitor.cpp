@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <tuple>
 #include <unistd.h>
 
 const char* const NetworkPollBatch = NetworkPollCommands;
@@ -344,6 +345,15 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
             client.Abort();
         return error.what();
     }
+}
+
+bool SameSetup(const TNetworkSetup& a, const TNetworkSetup& b)
+{
+    auto kept = [](const TNetworkSetup& setup) {
+        return std::tie(setup.BackgroundImage, setup.UpdateTime, setup.Email, setup.Host, setup.Username,
+                        setup.Send, setup.Error, setup.LowFoil, setup.Offline);
+    };
+    return kept(a) == kept(b) && a.Tiles == b.Tiles;
 }
 
 bool NetworkSetupExists(const AnsiString& file)

@@ -135,6 +135,8 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail);
 struct TNetworkTileSetup {
     int X = 0, Y = 0;
     WideString Favourite;
+
+    bool operator==(const TNetworkTileSetup&) const = default;
 };
 struct TNetworkSetup {
     // The tiles of the slots whose "Allocated" is "TRUE", in slot order.
@@ -151,6 +153,12 @@ struct TNetworkSetup {
     // number), for the log.
     std::vector<WideString> Problems;
 };
+// The same set-up as a user keeps it: the same tiles in the same places
+// watching the same printers, and the same background, update time, mail
+// recipient, server, user name and conditions. The window's size and place,
+// which saving keeps too, do not count; nor does what a read of the file
+// found wanting.
+bool SameSetup(const TNetworkSetup& a, const TNetworkSetup& b);
 // The file, next to the program.
 extern const char* const NetworkIniFile;
 bool NetworkSetupExists(const AnsiString& file = NetworkIniFile);

@@ -621,6 +621,12 @@ void TFormMain::Exit1Click(TObject*)
             child->OnClose(child, action);
         delete child;
     }
+    // The monitor's set-up lasts the run: one that the next start would not
+    // have is asked about as a label is, and Cancel keeps the program.
+    if (FormNetwork && !FormNetwork->SetupMayGo()) {
+        ClosingFlag = 0;
+        return;
+    }
     WriteSettings();
     Application->Terminate();
 }

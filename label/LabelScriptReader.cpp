@@ -547,7 +547,12 @@ void TScriptReader::AskForFavourite()
         return;
     Label.Favourite = name;
     FavouriteList.SetFavourite(TFavouriteList::None, AnsiToWide(name), Printer, Address, Settings, Timeout);
-    FavouriteList.SaveFavourites();
+    if (FavouriteList.SaveFavourites())
+        return;
+    // The label takes the printer now; the user learns here that "Port.ini"
+    // does not keep it.
+    if (const WideString said = FavouriteList.NotKeptText(AnsiToWide(name), true); !said.empty())
+        LabelShowWarning(said);
 }
 
 } // namespace

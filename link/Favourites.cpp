@@ -1,13 +1,19 @@
 #include "link/Favourites.h"
 
+#include "localisation/MessageNumbers.h"
+#include "localisation/MessageTexts.h"
 #include "platform/os/CodePages.h"
+#include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
 #include "platform/os/IniDocument.h"
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ShownText.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,6 +81,7 @@ WideString ReadValue(const TIniDocument& document, const WideString& section, co
 void TFavouriteList::LoadFavourites()
 {
     Items.clear();
+    NotSaved = false;
     // The file is read whole, once, however many slots it holds.
     const std::shared_ptr<const TIniDocument> document = ReadProfileDocument(FileName.c_str());
     for (const std::string& number : SlotsIn(document.get())) {
@@ -91,7 +98,7 @@ void TFavouriteList::LoadFavourites()
     }
 }
 
-bool TFavouriteList::SaveFavourites() const
+bool TFavouriteList::SaveFavourites()
 {
     const WideString wideFile = AnsiToWide(FileName);
     const char16_t* file = wideFile.c_str();
@@ -115,7 +122,36 @@ bool TFavouriteList::SaveFavourites() const
     for (const std::string& number : present)
         if (TSlotOrder()(std::to_string(slotCount), number))
             WritePrivateProfileStringW(SlotName(number).c_str(), nullptr, nullptr, file);
-    return batch.Commit() && written;
+    NotSaved = !(batch.Commit() && written);
+    return !NotSaved;
+}
+
+TFavouriteList::TRefusal TFavouriteList::Refusal() const
+{
+    if (!OwnProfileFileReplaceable(FileName.c_str()) && GetLastError() == ERROR_INVALID_DATA)
+        return TRefusal::NotText;
+    if (FileReadOnly(NativePathFromAnsi(FileName)))
+        return TRefusal::ReadOnly;
+    return TRefusal::None;
+}
+
+WideString TFavouriteList::NotKeptText(const WideString& added, bool saveFailed)
+{
+    const WideString path =
+        UTF8Decode(std::filesystem::path(NativePathFromAnsi(FileName)).lexically_normal().string());
+    switch (Refusal()) {
+    case TRefusal::NotText:
+        return added.empty() ? MessageText(TextFavouritesNotSaved)
+                             : MessageText(TextFavouriteNotKeptNotText, {ShownText(added), path});
+    case TRefusal::ReadOnly:
+        if (ReadOnlySaid)
+            return WideString();
+        ReadOnlySaid = true;
+        return MessageText(TextFavouritesFileReadOnly, {path});
+    case TRefusal::None:
+        break;
+    }
+    return saveFailed ? MessageText(TextFavouritesNotSaved) : WideString();
 }
 
 bool TFavouriteList::NameExists(const WideString& name, int item) const

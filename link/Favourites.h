@@ -37,8 +37,9 @@ public:
     void LoadFavourites();
     // Writes every favourite, one slot each in list order, and empties the
     // slots after the last one up to the 50th. Slots beyond both are removed.
-    // False when the file could not be written.
-    bool SaveFavourites() const;
+    // False when the file could not be written: the list then holds what
+    // the file does not (NotSaved).
+    bool SaveFavourites();
     // True when a row other than `item` has exactly this name.
     bool NameExists(const WideString& name, int item) const;
     // Sets row `item`, or adds a row for None; returns the row.
@@ -52,9 +53,28 @@ public:
     bool FindFavourite(const WideString& name, AnsiString& printer, AnsiString& timeout, AnsiString& settings,
                        AnsiString& address) const;
 
+    // Why the file takes no writes at the moment, so that a printer added
+    // to the list now would last only until the program ends.
+    enum class TRefusal {
+        None,
+        NotText,  // it holds what is no text (and is left for the user to mend)
+        ReadOnly, // the user made it read-only (and it is never replaced)
+    };
+    TRefusal Refusal() const;
+    // What to tell the user when the printer `added` (none: any change) has
+    // just been made to the list, and `saveFailed` when saving it failed:
+    // that the file does not keep it, and why. A read-only file is said once
+    // in a run. Empty when there is nothing (more) to say.
+    WideString NotKeptText(const WideString& added, bool saveFailed);
+
     // The file, relative to the program's data folder.
     AnsiString FileName = ".\\Port.ini";
     std::vector<TFavourite> Items;
+    // The list holds changes the file did not take: reading the file again
+    // would lose them for the rest of the session too.
+    bool NotSaved = false;
+    // The user has been told in this run that the file is read-only.
+    bool ReadOnlySaid = false;
 };
 
 // The program's favourites.

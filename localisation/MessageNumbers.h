@@ -229,6 +229,9 @@ constexpr int TextNoMailAddress = 272;
 constexpr int TextOneMailAddress = 273;
 constexpr int TextNotMailAddress = 274;
 constexpr int TextNotMailServer = 275;
+// Closing the monitor, or leaving the program, with a set-up that differs
+// from the one saved: Yes, No or Cancel. %0:s the file.
+constexpr int TextSaveNetworkSetup = 276;
 
 // ---------------------------------------------------------------------------
 // 290 .. 319: the printer parameters window.
@@ -478,6 +481,10 @@ constexpr int TextPictureTooLarge = 704;
 // A picture file of a kind that no picture class opens (its extension).
 constexpr int TextPictureKindNotOpened = 708;
 constexpr int TextSettingsNotSent = 712;
+// A printer added while "Port.ini" takes no writes: %0:s the printer, %1:s the
+// file; a read-only one is said once in a run.
+constexpr int TextFavouriteNotKeptNotText = 724;
+constexpr int TextFavouritesFileReadOnly = 725;
 // The first start's conversion of an earlier version's own files to UTF-8:
 // that files were converted from code page %0:d, followed by a line for
 // each, naming the file (%0:s) and the copy of its old contents (%1:s).

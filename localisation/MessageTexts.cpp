@@ -321,6 +321,8 @@ constexpr TAddedText AddedTexts[] = {
     {275,
      u"The mail server \"%0:s\" is not a host name, optionally followed by \":\" and a port; no e-mail is "
      u"sent."},
+    {276,
+     u"The network monitor's printer layout and settings differ from those saved in \"%0:s\". Save them?"},
 
     // 290 .. 319: the printer parameters window.
     {290, u"\"%0:s\" holds a line break or another control character, which would cut the command to the "
@@ -585,6 +587,10 @@ constexpr TAddedText AddedTexts[] = {
           u"(%3:d by %3:d, for instance)."},
     {708, u"Pictures of the kind \"%0:s\" cannot be opened here."},
     {712, u"These settings were not sent to the printer: %0:s. They stay marked; press Update to send them."},
+    {724, u"The printer \"%0:s\" is kept for this session only: \"%1:s\" is not text the program can read, "
+          u"and nothing is written to it until it is mended."},
+    {725, u"\"%0:s\" is read-only, so the program does not replace it: favourite printers added or changed "
+          u"now are kept for this session only."},
     {726, u"Files an earlier version wrote were converted to UTF-8, their text read in code page %0:d:"},
     {727, u"\"%0:s\" (its old contents: \"%1:s\")"},
     {728,

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatConv.h"
 #include "platform/rtl/IntConv.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniStdCtrls.h"
 
@@ -109,11 +110,15 @@ void TFormLabelData::ButtonReadFromPrinterClick(TObject*)
 
 void TFormLabelData::ShowFavourite(const TFavourite& favourite)
 {
-    _LabelFavouriteName->SetCaption(favourite.Name);
-    _LabelFavouritePrinter->SetCaption(favourite.Printer);
-    _LabelFavouriteAddress->SetCaption(favourite.Address);
-    _LabelFavouriteSettings->SetCaption(favourite.Settings);
-    _LabelFavouriteTimeout->SetCaption(favourite.Timeout);
+    // The name may come from a label file and the rest from "Port.ini": each
+    // is shown as any text from outside is, and the label keeps the name as
+    // it stands.
+    ChosenFavourite = favourite;
+    _LabelFavouriteName->SetCaption(ShownText(favourite.Name));
+    _LabelFavouritePrinter->SetCaption(ShownAnsiText(favourite.Printer));
+    _LabelFavouriteAddress->SetCaption(ShownAnsiText(favourite.Address));
+    _LabelFavouriteSettings->SetCaption(ShownAnsiText(favourite.Settings));
+    _LabelFavouriteTimeout->SetCaption(ShownAnsiText(favourite.Timeout));
 }
 
 void TFormLabelData::TakeGeometry(const AnsiString& printer)
@@ -192,9 +197,10 @@ void TFormLabelData::ButtonParametersOKClick(TObject*)
     // The label text names its favourite in the code page: "?" in its place
     // would name another printer, or none.
     if (CheckBoxStoreCommunicationSettings->IsChecked()) {
-        const WideString name = _LabelFavouriteName->GetCaption();
+        const WideString& name = ChosenFavourite.Name;
         if (const WideString outside = FirstCharacterOutsideCodePage(name); !outside.empty()) {
-            LabelShowWarning(MessageText(TextFavouriteOutsideCodePage, {name, outside, int(GetACP())}));
+            LabelShowWarning(MessageText(TextFavouriteOutsideCodePage,
+                                         {ShownText(name), ShownText(outside), int(GetACP())}));
             return;
         }
     }
@@ -246,6 +252,5 @@ void TFormLabelData::StoreLabelData(TFormLabel& label)
         label.Speed = StrToInt(WideToAnsi(LabeledEditSpeed->GetText()));
     }
     // OK made sure the code page holds the name.
-    label.Favourite =
-        CheckBoxStoreCommunicationSettings->IsChecked() ? WideToAnsi(_LabelFavouriteName->GetCaption()) : "";
+    label.Favourite = CheckBoxStoreCommunicationSettings->IsChecked() ? WideToAnsi(ChosenFavourite.Name) : "";
 }

@@ -68,6 +68,8 @@ public:
 
 private:
     void ShowFavourite(const TFavourite& favourite);
+    // The favourite the panel shows, as the label is to keep it.
+    TFavourite ChosenFavourite;
     void TakeGeometry(const AnsiString& printer);
     bool Loading = false;
 };

@@ -85,6 +85,11 @@ BOOL Replace(const std::string& path, const void* data, size_t size, long permis
     bool existed;
     if (link == Link::Follow) {
         existed = stat(target.c_str(), &old) == 0;
+        // Renaming over it would go round the permissions the user gave it.
+        if (existed && FileReadOnly(target.string())) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
     } else {
         // The name itself is replaced: a link there is not followed, and
         // anything but a file or a link (a folder, a device, a pipe) stays.
@@ -143,6 +148,24 @@ BOOL Replace(const std::string& path, const void* data, size_t size, long permis
 }
 
 } // namespace
+
+bool FileReadOnly(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // As opening it for writing would judge: by the effective user. A disk
+    // mounted read-only is no choice made for this file: writing fails there
+    // with its own reason.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EACCES || errno == EPERM;
+    if (geteuid() != 0)
+        return false;
+    // A user whom permissions do not bind may write anything: the bits that
+    // would bind them still say what the file's owner wants.
+    const mode_t write = info.st_uid == geteuid() ? S_IWUSR : info.st_gid == getegid() ? S_IWGRP : S_IWOTH;
+    return (info.st_mode & write) == 0;
+}
 
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size)
 {

@@ -13,7 +13,9 @@
 // get 0666 less the umask; a symbolic link is followed and its target replaced.
 // Temporary files of the same file that a writer killed before it could
 // rename them left behind (".name.<pid>.<n>.tmp" of a process that is gone)
-// are removed on the way. FALSE with the last error set on failure.
+// are removed on the way. A file the user made read-only (FileReadOnly) is
+// never replaced: FALSE with ERROR_ACCESS_DENIED, as writing to it would
+// give. FALSE with the last error set on failure.
 BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size);
 // The same, the new file with exactly `permissions` (0600 for a file of
 // secrets), set before a byte is written.
@@ -27,6 +29,13 @@ BOOL ReplaceFileContents(const std::string& path, const void* data, size_t size,
 // (a folder, a device, a pipe) is left as it is: FALSE with
 // ERROR_ACCESS_DENIED.
 BOOL ReplaceFileName(const std::string& path, const void* data, size_t size);
+
+// Whether the file at `path` (a link followed) is one the user made
+// read-only: it exists, and its permissions give this user no right to write
+// it (none of its write bits set, for a user whom permissions do not bind).
+// Such a file keeps its contents: ReplaceFileContents leaves it, and so must
+// anything else that would write a new file in its place.
+bool FileReadOnly(const std::string& path);
 
 inline BOOL ReplaceFileContents(const std::string& path, const std::string& bytes)
 {

@@ -694,13 +694,6 @@ std::optional<TOlderCopy> MakeOlderCopy(const std::string& path, const std::stri
     return std::nullopt;
 }
 
-// A file the user made read-only is not replaced, even where the folder
-// would let a new file be renamed over it.
-bool FileReadOnly(const std::string& path, const struct stat& info)
-{
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
-}
-
 } // namespace
 
 DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
@@ -887,7 +880,9 @@ TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& f
                 continue;
             }
         }
-        if (FileReadOnly(file.Path, file.Info)) {
+        // A file the user made read-only is not replaced, even where the
+        // folder would let a new file be renamed over it.
+        if (FileReadOnly(file.Path)) {
             // Said when first found; later starts read it in its page.
             if (copied)
                 problem(file, TKind::ReadOnly, 0, ERROR_ACCESS_DENIED, page);

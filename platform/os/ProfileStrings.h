@@ -46,7 +46,8 @@
 //    file it writes UTF-8 (TProfileFileForm::Unicode).
 //  - The new content is written to a temporary file in the same folder and
 //    renamed over the old one: a failed write leaves the old file whole. The
-//    file keeps its permissions.
+//    file keeps its permissions. A file the user made read-only is left as
+//    it is: writes give FALSE with ERROR_ACCESS_DENIED (FileReplace.h).
 //  - Inside a TProfileWriteBatch the writes of the thread go to memory and
 //    each file they change is replaced once, when the batch is committed:
 //    a run of many keys costs one rewrite, not one per key. Reads in the

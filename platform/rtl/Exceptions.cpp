@@ -115,5 +115,7 @@ void Assert(bool Condition, const AnsiString& Message, const char* File, int Lin
 
 void RaiseConvertError(const char* format, const AnsiString& text)
 {
-    throw EConvertError(Format(format, {ShownAnsiText(text)}));
+    EConvertError error(Format(format, {ShownAnsiText(text)}));
+    error.MessageShown = true;
+    throw error;
 }

@@ -17,6 +17,10 @@ public:
 
     AnsiString Message;
     int HelpContext = 0;
+    // The message quotes what came from outside as ShownText shows it
+    // already: its secrets masked to the end of the quote, not of the line,
+    // which a second masking would take the rest of the message for.
+    bool MessageShown = false;
 };
 
 #define VARNIMO_EXCEPTION(Name, Base)                                                                        \

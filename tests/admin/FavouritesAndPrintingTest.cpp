@@ -5,6 +5,8 @@
 
 #include "link/CommsLog.h"
 #include "link/KeywordCrc.h"
+#include "localisation/MessageNumbers.h"
+#include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/Button.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/Label.h"
@@ -22,8 +24,10 @@
 #include <QKeyEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <sys/stat.h>
 
 using namespace admintest;
 
@@ -118,6 +122,83 @@ TEST_F(FavouritesWindow, NewEditDeleteAndTheFile)
     WhenShown(c, [c] { c->SetModalResult(mrCancel); });
     w->ButtonNewClick(w);
     EXPECT_EQ(FavouriteList.Items.size(), 3u);
+}
+
+// A "Port.ini" that takes no writes: one that holds what is no text, and one
+// the user made read-only. A printer added in the window shows in the list
+// for the session, and the window says where it is added that the file does
+// not keep it, and why: the file that is no text at every printer added, the
+// read-only one once in the run, whatever is added or saved after. Either
+// file keeps its bytes and its mode.
+TEST_F(FavouritesWindow, APrinterAddedWhilePortIniTakesNoWritesIsSaidNotToBeKept)
+{
+    TFormFavourites* w = Favourites;
+    TFormCommunications* c = Communications;
+    const std::filesystem::path port = Home->Home() / "Port.ini";
+    const WideString path = UTF8Decode(port.string());
+    auto add = [&](const char* name) {
+        NewFavourite(w, c, [c, name] {
+            c->LabeledEditNewName->SetText(AnsiToWide(name));
+            c->_ComboBoxPrinterType->SetText("Zelt 64e");
+            c->LabeledEditNetworkIPAddress->SetText(u"10.0.0.5");
+        });
+    };
+
+    // What is no text, as the start finds and lists it.
+    const std::string notText = std::string("[Slot1]\r\nName=Line 1\r\nPrinter=Zelt") + '\0' + " 64e\r\n";
+    std::ofstream(port, std::ios::binary) << notText;
+    ASSERT_EQ(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1252).size(), 1u);
+    w->FormShow(w);
+    Boxes.clear();
+    add("Hall");
+    add("Yard");
+    EXPECT_EQ(FavouriteList.Items.back().Name, u"Yard");
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         WideToAnsi(MessageText(TextFavouriteNotKeptNotText, {u"Hall", path})),
+                         WideToAnsi(MessageText(TextFavouriteNotKeptNotText, {u"Yard", path}))}));
+    Boxes.clear();
+    w->Close();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{WideToAnsi(MessageText(TextFavouritesNotSaved))}));
+    EXPECT_EQ(ReadAll(port), notText);
+    // Opened again in the session, the window still lists them.
+    w->FormShow(w);
+    auto listed = [&] {
+        std::vector<WideString> names;
+        for (const TFavourite& favourite : FavouriteList.Items)
+            names.push_back(favourite.Name);
+        return names;
+    };
+    const std::vector<WideString> names = listed();
+    EXPECT_EQ(
+        std::count(names.begin(), names.end(), u"Hall") + std::count(names.begin(), names.end(), u"Yard"), 2);
+    w->Close();
+
+    // Read-only: said once, as the first printer is added.
+    const std::string kept = "\xEF\xBB\xBF[Slot1]\r\nName=Line 1\r\nPrinter=Zelt 64e\r\nAddress=10.0.0.1\r\n"
+                             "Settings=9100\r\nTimeout=10\r\n";
+    std::ofstream(port, std::ios::binary | std::ios::trunc) << kept;
+    ASSERT_EQ(chmod(port.c_str(), 0444), 0);
+    // As the next start reads it.
+    FavouriteList.LoadFavourites();
+    FavouriteList.ReadOnlySaid = false;
+    w->FormShow(w);
+    ASSERT_EQ(FavouriteList.Items.size(), 1u);
+    Boxes.clear();
+    add("Hall");
+    EXPECT_EQ(Boxes, (std::vector<std::string>{WideToAnsi(MessageText(TextFavouritesFileReadOnly, {path}))}));
+    Boxes.clear();
+    add("Yard");
+    w->Close();
+    w->FormShow(w);
+    add("Dock");
+    w->Close();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(listed(), (std::vector<WideString>{u"Line 1", u"Hall", u"Yard", u"Dock"}));
+    EXPECT_EQ(ReadAll(port), kept);
+    struct stat info {};
+    ASSERT_EQ(stat(port.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    ASSERT_EQ(chmod(port.c_str(), 0644), 0);
 }
 
 // The printer type chosen from the list as a pick from it chooses it (the

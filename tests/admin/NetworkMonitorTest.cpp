@@ -54,6 +54,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace admintest;
 namespace fs = std::filesystem;
@@ -790,6 +791,8 @@ TEST_F(NetworkMonitorWindow, EscapeClosesTheWindowAndEndsAPollUnderWay)
     Watch("2", second);
     Tile(10, 10, "Slow");
     Tile(150, 10, "2");
+    // Saved: closing has nothing to ask.
+    Monitor->ToolButtonSaveNetworkClick(Monitor);
     auto escape = [this] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(WidgetOf(Monitor->Handle()), &press);
@@ -1237,6 +1240,12 @@ TEST_F(NetworkMonitorWindow, TheMainWindowsPrinterIsCurrentAgainAfterTheMonitor)
     EXPECT_EQ(PrinterModelClass, 2);
     Tile(10, 10, "Hall");
     Monitor->Hide();
+    // The tile is not saved: closing asks, and No closes the window.
+    std::vector<std::string> asked;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        asked.push_back(WideToAnsi(request.Text));
+        return IDNO;
+    });
     // The poll makes the tile's printer current; the main window's comes back.
     WhenShown(Monitor, [this] {
         Monitor->ToolButtonConnect->Click();
@@ -1246,6 +1255,8 @@ TEST_F(NetworkMonitorWindow, TheMainWindowsPrinterIsCurrentAgainAfterTheMonitor)
     });
     const int repaints = Host.Repaints;
     ShowNetworkMonitor();
+    EXPECT_EQ(asked, (std::vector<std::string>{WideToAnsi(MessageText(
+                         TextSaveNetworkSetup, {UTF8Decode((Home->Home() / "Network.ini").string())}))}));
     EXPECT_EQ(hall.Requests().size(), 1u);
     EXPECT_EQ(CurrentFavourite, u"Yard");
     EXPECT_EQ(Host.StatusName, "Yard");
@@ -1328,6 +1339,107 @@ TEST_F(NetworkMonitorWindow, SavingAndLoadingPacksTheSlots)
     Monitor->Hide();
     ASSERT_FALSE(Monitor->LastLogPath.empty());
     EXPECT_TRUE(fs::exists(Monitor->LastLogPath));
+}
+
+// The set-up lasts the run, "Network.ini" until it is saved again: a set-up
+// that differs from the file is asked about as the window closes (and by the
+// same question as the program ends), as a label is. Cancel keeps the window
+// open, No leaves the file as it was and the set-up for the rest of the run,
+// Yes saves it; a save that fails keeps the window too. A change undone, or
+// the window's size, asks nothing.
+TEST_F(NetworkMonitorWindow, ASetUpThatDiffersFromNetworkIniIsAskedAboutOnClosing)
+{
+    AddFavourite("Hall", "Zelt 64e", "127.0.0.1", "9100");
+    const fs::path file = Home->Home() / "Network.ini";
+    std::ofstream(file, std::ios::binary) << "[Network]\r\nTimeout=10\r\n";
+    Monitor->Hide();
+    Monitor->Show();
+    ASSERT_EQ(Monitor->_RadioGroupUpdateTime->GetItemIndex(), 2);
+    const std::string stored = Text(file);
+    const std::string question = WideToAnsi(MessageText(TextSaveNetworkSetup, {UTF8Decode(file.string())}));
+    std::vector<int> answers;
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        Boxes.push_back(WideToAnsi(request.Text));
+        const int answer = answers.empty() ? IDOK : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return answer;
+    });
+    // Closed as the program closes it: through its close question.
+    auto closes = [&](std::vector<int> given) {
+        answers = std::move(given);
+        Boxes.clear();
+        return Monitor->CloseQuery();
+    };
+
+    // Unchanged, a change undone, a larger window: nothing to ask.
+    EXPECT_TRUE(closes({}));
+    Tick(true, Monitor->CheckBoxOffline);
+    Tick(false, Monitor->CheckBoxOffline);
+    Monitor->SetBounds(Monitor->GetLeft(), Monitor->GetTop(), Monitor->GetWidth() + 40, Monitor->GetHeight());
+    EXPECT_TRUE(closes({}));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // Two tiles and an e-mail condition: Cancel keeps the window, No the file.
+    Tile(10, 10, "Hall");
+    Tile(150, 10, "");
+    Tick(true, Monitor->CheckBoxOffline);
+    ASSERT_TRUE(Monitor->SetupUnsaved());
+    EXPECT_FALSE(closes({IDCANCEL}));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{question}));
+    EXPECT_TRUE(closes({IDNO}));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{question}));
+    EXPECT_EQ(Text(file), stored);
+    // Shown again in the same run, the set-up is still there, and still asked about.
+    Monitor->Hide();
+    Monitor->Show();
+    EXPECT_EQ(Monitor->PrinterTileCount, 2);
+    EXPECT_TRUE(Monitor->CheckBoxOffline->IsChecked());
+    EXPECT_NE(Log().find("are kept"), std::string::npos) << Log();
+
+    // Yes, with a file the user made read-only: not written, and the window stays.
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(closes({IDYES}));
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], question);
+    EXPECT_EQ(Boxes[1], WideToAnsi(MessageText(TextFileNotWritten, {UTF8Decode(file.string())})));
+    EXPECT_EQ(Text(file), stored);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+
+    // Yes: saved, and then nothing more to ask.
+    EXPECT_TRUE(closes({IDYES}));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{question}));
+    const TNetworkSetup saved = ReadNetworkSetup();
+    EXPECT_EQ(saved.Tiles.size(), 2u);
+    EXPECT_TRUE(saved.Offline);
+    EXPECT_EQ(saved.UpdateTime, "10");
+    EXPECT_TRUE(closes({}));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // A tile dragged elsewhere, another printer watched, a mail server or a
+    // password typed: each differs from the file.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved",
+         [&] {
+             Monitor->PrinterTiles[1]->SetLeft(300);
+             Monitor->MarkModified();
+         }},
+        {"watched",
+         [&] {
+             Monitor->PrinterTiles[1]->SetFavourite(u"Hall");
+             Monitor->MarkModified();
+         }},
+        {"server", [&] { Monitor->LabeledEditHost->SetText(u"mail.plant.example"); }},
+        {"password", [&] { Monitor->LabeledEditPassword->SetText(u"secret"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        EXPECT_TRUE(Monitor->SetupUnsaved());
+        EXPECT_FALSE(closes({IDCANCEL}));
+        EXPECT_EQ(Boxes, (std::vector<std::string>{question}));
+        Monitor->ToolButtonOpenNetworkClick(Monitor);
+    }
 }
 
 TEST_F(NetworkMonitorWindow, The33rdPrinterIsRefusedAndArrangingFillsRows)

@@ -58,8 +58,8 @@ void ExpectShownOnOneLine(const WideString& text, size_t room, const std::string
 
 // The login window sends the login; the printer answers an access level
 // that is no number. The box that says so comes up (a real one), and what
-// it quotes is cut, escaped and masked; the window stays for another try
-// and the access level is unchanged.
+// it quotes is cut, escaped and masked, the rest of its sentence whole; the
+// window stays for another try and the access level is unchanged.
 TEST_F(OutsideTexts, ALoginReplyThatIsNoNumberIsAShortBoxAndTheProgramGoesOn)
 {
     std::string huge = "ACCESS_LEVEL=1x\x1B]0;owned\x07\x1B[2J PASSWORD=hunter2 ";
@@ -113,6 +113,10 @@ TEST_F(OutsideTexts, ALoginReplyThatIsNoNumberIsAShortBoxAndTheProgramGoesOn)
         const WideString text = said.toStdU16String();
         EXPECT_TRUE(text.starts_with(u"'1x")) << said.toStdString();
         EXPECT_NE(text.find(u"PASSWORD=*"), WideString::npos) << said.toStdString();
+        // The stars end where the quote does: the box says what is wrong.
+        EXPECT_TRUE(text.ends_with(u"*' is not a valid integer value.") ||
+                    text.ends_with(u"*\u2026' is not a valid integer value."))
+            << said.toStdString();
         ExpectShownOnOneLine(text, ShownTextLimit + 60, c.Name);
         if (c.Body == huge)
             EXPECT_NE(text.find(u"\\x1B]0;owned\\x07\\x1B[2J"), WideString::npos) << said.toStdString();

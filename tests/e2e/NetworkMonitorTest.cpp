@@ -32,7 +32,7 @@ using e2e::WaitUntil;
 constexpr std::pair<int, int> ToolButtonNetwork{720, 42};
 // The monitor's tool bar.
 constexpr std::pair<int, int> StartButton{32, 15}, StopButton{96, 15}, AddButton{304, 15},
-    ArrangeButton{496, 15}, LogTab{119, 43};
+    ArrangeButton{496, 15}, LogTab{119, 43}, NetworkTab{39, 43};
 // The favourites window ("Printers"): its rows and "Use Selected".
 constexpr std::pair<int, int> FavouritesFirstRow{80, 56}, FavouritesSecondRow{80, 74},
     FavouritesUseSelected{492, 307};
@@ -43,6 +43,13 @@ constexpr QSize TileSize{131, 142};
 constexpr QRgb TitleSkyBlue = 0xFFA6CAF0, TitleSelected = 0xFF0000FF;
 
 constexpr const char* MonitorTitle = "Brellam Network";
+// The question whether to save a set-up, and its keys: Alt+Y Yes, Alt+N No,
+// Escape Cancel.
+constexpr const char* QuestionTitle = "Confirm";
+constexpr uint32_t KeyAlt = 0xFFE9, KeyEscape = 0xFF1B;
+// On the log page: "Printer is offline", from the right edge of the window
+// (its settings panel keeps to the right) and from the top.
+constexpr int OfflineFromRight = 266, OfflineTop = 429;
 
 // The top left corners of the tiles on a picture of the monitor: where a
 // title bar's colour starts a run as wide as a tile, from the top down.
@@ -232,8 +239,13 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
     Click(Monitor, LogTab);
     Save(e2e::PictureChangedFrom(X, Monitor, tilesPage, "the log page shown"), "network-monitor-log.png");
 
-    // Closing the window keeps its log.
+    // Closing the window keeps its log; the tiles, never saved, are asked
+    // about, and not kept.
     X.Close(Monitor);
+    const uint32_t question = X.WaitForWindow(QuestionTitle);
+    ASSERT_NE(question, 0u) << "closing asked nothing; on the screen: "
+                            << ::testing::PrintToString(X.VisibleTitles());
+    X.PressKey(question, 'n', {KeyAlt});
     ASSERT_TRUE(X.WaitUntilGone(Monitor)) << "the monitor did not close";
     const std::optional<std::filesystem::path> log = FinishedLog();
     ASSERT_TRUE(log.has_value()) << "no log in the data folder's log folder";
@@ -242,6 +254,87 @@ TEST_F(NetworkMonitor, TwoTilesDraggedChosenAndPolled)
     EXPECT_NE(text.find("[Line A] - (READ_PRINTER_TYPE=Zelt 64e"), std::string::npos) << text;
     EXPECT_NE(text.find("[Line B] - (READ_PRINTER_TYPE=Zelt 64e"), std::string::npos) << text;
     EXPECT_NE(text.find("Monitor Stopped"), std::string::npos) << text;
+}
+
+// The monitor's set-up is the user's work: two tiles and an e-mail condition
+// added and the window closed, the question comes. No leaves "Network.ini"
+// as it was, and the set-up for the rest of the run; leaving the program
+// asks again, and Cancel keeps it running; Yes saves it, and after a
+// restart the monitor shows it and has nothing to ask.
+TEST_F(NetworkMonitor, ASetUpNotSavedIsAskedAboutOnClosingAndLeaving)
+{
+    const std::filesystem::path file = Home.Home() / "Network.ini";
+    const std::string stored = e2e::Bytes(file);
+    const QImage screen = X.GrabScreen();
+    OpenMonitor();
+    ASSERT_NE(Monitor, 0u) << "\"Net\" opened no monitor";
+    e2e::PaintedPicture(X, Monitor, screen);
+    Click(Monitor, AddButton);
+    Click(Monitor, AddButton);
+    // Side by side, where each title shows whole.
+    Click(Monitor, ArrangeButton);
+    ASSERT_TRUE(WaitUntil([&] { return Tiles().size() == 2; }, "two tiles added"))
+        << "the tiles did not show";
+    // "Printer is offline" ticked on the log page.
+    const QImage tilesPage = X.Grab(Monitor);
+    Click(Monitor, LogTab);
+    const QImage logPage = e2e::PictureChangedFrom(X, Monitor, tilesPage, "the log page shown");
+    const QPoint offline(logPage.width() - OfflineFromRight, OfflineTop);
+    Click(Monitor, offline);
+    const QRect box(offline - QPoint(70, 10), QSize(140, 20));
+    Save(e2e::PictureChangedFrom(X, Monitor, logPage, "the condition ticked", box),
+         "monitor-setup-ticked.png");
+
+    // Closed: asked; No keeps the file as it was.
+    X.Close(Monitor);
+    uint32_t question = X.WaitForWindow(QuestionTitle);
+    ASSERT_NE(question, 0u) << "closing the monitor asked nothing; on the screen: "
+                            << ::testing::PrintToString(X.VisibleTitles());
+    Save(X.Grab(question), "monitor-setup-question.png");
+    X.PressKey(question, 'n', {KeyAlt});
+    ASSERT_TRUE(X.WaitUntilGone(Monitor)) << "No did not close the monitor";
+    EXPECT_EQ(e2e::Bytes(file), stored);
+
+    // Leaving the program: asked again; Cancel keeps the program, and the
+    // set-up with it.
+    X.Close(Window);
+    question = X.WaitForWindow(QuestionTitle);
+    ASSERT_NE(question, 0u) << "leaving the program asked nothing about the set-up";
+    X.PressKey(question, KeyEscape);
+    ASSERT_TRUE(X.WaitUntilGone(question));
+    OpenMonitor();
+    ASSERT_NE(Monitor, 0u) << "after Cancel the program opened no monitor";
+    // It shows the page it was closed on: the tiles are on the other.
+    Click(Monitor, NetworkTab);
+    EXPECT_TRUE(WaitUntil([&] { return Tiles().size() == 2; }, "the two tiles kept in the run"));
+
+    // Closed again: Yes saves it.
+    X.Close(Monitor);
+    question = X.WaitForWindow(QuestionTitle);
+    ASSERT_NE(question, 0u) << "closing the monitor again asked nothing";
+    X.PressKey(question, 'y', {KeyAlt});
+    ASSERT_TRUE(X.WaitUntilGone(Monitor)) << "Yes did not close the monitor";
+    const std::string saved = e2e::Bytes(file);
+    EXPECT_NE(saved.find("[Printer 1]\r\nAllocated=TRUE"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("[Printer 2]\r\nAllocated=TRUE"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Printer offline=TRUE"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Timeout=1\r\n"), std::string::npos) << saved;
+
+    // Nothing left to ask: the program ends, and the next start has the set-up.
+    X.Close(Window);
+    ASSERT_TRUE(Program.waitForFinished(int(testsupport::Stretched(testsupport::HangBound).count())))
+        << "the program did not end; on the screen: " << ::testing::PrintToString(X.VisibleTitles());
+    Window = e2e::StartMainWindow(Program, X);
+    ASSERT_NE(Window, 0u) << "no main window after the restart";
+    OpenMonitor();
+    ASSERT_NE(Monitor, 0u) << "\"Net\" opened no monitor after the restart";
+    EXPECT_TRUE(WaitUntil([&] { return Tiles().size() == 2; }, "the saved tiles after the restart"));
+    Save(X.Grab(Monitor), "monitor-setup-restarted.png");
+    X.Close(Monitor);
+    EXPECT_TRUE(X.WaitUntilGone(Monitor))
+        << "the monitor asked about the set-up it had just read; on the screen: "
+        << ::testing::PrintToString(X.VisibleTitles());
+    EXPECT_EQ(e2e::Bytes(file), saved);
 }
 
 // A printer that answers late: while the monitor waits for it, the window

@@ -8,12 +8,15 @@
 #include "label/LabelFormat.h"
 #include "link/Favourites.h"
 #include "link/KeywordCrc.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/os/Folders.h"
+#include "platform/os/ProfileStrings.h"
 #include "platform/rtl/Conversions.h"
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -597,6 +600,51 @@ TEST_F(LabelFavouriteTest, AnUnknownFavouriteIsAddedOnlyWhenTheUserSaysSo)
     TFavouriteList reread;
     reread.LoadFavourites();
     EXPECT_EQ(reread.Items, FavouriteList.Items);
+}
+
+// A favourite taken from a label while "Port.ini" takes no writes: the label
+// has its printer for the session, and the user learns as it is added that
+// the file does not keep it and why (the name shown by the one rule), for a
+// file that is no text at each such printer, for a read-only one once in
+// the run. The file stays as it was.
+TEST_F(LabelFavouriteTest, AFavouriteAddedWhilePortIniTakesNoWritesIsSaidNotToBeKept)
+{
+    const fs::path port = (fs::path(NativePath(".")) / "Port.ini").lexically_normal();
+    const WideString path = UTF8Decode(port.string());
+    const std::string notText = std::string("[Slot1]\r\nName=Line 1\r\nPrinter=Zelt") + '\0' + " 64e\r\n";
+    auto bytes = [&] {
+        std::ifstream in(port, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(port, std::ios::binary) << notText;
+    ASSERT_EQ(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1252).size(), 1u);
+    Answer = mrYes;
+    TFormLabel* label = NewLabel();
+    const std::string hostile =
+        "LABEL_FAVOURITE Line\x1B[2J 4\r\nLABEL_ADDRESS 10.0.0.4\r\nLABEL_SETTINGS 9100\r\n";
+    Read(label, hostile);
+    EXPECT_EQ(label->Favourite, "Line\x1B[2J 4");
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, MessageText(TextFavouriteNotKeptNotText, {u"Line\\x1B[2J 4", path}));
+    EXPECT_EQ(bytes(), notText);
+
+    // Read-only: said with the first printer the file does not keep.
+    fs::remove(port);
+    FavouriteList.Items.resize(1);
+    ASSERT_TRUE(FavouriteList.SaveFavourites());
+    const std::string kept = bytes();
+    ASSERT_EQ(chmod(port.c_str(), 0444), 0);
+    FavouriteList.ReadOnlySaid = false;
+    Boxes.clear();
+    Read(NewLabel(), Text);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, MessageText(TextFavouritesFileReadOnly, {path}));
+    Boxes.clear();
+    Read(NewLabel(), "LABEL_FAVOURITE Line 5\r\nLABEL_ADDRESS 10.0.0.5\r\nLABEL_SETTINGS 9100\r\n");
+    EXPECT_EQ(Boxes.size(), 1u) << "the read-only file said again";
+    EXPECT_EQ(FavouriteList.Items.size(), 3u);
+    EXPECT_EQ(bytes(), kept);
+    ASSERT_EQ(chmod(port.c_str(), 0644), 0);
 }
 
 // A label file edited by hand: the favourite it names, and where that would

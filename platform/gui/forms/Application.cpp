@@ -352,8 +352,12 @@ void TApplication::HandleException(TObject* Sender)
 void TApplication::ShowException(Exception* E)
 {
     // An exception's message may quote what came from outside: it is shown
-    // by the same rule as any such text, however it was made.
-    WideString text = E ? ShownText(E->Message, TShownLines::Kept) : WideString();
+    // by the same rule as any such text, however it was made, unless it
+    // quotes by that rule already (masked again, its own words after a
+    // masked password would be taken for the password).
+    WideString text = !E                ? WideString()
+                      : E->MessageShown ? AnsiToWide(E->Message)
+                                        : ShownText(E->Message, TShownLines::Kept);
     if (!text.empty() && text.back() > u'.' && text.back() != u'\u2026')
         text += u'.';
     MessageBoxW(MainForm ? MainForm->WindowHandle() : nullptr, text.c_str(), AnsiToWide(Title).c_str(),

@@ -18,6 +18,7 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/os/CodePages.h"
+#include "platform/rtl/ShownText.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListView.h"
@@ -287,6 +288,30 @@ TEST_F(LabelDataTest, AFavouriteTheCodePageCannotNameIsNotStoredWithTheLabel)
         }
     }
     SetAnsiCodePageForTesting(0);
+}
+
+// A label file names its favourite in its own words: control characters, a
+// password, a megabyte. The dialog shows it, and where "Port.ini" would send
+// labels, by the one rule for outside texts; OK keeps the name the label
+// had, byte for byte.
+TEST_F(LabelDataTest, AFavouriteFromTheLabelFileIsShownByTheRuleAndKeptAsItIs)
+{
+    const AnsiString name = "Line\x1B]0;owned\x07\r\nPASSWORD=hunter2 " + AnsiString(1 << 20, 'n');
+    FavouriteList.Items = {{AnsiToWide(name), "Zelt\x1B[2J 53", "10.0.0.4\x07", "9100", "10"}};
+    Label->Favourite = name;
+    WideString shownName;
+    std::vector<std::string> shown;
+    ASSERT_TRUE(Edit([&] {
+        shownName = Dialog->_LabelFavouriteName->GetCaption();
+        for (TLabel* value : {Dialog->_LabelFavouritePrinter, Dialog->_LabelFavouriteAddress})
+            shown.push_back(value->GetCaption());
+    }));
+    EXPECT_TRUE(shownName.starts_with(u"Line\\x1B]0;owned\\x07\\r\\nPASSWORD=****")) << UTF8Encode(shownName);
+    EXPECT_EQ(shownName.back(), u'\u2026');
+    EXPECT_LE(shownName.size(), ShownTextLimit + 1);
+    EXPECT_EQ(shownName.find(u"hunter2"), WideString::npos);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Zelt\\x1B[2J 53", "10.0.0.4\\x07"}));
+    EXPECT_EQ(Label->Favourite, name);
 }
 
 TEST_F(LabelDataTest, ChoosePrinterTakesAFavouriteFromTheFavouritesWindow)

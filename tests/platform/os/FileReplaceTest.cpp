@@ -1,6 +1,9 @@
 #include "platform/os/FileReplace.h"
 
+#include "platform/os/LastError.h"
+#include "platform/os/ProfileStrings.h"
 #include "tests/platform/os/OsTestSupport.h"
+#include "tests/support/NoFileAccessOverride.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,62 @@ TEST(FileReplace, NewContentWithKeptOrFixedPermissions)
     // A folder that is not there: nothing is written, nothing is left.
     EXPECT_FALSE(ReplaceFileContents((temp.Root / "none" / "f").string(), "x", 1, 0600));
     EXPECT_FALSE(fs::exists(temp.Root / "none"));
+}
+
+// A file the user made read-only keeps its bytes and its mode, whether the
+// program runs as a user whom the permissions bind or as one they do not
+// (root): every write that would put a new file in its place says access is
+// denied, the profile calls' too. A file its owner may write, even one only
+// they may, is replaced as before.
+TEST(FileReplace, AFileTheUserMadeReadOnlyIsNeverReplaced)
+{
+    testsupport::TempHome temp;
+    const struct {
+        const char* Name;
+        unsigned Mode;
+        bool ReadOnly;
+    } cases[] = {
+        {"ReadOnlyToAll", 0444, true},  {"ReadOnlyToOwner", 0400, true}, {"Executable", 0555, true},
+        {"OthersMayWrite", 0466, true}, {"Usual", 0644, false},          {"OwnerOnly", 0600, false},
+    };
+    for (const bool bound : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.Name) + (bound ? "Bound" : "");
+            SCOPED_TRACE(name);
+            const fs::path path = temp.Root / (name + ".ini");
+            WriteFile(path, "[Slot1]\r\nName=Line 1\r\n");
+            ASSERT_EQ(chmod(path.c_str(), mode_t(c.Mode)), 0);
+            std::optional<testsupport::NoFileAccessOverride> asAUser;
+            if (bound)
+                asAUser.emplace();
+            EXPECT_EQ(FileReadOnly(path.string()), c.ReadOnly);
+            SetLastError(ERROR_SUCCESS);
+            EXPECT_EQ(ReplaceFileContents(path.string(), "new") != FALSE, !c.ReadOnly);
+            const bool profileWritten =
+                WritePrivateProfileStringA("Slot1", "Name", "Line 2", path.string().c_str()) != FALSE;
+            EXPECT_EQ(profileWritten, !c.ReadOnly);
+            if (c.ReadOnly) {
+                EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+                EXPECT_EQ(ReadFile(path), "[Slot1]\r\nName=Line 1\r\n");
+            } else {
+                EXPECT_EQ(ReadFile(path), "new\r\n[Slot1]\r\nName=Line 2\r\n");
+            }
+            EXPECT_EQ(ModeOf(path), c.Mode);
+            asAUser.reset();
+            fs::remove(path);
+        }
+    }
+    // A missing file, or a folder, is no read-only file.
+    EXPECT_FALSE(FileReadOnly((temp.Root / "missing").string()));
+    EXPECT_FALSE(FileReadOnly(temp.Root.string()));
+    // A link to a read-only file leads to it.
+    const fs::path target = temp.Root / "target.ini", link = temp.Root / "link.ini";
+    WriteFile(target, "kept");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    fs::create_symlink(target, link);
+    EXPECT_TRUE(FileReadOnly(link.string()));
+    EXPECT_FALSE(ReplaceFileContents(link.string(), "new"));
+    EXPECT_EQ(ReadFile(target), "kept");
 }
 
 // A name in a folder others can write to: whatever mode a file planted there
