@@ -147,7 +147,7 @@ TEST_F(FavouritesWindow, APrinterAddedWhilePortIniTakesNoWritesIsSaidNotToBeKept
     // What is no text, as the start finds and lists it.
     const std::string notText = std::string("[Slot1]\r\nName=Line 1\r\nPrinter=Zelt") + '\0' + " 64e\r\n";
     std::ofstream(port, std::ios::binary) << notText;
-    ASSERT_EQ(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1252).size(), 1u);
+    ASSERT_EQ(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1252).Problems.size(), 1u);
     w->FormShow(w);
     Boxes.clear();
     add("Hall");

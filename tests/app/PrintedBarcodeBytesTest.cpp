@@ -195,12 +195,13 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& let
 
 // Labels of random texts per page: every text in every symbology that takes
 // bytes above 127, printed and read back. Several hundred texts in the
-// ordinary build; under the sanitizer one label a page.
-constexpr int TextsPerLabel = 3;
+// ordinary build (a walk of its own); under the sanitizer, where the encoder's
+// own random texts run too, one text a page.
+constexpr int TextsPerLabel = testsupport::UnderSanitizer ? 1 : 3;
 // Columns of symbols this many millimetres long: a label that stays within
 // the printer's width.
 constexpr float ColumnLength = 450;
-constexpr int LabelsPerPage = testsupport::UnderSanitizer ? 2 : 20;
+constexpr int LabelsPerPage = testsupport::UnderSanitizer ? 1 : 20;
 
 TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirBytes)
 {

@@ -617,7 +617,7 @@ TEST_F(LabelFavouriteTest, AFavouriteAddedWhilePortIniTakesNoWritesIsSaidNotToBe
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     std::ofstream(port, std::ios::binary) << notText;
-    ASSERT_EQ(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1252).size(), 1u);
+    ASSERT_EQ(ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1252).Problems.size(), 1u);
     Answer = mrYes;
     TFormLabel* label = NewLabel();
     const std::string hostile =
