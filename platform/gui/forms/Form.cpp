@@ -8,6 +8,7 @@
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/menus/ActnList.h"
 #include "platform/gui/menus/Menus.h"
+#include "platform/gui/windows/Input.h"
 #include "platform/gui/windows/PaintedWidget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LayoutText.h"
@@ -975,6 +976,12 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         }
     }
     TFormBase::Dispatch(Message);
+    // Escape that no control took closes a dialog, Cancel button or not.
+    if (Message.Result == 0 && Modal && CharCodeOf(Message) == VK_ESCAPE &&
+        (KeyboardShiftState() & (ssShift | ssCtrl | ssAlt)) == 0 && !(Message.LParam & AltMask)) {
+        Close();
+        Message.Result = 1;
+    }
 }
 
 // -------------------------------------------------------------------- MDI

@@ -9,6 +9,8 @@
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QTimer>
 
 #include <memory>
@@ -132,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                       d->EditName->SetFocus();
                       guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)),
                                    WidgetOfControl(d->EditName));
+                  },
+                  mrCancel},
+        ModalCase{"EscapeClosesADialogWithoutACancelButton",
+                  [](TTestDialog* d) {
+                      d->ButtonCancel->Cancel = false;
+                      d->CheckBoxKeep->SetFocus();
+                      guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)),
+                                   WidgetOfControl(d->CheckBoxKeep));
                   },
                   mrCancel},
         ModalCase{"ClosingTheWindowCancels", [](TTestDialog* d) { WidgetOfControl(d)->close(); }, mrCancel},
