@@ -148,6 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
         ModalCase{"TheProgramSetsTheResult", [](TTestDialog* d) { d->SetModalResult(mrYes); }, mrYes}),
     [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.Name); });
 
+// A dialog shown again starts where it started the first time, not on the
+// control that had the focus when it closed: keys typed at once go there.
+TEST_F(FormTest, ADialogShownAgainStartsWithTheFocusWhereItFirstHadIt)
+{
+    QWidget* first = nullptr;
+    WhenShown(Dialog, [this, &first] {
+        ASSERT_TRUE(guitest::PumpUntil([] { return GetFocus() != nullptr; }));
+        first = WidgetOf(GetFocus());
+        Dialog->CheckBoxKeep->SetFocus();
+        ASSERT_TRUE(guitest::PumpUntil([this] { return Dialog->CheckBoxKeep->Focused(); }));
+        guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)),
+                     WidgetOfControl(Dialog->CheckBoxKeep));
+    });
+    ASSERT_EQ(Dialog->ShowModal(), mrCancel);
+    ASSERT_EQ(first, WidgetOfControl(Dialog->EditName)) << "the first in the tab order";
+    WhenShown(Dialog, [this] {
+        EXPECT_TRUE(guitest::PumpUntil([this] { return Dialog->EditName->Focused(); }))
+            << "the focus stayed where the dialog closed";
+        EXPECT_EQ(Dialog->GetActiveControl(), Dialog->EditName);
+        guitest::Type("ab", WidgetOf(GetFocus()));
+        Dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(Dialog->EditName->GetText(), "ab");
+    EXPECT_FALSE(Dialog->CheckBoxKeep->IsChecked());
+}
+
 TEST_F(FormTest, ARefusedCloseQueryKeepsTheDialogOpenUntilItAgrees)
 {
     int asked = 0;
