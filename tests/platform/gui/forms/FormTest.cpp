@@ -175,6 +175,31 @@ TEST_F(FormTest, ADialogShownAgainStartsWithTheFocusWhereItFirstHadIt)
     EXPECT_FALSE(Dialog->CheckBoxKeep->IsChecked());
 }
 
+// Where Tab moved the focus shows: a check box with the focus is drawn with
+// a mark it does not have without it.
+TEST_F(FormTest, ACheckBoxTheKeyboardFocusedIsDrawnWithAFocusMark)
+{
+    Dialog->Show();
+    Dialog->EditName->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Dialog->EditName->Focused(); }));
+    QWidget* box = WidgetOfControl(Dialog->CheckBoxKeep);
+    const QImage without = box->grab().toImage();
+    // Tab to the radio group's chosen button, then to the check box.
+    auto tab = [] { guitest::Key(Qt::Key_Tab, Qt::NoModifier, "\t", WidgetOf(GetFocus())); };
+    tab();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !Dialog->EditName->Focused(); }));
+    tab();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Dialog->CheckBoxKeep->Focused(); }));
+    guitest::Settle();
+    const QImage with = box->grab().toImage();
+    EXPECT_NE(with, without) << "the focused check box looks as it did without the focus";
+    tab();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !Dialog->CheckBoxKeep->Focused(); }));
+    guitest::Settle();
+    EXPECT_EQ(box->grab().toImage(), without) << "the mark stayed when the focus went on";
+    Dialog->Hide();
+}
+
 TEST_F(FormTest, ARefusedCloseQueryKeepsTheDialogOpenUntilItAgrees)
 {
     int asked = 0;
