@@ -148,6 +148,30 @@ INSTANTIATE_TEST_SUITE_P(
         ModalCase{"TheProgramSetsTheResult", [](TTestDialog* d) { d->SetModalResult(mrYes); }, mrYes}),
     [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.Name); });
 
+// An edit whose Return does something of its own there keeps it from the
+// default button; Return elsewhere still presses that button.
+TEST_F(FormTest, AnEditThatWantsReturnKeepsItFromTheDefaultButton)
+{
+    Dialog->EditName->WantReturns = true;
+    int returns = 0;
+    Dialog->EditName->OnKeyPress = [&](TObject*, char& key) {
+        if (key == '\r') {
+            ++returns;
+            key = 0;
+        }
+    };
+    WhenShown(Dialog, [this, &returns] {
+        Dialog->EditName->SetFocus();
+        guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", WidgetOfControl(Dialog->EditName));
+        EXPECT_EQ(returns, 1);
+        EXPECT_EQ(Dialog->GetModalResult(), mrNone) << "Return in the edit pressed the default button";
+        Dialog->CheckBoxKeep->SetFocus();
+        guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", WidgetOfControl(Dialog->CheckBoxKeep));
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(returns, 1);
+}
+
 // A dialog shown again starts where it started the first time, not on the
 // control that had the focus when it closed: keys typed at once go there.
 TEST_F(FormTest, ADialogShownAgainStartsWithTheFocusWhereItFirstHadIt)
