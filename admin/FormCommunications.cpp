@@ -199,6 +199,7 @@ TFormCommunications::TFormCommunications(TComponent* AOwner)
     ListViewNetworkDetect->OnDblClick = [this](TObject* s) { ButtonUseSelectedClick(s); };
     ButtonPCConnections->OnClick = [this](TObject* s) { ButtonPCConnectionsClick(s); };
     ButtonStoreSetup->OnClick = [this](TObject* s) { ButtonStoreSetupClick(s); };
+    PageControlNetwork->OnChange = [this](TObject*) { DefaultButtonOfPage(); };
 
     // What a choice stands for is its layout's text, whatever language the
     // group shows: the link and the favourites get the same values in every one.
@@ -267,8 +268,16 @@ void TFormCommunications::FormShow(TObject*)
     _ListBox1->GetItems()->Clear();
     _ProgressBar1->SetPosition(0);
     PageControlNetwork->SetActivePage(_TabSheetSetup);
+    DefaultButtonOfPage();
     LabeledEditNewNameChange(this);
     LabelDetected->SetCaption(AnsiToWide(ComPortListText()));
+}
+
+void TFormCommunications::DefaultButtonOfPage()
+{
+    const bool detecting = PageControlNetwork->GetActivePage() == _TabSheetDetect;
+    ButtonUseSelected->SetDefault(detecting);
+    ButtonStoreSetup->SetDefault(!detecting);
 }
 
 void TFormCommunications::RadioGroupCommunicateUsingClick(TObject*)
@@ -601,6 +610,7 @@ void TFormCommunications::ButtonUseSelectedClick(TObject*)
     if (PrinterModelClass == 0 || PrinterModelClass == 1)
         LabeledEditSocketPort->SetText(AnsiToWide(PrinterServicePort));
     PageControlNetwork->SetActivePage(_TabSheetSetup);
+    DefaultButtonOfPage();
 }
 
 void TFormCommunications::ButtonPCConnectionsClick(TObject*)

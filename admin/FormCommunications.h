@@ -141,6 +141,9 @@ public:
 
 private:
     void LoadPrinterTypes();
+    // Return presses "Use Selected" while the detection page shows, "Store
+    // setup" everywhere else.
+    void DefaultButtonOfPage();
     // Chooses the type box's item `index` (-1: none) and shows `text` in it.
     void ShowPrinterType(int index, const AnsiString& text);
     void AddDetectRow(const TDiscoveredPrinter& printer);

@@ -123,36 +123,52 @@ TPrinterWaitStatus::TPrinterWaitStatus(TPrinterLink& link, const WideString& wha
 {
     CurrentWait = this;
     if (Active)
-        Host->ShowStatusMessage(MessageText(TextWaitingForPrinter, {Printer, Connection}));
+        Host->ShowStatusMessage(Waiting());
 }
 
 TPrinterWaitStatus::~TPrinterWaitStatus()
 {
     CurrentWait = Outer;
+    if (Active)
+        Host->EndStatusMessage(Waiting()());
 }
 
-bool TPrinterWaitStatus::Ended(bool succeeded, const WideString& reason)
+TMessageMaker TPrinterWaitStatus::Waiting() const
 {
-    if (!Active || succeeded)
+    return MessageMaker(TextWaitingForPrinter, {Printer, Connection});
+}
+
+bool TPrinterWaitStatus::Ended(bool succeeded, int reason)
+{
+    if (!Active)
         return succeeded;
-    if (Link.Stopped())
-        Host->ShowStatusMessage(MessageText(TextSendingStopped, {What, Printer}));
-    else
-        SayFailure(!Link.LastError().empty() ? Link.LastError()
-                   : !reason.empty()         ? reason
-                                             : MessageText(TextReplyBrokeOff));
+    if (succeeded) {
+        // The printer answered: nothing is waited for while the command says what it got.
+        Host->EndStatusMessage(Waiting()());
+        return true;
+    }
+    if (Link.Stopped()) {
+        Host->ShowStatusMessage(MessageMaker(TextSendingStopped, {What, Printer}));
+    } else if (!Link.LastError().empty()) {
+        // The link's words as it said them, the rest in the language of the moment.
+        SayFailure(TextAsSaid(Link.LastError()));
+    } else {
+        SayFailure(MessageMaker(reason >= 0 ? reason : TextReplyBrokeOff));
+    }
     return false;
 }
 
 void TPrinterWaitStatus::Failing(const WideString& reason)
 {
     if (CurrentWait && CurrentWait->Active)
-        CurrentWait->SayFailure(reason);
+        CurrentWait->SayFailure(TextAsSaid(reason));
 }
 
-void TPrinterWaitStatus::SayFailure(const WideString& reason)
+void TPrinterWaitStatus::SayFailure(const TMessageMaker& reason)
 {
-    Host->ShowStatusMessage(MessageText(TextPrinterExchangeFailed, {Printer, Connection, reason}));
+    Host->ShowStatusMessage([printer = Printer, connection = Connection, reason] {
+        return MessageText(TextPrinterExchangeFailed, {printer, connection, reason()});
+    });
 }
 
 void TPrinterCommandHost::RepaintActiveLabel()
@@ -258,14 +274,14 @@ TPrintOutcome PrintActiveLabel()
     TPrinterWaitStatus wait(PrinterLink, title);
     if (PrinterLink.SendAndLookForReply(text, reply)) {
         Host->ShowStatusMessage(
-            MessageText(TextLabelPrinted, {title, CurrentFavouriteShownName(), CurrentConnection()}));
+            MessageMaker(TextLabelPrinted, {title, CurrentFavouriteShownName(), CurrentConnection()}));
         return TPrintOutcome::Sent;
     }
     // A reply that breaks off after it has started fails without a word from
     // the link; a print must still say why it failed. Stopped by the user:
     // the status line says what was not waited for.
     const bool untold = !noting.Told && !PrinterLink.Stopped();
-    wait.Ended(false, MessageText(TextPrintReplyBroken));
+    wait.Ended(false, TextPrintReplyBroken);
     if (untold)
         LabelShowMessage(MessageText(TextPrintReplyBroken));
     return TPrintOutcome::Failed;
@@ -345,7 +361,7 @@ void SecurityLoginLogout()
         TPrinterWaitStatus wait(PrinterLink, u"LOGOUT");
         if (wait.Ended(PrinterLink.SendAndLookForReply(command, reply))) {
             // The status line no longer says who is logged in.
-            Host->ShowStatusMessage(MessageText(TextLoggedOutOf, {CurrentFavouriteShownName()}));
+            Host->ShowStatusMessage(MessageMaker(TextLoggedOutOf, {CurrentFavouriteShownName()}));
             LabelShowMessage(LinkMessageText(TextLoggedOut));
         }
         return;
@@ -358,8 +374,8 @@ void LoginDialog()
     TFormSecurity* login = OnDemand(FormSecurity);
     if (login->ShowModal() == mrOk)
         Host->ShowStatusMessage(
-            MessageText(TextLoggedIn, {CurrentFavouriteShownName(), login->LabeledEditUsername->GetText(),
-                                       int(AccessLevel)}));
+            MessageMaker(TextLoggedIn, {CurrentFavouriteShownName(), login->LabeledEditUsername->GetText(),
+                                        int(AccessLevel)}));
     Host->RepaintActiveLabel();
 }
 

@@ -5,6 +5,7 @@
 // menu items to these and installs a host through which the commands reach
 // its status bar, tool buttons and active label.
 #include "link/LinkInterfaces.h"
+#include "localisation/MessageTexts.h"
 #include "platform/rtl/Types.h"
 
 class TComponent;
@@ -21,7 +22,11 @@ public:
     virtual void ShowPrinterStatus(const WideString& /*name*/, const AnsiString& /*connection*/) {}
     // One line in the main window's status bar saying what a command sent
     // where (a print, a login): feedback that needs no box to click away.
-    virtual void ShowStatusMessage(const WideString& /*text*/) {}
+    // Made again in the new language when the language changes.
+    virtual void ShowStatusMessage(const TMessageMaker& /*text*/) {}
+    // Takes the line that says `text` away, when the status bar still says it
+    // (a wait that ended, with nothing said since).
+    virtual void EndStatusMessage(const WideString& /*text*/) {}
     // The printer functions the selected model class offers: post-view and
     // diagnostics (ToolButtonPostview, ToolButtonDiagnostics, Postview1), and
     // those of the Zelt family (FontManagement1 shown, ToolButtonUser and
@@ -85,7 +90,8 @@ bool PrintActiveLabelToSystemPrinter();
 // An exchange one of the main window's commands starts (Print, Login,
 // Logout): while it waits, the status line names the printer it waits for;
 // when it fails, the printer and why, beside the link's box, which keeps its
-// own words. What a command achieved is its own to say.
+// own words. What a command achieved is its own to say: the waiting goes
+// from the status line when the wait ends.
 class TPrinterWaitStatus {
 public:
     // `what`: what goes to the printer, as a stopped exchange names it (a
@@ -99,14 +105,16 @@ public:
     ~TPrinterWaitStatus();
     TPrinterWaitStatus(const TPrinterWaitStatus&) = delete;
     TPrinterWaitStatus& operator=(const TPrinterWaitStatus&) = delete;
-    // How the exchange ended: a failure or a stop is said, with the link's
-    // reason, else `reason`, else that the reply broke off. Returns `succeeded`.
-    bool Ended(bool succeeded, const WideString& reason = {});
+    // How the exchange ended: the waiting goes from the status line; a
+    // failure or a stop is said, with the link's reason, else message
+    // `reason` (by default that the reply broke off). Returns `succeeded`.
+    bool Ended(bool succeeded, int reason = -1);
     // The link reports a failure of the exchange under way, before its box.
     static void Failing(const WideString& reason);
 
 private:
-    void SayFailure(const WideString& reason);
+    void SayFailure(const TMessageMaker& reason);
+    TMessageMaker Waiting() const;
     TPrinterLink& Link;
     bool Active;
     WideString What, Printer, Connection;

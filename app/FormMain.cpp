@@ -1201,7 +1201,7 @@ void TFormMain::ClearObjectInfo()
             label->SetCaption("");
     if (auto* type = qobject_cast<TUniLabel*>(FindComponent("_LabelType")))
         type->SetCaption(WideString());
-    ShowLabelNote(WideString());
+    ShowLabelNote({});
 }
 
 void TFormMain::ShowObjectInfo(int type, int angle, int size, float lineWidth, float y, float x, float height,
@@ -1506,6 +1506,7 @@ void TFormMain::ShowCurrentLanguage()
                 item->SetChecked(CurrentLanguage == entry.Key);
     // The count-down keeps no text of its own in the language files.
     UniControl_SetHint(_GaugeNum1, MessageTexts[TextCountdownHint]);
+    ShowStatusTextsAgain();
 }
 
 void TFormMain::Help2Click(TObject*)
@@ -1647,7 +1648,21 @@ void TFormMain::AddDebugLine(const AnsiString& line)
     _MemoDebug->GetLines()->Add(line);
 }
 
-void TFormMain::ShowStatusText(int panel, const WideString& text)
+void TFormMain::ShowStatusText(int panel, const TMessageMaker& text)
+{
+    StatusTexts[panel] = text;
+    SetStatusPanelText(panel, text ? text() : WideString());
+}
+
+void TFormMain::ShowStatusTextsAgain()
+{
+    FitPointerPanel();
+    for (const auto& [panel, text] : StatusTexts)
+        if (text)
+            SetStatusPanelText(panel, text());
+}
+
+void TFormMain::SetStatusPanelText(int panel, const WideString& text)
 {
     TUniStatusPanel* item = _StatusBarMainPageStatus->Panel(panel);
     item->SetText(text);
@@ -1662,17 +1677,23 @@ void TFormMain::ShowStatusText(int panel, const WideString& text)
         item->SetWidth(need);
 }
 
-void TFormMain::ShowStatusMessage(const WideString& text)
+void TFormMain::ShowStatusMessage(const TMessageMaker& text)
 {
     ShowingLabelNote = false;
     ShowStatusText(StatusPanelMessage, text);
 }
 
-void TFormMain::ShowLabelNote(const WideString& text)
+void TFormMain::EndStatusMessage(const WideString& text)
 {
-    if (text.empty() && !ShowingLabelNote)
+    if (_StatusBarMainPageStatus->Panel(StatusPanelMessage)->GetText() == text)
+        ShowStatusText(StatusPanelMessage, {});
+}
+
+void TFormMain::ShowLabelNote(const TMessageMaker& text)
+{
+    if (!text && !ShowingLabelNote)
         return;
-    ShowingLabelNote = !text.empty();
+    ShowingLabelNote = bool(text);
     ShowStatusText(StatusPanelMessage, text);
 }
 
@@ -1689,7 +1710,7 @@ void TFormMain::ApplyInternalFonts()
         OnDemand(FormTextPreview)->ApplyInternalFonts();
 }
 
-void TFormMain::ShowPointerText(const WideString& text)
+void TFormMain::ShowPointerText(const TMessageMaker& text)
 {
     FitPointerPanel();
     ShowStatusText(StatusPanelPointer, text);
@@ -1764,8 +1785,8 @@ void TFormMain::RepaintActiveLabel()
 
 void TFormMain::ShowPrinterStatus(const WideString& name, const AnsiString& connection)
 {
-    ShowStatusText(StatusPanelPrinter, ShownText(name));
-    ShowStatusText(StatusPanelConnection, ShownText(connection));
+    ShowStatusText(StatusPanelPrinter, TextAsSaid(ShownText(name)));
+    ShowStatusText(StatusPanelConnection, TextAsSaid(ShownText(connection)));
 }
 
 void TFormMain::EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions)

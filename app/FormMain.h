@@ -11,6 +11,7 @@
 #include "link/LinkInterfaces.h"
 #include "widgets/controls/UniForms.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -168,12 +169,15 @@ public:
     void ZoomIn() override;
     void ZoomOut() override;
     void RepaintSoon() override;
-    void ShowPointerText(const WideString& text) override;
+    void ShowPointerText(const TMessageMaker& text) override;
     // A note on what is being edited, in the status bar's message panel;
-    // an empty one takes the note away (and leaves any other message).
-    void ShowLabelNote(const WideString& text) override;
-    // A text in a panel of the status bar, which grows to hold it.
-    void ShowStatusText(int panel, const WideString& text);
+    // none takes the note away (and leaves any other message).
+    void ShowLabelNote(const TMessageMaker& text) override;
+    // A text in a panel of the status bar, which grows to hold it; made
+    // again when the language changes (ShowStatusTextsAgain).
+    void ShowStatusText(int panel, const TMessageMaker& text);
+    // Every text of the status bar made again, in the current language.
+    void ShowStatusTextsAgain();
     TImage* ChooseGraphic(TComponent* owner) override;
     bool CreateBackupLabels() override;
     bool StoreCommunicationSettings() override;
@@ -196,7 +200,8 @@ public:
     // TPrinterCommandHost: what the printer commands show on the window.
     void ShowPrinterStatus(const WideString& name, const AnsiString& connection) override;
     // The message panel: what the last command sent where.
-    void ShowStatusMessage(const WideString& text) override;
+    void ShowStatusMessage(const TMessageMaker& text) override;
+    void EndStatusMessage(const WideString& text) override;
     void EnablePrinterFunctions(bool postviewAndDiagnostics, bool zeltFunctions) override;
     // The text field editor takes "InternalFonts.ini" for the selected printer.
     void ApplyInternalFonts() override;
@@ -263,6 +268,10 @@ private:
     uint8_t NonClientPress = 0;
     // The message panel shows a note of the label editor (not a command's message).
     bool ShowingLabelNote = false;
+    // How the text of each panel of the status bar was made, by panel.
+    std::map<int, TMessageMaker> StatusTexts;
+    // Puts a text into a panel of the status bar.
+    void SetStatusPanelText(int panel, const WideString& text);
     bool Saving = false;
     TLinkDisplay* PreviousLinkDisplay = nullptr;
 };

@@ -68,6 +68,8 @@ TFormLEDHelp::TFormLEDHelp(TComponent* AOwner) : TLabelFormBase(AOwner, "FormLED
     };
     _TimerLED->OnTimer = [this](TObject* s) { _TimerLEDTimer(s); };
     ButtonLEDHelpOK->OnClick = [this](TObject* s) { ButtonLEDHelpOKClick(s); };
+    // Closed by Escape or by its frame as by Ok: the animation stops with the window.
+    OnClose = [this](TObject*, TCloseAction&) { _TimerLED->SetEnabled(false); };
 }
 
 void TFormLEDHelp::ShowLEDSequence(int sequence, TImage* image, TTimer* timer)

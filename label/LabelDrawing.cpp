@@ -292,7 +292,7 @@ void DrawObject(TFormLabel* label, TImage* image, int showInfo)
     DrawSelectionMarks(label, image);
 }
 
-WideString TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& object)
+TMessageMaker TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& object)
 {
     if (object.GetType() != otText)
         return {};
@@ -303,7 +303,8 @@ WideString TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& 
     // Less than a hundredth of a millimetre is the rounding of the sizes.
     if (beyond < 0.01)
         return {};
-    return MessageText(TextBeyondLabel, {AnsiToWide(FormatFloat("0.0", std::max(beyond, 0.1)))});
+    const double shown = std::max(beyond, 0.1);
+    return [shown] { return MessageText(TextBeyondLabel, {AnsiToWide(FormatFloat("0.0", shown))}); };
 }
 
 void DrawSelectionMarks(TFormLabel* label, TImage* image)

@@ -3,6 +3,7 @@
 // corners and an optional grid, the two rulers in millimetres, the pointer
 // marks on the rulers and each object's image with its selection marks.
 // DrawObject is the one way a change of an object becomes visible.
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Canvas.h"
 #include "platform/gui/graphics/Color.h"
 
@@ -54,8 +55,8 @@ void ResizeLabel(TFormLabel* label);
 // beyond the label (TextBeyondLabelNote).
 void DrawObject(TFormLabel* label, TImage* image, int showInfo);
 // For a text that reaches beyond the label's edges (the printer would cut
-// it), a note saying by how much; empty for any other object.
-WideString TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& object);
+// it), a note saying by how much; none (an empty maker) for any other object.
+TMessageMaker TextBeyondLabelNote(const TFormLabel& label, const ObjectProperties& object);
 // The outline pen's width for the object of an image (0 for filled shapes,
 // texts, graphics and barcodes), set on the image's canvas.
 int SetPenWidth(TFormLabel* label, TImage* image);

@@ -179,7 +179,7 @@ void TFormLabel::ShowPointerPosition(int x, int y, bool withText)
     if (withText) {
         const double mmX = double(x - LabelAreaLeft()) / Zoom - LabelOriginMm;
         const double mmY = double(y - LabelAreaTop()) / Zoom - LabelOriginMm;
-        LabelHost()->ShowPointerText(PointerPositionText(mmX, mmY));
+        LabelHost()->ShowPointerText([mmX, mmY] { return PointerPositionText(mmX, mmY); });
     }
 }
 

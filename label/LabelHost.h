@@ -5,6 +5,7 @@
 // The main window installs its own host at start-up (SetLabelHost); until
 // then, and in tests, the plain host below stands in: it does nothing and
 // answers with the preferences' defaults.
+#include "localisation/MessageTexts.h"
 #include "platform/gui/graphics/Color.h"
 #include "platform/rtl/Types.h"
 
@@ -60,10 +61,10 @@ public:
     // Repaints the active label once the current message is done.
     virtual void RepaintSoon() {}
     // The pointer position text of the status bar.
-    virtual void ShowPointerText(const WideString& /*text*/) {}
+    virtual void ShowPointerText(const TMessageMaker& /*text*/) {}
     // A note on the object being placed or edited, in the status bar (a text
-    // the printer would cut); an empty text takes the note away.
-    virtual void ShowLabelNote(const WideString& /*text*/) {}
+    // the printer would cut); no text (an empty maker) takes the note away.
+    virtual void ShowLabelNote(const TMessageMaker& /*text*/) {}
     // A picture for a new graphic: chosen by the user and turned black and
     // white; a new image owned by `owner`, or null when cancelled.
     virtual TImage* ChooseGraphic(TComponent* /*owner*/) { return nullptr; }

@@ -721,10 +721,29 @@ WideString TakenTranslation(int index, const WideString& translation)
     return SamePlaceholders(english, translation) ? translation : english;
 }
 
-WideString MessageText(int index, std::initializer_list<TVarRec> values)
+namespace {
+
+WideString FilledText(int index, TVarRecs values)
 {
     const WideString& text = MessageTexts.at(size_t(index));
-    return values.size() == 0 ? text : WideFormat(text, values);
+    return values.empty() ? text : WideFormat(text, values);
+}
+
+} // namespace
+
+WideString MessageText(int index, std::initializer_list<TVarRec> values)
+{
+    return FilledText(index, TVarRecs(values.begin(), values.size()));
+}
+
+TMessageMaker MessageMaker(int index, std::vector<TVarRec> values)
+{
+    return [index, values = std::move(values)] { return FilledText(index, values); };
+}
+
+TMessageMaker TextAsSaid(WideString text)
+{
+    return [text = std::move(text)] { return text; };
 }
 
 WideString FileTypeName(const WideString& english)

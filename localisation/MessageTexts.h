@@ -8,6 +8,8 @@
 #include "platform/rtl/Types.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
 // Entries 0 .. 169 are the printers' own table; the texts of our own follow,
 // each part of the program in a range of its own. The numbers the program
@@ -33,6 +35,16 @@ WideString TakenTranslation(int index, const WideString& translation);
 // Entry `index` in the current language, its numbered placeholders ("%0:s",
 // "%1:d") filled with `values`: a translation may put them in any order.
 WideString MessageText(int index, std::initializer_list<TVarRec> values = {});
+
+// A text as it is made from the table, made again at each call in the
+// language of that moment: what stays on the screen a while (a status line)
+// keeps its maker and is said again after a language switch.
+using TMessageMaker = std::function<WideString()>;
+// Entry `index` with `values` (kept as they are now), made as MessageText makes it.
+TMessageMaker MessageMaker(int index, std::vector<TVarRec> values = {});
+// A text kept as it was said, the same in every language: a name, an
+// address, words a printer or its connection gave.
+TMessageMaker TextAsSaid(WideString text);
 
 // A file type's name in a filter ("Varnimo Labels") in the current language;
 // a name that is none of the table's stays as it is.

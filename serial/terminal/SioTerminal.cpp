@@ -1002,6 +1002,13 @@ void TSioCustomTerminal::WndProc(TMessage& Message)
             return;
         }
         break;
+    case CM_WANTSPECIALKEY:
+        // Escape goes to the port, not to the window that would close on it.
+        if (WantAllKeys && Message.WParam == VK_ESCAPE) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;

@@ -204,8 +204,9 @@ struct TStopDisplay : TLinkDisplay {
 };
 
 // A wait that "Check" starts says on the status line whom it waits for, at
-// the connection the window shows; a failure box stands without a Stop for
-// the wait that is over, and the status line says the wait failed.
+// the connection the window shows, and the line goes when the printer has
+// answered; a failure box stands without a Stop for the wait that is over,
+// and the status line says the wait failed.
 TEST_F(CommunicationsWindow, ACheckSaysWhomItWaitsForAndAFailureBoxHasNoStop)
 {
     TStopDisplay display;
@@ -235,7 +236,7 @@ TEST_F(CommunicationsWindow, ACheckSaysWhomItWaitsForAndAFailureBoxHasNoStop)
         std::string Box;
         std::string Status;
     } cases[] = {
-        {"an answer", [] {}, "Printer responded", waiting},
+        {"an answer", [] {}, "Printer responded", ""},
         {"no answer", [&] { sim.Misbehave("times=1 * noreply"); }, "Printer did not respond",
          WideToAnsi(
              MessageText(TextPrinterExchangeFailed, {u"Dock", connection, u"Printer did not respond"}))},

@@ -527,11 +527,13 @@ TEST_P(PrintingTest, LoginAndLogoutWithTheUsersAccessLevels)
     EXPECT_EQ(AccessLevel, 0);
     EXPECT_EQ(sim.Requests().back().Body, "LOGOUT 1");
     EXPECT_TRUE(BoxSaid("Logged out"));
-    // The status line no longer says who is logged in: it says the logout.
-    ASSERT_EQ(Host.StatusMessages.size(), 2u);
+    // The status line no longer says who is logged in: the waiting goes
+    // when the printer answers, and the line says the logout.
+    ASSERT_EQ(Host.StatusMessages.size(), 3u);
     EXPECT_EQ(Host.StatusMessages[0].rfind("Waiting for the printer \"Sim\" (", 0), 0u)
         << Host.StatusMessages[0];
-    EXPECT_EQ(Host.StatusMessages[1], "Logged out of the printer \"Sim\".");
+    EXPECT_EQ(Host.StatusMessages[1], "");
+    EXPECT_EQ(Host.StatusMessages[2], "Logged out of the printer \"Sim\".");
 
     // Names and passwords count without regard to case.
     login("BOSS", "pW2", true);

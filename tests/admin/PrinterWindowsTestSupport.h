@@ -50,7 +50,16 @@ struct TRecordingHost : TPrinterCommandHost {
         ZeltFunctions = zelt;
     }
     void ApplyInternalFonts() override { ++FontsApplied; }
-    void ShowStatusMessage(const WideString& text) override { StatusMessages.push_back(WideToAnsi(text)); }
+    void ShowStatusMessage(const TMessageMaker& text) override
+    {
+        StatusMessages.push_back(WideToAnsi(text()));
+    }
+    // A line taken away shows as an empty one.
+    void EndStatusMessage(const WideString& text) override
+    {
+        if (!StatusMessages.empty() && StatusMessages.back() == WideToAnsi(text))
+            StatusMessages.emplace_back();
+    }
     void RepaintActiveLabel() override { ++Repaints; }
     bool WriteActiveLabelForPrint(const WideString& fileName) override
     {

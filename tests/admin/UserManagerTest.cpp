@@ -322,11 +322,12 @@ TEST_F(UserManagerWindow, SendsTheListAfterClearingAndAManagerWithCapitalsLogsIn
     EXPECT_EQ(sim.StateValue("access_level"), "2");
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     // The main window's status bar says who logged in where, once the
-    // printer it waited for has answered.
-    ASSERT_EQ(Host.StatusMessages.size(), 2u);
+    // printer it waited for has answered and the waiting has gone.
+    ASSERT_EQ(Host.StatusMessages.size(), 3u);
     EXPECT_EQ(Host.StatusMessages[0].rfind("Waiting for the printer \"Sim\" (IP 127.0.0.1 :", 0), 0u)
         << Host.StatusMessages[0];
-    EXPECT_EQ(Host.StatusMessages[1], "Logged in to the printer \"Sim\" as \"BOSS\" (access level 2).");
+    EXPECT_EQ(Host.StatusMessages[1], "");
+    EXPECT_EQ(Host.StatusMessages[2], "Logged in to the printer \"Sim\" as \"BOSS\" (access level 2).");
 
     // Read back from the file, the list sends the same values.
     const std::string sent = sim.Requests()[1].Body;

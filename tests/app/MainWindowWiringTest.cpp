@@ -18,6 +18,7 @@
 #include "label/VariableText.h"
 #include "link/Favourites.h"
 #include "link/PrinterLink.h"
+#include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "platform/gui/stdctrls/RadioGroup.h"
 #include "platform/os/ProfileStrings.h"
@@ -86,6 +87,27 @@ protected:
         linktest::TSimulatorClock clock(PrinterLink, linktest::TSimulatorClock::TWait::Program);
         FormMain->Button("ToolButtonPrint")->Click();
         return sim.WaitForState("current_label", title) ? label : nullptr;
+    }
+    // The simulated printer as the favourite "Dock"; its port.
+    static std::string AddDock(const testsupport::PrinterSim& sim)
+    {
+        const std::string port = std::to_string(sim.Port());
+        FavouriteList.Items.clear();
+        FavouriteList.SetFavourite(TFavouriteList::None, u"Dock", "Zelt 64e", "127.0.0.1", port, "5");
+        return port;
+    }
+    // A text that reaches past the label's right edge, made the current
+    // object and drawn, which the status bar notes.
+    static ::testing::AssertionResult TextPastTheEdge(TFormLabel* label)
+    {
+        const int text = label->CreateImageObject(0, 0, 45, 2, 10, 5, otText, "INTERNAL5", 20, "WWWWWWWW", 0,
+                                                  nullptr, 0.1f, 0, 0, 0, 0, 1, 0, 0, 0, u"");
+        if (text < 0)
+            return ::testing::AssertionFailure() << "no text made";
+        TImage* image = label->Objects[size_t(text)].Image;
+        label->SelectObject(image);
+        DrawObject(label, image, 1);
+        return ::testing::AssertionSuccess();
     }
     std::vector<std::string> BoxTexts() const
     {
@@ -192,9 +214,7 @@ TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
 {
     testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
     ASSERT_GT(sim.Port(), 0);
-    const std::string port = std::to_string(sim.Port());
-    FavouriteList.Items.clear();
-    FavouriteList.SetFavourite(TFavouriteList::None, u"Dock", "Zelt 64e", "127.0.0.1", port, "5");
+    const std::string port = AddDock(sim);
     auto message = StatusMessage;
     Boxes.clear();
     TFormLabel* label = LabelPrintedOn(sim, u"Dock", "Shelf");
@@ -202,16 +222,63 @@ TEST_F(WiredMainWindowTest, TheStatusBarSaysWhatWentWhereAndWhatTheEditorNotes)
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
     EXPECT_EQ(message(), "Label \"Shelf\" sent to the printer \"Dock\" (IP 127.0.0.1 :" + port + ").");
 
-    const int text = label->CreateImageObject(0, 0, 45, 2, 10, 5, otText, "INTERNAL5", 20, "WWWWWWWW", 0,
-                                              nullptr, 0.1f, 0, 0, 0, 0, 1, 0, 0, 0, u"");
-    ASSERT_GE(text, 0);
-    TImage* image = label->Objects[size_t(text)].Image;
-    label->SelectObject(image);
-    DrawObject(label, image, 1);
+    ASSERT_TRUE(TextPastTheEdge(label));
     EXPECT_EQ(message().rfind("This text reaches ", 0), 0u) << message();
     label->SelectObject(nullptr);
     FormMain->ClearObjectInfo();
     EXPECT_EQ(message(), "");
+    label->LabelModified = 0;
+}
+
+// A Check the printer answers ends the wait: the box that says so stands
+// beside a status line that no longer says it waits, and the line stays
+// empty after it. What the status bar says is said again in the language
+// chosen after it: a print's line, the editor's note and the pointer's place.
+TEST_F(WiredMainWindowTest, AnAnsweredCheckLeavesNoWaitingAndTheStatusBarFollowsTheLanguage)
+{
+    testsupport::PrinterSim sim(testsupport::PrinterSimOptions::ForClass(1));
+    ASSERT_GT(sim.Port(), 0);
+    const std::string port = AddDock(sim);
+    CurrentFavourite = u"Dock";
+    SelectPrinter(u"Dock");
+    auto message = StatusMessage;
+    std::vector<std::pair<std::string, std::string>> boxes; // a box's text, the status line beside it
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        boxes.emplace_back(WideToAnsi(request.Text), message());
+        return IDOK;
+    });
+    {
+        linktest::TSimulatorClock clock(PrinterLink, linktest::TSimulatorClock::TWait::Program);
+        FormCommunications->ButtonGetVersionClick(FormCommunications);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first.rfind("Printer responded on settings", 0), 0u) << boxes[0].first;
+    EXPECT_EQ(boxes[0].second, "") << "the answered wait still showed beside its box";
+    EXPECT_EQ(message(), "");
+
+    // A printed label, a text past the label's edge, the pointer over it.
+    TFormLabel* label = LabelPrintedOn(sim, u"Dock", "Shelf");
+    ASSERT_NE(label, nullptr);
+    const std::string printedInEnglish =
+        "Label \"Shelf\" sent to the printer \"Dock\" (IP 127.0.0.1 :" + port + ").";
+    ASSERT_EQ(message(), printedInEnglish);
+    TUniStatusPanel* pointer = FormMain->_StatusBarMainPageStatus->Panel(2);
+    TUniStatusPanel* note = FormMain->_StatusBarMainPageStatus->Panel(4);
+    label->ShowPointerPosition(label->LabelAreaLeft() + 40, label->LabelAreaTop() + 30, true);
+    const WideString englishPointer = pointer->GetText();
+    ASSERT_NE(englishPointer, u"");
+    FormMain->LanguageClick("FRENCH");
+    EXPECT_NE(message(), printedInEnglish) << "the print's line stayed English";
+    EXPECT_EQ(note->GetText(),
+              MessageText(TextLabelPrinted, {u"Shelf", u"Dock", AnsiToWide("IP 127.0.0.1 :" + port)}));
+    EXPECT_NE(pointer->GetText(), englishPointer) << "the pointer's place stayed English";
+
+    ASSERT_TRUE(TextPastTheEdge(label));
+    const WideString frenchNote = note->GetText();
+    FormMain->LanguageClick("ENGLISH");
+    EXPECT_NE(note->GetText(), frenchNote);
+    EXPECT_EQ(WideToAnsi(note->GetText()).rfind("This text reaches ", 0), 0u) << WideToAnsi(note->GetText());
+    EXPECT_EQ(pointer->GetText(), englishPointer);
     label->LabelModified = 0;
 }
 

@@ -115,7 +115,10 @@ TEST_F(ShippedLanguages, GermanShowsItsOwnFormsWhileFilesKeepTheirs)
         std::string Holds;
     } shown[] = {
         {"the note on a text beyond the label",
-         [&] { return UTF8Encode(TextBeyondLabelNote(*label, label->Objects[size_t(text)])); },
+         [&] {
+             const TMessageMaker note = TextBeyondLabelNote(*label, label->Objects[size_t(text)]);
+             return note ? UTF8Encode(note()) : std::string();
+         },
          "ragt 42,8 mm"},
         {"the short-cut of File, New", [] { return UTF8Encode(Shown("New1").toStdU16String()); }, "\tStrg+N"},
         {"the short-cut of File, Save", [] { return UTF8Encode(Shown("Save1").toStdU16String()); },

@@ -322,7 +322,7 @@ protected:
     {
         std::vector<TWindowCase> cases;
         std::vector<std::function<void(TCustomForm*)>> main = {
-            [](TCustomForm*) { FormMain->ShowStatusMessage(LongestMessage()); },
+            [](TCustomForm*) { FormMain->ShowStatusMessage(LongestMessage); },
             [](TCustomForm*) { FormMain->ShowStop(true); }};
         // The property bar names each kind of object over its X field.
         for (int type : {otCircle, otRectangle, otRounded, otFilledCircle, otFilledRectangle, otFilledRounded,

@@ -1,8 +1,11 @@
 // The keyboard as a user works the program with it: the real program under
 // the test's X server, keys through XTest. A menu opens by Alt and its
-// underlined letter, Escape closes the communications window wherever its
-// focus is, and the first Save of a second new label proposes that label's
-// own name, never the file the first was saved to.
+// underlined letter, Escape closes every dialog (the communications window
+// wherever its focus is, About and the LED help too), Return presses a
+// dialog's default button, a dialog opened again starts with its focus
+// where it started the first time, Alt+Down opens a drop-down list, the
+// focus Tab moves to a check box shows, and the first Save of a second new
+// label proposes that label's own name, never the file the first was saved to.
 #include "tests/e2e/ScreenSteps.h"
 #include "tests/e2e/X11Session.h"
 #include "tests/support/TempHome.h"
@@ -21,8 +24,8 @@ using e2e::Bytes;
 using e2e::Save;
 using e2e::WaitUntil;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyAlt = 0xFFE9, KeyReturn = 0xFF0D, KeyEscape = 0xFF1B,
-                   KeyDown = 0xFF54;
+constexpr uint32_t KeyControl = 0xFFE3, KeyAlt = 0xFFE9, KeyShift = 0xFFE1, KeyReturn = 0xFF0D,
+                   KeyEscape = 0xFF1B, KeyDown = 0xFF54, KeyTab = 0xFF09, KeyHome = 0xFF50, KeyEnd = 0xFF57;
 
 // Where the layouts put the controls, in their windows' client coordinates.
 // The main window's Parameters menu; in the favourites window ("Printers")
@@ -30,6 +33,10 @@ constexpr uint32_t KeyControl = 0xFFE3, KeyAlt = 0xFFE9, KeyReturn = 0xFF0D, Key
 // page, the "Ping" button.
 constexpr std::pair<int, int> MenuParameters{282, 8}, FavouritesNew{48, 307}, NameBox{390, 25},
     PingButton{55, 206};
+// In the preferences window, the check box the window starts on ("Create
+// (.bak) backup copies of labels when saving"; the login box above it shows
+// only for a printer that takes logins) and the radio group after it.
+const QRect BackupCheckBox(8, 30, 340, 17), GridSizeGroup(8, 56, 120, 80);
 
 class Keyboard : public ::testing::Test {
 protected:
@@ -121,6 +128,120 @@ TEST_F(Keyboard, EscapeClosesTheCommunicationsWindowFromAnyFocus)
     }
     // Nothing was stored: the favourites window lists only the printer it had.
     EXPECT_EQ(Bytes(Home.Home() / "Port.ini").find("Line 9"), std::string::npos);
+}
+
+// Escape closes the About window and the LED help as it closes every other
+// dialog, though neither has a Cancel button.
+TEST_F(Keyboard, EscapeClosesAboutAndTheLedHelp)
+{
+    const struct {
+        const char* Title;
+        int Item; // in the Help menu: Manual, LEDs, About
+    } dialogs[] = {{"About Varnimo Software", 2}, {"Printer front LED help", 1}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Title);
+        X.PressKey(Window, 'h', {KeyAlt});
+        ASSERT_TRUE(WaitUntil([&] { return X.PopupShown(); }, "the Help menu opened by Alt+H"));
+        for (int i = 0; i < dialog.Item; ++i)
+            X.PressKey(Window, KeyDown);
+        X.PressKey(Window, KeyReturn);
+        const uint32_t window = X.WaitForWindow(dialog.Title);
+        ASSERT_NE(window, 0u) << "the Help menu did not open it; on the screen: " << Titles();
+        ASSERT_TRUE(X.WaitForFocus(window));
+        X.PressKey(window, KeyEscape);
+        EXPECT_TRUE(X.WaitUntilGone(window)) << "Escape left it open";
+        if (X.Viewable(window))
+            ASSERT_TRUE(X.CloseUntilGone(window));
+    }
+}
+
+// The communications window opened again by New, after an Escape that
+// closed it with the focus on its Ping button, starts with the focus in its
+// name box: a name typed at once is the new printer's (a space pings
+// nothing). Alt+Down opens the printer types; Return in the window presses
+// "Store setup", and Return on the new row of "Printers" presses "Use
+// Selected", which makes it the current printer the settings keep.
+TEST_F(Keyboard, ReturnTakesTheDefaultButtonAndADialogOpensWithItsFirstFocus)
+{
+    const uint32_t favourites = e2e::OpenFromMenu(X, Window, MenuParameters, "c", "Printers");
+    ASSERT_NE(favourites, 0u) << "Parameters > Communications opened no favourites window";
+    X.Click(favourites, FavouritesNew.first, FavouritesNew.second);
+    uint32_t communications = X.WaitForWindow("Communications setup");
+    ASSERT_NE(communications, 0u) << "New opened no communications window; on the screen: " << Titles();
+    e2e::PaintedPicture(X, communications, X.GrabScreen());
+    // Pressed and let go beside it: the button has the focus, not a click.
+    X.Drag(communications, PingButton.first, PingButton.second, 300, 300);
+    X.PressKey(communications, KeyEscape);
+    ASSERT_TRUE(X.WaitUntilGone(communications)) << "Escape left the communications window open";
+
+    const QImage screen = X.GrabScreen();
+    X.Click(favourites, FavouritesNew.first, FavouritesNew.second);
+    communications = X.WaitForWindow("Communications setup");
+    ASSERT_NE(communications, 0u) << "New opened no communications window the second time";
+    Save(e2e::PaintedPicture(X, communications, screen), "keyboard-communications-again.png");
+    ASSERT_TRUE(X.WaitForFocus(communications));
+    X.TypeText(communications, "Line 7");
+    // Tab to the printer types; Alt+Down opens them, Home and Return take the first.
+    X.PressKey(communications, KeyTab);
+    X.PressKey(communications, KeyDown, {KeyAlt});
+    ASSERT_TRUE(WaitUntil([&] { return X.PopupShown(); }, "the printer types opened by Alt+Down"))
+        << "Alt+Down opened no list";
+    X.PressKey(communications, KeyHome);
+    X.PressKey(communications, KeyReturn);
+    ASSERT_TRUE(WaitUntil([&] { return !X.PopupShown(); }, "the printer types closed by Return"));
+    Save(X.Grab(communications), "keyboard-communications-typed.png");
+    X.PressKey(communications, KeyReturn);
+    if (!X.WaitUntilGone(communications)) {
+        Save(X.Grab(communications), "keyboard-communications-stayed.png");
+        ADD_FAILURE() << "Return did not press Store setup";
+        ASSERT_TRUE(X.CloseUntilGone(communications));
+    }
+
+    // Back in "Printers" (its focus on New): Shift+Tab to the list, End to
+    // its last row, the new one, and Return.
+    ASSERT_TRUE(X.WaitForFocus(favourites));
+    X.PressKey(favourites, KeyTab, {KeyShift});
+    X.PressKey(favourites, KeyEnd);
+    X.PressKey(favourites, KeyReturn);
+    if (!X.WaitUntilGone(favourites)) {
+        Save(X.Grab(favourites), "keyboard-printers-stayed.png");
+        ADD_FAILURE() << "Return on a row of Printers did not press Use Selected";
+        ASSERT_TRUE(X.CloseUntilGone(favourites));
+    }
+    EXPECT_NE(Bytes(Home.Home() / "Port.ini").find("Name=Line 7\r\n"), std::string::npos)
+        << "the name typed at once was not the new printer's: " << Bytes(Home.Home() / "Port.ini");
+    // The program's end writes the current printer into its settings.
+    ASSERT_TRUE(X.CloseUntilGone(Window));
+    ASSERT_TRUE(Program.waitForFinished(e2e::StartMs));
+    EXPECT_NE(Bytes(Home.Config() / "Varnimo.INI").find("Favourite=Line 7"), std::string::npos)
+        << "Use Selected did not make the new printer the current one";
+}
+
+// A check box the Tab key moved the focus to carries a mark that it does
+// not have once the focus has gone on, and so does a radio button: a
+// keyboard user sees where Tab went.
+TEST_F(Keyboard, TheCheckBoxTabMovesTheFocusToShowsIt)
+{
+    const uint32_t preferences = e2e::OpenFromMenu(X, Window, MenuParameters, "r", "Preferences");
+    ASSERT_NE(preferences, 0u) << "Parameters > Preferences opened no window";
+    const QImage opened = e2e::PaintedPicture(X, preferences, X.GrabScreen());
+    ASSERT_TRUE(X.WaitForFocus(preferences));
+    // The window starts on the check box; Tab goes to the grid size's chosen
+    // radio button, Shift+Tab back to the check box.
+    X.PressKey(preferences, KeyTab);
+    const QImage without =
+        e2e::PictureChangedFrom(X, preferences, opened, "the radio button marked", GridSizeGroup);
+    X.PressKey(preferences, KeyTab, {KeyShift});
+    const QImage with =
+        e2e::PictureChangedFrom(X, preferences, without, "the check box marked", BackupCheckBox);
+    Save(with, "keyboard-check-box-focused.png");
+    Save(without, "keyboard-check-box-not-focused.png");
+    EXPECT_NE(without.copy(GridSizeGroup), opened.copy(GridSizeGroup))
+        << "the radio button with the focus looks as it does without it";
+    EXPECT_NE(with.copy(BackupCheckBox), without.copy(BackupCheckBox))
+        << "the check box with the focus looks as it does without it";
+    X.PressKey(preferences, KeyEscape);
+    EXPECT_TRUE(X.WaitUntilGone(preferences));
 }
 
 // Two new labels: the first saved as "essai.VNL"; the first Save of the

@@ -25,7 +25,7 @@ using e2e::Save;
 using e2e::WaitUntil;
 using e2e::WorkArea;
 
-constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50;
+constexpr uint32_t KeyControl = 0xFFE3, KeyHome = 0xFF50, KeyEnd = 0xFF57, KeyReturn = 0xFF0D;
 constexpr QRgb LabelPaper = 0xFFFFFFFF;
 // The light blue of the current object's handles.
 constexpr QRgb Handle = qRgb(0x3D, 0x95, 0xFF);
@@ -35,7 +35,7 @@ constexpr int PixelsPerMm = 6;
 // Where the layouts put the controls the tests use, in dialog pixels.
 constexpr QPoint TextMemo{480, 120}, ExternalFontKind{34, 98}, FontPage{118, 21}, FontNameList{548, 60},
     TextOk{720, 377};
-constexpr QPoint SymbologyBox{170, 62}, BarcodeOk{660, 453};
+constexpr QPoint SymbologyBox{170, 62}, BarcodeContent{540, 122}, BarcodeOk{660, 453};
 constexpr QRect BarcodeExample{8, 316, 560, 160};
 
 // Pixels that differ between two screenshots inside a rectangle.
@@ -355,6 +355,33 @@ TEST_F(ObjectDialogs, TheBarcodeDialogChangesTheTypeOfADoubleClickedBarcode)
     EXPECT_EQ(FieldValue(saved, 1, "BAR_WIDTH"), "2");
     EXPECT_EQ(FieldValue(saved, 1, "FONT").substr(0, 9), "INTERNAL5");
     EXPECT_EQ(FieldValue(saved, 0, "TEXT"), "Lot 7");
+}
+
+// Return in the content box presses the dialog's OK, as a click on it
+// would: the barcode takes the data typed and the dialog closes.
+TEST_F(ObjectDialogs, ReturnInTheBarcodeContentBoxPressesOk)
+{
+    const uint32_t dialog = OpenDialog(BarcodeArea(), "Barcode", "barcode-return");
+    ASSERT_NE(dialog, 0u) << "a double click on the barcode did not open the barcode dialog";
+    e2e::PaintedPicture(X, dialog, Screen);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QPoint ink;
+            return InkIn(X.Grab(dialog), BarcodeExample, ink);
+        },
+        "the barcode's example in the dialog"))
+        << "no example in the barcode dialog";
+    X.Click(dialog, BarcodeContent.x(), BarcodeContent.y());
+    X.PressKey(dialog, KeyEnd);
+    X.TypeText(dialog, "9");
+    Save(X.Grab(dialog), "barcode-return-typed.png");
+    X.PressKey(dialog, KeyReturn);
+    if (!X.WaitForWindowGone("Barcode")) {
+        Save(X.Grab(dialog), "barcode-return-stayed.png");
+        FAIL() << "Return in the content box left the barcode dialog open";
+    }
+    const std::string saved = SaveLabel("TEXT=123456789\r\n");
+    EXPECT_EQ(FieldValue(saved, 1, "TEXT"), "123456789");
 }
 
 } // namespace

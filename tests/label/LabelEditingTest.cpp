@@ -26,8 +26,8 @@ struct EditingHost : labeltest::RecordingHost {
     void ZoomOut() override { Calls.push_back("ZoomOut"); }
     void EditSizePosition() override { Calls.push_back("EditSizePosition"); }
     void EditLabelData() override { Calls.push_back("EditLabelData"); }
-    void ShowLabelNote(const WideString& text) override { Note = text; }
-    void ShowPointerText(const WideString& text) override { PointerText = text; }
+    void ShowLabelNote(const TMessageMaker& text) override { Note = text ? text() : WideString(); }
+    void ShowPointerText(const TMessageMaker& text) override { PointerText = text ? text() : WideString(); }
     int Tool = -1;
     // The pointer's position as the status bar shows it.
     WideString PointerText;

@@ -8,6 +8,7 @@
 #include "platform/gui/forms/Screen.h"
 #include "platform/gui/menus/ActnList.h"
 #include "platform/gui/menus/Menus.h"
+#include "platform/gui/windows/Input.h"
 #include "platform/gui/windows/PaintedWidget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LayoutText.h"
@@ -660,6 +661,11 @@ int TCustomForm::ShowModal()
         Show();
         try {
             ::SendMessage(FHandle, CM_ACTIVATE, 0, 0);
+            // The dialog has the keys from now on, its focus where it starts,
+            // whether or not the toolkit tells it of its activation (it may
+            // count a window shown again as active still, and say nothing).
+            if (!FActive)
+                SetActive(true);
             ModalResult = mrNone;
             QEventLoop loop;
             do {
@@ -680,6 +686,7 @@ int TCustomForm::ShowModal()
         Hide();
         if (QWidget* w = WidgetOf(FHandle))
             w->setWindowModality(Qt::NonModal);
+        ForgetFocus();
     } catch (...) {
         restore();
         throw;
@@ -707,6 +714,17 @@ void TCustomForm::CloseModal()
 }
 
 // ------------------------------------------------------------------ focus
+
+void TCustomForm::ForgetFocus()
+{
+    // A dialog opens as it did the first time, wherever its focus was when
+    // it closed: keys typed at once go where its layout wants them, not to
+    // the button last pressed.
+    ActiveControl = DesignedActiveControl;
+    if (QWidget* w = WidgetOf(FHandle))
+        if (QWidget* focus = w->focusWidget())
+            focus->clearFocus();
+}
 
 void TCustomForm::SetFocus()
 {
@@ -742,6 +760,8 @@ void TCustomForm::SetActiveControl(TWinControl* Control)
                      ((ComponentState & csLoading) || Control->CanFocus())))
         throw EInvalidOperation(SCannotFocus);
     ActiveControl = Control;
+    if (ComponentState & csLoading)
+        DesignedActiveControl = Control;
     if (Control)
         Control->FreeNotification(this);
     if (!(ComponentState & csLoading) && FActive)
@@ -975,6 +995,12 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         }
     }
     TFormBase::Dispatch(Message);
+    // Escape that no control took closes a dialog, Cancel button or not.
+    if (Message.Result == 0 && Modal && CharCodeOf(Message) == VK_ESCAPE &&
+        (KeyboardShiftState() & (ssShift | ssCtrl | ssAlt)) == 0 && !(Message.LParam & AltMask)) {
+        Close();
+        Message.Result = 1;
+    }
 }
 
 // -------------------------------------------------------------------- MDI

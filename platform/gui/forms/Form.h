@@ -212,6 +212,9 @@ protected:
     // be followed when the focus moves next.
     QPointer<TWinControl> ActiveControl;
     QPointer<TWinControl> FocusedControl;
+    // The control the layout gives the focus (its ActiveControl), where each
+    // showing of a dialog starts; none: the first in the tab order.
+    QPointer<TWinControl> DesignedActiveControl;
     TComponent* Menu = nullptr;
     TComponent* WindowMenu = nullptr;
     bool OldCreateOrder = false;
@@ -233,6 +236,8 @@ private:
     void SetActive(bool Value);
     void SetWindowFocus();
     void CloseModal();
+    // A closed dialog's focus goes back to where its layout puts it.
+    void ForgetFocus();
     void PlaceOnScreen();
     void CreateMdiClient();
     // Puts the main menu's bar on the window, or takes a bar away.

@@ -96,6 +96,15 @@ void TypeChar(HWND Wnd, QComboBox* combo, QChar ch)
         combo->setCurrentIndex(found);
 }
 
+// F4, Alt+Down and Alt+Up open the list, or close it when it is open.
+void ToggleList(QComboBox* combo)
+{
+    if (combo->view()->isVisible())
+        combo->hidePopup();
+    else
+        combo->showPopup();
+}
+
 LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     auto* combo = ListWidgetOf<QComboBox>(Wnd);
@@ -124,11 +133,8 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: {
         const WORD vk = WORD(wParam);
         combo->blockSignals(false);
-        if (vk == VK_F1 + 3 || ((vk == VK_DOWN || vk == VK_UP) && (CurrentModifiers() & Qt::AltModifier))) {
-            if (combo->view()->isVisible())
-                combo->hidePopup();
-            else
-                combo->showPopup();
+        if (vk == VK_F1 + 3) {
+            ToggleList(combo);
             return 0;
         }
         switch (vk) {
@@ -153,6 +159,14 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
     }
+    case WM_SYSKEYDOWN:
+        // Alt+Down and Alt+Up (held Alt makes them system keys) open and close the list as F4 does.
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            combo->blockSignals(false);
+            ToggleList(combo);
+            return 0;
+        }
+        return DefWindowProcA(Wnd, Msg, wParam, lParam);
     case WM_KEYUP:
         return 0;
     case WM_CHAR:

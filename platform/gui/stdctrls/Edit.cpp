@@ -269,6 +269,13 @@ void TCustomEdit::Dispatch(TMessage& Message)
         TWinControl::Dispatch(Message);
         AdjustHeight();
         break;
+    case CM_WANTSPECIALKEY:
+        if (WantReturns && Message.WParam == VK_RETURN) {
+            Message.Result = 1;
+            break;
+        }
+        TWinControl::Dispatch(Message);
+        break;
     default:
         TWinControl::Dispatch(Message);
         break;
@@ -564,6 +571,7 @@ void TCustomMemo::SetMaxLines(int Count)
 TCustomMemo::TCustomMemo(TComponent* AOwner)
     : TCustomEdit(AOwner, TFixedHeight{}), Lines(new TMemoStrings(this))
 {
+    WantReturns = true;
     Width = 185;
     Height = 89;
 }

@@ -16,6 +16,7 @@ class TCustomEdit : public TWinControl {
     Q_PROPERTY(GuiTypes::TFormBorderStyle BorderStyle READ GetBorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(bool AutoSelect MEMBER AutoSelect)
     Q_PROPERTY(bool HideSelection MEMBER HideSelection)
+    Q_PROPERTY(bool WantReturns MEMBER WantReturns)
 public:
     explicit TCustomEdit(TComponent* AOwner);
 
@@ -31,6 +32,10 @@ public:
     void SetBorderStyle(TBorderStyle Value);
     bool AutoSelect = true;
     bool HideSelection = true;
+    // Return is the edit's own: a one-line edit whose Return does something
+    // there (takes a typed value) keeps it from the dialog's default button.
+    // A memo starts with it set: Return makes a new line.
+    bool WantReturns = false;
 
     // Selection, in characters of the window's text.
     int GetSelStart();
@@ -113,7 +118,6 @@ class TCustomMemo : public TCustomEdit {
     Q_PROPERTY(GuiTypes::TAlignment Alignment READ GetAlignment WRITE SetAlignment)
     Q_PROPERTY(GuiTypes::TScrollStyle ScrollBars READ GetScrollBars WRITE SetScrollBars)
     Q_PROPERTY(bool WordWrap READ GetWordWrap WRITE SetWordWrap)
-    Q_PROPERTY(bool WantReturns MEMBER WantReturns)
     Q_PROPERTY(bool WantTabs MEMBER WantTabs)
 public:
     explicit TCustomMemo(TComponent* AOwner);
@@ -127,7 +131,6 @@ public:
     void SetScrollBars(TScrollStyle Value);
     bool GetWordWrap() const { return WordWrap; }
     void SetWordWrap(bool Value);
-    bool WantReturns = true;
     bool WantTabs = false;
 
     // Adds one line at the end, as Lines' Add does (an 8-bit window keeps

@@ -3,6 +3,7 @@
 #include "platform/gui/windows/Caret.h"
 
 #include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/windows/Input.h"
 #include "platform/gui/windows/PaintedWidget.h"
 #include "platform/gui/windows/SystemClasses.h"
 #include "platform/os/CodePages.h"
@@ -1289,6 +1290,26 @@ BOOL ScreenToClient(HWND Wnd, TPoint* Point)
     return true;
 }
 
+namespace {
+
+// The focus a key moves (Tab, an arrow, a hot key) is marked on its window
+// from then on, as the toolkit's styles mark it only after keyboard
+// navigation: a keyboard user sees where it went, on a check box or a radio
+// button too. Keys reach the controls as messages, past the toolkit's own
+// navigation, so the window is told here.
+void MarkKeyboardFocus(QWidget* target)
+{
+    const TRoutedInput* input = CurrentInput();
+    if (!input || !input->Event || input->Event->type() != QEvent::KeyPress || !input->Receiver ||
+        !input->Receiver->isWidgetType())
+        return;
+    QWidget* window = target->window();
+    if (static_cast<QWidget*>(input->Receiver)->window() == window)
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace
+
 HWND SetFocus(HWND Wnd)
 {
     HWND old = GetFocus();
@@ -1300,6 +1321,7 @@ HWND SetFocus(HWND Wnd)
     QWidget* target = w->Painted && w->Client ? w->Client.data() : w->Widget.data();
     if (QWidget* window = target->window(); window && !window->isActiveWindow() && window->isVisible())
         window->activateWindow();
+    MarkKeyboardFocus(target);
     target->setFocus(Qt::OtherFocusReason);
     // Focus events do not come while the window is inactive; the window
     // still has the focus as far as the program is concerned.

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -90,6 +91,32 @@ TEST_F(TerminalWindowTest, TypedKeysGoToThePortAndEchoOnlyInHalfDuplex)
     Settle();
     EXPECT_EQ(Row(1), "b");
     EXPECT_EQ(CaretOwner(), Terminal->WindowHandle());
+}
+
+// On a dialog, which Escape would close, the terminal keeps Escape: it goes
+// to the port, and the dialog stays.
+TEST_F(TerminalWindowTest, EscapeInTheTerminalGoesToThePortNotToItsDialog)
+{
+    Form->Hide();
+    std::string sent;
+    int afterEscape = -1;
+    QTimer::singleShot(0, [&] {
+        Terminal->SetFocus();
+        EXPECT_TRUE(PumpUntil([&] { return Terminal->Focused(); }));
+        // To the terminal's window: a modal window on this platform may have
+        // no widget with the toolkit's focus.
+        QWidget* w = WidgetOf(Terminal->Handle());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::sendEvent(w, &release);
+        sent = Pair.Peer.Read(1);
+        afterEscape = Form->GetModalResult();
+        Form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_EQ(afterEscape, mrNone) << "Escape closed the dialog";
+    EXPECT_EQ(sent, "\x1b");
 }
 
 TEST_F(TerminalWindowTest, AVT100EmulatorTakesOverAndAnswersThroughThePort)

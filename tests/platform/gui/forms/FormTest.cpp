@@ -9,6 +9,8 @@
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QTimer>
 
 #include <memory>
@@ -134,9 +136,93 @@ INSTANTIATE_TEST_SUITE_P(
                                    WidgetOfControl(d->EditName));
                   },
                   mrCancel},
+        ModalCase{"EscapeClosesADialogWithoutACancelButton",
+                  [](TTestDialog* d) {
+                      d->ButtonCancel->Cancel = false;
+                      d->CheckBoxKeep->SetFocus();
+                      guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)),
+                                   WidgetOfControl(d->CheckBoxKeep));
+                  },
+                  mrCancel},
         ModalCase{"ClosingTheWindowCancels", [](TTestDialog* d) { WidgetOfControl(d)->close(); }, mrCancel},
         ModalCase{"TheProgramSetsTheResult", [](TTestDialog* d) { d->SetModalResult(mrYes); }, mrYes}),
     [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.Name); });
+
+// An edit whose Return does something of its own there keeps it from the
+// default button; Return elsewhere still presses that button.
+TEST_F(FormTest, AnEditThatWantsReturnKeepsItFromTheDefaultButton)
+{
+    Dialog->EditName->WantReturns = true;
+    int returns = 0;
+    Dialog->EditName->OnKeyPress = [&](TObject*, char& key) {
+        if (key == '\r') {
+            ++returns;
+            key = 0;
+        }
+    };
+    WhenShown(Dialog, [this, &returns] {
+        Dialog->EditName->SetFocus();
+        guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", WidgetOfControl(Dialog->EditName));
+        EXPECT_EQ(returns, 1);
+        EXPECT_EQ(Dialog->GetModalResult(), mrNone) << "Return in the edit pressed the default button";
+        Dialog->CheckBoxKeep->SetFocus();
+        guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", WidgetOfControl(Dialog->CheckBoxKeep));
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(returns, 1);
+}
+
+// A dialog shown again starts where it started the first time, not on the
+// control that had the focus when it closed: keys typed at once go there.
+TEST_F(FormTest, ADialogShownAgainStartsWithTheFocusWhereItFirstHadIt)
+{
+    QWidget* first = nullptr;
+    WhenShown(Dialog, [this, &first] {
+        ASSERT_TRUE(guitest::PumpUntil([] { return GetFocus() != nullptr; }));
+        first = WidgetOf(GetFocus());
+        Dialog->CheckBoxKeep->SetFocus();
+        ASSERT_TRUE(guitest::PumpUntil([this] { return Dialog->CheckBoxKeep->Focused(); }));
+        guitest::Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)),
+                     WidgetOfControl(Dialog->CheckBoxKeep));
+    });
+    ASSERT_EQ(Dialog->ShowModal(), mrCancel);
+    ASSERT_EQ(first, WidgetOfControl(Dialog->EditName)) << "the first in the tab order";
+    WhenShown(Dialog, [this] {
+        EXPECT_TRUE(guitest::PumpUntil([this] { return Dialog->EditName->Focused(); }))
+            << "the focus stayed where the dialog closed";
+        EXPECT_EQ(Dialog->GetActiveControl(), Dialog->EditName);
+        guitest::Type("ab", WidgetOf(GetFocus()));
+        Dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(Dialog->EditName->GetText(), "ab");
+    EXPECT_FALSE(Dialog->CheckBoxKeep->IsChecked());
+}
+
+// Where Tab moved the focus shows: a check box with the focus is drawn with
+// a mark it does not have without it.
+TEST_F(FormTest, ACheckBoxTheKeyboardFocusedIsDrawnWithAFocusMark)
+{
+    Dialog->Show();
+    Dialog->EditName->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Dialog->EditName->Focused(); }));
+    QWidget* box = WidgetOfControl(Dialog->CheckBoxKeep);
+    const QImage without = box->grab().toImage();
+    // Tab to the radio group's chosen button, then to the check box.
+    auto tab = [] { guitest::Key(Qt::Key_Tab, Qt::NoModifier, "\t", WidgetOf(GetFocus())); };
+    tab();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !Dialog->EditName->Focused(); }));
+    tab();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return Dialog->CheckBoxKeep->Focused(); }));
+    guitest::Settle();
+    const QImage with = box->grab().toImage();
+    EXPECT_NE(with, without) << "the focused check box looks as it did without the focus";
+    tab();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return !Dialog->CheckBoxKeep->Focused(); }));
+    guitest::Settle();
+    EXPECT_EQ(box->grab().toImage(), without) << "the mark stayed when the focus went on";
+    Dialog->Hide();
+}
 
 TEST_F(FormTest, ARefusedCloseQueryKeepsTheDialogOpenUntilItAgrees)
 {

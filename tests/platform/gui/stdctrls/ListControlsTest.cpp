@@ -393,6 +393,32 @@ TEST_F(ListControlTest, DroppingTheListDownRunsOnDropDownAndOnCloseUp)
     EXPECT_FALSE(DropList->GetDroppedDown());
 }
 
+// The keys that open a drop-down list: F4, and Alt with Down or Up, each of
+// which closes it again.
+TEST_F(ListControlTest, F4AndAltWithDownOrUpOpenAndCloseTheList)
+{
+    Show();
+    DropList->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return DropList->Focused(); }));
+    int downs = 0;
+    DropList->OnDropDown = [&](TObject*) { ++downs; };
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+    } keys[] = {{"F4", Qt::Key_F4, Qt::NoModifier},
+                {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                {"Alt+Up", Qt::Key_Up, Qt::AltModifier}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.Name);
+        guitest::Key(key.Key, key.Modifiers);
+        EXPECT_TRUE(DropList->GetDroppedDown());
+        guitest::Key(key.Key, key.Modifiers, QString(), WidgetOf(DropList->Handle()));
+        EXPECT_FALSE(DropList->GetDroppedDown());
+    }
+    EXPECT_EQ(downs, 3);
+}
+
 TEST_F(ListControlTest, AComboBoxWithoutAWindowKeepsItsItemsAndIndexForIt)
 {
     auto* combo = new TComboBox(Form);
