@@ -160,7 +160,16 @@ protected:
         for (const TScript& script : Scripts)
             ASSERT_TRUE(FontFor(script.FontLanguage))
                 << "no font for \"" << script.FontLanguage << "\": scripts/install-deps installs them";
-        const QImage english = X.Grab(Window);
+        // The window as it stands once painted whole: its menu bar shows and
+        // two looks in a row find the same picture.
+        QImage english = X.Grab(Window);
+        WaitUntil(
+            [&] {
+                const QImage before = english;
+                english = X.Grab(Window);
+                return MenuBarInk(english) > 200 && english == before;
+            },
+            "the main window painted in English");
         // Kept by the test that comes back to English, beside its picture.
         if ((steps.end() - 1)->Mark.empty())
             Save(english, "language-english-main.png");
