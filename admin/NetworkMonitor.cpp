@@ -31,6 +31,7 @@
 
 const char* const NetworkPollBatch = NetworkPollCommands;
 const char* const WarningMailSender = "no-reply@varnimo.invalid";
+const char* const WarningMailCharSet = "utf-8";
 const char* const NetworkIniFile = ".\\Network.ini";
 
 namespace {
@@ -249,7 +250,7 @@ WideString WarningMailProblem(const TWarningMail& mail)
 {
     for (const AnsiString* field :
          {&mail.Recipient, &mail.Host, &mail.Username, &mail.Password, &mail.Subject})
-        if (HasLineBreak(*field) || HasControlCharacter(*field))
+        if (HasLineBreak(*field, WarningMailCharSet) || HasControlCharacter(*field))
             return MessageText(TextMailSettingBroken);
     for (const AnsiString& line : mail.Body)
         if (HasLineBreak(line))
@@ -291,7 +292,7 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
     client.SetUsername(mail.Username);
     client.SetPassword(mail.Password);
     client.SetAuthType(mail.Username.empty() ? smtpAuthNone : smtpAuthLogin);
-    client.SetCharSet("utf-8");
+    client.SetCharSet(WarningMailCharSet);
     client.GetMailMessage()->Clear();
     for (const AnsiString& line : mail.Body)
         client.GetMailMessage()->Add(line);

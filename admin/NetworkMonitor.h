@@ -118,6 +118,8 @@ struct TWarningMail {
 WideString WarningMailProblem(const TWarningMail& mail);
 // The fixed sender of every warning e-mail.
 extern const char* const WarningMailSender;
+// The charset of their subject and body.
+extern const char* const WarningMailCharSet;
 // Sends the mail through `client`: Open, Mail and Quit, letting the user
 // interface run while each request is under way (each bounded by the
 // client's reply time-out). Empty on success, else what went wrong (UTF-8,

@@ -334,6 +334,12 @@ TEST(WarningMail, SettingsAreCheckedBeforeAnythingIsSent)
         {"UsernameInjection", [](TWarningMail& m) { m.Username = "mon\ritor"; }, u"line break"},
         {"PasswordInjection", [](TWarningMail& m) { m.Password = "se\ncret"; }, u"line break"},
         {"TabInHost", [](TWarningMail& m) { m.Host = "mail\tx"; }, u"control character"},
+        // The subject is UTF-8: its line breaks of every kind are refused.
+        {"SubjectNel", [](TWarningMail& m) { m.Subject = "Printer\xC2\x85notification"; }, u"line break"},
+        {"SubjectLineSeparator", [](TWarningMail& m) { m.Subject = "Printer\xE2\x80\xA8notification"; },
+         u"line break"},
+        {"SubjectParagraphSeparator", [](TWarningMail& m) { m.Subject = "Printer\xE2\x80\xA9notification"; },
+         u"line break"},
         {"BodyLineBreak", [](TWarningMail& m) { m.Body = {"a\rb"}; }, u"A line of the e-mail"},
         {"PortTooLarge", [](TWarningMail& m) { m.Host = "mail.example:70000"; }, u"is not a host name"},
         {"PortNotANumber", [](TWarningMail& m) { m.Host = "mail.example:smtp"; }, u"is not a host name"},
