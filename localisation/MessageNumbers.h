@@ -4,7 +4,8 @@
 // its entry's key in the language files and must never change; an entry no
 // longer used keeps its number, empty. The layers below the table keep their
 // own: platform/rtl/SystemTexts.h (521 .. 529, and 569 .. 598, the socket
-// errors' texts) and net/MailTexts.h (772 .. 789 and 792).
+// errors' texts), net/MailTexts.h (772 .. 789 and 792) and net/PingTexts.h
+// (800 .. 829).
 
 // ---------------------------------------------------------------------------
 // 0 .. 169: the printers' own table.
@@ -292,6 +293,8 @@ constexpr int TextUserNameControl = 346;
 constexpr int TextPrinterNotReached = 347;
 constexpr int TextConnectErrorCaption = 348;
 constexpr int TextDisconnectErrorCaption = 349;
+// Ping without an address: the address box's caption as %0:s.
+constexpr int TextPingNeedsAddress = 365;
 
 // ---------------------------------------------------------------------------
 // 370 .. 409: the diagnostics window.
@@ -524,3 +527,6 @@ constexpr int TextPrinterGeometryUnusable = 771;
 // What the desktop says of the program and of its label files.
 constexpr int TextDesktopComment = 790;
 constexpr int TextLabelFileTypeComment = 791;
+
+// ---------------------------------------------------------------------------
+// 800 .. 829: the ping's (net/PingTexts.h).
