@@ -342,6 +342,9 @@ constexpr int TextReplyBytes = 400;
 // 410 .. 449: the label editor: a label's backup when it is saved.
 constexpr int TextNoBackupOldUnreadable = 410;
 constexpr int TextNoBackupNotWritten = 411;
+// The file that is open already, and the label whose changes would be lost.
+constexpr int TextFileAlreadyOpenNamed = 440;
+constexpr int TextSaveLabelNamed = 441;
 
 // ---------------------------------------------------------------------------
 // 470 .. 479: label files and label lists.

@@ -428,6 +428,8 @@ constexpr TAddedText AddedTexts[] = {
     // 410 .. 449: the label editor, the main window and its dialogs.
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},
     {411, u"No backup was made: \"%0:s\" could not be written."},
+    {440, u"File already open: %0:s"},
+    {441, u"\"%0:s\": Save label?"},
 
     // 450 .. 479: the widget layer and the platform underneath; label files
     // and label lists from 470.
