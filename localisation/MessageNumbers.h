@@ -3,8 +3,8 @@
 // (localisation/MessageTexts.h), each declared once, here. A number is also
 // its entry's key in the language files and must never change; an entry no
 // longer used keeps its number, empty. The layers below the table keep their
-// own: platform/rtl/SystemTexts.h (521 .. 529, and 569 .. 598, the socket
-// errors' texts), net/MailTexts.h (772 .. 789 and 792) and net/PingTexts.h
+// own: platform/rtl/SystemTexts.h (455, 521 .. 529, and 569 .. 598, the
+// socket errors' texts), net/MailTexts.h (772 .. 789 and 792) and net/PingTexts.h
 // (800 .. 829).
 
 // ---------------------------------------------------------------------------

@@ -431,8 +431,9 @@ constexpr TAddedText AddedTexts[] = {
     {440, u"File already open: %0:s"},
     {441, u"\"%0:s\": Save label?"},
 
-    // 450 .. 479: the widget layer and the platform underneath; label files
-    // and label lists from 470.
+    // 450 .. 479: the widget layer and the platform underneath (455 is the
+    // file dialogs', platform/rtl/SystemTexts.cpp); label files and label
+    // lists from 470.
     {470, u"Unknown favourite stored in label named - \"%0:s\". Add to favourites?"},
     {471, u"File not found: %0:s"},
     {472, u"The label file cannot be read: %0:s"},
