@@ -204,11 +204,12 @@ WideString MailFailureText(const AnsiString& error)
     return ShownText(MailTextToWide(error));
 }
 
-WideString ProblemLine(const WideString& printer, TPrinterProblem problem)
+WideString ProblemLine(const WideString& printer, TPrinterProblem problem, const WideString& why)
 {
     // The favourite's name is outside text: no control character of it
     // reaches the mail.
-    return ShownText(printer) + u" - " + MessageTexts[size_t(problem)];
+    const bool otherReason = problem == TPrinterProblem::Offline && !why.empty();
+    return ShownText(printer) + u" - " + (otherReason ? why : MessageTexts[size_t(problem)]);
 }
 
 WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
