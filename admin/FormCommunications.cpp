@@ -9,6 +9,9 @@
 #include "link/PrinterLink.h"
 #include "link/PrinterModels.h"
 #include "link/PrinterSelection.h"
+#include "localisation/CurrentLanguage.h"
+#include "localisation/LanguageNames.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageTexts.h"
 #include "net/AsyncSocket.h"
 #include "net/NetClasses.h"
@@ -17,6 +20,7 @@
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/ProgressBar.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/LayoutFit.h"
 #include "platform/gui/stdctrls/ComboBox.h"
 #include "platform/gui/stdctrls/ListBox.h"
 #include "platform/gui/stdctrls/Panel.h"
@@ -26,6 +30,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IntConv.h"
 #include "platform/rtl/ShownText.h"
+#include "platform/rtl/StrUtils.h"
 #include "widgets/controls/CloseOnEscape.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniListBox.h"
@@ -68,6 +73,18 @@ constexpr const char* PrinterServicePort = "1024";
 enum DetectColumn { ColMac, ColAddress, ColSubnet, ColMachine, ColLine, ColCustomer, ColNumber, ColOs };
 // A tool that shows the computer's network connections.
 constexpr const char* NetworkConnectionsTool = "nm-connection-editor";
+
+// The environment of a tool the window starts: its words in the program's
+// language (LANGUAGE, the language's locale first, then the language alone)
+// wherever the tool has a translation into it, whatever the desktop's.
+QProcessEnvironment ToolEnvironment(const AnsiString& language)
+{
+    const char* locale = LanguageOf(language).DesktopLocale;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(locale) + QLatin1Char(':') +
+                                                       QString::fromStdString(DesktopEntryLocale(locale)));
+    return environment;
+}
 
 AnsiString VersionCommand()
 {
@@ -458,6 +475,14 @@ void TFormCommunications::LabeledEditNetworkIPAddressChange(TObject*)
 
 void TFormCommunications::ButtonPingClick(TObject*)
 {
+    // No address, nothing to ping: the user is asked for one where it goes.
+    if (Trim(NetworkIPAddress()).empty()) {
+        _ListBox1->GetItems()->Clear();
+        Say(MessageText(TextPingNeedsAddress, {CaptionShown(LabeledEditNetworkIPAddress->GetEditLabel())}));
+        if (GetVisible() && LabeledEditNetworkIPAddress->CanFocus())
+            LabeledEditNetworkIPAddress->SetFocus();
+        return;
+    }
     _Ping1->SetAddress(NetworkIPAddress());
     _ListBox1->GetItems()->Clear();
     _ProgressBar1->SetPosition(0);
@@ -474,7 +499,8 @@ void TFormCommunications::ButtonPingClick(TObject*)
 
 void TFormCommunications::_Ping1Display(TObject*, TObject*, const AnsiString& Msg)
 {
-    _ListBox1->GetItems()->Add(AnsiToWide(Msg));
+    // The ping speaks UTF-8, in the user's language.
+    _ListBox1->GetItems()->Add(UTF8Decode(Msg));
 }
 
 void TFormCommunications::_Ping1EchoReply(TObject*, TObject*, int Error)
@@ -486,7 +512,7 @@ void TFormCommunications::_Ping1EchoReply(TObject*, TObject*, int Error)
                                            int64_t(reply.RoundTripTime)}));
     } else {
         _ListBox1->GetItems()->Add(MessageText(
-            TextPingFailed, {AnsiToWide(_Ping1->GetHostIP()), AnsiToWide(_Ping1->GetErrorString())}));
+            TextPingFailed, {AnsiToWide(_Ping1->GetHostIP()), UTF8Decode(_Ping1->GetErrorString())}));
     }
 }
 
@@ -616,7 +642,10 @@ void TFormCommunications::ButtonUseSelectedClick(TObject*)
 void TFormCommunications::ButtonPCConnectionsClick(TObject*)
 {
     QString tool = QStandardPaths::findExecutable(NetworkConnectionsTool);
-    if (tool.isEmpty() || !QProcess::startDetached(tool, {}))
+    QProcess process;
+    process.setProgram(tool);
+    process.setProcessEnvironment(ToolEnvironment(CurrentLanguage));
+    if (tool.isEmpty() || !process.startDetached())
         Say(MessageText(TextConnectionsToolMissing, {NetworkConnectionsTool}));
 }
 

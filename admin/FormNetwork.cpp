@@ -314,9 +314,9 @@ void TFormNetwork::ShowWaitingLogLines()
 }
 
 void TFormNetwork::AddEmailLine(const WideString& printer, const AnsiString& connection,
-                                TPrinterProblem problem)
+                                TPrinterProblem problem, const WideString& why)
 {
-    _MemoEmail->GetLines()->Add(ProblemLine(printer, problem));
+    _MemoEmail->GetLines()->Add(ProblemLine(printer, problem, why));
     MailPrinters.push_back({printer, connection});
 }
 
@@ -500,26 +500,32 @@ void TFormNetwork::PollTile(TFrameNetworkPrinter* tile)
     const AnsiString connection = PrinterLink.Controls ? ConnectionText(*PrinterLink.Controls) : AnsiString();
     AnsiString reply;
     bool answered = false;
+    // Why the printer could not be asked, as the link says it in the log
+    // and in Print and Check: the mail gives the same reason.
+    WideString why;
     try {
         // The tile's printer is the one the link checks for while it is asked.
         TRestore<WideString> current(CurrentFavourite, name);
         answered = PrinterLink.SendQuiet(NetworkPollBatch, reply, name);
+        why = PrinterLink.LastError();
     } catch (const std::exception& error) {
-        AddLogLine(PrinterLogLine(Now(), name, ShownText(AnsiString(error.what()))));
+        why = ShownText(AnsiString(error.what()));
+        AddLogLine(PrinterLogLine(Now(), name, why));
         answered = false;
     }
     // Stopped while it waited: the printer was not heard, nor found wanting.
     if (!alive || !MonitorRunning())
         return;
     if (answered && reply.empty()) {
-        AddLogLine(PrinterLogLine(Now(), name, MessageText(TextPrinterAnsweredNothing)));
+        why = MessageText(TextPrinterAnsweredNothing);
+        AddLogLine(PrinterLogLine(Now(), name, why));
         answered = false;
     }
     if (!answered) {
         // Nothing of the last answer is shown as if it were current.
         tile->ShowNoContact();
         if (mailing && CheckBoxOffline->IsChecked())
-            AddEmailLine(name, connection, TPrinterProblem::Offline);
+            AddEmailLine(name, connection, TPrinterProblem::Offline, why);
         return;
     }
     const TPollValues values = ReadPollReply(reply);

@@ -166,7 +166,8 @@ private:
     void ShowLogLine(const WideString& line);
     bool LogPageShown() const;
     // A problem of `printer` for the cycle's e-mail, reached at `connection`.
-    void AddEmailLine(const WideString& printer, const AnsiString& connection, TPrinterProblem problem);
+    void AddEmailLine(const WideString& printer, const AnsiString& connection, TPrinterProblem problem,
+                      const WideString& why = {});
     void SetRunningButtons(bool running);
     // Starts the clock from zero; the next poll is an update time later.
     void RestartClock();

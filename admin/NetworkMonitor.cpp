@@ -31,6 +31,7 @@
 
 const char* const NetworkPollBatch = NetworkPollCommands;
 const char* const WarningMailSender = "no-reply@varnimo.invalid";
+const char* const WarningMailCharSet = "utf-8";
 const char* const NetworkIniFile = ".\\Network.ini";
 
 namespace {
@@ -203,11 +204,12 @@ WideString MailFailureText(const AnsiString& error)
     return ShownText(MailTextToWide(error));
 }
 
-WideString ProblemLine(const WideString& printer, TPrinterProblem problem)
+WideString ProblemLine(const WideString& printer, TPrinterProblem problem, const WideString& why)
 {
     // The favourite's name is outside text: no control character of it
     // reaches the mail.
-    return ShownText(printer) + u" - " + MessageTexts[size_t(problem)];
+    const bool otherReason = problem == TPrinterProblem::Offline && !why.empty();
+    return ShownText(printer) + u" - " + (otherReason ? why : MessageTexts[size_t(problem)]);
 }
 
 WideString WarningMailBody(TDateTime checked, const WideString& problemLines,
@@ -249,7 +251,7 @@ WideString WarningMailProblem(const TWarningMail& mail)
 {
     for (const AnsiString* field :
          {&mail.Recipient, &mail.Host, &mail.Username, &mail.Password, &mail.Subject})
-        if (HasLineBreak(*field) || HasControlCharacter(*field))
+        if (HasLineBreak(*field, WarningMailCharSet) || HasControlCharacter(*field))
             return MessageText(TextMailSettingBroken);
     for (const AnsiString& line : mail.Body)
         if (HasLineBreak(line))
@@ -291,7 +293,7 @@ AnsiString SendWarningMail(TCustomSmtpClient& client, const TWarningMail& mail)
     client.SetUsername(mail.Username);
     client.SetPassword(mail.Password);
     client.SetAuthType(mail.Username.empty() ? smtpAuthNone : smtpAuthLogin);
-    client.SetCharSet("utf-8");
+    client.SetCharSet(WarningMailCharSet);
     client.GetMailMessage()->Clear();
     for (const AnsiString& line : mail.Body)
         client.GetMailMessage()->Add(line);

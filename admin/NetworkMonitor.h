@@ -84,8 +84,11 @@ enum class TPrinterProblem {
     LowFoil = TextPrinterLowOnFoil,
     Offline = TextPrinterDidNotRespond
 };
-// "<printer> - <problem>": one line of a warning e-mail.
-WideString ProblemLine(const WideString& printer, TPrinterProblem problem);
+// "<printer> - <problem>": one line of a warning e-mail. A printer that could
+// not be asked is named with the link's reason (`why`, "The attempt to
+// connect was rejected"), the one the program gives everywhere else, when
+// it is another than that it did not respond.
+WideString ProblemLine(const WideString& printer, TPrinterProblem problem, const WideString& why = {});
 // A printer a warning e-mail names, and its connection as the status bar
 // shows it ("IP 10.0.0.5 :1024", "COM 1:9600,N,8,1").
 struct TMailPrinter {
@@ -118,6 +121,8 @@ struct TWarningMail {
 WideString WarningMailProblem(const TWarningMail& mail);
 // The fixed sender of every warning e-mail.
 extern const char* const WarningMailSender;
+// The charset of their subject and body.
+extern const char* const WarningMailCharSet;
 // Sends the mail through `client`: Open, Mail and Quit, letting the user
 // interface run while each request is under way (each bounded by the
 // client's reply time-out). Empty on success, else what went wrong (UTF-8,

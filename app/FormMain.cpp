@@ -807,7 +807,7 @@ bool TFormMain::OpenLabelFile(const WideString& givenName, TObject* Sender)
         return false;
     }
     if (Documents.StoreOpenFile(fileName)) {
-        LabelShowWarning(MessageTexts[TextFileAlreadyOpen]);
+        LabelShowWarning(MessageText(TextFileAlreadyOpenNamed, {ShownText(fileName)}));
         return false;
     }
     AnsiString bytes;
@@ -941,7 +941,7 @@ bool TFormMain::ChooseSaveName(const TFormLabel& label, WideString& chosen)
         // would then save over each other.
         for (const WideString& open : Documents.OpenFiles)
             if (!open.empty() && open == WideLowerCase(chosen)) {
-                LabelShowWarning(MessageTexts[TextFileAlreadyOpen]);
+                LabelShowWarning(MessageText(TextFileAlreadyOpenNamed, {ShownText(chosen)}));
                 return false;
             }
     }

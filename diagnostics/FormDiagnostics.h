@@ -16,6 +16,7 @@
 #include "diagnostics/DiagnosticsCommands.h"
 #include "diagnostics/EnterKey.h"
 #include "diagnostics/ScopeAnalysis.h"
+#include "localisation/LanguageSwitch.h"
 #include "widgets/controls/UniForms.h"
 
 #include <array>
@@ -69,7 +70,7 @@ struct TSettingRow;
 // exchanges.
 extern AnsiString DiagnosticsReply;
 
-class TFormDiagnostics : public TUniForm {
+class TFormDiagnostics : public TUniForm, public TLanguageFollower {
     Q_OBJECT
 public:
     explicit TFormDiagnostics(TComponent* AOwner);
@@ -492,6 +493,11 @@ public:
     // Puts the value of a row just made, and of the others when it needs
     // more room, in the one column of values.
     void AlignValueColumn(TFrameCommand* added);
+    // The tip over a row's description: the description whole, or why the
+    // value was not judged.
+    void ShowDescriptionTip(TFrameCommand* frame);
+    // The rows' descriptions follow a language switch.
+    void LanguageChanged() override;
     // Where the rows' values stand (0: no row yet).
     int ValueColumn = 0;
     void FindCommand(const WideString& filter);

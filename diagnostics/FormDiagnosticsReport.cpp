@@ -267,6 +267,7 @@ int TFormDiagnostics::AddACommand(int currentHead, const TSettingRow& row, const
     frame->SetName("_CommandFrame" + std::to_string(CommandFrameCount));
     ++CommandFrameCount;
     frame->Show(description, row.Read, row.Set, value);
+    frame->Description = row.Description;
     AlignValueColumn(frame);
     // A row stays in the group it was made in: a value sent is not judged again.
     frame->Send = [this](const AnsiString& command) { SendText(command); };
@@ -281,11 +282,8 @@ void TFormDiagnostics::PlaceCommand(TFrameCommand* frame, const TSettingRow& row
                                     const AnsiString& value)
 {
     const TJudgement judgement = JudgeSetting(row, currentHead, value);
-    // A description longer than the room the value's column leaves is cut
-    // there; its tip shows it whole.
-    frame->_UniLabelDescription->SetHint(judgement.Untested ? MessageText(TextNotTestedHint)
-                                                            : frame->_UniLabelDescription->GetCaption());
-    frame->_UniLabelDescription->SetShowHint(true);
+    frame->Untested = judgement.Untested;
+    ShowDescriptionTip(frame);
     TUniScrollBox* box = VerdictBoxes[size_t(judgement.Verdict)];
     // Each row goes below those already in its group.
     frame->SetAlign(alNone);
@@ -313,6 +311,30 @@ void TFormDiagnostics::AlignValueColumn(TFrameCommand* added)
     ValueColumn = column;
     for (TFrameCommand* row : CommandRows())
         row->SetValueLeft(column);
+}
+
+void TFormDiagnostics::ShowDescriptionTip(TFrameCommand* frame)
+{
+    // A description longer than the room the value's column leaves is cut
+    // there; its tip shows it whole.
+    frame->_UniLabelDescription->SetHint(frame->Untested ? MessageText(TextNotTestedHint)
+                                                         : frame->_UniLabelDescription->GetCaption());
+    frame->_UniLabelDescription->SetShowHint(true);
+}
+
+void TFormDiagnostics::LanguageChanged()
+{
+    // The rows read before the switch name their settings in the new
+    // language, and the column of values moves to the new descriptions.
+    const std::vector<TFrameCommand*> rows = CommandRows();
+    for (TFrameCommand* row : rows) {
+        if (row->Description >= 0 && row->Description < ParameterNameCount)
+            row->_UniLabelDescription->SetCaption(ParameterNames[size_t(row->Description)]);
+        ShowDescriptionTip(row);
+    }
+    ValueColumn = 0;
+    for (TFrameCommand* row : rows)
+        AlignValueColumn(row);
 }
 
 void TFormDiagnostics::ClearCommand()

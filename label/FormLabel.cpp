@@ -142,7 +142,8 @@ void TFormLabel::FormCloseQuery(TObject*, bool& CanClose)
 {
     if (!LabelModified)
         return;
-    switch (LabelAskYesNoCancel(MessageTexts[TextSaveLabel])) {
+    // The question names the label: leaving the program asks it of each one.
+    switch (LabelAskYesNoCancel(MessageText(TextSaveLabelNamed, {ShownText(TitleShown())}))) {
     case mrYes: {
         // Save works on the active label: this one, while it closes.
         TFormLabel* previous = ActiveLabel;

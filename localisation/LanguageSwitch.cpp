@@ -156,6 +156,9 @@ void ChangeLanguage(const AnsiString& language)
         ReadLanguageTable(ParameterNamesWindow, ParameterNames.data(), ParameterNameCount);
     // The code page stays until the next start: labels keep date names it holds.
     KeepLabelDateNamesThePageHolds(labelDateNames);
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* follower = dynamic_cast<TLanguageFollower*>(Application->Components(i)))
+            follower->LanguageChanged();
 }
 
 void ApplyLanguageToNewWindow(TCustomForm* window)

@@ -21,9 +21,20 @@ inline constexpr const char* ParameterNamesWindow = "FormDiagnostics";
 // per language, offered when its value is "TRUE" exactly.
 inline constexpr const char* OfferedLanguagesFile = "Language\\Language.ini";
 
+// A window that shows texts it made itself from the message tables (the
+// rows of a report, the lines of a list) makes them anew for a language
+// switch: LanguageChanged is called once every window's file and both
+// tables are read.
+class TLanguageFollower {
+public:
+    virtual ~TLanguageFollower() = default;
+    virtual void LanguageChanged() = 0;
+};
+
 // Makes `language` (one of the sixteen keys; any other name means "ENGLISH")
 // current and applies it to every window the application owns, label windows
-// included. Choosing the current language again re-reads every file.
+// included; then the windows that follow it (TLanguageFollower) make their
+// own texts anew. Choosing the current language again re-reads every file.
 // The windows not made yet take it when they are made (ApplyLanguageToNewWindow);
 // the message tables their files carry are read at once all the same.
 void ChangeLanguage(const AnsiString& language);

@@ -3,8 +3,9 @@
 // (localisation/MessageTexts.h), each declared once, here. A number is also
 // its entry's key in the language files and must never change; an entry no
 // longer used keeps its number, empty. The layers below the table keep their
-// own: platform/rtl/SystemTexts.h (521 .. 529, and 569 .. 598, the socket
-// errors' texts) and net/MailTexts.h (772 .. 789 and 792).
+// own: platform/rtl/SystemTexts.h (455, 521 .. 529, and 569 .. 598, the
+// socket errors' texts), net/MailTexts.h (772 .. 789 and 792) and net/PingTexts.h
+// (800 .. 829).
 
 // ---------------------------------------------------------------------------
 // 0 .. 169: the printers' own table.
@@ -292,6 +293,8 @@ constexpr int TextUserNameControl = 346;
 constexpr int TextPrinterNotReached = 347;
 constexpr int TextConnectErrorCaption = 348;
 constexpr int TextDisconnectErrorCaption = 349;
+// Ping without an address: the address box's caption as %0:s.
+constexpr int TextPingNeedsAddress = 365;
 
 // ---------------------------------------------------------------------------
 // 370 .. 409: the diagnostics window.
@@ -339,6 +342,9 @@ constexpr int TextReplyBytes = 400;
 // 410 .. 449: the label editor: a label's backup when it is saved.
 constexpr int TextNoBackupOldUnreadable = 410;
 constexpr int TextNoBackupNotWritten = 411;
+// The file that is open already, and the label whose changes would be lost.
+constexpr int TextFileAlreadyOpenNamed = 440;
+constexpr int TextSaveLabelNamed = 441;
 
 // ---------------------------------------------------------------------------
 // 470 .. 479: label files and label lists.
@@ -524,3 +530,6 @@ constexpr int TextPrinterGeometryUnusable = 771;
 // What the desktop says of the program and of its label files.
 constexpr int TextDesktopComment = 790;
 constexpr int TextLabelFileTypeComment = 791;
+
+// ---------------------------------------------------------------------------
+// 800 .. 829: the ping's (net/PingTexts.h).

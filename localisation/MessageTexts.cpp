@@ -2,6 +2,7 @@
 
 #include "localisation/MessageNumbers.h"
 #include "net/MailTexts.h"
+#include "net/PingTexts.h"
 #include "platform/rtl/SystemTexts.h"
 
 #include <algorithm>
@@ -386,6 +387,7 @@ constexpr TAddedText AddedTexts[] = {
     {347, u"The printer \"%0:s\" at %1:s could not be reached: %2:s"},
     {348, u"Connect Error"},
     {349, u"Disconnect Error"},
+    {365, u"Please enter the address to ping in \"%0:s\"."},
 
     // 370 .. 409: the diagnostics window.
     {370, u"The value of \"%0:s\" cannot go to the printer: it holds a line break or another control "
@@ -426,9 +428,12 @@ constexpr TAddedText AddedTexts[] = {
     // 410 .. 449: the label editor, the main window and its dialogs.
     {410, u"No backup was made: \"%0:s\" could not be read. The earlier backup stays as it was."},
     {411, u"No backup was made: \"%0:s\" could not be written."},
+    {440, u"File already open: %0:s"},
+    {441, u"\"%0:s\": Save label?"},
 
-    // 450 .. 479: the widget layer and the platform underneath; label files
-    // and label lists from 470.
+    // 450 .. 479: the widget layer and the platform underneath (455 is the
+    // file dialogs', platform/rtl/SystemTexts.cpp); label files and label
+    // lists from 470.
     {470, u"Unknown favourite stored in label named - \"%0:s\". Add to favourites?"},
     {471, u"File not found: %0:s"},
     {472, u"The label file cannot be read: %0:s"},
@@ -624,6 +629,7 @@ constexpr TAddedText AddedTexts[] = {
      u"53.3 x 90.0 mm at 12 dots/mm."},
     {790, u"Design labels for Zelt coding printers and run the printers"},
     {791, u"Varnimo label"},
+    // 800 .. 829 are the ping's (net/PingTexts.cpp).
 };
 
 // Each number once: in rising order, no number can stand twice.
@@ -644,6 +650,8 @@ const char16_t* EnglishText(int index)
     if (const char16_t* text = SystemTextEnglish(index))
         return text;
     if (const char16_t* text = MailTextEnglish(index))
+        return text;
+    if (const char16_t* text = PingTextEnglish(index))
         return text;
     for (const TAddedText& added : AddedTexts)
         if (added.Index == index)

@@ -15,7 +15,7 @@
 // each part of the program in a range of its own. The numbers the program
 // shows are named in localisation/MessageNumbers.h, by those ranges.
 constexpr int PrinterMessageTextCount = 170;
-constexpr int MessageTextCount = 800;
+constexpr int MessageTextCount = 900;
 
 extern std::array<WideString, MessageTextCount> MessageTexts;
 

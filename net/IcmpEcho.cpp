@@ -1,8 +1,9 @@
 #include "net/IcmpEcho.h"
 
+#include "net/PingTexts.h"
 #include "platform/os/LastError.h"
 #include "platform/os/Winsock.h"
-#include "platform/rtl/IntConv.h"
+#include "platform/rtl/Conversions.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,37 +37,20 @@ void RunAndWait(const std::function<void()>& work)
     worker.join();
 }
 
-struct TErrorText {
-    int Code;
-    const char* Text;
-};
-
-const TErrorText ErrorTexts[] = {
-    {0, "No error"},
-    {11001, "Buffer too small"},
-    {11002, "Destination network unreachable"},
-    {11003, "Destination host unreachable"},
-    {11004, "Destination protocol unreachable"},
-    {11005, "Destination port unreachable"},
-    {11006, "No resources"},
-    {11007, "Bad option"},
-    {11008, "Hardware error"},
-    {11009, "Packet too big"},
-    {11010, "Request timed out"},
-    {11011, "Bad request"},
-    {11012, "Bad route"},
-    {11013, "TTL expired in transit"},
-    {11014, "TTL expired in reassembly"},
-    {11015, "Parameter problem"},
-    {11016, "Source quench"},
-    {11017, "Option too big"},
-    {11018, "Bad Destination"},
-    {11019, "Address deleted"},
-    {11020, "Spec MTU change"},
-    {11021, "MTU change"},
-    {11050, "General failure"},
-    {11255, "Pending"},
-};
+// Why the system sent no echo at all, in the user's words.
+AnsiString FailureText(const TIcmpFailure& failure)
+{
+    switch (failure.Kind) {
+    case TIcmpFailure::NotPermitted:
+        return PingText(PingTextNotPermitted,
+                        {UTF8Decode(failure.Program), UTF8Decode(failure.PingGroupRange)});
+    case TIcmpFailure::NoSocket:
+        return PingText(PingTextNoIcmpSocket, {UTF8Decode(failure.SystemError)});
+    case TIcmpFailure::None:
+        break;
+    }
+    return {};
+}
 
 AnsiString Dotted(uint32_t address)
 {
@@ -79,10 +63,8 @@ AnsiString Dotted(uint32_t address)
 
 AnsiString IcmpErrorText(int Code)
 {
-    for (const TErrorText& entry : ErrorTexts)
-        if (entry.Code == Code)
-            return entry.Text;
-    return "ICMP error #" + IntToStr(Code);
+    const int number = PingStatusTextNumber(Code);
+    return number == PingTextOtherStatus ? PingText(number, {Code}) : PingText(number);
 }
 
 TICMP::TICMP()
@@ -139,7 +121,7 @@ void TICMP::Resolve()
         });
         if (found == INADDR_NONE) {
             LastError = error;
-            Display("Unable to resolve " + Address);
+            Display(PingText(PingTextUnableToResolve, {AnsiToWide(Address)}));
             return;
         }
         IPAddress = found;
@@ -162,12 +144,12 @@ int TICMP::Ping()
     } busy(Busy);
 
     LastError = 0;
-    FailureText.clear();
+    Failure = {};
     if (!AddressResolved)
         Resolve();
     if (!AddressResolved || IPAddress == INADDR_NONE) {
         LastError = int(IP_BAD_DESTINATION);
-        Display("Invalid host address");
+        Display(PingText(PingTextInvalidHostAddress));
         return 0;
     }
 
@@ -194,9 +176,9 @@ int TICMP::Ping()
     std::memcpy(&Reply, reply.data(), sizeof Reply);
     // The outcome is the echo's own status, never an older error.
     LastError = replies ? int(Reply.Status) : int(status);
-    FailureText = IcmpFailureText(ICMPHandle);
-    if (!FailureText.empty())
-        Display(FailureText);
+    Failure = IcmpFailure(ICMPHandle);
+    if (Failure.Kind != TIcmpFailure::None)
+        Display(FailureText(Failure));
     if (OnEchoReply)
         OnEchoReply(this, int(replies));
     return int(replies);
@@ -204,8 +186,7 @@ int TICMP::Ping()
 
 AnsiString TICMP::GetErrorString() const
 {
-    AnsiString text = IcmpErrorText(LastError);
-    if (LastError == int(IP_GENERAL_FAILURE) && !FailureText.empty())
-        text += ": " + FailureText;
-    return text;
+    if (LastError == int(IP_GENERAL_FAILURE) && Failure.Kind != TIcmpFailure::None)
+        return PingText(PingTextGeneralFailureWhy, {UTF8Decode(FailureText(Failure))});
+    return IcmpErrorText(LastError);
 }

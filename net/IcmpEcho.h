@@ -1,6 +1,8 @@
 #pragma once
 // TICMP: one ICMP echo (ping) at a time to a host name or dotted address,
-// with the reply record of the last echo and the text of its outcome.
+// with the reply record of the last echo and the text of its outcome. Its
+// texts (OnDisplay, GetErrorString) are in the user's language, in UTF-8
+// (net/PingTexts.h).
 //
 // Ping waits for the reply on a worker thread while the calling thread keeps
 // handling its events (painting, timers, sockets) but no user input, so the
@@ -63,9 +65,10 @@ private:
     AnsiString HostIP;
     uint32_t IPAddress = 0xFFFFFFFF;
     bool AddressResolved = false;
-    AnsiString FailureText;
+    TIcmpFailure Failure;
     bool Busy = false;
 };
 
-// The text of an echo status; "ICMP error #<code>" for one not in the table.
+// The text of an echo status; "ICMP error #<code>" for one not in the table
+// (UTF-8, in the user's language).
 AnsiString IcmpErrorText(int Code);

@@ -30,6 +30,78 @@ bool IsUtf8(const AnsiString& CharSet)
     return name == "utf-8" || name == "utf8";
 }
 
+// The charsets whose byte 0x85 is NEL, a control that ends a line.
+bool IsIso8859(const AnsiString& CharSet)
+{
+    const AnsiString name = LowerCase(CharSet);
+    return name.rfind("iso-8859", 0) == 0 || name.rfind("iso8859", 0) == 0 || name.rfind("latin", 0) == 0;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether each word of Value (the blanks before it with it) fits a header
+// line, the first one after FirstLineTaken characters: folding before blanks
+// then keeps every line within MaxHeaderLine.
+bool WordsFitLines(const AnsiString& Value, size_t FirstLineTaken)
+{
+    size_t taken = FirstLineTaken;
+    size_t at = 0;
+    while (at < Value.size()) {
+        size_t word = at;
+        while (word < Value.size() && IsBlank(Value[word]))
+            ++word;
+        size_t end = word;
+        while (end < Value.size() && !IsBlank(Value[end]))
+            ++end;
+        if (taken + (end - at) > MaxHeaderLine)
+            return false;
+        taken = 0;
+        at = end;
+    }
+    return true;
+}
+
+// One physical line folded before blanks. A fold comes before a blank that
+// follows a word and is followed by another, so that no line is made of
+// blanks alone; the first line keeps its header's name with some of the
+// value.
+AnsiString FoldPhysicalLine(const AnsiString& Line, bool First)
+{
+    const size_t colon = First ? Line.find(':') : AnsiString::npos;
+    const size_t earliest = colon == AnsiString::npos ? 1 : colon + 2;
+    AnsiString out;
+    size_t start = 0;
+    while (Line.size() - start > MaxHeaderLine) {
+        // The last fold that keeps the line within its length, else the
+        // first there is.
+        size_t cut = AnsiString::npos;
+        for (size_t i = std::max(start + 1, start == 0 ? earliest : 0); i < Line.size(); ++i) {
+            if (!IsBlank(Line[i]) || IsBlank(Line[i - 1]))
+                continue;
+            size_t next = i;
+            while (next < Line.size() && IsBlank(Line[next]))
+                ++next;
+            if (next == Line.size())
+                break;
+            if (i - start <= MaxHeaderLine) {
+                cut = i;
+                continue;
+            }
+            if (cut == AnsiString::npos)
+                cut = i;
+            break;
+        }
+        if (cut == AnsiString::npos)
+            break;
+        out += Line.substr(start, cut - start) + "\r\n";
+        start = cut;
+    }
+    return out + Line.substr(start);
+}
+
 // Bytes of a multi-byte UTF-8 character are not split across words.
 size_t Utf8Boundary(const AnsiString& S, size_t at)
 {
@@ -79,6 +151,21 @@ bool ReadEncodedWord(const AnsiString& S, size_t at, AnsiString& Decoded, AnsiSt
 }
 
 } // namespace
+
+AnsiString FoldHeaderLine(const AnsiString& Line)
+{
+    AnsiString out;
+    size_t at = 0;
+    for (bool first = true;; first = false) {
+        const size_t end = Line.find("\r\n", at);
+        out +=
+            FoldPhysicalLine(Line.substr(at, end == AnsiString::npos ? AnsiString::npos : end - at), first);
+        if (end == AnsiString::npos)
+            return out;
+        out += "\r\n";
+        at = end + 2;
+    }
+}
 
 void ParseEmail(const AnsiString& Text, AnsiString& FriendlyName, AnsiString& Address)
 {
@@ -155,23 +242,37 @@ void AddAddressHeader(TStrings& List, const AnsiString& Name, const AnsiString& 
     }
 }
 
-bool HasLineBreak(const AnsiString& S)
+bool HasLineBreak(const AnsiString& S, const AnsiString& CharSet)
 {
-    return S.find_first_of("\r\n") != AnsiString::npos;
+    if (S.find_first_of("\r\n\v\f") != AnsiString::npos)
+        return true;
+    if (IsUtf8(CharSet))
+        return S.find("\xC2\x85") != AnsiString::npos || S.find("\xE2\x80\xA8") != AnsiString::npos ||
+               S.find("\xE2\x80\xA9") != AnsiString::npos;
+    return IsIso8859(CharSet) && S.find('\x85') != AnsiString::npos;
 }
 
-AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet)
+AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet, size_t FirstLineTaken)
 {
-    if (IsPrintableAscii(Value) && Value.find("=?") == AnsiString::npos)
+    if (IsPrintableAscii(Value) && Value.find("=?") == AnsiString::npos &&
+        WordsFitLines(Value, FirstLineTaken))
         return Value;
     AnsiString prefix = "=?" + CharSet + "?B?";
-    size_t room = EncodedWordLength > prefix.size() + 2 ? EncodedWordLength - prefix.size() - 2 : 4;
-    size_t perWord = std::max<size_t>(room / 4 * 3, 3);
+    // The bytes a word of `length` characters holds.
+    auto bytesIn = [&](size_t length) {
+        const size_t room = length > prefix.size() + 2 ? length - prefix.size() - 2 : 4;
+        return std::max<size_t>(room / 4 * 3, 3);
+    };
+    // A word on a line of its own follows a blank; the first follows what
+    // its line holds already.
+    const size_t perWord = bytesIn(std::min(EncodedWordLength, EncodedLineLength - 1));
+    const size_t firstWord =
+        bytesIn(std::min(EncodedWordLength, EncodedLineLength - std::min(FirstLineTaken, EncodedLineLength)));
     bool utf8 = IsUtf8(CharSet);
     AnsiString out;
     size_t at = 0;
     while (at < Value.size()) {
-        size_t end = std::min(Value.size(), at + perWord);
+        size_t end = std::min(Value.size(), at + (at == 0 ? firstWord : perWord));
         if (utf8) {
             size_t boundary = Utf8Boundary(Value, end);
             if (boundary > at)

@@ -17,13 +17,28 @@ void SplitAddressList(const AnsiString& Text, TStrings& Items);
 void AddAddressHeader(TStrings& List, const AnsiString& Name, const AnsiString& Value,
                       const AnsiString& CharSet);
 
-// True when S holds a CR or an LF: such a value would end the header or
-// command it goes into.
-bool HasLineBreak(const AnsiString& S);
+// True when S holds a line break of any kind: CR, LF, a vertical tab or a
+// form feed, and in a CharSet that can write them NEL (U+0085) and the line
+// and paragraph separators (U+2028, U+2029): UTF-8, and NEL in the ISO 8859
+// charsets. Such a value would end the header or command it goes into, or
+// show as a break of its line in the reader's mail program.
+bool HasLineBreak(const AnsiString& S, const AnsiString& CharSet = {});
 
-// The value as it may stand in a header: unchanged when it is printable
-// ASCII, else RFC 2047 encoded words in CharSet (Base64), folded.
-AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet);
+// A header line keeps within this many characters wherever a blank allows
+// (RFC 5322); a line holding encoded words within EncodedLineLength.
+constexpr size_t MaxHeaderLine = 78;
+constexpr size_t EncodedLineLength = 76;
+
+// The value as it may stand in a header after FirstLineTaken characters of
+// its line ("Subject: " takes 9): unchanged when it is printable ASCII whose
+// words fit lines of MaxHeaderLine characters, else RFC 2047 encoded words in
+// CharSet (Base64), folded so that no line is longer than EncodedLineLength.
+AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet, size_t FirstLineTaken = 0);
+// A header line ("Name: value", which may hold folds already) folded before
+// blanks, so that each of its lines keeps within MaxHeaderLine characters
+// where a blank allows. Unfolding it (taking out each CR LF before a blank)
+// gives the line back.
+AnsiString FoldHeaderLine(const AnsiString& Line);
 // An address item with a non-ASCII friendly name gets the name encoded; the
 // address itself is never changed.
 AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet);

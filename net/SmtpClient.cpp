@@ -333,8 +333,10 @@ void TCustomSmtpClient::CheckReady()
 
 void TCustomSmtpClient::CheckValues(bool forMessage)
 {
-    auto check = [](const AnsiString& value, const char* what) {
-        if (HasLineBreak(value))
+    // A header's value is text in CharSet: a line break of that charset's
+    // (NEL, the line and paragraph separators) is one too.
+    auto check = [this](const AnsiString& value, const char* what) {
+        if (HasLineBreak(value, CharSet))
             throw SmtpException(AnsiString(what) + " contains a line break; nothing was sent");
     };
     auto checkAddress = [](const AnsiString& value, const char* what) {
@@ -1008,7 +1010,8 @@ void TCustomSmtpClient::Data()
             AddAddressHeader(h, "To:", HdrTo, CharSet);
         if (!HdrCc.empty())
             AddAddressHeader(h, "Cc:", HdrCc, CharSet);
-        h.Add("Subject: " + EncodeHeaderText(HdrSubject, CharSet));
+        const AnsiString subject = "Subject: ";
+        h.Add(subject + EncodeHeaderText(HdrSubject, CharSet, subject.size()));
         if (!Trim(HdrSender).empty())
             h.Add("Sender: " + EncodeAddress(HdrSender, CharSet));
         else if (!Trim(HdrFrom).empty())
@@ -1061,6 +1064,8 @@ void TCustomSmtpClient::DataNext()
     if (ItemCount >= 0 && ItemCount < HdrLines->Count()) {
         AnsiString line = HdrLines->Strings(ItemCount);
         TriggerHeaderLine(line, HeaderLineSize);
+        // A long header goes out folded, whoever made it.
+        line = FoldHeaderLine(line);
         TriggerDisplay("> " + line);
         Socket->OnDataSent = [this](TObject*, WORD) { DataSent(); };
         SendSessionText(line + "\r\n");

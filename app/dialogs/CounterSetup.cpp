@@ -145,21 +145,38 @@ int ShiftCountOf(int fields)
     return std::clamp((fields + 1) / 3, 1, MaxShifts);
 }
 
+namespace {
+
+// Room around a header's text in its cell.
+constexpr int HeaderPadding = 6;
+
+// The columns' widths for texts of these widths.
+std::vector<int> ColumnWidths(const std::vector<int>& texts, int minWidth)
+{
+    std::vector<int> result;
+    for (int text : texts)
+        result.push_back(std::max(minWidth, text + HeaderPadding));
+    return result;
+}
+
+int Sum(const std::vector<int>& values)
+{
+    return std::accumulate(values.begin(), values.end(), 0);
+}
+
+} // namespace
+
+int WrappedHeadersWidth(const std::vector<int>& wordWidths, int minWidth)
+{
+    return Sum(ColumnWidths(wordWidths, minWidth));
+}
+
 TColumnFit FitColumnsToHeaders(const std::vector<int>& lineWidths, const std::vector<int>& wordWidths,
                                const std::vector<int>& wordCounts, int minWidth, int available)
 {
-    // Room around a header's text in its cell.
-    constexpr int Padding = 6;
     TColumnFit fit;
-    const auto widths = [&](const std::vector<int>& texts) {
-        std::vector<int> result;
-        for (int text : texts)
-            result.push_back(std::max(minWidth, text + Padding));
-        return result;
-    };
-    const auto sum = [](const std::vector<int>& values) {
-        return std::accumulate(values.begin(), values.end(), 0);
-    };
+    const auto widths = [&](const std::vector<int>& texts) { return ColumnWidths(texts, minWidth); };
+    const auto sum = [](const std::vector<int>& values) { return Sum(values); };
     fit.Widths = widths(lineWidths);
     if (sum(fit.Widths) > available) {
         fit.Widths = widths(wordWidths);

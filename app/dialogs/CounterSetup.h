@@ -63,6 +63,8 @@ struct TColumnFit {
 };
 TColumnFit FitColumnsToHeaders(const std::vector<int>& lineWidths, const std::vector<int>& wordWidths,
                                const std::vector<int>& wordCounts, int minWidth, int available);
+// The least the columns take together, their headers wrapped between words.
+int WrappedHeadersWidth(const std::vector<int>& wordWidths, int minWidth);
 
 // One shift of the "Shift Codes" page, as typed.
 struct TShiftEntry {

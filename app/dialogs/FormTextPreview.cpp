@@ -27,6 +27,7 @@
 #include "platform/rtl/IntConv.h"
 #include "widgets/controls/UniButtons.h"
 #include "widgets/controls/UniEdit.h"
+#include "widgets/controls/UniGrids.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -290,7 +291,7 @@ void TFormTextPreview::BindEvents()
         canvas->FillRect(rect);
         canvas->Brush->SetStyle(bsClear);
         TRect text(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
-        canvas->DrawTextW(AnsiToWide(_StringGrid1->GetCells(column, 0)), text, DT_CENTER | DT_WORDBREAK);
+        canvas->DrawTextW(_StringGrid1->GetCells(column, 0), text, DT_CENTER | DT_WORDBREAK);
         canvas->Brush->SetStyle(bsSolid);
     };
     for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{LabeledEditStartValue, LabeledEditStopValue,
@@ -376,10 +377,10 @@ void TFormTextPreview::FormShow(TObject*)
     _MemoMultiLineChange(this);
 
     for (int column = 0; column < CounterColumns; ++column)
-        _StringGrid1->SetCells(column, 0, WideToAnsi(MessageTexts[size_t(MessageCounterHeaders + column)]));
+        _StringGrid1->SetCells(column, 0, MessageTexts[size_t(MessageCounterHeaders + column)]);
     FitCounterTableHeaders();
     for (int row = 1; row <= CounterExampleRows; ++row)
-        _StringGrid1->SetCells(0, row, IntToStr(row));
+        _StringGrid1->SetCells(0, row, AnsiToWide(IntToStr(row)));
 
     PageControlText->SetActivePage(_TabSheet8);
 
@@ -784,11 +785,11 @@ void TFormTextPreview::ShowCounterExample()
     LabeledEditIncrement->SetText(AnsiToWide(controls.Increment));
     for (int row = 1; row <= CounterExampleRows; ++row)
         for (int column = 1; column <= 3; ++column)
-            _StringGrid1->SetCells(column, row, "");
+            _StringGrid1->SetCells(column, row, u"");
     for (size_t i = 0; i < rows.size(); ++i) {
-        _StringGrid1->SetCells(1, int(i) + 1, rows[i].Value);
-        _StringGrid1->SetCells(2, int(i) + 1, rows[i].IncrementedBy);
-        _StringGrid1->SetCells(3, int(i) + 1, rows[i].Repetition);
+        _StringGrid1->SetCells(1, int(i) + 1, AnsiToWide(rows[i].Value));
+        _StringGrid1->SetCells(2, int(i) + 1, AnsiToWide(rows[i].IncrementedBy));
+        _StringGrid1->SetCells(3, int(i) + 1, AnsiToWide(rows[i].Repetition));
     }
 }
 
@@ -825,9 +826,18 @@ void TFormTextPreview::FitCounterTableHeaders()
         counts.push_back(count);
     }
     // The vertical scroll bar's room is kept whether or not it shows.
-    const int available = _StringGrid1->GetClientWidth() - GetSystemMetrics(SM_CXVSCROLL) -
-                          CounterColumns * _StringGrid1->GetGridLineWidth();
-    const TColumnFit fit = FitColumnsToHeaders(lines, words, counts, CounterColumnMinWidth, available);
+    auto available = [this] {
+        return _StringGrid1->GetClientWidth() - GetSystemMetrics(SM_CXVSCROLL) -
+               CounterColumns * _StringGrid1->GetGridLineWidth();
+    };
+    // The table grows where even the headers' longest words do not fit it:
+    // no column is ever scrolled out of sight or cut. The window grows for it.
+    const int wordsNeed = WrappedHeadersWidth(words, CounterColumnMinWidth);
+    if (wordsNeed > available()) {
+        FitToWidth(_StringGrid1, _StringGrid1->GetWidth() + wordsNeed - available());
+        FitLayoutToTexts(this);
+    }
+    const TColumnFit fit = FitColumnsToHeaders(lines, words, counts, CounterColumnMinWidth, available());
     for (int column = 0; column < CounterColumns; ++column)
         _StringGrid1->SetColWidth(column, fit.Widths[size_t(column)]);
     CounterHeaderLines = fit.HeaderLines;

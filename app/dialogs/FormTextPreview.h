@@ -32,7 +32,7 @@ class TPanel;
 class TUniLabeledEdit;
 class TListBox;
 class TComboBox;
-class TStringGrid;
+class TUniStringGrid;
 class TImage;
 class TStrings;
 
@@ -105,7 +105,7 @@ public:
     TUniRadioGroup* RadioGroupExternalTrigger = nullptr;
     TUniLabeledEdit* LabeledEditPrefix = nullptr;
     TUniLabeledEdit* LabeledEditSuffix = nullptr;
-    TStringGrid* _StringGrid1 = nullptr;
+    TUniStringGrid* _StringGrid1 = nullptr;
 
     // "Font".
     TListBox* _ListBox1 = nullptr;

@@ -27,6 +27,11 @@ public:
     TUniLabel* _UniLabelSet = nullptr;
     TUniEdit* _UniEditWrite = nullptr;
 
+    // The entry of ParameterNames the description is (-1: none), and
+    // whether the value could not be judged (the description's tip says so).
+    int Description = -1;
+    bool Untested = false;
+
     // Sends a command the row built; the window's command path.
     std::function<void(const AnsiString& Command)> Send;
     // Tells the user that the typed value cannot go to the printer.

@@ -29,7 +29,7 @@ constexpr int ReceiveBufferSize = 65536;
 struct IcmpFile {
     uint16_t Identifier = 0;
     uint16_t Sequence = 0;
-    std::string Failure;
+    TIcmpFailure Failure;
 };
 
 struct IcmpRegistry {
@@ -72,7 +72,7 @@ bool PermissionError(int error)
 }
 
 // Opens a raw ICMP socket, else a datagram one; on failure says why.
-int OpenIcmpSocket(bool& raw, std::string& failure)
+int OpenIcmpSocket(bool& raw, TIcmpFailure& failure)
 {
     int fd = Opener(SOCK_RAW);
     if (fd >= 0) {
@@ -87,15 +87,12 @@ int OpenIcmpSocket(bool& raw, std::string& failure)
     }
     int datagramError = errno;
     if (PermissionError(rawError) && PermissionError(datagramError)) {
-        failure = "Ping is not permitted: a raw ICMP socket needs the capability CAP_NET_RAW (for example "
-                  "\"setcap cap_net_raw+ep " +
-                  ProgramPath() +
-                  "\"), and an ICMP datagram socket needs one of the process's groups within "
-                  "net.ipv4.ping_group_range (now \"" +
-                  ReadPingGroupRange() + "\").";
+        failure.Kind = TIcmpFailure::NotPermitted;
+        failure.Program = ProgramPath();
+        failure.PingGroupRange = ReadPingGroupRange();
     } else {
-        failure = std::string("Cannot open an ICMP socket: ") +
-                  std::strerror(PermissionError(rawError) ? datagramError : rawError) + ".";
+        failure.Kind = TIcmpFailure::NoSocket;
+        failure.SystemError = std::strerror(PermissionError(rawError) ? datagramError : rawError);
     }
     return -1;
 }
@@ -374,10 +371,10 @@ BOOL IcmpCloseHandle(HANDLE IcmpHandle)
     return TRUE;
 }
 
-std::string IcmpFailureText(HANDLE IcmpHandle)
+TIcmpFailure IcmpFailure(HANDLE IcmpHandle)
 {
     IcmpFile* file = FindFile(IcmpHandle);
-    return file ? file->Failure : std::string();
+    return file ? file->Failure : TIcmpFailure();
 }
 
 TIcmpSocketOpener SetIcmpSocketOpener(TIcmpSocketOpener opener)
@@ -396,7 +393,7 @@ DWORD IcmpSendEcho(HANDLE IcmpHandle, DWORD DestinationAddress, const void* Requ
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    file->Failure.clear();
+    file->Failure = {};
     if (!ReplyBuffer || ReplySize < sizeof(ICMP_ECHO_REPLY)) {
         SetLastError(IP_BUF_TOO_SMALL);
         return 0;

@@ -4,7 +4,7 @@
 // one (root, or the capability CAP_NET_RAW), else on an ICMP datagram socket
 // ("ping socket") when the system's net.ipv4.ping_group_range holds one of the
 // process's groups. When neither is allowed the echo fails with
-// IP_GENERAL_FAILURE and IcmpFailureText says what is missing. No program is
+// IP_GENERAL_FAILURE and IcmpFailure says what is missing. No program is
 // ever started.
 #include "platform/os/WinHandle.h"
 #include "platform/os/WinTypes.h"
@@ -75,9 +75,22 @@ BOOL IcmpCloseHandle(HANDLE IcmpHandle);
 DWORD IcmpSendEcho(HANDLE IcmpHandle, DWORD DestinationAddress, const void* RequestData, WORD RequestSize,
                    const IP_OPTION_INFORMATION* RequestOptions, void* ReplyBuffer, DWORD ReplySize,
                    DWORD Timeout);
-// Why the handle's last echo could not be sent at all, in words a user can
-// act on; empty when it could.
-std::string IcmpFailureText(HANDLE IcmpHandle);
+// Why the handle's last echo could not be sent at all, with what a user
+// needs to act on it; Kind None when it could.
+struct TIcmpFailure {
+    enum TKind {
+        None,
+        // Neither socket is allowed: the program (Program) needs the
+        // capability CAP_NET_RAW, or one of the process's groups must lie in
+        // net.ipv4.ping_group_range (now PingGroupRange).
+        NotPermitted,
+        // The system could not open one (SystemError says why).
+        NoSocket
+    };
+    TKind Kind = None;
+    std::string Program, PingGroupRange, SystemError;
+};
+TIcmpFailure IcmpFailure(HANDLE IcmpHandle);
 
 // Tests replace how ICMP sockets are opened (type SOCK_RAW or SOCK_DGRAM;
 // -1 with errno on failure); nullptr restores socket(). Returns the old one.

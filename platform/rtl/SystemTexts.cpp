@@ -14,6 +14,7 @@ constexpr TSystemText EnglishTexts[] = {
     {SystemTextFileReadOnly, u"%0:s is read-only. Choose another name."},
     {SystemTextBrowseForFolder, u"Browse For Folder"},
     {SystemTextSelectFolderTitle, u"Select Folder"},
+    {SystemTextFolder, u"Folder"},
 };
 
 struct TSources {

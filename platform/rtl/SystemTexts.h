@@ -20,6 +20,8 @@ constexpr int SystemTextCreateFile = 526;
 constexpr int SystemTextFileReadOnly = 527;
 constexpr int SystemTextBrowseForFolder = 528;
 constexpr int SystemTextSelectFolderTitle = 529;
+// The kind of a folder in the file dialogs' lists.
+constexpr int SystemTextFolder = 455;
 
 // The message table's entry of a socket error's text (the printer link's
 // table, 569 .. 597), SocketErrorUnknownText ("Unknown Socket error.") for any

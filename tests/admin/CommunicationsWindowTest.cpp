@@ -6,7 +6,9 @@
 #include "link/PrinterSelection.h"
 #include "localisation/CurrentLanguage.h"
 #include "localisation/LanguageFiles.h"
+#include "localisation/LanguageNames.h"
 #include "localisation/LanguageReader.h"
+#include "localisation/LanguageSwitch.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
 #include "net/AsyncSocket.h"
@@ -17,8 +19,12 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/os/Icmp.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/PrinterSim.h"
+#include "tests/support/WaitUntil.h"
 #include "widgets/controls/UniLabeledEdit.h"
+#include "widgets/controls/UniListBox.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
 #include "widgets/controls/UniTabControl.h"
@@ -27,6 +33,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace admintest;
 
@@ -314,6 +321,133 @@ TEST_F(CommunicationsWindow, AutoDetectWithoutAPrinterSaysSo)
     WhenShown(Favourites, [this] { Favourites->Close(); });
     EXPECT_FALSE(PrinterLink.CheckPrinterSelected());
     EXPECT_TRUE(BoxSaid("Printer must be added/selected from favourites"));
+}
+
+int RefuseIcmpSockets(int type)
+{
+    errno = type == SOCK_RAW ? EPERM : EACCES;
+    return -1;
+}
+
+// Ping without an address (or with blanks alone) asks for one where it goes
+// and pings nothing. What a ping says is in the user's language, in each of
+// the sixteen: a name that does not resolve, and a system that allows no
+// ping, both in the list and in the reason of each failed ping.
+TEST_F(CommunicationsWindow, PingWantsAnAddressAndSpeaksTheUsersLanguage)
+{
+    TFormCommunications* w = Communications;
+    struct TPutBack {
+        TIcmpSocketOpener Opener = SetIcmpSocketOpener(nullptr);
+        ~TPutBack()
+        {
+            SetIcmpSocketOpener(Opener);
+            ChangeLanguage(EnglishLanguage);
+        }
+    } putBack;
+    auto ping = [w](const WideString& address) {
+        w->LabeledEditNetworkIPAddress->SetText(address);
+        w->ButtonPingClick(w);
+        std::vector<WideString> lines;
+        for (int i = 0; i < w->_ListBox1->GetItems()->GetCount(); ++i)
+            lines.push_back(w->_ListBox1->GetItems()->Get(i));
+        return lines;
+    };
+    const WideString name = u"no-such-printer.invalid.";
+    std::vector<WideString> englishLines;
+    WideString englishBox;
+    for (const char* language : LanguageKeys) {
+        SCOPED_TRACE(language);
+        const bool english = std::string(language) == EnglishLanguage;
+        ChangeLanguage(language);
+        w->ApplyConnection(u"", "", "10", "", "");
+        w->_ListBox1->GetItems()->Add(u"an earlier ping");
+        for (const char16_t* nothing : {u"", u"   "}) {
+            ShownTexts.clear();
+            EXPECT_TRUE(ping(nothing).empty()) << "nothing is pinged";
+            ASSERT_EQ(ShownTexts.size(), 1u);
+            EXPECT_EQ(ShownTexts.front(),
+                      MessageText(TextPingNeedsAddress,
+                                  {w->LabeledEditNetworkIPAddress->GetEditLabel()->GetCaption()}));
+            EXPECT_TRUE(w->ButtonPing->GetEnabled());
+        }
+        if (english)
+            EXPECT_EQ(ShownTexts.front(), u"Please enter the address to ping in \"Network IP\".");
+        else
+            EXPECT_NE(ShownTexts.front(), englishBox);
+        englishBox = english ? ShownTexts.front() : englishBox;
+
+        // Three pings of a name that does not resolve: two lines each.
+        std::vector<WideString> lines = ping(name);
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_NE(lines[0].find(name), WideString::npos) << WideToAnsi(lines[0]);
+        // A system that allows no ICMP socket: why, and each ping's failure.
+        SetIcmpSocketOpener(RefuseIcmpSockets);
+        const std::vector<WideString> refused = ping(u"127.0.0.1");
+        SetIcmpSocketOpener(nullptr);
+        ASSERT_EQ(refused.size(), 6u);
+        EXPECT_NE(refused[0].find(u"CAP_NET_RAW"), WideString::npos);
+        EXPECT_NE(refused[1].find(u"127.0.0.1"), WideString::npos);
+        EXPECT_NE(refused[1].find(u"CAP_NET_RAW"), WideString::npos) << "the reason of the failure";
+        lines.insert(lines.end(), refused.begin(), refused.end());
+        if (english) {
+            EXPECT_EQ(lines[0], u"Unable to resolve no-such-printer.invalid.");
+            EXPECT_EQ(lines[1], u"Invalid host address");
+            EXPECT_EQ(lines[6].rfind(u"Ping is not permitted", 0), 0u);
+            EXPECT_EQ(
+                lines[7].rfind(u"Cannot ping host (127.0.0.1) : General failure: Ping is not permitted", 0),
+                0u);
+            englishLines = lines;
+            continue;
+        }
+        for (size_t i : {0, 1, 6, 7})
+            EXPECT_NE(lines[i], englishLines[i]) << i << ": " << WideToAnsi(lines[i]);
+        EXPECT_NE(UTF8Decode(IcmpErrorText(int(IP_REQ_TIMED_OUT))), u"Request timed out");
+    }
+}
+
+// "PC Connections" starts the desktop's network connections tool in the
+// program's language, whatever the desktop's: the tool is found on the path
+// (here one of the test's own, which notes the language it was asked in).
+TEST_F(CommunicationsWindow, TheNetworkConnectionsToolSpeaksTheProgramsLanguage)
+{
+    struct TPutBack {
+        QByteArray Path = qgetenv("PATH");
+        ~TPutBack()
+        {
+            qputenv("PATH", Path);
+            ChangeLanguage(EnglishLanguage);
+        }
+    } putBack;
+    const std::filesystem::path tools = Home->Root / "tools", noted = Home->Root / "language";
+    std::filesystem::create_directories(tools);
+    {
+        std::ofstream tool(tools / "nm-connection-editor");
+        tool << "#!/bin/sh\nprintf '%s' \"$LANGUAGE\" > '" << noted.string() << ".part'\nmv '"
+             << noted.string() << ".part' '" << noted.string() << "'\n";
+    }
+    std::filesystem::permissions(tools / "nm-connection-editor", std::filesystem::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(tools.string()) + ":" + putBack.Path);
+    for (const auto& [language, asked] : {std::pair{"FRENCH", "fr_FR:fr"}, std::pair{"KOREAN", "ko_KR:ko"},
+                                          std::pair{"CHINESE", "zh_CN:zh_CN"}}) {
+        ChangeLanguage(language);
+        std::filesystem::remove(noted);
+        Boxes.clear();
+        Communications->ButtonPCConnectionsClick(Communications);
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        ASSERT_TRUE(
+            testsupport::WaitUntil([&] { return std::filesystem::exists(noted); }, "the tool started"));
+        std::ifstream in(noted);
+        const std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(shown, asked) << language;
+    }
+    // Without the tool the user is told which one is missing, in the language.
+    qputenv("PATH", QByteArray::fromStdString((Home->Root / "nothing").string()));
+    ShownTexts.clear();
+    Communications->ButtonPCConnectionsClick(Communications);
+    ASSERT_EQ(ShownTexts.size(), 1u);
+    EXPECT_EQ(ShownTexts.back(), MessageText(TextConnectionsToolMissing, {u"nm-connection-editor"}));
+    EXPECT_NE(ShownTexts.back(),
+              WideFormat(EnglishMessageText(TextConnectionsToolMissing), {u"nm-connection-editor"}));
 }
 
 } // namespace

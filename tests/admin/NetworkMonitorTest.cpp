@@ -212,6 +212,12 @@ TEST(NetworkLog, LinesAndFilesThatNeverOverwriteEachOther)
     EXPECT_EQ(WideToAnsi(ProblemLine(u"Line 2", TPrinterProblem::LowFoil)), "Line 2 - Printer low on foil");
     EXPECT_EQ(WideToAnsi(ProblemLine(u"Line 3", TPrinterProblem::Offline)),
               "Line 3 - Printer did not respond");
+    // A printer that could not be asked, with the link's own reason.
+    EXPECT_EQ(
+        WideToAnsi(ProblemLine(u"Line 3", TPrinterProblem::Offline, u"The attempt to connect was rejected")),
+        "Line 3 - The attempt to connect was rejected");
+    EXPECT_EQ(WideToAnsi(ProblemLine(u"Line 3", TPrinterProblem::LowFoil, u"no reason of a low foil")),
+              "Line 3 - Printer low on foil");
 
     // Two hides in one second: two files, the first untouched.
     WideString problem;
@@ -334,6 +340,12 @@ TEST(WarningMail, SettingsAreCheckedBeforeAnythingIsSent)
         {"UsernameInjection", [](TWarningMail& m) { m.Username = "mon\ritor"; }, u"line break"},
         {"PasswordInjection", [](TWarningMail& m) { m.Password = "se\ncret"; }, u"line break"},
         {"TabInHost", [](TWarningMail& m) { m.Host = "mail\tx"; }, u"control character"},
+        // The subject is UTF-8: its line breaks of every kind are refused.
+        {"SubjectNel", [](TWarningMail& m) { m.Subject = "Printer\xC2\x85notification"; }, u"line break"},
+        {"SubjectLineSeparator", [](TWarningMail& m) { m.Subject = "Printer\xE2\x80\xA8notification"; },
+         u"line break"},
+        {"SubjectParagraphSeparator", [](TWarningMail& m) { m.Subject = "Printer\xE2\x80\xA9notification"; },
+         u"line break"},
         {"BodyLineBreak", [](TWarningMail& m) { m.Body = {"a\rb"}; }, u"A line of the e-mail"},
         {"PortTooLarge", [](TWarningMail& m) { m.Host = "mail.example:70000"; }, u"is not a host name"},
         {"PortNotANumber", [](TWarningMail& m) { m.Host = "mail.example:smtp"; }, u"is not a host name"},
@@ -493,6 +505,21 @@ protected:
             << name;
     }
     void Tick(bool on, TUniCheckBox* box) { box->SetCheckedState(on); }
+    // "Line 1" on `first` and "Line 2" on a port where nothing listens (a
+    // stopped printer), each on a tile, and warnings to `mail` without a
+    // login; Line 2's port.
+    std::string FirstAndAStoppedPrinter(const testsupport::PrinterSim& first,
+                                        const testsupport::MailServer& mail)
+    {
+        Watch("Line 1", first);
+        const std::string offPort = std::to_string(ClosedLoopbackPort());
+        AddFavourite("Line 2", "Zelt 64e", "127.0.0.1", offPort);
+        MailSettings(mail.Port());
+        Monitor->LabeledEditUsername->SetText(u"");
+        Tile(10, 10, "Line 1");
+        Tile(150, 10, "Line 2");
+        return offPort;
+    }
     void MailSettings(int port)
     {
         Monitor->LabeledEditEmail->SetText(u"ops@plant.example");
@@ -569,7 +596,8 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
         "READ_LABEL_TITLE=)\r\n" + Stamp +
         " [Line 2] - (READ_PRINTER_TYPE=Zelt 64e\r\nREAD_LED_STATUS=4\r\n" +
         "READ_PRINT_COUNT=0\r\nREAD_FOIL_LEFT=42\r\nREAD_FOIL_LENGTH=600\r\nREAD_LOW_FOIL_LENGTH=50\r\n" +
-        "READ_LABEL_TITLE=)\r\n" + Stamp + " [Line 3] - Connect Error";
+        "READ_LABEL_TITLE=)\r\n" + Stamp +
+        " [Line 3] - Connect Error: The attempt to connect was rejected\r\n";
     EXPECT_EQ(log.substr(0, expected.size()), expected) << log;
     EXPECT_NE(log.find("\r\n" + Stamp + " - Notification email sent to ops@plant.example\r\n"),
               std::string::npos)
@@ -585,7 +613,7 @@ TEST_F(NetworkMonitorWindow, OneCycleShowsEachPrinterAndMailsItsProblemsOnce)
     // each printer named is reached.
     const std::string body = "Printers checked at " + Stamp + "\r\n\r\n" +
                              "Line 1 - Printer has an error\r\nLine 2 - Printer low on foil\r\n" +
-                             "Line 3 - Printer did not respond\r\n\r\n" +
+                             "Line 3 - The attempt to connect was rejected\r\n\r\n" +
                              "Address of \"Line 1\": IP 127.0.0.1 :" + std::to_string(error.Port()) + "\r\n" +
                              "Address of \"Line 2\": IP 127.0.0.1 :" + std::to_string(low.Port()) + "\r\n" +
                              "Address of \"Line 3\": IP 127.0.0.1 :" + offPort + "\r\n";
@@ -627,15 +655,9 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     testsupport::PrinterSim error;
     error.Set("LED_STATUS", "3");
     error.Set("FOIL_LEFT", "1");
-    Watch("Line 1", error);
-    const std::string offPort = std::to_string(ClosedLoopbackPort());
-    AddFavourite("Line 2", "Zelt 64e", "127.0.0.1", offPort);
     testsupport::MailServer mail(Home->Root / "mail");
     ASSERT_TRUE(mail.Started()) << mail.Errors();
-    MailSettings(mail.Port());
-    Monitor->LabeledEditUsername->SetText(u"");
-    Tile(10, 10, "Line 1");
-    Tile(150, 10, "Line 2");
+    const std::string offPort = FirstAndAStoppedPrinter(error, mail);
 
     // Every condition, but "Send email on problem" not ticked.
     for (TUniCheckBox* box : {Monitor->CheckBoxError, Monitor->CheckBoxLowFoil, Monitor->CheckBoxOffline})
@@ -660,9 +682,45 @@ TEST_F(NetworkMonitorWindow, UntickedConditionsSendNothing)
     Monitor->ToolButtonDisconnect->Click();
     ASSERT_EQ(mail.Count(), 1);
     EXPECT_EQ(mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString().toStdString(),
-              "Printers checked at " + Stamp + "\r\n\r\nLine 2 - Printer did not respond\r\n\r\n" +
+              "Printers checked at " + Stamp +
+                  "\r\n\r\nLine 2 - The attempt to connect was rejected\r\n\r\n" +
                   "Address of \"Line 2\": IP 127.0.0.1 :" + offPort + "\r\n");
     EXPECT_FALSE(mail.Envelope(1)["authenticated"].toBool());
+}
+
+// A printer the monitor cannot ask is mailed with the one reason the
+// program gives for it everywhere, the true one: a stopped printer refuses
+// the connection (as the log and Print say), a printer that listens but
+// says nothing did not respond.
+TEST_F(NetworkMonitorWindow, APrinterThatCannotBeAskedIsMailedWithItsTrueReason)
+{
+    testsupport::PrinterSim silent;
+    silent.Misbehave("* noreply");
+    testsupport::MailServer mail(Home->Root / "mail");
+    ASSERT_TRUE(mail.Started()) << mail.Errors();
+    FirstAndAStoppedPrinter(silent, mail);
+    for (TUniCheckBox* box : {Monitor->CheckBoxSendEmail, Monitor->CheckBoxOffline})
+        Tick(true, box);
+    Monitor->ToolButtonConnect->Click();
+    Monitor->ToolButtonDisconnect->Click();
+    ASSERT_EQ(mail.Count(), 1);
+    const std::string body =
+        mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString().toStdString();
+    EXPECT_NE(
+        body.find("\r\nLine 1 - Printer did not respond\r\nLine 2 - The attempt to connect was rejected\r\n"),
+        std::string::npos)
+        << body;
+    const std::string log = Log();
+    EXPECT_NE(log.find("[Line 1] - Printer did not respond\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Line 2] - Connect Error: The attempt to connect was rejected\r\n"),
+              std::string::npos)
+        << log;
+    // Asked by the user, the stopped printer gives the same reason.
+    Boxes.clear();
+    SelectPrinter(CurrentFavourite = u"Line 2");
+    AnsiString reply;
+    EXPECT_FALSE(PrinterLink.SendAndLookForReply("READ_PRINTER_VERSION", reply));
+    EXPECT_TRUE(BoxSaid("The attempt to connect was rejected")) << ::testing::PrintToString(Boxes);
 }
 
 // A favourite's name holding a NUL, a bell and a line break: the warning
@@ -686,7 +744,7 @@ TEST_F(NetworkMonitorWindow, AWarningMailCarriesNoControlCharacterOfAFavouritesN
     const std::string body =
         mail.Message(1)["parts"].toArray()[0].toObject()["text"].toString().toStdString();
     EXPECT_EQ(body, "Printers checked at " + Stamp +
-                        "\r\n\r\nLine\\x00 2\\x07\\r\\nBcc: x - Printer did not respond" +
+                        "\r\n\r\nLine\\x00 2\\x07\\r\\nBcc: x - The attempt to connect was rejected" +
                         "\r\n\r\nAddress of \"Line\\x00 2\\x07\\r\\nBcc: x\": IP 127.0.0.1 :" + offPort +
                         "\r\n");
     for (size_t i = 0; i < body.size(); ++i)

@@ -559,11 +559,29 @@ TEST_F(MainWindowTest, SaveAsRefusesANameAnotherLabelShows)
     Boxes.clear();
     FormMain->ToolButtonSaveAsClick(FormMain);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, MessageTexts[42]);
+    // The message names the file.
+    EXPECT_EQ(Boxes[0].Text, u"File already open: " + UTF8Decode(shown));
     EXPECT_TRUE(label->FileName.empty());
     EXPECT_EQ(label->HasFile, 0);
     EXPECT_EQ(label->LabelModified, 1);
     label->LabelModified = 0;
+}
+
+// A file shown in a label window is not opened a second time, under any
+// letter case of its name, and the message names it.
+TEST_F(MainWindowTest, OpeningAnOpenFileAgainNamesIt)
+{
+    testsupport::TempHome home;
+    const auto file = home.Home() / "Line 4.VNL";
+    WriteFile(file, "LABEL_TITLE Line 4\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n");
+    ASSERT_TRUE(FormMain->OpenLabelFile(UTF8Decode(file.string()), FormMain));
+    const int open = OpenLabelCount;
+    const WideString again = UTF8Decode((home.Home() / "line 4.vnl").string());
+    Boxes.clear();
+    EXPECT_FALSE(FormMain->OpenLabelFile(again, FormMain));
+    EXPECT_EQ(OpenLabelCount, open);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, u"File already open: " + again);
 }
 
 // The save dialog offers the label's own name: a second new label's first
@@ -596,7 +614,7 @@ TEST_F(MainWindowTest, SavingProposesTheLabelsOwnNameAndReplacesOnlyOnYes)
     Boxes.clear();
     FormMain->ToolButtonSaveClick(FormMain);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, MessageTexts[42]);
+    EXPECT_EQ(Boxes[0].Text, u"File already open: " + UTF8Decode(first));
     EXPECT_EQ(two->HasFile, 0);
     // A file that exists: the question names it, No is its default and keeps it.
     FileAnswers = {kept};
@@ -826,8 +844,13 @@ TEST_F(MainWindowTest, ExitWithACancelledSavePromptKeepsRunning)
     AddRectangle(second, 1, 1);
     QPointer<QObject> firstAlive(first), secondAlive(second);
     // The active (second) label is asked first: No; then the first: Cancel.
+    // Each question names its label.
+    const std::vector<WideString> questions = {u"\"" + second->TitleShown() + u"\": Save label?",
+                                               u"\"" + first->TitleShown() + u"\": Save label?"};
+    std::vector<WideString> asked;
     std::vector<int> answers = {IDNO, IDCANCEL};
-    SetMessageBoxAnswerer([&](const TMessageBoxRequest&) {
+    SetMessageBoxAnswerer([&](const TMessageBoxRequest& request) {
+        asked.push_back(request.Text);
         const int answer = answers.empty() ? IDCANCEL : answers.front();
         if (!answers.empty())
             answers.erase(answers.begin());
@@ -835,6 +858,7 @@ TEST_F(MainWindowTest, ExitWithACancelledSavePromptKeepsRunning)
     });
     FormMain->Exit1Click(FormMain);
     guitest::Settle();
+    EXPECT_EQ(asked, questions);
     EXPECT_EQ(ClosingFlag, 0);
     EXPECT_TRUE(secondAlive.isNull());
     EXPECT_FALSE(firstAlive.isNull());

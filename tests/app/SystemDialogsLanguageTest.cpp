@@ -17,13 +17,17 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,18 +161,35 @@ struct TShownFiles {
     QString Size, Modified, Type, SizeTitle, ModifiedTitle;
 };
 
+// Opens the open dialog on `folder`; `look` is shown the dialog and its
+// detail view every few milliseconds, once the view has a model, until it
+// says the dialog is read (and then closes it).
+void WatchFileDialog(const std::string& folder, const std::function<bool(QFileDialog*, QTreeView*)>& look)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [watch, look] {
+        auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = window ? window->findChild<QTreeView*>() : nullptr;
+        if (!view || !view->model() || !look(window, view))
+            return;
+        watch->stop();
+        watch->deleteLater();
+        window->reject();
+    });
+    watch->start();
+    TOpenDialog open(nullptr);
+    open.SetInitialDir(folder);
+    open.SetFilter("All Files|*.*");
+    open.Execute();
+}
+
 // Opens the open dialog on `folder` and reads the row of `file` in its
 // detail view, as the view shows it, once the folder is read.
 TShownFiles ReadFileRow(const std::string& folder, const QString& file)
 {
     TShownFiles shown;
-    auto* watch = new QTimer;
-    watch->setInterval(10);
-    QObject::connect(watch, &QTimer::timeout, [watch, file, &shown] {
-        auto* window = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* view = window ? window->findChild<QTreeView*>() : nullptr;
-        if (!view || !view->model())
-            return;
+    WatchFileDialog(folder, [file, &shown](QFileDialog*, QTreeView* view) {
         const QAbstractItemModel* files = view->model();
         const QModelIndex root = view->rootIndex();
         for (int row = 0; row < files->rowCount(root); ++row) {
@@ -176,23 +197,16 @@ TShownFiles ReadFileRow(const std::string& folder, const QString& file)
                 continue;
             shown.Size = files->index(row, 1, root).data().toString();
             if (shown.Size.isEmpty())
-                return; // not read yet
+                return false; // not read yet
             shown.Seen = true;
             shown.Type = files->index(row, 2, root).data().toString();
             shown.Modified = files->index(row, 3, root).data().toString();
             shown.SizeTitle = files->headerData(1, Qt::Horizontal).toString();
             shown.ModifiedTitle = files->headerData(3, Qt::Horizontal).toString();
-            watch->stop();
-            watch->deleteLater();
-            window->reject();
-            return;
+            return true;
         }
+        return false;
     });
-    watch->start();
-    TOpenDialog open(nullptr);
-    open.SetInitialDir(folder);
-    open.SetFilter("All Files|*.*");
-    open.Execute();
     return shown;
 }
 
@@ -231,6 +245,124 @@ TEST_F(SystemDialogsLanguage, AFileDialogWritesSizesDatesAndTypesInTheLanguage)
             EXPECT_EQ(shown.Size, QStringLiteral("4,88 KiB"));
             EXPECT_NE(type, englishType) << "the system names file types in German too";
         }
+    }
+}
+
+struct TDetailColumns {
+    bool Seen = false;
+    // A column's text that its section does not show whole, or a column not
+    // inside the view; "" when none.
+    QString Cut;
+    QString FolderType;
+    QPixmap Picture;
+};
+
+// What the detail view does not show whole of the size, type and date
+// columns: a text its section is too narrow for, a header, a section
+// beyond the view's edge; "" when it shows them all.
+QString CutColumn(QTreeView* view)
+{
+    const QAbstractItemModel* files = view->model();
+    const QModelIndex root = view->rootIndex();
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics = view->fontMetrics();
+    // The room a cell gives its text: the section less the style's margins.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int column = 1; column <= 3; ++column) {
+        const QString title = files->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < files->rowCount(root); ++row) {
+            const QString text = files->index(row, column, root).data().toString();
+            if (metrics.horizontalAdvance(text) + margins > header->sectionSize(column))
+                return QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                    .arg(title, text)
+                    .arg(metrics.horizontalAdvance(text) + margins)
+                    .arg(header->sectionSize(column));
+        }
+        if (header->sectionSizeHint(column) > header->sectionSize(column))
+            return title + QStringLiteral(": its title is cut");
+        const int left = header->sectionViewportPosition(column);
+        if (left < 0 || left + header->sectionSize(column) > view->viewport()->width())
+            return title + QStringLiteral(": outside the view");
+    }
+    return {};
+}
+
+// Opens the open dialog on `folder`, turns to its detail view once the
+// folder's rows are there with their sizes and dates, and waits for the view
+// to show its size, type and date columns whole (a bound guards against a
+// hang); reads what it shows then, and the type shown for `subfolder`.
+TDetailColumns ReadDetailColumns(const std::string& folder, const QString& file, const QString& subfolder)
+{
+    TDetailColumns shown;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    WatchFileDialog(folder, [file, subfolder, bound, &shown](QFileDialog* window, QTreeView* view) {
+        const QAbstractItemModel* files = view->model();
+        const QModelIndex root = view->rootIndex();
+        bool fileRead = false, folderRead = false;
+        for (int row = 0; row < files->rowCount(root); ++row) {
+            const QString name = files->index(row, 0, root).data().toString();
+            const bool dated = !files->index(row, 3, root).data().toString().isEmpty();
+            fileRead = fileRead ||
+                       (name == file && dated && !files->index(row, 1, root).data().toString().isEmpty());
+            folderRead = folderRead || (name == subfolder && dated);
+            if (name == subfolder)
+                shown.FolderType = files->index(row, 2, root).data().toString();
+        }
+        if (!fileRead || !folderRead)
+            return false;
+        // The user turns to the detail view once the folder is read.
+        if (window->viewMode() != QFileDialog::Detail) {
+            window->setViewMode(QFileDialog::Detail);
+            return false;
+        }
+        if (!view->isVisible())
+            return false;
+        shown.Cut = CutColumn(view);
+        if (!shown.Cut.isEmpty() && std::chrono::steady_clock::now() < bound)
+            return false;
+        shown.Seen = true;
+        shown.Picture = window->grab();
+        return true;
+    });
+    return shown;
+}
+
+// The detail view shows every size, type and date whole, and the type of a
+// folder in the language: German dates once showed cut, and folders were
+// "Folder" in Russian, Japanese and Korean.
+TEST_F(SystemDialogsLanguage, TheDetailViewShowsItsColumnsWholeAndNamesFoldersInTheLanguage)
+{
+    // A folder as a user's is: many files of many kinds and sizes (the
+    // longest type names far down the list), and folders.
+    const std::filesystem::path folder = Home.Home() / "files";
+    std::filesystem::create_directories(folder / "reports");
+    std::ofstream(folder / "notes.txt", std::ios::binary) << std::string(123456, 'x');
+    const char* kinds[] = {".vnl", ".txt",  ".ini", ".png", ".pdf", ".tar.gz", ".svg", ".json",
+                           ".xml", ".html", ".odt", ".ods", ".zip", ".csv",    ".log", ".desktop"};
+    const char* farDown[] = {".pptx", ".docx", ".xlsx", ".tar.bz2", ".epub", ".odp"};
+    for (int n = 0; n < 120; ++n) {
+        const std::filesystem::path file = folder / ("label " + std::to_string(n) +
+                                                     (n >= 100 ? farDown[size_t(n) % std::size(farDown)]
+                                                               : kinds[size_t(n) % std::size(kinds)]));
+        std::ofstream(file, std::ios::binary) << "x";
+        // Some large ones, kept sparse.
+        if (n % 7 == 0)
+            std::filesystem::resize_file(file, uintmax_t(n + 1) << 28);
+        if (n % 10 == 0)
+            std::filesystem::create_directories(folder / ("folder " + std::to_string(n)));
+    }
+    for (const auto& [language, folderType] :
+         {std::pair{"ENGLISH", QString("Folder")}, std::pair{"GERMAN", QString("Ordner")},
+          std::pair{"RUSSIAN", QString("Папка")}, std::pair{"JAPANESE", QString("フォルダー")},
+          std::pair{"KOREAN", QString("폴더")}}) {
+        SCOPED_TRACE(language);
+        ChangeLanguage(language);
+        const TDetailColumns shown = ReadDetailColumns(folder.string(), "notes.txt", "reports");
+        ASSERT_TRUE(shown.Seen);
+        EXPECT_EQ(shown.Cut.toStdString(), "");
+        EXPECT_EQ(shown.FolderType.toStdString(), folderType.toStdString());
+        shown.Picture.save(QString::fromStdString(
+            (testsupport::TestOutput() / (std::string("file-dialog-detail-") + language + ".png")).string()));
     }
 }
 

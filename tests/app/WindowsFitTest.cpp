@@ -1,13 +1,15 @@
 // The windows whose texts users found cut, opened offscreen in each of the
-// sixteen languages, each page shown as a user shows it. Each text is judged
+// sixteen languages, each page shown as a user shows it (the text field
+// editor's date and counter pages among them). Each text is judged
 // by what Qt draws of it, never by the measure the windows are fitted with:
 // a label's ink is found by drawing it with room to its parent's edges, a
 // tool button's and a group box's ink at the edges of their drawing, and the
 // Qt buttons, headers and tabs by the room their style gives their text at
 // their own font. Every text shows whole in its control and ends inside its
 // parent, every button stands inside its window, the buttons of a bar that
-// shows captions stand in one row, and a status text too long for its panel
-// ends in "..." with the whole text as the panel's tip.
+// shows captions stand in one row, no two buttons of a line say the same, a
+// table shows its columns and headers whole, and a status text too long for
+// its panel ends in "..." with the whole text as the panel's tip.
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/gui/DrawnText.h"
 
@@ -18,6 +20,7 @@
 #include "admin/FormPostview.h"
 #include "admin/FormUser.h"
 #include "app/dialogs/FormPreferences.h"
+#include "app/dialogs/FormTextPreview.h"
 #include "diagnostics/FormDiagnostics.h"
 #include "label/ObjectProperties.h"
 #include "localisation/LanguageNames.h"
@@ -26,6 +29,7 @@
 #include "platform/gui/comctrls/ListView.h"
 #include "platform/gui/comctrls/PageControl.h"
 #include "platform/gui/comctrls/StatusBar.h"
+#include "platform/gui/comctrls/StringGrid.h"
 #include "platform/gui/comctrls/ToolBar.h"
 #include "platform/gui/controls/ScrollingWinControl.h"
 #include "platform/gui/forms/LayoutFit.h"
@@ -34,13 +38,21 @@
 #include "platform/gui/stdctrls/GroupBox.h"
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/rtl/Conversions.h"
 #include "widgets/controls/UniComCtrls.h"
 #include "widgets/controls/UniControl.h"
+#include "widgets/controls/UniGrids.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
+#include "widgets/controls/UniTabControl.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +79,8 @@ public:
 
     void CheckControls(TWinControl* parent)
     {
+        CheckButtonsOfALine(parent);
+        CheckTextsApart(parent);
         for (int i = 0; i < parent->ControlCount(); ++i) {
             TControl* control = parent->Controls(i);
             if (!control->GetVisible())
@@ -136,6 +150,104 @@ private:
             CheckGroupCaption(group);
         } else if (auto* view = dynamic_cast<TCustomListView*>(control)) {
             CheckHeaders(view);
+        } else if (auto* grid = dynamic_cast<TStringGrid*>(control)) {
+            CheckGrid(grid);
+        }
+    }
+
+    // The texts of labels, check boxes and radio buttons side by side do not
+    // run into each other (a check box's caption into the caption over a
+    // table beside it).
+    void CheckTextsApart(TWinControl* parent)
+    {
+        std::vector<std::pair<TControl*, QRect>> texts;
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* control = parent->Controls(i);
+            if (!control->GetVisible() || Text(control).trimmed().isEmpty())
+                continue;
+            QWidget* widget = control->IsWindowed() ? Surface(static_cast<TWinControl*>(control)) : nullptr;
+            if (auto* label = dynamic_cast<TCustomLabel*>(control)) {
+                const QRect ink = LabelInk(label);
+                if (!ink.isEmpty())
+                    texts.emplace_back(control, ink);
+            } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+                const TTextRoom room = ButtonTextRoom(static_cast<QAbstractButton*>(widget));
+                texts.emplace_back(control,
+                                   QRect(control->GetLeft() + room.Room.left(),
+                                         control->GetTop() + room.Room.top(), room.Need, room.Room.height()));
+            }
+        }
+        for (size_t a = 0; a < texts.size(); ++a)
+            for (size_t b = a + 1; b < texts.size(); ++b)
+                if (texts[a].second.intersects(texts[b].second))
+                    Fault(texts[a].first, QStringLiteral("\"%1\" runs into \"%2\" of %3")
+                                              .arg(Text(texts[a].first), Text(texts[b].first),
+                                                   QString::fromStdString(texts[b].first->GetName())));
+    }
+
+    // Buttons side by side say different things: two that add different
+    // elements with one caption leave the user guessing.
+    void CheckButtonsOfALine(TWinControl* parent)
+    {
+        std::map<std::pair<int, QString>, TControl*> seen;
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* control = parent->Controls(i);
+            QWidget* widget = control->IsWindowed() ? Surface(static_cast<TWinControl*>(control)) : nullptr;
+            auto* button = qobject_cast<QPushButton*>(widget);
+            if (!control->GetVisible() || !button || button->text().remove(QChar('&')).isEmpty())
+                continue;
+            const auto [place, added] =
+                seen.emplace(std::pair{int(control->GetTop()), button->text().remove(QChar('&'))}, control);
+            if (!added)
+                Fault(control, QStringLiteral("\"%1\" is the caption of %2 on its line too")
+                                   .arg(button->text(), QString::fromStdString(place->second->GetName())));
+        }
+    }
+
+    // A table shows all its columns side by side from the first, none
+    // scrolled out of sight, and each header whole: on one line, or broken
+    // between words over the lines its header row holds, each line inside
+    // its column; and with every letter (no "?" for one).
+    void CheckGrid(TStringGrid* grid)
+    {
+        auto* wide = dynamic_cast<TUniStringGrid*>(grid);
+        int columns = 0;
+        for (int c = 0; c < grid->GetColCount(); ++c)
+            columns += grid->GetColWidth(c) + grid->GetGridLineWidth();
+        if (grid->GetLeftCol() != grid->GetFixedCols())
+            Fault(grid, QStringLiteral("its columns from the first are scrolled out of sight"));
+        Overflow(grid, QStringLiteral("its columns"), columns, grid->GetClientWidth(), " (side by side)");
+        TCanvas* canvas = grid->GetCanvas();
+        canvas->Font->Assign(grid->GetFont());
+        const int lineHeight = std::max(1, int(canvas->TextHeight("Wg")));
+        for (int row = 0; row < grid->GetFixedRows(); ++row) {
+            const int lines = std::max(1, grid->GetRowHeight(row) / lineHeight);
+            for (int c = 0; c < grid->GetColCount(); ++c) {
+                const QString header =
+                    WideToQString(wide ? wide->GetCells(c, row) : AnsiToWide(grid->GetCells(c, row)));
+                if (header.contains(QChar('?')))
+                    Fault(grid, QStringLiteral("header \"%1\" shows \"?\" for a letter").arg(header));
+                const int room = grid->GetColWidth(c) - 4;
+                int used = 0;
+                QString line;
+                for (const QString& word : header.split(QChar(' '), Qt::SkipEmptyParts)) {
+                    const QString longer = line.isEmpty() ? word : line + QChar(' ') + word;
+                    if (!line.isEmpty() && CanvasTextWidth(grid->GetFont(), QStringToWide(longer)) <= room) {
+                        line = longer;
+                        continue;
+                    }
+                    used += !line.isEmpty();
+                    line = word;
+                    Overflow(grid, word, CanvasTextWidth(grid->GetFont(), QStringToWide(word)), room,
+                             QStringLiteral(" (a word of header \"%1\")").arg(header).toUtf8().constData());
+                }
+                used += !line.isEmpty();
+                if (used > lines)
+                    Fault(grid, QStringLiteral("header \"%1\" needs %2 lines, its row holds %3")
+                                    .arg(header)
+                                    .arg(used)
+                                    .arg(lines));
+            }
         }
     }
 
@@ -364,6 +476,24 @@ protected:
               },
               Page("PageControlNetwork", 1),
               [](TCustomForm*) { FormCommunications->RadioGroupCommunicateUsing->SetItemIndex(0); }}});
+        // The text field editor's date and counter pages, a printer that
+        // offers every button and setting of them chosen.
+        auto kind = [](int fieldKind, TUniTabSheet* TFormTextPreview::*page) {
+            return [fieldKind, page](TCustomForm*) {
+                FormTextPreview->RadioGroupTextFieldType->SetItemIndex(fieldKind);
+                FormTextPreview->RadioGroupTextFieldTypeClick(FormTextPreview);
+                FormTextPreview->PageControlText->SetActivePage(FormTextPreview->*page);
+            };
+        };
+        cases.push_back({"FormTextPreview",
+                         [] { return static_cast<TCustomForm*>(OnDemand(FormTextPreview)); },
+                         {kind(TFormTextPreview::fkDateTime, &TFormTextPreview::_TabSheet1),
+                          kind(TFormTextPreview::fkCounter, &TFormTextPreview::_TabSheet2),
+                          [](TCustomForm*) {
+                              FormTextPreview->CheckBoxUseExternalTrigger->SetCheckedState(true);
+                              FormTextPreview->CheckBoxUseExternalTriggerClick(FormTextPreview);
+                          }},
+                         1});
         cases.push_back({"FormFontManagement",
                          [] { return static_cast<TCustomForm*>(OnDemand(FormFontManagement)); },
                          {}});

@@ -358,6 +358,43 @@ TEST_F(ReportPage, AReportSavedInGermanKeepsThePrintersValuesAndReadsBack)
     EXPECT_EQ(shown, u"53.3");
 }
 
+// Rows read in one language name their settings in the language switched
+// to, without being read again: their descriptions, the tips over them and
+// the filter that looks in them; each name still shows whole before its
+// value, and the value is the printer's as it was.
+TEST_F(ReportPage, TheRowsFollowALanguageSwitch)
+{
+    struct TBackToEnglish {
+        ~TBackToEnglish() { ChangeLanguage("ENGLISH"); }
+    } backToEnglish;
+    Download();
+    const std::vector<TFrameCommand*> rows = Window->CommandRows();
+    ASSERT_EQ(rows.size(), 78u);
+    const WideString englishDensity = RowOf("READ_DENSITY")->_UniLabelDescription->GetCaption();
+    const AnsiString density = RowOf("READ_DENSITY")->Value();
+    for (const char* language : {"FRENCH", "POLISH", "ENGLISH"}) {
+        SCOPED_TRACE(language);
+        ChangeLanguage(language);
+        ASSERT_EQ(Window->CommandRows(), rows) << "the rows are the ones read before";
+        for (TFrameCommand* row : rows) {
+            TUniLabel* name = row->_UniLabelDescription;
+            ASSERT_GE(row->Description, 0) << row->ReadCommand();
+            EXPECT_EQ(name->GetCaption(), ParameterNames[size_t(row->Description)]) << row->ReadCommand();
+            if (!row->Untested)
+                EXPECT_EQ(name->GetHint(), name->GetCaption()) << row->ReadCommand();
+            const int needed = CanvasTextWidth(name->GetFont(), name->GetCaption());
+            EXPECT_LE(needed, name->GetWidth()) << WideToAnsi(name->GetCaption()) << " is cut";
+        }
+        const WideString shown = RowOf("READ_DENSITY")->_UniLabelDescription->GetCaption();
+        EXPECT_EQ(shown == englishDensity, std::string(language) == "ENGLISH") << WideToAnsi(shown);
+        EXPECT_EQ(RowOf("READ_DENSITY")->Value(), density);
+        // The filter finds a row by its name in this language.
+        Window->FindCommand(shown);
+        EXPECT_TRUE(RowOf("READ_DENSITY")->GetVisible());
+        Window->FindCommand(u"");
+    }
+}
+
 // Opened again after a download, the window has the size it had: the rows
 // in the groups' scroll boxes never widen it (it once grew to 1439 and then
 // 1592 pixels, its right half empty). The engineer's comments fill their

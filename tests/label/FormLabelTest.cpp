@@ -318,7 +318,8 @@ TEST_F(LabelWindowTest, ClosingAModifiedLabelAsksFirst)
         const bool closed = CloseLabel(label);
         EXPECT_EQ(closed, c.closes);
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0].Text, u"Save label?");
+        // The question names the label it asks of.
+        EXPECT_EQ(Boxes[0].Text, u"\"kept\": Save label?");
         std::vector<std::string> calls;
         for (const std::string& call : Host.Calls)
             if (call == "Save" || call == "ClearClosingFlag")

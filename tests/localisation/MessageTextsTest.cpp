@@ -84,8 +84,8 @@ TEST(MessageTexts, EveryNamedNumberIsAnEntryOfItsOwnWithAnEnglishText)
     // "constexpr int TextStop = 620;", and a list "= {530, 531, 532};".
     const std::regex declaration(R"(constexpr int (\w+)(?:\[\])? = \{?([0-9, ]+)\}?;)"), digits("[0-9]+");
     std::map<int, std::string> named;
-    for (const char* header :
-         {"localisation/MessageNumbers.h", "platform/rtl/SystemTexts.h", "net/MailTexts.h"}) {
+    for (const char* header : {"localisation/MessageNumbers.h", "platform/rtl/SystemTexts.h",
+                               "net/MailTexts.h", "net/PingTexts.h"}) {
         std::ifstream in(testsupport::SourceDir() / header);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(text.empty()) << header;

@@ -521,16 +521,40 @@ TEST_F(SmtpServerTest, HeaderInjectionIsRefusedBeforeAnythingIsSent)
     struct Case {
         std::function<void()> set;
         std::function<void()> undo;
-    } cases[] = {
+    };
+    // A subject holds no line break of any kind in its charset: NEL and the
+    // line and paragraph separators in UTF-8 (NEL too in ISO 8859-1), a
+    // vertical tab, a form feed.
+    auto subject = [&](const char* charset, const std::string& text) {
+        return Case{[&client, charset, text] {
+                        client.SetCharSet(charset);
+                        client.SetHdrSubject(text);
+                    },
+                    [&client] {
+                        client.SetCharSet("iso-8859-1");
+                        client.SetHdrSubject("ok");
+                    }};
+    };
+    const Case cases[] = {
         {[&] { client.SetHdrSubject("Alarm\r\nBcc: everyone@example.com"); },
          [&] { client.SetHdrSubject("ok"); }},
+        subject("utf-8", "Alarm\xC2\x85"
+                         "Bcc: everyone@example.com"),
+        subject("utf-8", "Printer 3\xE2\x80\xA8"
+                         "ink low"),
+        subject("utf-8", "Printer 3\xE2\x80\xA9"
+                         "ink low"),
+        subject("iso-8859-1", "Printer 3\x85"
+                              "ink low"),
+        subject("utf-8", "Printer 3\vink low"),
+        subject("utf-8", "Printer 3\fink low"),
         {[&] { client.SetHdrTo("a@x\nBcc: b@x"); }, [&] { client.SetHdrTo(""); }},
         {[&] { client.GetRcptName()->Add("x@y>\r\nRCPT TO:<z@w"); },
          [&] { client.GetRcptName()->Delete(client.GetRcptName()->Count() - 1); }},
         {[&] { client.SetFromName("a@x\r\nRSET"); }, [&] { client.SetFromName("monitor@plant.example"); }},
         {[&] { client.SetHdrFrom("Name\r <a@x>"); }, [&] { client.SetHdrFrom(""); }},
     };
-    for (Case& c : cases) {
+    for (const Case& c : cases) {
         c.set();
         size_t commands = log.Commands.size();
         EXPECT_THROW(client.Mail(), SmtpException);
@@ -540,8 +564,64 @@ TEST_F(SmtpServerTest, HeaderInjectionIsRefusedBeforeAnythingIsSent)
     }
     // Still usable afterwards.
     EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
+    // The byte of NEL is a letter where the charset makes it one: "…" in
+    // Windows-1252, in "Ņ" (U+0145) in UTF-8.
+    for (const auto& [charset, text] :
+         {std::pair{"windows-1252", "Printer 3\x85"}, std::pair{"utf-8", "Printer 3 \xC5\x85"}}) {
+        client.SetCharSet(charset);
+        client.SetHdrSubject(text);
+        EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << charset << " " << client.GetErrorMessage();
+    }
     Request(client, log, &TSmtpClient::Quit);
-    EXPECT_EQ(Server->Count(), 1);
+    EXPECT_EQ(Server->Count(), 3);
+}
+
+// A long subject goes out folded: as the server received it, no line of the
+// header is longer than 78 characters, and a mail program unfolds and
+// decodes it to the subject as it was given: words of ASCII, a run without
+// a blank, and letters beyond ASCII.
+TEST_F(SmtpServerTest, ALongSubjectIsFoldedAndReadsBackWhole)
+{
+    ASSERT_TRUE(StartServer());
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, Server->Port());
+    client.SetCharSet("utf-8");
+    client.GetMailMessage()->Add("body");
+    std::string words;
+    while (words.size() < 5000)
+        words += "Printer " + std::to_string(words.size()) + " is out of foil; ";
+    words.resize(5000);
+    std::string letters;
+    while (letters.size() < 5000)
+        letters += "Drucker St\xC3\xB6rung \xE6\x9C\xAA\xE6\x8E\xA5\xE7\xB6\x9A ";
+    const std::vector<std::string> subjects = {words, std::string(5000, 'x'), letters,
+                                               "Printer 3:" + std::string(75, ' ') + "ink low"};
+    for (const std::string& subject : subjects) {
+        client.SetHdrSubject(subject);
+        ASSERT_TRUE(OpenMailQuit(client, log));
+    }
+    ASSERT_EQ(Server->Count(), int(subjects.size()));
+    for (int n = 1; n <= int(subjects.size()); ++n) {
+        SCOPED_TRACE(n);
+        const std::string raw = Server->Raw(n);
+        const std::string head = raw.substr(0, raw.find("\r\n\r\n") + 2);
+        size_t subjectLines = 0;
+        bool inSubject = false;
+        for (size_t at = 0; at < head.size();) {
+            const size_t end = head.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = head.substr(at, end - at);
+            EXPECT_LE(line.size(), 78u) << line;
+            inSubject = line.rfind("Subject:", 0) == 0 || (inSubject && (line[0] == ' ' || line[0] == '\t'));
+            subjectLines += inSubject;
+            at = end + 2;
+        }
+        EXPECT_GT(subjectLines, 1u) << "the subject is folded";
+        const QJsonObject message = Server->Message(n);
+        EXPECT_EQ(Str(message["unfolded"].toObject()["Subject"]), subjects[size_t(n - 1)]);
+        EXPECT_TRUE(message["defects"].toArray().isEmpty());
+    }
 }
 
 TEST_F(SmtpServerTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)

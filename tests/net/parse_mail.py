@@ -1,6 +1,7 @@
 """Reads a message the test server kept, with Python's email package, and
-prints what a mail program would show as JSON: the decoded headers, the
-addresses, and every leaf part (type, names, decoded content)."""
+prints what a mail program would show as JSON: the decoded headers (also as
+a mail program of today reads them: unfolded and decoded), the addresses,
+and every leaf part (type, names, decoded content)."""
 import email
 import email.policy
 import json
@@ -16,8 +17,10 @@ def text_of(value):
 def main():
     raw = open(sys.argv[1], 'rb').read()
     message = email.message_from_bytes(raw, policy=email.policy.compat32)
+    modern = email.message_from_bytes(raw, policy=email.policy.default)
     result = {
         'headers': {key: text_of(value) for key, value in message.items()},
+        'unfolded': {key: str(value) for key, value in modern.items()},
         'header_names': [key for key, _ in message.items()],
         'from': [[text_of(n), a] for n, a in getaddresses(message.get_all('From', []))],
         'to': [[text_of(n), a] for n, a in getaddresses(message.get_all('To', []))],

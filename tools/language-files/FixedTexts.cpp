@@ -385,7 +385,6 @@ const std::vector<TFixedTextAllowance>& FixedTextAllowances()
         {"platform/rtl/Exceptions.cpp", "", "a system error text"},
         {"platform/rtl/Streams.cpp", "The process cannot access", "a system error text"},
         {"serial/SioExceptions.cpp", "Serial port library error ", "the serial library's error texts"},
-        {"net/IcmpEcho.cpp", "ICMP error #", "the ping library's error texts"},
         {"net/SocketResolve.cpp", "Not a WinSock error", "the socket library's error texts"},
     };
     return allowances;

@@ -148,7 +148,7 @@ void TCustomGrid::SetFixedCols(int Value)
         throw EInvalidGridOperation("Fixed column count must be less than column count");
     HideEditor();
     FixedCols = Value;
-    KeepCellsIn(FixedCols, ColCount, &TGridCoord::X);
+    StartAfterFixed(FixedCols, &TGridCoord::X);
 }
 
 void TCustomGrid::SetFixedRows(int Value)
@@ -157,13 +157,23 @@ void TCustomGrid::SetFixedRows(int Value)
         throw EInvalidGridOperation("Fixed row count must be less than row count");
     HideEditor();
     FixedRows = Value;
-    KeepCellsIn(FixedRows, RowCount, &TGridCoord::Y);
+    StartAfterFixed(FixedRows, &TGridCoord::Y);
 }
 
 void TCustomGrid::KeepCellsIn(int First, int Count, int TGridCoord::*Axis)
 {
     for (TGridCoord* cell : {&Current, &Anchor, &TopLeft})
         cell->*Axis = std::clamp(cell->*Axis, First, Count - 1);
+    InvalidateGrid();
+}
+
+void TCustomGrid::StartAfterFixed(int First, int TGridCoord::*Axis)
+{
+    // Other fixed cells: the grid shows (and the user starts at) the first
+    // cell after them, as a new grid does; with fewer fixed cells the ones
+    // they left are no longer scrolled out of sight.
+    for (TGridCoord* cell : {&Current, &Anchor, &TopLeft})
+        cell->*Axis = First;
     InvalidateGrid();
 }
 

@@ -222,6 +222,8 @@ private:
     // The current cell, its anchor and the top left cell stay in First..Count-1
     // along the axis.
     void KeepCellsIn(int First, int Count, int TGridCoord::*Axis);
+    // The current cell, the anchor and the top left cell at `First` of the axis.
+    void StartAfterFixed(int First, int TGridCoord::*Axis);
 
     int ColCount = 5;
     int RowCount = 5;

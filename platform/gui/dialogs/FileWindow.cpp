@@ -13,11 +13,15 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace {
+
+// The detail view's name column keeps room for about this many characters.
+constexpr int NameColumnCharacters = 24;
 
 // A file type's name in the user's language; the patterns in brackets after
 // it ("Bitmaps (*.bmp)") stay as they are.
@@ -49,23 +53,30 @@ QString QtNameFilter(const QString& Description, const QString& Mask)
 // Between the window's file system model and its views: a file's size and
 // time of change as the program's locale writes them ("984 Bytes",
 // "15.12.26 09:20" in German), where the model writes them in the
-// environment's.
+// environment's, and a folder's kind in the user's language, which the
+// toolkit's translations do not hold for every language.
 template <class TProxy> class TLocalFileColumns : public TProxy {
 public:
     using TProxy::TProxy;
 
     QVariant data(const QModelIndex& Index, int Role) const override
     {
-        enum { SizeColumn = 1, ModifiedColumn = 3 };
+        enum { SizeColumn = 1, TypeColumn = 2, ModifiedColumn = 3 };
         auto* files = qobject_cast<QFileSystemModel*>(this->sourceModel());
-        if (Role != Qt::DisplayRole || !files ||
-            (Index.column() != SizeColumn && Index.column() != ModifiedColumn))
+        if (Role != Qt::DisplayRole || !files || Index.column() < SizeColumn ||
+            Index.column() > ModifiedColumn)
             return TProxy::data(Index, Role);
         const QFileInfo info = files->fileInfo(this->mapToSource(Index));
-        if (Index.column() == SizeColumn)
+        switch (Index.column()) {
+        case SizeColumn:
             return info.isFile() ? QVariant(QLocale().formattedDataSize(info.size()))
                                  : TProxy::data(Index, Role);
-        return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        case TypeColumn:
+            return info.isDir() ? QVariant(QString::fromStdU16String(SystemText(SystemTextFolder)))
+                                : TProxy::data(Index, Role);
+        default:
+            return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        }
     }
 };
 
@@ -96,12 +107,16 @@ private:
 TFileWindow::TFileWindow(QWidget* Parent) : QFileDialog(Parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
-    // A folder's files come after the window shows: their dates and types too.
-    if (auto* files = findChild<QFileSystemModel*>())
-        connect(files, &QFileSystemModel::directoryLoaded, this, [this] {
-            if (isVisible())
-                FitTexts();
-        });
+    // A folder's files come after the window shows, and their sizes, types
+    // and dates after them: the window is fitted again as they come.
+    if (auto* files = findChild<QFileSystemModel*>()) {
+        connect(files, &QFileSystemModel::directoryLoaded, this, [this] { FitLater(); });
+        connect(files, &QAbstractItemModel::dataChanged, this, [this] { FitLater(); });
+        connect(files, &QAbstractItemModel::rowsInserted, this, [this] { FitLater(); });
+    }
+    // The detail view is fitted when the user turns to it.
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->installEventFilter(this);
 }
 
 void TFileWindow::accept()
@@ -114,6 +129,31 @@ void TFileWindow::showEvent(QShowEvent* Event)
 {
     QFileDialog::showEvent(Event);
     FitTexts();
+}
+
+void TFileWindow::resizeEvent(QResizeEvent* Event)
+{
+    QFileDialog::resizeEvent(Event);
+    FitLater();
+}
+
+bool TFileWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Show)
+        FitLater();
+    return QFileDialog::eventFilter(Watched, Event);
+}
+
+void TFileWindow::FitLater()
+{
+    if (FitPending || !isVisible())
+        return;
+    FitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FitPending = false;
+        if (isVisible())
+            FitTexts();
+    });
 }
 
 void TFileWindow::FitTexts()
@@ -132,25 +172,37 @@ void TFileWindow::FitTexts()
             splitter->setSizes(sizes);
         }
     }
-    // The name takes what is left; size, type and date are never cut.
-    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    // Size, type and date are never cut, and stand inside the view beside a
+    // name column of some room: the window grows for them, and the name takes
+    // what is left.
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    int nameRoom = 0, others = 0;
+    if (details && details->isVisible()) {
         QHeaderView* header = details->header();
         for (int column = 1; column < header->count(); ++column) {
             const int need = std::max(header->sectionSizeHint(column),
                                       static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
-            if (header->sectionSize(column) < need) {
-                grown += need - header->sectionSize(column);
+            if (header->sectionSize(column) < need)
                 header->resizeSection(column, need);
-            }
+            others += header->sectionSize(column);
         }
+        nameRoom = std::max(header->sectionSizeHint(0),
+                            details->fontMetrics().averageCharWidth() * NameColumnCharacters);
+        grown += std::max(0, nameRoom + others - details->viewport()->width());
     }
     // The window grows by what its parts need, within its screen.
     if (grown > 0) {
         int width = this->width() + grown;
         if (const QScreen* screen = this->screen())
             width = std::min(width, screen->availableGeometry().width());
-        resize(std::max(width, this->width()), height());
+        if (width > this->width()) {
+            // The name column is set once the window has its new width.
+            resize(width, height());
+            return;
+        }
     }
+    if (details && details->isVisible())
+        details->header()->resizeSection(0, std::max(nameRoom, details->viewport()->width() - others));
 }
 
 QStringList QtNameFilters(const std::vector<std::pair<QString, QString>>& FileTypes)

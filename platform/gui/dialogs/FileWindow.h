@@ -21,11 +21,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // Room for the texts of the toolkit's language: the places beside the
-    // folders and the columns of the detail view as wide as their words.
+    // Room for the texts of the toolkit's language and of the files: the
+    // places beside the folders, and the size, type and date columns of the
+    // detail view as wide as their words and inside the view, the window
+    // growing for them.
     void FitTexts();
+    // FitTexts once what is under way now is done (once for many changes).
+    void FitLater();
+    bool FitPending = false;
 };
 
 struct TFileWindowSetup {

@@ -141,6 +141,8 @@ int WrappedInkEnd(TFont* font, const QString& text, int wrapWidth)
 // The texts a label shows: its caption, and the captions of the controls
 // it shows in turn (see FitForCaptionsOf).
 const char* const CaptionsShownProperty = "LayoutFitCaptionsShown";
+// The width a control asked for (see FitToWidth).
+const char* const WidthAskedProperty = "LayoutFitWidthAsked";
 
 std::vector<QString> TextsShown(TControl* control)
 {
@@ -616,6 +618,11 @@ int TabsWidthNeeded(TPageControl* pages)
     return width > 0 ? width + Frame : 0;
 }
 
+void FitToWidth(TControl* Control, int Width)
+{
+    Control->setProperty(WidthAskedProperty, Width);
+}
+
 void FitForCaptionsOf(TControl* Label, const std::vector<TControl*>& Sources)
 {
     QObjectList sources(Sources.begin(), Sources.end());
@@ -624,6 +631,8 @@ void FitForCaptionsOf(TControl* Label, const std::vector<TControl*>& Sources)
 
 int CaptionWidthNeeded(TControl* Control)
 {
+    if (const QVariant asked = Control->property(WidthAskedProperty); asked.isValid())
+        return asked.toInt();
     if (const TButtonKind kind = ButtonKind(Control); kind != TButtonKind::None)
         return ButtonWidthNeeded(Control, kind);
     if (auto* label = dynamic_cast<TCustomLabel*>(Control)) {

@@ -22,10 +22,16 @@ void FitLayoutToTexts(TWinControl* Window);
 // the button chosen last) is fitted for the longest of them too.
 void FitForCaptionsOf(TControl* Label, const std::vector<TControl*>& Sources);
 
+// A control whose contents the fitting cannot measure (a table's columns)
+// asks for `Width`: fitting widens it to that (never narrower than it is),
+// moving what follows it on its line and growing its containers and the
+// window for it.
+void FitToWidth(TControl* Control, int Width);
+
 // The width a control needs to show its caption whole at its font: labels
 // (without word wrap), buttons, speed buttons, check boxes, radio buttons,
-// group boxes and panels; for a page control, its tabs in one row; 0 for any
-// other control.
+// group boxes and panels; for a page control, its tabs in one row; what a
+// control asked for with FitToWidth; 0 for any other control.
 int CaptionWidthNeeded(TControl* Control);
 
 // The caption a control shows, as it is drawn (hot-key marks taken out),

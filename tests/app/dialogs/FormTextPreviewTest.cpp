@@ -22,6 +22,7 @@
 #include "platform/os/Fonts.h"
 #include "tests/support/AnsiPageBack.h"
 #include "widgets/controls/UniButtons.h"
+#include "widgets/controls/UniGrids.h"
 #include "widgets/controls/UniLabeledEdit.h"
 #include "widgets/controls/UniRadioGroup.h"
 #include "widgets/controls/UniStdCtrls.h"
@@ -269,7 +270,8 @@ TEST_F(TextEditorTest, CounterCountingDownThroughItsControls)
         Editor->LabeledEditStopValue->SetText(u"0");
         guitest::Key(Qt::Key_Return, Qt::NoModifier, "\r", WidgetOfControl(Editor->LabeledEditStopValue));
         increment = WideToAnsi(Editor->LabeledEditIncrement->GetText());
-        firstValues = Editor->_StringGrid1->GetCells(1, 1) + "," + Editor->_StringGrid1->GetCells(1, 2);
+        firstValues =
+            WideToAnsi(Editor->_StringGrid1->GetCells(1, 1) + u"," + Editor->_StringGrid1->GetCells(1, 2));
     }));
     EXPECT_EQ(increment, "-1");
     EXPECT_EQ(firstValues, "10, 9") << "padded with blanks to the widest value";
@@ -287,10 +289,10 @@ TEST_F(TextEditorTest, TheCounterTablesHeadersShowWhole)
     int headerHeight = 0, lineHeight = 0, tableWidth = 0;
     Edit([&] {
         ChooseKind(TFormTextPreview::fkCounter);
-        TStringGrid* grid = Editor->_StringGrid1;
+        TUniStringGrid* grid = Editor->_StringGrid1;
         for (int column = 0; column < grid->GetColCount(); ++column) {
             widths.push_back(grid->GetColWidth(column));
-            headers.push_back(AnsiToWide(grid->GetCells(column, 0)));
+            headers.push_back(grid->GetCells(column, 0));
         }
         headerHeight = grid->GetRowHeight(0);
         grid->GetCanvas()->Font->Assign(grid->GetFont());

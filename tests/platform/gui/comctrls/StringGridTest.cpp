@@ -203,6 +203,23 @@ TEST_F(StringGridTest, CountsKeepTheFixedCellsBelowThem)
     EXPECT_THROW(Grid->SetColWidth(3, 30), EInvalidGridOperation);
 }
 
+// Fewer fixed columns or rows (a layout's FixedCols = 0): the grid starts at
+// the first cell after them, which the user sees, and so does the current
+// cell; more of them: likewise.
+TEST_F(StringGridTest, OtherFixedCellsStartTheGridAtTheFirstCellAfterThem)
+{
+    Grid->SetCol(2);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(0);
+    EXPECT_EQ(Grid->GetLeftCol(), 0);
+    EXPECT_EQ(Grid->GetTopRow(), 0);
+    EXPECT_EQ(std::make_pair(Grid->GetCol(), Grid->GetRow()), std::make_pair(0, 0));
+    EXPECT_EQ(Grid->MouseCoord(3, 3), (TGridCoord{0, 0})) << "the first column is in sight";
+    Grid->SetFixedCols(2);
+    EXPECT_EQ(Grid->GetLeftCol(), 2);
+    EXPECT_EQ(Grid->GetCol(), 2);
+}
+
 TEST_F(StringGridTest, EditingInPlaceWritesTheCellAsTheUserTypes)
 {
     Grid->SetCells(1, 1, "10");
