@@ -246,9 +246,10 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
             }
             const QImage printed = PrintAndReadBack(label, Left);
             ASSERT_FALSE(printed.isNull());
-            ASSERT_NEAR(printed.width() * double(label->LabelHeight) /
-                            (printed.height() * double(label->LabelWidth)),
-                        1, 0.01)
+            // The printer's picture is whole bytes wide: up to seven dots
+            // of paper beside the label's width, and a few of rounding.
+            const double widthInDots = label->LabelWidth * double(printed.height()) / label->LabelHeight;
+            ASSERT_TRUE(printed.width() >= widthInDots - 3 && printed.width() <= widthInDots + 10)
                 << "the printer cut the label: " << label->LabelWidth << " by " << label->LabelHeight
                 << " tenths of a millimetre printed as " << printed.width() << " by " << printed.height();
             for (const TPlaced& p : placed) {
