@@ -2,6 +2,7 @@
 
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
+#include "platform/os/SessionBus.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/dialogs/UniDialogs.h"
 
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 const char* const SecretStoreService = "Varnimo";
@@ -36,9 +39,17 @@ struct TJobOutcome {
 
 // Runs a keychain job to its end, or until `timeoutMs` have passed (which
 // counts as no answer). The user's input waits meanwhile. The job frees
-// itself when it ends, also after the wait gave up on it.
+// itself when it ends, also after the wait gave up on it. A session bus that
+// takes the connection and never answers would hold the job's first call
+// for ever, past any wait: such a bus counts as no store, and the job is
+// not started.
 TJobOutcome Run(QKeychain::Job* job, int timeoutMs)
 {
+    if (ProbeSessionBus(std::min(SessionBusAnswerBound, std::chrono::milliseconds(timeoutMs))) ==
+        TSessionBusState::Silent) {
+        delete job;
+        return {};
+    }
     auto outcome = std::make_shared<TJobOutcome>();
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
