@@ -16,7 +16,7 @@ extern const char* const BuiltModuleFolder;
 // ("../lib/varnimo").
 extern const char* const InstalledModuleFolder;
 
-// The files `module` ("libvarnimo_chart.so") is looked for in, in order, for
+// The files `module` ("libvarnimo_chart_view.so") is looked for in, in order, for
 // a program in `programFolder` (with its trailing "/"): beside the program,
 // where an installation puts it, and for a program inside the build, the
 // build's own last. An installed program never loads code from where some
