@@ -597,9 +597,13 @@ void SameTreeInPlainQt(benchmark::State& state)
 std::string Display = "the offscreen platform";
 // The folder of this run: the programs' data and error output.
 std::filesystem::path RunFolder;
-// Starts of each program timed in one run; a brief run (CTest's, with a small
-// --benchmark_min_time) times three.
+// Starts of each program timed in one run.
 int StartsTimed = 15;
+// A brief run (CTest's, with a small --benchmark_min_time) only shows that
+// both programs start and paint: it times one start of each and leaves out
+// the second untimed start that makes the timed ones find what a user's
+// later starts find.
+bool Brief = false;
 
 // An X server of the run's own for the programs started as processes, so that
 // their start includes mapping a real window; without Xvfb they start on the
@@ -884,7 +888,7 @@ bool MeasurePairs(TSettings settings, long count, TStartPairs& pairs, std::strin
     // right after the first would look through the theme's folders again.
     // One more start then finds what it needs and keeps its answers.
     AgeFiles(SettingsFolder(settings));
-    if (!TimeOneStart(VARNIMO_PROGRAM, settings, start, error))
+    if (!Brief && !TimeOneStart(VARNIMO_PROGRAM, settings, start, error))
         return false;
     for (long i = 0; i < count; ++i) {
         TStart bare, ours;
@@ -954,8 +958,10 @@ int main(int argc, char** argv)
     for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         setenv(name, (root / name).c_str(), 1);
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1)
-            StartsTimed = 3;
+        if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1) {
+            Brief = true;
+            StartsTimed = 1;
+        }
     // The benchmark's own options first, so the program does not take them for
     // labels to open.
     benchmark::Initialize(&argc, argv);
