@@ -141,11 +141,10 @@ void TFrameNetworkPrinter::_ToolButtonLEDClick(TObject*)
         LabelShowMessage(MessageTexts[TextCannotUseWhileActive]);
         return;
     }
-    if (!FormFavourites)
+    TFormFavourites* favourites = FavouritesWindow();
+    if (favourites->ShowModalFor(FavouriteName) != mrOk)
         return;
-    if (FormFavourites->ShowModalFor(FavouriteName) != mrOk)
-        return;
-    const WideString chosen = FormFavourites->SelectedName();
+    const WideString chosen = favourites->SelectedName();
     if (chosen.empty())
         return;
     SetFavourite(chosen);

@@ -1,15 +1,20 @@
 #include "admin/MailPasswordStore.h"
 
+#include "admin/SecretStore.h"
 #include "localisation/MessageNumbers.h"
 #include "localisation/MessageTexts.h"
+#include "platform/os/ProgramModules.h"
+#include "platform/os/SessionBus.h"
 #include "platform/rtl/Conversions.h"
 #include "widgets/dialogs/UniDialogs.h"
 
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 const char* const SecretStoreService = "Varnimo";
@@ -27,43 +32,65 @@ AnsiString FromQString(const QString& text)
     return WideToAnsi(WideString(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
 }
 
-// What a keychain job came to.
+// What a request to the secret store came to.
 struct TJobOutcome {
     bool Finished = false;
-    QKeychain::Error Error = QKeychain::NoBackendAvailable;
+    TSecretStore::TAnswer Answer = TSecretStore::Failed;
     QString Text;
 };
 
-// Runs a keychain job to its end, or until `timeoutMs` have passed (which
-// counts as no answer). The user's input waits meanwhile. The job frees
-// itself when it ends, also after the wait gave up on it.
-TJobOutcome Run(QKeychain::Job* job, int timeoutMs)
+// The secret store's module, loaded the first time; null when it cannot be
+// (which counts as no store).
+TSecretStore* Store()
 {
+    std::string failure;
+    auto* entry = reinterpret_cast<TSecretStoreEntry*>(
+        ProgramModuleSymbol(SecretStoreModuleName, SecretStoreSymbol, failure));
+    if (!entry) {
+        qWarning("The secret store cannot be reached: %s", failure.c_str());
+        return nullptr;
+    }
+    return entry();
+}
+
+// What the store says when a request ends: the answer and a password read.
+using TFinished = std::function<void(TSecretStore::TAnswer, const QString& text)>;
+
+// Runs a request to the secret store to its end, or until `timeoutMs` have
+// passed (which counts as no answer). The user's input waits meanwhile. A
+// request the wait gave up on ends by itself. A session bus that takes the
+// connection and never answers would hold the request's first call for
+// ever, past any wait: such a bus counts as no store, and nothing is asked.
+TJobOutcome Run(const std::function<void(TSecretStore&, const TFinished&)>& start, int timeoutMs)
+{
+    if (ProbeSessionBus(std::min(SessionBusAnswerBound, std::chrono::milliseconds(timeoutMs))) ==
+        TSessionBusState::Silent)
+        return {};
+    TSecretStore* store = Store();
+    if (!store)
+        return {};
     auto outcome = std::make_shared<TJobOutcome>();
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
-    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, waiting](QKeychain::Job* done) {
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    start(*store, [outcome, waiting](TSecretStore::TAnswer answer, const QString& text) {
         outcome->Finished = true;
-        outcome->Error = done->error();
-        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
-            outcome->Text = read->textData();
+        outcome->Answer = answer;
+        outcome->Text = text;
         if (waiting)
             waiting->quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->setAutoDelete(true);
-    job->start();
     if (!outcome->Finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     TJobOutcome result = *outcome;
     if (!result.Finished)
-        result.Error = QKeychain::NoBackendAvailable;
+        result.Answer = TSecretStore::Failed;
     return result;
 }
 
-bool StoreAnswered(QKeychain::Error error)
+bool StoreAnswered(TSecretStore::TAnswer answer)
 {
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+    return answer != TSecretStore::Failed;
 }
 
 } // namespace
@@ -77,21 +104,25 @@ std::optional<AnsiString> TMailPasswordStore::Find(const AnsiString& key)
 {
     if (auto kept = Session.find(key); kept != Session.end())
         return kept->second;
-    auto* job = new QKeychain::ReadPasswordJob(SecretStoreService);
-    job->setKey(ToQString(key));
-    const TJobOutcome outcome = Run(job, TimeoutMs);
-    Answers = StoreAnswered(outcome.Error);
-    if (outcome.Error != QKeychain::NoError)
+    const TJobOutcome outcome =
+        Run([&key](TSecretStore& store,
+                   const TFinished& finished) { store.Read(SecretStoreService, ToQString(key), finished); },
+            TimeoutMs);
+    Answers = StoreAnswered(outcome.Answer);
+    if (outcome.Answer != TSecretStore::Done)
         return std::nullopt;
     return FromQString(outcome.Text);
 }
 
 bool TMailPasswordStore::Keep(const AnsiString& key, const AnsiString& password)
 {
-    auto* job = new QKeychain::WritePasswordJob(SecretStoreService);
-    job->setKey(ToQString(key));
-    job->setTextData(ToQString(password));
-    Answers = Run(job, TimeoutMs).Error == QKeychain::NoError;
+    const TJobOutcome outcome = Run(
+        [&key, &password](TSecretStore& store, const TFinished& finished) {
+            store.Write(SecretStoreService, ToQString(key), ToQString(password),
+                        [finished](TSecretStore::TAnswer answer) { finished(answer, QString()); });
+        },
+        TimeoutMs);
+    Answers = outcome.Answer == TSecretStore::Done;
     if (Answers)
         Session.erase(key);
     else

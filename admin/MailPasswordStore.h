@@ -1,8 +1,9 @@
 #pragma once
 // Where the network monitor keeps its mail password: in the desktop's secret
 // store (Secret Service or KWallet, through QtKeychain), never in a file.
-// Where no secret store answers, a password is kept in memory for this run
-// only, and the user is asked for it at most once per run.
+// Where no secret store answers (no session bus, or one that never answers),
+// a password is kept in memory for this run only, and the user is asked for
+// it at most once per run.
 #include "platform/rtl/Types.h"
 
 #include <functional>

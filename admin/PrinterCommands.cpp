@@ -35,6 +35,7 @@
 #include "widgets/controls/UniStdCtrls.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 
 #include <cstdio>
@@ -201,10 +202,9 @@ void SelectPrinter(const WideString& name)
 {
     AnsiString printer, timeout, settings, address;
     FindFavourite(name, printer, timeout, settings, address);
-    if (FormCommunications) {
-        FormCommunications->ApplyConnection(name, printer, timeout, settings, address);
-        Host->ShowPrinterStatus(name, FormCommunications->ShowConnection(name));
-    }
+    TFormCommunications* communications = CommunicationsWindow();
+    communications->ApplyConnection(name, printer, timeout, settings, address);
+    Host->ShowPrinterStatus(name, communications->ShowConnection(name));
     if (std::optional<int> modelClass = ModelClassOfPrinterType(printer)) {
         PrinterModelClass = *modelClass;
     } else if (!printer.empty()) {
@@ -223,10 +223,9 @@ void FavouritesDialog()
     // it is open): the user is there already, and its own close selects.
     if (FormFavourites && FormFavourites->GetVisible())
         return;
-    if (FormFavourites) {
-        if (FormFavourites->ShowModalFor(CurrentFavourite) == mrOk)
-            CurrentFavourite = FormFavourites->SelectedName();
-    }
+    TFormFavourites* favourites = FavouritesWindow();
+    if (favourites->ShowModalFor(CurrentFavourite) == mrOk)
+        CurrentFavourite = favourites->SelectedName();
     SelectPrinter(CurrentFavourite);
     Host->RepaintActiveLabel();
 }
@@ -449,25 +448,58 @@ void TWindowLinkMessages::OpenFavourites()
 
 namespace {
 
-// The windows the link and the favourites need from the start: the
-// connection of the current printer and the list of favourites.
-void CreateLinkWindows(TComponent* owner)
-{
-    if (!FormCommunications)
-        FormCommunications = new TFormCommunications(owner);
-    if (!FormFavourites)
-        FormFavourites = new TFormFavourites(owner);
-    FormFavourites->Communications = FormCommunications;
-    PrinterLink.Controls = FormCommunications;
-}
+// Who owns the communications and favourites windows once they are made (the
+// application when it is gone).
+QPointer<TComponent> LinkWindowOwner;
+
+// The connection the communications window shows, as the link reads it: the
+// window is made when the link first asks.
+class TCommunicationsOnDemand : public TCommunicationsControls {
+public:
+    int CommunicateUsing() const override { return CommunicationsWindow()->CommunicateUsing(); }
+    int ComPortIndex() const override { return CommunicationsWindow()->ComPortIndex(); }
+    AnsiString ComPortText() const override { return CommunicationsWindow()->ComPortText(); }
+    AnsiString BaudRateText() const override { return CommunicationsWindow()->BaudRateText(); }
+    AnsiString ParityText() const override { return CommunicationsWindow()->ParityText(); }
+    AnsiString DataText() const override { return CommunicationsWindow()->DataText(); }
+    AnsiString StopText() const override { return CommunicationsWindow()->StopText(); }
+    AnsiString SerialTimeoutText() const override { return CommunicationsWindow()->SerialTimeoutText(); }
+    AnsiString NetworkTimeoutText() const override { return CommunicationsWindow()->NetworkTimeoutText(); }
+    AnsiString NetworkIPAddress() const override { return CommunicationsWindow()->NetworkIPAddress(); }
+    AnsiString SocketPort() const override { return CommunicationsWindow()->SocketPort(); }
+    WideString NewName() const override { return CommunicationsWindow()->NewName(); }
+    AnsiString PrinterType() const override { return CommunicationsWindow()->PrinterType(); }
+    bool LogComms() const override { return CommunicationsWindow()->LogComms(); }
+};
+
+TCommunicationsOnDemand CommunicationsOnDemand;
 
 } // namespace
+
+TFormCommunications* CommunicationsWindow()
+{
+    return OnDemand(FormCommunications, LinkWindowOwner);
+}
+
+TFormFavourites* FavouritesWindow()
+{
+    TFormFavourites* favourites = OnDemand(FormFavourites, LinkWindowOwner);
+    favourites->Communications = CommunicationsWindow();
+    return favourites;
+}
+
+TCommunicationsControls* CommunicationsControls()
+{
+    return &CommunicationsOnDemand;
+}
 
 void CreatePrinterWindows(TComponent* owner)
 {
     if (!FormParameters)
         FormParameters = NewForm<TFormParameters>(owner);
-    CreateLinkWindows(owner);
+    LinkWindowOwner = owner;
+    FavouritesWindow();
+    PrinterLink.Controls = &CommunicationsOnDemand;
     if (!FormSecurity)
         FormSecurity = new TFormSecurity(owner);
 }
@@ -475,7 +507,8 @@ void CreatePrinterWindows(TComponent* owner)
 void InstallPrinterCommands(TComponent* owner, TPrinterCommandHost* host, TLinkDisplay* display)
 {
     static TWindowLinkMessages messages;
-    CreateLinkWindows(owner);
+    LinkWindowOwner = owner;
+    PrinterLink.Controls = &CommunicationsOnDemand;
     PrinterLink.Messages = &messages;
     // The windows paint and take Stop while an exchange waits.
     PrinterLink.UseEventLoopWait();

@@ -9,6 +9,8 @@
 #include "platform/rtl/Types.h"
 
 class TComponent;
+class TFormCommunications;
+class TFormFavourites;
 class TPrinterLink;
 
 // What the printer commands need of the main window. By default the active
@@ -150,14 +152,25 @@ public:
     void OpenFavourites() override;
 };
 
+// The communications window ("Communications setup", FormCommunications),
+// made when first needed: it holds the connection of the current printer.
+TFormCommunications* CommunicationsWindow();
+// The favourites window ("Printers", FormFavourites), made when first
+// needed, with the communications window it edits a favourite in.
+TFormFavourites* FavouritesWindow();
+// The connection the printer link reads (PrinterLink.Controls): the
+// communications window's controls, the window made when first read.
+TCommunicationsControls* CommunicationsControls();
+
 // Creates the parameters, communications, favourites and login windows (those
-// not made yet) and points the printer link at the communications window's
-// controls.
+// not made yet) with `owner` and points the printer link at the communications
+// window's controls.
 void CreatePrinterWindows(TComponent* owner);
 
 // What the main window calls once at start-up: the communications and
-// favourites windows made with `owner` (the parameters and login windows
-// are made when first shown), the link's messages shown in message boxes, its count-down and
+// favourites windows made with `owner` when first needed (the parameters and
+// login windows with the application, when first shown), the link reading
+// the communications window's controls, its messages shown in message boxes, its count-down and
 // progress on `display` (the main window's _GaugeNum1 and progress bar), and
 // `host` for the status bar, tool buttons and active label. Then, on its
 // first show, FavouriteList.LoadFavourites(); its handlers call

@@ -156,8 +156,8 @@ void CreateLongLivedWindows()
     // used: the preferences themselves are read with the settings, not kept
     // in the dialog.
     InstallObjectDialogs();
-    // The communications and favourites windows, and the printer link's
-    // messages, count-down and host.
+    // The printer link's messages, count-down and host; the communications
+    // and favourites windows are made when first needed.
     InstallPrinterCommands(Application, FormMain, FormMain);
 }
 
@@ -165,6 +165,8 @@ void CreateEveryWindow()
 {
     if (!FormMain)
         CreateLongLivedWindows();
+    // The communications window, then the favourites window.
+    FavouritesWindow();
     OnDemand(FormPreferences);
     OnDemand(FormTextPreview);
     OnDemand(FormBarcode);

@@ -43,9 +43,11 @@ void SetStartLocale();
 void InstallCodePageChecks();
 
 // Connects to the desktop's session bus on a thread of its own, beside the
-// rest of the start: the main window's menu bar asks the bus for a desktop
-// menu, and the secret store talks over it. Where the connection takes a
-// while (no bus runs, and the bus library first looks for a helper that
-// would start one), it no longer holds up the menu bar. Wait for the result
-// before the application object goes.
+// rest of the start: the toolkit's accessibility bridge asks for the bus
+// while the main window is built, and the secret store talks over it. Where
+// the connection takes a while (no bus runs, and the bus library first looks
+// for a helper that would start one), it no longer holds up the window. A
+// bus that would never answer was left aside before
+// (LeaveSilentSessionBusAside), so the connection ends either way. Wait for
+// the result before the application object goes.
 std::future<void> ConnectSessionBusAhead();

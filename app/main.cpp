@@ -1,9 +1,12 @@
 #include "app/ProgramStart.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/os/SessionBus.h"
 #include "platform/rtl/Exceptions.h"
 
 int main(int argc, char* argv[])
 {
+    // Before any thread or library of the process can reach for the bus.
+    LeaveSilentSessionBusAside();
     Application->Initialize(argc, argv);
     std::future<void> sessionBus;
     try {

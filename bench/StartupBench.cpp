@@ -29,21 +29,23 @@
 // the window messages). The counts of the tree go to the error output.
 //
 // Then the start as a user waits for it: the program started as a process
-// until its first window is mapped and painted, against a bare Qt program
-// with the same main window as the first baseline started the same way, cold
-// (a new process each time), on an X server of the run's own (Xvfb, when it
-// is installed; else the platform of the environment, which the label says).
-// The two are started in turn, so that a load on the machine weighs on both
-// alike, and both rows report the same starts. Both carry the library that
-// ends the process at its first paint (LD_PRELOAD), so neither has a hook of
-// its own and neither pays for its shutdown; what lies between the two is
+// until its first window is mapped and until it is painted, against a bare
+// Qt program with the same main window as the first baseline started the
+// same way, cold (a new process each time), on an X server of the run's own
+// (Xvfb, when it is installed; else the platform of the environment, which
+// the label says); once as a new user starts it (English, no settings yet)
+// and once with Japanese settings (its texts, code page and the fonts of its
+// script). The two programs are started in turn, so that a load on the
+// machine weighs on both alike, and the rows of one settings report the same
+// starts. Both carry the library that ends the process at its first paint
+// and notes when the window was mapped (LD_PRELOAD), so neither has a hook
+// of its own and neither pays for its shutdown; what lies between the two is
 // the program's loading (more libraries to relocate), its settings and
 // fonts, and the start measured above done once, cold. Both pay Qt's own
 // start (libraries, the platform, the font database), the X server's round
 // trips and the first paint of a main window; the program's layouts come
 // compiled by the build, so it reads them without parsing their text; its
-// tool bar pictures come from its cache. Measured here: 1.4 to 1.5 times
-// the bare program's wall time, about 1.5 times its CPU time.
+// tool bar pictures come from its cache.
 #include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "admin/FormNetwork.h"
@@ -595,9 +597,13 @@ void SameTreeInPlainQt(benchmark::State& state)
 std::string Display = "the offscreen platform";
 // The folder of this run: the programs' data and error output.
 std::filesystem::path RunFolder;
-// Starts of each program timed in one run; a brief run (CTest's, with a small
-// --benchmark_min_time) times three.
+// Starts of each program timed in one run.
 int StartsTimed = 15;
+// A brief run (CTest's, with a small --benchmark_min_time) only shows that
+// both programs start and paint: it times one start of each and leaves out
+// the second untimed start that makes the timed ones find what a user's
+// later starts find.
+bool Brief = false;
 
 // An X server of the run's own for the programs started as processes, so that
 // their start includes mapping a real window; without Xvfb they start on the
@@ -698,22 +704,71 @@ private:
     std::string Saved, SavedPlatform;
 };
 
+// The settings a start is made with: a new user's (English, no settings
+// file yet), or a user's who chose Japanese (its texts, its code page, the
+// fonts of its script).
+enum class TSettings { English, Japanese };
+
+const char* SettingsName(TSettings settings)
+{
+    return settings == TSettings::English ? "English" : "Japanese";
+}
+
+// The folders a start with these settings uses, below the run's folder.
+std::filesystem::path SettingsFolder(TSettings settings)
+{
+    return RunFolder / SettingsName(settings);
+}
+
+// The folders of a start with these settings, made (with its settings file)
+// the first time.
+std::vector<std::string> SettingsEnvironment(TSettings settings)
+{
+    const std::filesystem::path root = SettingsFolder(settings);
+    std::vector<std::string> variables;
+    for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        variables.push_back(std::string(name) + "=" + (root / name).string());
+    const std::filesystem::path settingsFile = root / "XDG_CONFIG_HOME" / "varnimo" / "Varnimo.INI";
+    if (settings == TSettings::Japanese && !std::filesystem::exists(settingsFile)) {
+        std::filesystem::create_directories(settingsFile.parent_path());
+        std::ofstream(settingsFile) << "[General]\r\nLanguage=JAPANESE\r\nCrosshairs=FALSE\r\n";
+    }
+    return variables;
+}
+
+// One start: the seconds from starting the process until its first window
+// was mapped, and until its first painting was done.
+struct TStart {
+    double Map = -1, Paint = -1;
+};
+
 // Starts a program with the first-paint exit loaded and waits until it ends,
 // at most a minute. Returns what went wrong, empty when it ended by itself
-// with 0.
-std::string StartToFirstPaint(const char* program)
+// with 0; `start` then holds its times.
+std::string StartToFirstPaint(const char* program, TSettings settings, TStart& start)
 {
-    std::vector<std::string> settings;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0)
-            settings.emplace_back(*entry);
-    settings.push_back(std::string("LD_PRELOAD=") + EXIT_AT_FIRST_PAINT);
+    const std::vector<std::string> own = SettingsEnvironment(settings);
+    const std::string times = (RunFolder / "times").string();
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        const bool replaced = std::any_of(own.begin(), own.end(), [&](const std::string& mine) {
+            return mine.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (!replaced && name != "LD_PRELOAD" && name != "START_TIMES_FILE")
+            variables.push_back(variable);
+    }
+    variables.insert(variables.end(), own.begin(), own.end());
+    variables.push_back(std::string("LD_PRELOAD=") + EXIT_AT_FIRST_PAINT);
+    variables.push_back("START_TIMES_FILE=" + times);
     std::vector<char*> envp;
-    for (std::string& setting : settings)
-        envp.push_back(setting.data());
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
+    std::filesystem::remove(times);
 
     // Qt's remarks on the offscreen platform are not the benchmark's output.
     posix_spawn_file_actions_t actions;
@@ -724,6 +779,7 @@ std::string StartToFirstPaint(const char* program)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     pid_t pid = 0;
+    const auto started = std::chrono::steady_clock::now();
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
@@ -731,7 +787,7 @@ std::string StartToFirstPaint(const char* program)
 
     // Looked at every tenth of a millisecond: the same for both programs,
     // and small against a start.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = started + std::chrono::minutes(1);
     const timespec pause{0, 100'000};
     int status = 0;
     pid_t ended = 0;
@@ -753,12 +809,20 @@ std::string StartToFirstPaint(const char* program)
                 last = line;
         return std::string(program) + " ended with status " + std::to_string(status) + ": " + last;
     }
+    // The steady clock is the monotonic clock the exit writes its times on.
+    long long mapped = 0, painted = 0;
+    if (!(std::ifstream(times) >> mapped >> painted))
+        return std::string(program) + " ended without its times";
+    const long long origin =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
+    start.Map = double(mapped - origin) * 1e-9;
+    start.Paint = double(painted - origin) * 1e-9;
     return {};
 }
 
-// Seconds of one start; negative when it failed (`error` says why). A start
-// that fails is tried again a moment later, twice at most.
-double TimeOneStart(const char* program, std::string& error)
+// One start; false when it failed (`error` says why). A start that fails is
+// tried again a moment later, twice at most.
+bool TimeOneStart(const char* program, TSettings settings, TStart& start, std::string& error)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
@@ -766,12 +830,11 @@ double TimeOneStart(const char* program, std::string& error)
             if (TXvfb::Server)
                 TXvfb::Server->Restart();
         }
-        const auto started = std::chrono::steady_clock::now();
-        error = StartToFirstPaint(program);
+        error = StartToFirstPaint(program, settings, start);
         if (error.empty())
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return true;
     }
-    return -1;
+    return false;
 }
 
 // Gives every file and folder below `folder` a time an hour back.
@@ -784,89 +847,99 @@ void AgeFiles(const std::filesystem::path& folder)
         std::filesystem::last_write_time(it->path(), past, error);
 }
 
-// The seconds of the starts of one run of the program's row, both programs'
-// in the order they were made.
+// The starts of one run of a language's first row, both programs' in the
+// order they were made.
 struct TStartPairs {
-    std::vector<double> Ours, Bare;
+    std::vector<TStart> Ours, Bare;
 };
-// What the program's runs measured, for the bare program's runs to report
-// (first in, first out: with repetitions, the n-th run of each row reports
-// the same starts).
-std::deque<TStartPairs> MeasuredPairs;
+// What each language's first row measured, run after run (with repetitions,
+// one entry a repetition), for its other rows to report.
+std::map<TSettings, std::vector<TStartPairs>> MeasuredPairs;
 
-// Cold starts as processes, the bare program's and the program's in turn in
-// every iteration, so that a load on the machine weighs on both alike; the
-// row times the program's (`ours`) or the bare program's. The program's row
-// starts both; the bare program's row reports the bare starts the program's
-// row made beside its own, so that the ratio of the two rows compares starts
-// made side by side, not a second of the machine with another. Run alone, it
-// starts both itself. A start counts only when the program painted its
-// window and ended by itself. The first start of each (the program's first
-// in this run's folders, where it installs its file type and draws the
-// pictures it keeps in its cache) is not timed.
-void StartsInTurn(benchmark::State& state, bool ours)
+// What one row of the starts as processes reports.
+struct TStartRow {
+    TSettings Settings;
+    bool Ours;  // the program's starts, else the bare program's
+    bool Paint; // the first painting done, else the window mapped
+    // The row that measures (the program's painting): the others report its starts.
+    bool Measures() const { return Ours && Paint; }
+    std::string Name() const
+    {
+        return std::string("Startup/") + (Ours ? "VarnimoProgram" : "BareQtProgram") + "/" +
+               SettingsName(Settings) + "/" + (Paint ? "paint" : "map");
+    }
+};
+
+// Measures `count` starts of each program in turn, the bare program's first
+// in each pair, so that a load on the machine weighs on both alike. The
+// first start of the program with these settings (where it installs its
+// file type, draws the pictures it keeps in its cache and, with Japanese
+// settings, finds its fonts) is not timed.
+bool MeasurePairs(TSettings settings, long count, TStartPairs& pairs, std::string& error)
 {
-    const auto report = [&](const TStartPairs& pairs) {
-        double oursTotal = 0, bareTotal = 0;
-        size_t i = 0;
-        for (auto _ : state) {
-            state.SetIterationTime(ours ? pairs.Ours[i] : pairs.Bare[i]);
-            oursTotal += pairs.Ours[i];
-            bareTotal += pairs.Bare[i];
-            ++i;
-        }
-        state.counters["x_bare_program"] = oursTotal / bareTotal;
-        state.SetLabel(std::string("cold, as a process on ") + Display + ", in turn with the " +
-                       (ours ? "bare program" : "program"));
-    };
-    if (!ours && !MeasuredPairs.empty()) {
-        const TStartPairs pairs = MeasuredPairs.front();
-        MeasuredPairs.pop_front();
-        if (pairs.Bare.size() == size_t(state.max_iterations)) {
-            report(pairs);
-            return;
-        }
-    }
-    std::string error;
-    if (TimeOneStart(BARE_QT_PROGRAM, error) < 0 || TimeOneStart(VARNIMO_PROGRAM, error) < 0) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    TStart start;
+    if (!TimeOneStart(BARE_QT_PROGRAM, settings, start, error) ||
+        !TimeOneStart(VARNIMO_PROGRAM, settings, start, error))
+        return false;
     // What the first start wrote (its file type and icon in the desktop's
     // folders, its caches, its settings) is dated an hour back, as the next
     // start a user makes finds it: the icon theme's index keeps no answers
     // that rest on a folder changed within the last two seconds, so a start
     // right after the first would look through the theme's folders again.
     // One more start then finds what it needs and keeps its answers.
-    AgeFiles(RunFolder);
-    if (TimeOneStart(VARNIMO_PROGRAM, error) < 0) {
-        state.SkipWithError(error.c_str());
-        return;
+    AgeFiles(SettingsFolder(settings));
+    if (!Brief && !TimeOneStart(VARNIMO_PROGRAM, settings, start, error))
+        return false;
+    for (long i = 0; i < count; ++i) {
+        TStart bare, ours;
+        if (!TimeOneStart(BARE_QT_PROGRAM, settings, bare, error) ||
+            !TimeOneStart(VARNIMO_PROGRAM, settings, ours, error))
+            return false;
+        pairs.Bare.push_back(bare);
+        pairs.Ours.push_back(ours);
     }
+    return true;
+}
+
+// Cold starts as processes. The program's painting row of each settings
+// starts both programs in turn; the other rows of those settings report the
+// starts it made, so that every ratio of two rows compares starts made side
+// by side, not a second of the machine with another. Run alone, a row starts
+// both itself. A start counts only when the program painted its window and
+// ended by itself.
+void StartsInTurn(benchmark::State& state, const TStartRow& row)
+{
+    static std::map<std::string, size_t> reported;
+    std::vector<TStartPairs>& measured = MeasuredPairs[row.Settings];
     TStartPairs pairs;
-    for (long i = 0; i < long(state.max_iterations); ++i) {
-        const double b = TimeOneStart(BARE_QT_PROGRAM, error);
-        const double v = b < 0 ? -1 : TimeOneStart(VARNIMO_PROGRAM, error);
-        if (v < 0) {
+    size_t& next = reported[row.Name()];
+    if (!row.Measures() && next < measured.size() &&
+        measured[next].Ours.size() == size_t(state.max_iterations)) {
+        pairs = measured[next++];
+    } else {
+        std::string error;
+        if (!MeasurePairs(row.Settings, long(state.max_iterations), pairs, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        pairs.Ours.push_back(v);
-        pairs.Bare.push_back(b);
+        if (row.Measures())
+            measured.push_back(pairs);
     }
-    report(pairs);
-    if (ours)
-        MeasuredPairs.push_back(std::move(pairs));
-}
-
-void VarnimoProgram(benchmark::State& state)
-{
-    StartsInTurn(state, true);
-}
-
-void BareQtProgram(benchmark::State& state)
-{
-    StartsInTurn(state, false);
+    double oursTotal = 0, bareTotal = 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        const TStart& ours = pairs.Ours[i];
+        const TStart& bare = pairs.Bare[i];
+        const double oursTime = row.Paint ? ours.Paint : ours.Map;
+        const double bareTime = row.Paint ? bare.Paint : bare.Map;
+        state.SetIterationTime(row.Ours ? oursTime : bareTime);
+        oursTotal += oursTime;
+        bareTotal += bareTime;
+        ++i;
+    }
+    state.counters["x_bare_program"] = oursTotal / bareTotal;
+    state.SetLabel(std::string("cold, as a process on ") + Display + ", in turn with the " +
+                   (row.Ours ? "bare program" : "program"));
 }
 
 } // namespace
@@ -885,8 +958,10 @@ int main(int argc, char** argv)
     for (const char* name : {"VARNIMO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         setenv(name, (root / name).c_str(), 1);
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1)
-            StartsTimed = 3;
+        if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1) {
+            Brief = true;
+            StartsTimed = 1;
+        }
     // The benchmark's own options first, so the program does not take them for
     // labels to open.
     benchmark::Initialize(&argc, argv);
@@ -901,18 +976,24 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/VarnimoMainWindow", VarnimoMainWindow)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Startup/VarnimoProgram", VarnimoProgram)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(StartsTimed);
-    benchmark::RegisterBenchmark("Startup/BareQtProgram", BareQtProgram)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(StartsTimed);
-    AddBenchRatio("start to the first painted main window / a bare Qt main window program",
-                  "Startup/VarnimoProgram", "Startup/BareQtProgram", "within 1.5 times: at least 0.67x");
-    AddBenchRatio("the start, warm and in process / a bare Qt main window", "Startup/VarnimoMainWindow",
-                  "Startup/BareQtMainWindow");
+    // The starts as processes: the program's painting row of each settings
+    // first, since it makes the starts the others report.
+    for (TSettings settings : {TSettings::English, TSettings::Japanese}) {
+        for (const TStartRow row : {TStartRow{settings, true, true}, TStartRow{settings, false, true},
+                                    TStartRow{settings, true, false}, TStartRow{settings, false, false}})
+            benchmark::RegisterBenchmark(row.Name().c_str(),
+                                         [row](benchmark::State& state) { StartsInTurn(state, row); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(StartsTimed);
+        for (bool paint : {false, true}) {
+            const TStartRow ours{settings, true, paint}, bare{settings, false, paint};
+            AddBenchRatio(std::string("start to the first ") + (paint ? "painted" : "mapped") +
+                              " main window, " + SettingsName(settings) +
+                              " settings / a bare Qt main window program",
+                          ours.Name(), bare.Name(), "within 1.5 times: at least 0.67x");
+        }
+    }
     TXvfb xvfb;
     const int result = RunBenchmarksWithRatios();
     benchmark::Shutdown();

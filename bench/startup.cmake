@@ -7,7 +7,7 @@ target_compile_options(bare_qt_program PRIVATE ${VARNIMO_WARNINGS})
 target_link_libraries(bare_qt_program PRIVATE Qt6::Widgets)
 add_library(exit_at_first_paint MODULE ${CMAKE_CURRENT_SOURCE_DIR}/startup/ExitAtFirstPaint.cpp)
 target_compile_options(exit_at_first_paint PRIVATE ${VARNIMO_WARNINGS})
-target_link_libraries(exit_at_first_paint PRIVATE Qt6::Core)
+target_link_libraries(exit_at_first_paint PRIVATE Qt6::Gui)
 add_dependencies(bench_startup varnimo bare_qt_program exit_at_first_paint)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/StartupBench.cpp PROPERTIES COMPILE_DEFINITIONS
     "VARNIMO_PROGRAM=\"$<TARGET_FILE:varnimo>\";BARE_QT_PROGRAM=\"$<TARGET_FILE:bare_qt_program>\";EXIT_AT_FIRST_PAINT=\"$<TARGET_FILE:exit_at_first_paint>\"")

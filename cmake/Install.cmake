@@ -1,9 +1,11 @@
 # `cmake --install build [--prefix <folder>]`: the program where the system
 # finds it. Its window layouts, pictures, language files and default data are
-# built into it; the TLS module of the warning mails lies in a folder of its
-# own, which the program finds relative to itself.
+# built into it; the modules it loads when first needed (the TLS of the
+# warning mails, the charts, printing, the secret store) lie in a folder of
+# their own, which the program finds relative to itself.
 install(TARGETS varnimo varnimo-printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS varnimo_smtp_tls LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/varnimo)
+install(TARGETS varnimo_smtp_tls varnimo_chart_view varnimo_print varnimo_secrets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/varnimo)
 install(FILES ${PROJECT_BINARY_DIR}/desktop/varnimo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/desktop/varnimo-vnl.xml

@@ -420,3 +420,18 @@ function(varnimo_programs_target name)
   add_custom_target(${name})
   add_dependencies(${name} ${programs})
 endfunction()
+
+# varnimo_module(<target> FOR <library> SOURCES <files>... LIBS <libraries>...):
+# a part of the program that the program loads when first needed
+# (platform/os/ProgramModules.h), so that its start neither loads nor binds
+# the LIBS: a shared object beside the program, built with <library> (the
+# library that loads it), exporting only its entry.
+function(varnimo_module target)
+  cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} -fvisibility=hidden)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} AUTOMOC OFF)
+  add_dependencies(${ARG_FOR} ${target})
+endfunction()

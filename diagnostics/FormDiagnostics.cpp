@@ -2,6 +2,7 @@
 
 #include "admin/FormCommunications.h"
 #include "admin/LinkStopButton.h"
+#include "admin/PrinterCommands.h"
 #include "diagnostics/DiagnosticsValues.h"
 #include "diagnostics/KnowledgeBase.h"
 #include "diagnostics/RepeatedSend.h"
@@ -384,9 +385,8 @@ void TFormDiagnostics::FormCreate(TObject*)
     SetRegions(_gaugeLineMeter10, 0, 10, 40, 50);
     // The printer models are the printer types of the communications window.
     _ComboBoxPrinters->GetItems()->Clear();
-    if (FormCommunications)
-        for (const AnsiString& type : FormCommunications->PrinterTypeNames())
-            _ComboBoxPrinters->GetItems()->Add(AnsiToWide(type));
+    for (const AnsiString& type : CommunicationsWindow()->PrinterTypeNames())
+        _ComboBoxPrinters->GetItems()->Add(AnsiToWide(type));
     SpeedButtonSetModel->SetEnabled(false);
     PageControlScope->SetActivePage(_TabSheetSpeed);
     LoadPickLists();

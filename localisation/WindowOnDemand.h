@@ -32,11 +32,12 @@ template <class TWindow> void ForgetWhenGone(TWindow*& window)
     });
 }
 
-// The window `window` points to, made first when there is none.
-template <class TWindow> TWindow* OnDemand(TWindow*& window)
+// The window `window` points to, made first when there is none (owned by
+// `owner`, the application unless a caller keeps its windows elsewhere).
+template <class TWindow> TWindow* OnDemand(TWindow*& window, TComponent* owner = nullptr)
 {
     if (!window) {
-        window = NewForm<TWindow>(Application);
+        window = NewForm<TWindow>(owner ? owner : static_cast<TComponent*>(Application));
         ForgetWhenGone(window);
         WindowMade(window);
     }

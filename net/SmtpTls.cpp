@@ -2,67 +2,19 @@
 
 #include "net/MailTexts.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "platform/os/ProgramModules.h"
 
-#include <climits>
-#include <vector>
+#include <string>
 
 namespace {
 
-// The folder of the running program.
-std::string ProgramFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return {};
-    const std::string program(path, size_t(length));
-    return program.substr(0, program.rfind('/') + 1);
-}
-
-} // namespace
-
-std::vector<std::string> SmtpTlsModuleFiles(const std::string& programFolder)
-{
-    if (programFolder.empty())
-        return {};
-    std::vector<std::string> files{programFolder + SmtpTlsModuleName,
-                                   programFolder + InstalledSmtpTlsModuleFolder + "/" + SmtpTlsModuleName};
-    // The build's own module only for a program inside the build (a test
-    // program): an installed program never loads code from where some build
-    // once lay.
-    const std::string built = BuiltSmtpTlsModule;
-    if (programFolder.starts_with(built.substr(0, built.rfind('/') + 1)))
-        files.push_back(built);
-    return files;
-}
-
-namespace {
-
-// The module's factory, looked for once: beside the program, else where the
-// build put it. Null when none loads; `Failure` then says why.
+// The module's factory (ProgramModules.h). Null when none loads; `Failure`
+// then says why.
 TNewSmtpTlsEngine* EngineFactory(std::string& Failure)
 {
-    static TNewSmtpTlsEngine* factory = nullptr;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        for (const std::string& file : SmtpTlsModuleFiles(ProgramFolder())) {
-            // Kept loaded: its engines live on in the clients that made them.
-            void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
-                if (failure.empty())
-                    failure = dlerror();
-                continue;
-            }
-            factory = reinterpret_cast<TNewSmtpTlsEngine*>(dlsym(module, NewSmtpTlsEngineSymbol));
-            if (factory)
-                break;
-            failure = dlerror();
-        }
-    }
+    std::string failure;
+    auto* factory = reinterpret_cast<TNewSmtpTlsEngine*>(
+        ProgramModuleSymbol(SmtpTlsModuleName, NewSmtpTlsEngineSymbol, failure));
     if (!factory)
         Failure = MailText(MailTextTlsModuleMissing, failure);
     return factory;

@@ -8,8 +8,6 @@
 #include "platform/rtl/Types.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 class TSmtpTls {
 public:
@@ -36,15 +34,3 @@ public:
 private:
     std::unique_ptr<TSmtpTlsEngine> Engine;
 };
-
-// Where the build put the TLS module, tried after the program's own folder
-// by a program that lies inside the build (test programs lie in sub-folders).
-extern const char* const BuiltSmtpTlsModule;
-// Where an installed program keeps the module, relative to the program's
-// folder ("../lib/varnimo").
-extern const char* const InstalledSmtpTlsModuleFolder;
-
-// The files the TLS module is looked for in, in order, for a program in
-// `programFolder` (with its trailing "/"): beside the program, where an
-// installation puts it, and for a program inside the build, the build's own.
-std::vector<std::string> SmtpTlsModuleFiles(const std::string& programFolder);

@@ -1,6 +1,7 @@
 #include "app/dialogs/ObjectDialogs.h"
 
 #include "admin/FormFavourites.h"
+#include "admin/PrinterCommands.h"
 #include "app/dialogs/FormBarcode.h"
 #include "app/dialogs/FormLabelData.h"
 #include "app/dialogs/FormPreferences.h"
@@ -29,18 +30,18 @@ public:
 
 TVariableTextDialog VariableTextDialog;
 
-// "Choose printer" of the label data dialog: the favourites window, when the
-// program has made it.
+// "Choose printer" of the label data dialog: the favourites window.
 bool ChooseFavouriteFromWindow(TFavourite& chosen)
 {
-    if (!FormFavourites || FormFavourites->ShowModalFor(CurrentFavourite) != mrOk)
+    TFormFavourites* favourites = FavouritesWindow();
+    if (favourites->ShowModalFor(CurrentFavourite) != mrOk)
         return false;
-    const WideString name = FormFavourites->SelectedName();
+    const WideString name = favourites->SelectedName();
     if (name.empty())
         return false;
     chosen = TFavourite{name, "", "", "", ""};
-    return FormFavourites->Favourites->FindFavourite(name, chosen.Printer, chosen.Timeout, chosen.Settings,
-                                                     chosen.Address);
+    return favourites->Favourites->FindFavourite(name, chosen.Printer, chosen.Timeout, chosen.Settings,
+                                                 chosen.Address);
 }
 
 template <class TDialog> void Create(TDialog*& dialog, TComponent* owner)

@@ -2,23 +2,18 @@
 
 #include "platform/chart/ChartDecimation.h"
 #include "platform/chart/ChartSeries.h"
+#include "platform/chart/ChartView.h"
 #include "platform/gui/controls/CommonControls.h"
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
+#include "platform/os/ProgramModules.h"
 
 #include <QBuffer>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
-#include <QGraphicsSimpleTextItem>
-#include <QLegend>
-#include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QTimer>
-#include <QValueAxis>
+#include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -30,89 +25,22 @@ constexpr const char* ChartClassName = "VarnimoChart";
 // The data's range is widened by this part on each side, so that a trace on
 // its highest or lowest value is not drawn on the plot's edge.
 constexpr double RangeMargin = 0.04;
-// A drag shorter than this is a click, not a zoom.
-constexpr int SmallestDrag = 4;
-constexpr int FootGap = 4;
 // Tick marks an axis that fits the data starts from (it may round to others).
 constexpr int AxisTicks = 6;
 
+// The widget of a chart's window: the module's view, or an empty widget
+// (and a warning) where the module cannot be loaded.
+QWidget* NewChartWidget(QWidget* parent)
+{
+    std::string failure;
+    if (auto* make = reinterpret_cast<TNewChartView*>(
+            ProgramModuleSymbol(ChartModuleName, NewChartViewSymbol, failure)))
+        return make(parent)->Widget();
+    qWarning("Charts cannot be drawn: %s", failure.c_str());
+    return new QWidget(parent);
+}
+
 } // namespace
-
-// The widget of a chart's window: a Qt chart view with two value axes, the
-// foot line, and zooming by dragging with the left button.
-class TChartWidget : public QChartView {
-public:
-    explicit TChartWidget(QWidget* parent) : QChartView(new QChart(), parent)
-    {
-        setRubberBand(QChartView::NoRubberBand);
-        setRenderHint(QPainter::Antialiasing, false);
-        setFrameShape(QFrame::NoFrame);
-        QChart* c = chart();
-        c->setBackgroundRoundness(0);
-        c->setAnimationOptions(QChart::NoAnimation);
-        c->legend()->setAlignment(Qt::AlignRight);
-        AxisX = new QValueAxis();
-        AxisY = new QValueAxis();
-        c->addAxis(AxisX, Qt::AlignBottom);
-        c->addAxis(AxisY, Qt::AlignLeft);
-        Foot = new QGraphicsSimpleTextItem(c);
-        Band = new QRubberBand(QRubberBand::Rectangle, viewport());
-    }
-
-    QValueAxis* AxisX;
-    QValueAxis* AxisY;
-    QGraphicsSimpleTextItem* Foot;
-    std::function<void(double, double, double, double)> OnZoom;
-    std::function<void()> OnUndoZoom;
-    std::function<void()> OnResized;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton)
-            return;
-        Origin = event->position().toPoint();
-        Dragging = true;
-        Band->setGeometry(QRect(Origin, QSize()));
-        Band->show();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (Dragging)
-            Band->setGeometry(QRect(Origin, event->position().toPoint()).normalized());
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (!Dragging || event->button() != Qt::LeftButton)
-            return;
-        Dragging = false;
-        Band->hide();
-        const QPoint end = event->position().toPoint();
-        if (end.x() < Origin.x() && end.y() < Origin.y()) {
-            if (OnUndoZoom)
-                OnUndoZoom();
-            return;
-        }
-        if (end.x() - Origin.x() < SmallestDrag || end.y() - Origin.y() < SmallestDrag || !OnZoom)
-            return;
-        const QPointF a = chart()->mapToValue(chart()->mapFromScene(mapToScene(Origin)));
-        const QPointF b = chart()->mapToValue(chart()->mapFromScene(mapToScene(end)));
-        OnZoom(std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()),
-               std::max(a.y(), b.y()));
-    }
-    void mouseDoubleClickEvent(QMouseEvent*) override {}
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QChartView::resizeEvent(event);
-        if (OnResized)
-            OnResized();
-    }
-
-private:
-    QRubberBand* Band;
-    QPoint Origin;
-    bool Dragging = false;
-};
 
 // ---------------------------------------------------------------- titles, axes, legend
 
@@ -178,7 +106,7 @@ void TChart::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);
     RegisterCommonControlClass(
-        ChartClassName, [](TWindowObject*, QWidget* parent) -> QWidget* { return new TChartWidget(parent); });
+        ChartClassName, [](TWindowObject*, QWidget* parent) -> QWidget* { return NewChartWidget(parent); });
     CreateSubClass(Params, ChartClassName);
 }
 
@@ -196,26 +124,32 @@ void TChart::DestroyWnd()
     TWinControl::DestroyWnd();
 }
 
-TChartWidget* TChart::View() const
+TChartView* TChart::View() const
 {
-    return HandleAllocated() ? dynamic_cast<TChartWidget*>(WidgetOf(WindowHandle())) : nullptr;
+    if (!HandleAllocated())
+        return nullptr;
+    QWidget* widget = WidgetOf(WindowHandle());
+    return widget ? reinterpret_cast<TChartView*>(widget->property(ChartViewProperty).value<quintptr>())
+                  : nullptr;
+}
+
+void TChart::ShowSeries(TChartSeries* Series)
+{
+    if (TChartView* view = View())
+        Series->Shown = view->AddSeries(Series->Kind());
 }
 
 void TChart::BuildView()
 {
-    TChartWidget* view = View();
+    TChartView* view = View();
     if (!view)
         return;
     view->OnZoom = [this](double x0, double x1, double y0, double y1) { ZoomTo(x0, x1, y0, y1); };
     view->OnUndoZoom = [this] { UndoZoom(); };
     view->OnResized = [this] { Changed(); };
     for (TChartSeries* series : SeriesList)
-        if (!series->QtSeries()) {
-            QAbstractSeries* shown = series->MakeQtSeries();
-            view->chart()->addSeries(shown);
-            shown->attachAxis(view->AxisX);
-            shown->attachAxis(view->AxisY);
-        }
+        if (!series->QtSeries())
+            ShowSeries(series);
     Refresh();
 }
 
@@ -225,12 +159,7 @@ void TChart::AddSeries(TChartSeries* Series)
         return;
     SeriesList.push_back(Series);
     Series->ParentChart = this;
-    if (TChartWidget* view = View()) {
-        QAbstractSeries* shown = Series->MakeQtSeries();
-        view->chart()->addSeries(shown);
-        shown->attachAxis(view->AxisX);
-        shown->attachAxis(view->AxisY);
-    }
+    ShowSeries(Series);
     Changed();
 }
 
@@ -241,13 +170,20 @@ void TChart::RemoveSeries(TChartSeries* Series)
         return;
     SeriesList.erase(at);
     Series->ParentChart = nullptr;
-    if (QAbstractSeries* shown = Series->QtSeries()) {
-        if (TChartWidget* view = View())
-            view->chart()->removeSeries(shown);
+    if (QObject* shown = Series->QtSeries()) {
         Series->Detach();
-        delete shown;
+        if (TChartView* view = View())
+            view->RemoveSeries(shown);
+        else
+            delete shown;
     }
     Changed();
+}
+
+void TChart::NameSeries(TChartSeries* Series)
+{
+    if (TChartView* view = View(); view && Series->QtSeries())
+        view->NameSeries(Series->QtSeries(), QString::fromStdU16String(Series->GetTitle()));
 }
 
 void TChart::GetChildren(TGetChildProc Proc, TComponent* Root)
@@ -280,11 +216,11 @@ void TChart::Changed()
 {
     if (RefreshPending || Refreshing || (ComponentState & csDestroying))
         return;
-    TChartWidget* view = View();
+    TChartView* view = View();
     if (!view)
         return;
     RefreshPending = true;
-    QTimer::singleShot(0, view, [this] {
+    QTimer::singleShot(0, view->Widget(), [this] {
         if (RefreshPending)
             Refresh();
     });
@@ -323,68 +259,41 @@ void TChart::FitAxes()
 
 void TChart::ShowTexts()
 {
-    TChartWidget* view = View();
-    QChart* chart = view->chart();
-    chart->setTitle(Title->Shown());
-    view->AxisX->setTitleText(AnsiToQString(BottomAxis->GetTitle()->GetCaption()));
-    view->AxisY->setTitleText(AnsiToQString(LeftAxis->GetTitle()->GetCaption()));
-    chart->legend()->setVisible(Legend->GetVisible());
-    view->Foot->setText(Foot->Shown());
-    PlaceFoot();
-}
-
-void TChart::PlaceFoot()
-{
-    TChartWidget* view = View();
-    QChart* chart = view->chart();
-    const QRectF text = view->Foot->boundingRect();
-    QMargins margins = chart->margins();
-    margins.setBottom(text.isEmpty() ? FootGap : int(std::ceil(text.height())) + 2 * FootGap);
-    chart->setMargins(margins);
-    const QRectF whole = chart->rect();
-    view->Foot->setPos(whole.center().x() - text.width() / 2, whole.bottom() - text.height() - FootGap);
+    View()->ShowTexts(Title->Shown(), AnsiToQString(BottomAxis->GetTitle()->GetCaption()),
+                      AnsiToQString(LeftAxis->GetTitle()->GetCaption()), Legend->GetVisible(), Foot->Shown());
 }
 
 void TChart::ApplyRanges()
 {
-    TChartWidget* view = View();
-    // The axes' numbers in the program's locale, as its other numbers.
-    view->chart()->setLocalizeNumbers(true);
-    view->chart()->setLocale(QLocale());
-    view->AxisX->setRange(BottomAxis->Minimum, BottomAxis->Maximum);
-    view->AxisY->setRange(LeftAxis->Minimum, LeftAxis->Maximum);
-    if (IsZoomed)
-        return;
-    // Round tick values; the range grows to them.
-    for (QValueAxis* axis : {view->AxisX, view->AxisY}) {
-        axis->setTickCount(AxisTicks);
-        axis->applyNiceNumbers();
-    }
-    BottomAxis->Minimum = view->AxisX->min();
-    BottomAxis->Maximum = view->AxisX->max();
-    LeftAxis->Minimum = view->AxisY->min();
-    LeftAxis->Maximum = view->AxisY->max();
+    TChartRanges ranges{BottomAxis->Minimum, BottomAxis->Maximum, LeftAxis->Minimum, LeftAxis->Maximum};
+    // Round tick values where the axes fit the data; the range grows to them.
+    View()->ShowRanges(ranges, !IsZoomed, AxisTicks);
+    BottomAxis->Minimum = ranges.XMin;
+    BottomAxis->Maximum = ranges.XMax;
+    LeftAxis->Minimum = ranges.YMin;
+    LeftAxis->Maximum = ranges.YMax;
 }
 
 void TChart::ShowData()
 {
-    TChartWidget* view = View();
+    TChartView* view = View();
     TChartViewport viewport;
     viewport.XMin = BottomAxis->Minimum;
     viewport.XMax = BottomAxis->Maximum;
     viewport.YMin = LeftAxis->Minimum;
     viewport.YMax = LeftAxis->Maximum;
-    const QRectF plot = view->chart()->plotArea();
+    const QRectF plot = view->PlotArea();
     viewport.Columns = std::max(1, int(std::ceil(plot.width())));
     viewport.Rows = std::max(1, int(std::ceil(plot.height())));
     for (TChartSeries* series : SeriesList)
-        series->ShowPoints(viewport);
+        if (QObject* shown = series->QtSeries())
+            view->ShowSeries(shown, series->Look(), series->Points(viewport));
 }
 
 void TChart::Refresh()
 {
     RefreshPending = false;
-    TChartWidget* view = View();
+    TChartView* view = View();
     if (!view || Refreshing)
         return;
     Refreshing = true;
@@ -393,8 +302,7 @@ void TChart::Refresh()
     ApplyRanges();
     // The plot area follows the texts and the axis labels: the data is
     // placed on it once it has settled.
-    view->chart()->layout()->activate();
-    PlaceFoot();
+    view->Settle();
     ShowData();
     Refreshing = false;
 }
@@ -402,9 +310,10 @@ void TChart::Refresh()
 QImage TChart::Grab()
 {
     HandleNeeded();
-    TChartWidget* view = View();
-    if (!view)
+    TChartView* shown = View();
+    if (!shown)
         return {};
+    QWidget* view = shown->Widget();
     // A chart on a page never shown has no size yet: it is drawn at the size
     // of the nearest control around it that has one.
     QSize size(Width, Height);
@@ -435,10 +344,9 @@ bool TChart::SaveToBitmapFile(const AnsiString& FileName)
 
 QPointF TChart::PointAt(double X, double Y)
 {
-    TChartWidget* view = View();
+    TChartView* view = View();
     if (!view)
         return {};
     Refresh();
-    const QPointF scene = view->chart()->mapToScene(view->chart()->mapToPosition(QPointF(X, Y)));
-    return QPointF(view->mapFromScene(scene));
+    return view->PointAt(X, Y);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// TChart: the chart package's chart, on Qt Charts. It holds series (line,
+// TChart: the chart package's chart, on Qt Charts (ChartView.h: loaded with
+// the first chart's window). It holds series (line,
 // area and point series, ChartSeries.h) and shows them against a bottom and a
 // left value axis that fit the data, with a title of several lines above,
 // a foot line below and a legend of the series' titles. The user zooms by
@@ -16,8 +17,7 @@
 
 class TChart;
 class TChartSeries;
-class QChart;
-class TChartWidget;
+class TChartView;
 
 // A title or foot: its lines.
 class TChartTitle : public TPersistent {
@@ -129,13 +129,17 @@ protected:
     void DestroyWnd() override;
 
 private:
-    TChartWidget* View() const;
+    // The view of the chart's window; null while it has none.
+    TChartView* View() const;
     void BuildView();
+    // The series on the view, which draws it from now on.
+    void ShowSeries(TChartSeries* Series);
+    // The series' title, as the legend shows it.
+    void NameSeries(TChartSeries* Series);
     void FitAxes();
     void ShowTexts();
     void ApplyRanges();
     void ShowData();
-    void PlaceFoot();
 
     TChartTitle* Title;
     TChartTitle* Foot;

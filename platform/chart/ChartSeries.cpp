@@ -5,19 +5,8 @@
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/Color.h"
 
-#include <QAreaSeries>
-#include <QLineSeries>
-#include <QPen>
-#include <QScatterSeries>
-
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr qreal MarkSize = 9;
-
-} // namespace
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -30,8 +19,8 @@ TChartSeries::~TChartSeries()
 void TChartSeries::SetTitle(const WideString& Value)
 {
     Title = Value;
-    if (Shown)
-        Shown->setName(QString::fromStdU16String(Title));
+    if (ParentChart)
+        ParentChart->NameSeries(this);
 }
 
 void TChartSeries::SetSeriesColor(int Value)
@@ -120,9 +109,12 @@ void TChartSeries::Changed()
         ParentChart->Changed();
 }
 
-QXYSeries* TChartSeries::XYSeries() const
+TChartView::TSeriesLook TChartSeries::Look() const
 {
-    return qobject_cast<QXYSeries*>(Shown.data());
+    TChartView::TSeriesLook look;
+    look.Name = QString::fromStdU16String(Title);
+    look.Colour = ToQColor(SeriesColor);
+    return look;
 }
 
 void TLineSeries::SetStairs(bool Value)
@@ -137,57 +129,21 @@ void TLineSeries::SetLineWidth(int Value)
     Changed();
 }
 
-QAbstractSeries* TLineSeries::MakeQtSeries()
+TChartView::TSeriesLook TLineSeries::Look() const
 {
-    auto* line = new QLineSeries();
-    Shown = line;
-    return line;
+    TChartView::TSeriesLook look = TChartSeries::Look();
+    look.LineWidth = LineWidth;
+    return look;
 }
 
-void TLineSeries::ShowPoints(const TChartViewport& Viewport)
+QList<QPointF> TLineSeries::Points(const TChartViewport& Viewport) const
 {
-    QXYSeries* line = XYSeries();
-    if (!line)
-        return;
-    line->setName(QString::fromStdU16String(Title));
-    QPen pen(ToQColor(SeriesColor));
-    pen.setWidth(LineWidth);
-    line->setPen(pen);
-    line->replace(DecimateLine(XValues.data(), YValues.data(), XValues.size(), Viewport, Stairs));
+    return DecimateLine(XValues.data(), YValues.data(), XValues.size(), Viewport, Stairs);
 }
 
-QAbstractSeries* TAreaSeries::MakeQtSeries()
+QList<QPointF> TAreaSeries::Points(const TChartViewport& Viewport) const
 {
-    Upper = new QLineSeries();
-    Lower = new QLineSeries();
-    auto* area = new QAreaSeries(Upper, Lower);
-    Upper->setParent(area);
-    Lower->setParent(area);
-    Shown = area;
-    return area;
-}
-
-void TAreaSeries::ShowPoints(const TChartViewport& Viewport)
-{
-    auto* area = qobject_cast<QAreaSeries*>(Shown.data());
-    if (!area || !Upper)
-        return;
-    area->setName(QString::fromStdU16String(Title));
-    const QColor colour = ToQColor(SeriesColor);
-    QColor fill = colour;
-    fill.setAlpha(110);
-    area->setBrush(fill);
-    area->setPen(QPen(colour, LineWidth));
-    // Qt draws an area without points as a line at its left edge.
-    area->setVisible(!XValues.empty());
-    const QList<QPointF> upper =
-        DecimateArea(XValues.data(), YValues.data(), XValues.size(), Viewport, Stairs);
-    QList<QPointF> lower;
-    if (!upper.isEmpty())
-        lower = {QPointF(upper.front().x(), 0), QPointF(upper.back().x(), 0)};
-    Upper->replace(upper);
-    if (Lower)
-        Lower->replace(lower);
+    return DecimateArea(XValues.data(), YValues.data(), XValues.size(), Viewport, Stairs);
 }
 
 void TPointSeries::SetMarksVisible(bool Value)
@@ -196,25 +152,14 @@ void TPointSeries::SetMarksVisible(bool Value)
     Changed();
 }
 
-QAbstractSeries* TPointSeries::MakeQtSeries()
+TChartView::TSeriesLook TPointSeries::Look() const
 {
-    auto* marks = new QScatterSeries();
-    marks->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-    marks->setMarkerSize(MarkSize);
-    Shown = marks;
-    return marks;
+    TChartView::TSeriesLook look = TChartSeries::Look();
+    look.MarkValues = MarksVisible;
+    return look;
 }
 
-void TPointSeries::ShowPoints(const TChartViewport& Viewport)
+QList<QPointF> TPointSeries::Points(const TChartViewport& Viewport) const
 {
-    auto* marks = qobject_cast<QScatterSeries*>(Shown.data());
-    if (!marks)
-        return;
-    marks->setName(QString::fromStdU16String(Title));
-    marks->setColor(ToQColor(SeriesColor));
-    marks->setBorderColor(ToQColor(SeriesColor));
-    marks->setPointLabelsVisible(MarksVisible);
-    marks->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    marks->setPointLabelsClipping(false);
-    marks->replace(DecimateMarks(XValues.data(), YValues.data(), XValues.size(), Viewport));
+    return DecimateMarks(XValues.data(), YValues.data(), XValues.size(), Viewport);
 }

@@ -5,18 +5,14 @@
 // below its line; TPointSeries marks each point (a triangle) and can write
 // its value beside it. A series is owned by its form and shown by the chart
 // it is given (in a layout: the chart it is nested in).
+#include "platform/chart/ChartView.h"
 #include "platform/rtl/Component.h"
 
 #include <QPointer>
 
 #include <vector>
 
-#include <QAbstractSeries>
-
 class TChart;
-class QChart;
-class QXYSeries;
-class QLineSeries;
 struct TChartViewport;
 
 class TChartSeries : public TComponent {
@@ -52,26 +48,28 @@ public:
     // The range of the points; false for an empty series.
     bool Extent(double& XMin, double& XMax, double& YMin, double& YMax) const;
 
-    // The Qt series that shows this one on a Qt chart, made by the chart.
-    virtual QAbstractSeries* MakeQtSeries() = 0;
-    QAbstractSeries* QtSeries() const { return Shown; }
+    // The series as the chart's view shows it (made by the view); null
+    // while no view shows it.
+    QObject* QtSeries() const { return Shown; }
     void Detach() { Shown = nullptr; }
-    // Hands the Qt series what the viewport can show.
-    virtual void ShowPoints(const TChartViewport& Viewport) = 0;
+    // What the view is to draw: the kind, the look, and of the points what
+    // the viewport can show.
+    virtual TChartView::TSeriesKind Kind() const = 0;
+    virtual TChartView::TSeriesLook Look() const;
+    virtual QList<QPointF> Points(const TChartViewport& Viewport) const = 0;
     // Whether the area below the line counts in the chart's range.
     virtual bool FillsToZero() const { return false; }
 
 protected:
     friend class TChart;
     void Changed();
-    QXYSeries* XYSeries() const;
 
     WideString Title;
     int SeriesColor = 0;
     TChart* ParentChart = nullptr;
     std::vector<double> XValues;
     std::vector<double> YValues;
-    QPointer<QAbstractSeries> Shown;
+    QPointer<QObject> Shown;
 };
 
 class TLineSeries : public TChartSeries {
@@ -85,8 +83,9 @@ public:
     int GetLineWidth() const { return LineWidth; }
     void SetLineWidth(int Value);
 
-    QAbstractSeries* MakeQtSeries() override;
-    void ShowPoints(const TChartViewport& Viewport) override;
+    TChartView::TSeriesKind Kind() const override { return TChartView::Line; }
+    TChartView::TSeriesLook Look() const override;
+    QList<QPointF> Points(const TChartViewport& Viewport) const override;
 
 protected:
     bool Stairs = false;
@@ -97,13 +96,10 @@ class TAreaSeries : public TLineSeries {
     Q_OBJECT
 public:
     explicit TAreaSeries(TComponent* AOwner) : TLineSeries(AOwner) {}
-    QAbstractSeries* MakeQtSeries() override;
-    void ShowPoints(const TChartViewport& Viewport) override;
+    TChartView::TSeriesKind Kind() const override { return TChartView::Area; }
+    // The upper edge; the area reaches down to zero.
+    QList<QPointF> Points(const TChartViewport& Viewport) const override;
     bool FillsToZero() const override { return true; }
-
-private:
-    QPointer<QLineSeries> Upper;
-    QPointer<QLineSeries> Lower; // y = 0 under the whole area
 };
 
 // Marks only, no line between them; a kind of line series, as in the chart
@@ -116,8 +112,9 @@ public:
     bool GetMarksVisible() const { return MarksVisible; }
     void SetMarksVisible(bool Value);
 
-    QAbstractSeries* MakeQtSeries() override;
-    void ShowPoints(const TChartViewport& Viewport) override;
+    TChartView::TSeriesKind Kind() const override { return TChartView::Marks; }
+    TChartView::TSeriesLook Look() const override;
+    QList<QPointF> Points(const TChartViewport& Viewport) const override;
 
 private:
     bool MarksVisible = false;

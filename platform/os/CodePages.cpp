@@ -359,35 +359,49 @@ std::string ToUtf16LE(const char16_t* s, size_t n)
 }
 
 // Whether the converter reads every byte below 0x80 of a double-byte page as
-// that ASCII character and writes each such character as that byte, asked
-// of it once per page (JOHAB reads 0x5C as the won sign). Such a byte is
-// never a lead byte, so a text of them alone is converted without opening a
-// converter, which costs more than converting most names and keys does.
+// that ASCII character and writes each such character as that byte (JOHAB
+// reads 0x5C as the won sign). Such a byte is never a lead byte, so a text of
+// them alone is converted without opening a converter, which costs more than
+// converting most names and keys does.
+bool ConverterKeepsAscii(const TCodePage& page)
+{
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b)
+        ascii.push_back(static_cast<char>(b));
+    const std::u16string units(ascii.begin(), ascii.end());
+    TIconv decoder("UTF-16LE", page.IconvName), encoder(page.IconvName, "UTF-16LE");
+    const char* in = ascii.data();
+    size_t left = ascii.size();
+    std::string read, written;
+    const std::string wide = ToUtf16LE(units.data(), units.size());
+    const char* wideIn = wide.data();
+    size_t wideLeft = wide.size();
+    return decoder.Valid() && decoder.Convert(in, left, read) && FromUtf16LE(read) == units &&
+           encoder.Valid() && encoder.Convert(wideIn, wideLeft, written) && written == ascii;
+}
+
+// ConverterKeepsAscii, asked of each page the first time it converts, so that
+// a start loads its own page's converter only.
 bool AsciiReadsAsItself(const TCodePage& page)
 {
-    static const std::vector<UINT> pages = [] {
-        std::string ascii;
-        for (int b = 0; b < 0x80; ++b)
-            ascii.push_back(static_cast<char>(b));
-        std::vector<UINT> same;
-        for (const TCodePage& candidate : CodePages()) {
-            if (candidate.Type != Kind::DoubleByte)
-                continue;
-            const std::u16string units(ascii.begin(), ascii.end());
-            TIconv decoder("UTF-16LE", candidate.IconvName), encoder(candidate.IconvName, "UTF-16LE");
-            const char* in = ascii.data();
-            size_t left = ascii.size();
-            std::string read, written;
-            const std::string wide = ToUtf16LE(units.data(), units.size());
-            const char* wideIn = wide.data();
-            size_t wideLeft = wide.size();
-            if (decoder.Valid() && decoder.Convert(in, left, read) && FromUtf16LE(read) == units &&
-                encoder.Valid() && encoder.Convert(wideIn, wideLeft, written) && written == ascii)
-                same.push_back(candidate.Number);
-        }
-        return same;
+    enum : int { Unknown, Keeps, Differs };
+    static std::map<UINT, std::atomic<int>> answers = [] {
+        std::map<UINT, std::atomic<int>> pages;
+        for (const TCodePage& candidate : CodePages())
+            if (candidate.Type == Kind::DoubleByte)
+                pages[candidate.Number];
+        return pages;
     }();
-    return std::find(pages.begin(), pages.end(), page.Number) != pages.end();
+    const auto found = answers.find(page.Number);
+    if (found == answers.end())
+        return false;
+    // Two threads that ask at once both ask the converter, and get the same answer.
+    int answer = found->second.load(std::memory_order_relaxed);
+    if (answer == Unknown) {
+        answer = ConverterKeepsAscii(page) ? Keeps : Differs;
+        found->second.store(answer, std::memory_order_relaxed);
+    }
+    return answer == Keeps;
 }
 
 bool DecodeDoubleByte(const TCodePage& page, const char* s, size_t n, bool strict, std::u16string& out)

@@ -220,33 +220,46 @@ private:
 // program pays for that otherwise).
 const char* const InstalledCheckName = ".installed-defaults-check";
 
-// A digest of the shipped files (their names and bytes, as stored) and of
-// each copy's size, time and file number; empty when a shipped file cannot be read.
+// The facts of a file that change when it is replaced or written: its size,
+// time, device and file number; nothing when it is not there.
+void AddFileFacts(QCryptographicHash& hash, const char* path)
+{
+    struct stat file {};
+    if (stat(path, &file) != 0)
+        return;
+    const long long facts[] = {static_cast<long long>(file.st_size), file.st_mtim.tv_sec,
+                               file.st_mtim.tv_nsec, static_cast<long long>(file.st_ino),
+                               static_cast<long long>(file.st_dev)};
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(facts), sizeof facts));
+}
+
+// A digest of the shipped files (their names and bytes) and of each copy's
+// size, time and file number; empty when a shipped file cannot be read.
+// Files compiled into the program are what the program's own file holds:
+// they change only with that file, whose facts stand for their bytes (read
+// each start, the bytes of the language files would cost a millisecond).
 QByteArray InstallState(const std::string& targetFolder,
                         const std::vector<std::pair<QString, std::string>>& files)
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
+    bool compiledIn = false;
     for (const auto& [source, relative] : files) {
         hash.addData(source.toUtf8());
         hash.addData(QByteArrayView("\0", 1));
-        // Compiled-in resources are read where they lie, still compressed.
         const QResource resource(source);
         if (resource.isValid() && resource.data()) {
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size()));
+            compiledIn = true;
         } else {
             QFile file(source);
             if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
                 return {};
         }
         const fs::path target = ResolveBelow(targetFolder, SplitProgramPath(relative));
-        struct stat copy {};
-        if (stat(target.c_str(), &copy) == 0) {
-            const long long facts[] = {static_cast<long long>(copy.st_size), copy.st_mtim.tv_sec,
-                                       copy.st_mtim.tv_nsec, static_cast<long long>(copy.st_ino)};
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(facts), sizeof facts));
-        }
+        AddFileFacts(hash, target.c_str());
         hash.addData(QByteArrayView("\n", 1));
     }
+    if (compiledIn)
+        AddFileFacts(hash, "/proc/self/exe");
     return hash.result().toHex();
 }
 

@@ -77,11 +77,10 @@ template <class Ch> void Classify(View<Ch> text, TLine& line)
     }
 }
 
-// The line that starts at pos.
-template <class Ch> TLine ReadLine(View<Ch> text, size_t pos)
+// Where the line that holds pos ends: its content ends at End, the next
+// line begins at Next.
+template <class Ch> void FindLineEnd(View<Ch> text, size_t pos, TLine& line)
 {
-    TLine line;
-    line.Begin = pos;
     size_t end = pos;
     while (end < text.size() && text[end] != Ch('\r') && text[end] != Ch('\n'))
         ++end;
@@ -89,6 +88,14 @@ template <class Ch> TLine ReadLine(View<Ch> text, size_t pos)
     if (end < text.size())
         end += (text[end] == Ch('\r') && end + 1 < text.size() && text[end + 1] == Ch('\n')) ? 2 : 1;
     line.Next = end;
+}
+
+// The line that starts at pos.
+template <class Ch> TLine ReadLine(View<Ch> text, size_t pos)
+{
+    TLine line;
+    line.Begin = pos;
+    FindLineEnd(text, pos, line);
     Classify(text, line);
     return line;
 }
@@ -153,8 +160,24 @@ public:
         // Reads line by line and stops at the key: most lookups need only
         // part of the file and no list of its lines.
         std::optional<TLine> found;
+        // A line that begins with another letter than the key (both plain
+        // ASCII) cannot hold it, nor begin a section: it is passed over
+        // unread.
+        const Ch keyFirst = fileKey->empty() ? Ch(0) : fileKey->front();
+        const bool quickLook = !fileKey->empty() && IsAscii(static_cast<std::make_unsigned_t<Ch>>(keyFirst));
         auto scanSection = [&](size_t pos) {
             while (pos < Text.size() && !found) {
+                size_t first = pos;
+                while (first < Text.size() && IsBlank(Text[first]))
+                    ++first;
+                if (quickLook && first < Text.size() && Text[first] != Ch('[') &&
+                    IsAscii(static_cast<std::make_unsigned_t<Ch>>(Text[first])) &&
+                    AsciiLower(Text[first]) != AsciiLower(keyFirst)) {
+                    TLine skipped;
+                    FindLineEnd(Text, first, skipped);
+                    pos = skipped.Next;
+                    continue;
+                }
                 TLine line = ReadLine(Text, pos);
                 pos = line.Next;
                 if (line.Type == TLineType::Section)
@@ -189,11 +212,25 @@ public:
 
     TSectionIndex IndexSections() const
     {
+        // Only section lines count: a line whose first character past its
+        // blanks is no "[" is passed over unread (a language file holds
+        // many thousand keys).
         TSectionIndex index;
-        ForEachLine([&](const TLine& line) {
-            if (line.Type == TLineType::Section)
-                index[FoldedName(NameOf(line))].push_back(line.Begin);
-        });
+        for (size_t pos = 0; pos < Text.size();) {
+            size_t first = pos;
+            while (first < Text.size() && IsBlank(Text[first]))
+                ++first;
+            if (first < Text.size() && Text[first] == Ch('[')) {
+                const TLine line = ReadLine(Text, pos);
+                if (line.Type == TLineType::Section)
+                    index[FoldedName(NameOf(line))].push_back(line.Begin);
+                pos = line.Next;
+            } else {
+                TLine skipped;
+                FindLineEnd(Text, first, skipped);
+                pos = skipped.Next;
+            }
+        }
         return index;
     }
 

@@ -12,6 +12,7 @@
 #include "admin/MailPasswordStore.h"
 #include "net/SmtpMailClient.h"
 #include "platform/os/ProfileStrings.h"
+#include "tests/support/HostilePeer.h"
 #include "tests/support/MailServer.h"
 #include "tests/support/OwnFileText.h"
 #include "tests/support/ThisProgram.h"
@@ -87,13 +88,21 @@ TEST(MailPasswordSecrets, WithoutAStoreThePasswordIsAskedOnce)
     if (std::getenv(InsideSession) || std::getenv(WithoutStore))
         GTEST_SKIP() << "already inside";
     testsupport::TempHome home;
-    // A session bus that is not there: no secret store can answer.
-    const testsupport::TChildRun run = testsupport::RunThisProgram(
-        {}, "SecretStoreAbsent.*",
-        {{WithoutStore, "1"}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home.Root / "no-bus").string()}},
-        600000);
-    ExpectChildPassed(run, {"SecretStoreAbsent.AskedOnceKeptInMemoryOnly",
-                            "SecretStoreAbsent.ADeclinedAnswerIsNotAskedAgain"});
+    // A session bus that is not there, and one that takes the connection and
+    // never answers (silent for as long as the child may run): no secret
+    // store can answer.
+    constexpr int ChildLimitMs = 600000;
+    testsupport::HostilePeer silent(testsupport::HostilePeer::Unix, testsupport::PeerScript(),
+                                    std::chrono::milliseconds(2 * ChildLimitMs));
+    for (const std::string& bus :
+         {"unix:path=" + (home.Root / "no-bus").string(), "unix:path=" + silent.SocketPath()}) {
+        SCOPED_TRACE(bus);
+        const testsupport::TChildRun run = testsupport::RunThisProgram(
+            {}, "SecretStoreAbsent.*", {{WithoutStore, "1"}, {"DBUS_SESSION_BUS_ADDRESS", bus}},
+            ChildLimitMs);
+        ExpectChildPassed(run, {"SecretStoreAbsent.AskedOnceKeptInMemoryOnly",
+                                "SecretStoreAbsent.ADeclinedAnswerIsNotAskedAgain"});
+    }
 }
 
 // The monitor window against a mail server that wants the password, over STARTTLS.

@@ -160,6 +160,13 @@ protected:
         if (CurrentLanguage != "ENGLISH")
             ChangeLanguage("ENGLISH");
     }
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        // Windows that tests of other fixtures had made when first used go,
+        // as at the end of a run: each start here is a new run's.
+        Stop();
+    }
     void TearDown() override
     {
         Stop();

@@ -416,7 +416,7 @@ TEST_F(CodePageWindowTest, JapaneseInterfaceTextsShowWholeUnderAWesternPage)
 
     EXPECT_EQ(series->GetTitle(), headDown);
     if (series->QtSeries())
-        EXPECT_EQ(series->QtSeries()->name().toStdU16String(), headDown);
+        EXPECT_EQ(qobject_cast<QAbstractSeries*>(series->QtSeries())->name().toStdU16String(), headDown);
 }
 
 // Russian to Japanese within one session: labels stay in the Russian page,

@@ -345,11 +345,11 @@ TEST_F(WiredMainWindowTest, TheSettingsFileWritesTheCommunicationsTimeouts)
         const char* network;
     };
     for (const Case& c : {Case{"20", "30"}, Case{"5", "10"}}) {
-        TUniRadioGroup* serial = FormCommunications->RadioGroupSerialTimeout;
-        TUniRadioGroup* network = FormCommunications->RadioGroupNetworkTimeout;
+        TUniRadioGroup* serial = CommunicationsWindow()->RadioGroupSerialTimeout;
+        TUniRadioGroup* network = CommunicationsWindow()->RadioGroupNetworkTimeout;
         serial->SetItemIndex(serial->GetItems()->IndexOf(AnsiToWide(c.serial)));
         network->SetItemIndex(network->GetItems()->IndexOf(AnsiToWide(c.network)));
-        ASSERT_EQ(FormCommunications->SerialTimeoutText(), c.serial);
+        ASSERT_EQ(CommunicationsWindow()->SerialTimeoutText(), c.serial);
         FormMain->WriteSettings();
         const std::string ini = (Home.Config() / "Varnimo.INI").string();
         char value[32] = {};

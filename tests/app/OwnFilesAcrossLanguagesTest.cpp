@@ -130,7 +130,7 @@ protected:
         ASSERT_EQ(FavouriteList.Items.size(), 1u);
         EXPECT_EQ(FavouriteList.Items[0].Name, Favourite);
         EXPECT_EQ(CurrentFavourite, Favourite);
-        FormFavourites->LoadFavourites();
+        FavouritesWindow()->LoadFavourites();
         auto* row = static_cast<TUniListItem*>(FormFavourites->ListViewFavourites->GetItems()->Item(0));
         EXPECT_EQ(row->GetCaption(), Favourite);
 

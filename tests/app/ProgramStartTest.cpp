@@ -67,6 +67,28 @@ WideString FileText(const char* window, const AnsiString& section, const char* l
     return file ? LanguageValue(*file, section, language) : WideString();
 }
 
+// Closes the modal window `window` points to each time it shows (a command
+// shows it, made when first needed), counting the times.
+template <class TWindow> class TModalCloser {
+public:
+    explicit TModalCloser(TWindow*& window) : Window(window)
+    {
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (Window && Window->GetShowing()) {
+                ++Shown;
+                Window->SetModalResult(mrCancel);
+            }
+        });
+        Timer.start();
+    }
+    int Shown = 0;
+
+private:
+    TWindow*& Window;
+    QTimer Timer;
+};
+
 class ProgramStartTest : public apptest::ProgramTest {
 protected:
     // The start over a settings file of these lines.
@@ -78,15 +100,11 @@ protected:
     }
 };
 
-// The start makes the main window and what holds the state it reads at
-// once (the current connection, the favourites); the rest waits.
+// The start makes the main window alone; the rest waits for its first use.
 TEST_F(ProgramStartTest, TheStartMakesOnlyTheWindowsItNeeds)
 {
     Start();
     EXPECT_TRUE(FormMain && FormMain->GetVisible());
-    EXPECT_NE(FormCommunications, nullptr);
-    EXPECT_NE(FormFavourites, nullptr);
-    EXPECT_EQ(PrinterLink.Controls, FormCommunications);
     const std::set<AnsiString> made = [] {
         std::set<AnsiString> names;
         for (int i = 0; i < Application->ComponentCount(); ++i)
@@ -94,13 +112,54 @@ TEST_F(ProgramStartTest, TheStartMakesOnlyTheWindowsItNeeds)
                 names.insert(form->GetName());
         return names;
     }();
-    EXPECT_EQ(made, (std::set<AnsiString>{"FormMain", "FormCommunications", "FormFavourites"}));
+    EXPECT_EQ(made, (std::set<AnsiString>{"FormMain"}));
     for (const void* window : {static_cast<void*>(FormDiagnostics), static_cast<void*>(FormAbout),
                                static_cast<void*>(FormPreferences), static_cast<void*>(FormTextPreview),
                                static_cast<void*>(FormParameters), static_cast<void*>(FormLEDHelp),
                                static_cast<void*>(FormNetwork), static_cast<void*>(FormDeveloper),
-                               static_cast<void*>(FormPostview)})
+                               static_cast<void*>(FormPostview), static_cast<void*>(FormCommunications),
+                               static_cast<void*>(FormFavourites)})
         EXPECT_EQ(window, nullptr);
+}
+
+// The printer link reads the current connection from the communications
+// window: the first read makes the window, in the language chosen, with its
+// layout's connection. The communication set-up command then shows the
+// favourites window, which edits favourites in that same window.
+TEST_F(ProgramStartTest, TheLinkMakesTheCommunicationsWindowWhenItFirstReadsTheConnection)
+{
+    Start();
+    ChangeLanguage("GERMAN");
+    ASSERT_EQ(FormCommunications, nullptr);
+    EXPECT_EQ(PrinterLink.Controls->CommunicateUsing(), 0);
+    EXPECT_EQ(PrinterLink.Controls->BaudRateText(), "9600");
+    ASSERT_NE(FormCommunications, nullptr);
+    EXPECT_EQ(FormCommunications->Owner, Application);
+    EXPECT_EQ(FormCommunications->GetCaption(),
+              FileText("FormCommunications", "FormCommunications Caption", "GERMAN"));
+
+    TModalCloser<TFormFavourites> closer(FormFavourites);
+    FormMain->Item("Communications1")->Click();
+    EXPECT_EQ(closer.Shown, 1);
+    ASSERT_NE(FormFavourites, nullptr);
+    EXPECT_EQ(FormFavourites->Communications, FormCommunications);
+    EXPECT_EQ(FormFavourites->GetCaption(), FileText("FormFavourites", "FormFavourites Caption", "GERMAN"));
+}
+
+// The printer the settings chose is the current printer from the start: the
+// communications window holds its connection and the status bar names it.
+TEST_F(ProgramStartTest, ThePrinterTheSettingsChoseIsCurrentFromTheStart)
+{
+    std::ofstream(Home.Home() / "Port.ini") << "[Slot1]\r\nName=Line 4\r\nPrinter=Zelt 64e\r\n"
+                                               "Address=10.0.0.5\r\nSettings=1024\r\nTimeout=20\r\n";
+    StartWithSettings("[General]\r\nCrosshairs=FALSE\r\n[Communications]\r\nFavourite=Line 4\r\n");
+    ASSERT_NE(FormCommunications, nullptr);
+    EXPECT_EQ(FormCommunications->CommunicateUsing(), 1);
+    EXPECT_EQ(PrinterLink.Controls->NetworkIPAddress(), "10.0.0.5");
+    EXPECT_EQ(PrinterLink.Controls->SocketPort(), "1024");
+    EXPECT_EQ(PrinterLink.Controls->NetworkTimeoutText(), "20");
+    const WideString connection = FormMain->_StatusBarMainPageStatus->Panel(1)->GetText(); // the connection
+    EXPECT_NE(connection.find(u"10.0.0.5"), WideString::npos) << WideToAnsi(connection);
 }
 
 // The progress bar stands over its panel of the status bar when the main
@@ -137,24 +196,14 @@ TEST_F(ProgramStartTest, ACommandMakesItsWindowOnceAndAFreedOneIsMadeAgain)
     FormDeveloper->Hide();
 
     // About is modal: it is closed once it shows.
-    int shown = 0;
-    auto* closer = new QTimer;
-    closer->setInterval(10);
-    QObject::connect(closer, &QTimer::timeout, [&shown] {
-        if (FormAbout && FormAbout->GetShowing()) {
-            ++shown;
-            FormAbout->SetModalResult(mrCancel);
-        }
-    });
-    closer->start();
+    TModalCloser<TFormAbout> closer(FormAbout);
     FormMain->Item("AboutVarnimo1")->Click();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(closer.Shown, 1);
     ASSERT_NE(FormAbout, nullptr);
     delete FormAbout;
     EXPECT_EQ(FormAbout, nullptr);
     FormMain->Item("AboutVarnimo1")->Click();
-    delete closer;
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(closer.Shown, 2);
     EXPECT_NE(FormAbout, nullptr);
 }
 

@@ -460,11 +460,11 @@ protected:
         cases.push_back({"FormDiagnostics",
                          [] { return static_cast<TCustomForm*>(OnDemand(FormDiagnostics)); }, diagnostics});
         // The printers' columns, Timeout the last.
-        cases.push_back({"FormFavourites", [] { return static_cast<TCustomForm*>(FormFavourites); }, {}});
+        cases.push_back({"FormFavourites", [] { return static_cast<TCustomForm*>(FavouritesWindow()); }, {}});
         // A new printer, as it fills in: why Store setup waits, each time.
         cases.push_back(
             {"FormCommunications",
-             [] { return static_cast<TCustomForm*>(FormCommunications); },
+             [] { return static_cast<TCustomForm*>(CommunicationsWindow()); },
              {[](TCustomForm*) { FormCommunications->NewConnection("10", "1024"); },
               [](TCustomForm*) { FormCommunications->LabeledEditNewName->SetText(u"Line 1"); },
               [](TCustomForm*) {

@@ -280,7 +280,7 @@ TEST_F(ScopePage, EveryTracesTitleIsTranslated)
         if (text.Component == Speed(TraceError) && text.Property == "Title")
             text.Set(u"Fehler");
     EXPECT_EQ(Speed(TraceError)->GetTitle(), u"Fehler");
-    EXPECT_EQ(Speed(TraceError)->QtSeries()->name(), QString("Fehler"));
+    EXPECT_EQ(qobject_cast<QXYSeries*>(Speed(TraceError)->QtSeries())->name(), QString("Fehler"));
 }
 
 class ScopePageOtherPrinter : public ScopePage {

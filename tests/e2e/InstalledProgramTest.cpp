@@ -45,7 +45,9 @@ TEST(InstalledProgram, StartsFromItsPrefixWithItsDesktopEntryFileTypeAndIcon)
     const std::string moduleFolder = Environment("INSTALLED_MODULE_FOLDER");
     for (const fs::path& file :
          {bin / "varnimo", bin / "varnimo-printer-sim", bin / moduleFolder / "libvarnimo_smtp_tls.so",
-          prefix / "share/applications/varnimo.desktop", prefix / "share/mime/packages/varnimo-vnl.xml",
+          bin / moduleFolder / "libvarnimo_chart_view.so", bin / moduleFolder / "libvarnimo_print.so",
+          bin / moduleFolder / "libvarnimo_secrets.so", prefix / "share/applications/varnimo.desktop",
+          prefix / "share/mime/packages/varnimo-vnl.xml",
           prefix / "share/icons/hicolor/scalable/apps/varnimo.svg", prefix / "share/doc/varnimo/README.md",
           prefix / "share/doc/varnimo/docs/user-guide.md",
           prefix / "share/doc/varnimo/docs/images/main-window.png"})

@@ -33,19 +33,3 @@ TEST(SmtpTls, StartingLoadsTheOpenSslSide)
     EXPECT_EQ(other.Start("mail.example.com", "/no/such/folder/ca.pem", failure), "");
     EXPECT_EQ(failure, "cannot read the certificates of /no/such/folder/ca.pem");
 }
-
-TEST(SmtpTls, TheModuleIsLookedForBesideTheProgramThenWhereAnInstallationPutsIt)
-{
-    // An installed program never loads the module of a build that once lay
-    // elsewhere; a program inside the build finds the build's own last.
-    const std::string installed = "/opt/varnimo/bin/";
-    EXPECT_EQ(SmtpTlsModuleFiles(installed),
-              (std::vector<std::string>{installed + SmtpTlsModuleName,
-                                        installed + InstalledSmtpTlsModuleFolder + "/" + SmtpTlsModuleName}));
-    const std::string built = BuiltSmtpTlsModule;
-    const std::string inside = built.substr(0, built.rfind('/') + 1) + "tests/net/";
-    const std::vector<std::string> files = SmtpTlsModuleFiles(inside);
-    ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files.back(), built);
-    EXPECT_TRUE(SmtpTlsModuleFiles("").empty());
-}

@@ -6,11 +6,14 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace testsupport {
@@ -92,6 +95,23 @@ HostilePeer::HostilePeer(Line line, PeerScript script, std::chrono::milliseconds
             throw std::runtime_error("hostile peer: cannot listen on 127.0.0.1");
         }
         TcpPort = ntohs(address.sin_port);
+    } else if (Type == Unix) {
+        // A folder of its own under /tmp: a socket's path has little room.
+        char folder[] = "/tmp/varnimo-peer-XXXXXX";
+        if (mkdtemp(folder))
+            SocketFolder = folder;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = SocketFolder + "/socket";
+        ListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (SocketFolder.empty() || ListenFd < 0 ||
+            bind(ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+            listen(ListenFd, 8) < 0) {
+            Stop();
+            throw std::runtime_error("hostile peer: cannot listen on a socket in /tmp");
+        }
+        UnixPath = path;
     } else {
         MasterFd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (MasterFd < 0 || grantpt(MasterFd) < 0 || unlockpt(MasterFd) < 0 || !ptsname(MasterFd)) {
@@ -126,6 +146,11 @@ void HostilePeer::Stop()
             close(*fd);
             *fd = -1;
         }
+    if (!SocketFolder.empty()) {
+        std::remove((SocketFolder + "/socket").c_str());
+        std::remove(SocketFolder.c_str());
+        SocketFolder.clear();
+    }
     Changed.notify_all();
 }
 
@@ -194,7 +219,7 @@ bool HostilePeer::WriteAll(int fd, const char* bytes, size_t length, Clock::time
 {
     size_t written = 0;
     while (written < length) {
-        ssize_t count = Type == Tcp ? send(fd, bytes + written, length - written, MSG_NOSIGNAL)
+        ssize_t count = Type != Pty ? send(fd, bytes + written, length - written, MSG_NOSIGNAL)
                                     : write(fd, bytes + written, length - written);
         if (count > 0) {
             written += size_t(count);
@@ -259,7 +284,7 @@ bool HostilePeer::RunStep(int fd, const PeerScript::Step& step)
         size_t offset = 0;
         const auto until = start + step.Time;
         while (Clock::now() < until && !Over()) {
-            ssize_t count = Type == Tcp ? send(fd, chunk.data() + offset, chunk.size() - offset, MSG_NOSIGNAL)
+            ssize_t count = Type != Pty ? send(fd, chunk.data() + offset, chunk.size() - offset, MSG_NOSIGNAL)
                                         : write(fd, chunk.data() + offset, chunk.size() - offset);
             if (count > 0) {
                 // Keeps the pattern in step across partial writes.
@@ -306,10 +331,10 @@ void HostilePeer::Hold(int fd)
             return;
         if (Reading) {
             long count = ReadSome(fd);
-            if (count < 0 || (count == 0 && Type == Tcp && (ready & (POLLRDHUP | POLLHUP))))
+            if (count < 0 || (count == 0 && Type != Pty && (ready & (POLLRDHUP | POLLHUP))))
                 return;
         } else if (ready & (POLLRDHUP | POLLHUP | POLLERR)) {
-            if (Type == Tcp)
+            if (Type != Pty)
                 return;
             std::this_thread::sleep_for(NoSlavePause);
         }

@@ -64,11 +64,13 @@ private:
 
 class HostilePeer {
 public:
-    enum Line { Tcp, Pty };
+    // Unix: a server on a local socket of its own (a desktop service, say).
+    enum Line { Tcp, Pty, Unix };
 
-    // Starts at once: listening on 127.0.0.1 (a free port), every connection
-    // running the script in turn; or with a pseudo-terminal whose line runs
-    // the script once. After `lifetime` everything is closed.
+    // Starts at once: listening on 127.0.0.1 (a free port) or on a local
+    // socket, every connection running the script in turn; or with a
+    // pseudo-terminal whose line runs the script once. After `lifetime`
+    // everything is closed.
     HostilePeer(Line line, PeerScript script, std::chrono::milliseconds lifetime = 20s);
     ~HostilePeer();
     HostilePeer(const HostilePeer&) = delete;
@@ -76,6 +78,7 @@ public:
 
     int Port() const { return TcpPort; }                     // 0 for a pseudo-terminal
     const std::string& PtyPath() const { return SlavePath; } // empty for TCP
+    const std::string& SocketPath() const { return UnixPath; } // a local socket's path
 
     // Every byte the peer has read from the program so far.
     std::string Received() const;
@@ -121,6 +124,7 @@ private:
     int ListenFd = -1, MasterFd = -1, WakeFd = -1;
     int TcpPort = 0;
     std::string SlavePath;
+    std::string SocketFolder, UnixPath;
     bool Reading = true;
     std::atomic<bool> Stopping{false};
     std::atomic<int> Accepted{0};

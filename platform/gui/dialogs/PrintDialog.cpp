@@ -1,11 +1,8 @@
 #include "platform/gui/dialogs/PrintDialog.h"
 
 #include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/graphics/PrintDevice.h"
 #include "platform/gui/graphics/Printer.h"
-
-#include <QPrintDialog>
-
-#include <algorithm>
 
 TPrintDialog::TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
@@ -20,42 +17,30 @@ void TPrintDialog::ApplyToPrinter()
 bool TPrintDialog::Execute()
 {
     const bool confirmed = Run([this] {
-        QPrinter* printer = Printer()->GetQPrinter();
-        if (Copies > 0)
-            printer->setCopyCount(Copies);
-        printer->setCollateCopies(Collate);
-        if (PrintRange == prPageNums && FromPage > 0)
-            printer->setFromTo(FromPage, std::max(ToPage, FromPage));
-        QPrintDialog window(printer, ModalParent());
-        QAbstractPrintDialog::PrintDialogOptions options = window.options();
-        options.setFlag(QAbstractPrintDialog::PrintToFile, !(Options & poDisablePrintToFile));
-        options.setFlag(QAbstractPrintDialog::PrintSelection, bool(Options & poSelection));
-        options.setFlag(QAbstractPrintDialog::PrintPageRange, bool(Options & poPageNums));
-        options.setFlag(QAbstractPrintDialog::PrintCollateCopies, true);
-        window.setOptions(options);
-        if (MaxPage > 0)
-            window.setMinMax(std::max(MinPage, 1), MaxPage);
-        window.setPrintRange(PrintRange == prSelection  ? QAbstractPrintDialog::Selection
-                             : PrintRange == prPageNums ? QAbstractPrintDialog::PageRange
-                                                        : QAbstractPrintDialog::AllPages);
-        if (window.exec() != QDialog::Accepted)
+        TPrintDevice* device = Printer()->RequireDevice();
+        TPrintDevice::TChoice choice;
+        choice.Copies = Copies;
+        choice.Collate = Collate;
+        choice.FromPage = FromPage;
+        choice.ToPage = ToPage;
+        choice.MinPage = MinPage;
+        choice.MaxPage = MaxPage;
+        choice.Range = PrintRange == prSelection  ? TPrintDevice::TChoice::Selection
+                       : PrintRange == prPageNums ? TPrintDevice::TChoice::PageRange
+                                                  : TPrintDevice::TChoice::AllPages;
+        choice.ToFileOffered = !(Options & poDisablePrintToFile);
+        choice.SelectionOffered = bool(Options & poSelection);
+        choice.PageRangeOffered = bool(Options & poPageNums);
+        if (!device->Choose(ModalParent(), choice))
             return false;
-        Copies = printer->copyCount();
-        Collate = printer->collateCopies();
-        FromPage = printer->fromPage();
-        ToPage = printer->toPage();
-        switch (window.printRange()) {
-        case QAbstractPrintDialog::Selection:
-            PrintRange = prSelection;
-            break;
-        case QAbstractPrintDialog::PageRange:
-            PrintRange = prPageNums;
-            break;
-        default:
-            PrintRange = prAllPages;
-            break;
-        }
-        FileName = QStringToAnsi(printer->outputFileName());
+        Copies = choice.Copies;
+        Collate = choice.Collate;
+        FromPage = choice.FromPage;
+        ToPage = choice.ToPage;
+        PrintRange = choice.Range == TPrintDevice::TChoice::Selection   ? prSelection
+                     : choice.Range == TPrintDevice::TChoice::PageRange ? prPageNums
+                                                                        : prAllPages;
+        FileName = QStringToAnsi(choice.FileName);
         PrintToFile = !FileName.empty();
         return true;
     });

@@ -179,6 +179,10 @@ void TApplication::Initialize(int& argc, char** argv)
 {
     InstallFormHooks();
     RegisterGuiClasses();
+    // The class library draws its menu bars in their windows. Told before the
+    // first menu bar is made, the toolkit does not ask the desktop's session
+    // bus for a menu service of its own while the main window is built.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     if (!QCoreApplication::instance())
         OwnApplication = std::make_unique<TQtApplication>(argc, argv);
     if (FRouter)

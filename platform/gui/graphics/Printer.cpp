@@ -1,11 +1,11 @@
 #include "platform/gui/graphics/Printer.h"
 
 #include "platform/gui/graphics/AnsiText.h"
+#include "platform/gui/graphics/PrintDevice.h"
+#include "platform/os/ProgramModules.h"
 #include "platform/rtl/Exceptions.h"
 
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrinterInfo>
 
 #include <utility>
 
@@ -20,7 +20,8 @@ TPrinterCanvas::TPrinterCanvas(TPrinter* printer) : Owner(printer) {}
 
 int TPrinterCanvas::PixelsPerInch() const
 {
-    return Owner->Printer->resolution();
+    // Without a device, the resolution a high-resolution printer has.
+    return Owner->Device ? Owner->Device->Resolution() : 1200;
 }
 
 QSize TPrinterCanvas::SurfaceSize()
@@ -30,7 +31,7 @@ QSize TPrinterCanvas::SurfaceSize()
 
 QPaintDevice* TPrinterCanvas::PaintDevice()
 {
-    return Owner->Printing ? Owner->Printer.get() : nullptr;
+    return Owner->Printing ? Owner->Device->PaintDevice() : nullptr;
 }
 
 QPainter* TPrinterCanvas::OpenPainter()
@@ -38,10 +39,11 @@ QPainter* TPrinterCanvas::OpenPainter()
     return Owner->Printing ? Owner->Painter.get() : nullptr;
 }
 
-TPrinter::TPrinter()
-    : Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      Canvas(std::make_unique<TPrinterCanvas>(this))
+TPrinter::TPrinter() : Canvas(std::make_unique<TPrinterCanvas>(this))
 {
+    if (auto* make = reinterpret_cast<TNewPrintDevice*>(
+            ProgramModuleSymbol(PrintModuleName, NewPrintDeviceSymbol, Failure)))
+        Device.reset(make());
 }
 
 TPrinter::~TPrinter()
@@ -59,9 +61,9 @@ void TPrinter::CheckPrinting(bool printing) const
 void TPrinter::BeginDoc()
 {
     CheckPrinting(false);
-    Printer->setDocName(AnsiToQString(Title));
+    RequireDevice()->SetDocName(AnsiToQString(Title));
     Painter = std::make_unique<QPainter>();
-    if (!Painter->begin(Printer.get())) {
+    if (!Painter->begin(Device->PaintDevice())) {
         Painter.reset();
         throw EPrinter("Printer selected is not valid");
     }
@@ -87,7 +89,7 @@ void TPrinter::EndDoc()
 void TPrinter::NewPage()
 {
     CheckPrinting(true);
-    Printer->newPage();
+    Device->NewPage();
     ++PageNumber;
 }
 
@@ -95,58 +97,78 @@ void TPrinter::Abort()
 {
     CheckPrinting(true);
     Canvas->ReleasePainter();
-    Printer->abort();
+    Device->Abort();
     Painter->end();
     Painter.reset();
     Printing = false;
     Aborted = true;
 }
 
+TPrintDevice* TPrinter::RequireDevice()
+{
+    if (!Device)
+        throw EPrinter("Printing is not possible: " + Failure);
+    return Device.get();
+}
+
 int TPrinter::GetPageWidth() const
 {
-    return Printer->pageLayout().paintRectPixels(Printer->resolution()).width();
+    return Device ? Device->PaintRect().width() : 0;
 }
 
 int TPrinter::GetPageHeight() const
 {
-    return Printer->pageLayout().paintRectPixels(Printer->resolution()).height();
+    return Device ? Device->PaintRect().height() : 0;
 }
 
 std::vector<AnsiString> TPrinter::GetPrinters() const
 {
     std::vector<AnsiString> names;
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
-        names.push_back(QStringToAnsi(name));
+    if (Device)
+        for (const QString& name : Device->PrinterNames())
+            names.push_back(QStringToAnsi(name));
     return names;
 }
 
 void TPrinter::SetPrinterIndex(int value)
 {
     CheckPrinting(false);
-    const QStringList names = QPrinterInfo::availablePrinterNames();
+    const QStringList names = Device ? Device->PrinterNames() : QStringList();
     if (value < -1 || value >= names.size())
         throw EPrinter("Printer index out of range");
     PrinterIndex = value;
-    Printer->setOutputFormat(QPrinter::NativeFormat);
-    Printer->setPrinterName(value < 0 ? QPrinterInfo::defaultPrinterName() : names[value]);
+    if (Device)
+        Device->UsePrinter(value < 0 ? Device->DefaultPrinterName() : names[value]);
 }
 
 TPrinterOrientation TPrinter::GetOrientation() const
 {
-    return Printer->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+    return Device && Device->Landscape() ? poLandscape : poPortrait;
 }
 
 void TPrinter::SetOrientation(TPrinterOrientation value)
 {
     CheckPrinting(false);
-    Printer->setPageOrientation(value == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (Device)
+        Device->SetLandscape(value == poLandscape);
+}
+
+int TPrinter::GetCopies() const
+{
+    return Device ? Device->Copies() : 1;
+}
+
+void TPrinter::SetCopies(int value)
+{
+    if (Device)
+        Device->SetCopies(value);
 }
 
 void TPrinter::SetOutputFileName(const AnsiString& FileName)
 {
     CheckPrinting(false);
-    Printer->setOutputFormat(QPrinter::PdfFormat);
-    Printer->setOutputFileName(AnsiToQString(FileName));
+    if (Device)
+        Device->UseFile(AnsiToQString(FileName));
 }
 
 TPrinter* Printer()

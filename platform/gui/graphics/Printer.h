@@ -1,11 +1,14 @@
 #pragma once
-// TPrinter: the system printer on QPrinter. Drawing on its Canvas between
-// BeginDoc and EndDoc goes onto the pages, in printer dots.
+// TPrinter: the system printer on Qt's printer (PrintDevice.h: loaded when
+// the first printer is made). Drawing on its Canvas between BeginDoc and
+// EndDoc goes onto the pages, in printer dots.
 #include "platform/gui/graphics/Canvas.h"
 
-#include <QPrinter>
+class QPainter;
+class TPrintDevice;
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TPrinter;
@@ -54,20 +57,23 @@ public:
     void SetPrinterIndex(int value);
     TPrinterOrientation GetOrientation() const;
     void SetOrientation(TPrinterOrientation value);
-    int GetCopies() const { return Printer->copyCount(); }
-    void SetCopies(int value) { Printer->setCopyCount(value); }
+    int GetCopies() const;
+    void SetCopies(int value);
     AnsiString Title;
 
     // Print into a PDF file instead of a printer (tests, "print to file").
     void SetOutputFileName(const AnsiString& FileName);
-    // For the print dialog.
-    QPrinter* GetQPrinter() { return Printer.get(); }
+    // For the print dialog. EPrinter, saying why, where the print module
+    // cannot be loaded.
+    TPrintDevice* RequireDevice();
 
 private:
     friend class TPrinterCanvas;
     void CheckPrinting(bool printing) const;
 
-    std::unique_ptr<QPrinter> Printer;
+    std::unique_ptr<TPrintDevice> Device;
+    // Why there is no device.
+    std::string Failure;
     std::unique_ptr<QPainter> Painter;
     std::unique_ptr<TPrinterCanvas> Canvas;
     bool Printing = false;

@@ -5,6 +5,7 @@
 #include "tests/app/dialogs/DialogTestSupport.h"
 #include "tests/label/LabelWindowTestSupport.h"
 
+#include "admin/FormCommunications.h"
 #include "admin/FormFavourites.h"
 #include "app/dialogs/FormLabelData.h"
 #include "app/dialogs/FormPreferences.h"
@@ -52,6 +53,8 @@ protected:
     void TearDown() override
     {
         FormFavourites = nullptr;
+        // Made for the favourites window when it was first needed.
+        delete FormCommunications;
         CurrentFavourite = SavedFavourite;
         FavouriteList.Items = SavedFavourites;
         delete Owner;

@@ -55,6 +55,11 @@ TEST(IniDocument, ReadsValuesByTheProfileRules)
         {"Windows-1252 letters ignore case", "[S]\n\xC4rger=1\n", "S", "\xE4RGER", "1"},
         {"in sections too", "[\xC4nderung]\nk=1\n", "\xE4NDERUNG", "k", "1"},
         {"missing section", "", "S", "k", nullopt},
+        {"keys of other letters before it", "[S]\nalpha=1\nBeta=2\nbeta=3\n", "S", "BETA", "2"},
+        {"a key led by blanks after others", "[S]\nx=1\n \tKey=2\n", "S", "key", "2"},
+        {"a section led by blanks ends the one before", "[S]\na=1\n  [T]\nk=2\n", "S", "k", nullopt},
+        {"a line of the key's letter that is no key", "[S]\nkjunk\nk=v\n", "S", "k", "v"},
+        {"a key after an 8-bit letter's line", "[S]\n\xC4x=1\nk=2\n", "S", "k", "2"},
     };
     for (const auto& row : rows) {
         TIniDocument document(row.File);
