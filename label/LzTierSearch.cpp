@@ -1,0 +1,405 @@
+#include "label/LzTierSearch.h"
+
+#include "label/LzCompare.h"
+#include "label/RankBits.h"
+#include "platform/os/LargeBlocks.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using LzCompare::CommonPrefix;
+using LzCompare::CommonSuffix;
+using LzCompare::Load32;
+using LzCompare::None;
+
+// Places are gathered this many at a time into a group, and a group's places
+// this many at a time into a part.
+constexpr uint32_t GroupPlaces = 65536, PartPlaces = 1024;
+// The first five bytes of eight.
+constexpr uint64_t FiveBytes = (uint64_t(1) << 40) - 1;
+// A place's result: the longest of the tiers 5 to 7 with a place far enough
+// back (0 for none; 1 to 3 for 5 to 7) in the top two bits, and the distance
+// of the nearest such place below them (longer ones are never taken).
+constexpr int TierShift = 30;
+constexpr uint32_t MostDistance = (1u << TierShift) - 1;
+// Matches of four bytes are taken only this far back.
+constexpr uint32_t FourWindow = 127;
+constexpr int FourBits = 12;
+// A group's places' bytes are fetched this many places ahead.
+constexpr uint32_t GatherAhead = 64;
+
+// The up to eight bytes at p, the first lowest, zeros past the end.
+inline uint64_t Eight(const unsigned char* in, uint32_t size, uint32_t p)
+{
+    uint64_t value = 0;
+    if (p + 8 <= size) {
+        std::memcpy(&value, in + p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            value = __builtin_bswap64(value);
+        return value;
+    }
+    for (uint32_t b = 0; p + b < size; ++b)
+        value |= uint64_t(in[p + b]) << (8 * b);
+    return value;
+}
+
+inline uint32_t Hash5(uint64_t eight)
+{
+    return uint32_t(((eight & FiveBytes) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+inline uint32_t Slot(uint64_t key, int bits)
+{
+    return uint32_t((key * 0xD6E8FEB86659FD93ull) >> (64 - bits));
+}
+
+// One k bytes' occurrences so far in a part: the last, and the last before
+// the cluster of occurrences at most 7 apart that ends with it.
+struct TOccurrence {
+    uint64_t Key;
+    uint32_t Last, Far;
+};
+
+struct TCount {
+    uint64_t Key;
+    uint32_t Count, Unused;
+};
+
+} // namespace
+
+struct TLzTierSearch::Data {
+    const unsigned char* In;
+    uint32_t Size;
+    // Places with five bytes after them.
+    uint32_t Places;
+    int GroupsLog = 0, PartsLog = 0;
+    std::vector<uint32_t> PartStart;
+    // Each place's group; the results of the places group by group, each
+    // group's in the order of its places, read as the places are passed.
+    TLargeArray<uint8_t> GroupIds;
+    TLargeArray<uint32_t> Results;
+    std::vector<uint32_t> Cursor;
+    uint32_t Passed = 0;
+    // Places whose first 8 bytes occur earlier, and the distance of the last
+    // such (by their number among them).
+    TRankBits Again8;
+    std::vector<uint32_t> Again8Distance;
+    // The last 127 places by a hash of their four bytes.
+    std::vector<uint32_t> FourHeads, FourLinks;
+    uint32_t Inserted = 0;
+    LzCompare::TStretches Stretches;
+    uint64_t Steps = 0, Budget;
+
+    uint32_t PartOf(uint64_t eight) const
+    {
+        const int bits = GroupsLog + PartsLog;
+        return bits == 0 ? 0u : Hash5(eight) >> (32 - bits);
+    }
+
+    Data(const unsigned char* in, uint32_t size, uint64_t budget)
+        : In(in), Size(size), Places(size >= 5 ? size - 4 : 0), FourHeads(size_t(1) << FourBits, None),
+          FourLinks(FourWindow + 1), Stretches(in), Budget(budget)
+    {
+        GroupsLog = std::clamp(int(std::bit_width(Places / GroupPlaces)), 0, 8);
+        PartsLog = std::clamp(int(std::bit_width(Places / PartPlaces)) - GroupsLog, 0, 8);
+        const uint32_t groups = 1u << GroupsLog, parts = groups << PartsLog;
+        PartStart.assign(parts + 1, 0);
+        GroupIds = TLargeArray<uint8_t>(Places + 1);
+        for (uint32_t p = 0; p < Places; ++p) {
+            const uint32_t part = PartOf(Eight(in, size, p));
+            ++PartStart[part + 1];
+            GroupIds[p] = uint8_t(part >> PartsLog);
+        }
+        for (uint32_t k = 0; k < parts; ++k)
+            PartStart[k + 1] += PartStart[k];
+        // The places group by group, each group's in order.
+        Results = TLargeArray<uint32_t>(Places + 1);
+        {
+            std::vector<uint32_t> at(groups);
+            for (uint32_t g = 0; g < groups; ++g)
+                at[g] = GroupStart(g);
+            for (uint32_t p = 0; p < Places; ++p)
+                Results[at[GroupIds[p]]++] = p;
+        }
+        Again8.Reset(size);
+        std::vector<std::pair<uint32_t, uint32_t>> again8;
+        for (uint32_t g = 0; g < groups; ++g)
+            GatherGroup(g, again8);
+        const uint32_t count = Again8.Finish();
+        Again8Distance.resize(count);
+        for (const auto& [p, distance] : again8)
+            Again8Distance[Again8.Ones(p)] = distance;
+        Cursor.resize(groups);
+        for (uint32_t g = 0; g < groups; ++g)
+            Cursor[g] = GroupStart(g);
+    }
+
+    uint32_t GroupStart(uint32_t g) const { return PartStart[g << PartsLog]; }
+
+    // The places of group g, gathered into their parts with their eight
+    // bytes; then their results in the places' order in place of them.
+    void GatherGroup(uint32_t g, std::vector<std::pair<uint32_t, uint32_t>>& again8)
+    {
+        const uint32_t partsInGroup = 1u << PartsLog;
+        const uint32_t base = GroupStart(g), size = GroupStart(g + 1) - base;
+        std::vector<uint64_t>& eights = Scratch.Eights;
+        std::vector<uint32_t>& places = Scratch.Places;
+        std::vector<uint8_t>& partOf = Scratch.PartIndex;
+        if (eights.size() < size) {
+            eights.resize(size);
+            places.resize(size);
+            partOf.resize(size);
+        }
+        std::vector<uint32_t> at(partsInGroup);
+        for (uint32_t k = 0; k < partsInGroup; ++k)
+            at[k] = PartStart[(g << PartsLog) + k] - base;
+        for (uint32_t i = 0; i < size; ++i) {
+            // The group's places lie all over the picture: their bytes are
+            // fetched well ahead.
+            if (i + GatherAhead < size)
+                __builtin_prefetch(In + Results[base + i + GatherAhead]);
+            const uint32_t p = Results[base + i];
+            const uint64_t eight = Eight(In, Size, p);
+            const uint32_t k = PartOf(eight) & (partsInGroup - 1);
+            partOf[i] = uint8_t(k);
+            const uint32_t j = at[k]++;
+            eights[j] = eight;
+            places[j] = p;
+        }
+        for (uint32_t k = 0; k < partsInGroup; ++k)
+            Part(PartStart[(g << PartsLog) + k] - base, PartStart[(g << PartsLog) + k + 1] - base, again8);
+        for (uint32_t k = 0; k < partsInGroup; ++k)
+            at[k] = PartStart[(g << PartsLog) + k] - base;
+        for (uint32_t i = 0; i < size; ++i)
+            Results[base + i] = places[at[partOf[i]]++];
+    }
+
+    // One part's places [from, to) in order: each k bytes' last places so
+    // far, for k from 5 to 8.
+    void Part(uint32_t from, uint32_t to, std::vector<std::pair<uint32_t, uint32_t>>& again8)
+    {
+        std::vector<uint64_t>& eights = Scratch.Eights;
+        std::vector<uint32_t>& places = Scratch.Places;
+        const uint32_t size = std::bit_ceil(std::max<uint32_t>(16, 2 * (to - from)));
+        const int bits = std::countr_zero(size);
+        if (Scratch.Counts.size() < size) {
+            Scratch.Counts.resize(size);
+            for (auto& table : Scratch.Tables)
+                table.resize(size);
+        }
+        if (Scratch.CountSlot.size() < to - from)
+            Scratch.CountSlot.resize(to - from);
+        // A place whose first five bytes occur nowhere else has no earlier
+        // place alike in 5 to 8 bytes, and is no later place's.
+        TCount* const counts = Scratch.Counts.data();
+        std::memset(counts, 0, size * sizeof(TCount));
+        for (uint32_t i = from; i < to; ++i) {
+            const uint64_t key = eights[i] & FiveBytes;
+            uint32_t slot = Slot(key, bits);
+            while (counts[slot].Count != 0 && counts[slot].Key != key)
+                slot = (slot + 1) & (size - 1);
+            counts[slot].Key = key;
+            ++counts[slot].Count;
+            Scratch.CountSlot[i - from] = slot;
+        }
+        for (auto& table : Scratch.Tables)
+            std::memset(table.data(), 0xFF, size * sizeof(TOccurrence));
+        for (uint32_t i = from; i < to; ++i) {
+            const uint32_t p = places[i], left = Size - p;
+            if (counts[Scratch.CountSlot[i - from]].Count < 2) {
+                places[i] = 0;
+                continue;
+            }
+            const uint64_t eight = eights[i];
+            uint32_t result = 0;
+            uint64_t mask = FiveBytes;
+            for (uint32_t t = 0; t < 4 && 5 + t <= left; ++t, mask = mask << 8 | 0xFF) {
+                const uint32_t k = 5 + t;
+                const uint64_t key = eight & mask;
+                TOccurrence* const table = Scratch.Tables[t].data();
+                uint32_t slot = Slot(key, bits);
+                while (table[slot].Last != None && table[slot].Key != key)
+                    slot = (slot + 1) & (size - 1);
+                TOccurrence& seen = table[slot];
+                if (seen.Last == None) {
+                    seen = {key, p, None};
+                    continue;
+                }
+                if (k == 8) {
+                    again8.push_back({p, p - seen.Last});
+                    Again8.Set(p);
+                } else if (const uint32_t nearest = Nearest(p, k, key, mask, seen); nearest != None) {
+                    result = (t + 1) << TierShift | std::min(p - nearest, MostDistance);
+                }
+                if (p - seen.Last <= 7) {
+                    seen.Last = p;
+                } else {
+                    seen.Far = seen.Last;
+                    seen.Last = p;
+                }
+            }
+            places[i] = result;
+        }
+    }
+
+    // The nearest place at least k back with the same k bytes as p.
+    uint32_t Nearest(uint32_t p, uint32_t k, uint64_t key, uint64_t mask, const TOccurrence& seen) const
+    {
+        if (seen.Last + k <= p)
+            return seen.Last;
+        if (p < k)
+            return None;
+        // The last place lies in a cluster of places at most 7 apart: if one
+        // lies at least k back, it lies within 7 of p - k; if none does, the
+        // last before the cluster is the nearest.
+        for (uint32_t q = p - k, stop = p >= k + 6 ? p - k - 6 : 0;; --q) {
+            if ((Eight(In, Size, q) & mask) == key)
+                return q;
+            if (q == stop)
+                break;
+        }
+        return seen.Far;
+    }
+
+    struct TScratch {
+        std::vector<uint64_t> Eights;
+        std::vector<uint32_t> Places, CountSlot;
+        std::vector<uint8_t> PartIndex;
+        std::vector<TCount> Counts;
+        std::vector<TOccurrence> Tables[4];
+    } Scratch;
+
+    uint32_t ResultAt(uint32_t p)
+    {
+        for (; Passed < p && Passed < Places; ++Passed)
+            ++Cursor[GroupIds[Passed]];
+        if (p >= Places)
+            return 0;
+        ++Passed;
+        return Results[Cursor[GroupIds[p]]++];
+    }
+
+    uint32_t Again8Before(uint32_t q) const { return q - Again8Distance[Again8.Ones(q)]; }
+
+    struct TBest {
+        uint32_t Length = 3;
+        uint32_t Offset = 0;
+        void Offer(uint32_t length, uint32_t offset)
+        {
+            if (length > Length || (length == Length && length > 3 && offset < Offset)) {
+                Length = length;
+                Offset = offset;
+            }
+        }
+    };
+
+    // p's first 8 bytes occur earlier: every earlier place with them, nearest
+    // first, each looked at only where it could match longer than the best
+    // so far. Where p's 8 bytes are one byte over and over, an earlier run of
+    // that byte is weighed whole: one shorter than p's run matches all of its
+    // length from its start; one at least as long matches from its place as
+    // long as p's run before its end, and on as far as the bytes after it
+    // match those after p's run; its other places are no better.
+    void LongWalk(uint32_t p, uint32_t left, TBest& best)
+    {
+        const bool inRun = left >= 8 && Eight(In, Size, p) == 0x0101010101010101ull * In[p];
+        const uint32_t run = inRun ? 1 + CommonPrefix(In + p, In + p + 1, 0, left - 1) : 0;
+        uint32_t skipFrom = None;
+        for (uint32_t o = Again8Before(p);;) {
+            ++Steps;
+            const uint32_t distance = p - o;
+            if (inRun && o < skipFrom) {
+                const uint32_t end = o + 1 + CommonPrefix(In + o, In + o + 1, 0, Size - o - 1);
+                if (end <= p) {
+                    const uint32_t start = o - CommonSuffix(In + o, In + o + 1, o);
+                    if (end - start >= run) {
+                        const uint32_t place = end - run;
+                        best.Offer(run +
+                                       CommonPrefix(In + end, In + p + run, 0, std::min(left - run, p - end)),
+                                   p - place);
+                        if (place > start)
+                            best.Offer(run, p - place + 1);
+                    } else if (end - start >= 8) {
+                        best.Offer(end - start, p - start);
+                    }
+                    if (best.Length >= left || !Again8.Has(start))
+                        break;
+                    o = Again8Before(start);
+                    continue;
+                }
+            }
+            if (o < skipFrom && distance >= 8 && distance > best.Length &&
+                In[o + best.Length] == In[p + best.Length]) {
+                const uint32_t length = CommonPrefix(In + o, In + p, 8, std::min(left, distance));
+                Steps += length / 16;
+                if (length == distance && distance < left) {
+                    const auto weighed = Stretches.Weigh(p, distance, left);
+                    best.Offer(weighed.Best.Length, weighed.Best.Offset);
+                    if (best.Length >= left)
+                        break;
+                    skipFrom = weighed.Start;
+                    o = weighed.Earliest;
+                    if (!Again8.Has(o))
+                        break;
+                    o = Again8Before(o);
+                    continue;
+                }
+                best.Offer(length, distance);
+                if (best.Length >= left)
+                    break;
+            }
+            if (!Again8.Has(o))
+                break;
+            o = Again8Before(o);
+        }
+    }
+
+    Match Longest(uint32_t p)
+    {
+        const uint32_t left = Size - p;
+        // The places of the last 127 bytes by their four bytes.
+        for (uint32_t q = std::max(Inserted, p >= FourWindow ? p - FourWindow : 0); q < p; ++q) {
+            uint32_t& head = FourHeads[(Load32(In + q) * 2654435761u) >> (32 - FourBits)];
+            FourLinks[q % (FourWindow + 1)] = head;
+            head = q;
+        }
+        Inserted = std::max(Inserted, p);
+        const uint32_t result = ResultAt(p);
+        TBest best;
+        if (Again8.Has(p)) {
+            LongWalk(p, left, best);
+            if (best.Length >= 8)
+                return {best.Length, best.Offset};
+        }
+        if (const uint32_t tier = result >> TierShift; tier > 0)
+            return {4 + tier, result & MostDistance};
+        const uint32_t key = Load32(In + p);
+        for (uint32_t q = FourHeads[(key * 2654435761u) >> (32 - FourBits)]; q != None && q + FourWindow >= p;
+             q = FourLinks[q % (FourWindow + 1)])
+            if (p - q >= 4 && Load32(In + q) == key)
+                return {4, p - q};
+        return {};
+    }
+};
+
+TLzTierSearch::TLzTierSearch(const unsigned char* in, uint32_t size, uint64_t budget)
+    : D(std::make_unique<Data>(in, size, budget))
+{
+}
+
+TLzTierSearch::~TLzTierSearch() = default;
+
+TLzTierSearch::Match TLzTierSearch::Longest(uint32_t p)
+{
+    return D->Longest(p);
+}
+
+bool TLzTierSearch::Spent() const
+{
+    return D->Steps >= D->Budget;
+}
