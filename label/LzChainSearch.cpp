@@ -1,6 +1,7 @@
 #include "label/LzChainSearch.h"
 
 #include "label/LzCompare.h"
+#include "label/LzStream.h"
 #include "platform/os/LargeBlocks.h"
 
 #include <algorithm>
@@ -16,15 +17,20 @@ using LzCompare::Load32;
 using LzCompare::Load64;
 using LzCompare::None;
 
-// Runs are found again by their byte and up to this many bytes after them.
-constexpr uint32_t FollowBytes = 4;
+// Runs are found again by their byte and up to this many bytes after them,
+// and by their byte and the JumpBytes after them: once a run is followed by
+// that many of the bytes after p's run, only runs so followed can be longer.
+constexpr uint32_t FollowBytes = 4, JumpBytes = 16, RunSlots = FollowBytes + 2;
 // The chains by the first 8 and 16 bytes take two words a place: they are
 // kept for blocks up to this size, where walks first need them.
 constexpr uint32_t TierLimit = 1u << 22;
-// A walk with a match of 8 bytes or more turns to them after this many steps.
-constexpr uint64_t StepsBeforeTier = 16;
+// They are made once walks past a match of 8 bytes have taken more steps
+// than this share of the places: text and barcodes soon, photos seldom.
+constexpr uint32_t TierShare = 32;
 // Compared bytes count as steps, this many to a step.
 constexpr uint32_t BytesPerStep = 16;
+// Steps allowed before the first place.
+constexpr uint64_t StepsToBegin = 65536;
 // Scratch kept between calls on one thread, at most: a label's pictures are
 // packed one after another, and fresh blocks cost more than the packing.
 constexpr size_t KeptScratchBytes = size_t(64) << 20;
@@ -34,6 +40,9 @@ constexpr size_t KeptScratchBytes = size_t(64) << 20;
 constexpr uint32_t MappedFrom = 1u << 20;
 // Places are chained this far ahead of the place looked up.
 constexpr uint32_t ChainAhead = 1u << 16;
+// The first bytes of a picture whose links are mapped, from which the size
+// of its tables is judged.
+constexpr uint32_t SampleBytes = 1u << 18;
 
 inline uint32_t Hash4(const unsigned char* at, int bits)
 {
@@ -58,6 +67,14 @@ inline uint32_t FollowHash(unsigned char byte, const unsigned char* after, uint3
     for (uint32_t i = 0; i < follow; ++i)
         value = value << 8 | after[i];
     return uint32_t(((value + follow * 0x100000001ull) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// A hash of a run's byte and the JumpBytes bytes after it.
+inline uint32_t JumpHash(unsigned char byte, const unsigned char* after, int bits)
+{
+    return uint32_t(((Load64(after) * 0xC2B2AE3D27D4EB4Full ^ Load64(after + 8)) + byte) *
+                        0x9E3779B97F4A7C15ull >>
+                    (64 - bits));
 }
 
 struct TScratch {
@@ -100,8 +117,10 @@ struct TLzChainSearch::Data {
     // Places before Built are chained; BuildRun is the run Built stands in or before.
     uint32_t Built = 0;
     size_t BuildRun = 0;
-    // The same for the tiers of 8 and 16 bytes, once made.
+    // The same for the tiers of 8 and 16 bytes, once made; the steps that
+    // made them worth making.
     bool Tiers = false;
+    uint64_t TierDebt = 0;
     uint32_t TiersBuilt = 0;
     size_t TierRun = 0;
     int TierBits = 8;
@@ -113,7 +132,10 @@ struct TLzChainSearch::Data {
     // The run a place looked up stands in or before.
     uint32_t Current = 0;
     LzCompare::TStretches Stretches;
-    uint64_t Steps = 0, Budget;
+    // Steps taken, and the most allowed up to the place looked up.
+    uint64_t Steps = 0, Limit = 0;
+    uint32_t StepsPerByte;
+    bool Over = false;
     uint32_t LookupCount = 0;
 
     static TScratch& ThreadScratch()
@@ -133,30 +155,32 @@ struct TLzChainSearch::Data {
         return kept.data();
     }
 
-    Data(const unsigned char* in, uint32_t size, uint32_t* work, uint64_t budget)
+    Data(const unsigned char* in, uint32_t size, uint32_t* work, uint32_t stepsPerByte)
         : In(in), Size(size), Chained(size >= 4 ? size - 3 : 0),
-          S(ThreadScratch().InUse ? Own : ThreadScratch()), Stretches(in), Budget(budget)
+          S(ThreadScratch().InUse ? Own : ThreadScratch()), Stretches(in), StepsPerByte(stepsPerByte)
     {
         S.InUse = &S != &Own;
         S.RunStart.clear();
         S.RunEnd.clear();
         Prev = work ? work : Links(S.Prev, MappedPrev, Chained + 1);
-        // The tables are sized to the places chained and the runs: known at
-        // once for a picture whose links are kept, as it is found for one
-        // whose links are mapped.
-        uint32_t places = Chained, runs = size / 16;
-        if (Chained < MappedFrom) {
-            ScanRuns(size);
-            runs = Runs;
-            for (uint32_t r = 0; r < Runs; ++r)
-                places -= std::min(places, S.RunEnd[r] - 3 - S.RunStart[r]);
+        // The tables are sized to the places chained and the runs: counted at
+        // once for a picture whose links are kept, guessed from its first
+        // part for one whose links are mapped.
+        const uint32_t sample = Chained < MappedFrom ? size : std::min(size, SampleBytes);
+        ScanRuns(sample);
+        uint64_t places = std::min(sample, Chained), runs = Runs;
+        for (uint32_t r = 0; r < Runs; ++r)
+            places -= std::min<uint64_t>(places, S.RunEnd[r] - 3 - S.RunStart[r]);
+        if (sample < size) {
+            places = std::max<uint64_t>(places * Chained / sample, MappedFrom / 16);
+            runs = std::max<uint64_t>(runs * size / sample, MappedFrom / 64);
         }
-        Bits = std::clamp(int(std::bit_width(places)) - 1, 8, 20);
+        Bits = std::clamp(int(std::bit_width(places)), 8, 20);
         Grow(S.Heads, size_t(1) << Bits);
         std::fill_n(S.Heads.begin(), size_t(1) << Bits, None);
         RunBits = std::clamp(int(std::bit_width(runs)) + 1, 4, 16);
-        Grow(S.RunHeads, size_t(FollowBytes + 1) << RunBits);
-        std::fill_n(S.RunHeads.begin(), size_t(FollowBytes + 1) << RunBits, None);
+        Grow(S.RunHeads, size_t(RunSlots) << RunBits);
+        std::fill_n(S.RunHeads.begin(), size_t(RunSlots) << RunBits, None);
     }
 
     ~Data()
@@ -177,7 +201,20 @@ struct TLzChainSearch::Data {
     {
         while (Scanned < to && Scanned < Size) {
             const uint32_t start = Scanned;
-            if (start + 1 < Size && In[start + 1] != In[start]) {
+            if (start + 9 <= Size) {
+                // Eight places at a time, none of them equal to the next.
+                const uint64_t equal = LzCompare::ZeroBytes(Load64(In + start) ^ Load64(In + start + 1));
+                if (equal == 0) {
+                    Scanned = start + 8;
+                    continue;
+                }
+                const int zeros = std::endian::native == std::endian::little ? std::countr_zero(equal)
+                                                                             : std::countl_zero(equal);
+                if (const uint32_t unequal = uint32_t(zeros) / 8; unequal > 0) {
+                    Scanned = start + unequal;
+                    continue;
+                }
+            } else if (start + 1 < Size && In[start + 1] != In[start]) {
                 Scanned = start + 1;
                 continue;
             }
@@ -259,13 +296,19 @@ struct TLzChainSearch::Data {
                 LongestLength[byte] = end - start;
                 LongestStart[byte] = start;
             }
+            if (S.RunLinks.size() < size_t(RunsIndexed + 1) * RunSlots)
+                S.RunLinks.resize(std::max(S.RunLinks.size() * 2, size_t(RunsIndexed + 1) * RunSlots));
+            uint32_t* const links = S.RunLinks.data() + size_t(RunsIndexed) * RunSlots;
             for (uint32_t follow = 0; follow <= FollowBytes && end + follow <= Size; ++follow) {
                 uint32_t& head =
                     S.RunHeads[(size_t(follow) << RunBits) + FollowHash(byte, In + end, follow, RunBits)];
-                if (S.RunLinks.size() < size_t(RunsIndexed + 1) * (FollowBytes + 1))
-                    S.RunLinks.resize(
-                        std::max(S.RunLinks.size() * 2, size_t(RunsIndexed + 1) * (FollowBytes + 1)));
-                S.RunLinks[size_t(RunsIndexed) * (FollowBytes + 1) + follow] = head;
+                links[follow] = head;
+                head = RunsIndexed;
+            }
+            if (end + JumpBytes <= Size) {
+                uint32_t& head =
+                    S.RunHeads[(size_t(RunSlots - 1) << RunBits) + JumpHash(byte, In + end, RunBits)];
+                links[RunSlots - 1] = head;
                 head = RunsIndexed;
             }
         }
@@ -277,8 +320,11 @@ struct TLzChainSearch::Data {
     void EachRunFollowedBy(unsigned char byte, const unsigned char* after, uint32_t follow, Visit visit)
     {
         for (uint32_t k = S.RunHeads[(size_t(follow) << RunBits) + FollowHash(byte, after, follow, RunBits)];
-             k != None; k = S.RunLinks[size_t(k) * (FollowBytes + 1) + follow]) {
-            ++Steps;
+             k != None; k = S.RunLinks[size_t(k) * RunSlots + follow]) {
+            if (++Steps > Limit) {
+                Over = true;
+                return;
+            }
             if (!visit(S.RunStart[k], S.RunEnd[k]))
                 return;
         }
@@ -318,11 +364,24 @@ struct TLzChainSearch::Data {
         const uint32_t after = p + r, most = left - r;
         bool followed = false;
         if (most >= FollowBytes) {
-            uint32_t skipFrom = None;
-            EachRunFollowedBy(byte, In + after, FollowBytes, [&](uint32_t a, uint32_t b) {
+            // Runs followed by the same four bytes as p's run, nearest first;
+            // from one followed by JumpBytes of them on, only those followed
+            // by the same JumpBytes.
+            uint32_t skipFrom = None, slot = FollowBytes;
+            for (uint32_t k = S.RunHeads[(size_t(FollowBytes) << RunBits) +
+                                         FollowHash(byte, In + after, FollowBytes, RunBits)];
+                 k != None;) {
+                if (++Steps > Limit) {
+                    Over = true;
+                    return;
+                }
+                const uint32_t a = S.RunStart[k], b = S.RunEnd[k];
+                uint32_t next = S.RunLinks[size_t(k) * RunSlots + slot];
                 if (a >= skipFrom || b - a < r || In[a] != byte || p - b < FollowBytes ||
-                    Load32(In + b) != Load32(In + after))
-                    return true;
+                    Load32(In + b) != Load32(In + after)) {
+                    k = next;
+                    continue;
+                }
                 followed = true;
                 const uint32_t ext = CommonPrefix(In + b, In + after, FollowBytes, std::min(most, p - b));
                 Steps += ext / BytesPerStep;
@@ -334,9 +393,15 @@ struct TLzChainSearch::Data {
                     skipFrom = weighed.Start;
                 } else {
                     best.Offer(r + ext, p - (b - r));
+                    if (ext >= JumpBytes && slot == FollowBytes) {
+                        slot = RunSlots - 1;
+                        next = S.RunLinks[size_t(k) * RunSlots + slot];
+                    }
                 }
-                return best.Length < left;
-            });
+                if (best.Length >= left)
+                    return;
+                k = next;
+            }
         }
         if (followed)
             return;
@@ -364,15 +429,16 @@ struct TLzChainSearch::Data {
     // longer. Each walk is a walk of its own, nearest first, so that of
     // equal matches the nearest wins: only a match as long as its chain's
     // bytes ends the look-up.
-    void ChainLookup(uint32_t p, TBest& best)
+    [[gnu::always_inline]] void ChainLookup(uint32_t p, TBest& best)
     {
-        if (!Tiers && !Walk(p, Prev, 4, best))
+        if ((!Tiers && !Walk(p, Prev, 4, best)) || Over)
             return;
         if (TiersBuilt <= p)
             ExtendTiers(uint32_t(std::min<uint64_t>(Chained, uint64_t(p) + ChainAhead)));
         for (const auto& [chain, keyLength] : {std::pair{Prev16, 16u}, std::pair{Prev8, 8u}}) {
             TBest alike;
-            if (p + keyLength <= Size && (Walk(p, chain, keyLength, alike), alike.Length >= keyLength)) {
+            if (p + keyLength <= Size &&
+                (Walk(p, chain, keyLength, alike), alike.Length >= keyLength || Over)) {
                 best = alike;
                 return;
             }
@@ -382,16 +448,17 @@ struct TLzChainSearch::Data {
     }
 
     // Walks `chain`, by the first `key` bytes, from p's link in it. Without
-    // the tiers made, returns true where the walk found them worth making (a
-    // match of 8 bytes or more, and more than a few steps) and stopped, to be
-    // walked again through them.
-    bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
+    // the tiers made, returns true where the walk found them worth making
+    // and stopped, to be walked again through them.
+    [[gnu::always_inline]] bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
     {
         uint32_t q = chain[p], skipFrom = None;
         const uint32_t left = Size - p, key = Load32(In + p);
-        const uint64_t stepsBefore = Steps;
         while (q != None) {
-            ++Steps;
+            if (++Steps > Limit) {
+                Over = true;
+                break;
+            }
             const uint32_t distance = p - q;
             if (q >= skipFrom || distance <= best.Length || Load32(In + q) != key ||
                 In[q + best.Length] != In[p + best.Length]) {
@@ -418,15 +485,20 @@ struct TLzChainSearch::Data {
             if (best.Length >= left)
                 break;
             q = chain[q];
-            if (!Tiers && best.Length >= 8 && Size <= TierLimit && Steps - stepsBefore >= StepsBeforeTier)
+            // Steps past a match of 8 bytes that the tiers would save.
+            if (!Tiers && best.Length >= 8 && Size <= TierLimit && ++TierDebt > Chained / TierShare)
                 return true;
         }
         return false;
     }
 
-    Match Longest(uint32_t p)
+    // The best match at p in `best`; false where the steps are spent.
+    [[gnu::always_inline]] bool Longest(uint32_t p, TBest& best)
     {
         ++LookupCount;
+        Limit = uint64_t(StepsPerByte) * (uint64_t(p) + 1) + StepsToBegin;
+        if (Over || Steps > Limit)
+            return false;
         // Places after p are chained ahead, a stretch at a time: a walk
         // from p goes only to earlier places.
         if (Built <= p)
@@ -437,30 +509,32 @@ struct TLzChainSearch::Data {
             ScanRuns(p + 1);
         while (Current < Runs && S.RunEnd[Current] - 4 < p)
             ++Current;
-        TBest best;
         if (Current < Runs && S.RunStart[Current] <= p)
             RunLookup(p, best);
         else
             ChainLookup(p, best);
-        return best.Length > 3 ? Match{best.Length, best.Offset} : Match{};
+        return !Over;
     }
 };
 
-TLzChainSearch::TLzChainSearch(const unsigned char* in, uint32_t size, uint32_t* work, uint64_t budget)
-    : D(std::make_unique<Data>(in, size, work, budget))
+TLzChainSearch::TLzChainSearch(const unsigned char* in, uint32_t size, uint32_t* work, uint32_t stepsPerByte)
+    : D(std::make_unique<Data>(in, size, work, stepsPerByte))
 {
 }
 
 TLzChainSearch::~TLzChainSearch() = default;
 
-TLzChainSearch::Match TLzChainSearch::Longest(uint32_t p)
+uint32_t TLzChainSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
 {
-    return D->Longest(p);
-}
-
-bool TLzChainSearch::Spent() const
-{
-    return D->Steps >= D->Budget;
+    Data& d = *D;
+    uint32_t p = from;
+    while (p < until) {
+        Data::TBest best;
+        if (!d.Longest(p, best))
+            break;
+        p += stream.Token(d.In, p, best.Length, best.Offset);
+    }
+    return p;
 }
 
 uint32_t TLzChainSearch::Lookups() const

@@ -2,6 +2,7 @@
 
 #include "label/LzChainSearch.h"
 #include "label/LzCompare.h"
+#include "label/LzStream.h"
 #include "label/LzSuffixSearch.h"
 #include "label/LzTierSearch.h"
 #include "platform/os/LargeBlocks.h"
@@ -12,9 +13,6 @@
 #include <memory>
 
 namespace {
-
-// Matches start at this length; anything shorter is written as literals.
-constexpr uint32_t FirstBestLength = 3;
 
 // The byte value that occurs least often; the lowest value on a tie.
 unsigned char RarestValue(const std::array<uint32_t, 256>& count)
@@ -29,12 +27,18 @@ unsigned char RarestValue(const std::array<uint32_t, 256>& count)
 unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
 {
     // Four tallies, so that a long run of one value does not make each count
-    // wait for the one before.
+    // wait for the one before; eight equal bytes, as pictures mostly hold,
+    // count at once.
     std::array<std::array<uint32_t, 256>, 4> tally{};
     uint32_t i = 0;
-    for (; i + 4 <= insize; i += 4)
-        for (uint32_t k = 0; k < 4; ++k)
-            ++tally[k][in[i + k]];
+    for (; i + 8 <= insize; i += 8) {
+        if (LzCompare::Load64(in + i) == 0x0101010101010101ull * in[i]) {
+            tally[0][in[i]] += 8;
+            continue;
+        }
+        for (uint32_t k = 0; k < 8; ++k)
+            ++tally[k % 4][in[i + k]];
+    }
     for (; i < insize; ++i)
         ++tally[0][in[i]];
     std::array<uint32_t, 256> count{};
@@ -43,164 +47,70 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
     return RarestValue(count);
 }
 
-// A match pays only when its token is shorter than the bytes it replaces.
-bool MatchWorthTaking(uint32_t length, uint32_t offset)
-{
-    return length >= 8 || (length == 4 && offset <= 127) || (length == 5 && offset <= 16383) ||
-           (length == 6 && offset <= 2097151) || (length == 7 && offset <= 268435455);
-}
-
-class Writer {
-public:
-    Writer(unsigned char* out, unsigned char marker) : Out(out), Marker(marker) { Out[Size++] = marker; }
-
-    void Literal(unsigned char byte)
-    {
-        Out[Size++] = byte;
-        if (byte == Marker)
-            Out[Size++] = 0;
-    }
-    void Match(uint32_t length, uint32_t offset)
-    {
-        Out[Size++] = Marker;
-        Size += LZ_WriteVarSize(length, Out + Size);
-        Size += LZ_WriteVarSize(offset, Out + Size);
-    }
-    uint32_t Length() const { return Size; }
-
-private:
-    unsigned char* Out;
-    unsigned char Marker;
-    uint32_t Size = 0;
-};
-
-struct Match {
-    uint32_t Length = FirstBestLength;
-    uint32_t Offset = 0;
-};
-
-// The shared main loop; `find` gives the best match at a position.
+// The loop of the exhaustive coder; `find` gives the best match at a place.
 template <typename FindMatch>
 uint32_t Compress(const unsigned char* in, unsigned char* out, uint32_t insize, unsigned char marker,
                   FindMatch find)
 {
     if (insize == 0)
         return 0;
-    Writer writer(out, marker);
-    uint32_t p = 0, left = insize;
-    do {
-        const Match best = find(p, left);
-        if (MatchWorthTaking(best.Length, best.Offset)) {
-            writer.Match(best.Length, best.Offset);
-            p += best.Length;
-            left -= best.Length;
-        } else {
-            writer.Literal(in[p]);
-            ++p;
-            --left;
-        }
-    } while (left > 3);
-    while (left > 0) {
-        writer.Literal(in[p++]);
-        --left;
-    }
-    return writer.Length();
+    TLzStream stream(out, marker);
+    uint32_t p = 0;
+    // Repeated at least once, and then while more than 3 bytes are left.
+    do
+        p += find(stream, p);
+    while (insize - p > 3);
+    while (p < insize)
+        stream.Literal(in[p++]);
+    return stream.Length();
 }
 
-// The searches, chained first, each turned from where it would cost too much.
-// A picture whose places are looked up densely (most matches short: photos,
-// scans, noise) turns from the chains to the tiers once its first part shows
-// so, or once the chains have spent their steps; a picture that is not turns
-// to the suffix array then. The tiers turn to the suffix array once they have
-// spent theirs. The suffix array's cost does not depend on what the picture
-// holds.
-class TSearches {
-public:
-    // Without `turning` the first search serves to the end (but for its
-    // budget, after which the suffix array does).
-    TSearches(const unsigned char* in, uint32_t size, uint32_t* work, uint64_t budget, LZ_Search first,
-              bool turning)
-        : In(in), Size(size), Budget(budget), Turning(turning)
-    {
-        if (first == LZ_Search::Chains)
-            Chains = std::make_unique<TLzChainSearch>(in, size, work, budget);
-        else if (first == LZ_Search::Tiers)
-            Tiers = std::make_unique<TLzTierSearch>(in, size, budget);
-        else
-            Suffixes = std::make_unique<TLzSuffixSearch>(in, size);
-    }
-
-    Match Longest(uint32_t p)
-    {
-        // Judged every so many places: a budget passed by a few places'
-        // steps is no matter.
-        if (--Countdown == 0) {
-            Countdown = TurnEvery;
-            Turn(p);
-        }
-        uint32_t length = 0, offset = 0;
-        if (Chains) {
-            const TLzChainSearch::Match found = Chains->Longest(p);
-            length = found.Length;
-            offset = found.Offset;
-        } else if (Tiers) {
-            const TLzTierSearch::Match found = Tiers->Longest(p);
-            length = found.Length;
-            offset = found.Offset;
-        } else {
-            const TLzSuffixSearch::Match found = Suffixes->Longest(p, FirstBestLength + 1);
-            length = found.Length;
-            offset = found.Offset;
-        }
-        return length > FirstBestLength ? Match{length, offset} : Match{};
-    }
-
-private:
-    // The chains look up this many bytes of a picture of TiersFrom bytes or
-    // more before it is judged; below that size the tiers cost more than
-    // the chains' walks.
-    static constexpr uint32_t ProbeSpan = 1u << 16, TiersFrom = 1u << 19, TurnEvery = 64;
-
-    void Turn(uint32_t p)
-    {
-        if (Chains) {
-            const bool judged = Turning && !Probed && Size >= TiersFrom && p >= ProbeSpan;
-            Probed = Probed || judged;
-            // Places looked up densely: a match at most every fourth byte.
-            const bool dense = uint64_t(Chains->Lookups()) * 4 > p;
-            if (Chains->Spent() || (judged && dense)) {
-                Chains.reset();
-                if (Turning && dense)
-                    Tiers = std::make_unique<TLzTierSearch>(In, Size, Budget);
-                else
-                    Suffixes = std::make_unique<TLzSuffixSearch>(In, Size);
-            }
-        }
-        if (Tiers && Tiers->Spent()) {
-            Tiers.reset();
-            Suffixes = std::make_unique<TLzSuffixSearch>(In, Size);
-        }
-    }
-
-    const unsigned char* In;
-    uint32_t Size;
-    uint64_t Budget;
-    bool Turning, Probed = false;
-    uint32_t Countdown = 1;
-    std::unique_ptr<TLzChainSearch> Chains;
-    std::unique_ptr<TLzTierSearch> Tiers;
-    std::unique_ptr<TLzSuffixSearch> Suffixes;
-};
-
+// The fast coder's searches, chained first, each turned from where it would
+// cost too much. A picture of TiersFrom bytes or more whose first ProbeSpan
+// bytes show its places looked up densely (most places are literals: photos,
+// noise) turns from the chains to the tiers. Where the chains spend their
+// steps, a picture looked up densely turns to the tiers, any other to the
+// suffix array; where the tiers spend theirs, it turns to the suffix array,
+// whose cost does not depend on what the picture holds. Without `turning`
+// the first search serves to the end (but for its budget, after which the
+// suffix array does).
 uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
-                  uint64_t budget, LZ_Search first, bool turning)
+                  uint32_t stepsPerByte, LZ_Search search, bool turning)
 {
+    // The chains pack this many bytes of a picture of TiersFrom bytes or more
+    // before it is judged; below that size the tiers cost more than the
+    // chains' walks.
+    constexpr uint32_t ProbeSpan = 1u << 16, TiersFrom = 1u << 19;
     if (insize == 0)
         return 0;
-    TSearches searches(in, insize, work, budget, first, turning);
-    // The loop looks once even at an input of fewer than four bytes.
-    return Compress(in, out, insize, ChooseMarker(in, insize),
-                    [&](uint32_t p, uint32_t left) { return left < 4 ? Match{} : searches.Longest(p); });
+    TLzStream stream(out, ChooseMarker(in, insize));
+    // The places with four bytes after them; the others are written as they are.
+    const uint32_t end = insize > 3 ? insize - 3 : 0;
+    uint32_t p = 0;
+    if (search == LZ_Search::Chains) {
+        TLzChainSearch chains(in, insize, work, stepsPerByte);
+        // Places looked up densely: a match at most every second byte.
+        auto dense = [&] { return turning && uint64_t(chains.Lookups()) * 2 > p; };
+        const uint32_t judged = turning && insize >= TiersFrom ? std::min(end, ProbeSpan) : end;
+        p = chains.Pack(stream, p, judged);
+        if (p >= judged && !dense())
+            p = chains.Pack(stream, p, end);
+        search = dense() ? LZ_Search::Tiers : LZ_Search::Suffixes;
+    }
+    if (p < end && search == LZ_Search::Tiers) {
+        TLzTierSearch tiers(in, insize, stepsPerByte);
+        p = tiers.Pack(stream, p, end);
+    }
+    if (p < end) {
+        TLzSuffixSearch suffixes(in, insize);
+        while (p < end) {
+            const TLzSuffixSearch::Match found = suffixes.Longest(p, TLzStream::FirstBestLength + 1);
+            p += stream.Token(in, p, found.Length, found.Offset);
+        }
+    }
+    while (p < insize)
+        stream.Literal(in[p++]);
+    return stream.Length();
 }
 
 } // namespace
@@ -208,16 +118,6 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
 uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
 {
     return LzCompare::CommonPrefix(a, b, start, limit);
-}
-
-int LZ_WriteVarSize(uint32_t value, unsigned char* buffer)
-{
-    int groups = 1;
-    while (groups < 5 && (value >> (7 * groups)) != 0)
-        ++groups;
-    for (int g = groups - 1; g >= 0; --g)
-        *buffer++ = (unsigned char)(((value >> (7 * g)) & 0x7F) | (g > 0 ? 0x80 : 0));
-    return groups;
 }
 
 int LZ_ReadVarSizeBounded(uint32_t* value, const unsigned char* buffer, uint32_t available)
@@ -242,22 +142,22 @@ int LZ_ReadVarSize(uint32_t* value, const unsigned char* buffer)
 
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize)
 {
-    return Compress(in, out, insize, ChooseMarker(in, insize), [in](uint32_t p, uint32_t left) {
-        Match best;
-        const uint32_t window = std::min(p, LZ_SearchWindow);
+    return Compress(in, out, insize, ChooseMarker(in, insize), [in, insize](TLzStream& stream, uint32_t p) {
+        const uint32_t left = insize - p, window = std::min(p, LZ_SearchWindow);
+        uint32_t bestLength = TLzStream::FirstBestLength, bestOffset = 0;
         for (uint32_t d = 3; d <= window; ++d) {
             const unsigned char* candidate = in + p - d;
             if (candidate[0] != in[p])
                 continue;
-            if (best.Length < left && candidate[best.Length] != in[p + best.Length])
+            if (bestLength < left && candidate[bestLength] != in[p + bestLength])
                 continue;
             const uint32_t length = LZ_StringCompare(candidate, in + p, 0, std::min(left, d));
-            if (length > best.Length) {
-                best.Length = length;
-                best.Offset = d;
+            if (length > bestLength) {
+                bestLength = length;
+                bestOffset = d;
             }
         }
-        return best;
+        return stream.Token(in, p, bestLength, bestOffset);
     });
 }
 
@@ -271,12 +171,12 @@ uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint3
 {
     if (stepsPerByte == 0)
         return PackFast(in, out, insize, work, 0, LZ_Search::Suffixes, false);
-    return PackFast(in, out, insize, work, uint64_t(stepsPerByte) * insize + 65536, LZ_Search::Chains, true);
+    return PackFast(in, out, insize, work, stepsPerByte, LZ_Search::Chains, true);
 }
 
 uint32_t LZ_CompressFastBy(const unsigned char* in, unsigned char* out, uint32_t insize, LZ_Search search)
 {
-    return PackFast(in, out, insize, nullptr, UINT64_MAX, search, false);
+    return PackFast(in, out, insize, nullptr, UINT32_MAX, search, false);
 }
 
 int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t outsize)

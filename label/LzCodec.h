@@ -26,8 +26,17 @@ constexpr uint32_t LZ_SearchWindow = 100000;
 // itself when start >= limit.
 uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit);
 // Writes `value` in 1 to 5 bytes, seven bits each, most significant group
-// first, bit 7 set on all but the last; returns the byte count.
-int LZ_WriteVarSize(uint32_t value, unsigned char* buffer);
+// first, bit 7 set on all but the last; returns the byte count. Inline: the
+// packer writes one or two for every match.
+inline int LZ_WriteVarSize(uint32_t value, unsigned char* buffer)
+{
+    int groups = 1;
+    while (groups < 5 && (value >> (7 * groups)) != 0)
+        ++groups;
+    for (int g = groups - 1; g >= 0; --g)
+        *buffer++ = (unsigned char)(((value >> (7 * g)) & 0x7F) | (g > 0 ? 0x80 : 0));
+    return groups;
+}
 // Reads one such number from at most five bytes; returns the byte count, 0
 // for a number that does not end within five bytes or exceeds 32 bits.
 int LZ_ReadVarSize(uint32_t* value, const unsigned char* buffer);

@@ -24,6 +24,13 @@ inline uint64_t Load64(const unsigned char* at)
     return value;
 }
 
+// 0x80 in each byte of `x` that is zero, nothing elsewhere.
+inline uint64_t ZeroBytes(uint64_t x)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
 // The first index i from `start` at which i == limit or a[i] != b[i].
 inline uint32_t CommonPrefix(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
 {

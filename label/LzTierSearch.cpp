@@ -1,6 +1,7 @@
 #include "label/LzTierSearch.h"
 
 #include "label/LzCompare.h"
+#include "label/LzStream.h"
 #include "label/RankBits.h"
 #include "platform/os/LargeBlocks.h"
 
@@ -20,8 +21,8 @@ using LzCompare::None;
 // Places are gathered this many at a time into a group, and a group's places
 // this many at a time into a part.
 constexpr uint32_t GroupPlaces = 65536, PartPlaces = 1024;
-// The first five bytes of eight.
-constexpr uint64_t FiveBytes = (uint64_t(1) << 40) - 1;
+// The first five and six bytes of eight.
+constexpr uint64_t FiveBytes = (uint64_t(1) << 40) - 1, SixBytes = (uint64_t(1) << 48) - 1;
 // A place's result: the longest of the tiers 5 to 7 with a place far enough
 // back (0 for none; 1 to 3 for 5 to 7) in the top two bits, and the distance
 // of the nearest such place below them (longer ones are never taken).
@@ -32,6 +33,13 @@ constexpr uint32_t FourWindow = 127;
 constexpr int FourBits = 12;
 // A group's places' bytes are fetched this many places ahead.
 constexpr uint32_t GatherAhead = 64;
+// Results in a cache line.
+constexpr uint32_t ResultsALine = 16;
+// Steps allowed before the first place.
+constexpr uint64_t StepsToBegin = 65536;
+// A step of a walk here reads places all over the picture: it counts as
+// this many of a chain's steps.
+constexpr uint32_t StepsPerWalkStep = 4;
 
 // The up to eight bytes at p, the first lowest, zeros past the end.
 inline uint64_t Eight(const unsigned char* in, uint32_t size, uint32_t p)
@@ -88,12 +96,21 @@ struct TLzTierSearch::Data {
     // Places whose first 8 bytes occur earlier, and the distance of the last
     // such (by their number among them).
     TRankBits Again8;
-    std::vector<uint32_t> Again8Distance;
+    // Each such place's link, by its number among them: the last earlier
+    // place with the same 8 bytes, and that place's number (None where its
+    // 8 bytes occur nowhere earlier), so that a walk reads one link a step.
+    struct TLink {
+        uint32_t Place, Number;
+    };
+    std::vector<TLink> Links;
     // The last 127 places by a hash of their four bytes.
     std::vector<uint32_t> FourHeads, FourLinks;
     uint32_t Inserted = 0;
     LzCompare::TStretches Stretches;
-    uint64_t Steps = 0, Budget;
+    // Steps taken, and the most allowed up to the place looked up.
+    uint64_t Steps = 0, Limit = 0;
+    uint32_t StepsPerByte;
+    bool Over = false;
 
     uint32_t PartOf(uint64_t eight) const
     {
@@ -101,9 +118,9 @@ struct TLzTierSearch::Data {
         return bits == 0 ? 0u : Hash5(eight) >> (32 - bits);
     }
 
-    Data(const unsigned char* in, uint32_t size, uint64_t budget)
+    Data(const unsigned char* in, uint32_t size, uint32_t stepsPerByte)
         : In(in), Size(size), Places(size >= 5 ? size - 4 : 0), FourHeads(size_t(1) << FourBits, None),
-          FourLinks(FourWindow + 1), Stretches(in), Budget(budget)
+          FourLinks(FourWindow + 1), Stretches(in), StepsPerByte(stepsPerByte)
     {
         GroupsLog = std::clamp(int(std::bit_width(Places / GroupPlaces)), 0, 8);
         PartsLog = std::clamp(int(std::bit_width(Places / PartPlaces)) - GroupsLog, 0, 8);
@@ -123,17 +140,22 @@ struct TLzTierSearch::Data {
             std::vector<uint32_t> at(groups);
             for (uint32_t g = 0; g < groups; ++g)
                 at[g] = GroupStart(g);
-            for (uint32_t p = 0; p < Places; ++p)
-                Results[at[GroupIds[p]]++] = p;
+            for (uint32_t p = 0; p < Places; ++p) {
+                const uint32_t i = at[GroupIds[p]]++;
+                if ((i & (ResultsALine - 1)) == 0)
+                    __builtin_prefetch(&Results[i + ResultsALine], 1);
+                Results[i] = p;
+            }
         }
         Again8.Reset(size);
         std::vector<std::pair<uint32_t, uint32_t>> again8;
         for (uint32_t g = 0; g < groups; ++g)
             GatherGroup(g, again8);
-        const uint32_t count = Again8.Finish();
-        Again8Distance.resize(count);
-        for (const auto& [p, distance] : again8)
-            Again8Distance[Again8.Ones(p)] = distance;
+        Links.resize(Again8.Finish());
+        for (const auto& [p, distance] : again8) {
+            const uint32_t before = p - distance;
+            Links[Again8.Ones(p)] = {before, Again8.Has(before) ? Again8.Ones(before) : None};
+        }
         Cursor.resize(groups);
         for (uint32_t g = 0; g < groups; ++g)
             Cursor[g] = GroupStart(g);
@@ -194,12 +216,15 @@ struct TLzTierSearch::Data {
         }
         if (Scratch.CountSlot.size() < to - from)
             Scratch.CountSlot.resize(to - from);
-        // A place whose first five bytes occur nowhere else has no earlier
-        // place alike in 5 to 8 bytes, and is no later place's.
+        // A place whose first six bytes occur nowhere else has no place alike
+        // in 6 to 8 bytes, earlier or later: only its first five are looked
+        // up (of a photo, most places; of noise, all).
         TCount* const counts = Scratch.Counts.data();
         std::memset(counts, 0, size * sizeof(TCount));
         for (uint32_t i = from; i < to; ++i) {
-            const uint64_t key = eights[i] & FiveBytes;
+            if (Size - places[i] < 6)
+                continue;
+            const uint64_t key = eights[i] & SixBytes;
             uint32_t slot = Slot(key, bits);
             while (counts[slot].Count != 0 && counts[slot].Key != key)
                 slot = (slot + 1) & (size - 1);
@@ -211,14 +236,12 @@ struct TLzTierSearch::Data {
             std::memset(table.data(), 0xFF, size * sizeof(TOccurrence));
         for (uint32_t i = from; i < to; ++i) {
             const uint32_t p = places[i], left = Size - p;
-            if (counts[Scratch.CountSlot[i - from]].Count < 2) {
-                places[i] = 0;
-                continue;
-            }
+            const uint32_t tiers =
+                left >= 6 && counts[Scratch.CountSlot[i - from]].Count >= 2 ? std::min(4u, left - 4) : 1;
             const uint64_t eight = eights[i];
             uint32_t result = 0;
             uint64_t mask = FiveBytes;
-            for (uint32_t t = 0; t < 4 && 5 + t <= left; ++t, mask = mask << 8 | 0xFF) {
+            for (uint32_t t = 0; t < tiers; ++t, mask = mask << 8 | 0xFF) {
                 const uint32_t k = 5 + t;
                 const uint64_t key = eight & mask;
                 TOccurrence* const table = Scratch.Tables[t].data();
@@ -274,17 +297,28 @@ struct TLzTierSearch::Data {
         std::vector<TOccurrence> Tables[4];
     } Scratch;
 
+    // Moves group g's cursor on; each group's results are read in order, a
+    // line of them ahead fetched once the cursor enters a line.
+    uint32_t Advance(uint32_t g)
+    {
+        const uint32_t at = Cursor[g]++;
+        if ((at & (ResultsALine - 1)) == 0)
+            __builtin_prefetch(&Results[at + ResultsALine]);
+        return at;
+    }
+
     uint32_t ResultAt(uint32_t p)
     {
         for (; Passed < p && Passed < Places; ++Passed)
-            ++Cursor[GroupIds[Passed]];
+            Advance(GroupIds[Passed]);
         if (p >= Places)
             return 0;
         ++Passed;
-        return Results[Cursor[GroupIds[p]]++];
+        return Results[Advance(GroupIds[p])];
     }
 
-    uint32_t Again8Before(uint32_t q) const { return q - Again8Distance[Again8.Ones(q)]; }
+    // The link of place q, whose first 8 bytes occur earlier.
+    const TLink& LinkOf(uint32_t q) const { return Links[Again8.Ones(q)]; }
 
     struct TBest {
         uint32_t Length = 3;
@@ -310,9 +344,17 @@ struct TLzTierSearch::Data {
         const bool inRun = left >= 8 && Eight(In, Size, p) == 0x0101010101010101ull * In[p];
         const uint32_t run = inRun ? 1 + CommonPrefix(In + p, In + p + 1, 0, left - 1) : 0;
         uint32_t skipFrom = None;
-        for (uint32_t o = Again8Before(p);;) {
-            ++Steps;
-            const uint32_t distance = p - o;
+        // o, and the number of o's own link (None where o is the first place
+        // with its 8 bytes).
+        TLink at = LinkOf(p);
+        for (;;) {
+            if (++Steps > Limit) {
+                Over = true;
+                return;
+            }
+            const uint32_t o = at.Place, distance = p - o;
+            // The place to go on before, where the walk passes over places.
+            uint32_t before = None;
             if (inRun && o < skipFrom) {
                 const uint32_t end = o + 1 + CommonPrefix(In + o, In + o + 1, 0, Size - o - 1);
                 if (end <= p) {
@@ -327,39 +369,47 @@ struct TLzTierSearch::Data {
                     } else if (end - start >= 8) {
                         best.Offer(end - start, p - start);
                     }
-                    if (best.Length >= left || !Again8.Has(start))
-                        break;
-                    o = Again8Before(start);
-                    continue;
+                    before = start;
                 }
             }
-            if (o < skipFrom && distance >= 8 && distance > best.Length &&
+            if (before == None && o < skipFrom && distance >= 8 && distance > best.Length &&
                 In[o + best.Length] == In[p + best.Length]) {
                 const uint32_t length = CommonPrefix(In + o, In + p, 8, std::min(left, distance));
                 Steps += length / 16;
                 if (length == distance && distance < left) {
                     const auto weighed = Stretches.Weigh(p, distance, left);
                     best.Offer(weighed.Best.Length, weighed.Best.Offset);
-                    if (best.Length >= left)
-                        break;
                     skipFrom = weighed.Start;
-                    o = weighed.Earliest;
-                    if (!Again8.Has(o))
-                        break;
-                    o = Again8Before(o);
-                    continue;
+                    before = weighed.Earliest;
+                } else {
+                    best.Offer(length, distance);
                 }
-                best.Offer(length, distance);
-                if (best.Length >= left)
-                    break;
             }
-            if (!Again8.Has(o))
+            if (best.Length >= left)
                 break;
-            o = Again8Before(o);
+            if (before != None) {
+                if (!Again8.Has(before))
+                    break;
+                at = LinkOf(before);
+            } else {
+                if (at.Number == None)
+                    break;
+                at = Links[at.Number];
+            }
         }
     }
 
-    Match Longest(uint32_t p)
+    // The best match at p in `best`; false where the steps are spent.
+    [[gnu::always_inline]] bool Longest(uint32_t p, TBest& best)
+    {
+        Limit = uint64_t(StepsPerByte / StepsPerWalkStep) * (uint64_t(p) + 1) + StepsToBegin;
+        if (Over || Steps > Limit)
+            return false;
+        Lookup(p, best);
+        return !Over;
+    }
+
+    [[gnu::always_inline]] void Lookup(uint32_t p, TBest& best)
     {
         const uint32_t left = Size - p;
         // The places of the last 127 bytes by their four bytes.
@@ -370,36 +420,42 @@ struct TLzTierSearch::Data {
         }
         Inserted = std::max(Inserted, p);
         const uint32_t result = ResultAt(p);
-        TBest best;
         if (Again8.Has(p)) {
             LongWalk(p, left, best);
             if (best.Length >= 8)
-                return {best.Length, best.Offset};
+                return;
         }
-        if (const uint32_t tier = result >> TierShift; tier > 0)
-            return {4 + tier, result & MostDistance};
+        best = {};
+        if (const uint32_t tier = result >> TierShift; tier > 0) {
+            best = {4 + tier, result & MostDistance};
+            return;
+        }
         const uint32_t key = Load32(In + p);
         for (uint32_t q = FourHeads[(key * 2654435761u) >> (32 - FourBits)]; q != None && q + FourWindow >= p;
              q = FourLinks[q % (FourWindow + 1)])
-            if (p - q >= 4 && Load32(In + q) == key)
-                return {4, p - q};
-        return {};
+            if (p - q >= 4 && Load32(In + q) == key) {
+                best = {4, p - q};
+                return;
+            }
     }
 };
 
-TLzTierSearch::TLzTierSearch(const unsigned char* in, uint32_t size, uint64_t budget)
-    : D(std::make_unique<Data>(in, size, budget))
+TLzTierSearch::TLzTierSearch(const unsigned char* in, uint32_t size, uint32_t stepsPerByte)
+    : D(std::make_unique<Data>(in, size, stepsPerByte))
 {
 }
 
 TLzTierSearch::~TLzTierSearch() = default;
 
-TLzTierSearch::Match TLzTierSearch::Longest(uint32_t p)
+uint32_t TLzTierSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
 {
-    return D->Longest(p);
-}
-
-bool TLzTierSearch::Spent() const
-{
-    return D->Steps >= D->Budget;
+    Data& d = *D;
+    uint32_t p = from;
+    while (p < until) {
+        Data::TBest best;
+        if (!d.Longest(p, best))
+            break;
+        p += stream.Token(d.In, p, best.Length, best.Offset);
+    }
+    return p;
 }

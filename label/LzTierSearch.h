@@ -10,27 +10,25 @@
 // each part is gone through in the order of its places with tables small
 // enough to stay in the cache. A match of 4 bytes is taken only within 127
 // bytes, so those are looked for in a window. Only a place whose first 8
-// bytes occur earlier walks back over those places. The walk's steps are
-// counted against a budget, so that the caller can turn to another search.
+// bytes occur earlier walks back over those places. The walks' steps are
+// counted against a budget that grows with the places passed, so that the
+// caller can turn to another search.
 #include <cstdint>
 #include <memory>
 
+class TLzStream;
+
 class TLzTierSearch {
 public:
-    TLzTierSearch(const unsigned char* in, uint32_t size, uint64_t budget);
+    // It may take `stepsPerByte` steps for each place up to the one looked
+    // up (and some to begin with).
+    TLzTierSearch(const unsigned char* in, uint32_t size, uint32_t stepsPerByte);
     ~TLzTierSearch();
     TLzTierSearch(const TLzTierSearch&) = delete;
     TLzTierSearch& operator=(const TLzTierSearch&) = delete;
 
-    struct Match {
-        uint32_t Length = 0;
-        uint32_t Offset = 0;
-    };
-    // As TLzChainSearch::Longest: the longest match of at least 4 bytes at p,
-    // the nearest of equals; p never goes back and has at least four bytes
-    // after it.
-    Match Longest(uint32_t p);
-    bool Spent() const;
+    // As TLzChainSearch::Pack.
+    uint32_t Pack(TLzStream& stream, uint32_t from, uint32_t until);
 
 private:
     struct Data;
