@@ -452,7 +452,13 @@ struct TLzChainSearch::Data {
     // and stopped, to be walked again through them.
     [[gnu::always_inline]] bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
     {
-        uint32_t q = chain[p], skipFrom = None;
+        return WalkFrom(p, chain, keyLength, chain[p], None, best, true);
+    }
+    // The same from q on, passing over places from `skipFrom` on; to the
+    // end of the chain where `mayStop` is false.
+    [[gnu::always_inline]] bool WalkFrom(uint32_t p, const uint32_t* chain, uint32_t keyLength, uint32_t q,
+                                         uint32_t skipFrom, TBest& best, bool mayStop)
+    {
         const uint32_t left = Size - p, key = Load32(In + p);
         while (q != None) {
             if (++Steps > Limit) {
@@ -486,7 +492,8 @@ struct TLzChainSearch::Data {
                 break;
             q = chain[q];
             // Steps past a match of 8 bytes that the tiers would save.
-            if (!Tiers && best.Length >= 8 && Size <= TierLimit && ++TierDebt > Chained / TierShare)
+            if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
+                ++TierDebt > Chained / TierShare)
                 return true;
         }
         return false;
@@ -499,6 +506,19 @@ struct TLzChainSearch::Data {
         Limit = uint64_t(StepsPerByte) * (uint64_t(p) + 1) + StepsToBegin;
         if (Over || Steps > Limit)
             return false;
+        // p a period and four bytes or more inside the stretch found last,
+        // and not inside a run: the places a whole number of periods back,
+        // which start with p's four bytes, are weighed at
+        // once, and the walk goes on from before the stretch. The places
+        // inside it are not chained until a place after it needs them (a
+        // picture that repeats to its end never chains most of them).
+        if (Stretches.Holds(p, 4) && Load32(In + p) != 0x01010101u * In[p]) {
+            const auto weighed = Stretches.Held(p);
+            best.Offer(weighed.Best.Length, weighed.Best.Offset);
+            if (best.Length < Size - p)
+                WalkFrom(p, Prev, 4, Prev[weighed.Earliest], weighed.Start, best, false);
+            return !Over;
+        }
         // Places after p are chained ahead, a stretch at a time: a walk
         // from p goes only to earlier places.
         if (Built <= p)

@@ -1,6 +1,7 @@
 #pragma once
 // Byte comparisons and the weighing of repeating stretches that the picture
 // packer's searches share.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -136,8 +137,19 @@ public:
             End = p + CommonPrefix(In + p - period, In + p, 0, left);
             Start = (p - period) - CommonSuffix(In + p - period, In + p, p - period);
         }
-        const uint32_t periods = (p - Start) / period;
-        return {WeighPeriods(period, periods, End - p), Start, p - periods * period, End - p};
+        return Held(p);
+    }
+    // Whether the stretch found last holds p a period or more from its
+    // start and a period and `alike` bytes or more from its end: then the
+    // place a period back reaches p, and Held(p) weighs it.
+    bool Holds(uint32_t p, uint32_t alike) const
+    {
+        return Period != 0 && p >= Start + Period && p < End && End - p >= std::max(Period, alike);
+    }
+    TWeighed Held(uint32_t p) const
+    {
+        const uint32_t periods = (p - Start) / Period;
+        return {WeighPeriods(Period, periods, End - p), Start, p - periods * Period, End - p};
     }
 
 private:

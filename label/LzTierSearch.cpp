@@ -20,7 +20,7 @@ using LzCompare::None;
 
 // Places are gathered this many at a time into a group, and a group's places
 // this many at a time into a part.
-constexpr uint32_t GroupPlaces = 65536, PartPlaces = 1024;
+constexpr uint32_t GroupPlaces = 1u << 18, PartPlaces = 1024;
 // The first five and six bytes of eight.
 constexpr uint64_t FiveBytes = (uint64_t(1) << 40) - 1, SixBytes = (uint64_t(1) << 48) - 1;
 // A place's result: the longest of the tiers 5 to 7 with a place far enough
@@ -123,7 +123,7 @@ struct TLzTierSearch::Data {
           FourLinks(FourWindow + 1), Stretches(in), StepsPerByte(stepsPerByte)
     {
         GroupsLog = std::clamp(int(std::bit_width(Places / GroupPlaces)), 0, 8);
-        PartsLog = std::clamp(int(std::bit_width(Places / PartPlaces)) - GroupsLog, 0, 8);
+        PartsLog = std::clamp(int(std::bit_width(Places / PartPlaces)) - GroupsLog, 0, 12);
         const uint32_t groups = 1u << GroupsLog, parts = groups << PartsLog;
         PartStart.assign(parts + 1, 0);
         GroupIds = TLargeArray<uint8_t>(Places + 1);
@@ -171,7 +171,7 @@ struct TLzTierSearch::Data {
         const uint32_t base = GroupStart(g), size = GroupStart(g + 1) - base;
         std::vector<uint64_t>& eights = Scratch.Eights;
         std::vector<uint32_t>& places = Scratch.Places;
-        std::vector<uint8_t>& partOf = Scratch.PartIndex;
+        std::vector<uint16_t>& partOf = Scratch.PartIndex;
         if (eights.size() < size) {
             eights.resize(size);
             places.resize(size);
@@ -188,7 +188,7 @@ struct TLzTierSearch::Data {
             const uint32_t p = Results[base + i];
             const uint64_t eight = Eight(In, Size, p);
             const uint32_t k = PartOf(eight) & (partsInGroup - 1);
-            partOf[i] = uint8_t(k);
+            partOf[i] = uint16_t(k);
             const uint32_t j = at[k]++;
             eights[j] = eight;
             places[j] = p;
@@ -292,7 +292,7 @@ struct TLzTierSearch::Data {
     struct TScratch {
         std::vector<uint64_t> Eights;
         std::vector<uint32_t> Places, CountSlot;
-        std::vector<uint8_t> PartIndex;
+        std::vector<uint16_t> PartIndex;
         std::vector<TCount> Counts;
         std::vector<TOccurrence> Tables[4];
     } Scratch;

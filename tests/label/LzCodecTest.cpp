@@ -348,6 +348,41 @@ TEST(LzCompressFast, EverySearchGivesThePlainStreamOnSeededInputs)
         ASSERT_TRUE(GivesThePlainStream(inputs[n])) << "input " << n;
 }
 
+// Many short inputs of two or three byte values, of rows repeated with a
+// byte changed now and then, and of runs: where every place has many
+// earlier places alike, a walk that turns to the chains by 8 and 16 bytes,
+// or a stretch that repeats, weighed whole, must still end at the nearest of
+// the longest.
+TEST(LzCompressFast, EverySearchGivesThePlainStreamOnManyShortInputs)
+{
+    // Found by such inputs: two bytes in turn again and again after walks
+    // that had made the chains by 8 and 16 bytes worth making; the walk on
+    // from before the stretch must not stop to make them.
+    const Bytes found =
+        B({2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1,
+           1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+           0, 0, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1,
+           2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2,
+           1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1,
+           2, 1, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    ASSERT_TRUE(GivesThePlainStream(found));
+    std::mt19937 random(86);
+    for (int n = 0; n < 3000; ++n) {
+        Bytes input(4 + random() % 1000);
+        const uint32_t period = 1 + random() % 12;
+        for (size_t i = 0; i < input.size(); ++i) {
+            if (n % 3 == 0)
+                input[i] = (unsigned char)(random() % 2);
+            else if (n % 3 == 1)
+                input[i] = i >= period && random() % 10 ? input[i - period] : (unsigned char)(random() % 3);
+            else
+                input[i] = (unsigned char)"\x00\x00\x00\xFF\x0F"[random() % 5];
+        }
+        ASSERT_TRUE(GivesThePlainStream(input)) << "input " << n;
+    }
+}
+
 // Inputs of 0 to 24 bytes: runs, two bytes in turn, periods of 3 to 7 and
 // noise, where a search's eight bytes reach past the end.
 TEST(LzCompressFast, EverySearchGivesThePlainStreamOnShortInputs)
