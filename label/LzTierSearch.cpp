@@ -35,6 +35,8 @@ constexpr int FourBits = 12;
 constexpr uint32_t GatherAhead = 64;
 // Results in a cache line.
 constexpr uint32_t ResultsALine = 16;
+// The places are gathered into their groups in rounds of this share of them.
+constexpr uint32_t RoundShare = 4;
 // Steps allowed before the first place.
 constexpr uint64_t StepsToBegin = 65536;
 // A step of a walk here reads places all over the picture: it counts as
@@ -87,14 +89,14 @@ struct TLzTierSearch::Data {
     uint32_t Places;
     int GroupsLog = 0, PartsLog = 0;
     std::vector<uint32_t> PartStart;
-    // Each place's group; the results of the places group by group, each
-    // group's in the order of its places, read as the places are passed.
-    TLargeArray<uint8_t> GroupIds;
+    // The places with a result (a place far enough back alike in 5 to 7
+    // bytes), and their results group by group, each group's in the order
+    // of its places, read as the places are passed.
+    std::vector<uint64_t> Resulted;
     TLargeArray<uint32_t> Results;
     std::vector<uint32_t> Cursor;
     uint32_t Passed = 0;
-    // Places whose first 8 bytes occur earlier, and the distance of the last
-    // such (by their number among them).
+    // Places whose first 8 bytes occur earlier.
     TRankBits Again8;
     // Each such place's link, by its number among them: the last earlier
     // place with the same 8 bytes, and that place's number (None where its
@@ -117,6 +119,8 @@ struct TLzTierSearch::Data {
         const int bits = GroupsLog + PartsLog;
         return bits == 0 ? 0u : Hash5(eight) >> (32 - bits);
     }
+    uint32_t GroupOf(uint32_t p) const { return PartOf(Eight(In, Size, p)) >> PartsLog; }
+    uint32_t GroupStart(uint32_t g) const { return PartStart[g << PartsLog]; }
 
     Data(const unsigned char* in, uint32_t size, uint32_t stepsPerByte)
         : In(in), Size(size), Places(size >= 5 ? size - 4 : 0), FourHeads(size_t(1) << FourBits, None),
@@ -126,46 +130,51 @@ struct TLzTierSearch::Data {
         PartsLog = std::clamp(int(std::bit_width(Places / PartPlaces)) - GroupsLog, 0, 12);
         const uint32_t groups = 1u << GroupsLog, parts = groups << PartsLog;
         PartStart.assign(parts + 1, 0);
-        GroupIds = TLargeArray<uint8_t>(Places + 1);
-        for (uint32_t p = 0; p < Places; ++p) {
-            const uint32_t part = PartOf(Eight(in, size, p));
-            ++PartStart[part + 1];
-            GroupIds[p] = uint8_t(part >> PartsLog);
-        }
+        for (uint32_t p = 0; p < Places; ++p)
+            ++PartStart[PartOf(Eight(in, size, p)) + 1];
+        uint32_t largest = 0;
         for (uint32_t k = 0; k < parts; ++k)
             PartStart[k + 1] += PartStart[k];
-        // The places group by group, each group's in order.
+        for (uint32_t g = 0; g < groups; ++g)
+            largest = std::max(largest, GroupStart(g + 1) - GroupStart(g));
+        // The groups a round at a time, each round's places gathered in order
+        // into their groups: a share of the places' room at a time.
+        const uint32_t room = std::max(largest, Places / RoundShare + 1);
+        TLargeArray<uint32_t> gathered(room);
+        // Mapped: only the results written take room.
         Results = TLargeArray<uint32_t>(Places + 1);
-        {
-            std::vector<uint32_t> at(groups);
-            for (uint32_t g = 0; g < groups; ++g)
-                at[g] = GroupStart(g);
-            for (uint32_t p = 0; p < Places; ++p) {
-                const uint32_t i = at[GroupIds[p]]++;
-                if ((i & (ResultsALine - 1)) == 0)
-                    __builtin_prefetch(&Results[i + ResultsALine], 1);
-                Results[i] = p;
-            }
-        }
+        Resulted.assign(size_t(Places) / 64 + 1, 0);
+        Cursor.resize(groups + 1);
         Again8.Reset(size);
         std::vector<std::pair<uint32_t, uint32_t>> again8;
-        for (uint32_t g = 0; g < groups; ++g)
-            GatherGroup(g, again8);
+        std::vector<uint32_t> at(groups);
+        uint32_t written = 0;
+        for (uint32_t first = 0, last; first < groups; first = last) {
+            for (last = first + 1; last < groups && GroupStart(last + 1) - GroupStart(first) <= room;)
+                ++last;
+            const uint32_t base = GroupStart(first);
+            for (uint32_t g = first; g < last; ++g)
+                at[g] = GroupStart(g) - base;
+            for (uint32_t p = 0; p < Places; ++p)
+                if (const uint32_t g = GroupOf(p); g - first < last - first)
+                    gathered[at[g]++] = p;
+            for (uint32_t g = first; g < last; ++g) {
+                Cursor[g] = written;
+                written = GatherGroup(g, gathered.Data() + (GroupStart(g) - base), written, again8);
+            }
+        }
         Links.resize(Again8.Finish());
         for (const auto& [p, distance] : again8) {
             const uint32_t before = p - distance;
             Links[Again8.Ones(p)] = {before, Again8.Has(before) ? Again8.Ones(before) : None};
         }
-        Cursor.resize(groups);
-        for (uint32_t g = 0; g < groups; ++g)
-            Cursor[g] = GroupStart(g);
     }
 
-    uint32_t GroupStart(uint32_t g) const { return PartStart[g << PartsLog]; }
-
-    // The places of group g, gathered into their parts with their eight
-    // bytes; then their results in the places' order in place of them.
-    void GatherGroup(uint32_t g, std::vector<std::pair<uint32_t, uint32_t>>& again8)
+    // The places of group g (in order), gathered into their parts with their
+    // eight bytes; then their results, where they have one, from Results'
+    // `written` on. Returns how many Results are written now.
+    uint32_t GatherGroup(uint32_t g, const uint32_t* groupPlaces, uint32_t written,
+                         std::vector<std::pair<uint32_t, uint32_t>>& again8)
     {
         const uint32_t partsInGroup = 1u << PartsLog;
         const uint32_t base = GroupStart(g), size = GroupStart(g + 1) - base;
@@ -184,8 +193,8 @@ struct TLzTierSearch::Data {
             // The group's places lie all over the picture: their bytes are
             // fetched well ahead.
             if (i + GatherAhead < size)
-                __builtin_prefetch(In + Results[base + i + GatherAhead]);
-            const uint32_t p = Results[base + i];
+                __builtin_prefetch(In + groupPlaces[i + GatherAhead]);
+            const uint32_t p = groupPlaces[i];
             const uint64_t eight = Eight(In, Size, p);
             const uint32_t k = PartOf(eight) & (partsInGroup - 1);
             partOf[i] = uint16_t(k);
@@ -198,7 +207,12 @@ struct TLzTierSearch::Data {
         for (uint32_t k = 0; k < partsInGroup; ++k)
             at[k] = PartStart[(g << PartsLog) + k] - base;
         for (uint32_t i = 0; i < size; ++i)
-            Results[base + i] = places[at[partOf[i]]++];
+            if (const uint32_t result = places[at[partOf[i]]++]; result != 0) {
+                const uint32_t p = groupPlaces[i];
+                Resulted[p >> 6] |= uint64_t(1) << (p & 63);
+                Results[written++] = result;
+            }
+        return written;
     }
 
     // One part's places [from, to) in order: each k bytes' last places so
@@ -306,15 +320,17 @@ struct TLzTierSearch::Data {
             __builtin_prefetch(&Results[at + ResultsALine]);
         return at;
     }
+    bool HasResult(uint32_t p) const { return (Resulted[p >> 6] >> (p & 63)) & 1; }
 
     uint32_t ResultAt(uint32_t p)
     {
         for (; Passed < p && Passed < Places; ++Passed)
-            Advance(GroupIds[Passed]);
+            if (HasResult(Passed))
+                Advance(GroupOf(Passed));
         if (p >= Places)
             return 0;
         ++Passed;
-        return Results[Advance(GroupIds[p])];
+        return HasResult(p) ? Results[Advance(GroupOf(p))] : 0;
     }
 
     // The link of place q, whose first 8 bytes occur earlier.
