@@ -419,9 +419,10 @@ void BM_LzCompressFast(benchmark::State& state)
 }
 BENCHMARK(BM_LzCompressFast)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
-void BM_ZlibLevel1Baseline(benchmark::State& state)
+// zlib level 1 on picture p, its stream checked to unpack to p first; the
+// packed size for `describe`.
+template <typename Describe> void ZlibLevel1(benchmark::State& state, const Picture& p, Describe describe)
 {
-    const Picture& p = PictureOf(int(state.range(0)));
     std::vector<unsigned char> out(deflateBound(nullptr, uLong(p.size())));
     size_t packed = Zlib().Compress(p, out);
     if (!RoundTrips(p, std::vector<unsigned char>(out.begin(), out.begin() + long(packed)), true)) {
@@ -430,7 +431,12 @@ void BM_ZlibLevel1Baseline(benchmark::State& state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(packed = Zlib().Compress(p, out));
-    Describe(state, packed);
+    describe(state, packed);
+}
+
+void BM_ZlibLevel1Baseline(benchmark::State& state)
+{
+    ZlibLevel1(state, PictureOf(int(state.range(0))), Describe);
 }
 BENCHMARK(BM_ZlibLevel1Baseline)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
@@ -525,16 +531,7 @@ BENCHMARK(BM_LzPackGrowing)
 
 void BM_ZlibLevel1Growing(benchmark::State& state)
 {
-    const Picture& p = GrowingPicture(int(state.range(0)), int(state.range(1)));
-    std::vector<unsigned char> out(deflateBound(nullptr, uLong(p.size())));
-    size_t packed = Zlib().Compress(p, out);
-    if (!RoundTrips(p, std::vector<unsigned char>(out.begin(), out.begin() + long(packed)), true)) {
-        state.SkipWithError("zlib's stream does not unpack to the picture");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(packed = Zlib().Compress(p, out));
-    DescribeGrowing(state, packed);
+    ZlibLevel1(state, GrowingPicture(int(state.range(0)), int(state.range(1))), DescribeGrowing);
 }
 BENCHMARK(BM_ZlibLevel1Growing)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kGrowingKinds - 1, 1), {1, 4, 16}})

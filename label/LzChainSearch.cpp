@@ -547,14 +547,13 @@ TLzChainSearch::~TLzChainSearch() = default;
 uint32_t TLzChainSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
 {
     Data& d = *D;
-    uint32_t p = from;
-    while (p < until) {
+    return stream.Places(d.In, from, until, [&d](uint32_t p, uint32_t& length, uint32_t& offset) {
         Data::TBest best;
-        if (!d.Longest(p, best))
-            break;
-        p += stream.Token(d.In, p, best.Length, best.Offset);
-    }
-    return p;
+        const bool found = d.Longest(p, best);
+        length = best.Length;
+        offset = best.Offset;
+        return found;
+    });
 }
 
 uint32_t TLzChainSearch::Lookups() const

@@ -47,24 +47,6 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
     return RarestValue(count);
 }
 
-// The loop of the exhaustive coder; `find` gives the best match at a place.
-template <typename FindMatch>
-uint32_t Compress(const unsigned char* in, unsigned char* out, uint32_t insize, unsigned char marker,
-                  FindMatch find)
-{
-    if (insize == 0)
-        return 0;
-    TLzStream stream(out, marker);
-    uint32_t p = 0;
-    // Repeated at least once, and then while more than 3 bytes are left.
-    do
-        p += find(stream, p);
-    while (insize - p > 3);
-    while (p < insize)
-        stream.Literal(in[p++]);
-    return stream.Length();
-}
-
 // The fast coder's searches, chained first, each turned from where it would
 // cost too much. A picture of TiersFrom bytes or more whose first ProbeSpan
 // bytes show its places looked up densely (most places are literals: photos,
@@ -103,14 +85,14 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
     }
     if (p < end) {
         TLzSuffixSearch suffixes(in, insize);
-        while (p < end) {
-            const TLzSuffixSearch::Match found = suffixes.Longest(p, TLzStream::FirstBestLength + 1);
-            p += stream.Token(in, p, found.Length, found.Offset);
-        }
+        p = stream.Places(in, p, end, [&](uint32_t place, uint32_t& length, uint32_t& offset) {
+            const TLzSuffixSearch::Match found = suffixes.Longest(place, TLzStream::FirstBestLength + 1);
+            length = found.Length;
+            offset = found.Offset;
+            return true;
+        });
     }
-    while (p < insize)
-        stream.Literal(in[p++]);
-    return stream.Length();
+    return stream.Rest(in, p, insize);
 }
 
 } // namespace
@@ -142,23 +124,28 @@ int LZ_ReadVarSize(uint32_t* value, const unsigned char* buffer)
 
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize)
 {
-    return Compress(in, out, insize, ChooseMarker(in, insize), [in, insize](TLzStream& stream, uint32_t p) {
-        const uint32_t left = insize - p, window = std::min(p, LZ_SearchWindow);
-        uint32_t bestLength = TLzStream::FirstBestLength, bestOffset = 0;
-        for (uint32_t d = 3; d <= window; ++d) {
-            const unsigned char* candidate = in + p - d;
-            if (candidate[0] != in[p])
-                continue;
-            if (bestLength < left && candidate[bestLength] != in[p + bestLength])
-                continue;
-            const uint32_t length = LZ_StringCompare(candidate, in + p, 0, std::min(left, d));
-            if (length > bestLength) {
-                bestLength = length;
-                bestOffset = d;
+    if (insize == 0)
+        return 0;
+    TLzStream stream(out, ChooseMarker(in, insize));
+    const uint32_t end = insize > 3 ? insize - 3 : 0;
+    const uint32_t p =
+        stream.Places(in, 0, end, [in, insize](uint32_t place, uint32_t& length, uint32_t& offset) {
+            const uint32_t left = insize - place, window = std::min(place, LZ_SearchWindow);
+            for (uint32_t d = 3; d <= window; ++d) {
+                const unsigned char* candidate = in + place - d;
+                if (candidate[0] != in[place])
+                    continue;
+                if (length < left && candidate[length] != in[place + length])
+                    continue;
+                const uint32_t common = LZ_StringCompare(candidate, in + place, 0, std::min(left, d));
+                if (common > length) {
+                    length = common;
+                    offset = d;
+                }
             }
-        }
-        return stream.Token(in, p, bestLength, bestOffset);
-    });
+            return true;
+        });
+    return stream.Rest(in, p, insize);
 }
 
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)

@@ -34,6 +34,31 @@ public:
         return 1;
     }
     uint32_t Length() const { return Size; }
+    // The bytes from p to `size` as literals (the places with fewer than four
+    // bytes after them, and any after the last match); returns the length.
+    uint32_t Rest(const unsigned char* in, uint32_t p, uint32_t size)
+    {
+        while (p < size)
+            Literal(in[p++]);
+        return Size;
+    }
+
+    // The tokens of the places from `from` on, while before `until`:
+    // `longest(p, length, offset)` gives the best match at p (length and
+    // offset come in as FirstBestLength and 0), or false where its search
+    // gives up. Returns the place it got to.
+    template <typename Longest>
+    uint32_t Places(const unsigned char* in, uint32_t from, uint32_t until, Longest longest)
+    {
+        uint32_t p = from;
+        while (p < until) {
+            uint32_t length = FirstBestLength, offset = 0;
+            if (!longest(p, length, offset))
+                break;
+            p += Token(in, p, length, offset);
+        }
+        return p;
+    }
 
 private:
     unsigned char* Out;
