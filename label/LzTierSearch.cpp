@@ -73,11 +73,81 @@ inline uint32_t Slot(uint64_t key, int bits)
 struct TOccurrence {
     uint64_t Key;
     uint32_t Last, Far;
+    static constexpr TOccurrence Free() { return {0, None, None}; }
+    bool Taken() const { return Last != None; }
 };
 
 struct TCount {
     uint64_t Key;
     uint32_t Count, Unused;
+    static constexpr TCount Free() { return {0, 0, 0}; }
+    bool Taken() const { return Count != 0; }
+};
+
+// A part's entries by key, in open slots kept at most half taken. It starts
+// with room for the keys a part of its places could have, up to FirstKeys,
+// and doubles as keys come: a part of many places with few keys among them
+// (a blank stretch of a picture puts its places in one part) keeps a small
+// table. The slots move only when it doubles.
+template <typename TEntry> class TKeyTable {
+public:
+    static constexpr uint32_t FirstKeys = 1u << 13;
+
+    void Clear(uint32_t places)
+    {
+        Bits = std::max(4, int(std::bit_width(2 * std::clamp(places, 1u, FirstKeys) - 1)));
+        Taken = 0;
+        Doubled = false;
+        if (Entries.size() < Slots())
+            Entries.resize(Slots());
+        std::fill_n(Entries.begin(), Slots(), TEntry::Free());
+    }
+    // The slot of `key`'s entry, or of a free one for it, which the caller
+    // takes at once (`fresh`).
+    uint32_t Find(uint64_t key, bool& fresh)
+    {
+        uint32_t slot = Probe(key);
+        fresh = !Entries[slot].Taken();
+        if (fresh && ++Taken * 2 > Slots()) {
+            Double();
+            slot = Probe(key);
+        }
+        return slot;
+    }
+    // The slot of a key that has its entry.
+    uint32_t SlotOf(uint64_t key) const { return Probe(key); }
+    TEntry& operator[](uint32_t slot) { return Entries[slot]; }
+    // Whether the slots have moved since Clear.
+    bool Moved() const { return Doubled; }
+
+private:
+    uint32_t Slots() const { return 1u << Bits; }
+    uint32_t Probe(uint64_t key) const
+    {
+        uint32_t slot = Slot(key, Bits);
+        while (Entries[slot].Taken() && Entries[slot].Key != key)
+            slot = (slot + 1) & (Slots() - 1);
+        return slot;
+    }
+    void Double()
+    {
+        Moving.clear();
+        for (uint32_t slot = 0; slot < Slots(); ++slot)
+            if (Entries[slot].Taken())
+                Moving.push_back(Entries[slot]);
+        ++Bits;
+        Doubled = true;
+        if (Entries.size() < Slots())
+            Entries.resize(Slots());
+        std::fill_n(Entries.begin(), Slots(), TEntry::Free());
+        for (const TEntry& entry : Moving)
+            Entries[Probe(entry.Key)] = entry;
+    }
+
+    std::vector<TEntry> Entries, Moving;
+    int Bits = 4;
+    uint32_t Taken = 0;
+    bool Doubled = false;
 };
 
 } // namespace
@@ -221,33 +291,29 @@ struct TLzTierSearch::Data {
     {
         std::vector<uint64_t>& eights = Scratch.Eights;
         std::vector<uint32_t>& places = Scratch.Places;
-        const uint32_t size = std::bit_ceil(std::max<uint32_t>(16, 2 * (to - from)));
-        const int bits = std::countr_zero(size);
-        if (Scratch.Counts.size() < size) {
-            Scratch.Counts.resize(size);
-            for (auto& table : Scratch.Tables)
-                table.resize(size);
-        }
         if (Scratch.CountSlot.size() < to - from)
             Scratch.CountSlot.resize(to - from);
         // A place whose first six bytes occur nowhere else has no place alike
         // in 6 to 8 bytes, earlier or later: only its first five are looked
         // up (of a photo, most places; of noise, all).
-        TCount* const counts = Scratch.Counts.data();
-        std::memset(counts, 0, size * sizeof(TCount));
+        TKeyTable<TCount>& counts = Scratch.Counts;
+        counts.Clear(to - from);
+        bool fresh = false;
         for (uint32_t i = from; i < to; ++i) {
             if (Size - places[i] < 6)
                 continue;
             const uint64_t key = eights[i] & SixBytes;
-            uint32_t slot = Slot(key, bits);
-            while (counts[slot].Count != 0 && counts[slot].Key != key)
-                slot = (slot + 1) & (size - 1);
+            const uint32_t slot = counts.Find(key, fresh);
             counts[slot].Key = key;
             ++counts[slot].Count;
             Scratch.CountSlot[i - from] = slot;
         }
+        if (counts.Moved())
+            for (uint32_t i = from; i < to; ++i)
+                if (Size - places[i] >= 6)
+                    Scratch.CountSlot[i - from] = counts.SlotOf(eights[i] & SixBytes);
         for (auto& table : Scratch.Tables)
-            std::memset(table.data(), 0xFF, size * sizeof(TOccurrence));
+            table.Clear(to - from);
         for (uint32_t i = from; i < to; ++i) {
             const uint32_t p = places[i], left = Size - p;
             const uint32_t tiers =
@@ -258,12 +324,9 @@ struct TLzTierSearch::Data {
             for (uint32_t t = 0; t < tiers; ++t, mask = mask << 8 | 0xFF) {
                 const uint32_t k = 5 + t;
                 const uint64_t key = eight & mask;
-                TOccurrence* const table = Scratch.Tables[t].data();
-                uint32_t slot = Slot(key, bits);
-                while (table[slot].Last != None && table[slot].Key != key)
-                    slot = (slot + 1) & (size - 1);
-                TOccurrence& seen = table[slot];
-                if (seen.Last == None) {
+                TKeyTable<TOccurrence>& table = Scratch.Tables[t];
+                TOccurrence& seen = table[table.Find(key, fresh)];
+                if (fresh) {
                     seen = {key, p, None};
                     continue;
                 }
@@ -307,8 +370,8 @@ struct TLzTierSearch::Data {
         std::vector<uint64_t> Eights;
         std::vector<uint32_t> Places, CountSlot;
         std::vector<uint16_t> PartIndex;
-        std::vector<TCount> Counts;
-        std::vector<TOccurrence> Tables[4];
+        TKeyTable<TCount> Counts;
+        TKeyTable<TOccurrence> Tables[4];
     } Scratch;
 
     // Moves group g's cursor on; each group's results are read in order, a

@@ -625,6 +625,30 @@ TEST(LzCompressFast, GrowingKindsGiveThePlainPairChainStream)
         EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
 }
 
+// Many places with the same first five bytes and thousands of different
+// bytes after them: the tier search's tables for the places alike in 7 and
+// 8 bytes outgrow the room they start with, and every place must still find
+// its nearest. Blocks of a fixed start and three random bytes, some repeated
+// a little later, some ending in a byte of the start.
+TEST(LzCompressFast, ManyPlacesOfOneStartGiveThePlainPairChainStream)
+{
+    std::mt19937 random(91);
+    const unsigned char start[] = {0x12, 0x34, 0x56, 0x78, 0x9A};
+    Bytes input;
+    while (input.size() < 120000) {
+        if (input.size() > 64 && random() % 8 == 0) {
+            const size_t from = input.size() - 8 * (1 + random() % 8);
+            const Bytes block(input.begin() + long(from), input.begin() + long(from) + 8);
+            input.insert(input.end(), block.begin(), block.end());
+            continue;
+        }
+        input.insert(input.end(), start, start + 5);
+        for (int i = 0; i < 3; ++i)
+            input.push_back(random() % 16 == 0 ? start[random() % 5] : (unsigned char)random());
+    }
+    EXPECT_TRUE(GivesThePlainStream(input));
+}
+
 // The searches turn from one to another part of the way through a picture
 // (the chains to the tiers where most places are looked up, else to the
 // suffix array; the tiers to the suffix array where their walks grow long),
