@@ -233,6 +233,9 @@ struct TLzTierSearch::Data {
                 written = GatherGroup(g, gathered.Data() + (GroupStart(g) - base), written, again8);
             }
         }
+        // What gathering took goes before the links come.
+        gathered = {};
+        Scratch = {};
         Links.resize(Again8.Finish());
         for (const auto& [p, distance] : again8) {
             const uint32_t before = p - distance;
