@@ -73,14 +73,14 @@ inline uint32_t Slot(uint64_t key, int bits)
 struct TOccurrence {
     uint64_t Key;
     uint32_t Last, Far;
-    static constexpr TOccurrence Free() { return {0, None, None}; }
+    static constexpr unsigned char FreeByte = 0xFF;
     bool Taken() const { return Last != None; }
 };
 
 struct TCount {
     uint64_t Key;
     uint32_t Count, Unused;
-    static constexpr TCount Free() { return {0, 0, 0}; }
+    static constexpr unsigned char FreeByte = 0;
     bool Taken() const { return Count != 0; }
 };
 
@@ -98,9 +98,7 @@ public:
         Bits = std::max(4, int(std::bit_width(2 * std::clamp(places, 1u, FirstKeys) - 1)));
         Taken = 0;
         Doubled = false;
-        if (Entries.size() < Slots())
-            Entries.resize(Slots());
-        std::fill_n(Entries.begin(), Slots(), TEntry::Free());
+        Free();
     }
     // The slot of `key`'s entry, or of a free one for it, which the caller
     // takes at once (`fresh`).
@@ -137,11 +135,17 @@ private:
                 Moving.push_back(Entries[slot]);
         ++Bits;
         Doubled = true;
-        if (Entries.size() < Slots())
-            Entries.resize(Slots());
-        std::fill_n(Entries.begin(), Slots(), TEntry::Free());
+        Free();
         for (const TEntry& entry : Moving)
             Entries[Probe(entry.Key)] = entry;
+    }
+
+    // Every slot free: each byte of a free entry is TEntry::FreeByte.
+    void Free()
+    {
+        if (Entries.size() < Slots())
+            Entries.resize(Slots());
+        std::memset(static_cast<void*>(Entries.data()), TEntry::FreeByte, Slots() * sizeof(TEntry));
     }
 
     std::vector<TEntry> Entries, Moving;
