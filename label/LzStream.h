@@ -59,6 +59,19 @@ public:
         }
         return p;
     }
+    // The same for a search whose `Longest(p, best)` fills its own TBest
+    // (Length and Offset).
+    template <typename Search>
+    uint32_t Searched(const unsigned char* in, uint32_t from, uint32_t until, Search& search)
+    {
+        return Places(in, from, until, [&search](uint32_t p, uint32_t& length, uint32_t& offset) {
+            typename Search::TBest best;
+            const bool found = search.Longest(p, best);
+            length = best.Length;
+            offset = best.Offset;
+            return found;
+        });
+    }
 
 private:
     unsigned char* Out;

@@ -535,12 +535,5 @@ TLzTierSearch::~TLzTierSearch() = default;
 
 uint32_t TLzTierSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
 {
-    Data& d = *D;
-    return stream.Places(d.In, from, until, [&d](uint32_t p, uint32_t& length, uint32_t& offset) {
-        Data::TBest best;
-        const bool found = d.Longest(p, best);
-        length = best.Length;
-        offset = best.Offset;
-        return found;
-    });
+    return stream.Searched(D->In, from, until, *D);
 }
