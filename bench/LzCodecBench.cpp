@@ -23,28 +23,23 @@
 // What bounds the packer: it gives exactly the stream of the chained search
 // of every earlier place with the same two bytes (nearest first, the longest
 // match that does not overlap), so it cannot stop early as zlib does, nor
-// leave the places inside a match out of its chains as zlib level 1 does.
-// Every place whose first four bytes occur again is chained by its first
-// four, eight and sixteen bytes, and by five, six and seven once a picture
-// shows it needs them (text and barcodes seldom do, a photo at once), so that
-// a match below eight bytes is one look-up a tier (rows that copy the rows
-// above, as a barcode's do, take their chains from the row above without a
-// look-up, where the rows' margins show them); a match of eight or more
-// still weighs every earlier place with the same eight bytes until one
-// matches sixteen, and from then on those with the same sixteen, which is
-// most of the time on text, whose rows repeat. A long run, a progression of
-// places a few bytes apart (00 FF 00 FF), and the runs of white a whole
-// number of repeated rows back (a barcode's margins), cost one step. Past 16
-// steps per byte the rest of a picture goes through its suffix array, and so
-// does from the start a picture of 2 MB or more whose places mostly repeat
-// (all but noise, blank or evenly striped ones): building the suffix array
-// (divsufsort) is then most of the time, and each place looked up costs a
-// few scans of 64 entries, so that the worst case stays at O(n log n) and
-// about 4.5 bytes a picture byte. zlib level 1 looks at a few places per
-// byte at most and is some 10 to 50 times faster on these kinds.
+// leave the places inside a match out of its search as zlib level 1 does.
+// Pictures whose matches are long and few are searched through the chains of
+// the places with the same first four bytes (runs of one byte stand for
+// their places, a stretch that repeats is weighed whole, walks turn to the
+// places alike in 8 and 16 bytes); every place is chained, which is most of
+// their time. Pictures of 512 KB or more whose first 64 KB show matches at
+// most every fourth byte (photos, scans, noise) are searched through tables
+// of the places alike in 5 to 8 bytes, made in one pass over the places
+// sorted into parts by a hash: a few table steps a place, and for the few
+// places with an earlier place alike in 8 bytes a walk over those. Past 16
+// steps per byte either turns to the suffix array (divsufsort), so that the
+// worst case stays at O(n log n) and about 4.5 bytes a picture byte.
 #include "bench/support/BenchRatios.h"
 #include "bench/support/ResidentPeak.h"
 #include "label/LzCodec.h"
+#include "tests/support/LzPictures.h"
+#include "tests/support/LzPlainChain.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -52,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -423,9 +419,10 @@ void BM_LzCompressFast(benchmark::State& state)
 }
 BENCHMARK(BM_LzCompressFast)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
-void BM_ZlibLevel1Baseline(benchmark::State& state)
+// zlib level 1 on picture p, its stream checked to unpack to p first; the
+// packed size for `describe`.
+template <typename Describe> void ZlibLevel1(benchmark::State& state, const Picture& p, Describe describe)
 {
-    const Picture& p = PictureOf(int(state.range(0)));
     std::vector<unsigned char> out(deflateBound(nullptr, uLong(p.size())));
     size_t packed = Zlib().Compress(p, out);
     if (!RoundTrips(p, std::vector<unsigned char>(out.begin(), out.begin() + long(packed)), true)) {
@@ -434,7 +431,12 @@ void BM_ZlibLevel1Baseline(benchmark::State& state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(packed = Zlib().Compress(p, out));
-    Describe(state, packed);
+    describe(state, packed);
+}
+
+void BM_ZlibLevel1Baseline(benchmark::State& state)
+{
+    ZlibLevel1(state, PictureOf(int(state.range(0))), Describe);
 }
 BENCHMARK(BM_ZlibLevel1Baseline)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
@@ -469,6 +471,72 @@ void BM_ZlibUncompressBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ZlibUncompressBaseline)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMicrosecond);
 
+// The kinds of picture whose packing grew faster than their size, at 1, 4
+// and 16 MB, packed as the label writer packs them (from LZ_LeanFrom on
+// without a work area) against zlib level 1. Before timing, each stream is
+// unpacked and compared with the picture, and at 1 MB compared byte for
+// byte with the plain chained search's. At 16 MB the packer's rows also give
+// what packing takes at most as in BM_LzCompressFast.
+enum GrowingKind { kSmoothPhoto, kGrowingNoise, kTallBarcode, kShiftedText, kGrowingKinds };
+const char* const GrowingNames[] = {"smooth dithered photo", "noise", "barcode stretched tall",
+                                    "lines of text, each moved"};
+constexpr int GrowingMegabytes[] = {1, 4, 16};
+
+const Picture& GrowingPicture(int kind, int megabytes)
+{
+    static std::map<std::pair<int, int>, Picture> made;
+    Picture& picture = made[{kind, megabytes}];
+    if (picture.empty()) {
+        const size_t bytes = size_t(megabytes) << 20;
+        picture = kind == kSmoothPhoto    ? testsupport::SmoothDitheredPhoto(bytes)
+                  : kind == kGrowingNoise ? testsupport::NoisePicture(bytes)
+                  : kind == kTallBarcode  ? testsupport::TallBarcode(bytes)
+                                          : testsupport::ShiftedTextRows(bytes);
+    }
+    return picture;
+}
+
+void DescribeGrowing(benchmark::State& state, size_t packed)
+{
+    const Picture& p = GrowingPicture(int(state.range(0)), int(state.range(1)));
+    state.SetLabel(std::string(GrowingNames[state.range(0)]) + ", " + std::to_string(state.range(1)) + " MB");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.size()));
+    state.counters["ratio"] = double(packed) / double(p.size());
+}
+
+void BM_LzPackGrowing(benchmark::State& state)
+{
+    const Picture& p = GrowingPicture(int(state.range(0)), int(state.range(1)));
+    std::vector<unsigned char> packed = LZ_PackFast(p);
+    if (!RoundTrips(p, packed, false)) {
+        state.SkipWithError("the packed picture does not unpack to the picture");
+        return;
+    }
+    if (state.range(1) == GrowingMegabytes[0] && packed != testsupport::PlainChainPack(p)) {
+        state.SkipWithError("the stream is not that of the chained search");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packed = LZ_PackFast(p));
+    DescribeGrowing(state, packed.size());
+    if (state.range(1) == GrowingMegabytes[2]) {
+        const int64_t peak = ResidentPeakOf([&] { std::thread([&] { packed = LZ_PackFast(p); }).join(); });
+        state.counters["peak_MB"] = double(peak) / 1e6;
+        state.counters["peak_per_byte"] = double(peak) / double(p.size());
+    }
+}
+BENCHMARK(BM_LzPackGrowing)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kGrowingKinds - 1, 1), {1, 4, 16}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ZlibLevel1Growing(benchmark::State& state)
+{
+    ZlibLevel1(state, GrowingPicture(int(state.range(0)), int(state.range(1))), DescribeGrowing);
+}
+BENCHMARK(BM_ZlibLevel1Growing)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kGrowingKinds - 1, 1), {1, 4, 16}})
+    ->Unit(benchmark::kMillisecond);
+
 const int Ratios = [] {
     for (int kind = 0; kind < kKinds; ++kind) {
         const std::string k = std::to_string(kind), name = KindNames[kind];
@@ -477,6 +545,24 @@ const int Ratios = [] {
             kind >= kLargestNoise ? "within a few seconds" : "at least 0.2x on every kind up to 1 MB");
         AddBenchRatio("LZ_Uncompress / zlib inflate, " + name, "BM_LzUncompress/" + k,
                       "BM_ZlibUncompressBaseline/" + k, "at least 1x");
+    }
+    for (int kind = 0; kind < kGrowingKinds; ++kind) {
+        const std::string k = std::to_string(kind), name = GrowingNames[kind];
+        for (int megabytes : GrowingMegabytes) {
+            const std::string m = std::to_string(megabytes);
+            AddBenchRatio("LZ_PackFast / zlib level 1, " + name + ", " + m + " MB",
+                          "BM_LzPackGrowing/" + k + "/" + m, "BM_ZlibLevel1Growing/" + k + "/" + m,
+                          "at least 0.2x");
+        }
+        for (int step = 1; step < 3; ++step) {
+            const std::string larger = std::to_string(GrowingMegabytes[step]),
+                              smaller = std::to_string(GrowingMegabytes[step - 1]);
+            const std::string span = ", " + larger + " MB over " + smaller + " MB";
+            AddBenchGrowth("LZ_PackFast, " + name + span, "BM_LzPackGrowing/" + k + "/" + larger,
+                           "BM_LzPackGrowing/" + k + "/" + smaller, "at most 4.5x");
+            AddBenchGrowth("zlib level 1, " + name + span, "BM_ZlibLevel1Growing/" + k + "/" + larger,
+                           "BM_ZlibLevel1Growing/" + k + "/" + smaller);
+        }
     }
     return 0;
 }();

@@ -382,15 +382,22 @@ function(varnimo_e2e_processors test label)
   endif()
 endfunction()
 
-# varnimo_benchmark(<target> LIBS <targets>... SOURCES <files>...)
+# varnimo_benchmark(<target> [BRIEF_FILTER <regex>] LIBS <targets>... SOURCES <files>...)
 # A Google Benchmark program; CTest runs it briefly so that it keeps working.
+# BRIEF_FILTER narrows that brief run to the benchmarks it matches (a leading
+# "-" leaves out those it matches), for a program whose large inputs take
+# long to make and check; `make bench` still runs them all.
 function(varnimo_benchmark target)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "BRIEF_FILTER" "LIBS;SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark varnimo_bench_main)
   varnimo_precompile(${target})
-  add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.01)
+  set(brief --benchmark_min_time=0.01)
+  if(ARG_BRIEF_FILTER)
+    list(APPEND brief "--benchmark_filter=${ARG_BRIEF_FILTER}")
+  endif()
+  add_test(NAME ${target} COMMAND ${target} ${brief})
   set_tests_properties(${target} PROPERTIES LABELS bench
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json"
       TIMEOUT 1200)

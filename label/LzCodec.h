@@ -26,8 +26,17 @@ constexpr uint32_t LZ_SearchWindow = 100000;
 // itself when start >= limit.
 uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit);
 // Writes `value` in 1 to 5 bytes, seven bits each, most significant group
-// first, bit 7 set on all but the last; returns the byte count.
-int LZ_WriteVarSize(uint32_t value, unsigned char* buffer);
+// first, bit 7 set on all but the last; returns the byte count. Inline: the
+// packer writes one or two for every match.
+inline int LZ_WriteVarSize(uint32_t value, unsigned char* buffer)
+{
+    int groups = 1;
+    while (groups < 5 && (value >> (7 * groups)) != 0)
+        ++groups;
+    for (int g = groups - 1; g >= 0; --g)
+        *buffer++ = (unsigned char)(((value >> (7 * g)) & 0x7F) | (g > 0 ? 0x80 : 0));
+    return groups;
+}
 // Reads one such number from at most five bytes; returns the byte count, 0
 // for a number that does not end within five bytes or exceeds 32 bits.
 int LZ_ReadVarSize(uint32_t* value, const unsigned char* buffer);
@@ -42,33 +51,25 @@ int LZ_ReadVarSizeBounded(uint32_t* value, const unsigned char* buffer, uint32_t
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize);
 // Gives the stream of the chained search: at every position, of all earlier
 // places with the same two bytes, the one that matches longest without
-// overlapping the bytes it produces, the nearest of equals. Earlier places
-// are chained by their first four bytes, those that occur again also by their
-// first five to eight and sixteen (a walk over places alike narrows to those
-// alike in sixteen once one matches that far, and so does a walk over runs
-// by the bytes after them); a run of one repeated byte, a stretch of two
-// alternating bytes (where a sample finds many), a progression of places a
-// few bytes apart, and the runs a whole number of rows back once rows repeat
-// are weighed as a whole; places of rows that copy the rows above are
-// chained as those a row back, a row on. Where following the chains would
-// cost more than LZ_ChainSteps steps per input byte, the rest of the block is
-// searched through its suffix array instead (TLzSuffixSearch), so that no
-// input costs more than O(n log n); from LZ_LeanFrom bytes on, a picture
-// whose places mostly occur again (anything but noise, blank or evenly
-// striped pictures) is searched that way from the start, as its chains would
-// take many times its size. `work` holds LZ_WorkWords(insize) words. This is
-// the one the label writer uses.
+// overlapping the bytes it produces, the nearest of equals. It searches the
+// chains of the places with the same first four bytes (TLzChainSearch),
+// where matches are long and few; a picture whose first part shows its
+// matches short and dense (a photo, a scan, noise) is searched through the
+// tables of the places alike in 5 to 8 bytes (TLzTierSearch); and where
+// either would cost more than LZ_ChainSteps steps per input byte, the rest of
+// the block is searched through its suffix array (TLzSuffixSearch), so that
+// no input costs more than O(n log n). `work` holds LZ_WorkWords(insize)
+// words. This is the one the label writer uses.
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work);
 constexpr uint32_t LZ_ChainSteps = 16;
 // The same with another bound on the steps per byte; 0 searches the whole
 // block through its suffix array. The stream is the same whatever the bound.
-// `work` may be null: the coder then keeps what it needs itself, and from
-// LZ_SiftFrom places on chains only those whose first four bytes may occur
-// again, so that a large picture costs about its own size in scratch, or
-// 4.5 bytes a byte through its suffix array.
+// `work` may be null: the searches then keep what they need themselves.
 uint32_t LZ_CompressFastSteps(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
                               uint32_t stepsPerByte);
-constexpr uint32_t LZ_SiftFrom = 1u << 20;
+// The same stream through one search alone, whatever it costs.
+enum class LZ_Search { Chains, Tiers, Suffixes };
+uint32_t LZ_CompressFastBy(const unsigned char* in, unsigned char* out, uint32_t insize, LZ_Search search);
 
 // Refusal of LZ_Uncompress.
 constexpr int64_t LZ_BadStream = -1;
@@ -78,8 +79,7 @@ constexpr int64_t LZ_BadStream = -1;
 int64_t LZ_Uncompress(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t outsize);
 
 // Conveniences over whole blocks. LZ_PackFast packs from LZ_LeanFrom bytes
-// on without a work area and keeps no scratch; from that size on, a picture
-// that mostly repeats goes through its suffix array.
+// on without a work area and keeps no scratch.
 std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data);
 constexpr uint32_t LZ_LeanFrom = 1u << 21;
 std::vector<unsigned char> LZ_Pack(std::span<const unsigned char> data);

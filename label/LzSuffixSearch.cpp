@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t None = 0xFFFFFFFFu;
+using LzCompare::None;
 // Each level above the suffixes sums up this many entries of the one below.
 constexpr int GroupBits = 6;
 constexpr uint32_t Group = uint32_t(1) << GroupBits;

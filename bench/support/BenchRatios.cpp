@@ -20,6 +20,13 @@ std::vector<TRatioRow>& Rows()
     return rows;
 }
 
+// Growth rows: Ours is the larger run, Baseline the smaller.
+std::vector<TRatioRow>& GrowthRows()
+{
+    static std::vector<TRatioRow> rows;
+    return rows;
+}
+
 // The console's report, with each benchmark's time per iteration noted.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -81,24 +88,40 @@ int AddBenchRatio(const std::string& row, const std::string& ours, const std::st
     return 0;
 }
 
+int AddBenchGrowth(const std::string& row, const std::string& larger, const std::string& smaller,
+                   const std::string& aim)
+{
+    GrowthRows().push_back({row, larger, smaller, aim});
+    return 0;
+}
+
 int RunBenchmarksWithRatios()
 {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool header = false;
-    for (const TRatioRow& row : Rows()) {
-        const double ours = reporter.Median(row.Ours), baseline = reporter.Median(row.Baseline);
-        if (ours <= 0 || baseline <= 0)
-            continue;
-        if (!header) {
-            std::printf("\nRatios, the baseline's time over ours (higher is faster):\n");
-            header = true;
+    // Each row with its figure: `over` of the times (the first over the
+    // second), a pair of which either side did not run printing none.
+    auto print = [&](const std::vector<TRatioRow>& rows, const char* title, const char* first,
+                     const char* second, auto over) {
+        bool header = false;
+        for (const TRatioRow& row : rows) {
+            const double ours = reporter.Median(row.Ours), baseline = reporter.Median(row.Baseline);
+            if (ours <= 0 || baseline <= 0)
+                continue;
+            if (!header) {
+                std::printf("\n%s:\n", title);
+                header = true;
+            }
+            std::printf("  %-58s %7.2fx  (%s %s, %s %s)\n", row.Row.c_str(), over(ours, baseline), first,
+                        Time(ours).c_str(), second, Time(baseline).c_str());
+            if (!row.Aim.empty())
+                std::printf("  %-58s aim: %s\n", "", row.Aim.c_str());
         }
-        std::printf("  %-58s %7.2fx  (ours %s, baseline %s)\n", row.Row.c_str(), baseline / ours,
-                    Time(ours).c_str(), Time(baseline).c_str());
-        if (!row.Aim.empty())
-            std::printf("  %-58s aim: %s\n", "", row.Aim.c_str());
-    }
+    };
+    print(Rows(), "Ratios, the baseline's time over ours (higher is faster)", "ours", "baseline",
+          [](double ours, double baseline) { return baseline / ours; });
+    print(GrowthRows(), "Growth, the larger input's time over the smaller's (lower is nearer linear)",
+          "larger", "smaller", [](double larger, double smaller) { return larger / smaller; });
     std::fflush(stdout);
     return reporter.Failed ? 1 : 0;
 }

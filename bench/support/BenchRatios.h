@@ -16,6 +16,12 @@
 int AddBenchRatio(const std::string& row, const std::string& ours, const std::string& baseline,
                   const std::string& aim = {});
 
+// Declares a row of growth: the time of `larger` (a run on more of the same
+// input) over the time of `smaller`, lower is closer to linear; printed
+// after the ratios. Returns 0, for use in a static initialiser.
+int AddBenchGrowth(const std::string& row, const std::string& larger, const std::string& smaller,
+                   const std::string& aim = {});
+
 // Runs the benchmarks selected by the command line (after
 // benchmark::Initialize) on the console, then prints the rows. Returns the
 // program's exit code: 1 when a benchmark failed (a check before timing

@@ -1,5 +1,7 @@
 #include "label/LzCodec.h"
 #include "label/LzSuffixSearch.h"
+#include "tests/support/LzPictures.h"
+#include "tests/support/LzPlainChain.h"
 
 #include <gtest/gtest.h>
 
@@ -265,68 +267,7 @@ std::vector<Bytes> SampleInputs(std::mt19937& random, uint32_t maxSize)
     return inputs;
 }
 
-// The chained coder as it was first written: every earlier place with the
-// same two bytes, nearest first, compared byte by byte. The library chains
-// places by their first four bytes and takes short cuts through runs; where it
-// searches every place, its streams must not change by that.
-Bytes ReferenceFastPack(const Bytes& in)
-{
-    const uint32_t n = uint32_t(in.size());
-    if (n == 0)
-        return {};
-    uint32_t count[256] = {};
-    for (unsigned char c : in)
-        ++count[c];
-    int marker = 0;
-    for (int v = 1; v < 256; ++v)
-        if (count[v] < count[marker])
-            marker = v;
-    std::vector<uint32_t> table(65536, 0xFFFFFFFFu), chain(n, 0xFFFFFFFFu);
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        chain[i] = table[in[i] * 256 + in[i + 1]];
-        table[in[i] * 256 + in[i + 1]] = i;
-    }
-    Bytes out{(unsigned char)marker};
-    auto literal = [&](unsigned char c) {
-        out.push_back(c);
-        if (c == marker)
-            out.push_back(0);
-    };
-    uint32_t p = 0, left = n;
-    do {
-        uint32_t bestLength = 3, bestOffset = 0;
-        for (uint32_t q = chain[p]; q != 0xFFFFFFFFu; q = chain[q]) {
-            if (p + bestLength < n && in[q + bestLength] != in[p + bestLength])
-                continue;
-            uint32_t length = 2;
-            const uint32_t limit = std::min(left, p - q);
-            while (length < limit && in[q + length] == in[p + length])
-                ++length;
-            if (length > bestLength) {
-                bestLength = length;
-                bestOffset = p - q;
-            }
-        }
-        const bool take = bestLength >= 8 || (bestLength == 4 && bestOffset <= 127) ||
-                          (bestLength == 5 && bestOffset <= 16383) ||
-                          (bestLength == 6 && bestOffset <= 2097151) ||
-                          (bestLength == 7 && bestOffset <= 268435455);
-        if (take) {
-            unsigned char buffer[10];
-            out.push_back((unsigned char)marker);
-            out.insert(out.end(), buffer, buffer + LZ_WriteVarSize(bestLength, buffer));
-            out.insert(out.end(), buffer, buffer + LZ_WriteVarSize(bestOffset, buffer));
-            p += bestLength;
-            left -= bestLength;
-        } else {
-            literal(in[p++]);
-            --left;
-        }
-    } while (left > 3);
-    while (left-- > 0)
-        literal(in[p++]);
-    return out;
-}
+using testsupport::PlainChainPack;
 
 Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
 {
@@ -338,16 +279,31 @@ Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = t
     return out;
 }
 
-// The fast coder gives the plain search's stream, through its chains and
-// through the suffix array alone, and the stream unpacks to the input.
+Bytes PackBy(const Bytes& input, LZ_Search search)
+{
+    Bytes out(LZ_OutputBound(uint32_t(input.size())));
+    out.resize(LZ_CompressFastBy(input.data(), out.data(), uint32_t(input.size()), search));
+    return out;
+}
+
+// The fast coder gives the plain search's stream as the writer calls it and
+// through each of its searches alone, and the stream unpacks to the input.
 ::testing::AssertionResult GivesThePlainStream(const Bytes& input)
 {
-    const Bytes expected = ReferenceFastPack(input);
+    const Bytes expected = PlainChainPack(input);
     if (LZ_PackFast(input) != expected)
         return ::testing::AssertionFailure()
-               << "another stream through the chains, " << input.size() << " bytes";
-    if (PackWithSteps(input, 0) != expected)
-        return ::testing::AssertionFailure() << "another stream through the suffix array";
+               << "another stream as the writer packs, " << input.size() << " bytes";
+    const struct {
+        LZ_Search Search;
+        const char* Name;
+    } searches[] = {{LZ_Search::Chains, "the chains"},
+                    {LZ_Search::Tiers, "the tiers"},
+                    {LZ_Search::Suffixes, "the suffix array"}};
+    for (const auto& search : searches)
+        if (PackBy(input, search.Search) != expected)
+            return ::testing::AssertionFailure()
+                   << "another stream through " << search.Name << " alone, " << input.size() << " bytes";
     if (Unpack(expected, uint32_t(input.size())) != input)
         return ::testing::AssertionFailure() << "the stream does not unpack to the input";
     return ::testing::AssertionSuccess();
@@ -357,12 +313,88 @@ TEST(LzCompressFast, GivesTheStreamOfThePairChainByteForByte)
 {
     std::mt19937 random(14);
     for (const Bytes& input : SampleInputs(random, 5000)) {
-        const Bytes expected = ReferenceFastPack(input);
+        const Bytes expected = PlainChainPack(input);
         ASSERT_EQ(LZ_PackFast(input), expected) << input.size() << " bytes";
         // The suffix array alone, and the chains giving way to it part of the way.
         ASSERT_EQ(PackWithSteps(input, 0), expected) << input.size() << " bytes";
         ASSERT_EQ(PackWithSteps(input, 1), expected) << input.size() << " bytes";
     }
+}
+
+// Each search alone on seeded inputs of every sample kind, and on runs and
+// stretches of periods 1 to 7 broken every few bytes: places whose first
+// bytes come again within a few bytes, where the nearest place far enough
+// back lies before the last.
+TEST(LzCompressFast, EverySearchGivesThePlainStreamOnSeededInputs)
+{
+    std::mt19937 random(81);
+    std::vector<Bytes> inputs = SampleInputs(random, 3000);
+    for (int n = 0; n < 40; ++n) {
+        Bytes b;
+        while (b.size() < 2500) {
+            const uint32_t period = 1 + random() % 7, length = 1 + random() % 30;
+            const size_t from = b.size();
+            for (uint32_t i = 0; i < length; ++i)
+                b.push_back(i < period ? (unsigned char)("\x00\xFF\x0F"[random() % 3])
+                                       : b[from + i - period]);
+            if (random() % 3 == 0 && b.size() > 40) {
+                const size_t at = random() % (b.size() - 20);
+                b.insert(b.end(), b.begin() + long(at), b.begin() + long(at + 5 + random() % 15));
+            }
+        }
+        inputs.push_back(std::move(b));
+    }
+    for (size_t n = 0; n < inputs.size(); ++n)
+        ASSERT_TRUE(GivesThePlainStream(inputs[n])) << "input " << n;
+}
+
+// Many short inputs of two or three byte values, of rows repeated with a
+// byte changed now and then, and of runs: where every place has many
+// earlier places alike, a walk that turns to the chains by 8 and 16 bytes,
+// or a stretch that repeats, weighed whole, must still end at the nearest of
+// the longest.
+TEST(LzCompressFast, EverySearchGivesThePlainStreamOnManyShortInputs)
+{
+    // Found by such inputs: two bytes in turn again and again after walks
+    // that had made the chains by 8 and 16 bytes worth making; the walk on
+    // from before the stretch must not stop to make them.
+    const Bytes found =
+        B({2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1,
+           1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+           0, 0, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1,
+           2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2,
+           1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1,
+           2, 1, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    ASSERT_TRUE(GivesThePlainStream(found));
+    std::mt19937 random(86);
+    for (int n = 0; n < 3000; ++n) {
+        Bytes input(4 + random() % 1000);
+        const uint32_t period = 1 + random() % 12;
+        for (size_t i = 0; i < input.size(); ++i) {
+            if (n % 3 == 0)
+                input[i] = (unsigned char)(random() % 2);
+            else if (n % 3 == 1)
+                input[i] = i >= period && random() % 10 ? input[i - period] : (unsigned char)(random() % 3);
+            else
+                input[i] = (unsigned char)"\x00\x00\x00\xFF\x0F"[random() % 5];
+        }
+        ASSERT_TRUE(GivesThePlainStream(input)) << "input " << n;
+    }
+}
+
+// Inputs of 0 to 24 bytes: runs, two bytes in turn, periods of 3 to 7 and
+// noise, where a search's eight bytes reach past the end.
+TEST(LzCompressFast, EverySearchGivesThePlainStreamOnShortInputs)
+{
+    std::mt19937 random(82);
+    for (uint32_t size = 0; size <= 24; ++size)
+        for (uint32_t period = 1; period <= 8; ++period) {
+            Bytes b(size);
+            for (uint32_t i = 0; i < size; ++i)
+                b[i] = period == 8 ? (unsigned char)random() : (unsigned char)(0x40 + i % period);
+            ASSERT_TRUE(GivesThePlainStream(b)) << size << " bytes, period " << period;
+        }
 }
 
 // A 1-bit picture of a grey gradient dithered with a 4 x 4 ordered pattern:
@@ -563,11 +595,87 @@ TEST(LzCompressFast, StreamEqualsThePlainPairChainOnEveryKind)
         {"100 KB of sparse dots", SparseDots(100000, 63)},
     };
     for (const Case& c : cases) {
-        const Bytes expected = ReferenceFastPack(c.input);
+        const Bytes expected = PlainChainPack(c.input);
         EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
         EXPECT_EQ(PackWithSteps(c.input, 0), expected) << c.name;
         EXPECT_EQ(PackWithSteps(c.input, 1), expected) << c.name;
         EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+// The kinds of picture whose packing had grown faster than their size, as
+// large as the plain search packs them in time: a smooth dithered photo,
+// noise, a barcode stretched tall (every row the same) and lines of letters
+// each moved a little against the one before.
+TEST(LzCompressFast, GrowingKindsGiveThePlainPairChainStream)
+{
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"40 KB of a smooth dithered photo", testsupport::SmoothDitheredPhoto(40000)},
+        {"200 KB of a smooth dithered photo", testsupport::SmoothDitheredPhoto(200000)},
+        {"100 KB of noise", testsupport::NoisePicture(100000)},
+        {"60 KB of a barcode stretched tall", testsupport::TallBarcode(60000)},
+        {"300 KB of a barcode stretched tall", testsupport::TallBarcode(300000)},
+        {"100 KB of shifted lines of text", testsupport::ShiftedTextRows(100000)},
+        {"250 KB of shifted lines of text", testsupport::ShiftedTextRows(250000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
+}
+
+// Many places with the same first five bytes and thousands of different
+// bytes after them: the tier search's tables for the places alike in 7 and
+// 8 bytes outgrow the room they start with, and every place must still find
+// its nearest. Blocks of a fixed start and three random bytes, some repeated
+// a little later, some ending in a byte of the start.
+TEST(LzCompressFast, ManyPlacesOfOneStartGiveThePlainPairChainStream)
+{
+    std::mt19937 random(91);
+    const unsigned char start[] = {0x12, 0x34, 0x56, 0x78, 0x9A};
+    Bytes input;
+    while (input.size() < 120000) {
+        if (input.size() > 64 && random() % 8 == 0) {
+            const size_t from = input.size() - 8 * (1 + random() % 8);
+            const Bytes block(input.begin() + long(from), input.begin() + long(from) + 8);
+            input.insert(input.end(), block.begin(), block.end());
+            continue;
+        }
+        input.insert(input.end(), start, start + 5);
+        for (int i = 0; i < 3; ++i)
+            input.push_back(random() % 16 == 0 ? start[random() % 5] : (unsigned char)random());
+    }
+    EXPECT_TRUE(GivesThePlainStream(input));
+}
+
+// The searches turn from one to another part of the way through a picture
+// (the chains to the tiers where most places are looked up, else to the
+// suffix array; the tiers to the suffix array where their walks grow long),
+// with a step budget of one a byte, and where the writer's packing judges
+// a dense picture after its first 64 KB: the stream stays the plain one.
+TEST(LzCompressFast, SearchesTurnMidwayWithTheSameStream)
+{
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"200 KB of a smooth dithered photo", testsupport::SmoothDitheredPhoto(200000)},
+        {"100 KB of random 00 and FF", ZeroOrFF(100000, 83)},
+        {"150 KB of sparse dots", SparseDots(150000, 84)},
+        {"120 KB of noise after text",
+         [] {
+             Bytes b = testsupport::ShiftedTextRows(70000);
+             const Bytes noise = RandomBytes(50000, 85);
+             b.insert(b.end(), noise.begin(), noise.end());
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PlainChainPack(c.input);
+        EXPECT_EQ(PackWithSteps(c.input, 1), expected) << c.name;
+        EXPECT_EQ(PackWithSteps(c.input, 1, false), expected) << c.name;
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
     }
 }
 
@@ -589,7 +697,7 @@ TEST(LzCompressFast, LargePicturesGiveThePlainPairChainStream)
         {"20 KB of 00 FF", AlternatingBytes(20000)},
     };
     for (const Case& c : cases) {
-        const Bytes expected = ReferenceFastPack(c.input);
+        const Bytes expected = PlainChainPack(c.input);
         EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
         EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
     }
@@ -702,7 +810,7 @@ TEST(LzCompressFast, StretchesBehindPlacesOfAnotherKeyGiveThePlainPairChainStrea
             for (uint32_t i = 0, length = 2 * period + random() % 24; i < length; ++i)
                 input.push_back(pattern[i % period]);
         }
-        const Bytes expected = ReferenceFastPack(input);
+        const Bytes expected = PlainChainPack(input);
         ASSERT_EQ(LZ_PackFast(input), expected) << n;
     }
 }
@@ -738,7 +846,7 @@ TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
         input.insert(input.end(), m.then.begin(), m.then.end());
         input.insert(input.end(), {0x33, 0x44, 0x55, 0x77});
         input = alternating(input, 0x55, 0xAA, 400);
-        const Bytes expected = ReferenceFastPack(input);
+        const Bytes expected = PlainChainPack(input);
         EXPECT_EQ(LZ_PackFast(input), expected) << m.first;
         EXPECT_EQ(PackWithSteps(input, 0), expected) << m.first;
     }
@@ -774,7 +882,7 @@ TEST(LzCompressFast, PeriodicStretchesGiveThePlainPairChainStream)
                 break;
             }
         }
-        const Bytes expected = ReferenceFastPack(input);
+        const Bytes expected = PlainChainPack(input);
         ASSERT_EQ(LZ_PackFast(input), expected) << n;
         ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
         ASSERT_EQ(PackWithSteps(input, 1), expected) << n;
@@ -809,31 +917,31 @@ TEST(LzCompressFast, RepeatsNearerThanTheirLengthGiveThePlainPairChainStream)
         for (uint32_t copies = 2 + random() % 4, i = 0; i < copies * period; ++i)
             input.push_back(word[i % period]);
         filler(random() % 20);
-        const Bytes expected = ReferenceFastPack(input);
+        const Bytes expected = PlainChainPack(input);
         ASSERT_EQ(LZ_PackFast(input), expected) << n;
         ASSERT_EQ(PackWithSteps(input, 0), expected) << n;
     }
 }
 
-// Without a work area a large input chains only the places whose first four
-// bytes may occur again: noise with pieces of itself copied in (matches of
-// every length, the same four bytes far apart) still packs to the plain
-// stream, and so does an input that is all runs and places alike.
+// Without a work area the chains keep their own room: noise of a megabyte
+// with pieces of itself copied in (matches of every length, the same four
+// bytes far apart) still packs to the plain stream, and so does an input
+// that is all runs and places alike.
 TEST(LzCompressFast, WithoutWorkAreaLargeInputsGiveThePlainPairChainStream)
 {
     std::mt19937 random(32);
-    Bytes noise = RandomBytes(LZ_SiftFrom + 200000, 33);
+    Bytes noise = RandomBytes((1u << 20) + 200000, 33);
     for (int n = 0; n < 3000; ++n) {
         const uint32_t length = 4 + random() % (n % 10 == 0 ? 300 : 6);
         const uint32_t from = random() % uint32_t(noise.size() - length),
                        to = random() % uint32_t(noise.size() - length);
         std::copy(noise.begin() + from, noise.begin() + from + length, noise.begin() + to);
     }
-    Bytes rows(LZ_SiftFrom + 5000);
+    Bytes rows((1u << 20) + 5000);
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = (unsigned char)(i % 150 < 40 ? 0 : (i * 7 / 3) % 5);
     for (const Bytes* input : {&noise, &rows}) {
-        const Bytes expected = ReferenceFastPack(*input);
+        const Bytes expected = PlainChainPack(*input);
         EXPECT_EQ(PackWithSteps(*input, LZ_ChainSteps, false), expected);
         EXPECT_EQ(Unpack(expected, uint32_t(input->size())), *input);
     }
@@ -861,9 +969,10 @@ TEST(LzCompressFast, LargeHardestKindsGiveTheSameStreamBothWays)
     }
 }
 
-// From LZ_LeanFrom bytes on, a picture whose places mostly repeat goes
-// through its suffix array from the start: the same stream, unpacked whole.
-TEST(LzCompressFast, LargeRepeatingPictureGoesThroughItsSuffixes)
+// From LZ_LeanFrom bytes on, the writer packs without a work area: a
+// picture of sparse dots, whose places mostly repeat, gives the suffix
+// array's stream, unpacked whole.
+TEST(LzCompressFast, LargeRepeatingPictureGivesTheSuffixArrayStream)
 {
     const Bytes input = SparseDots(LZ_LeanFrom + 100000, 67);
     const Bytes packed = LZ_PackFast(input);

@@ -1,7 +1,7 @@
 // Packed picture bytes come from label files: the decoder must refuse, never
 // overrun, whatever it is given. The same bytes also go through both coders
-// and back, and the fast coder's stream is the same through its chains and
-// through its suffix array.
+// and back, and the fast coder's stream is the same as the writer calls it
+// and through each of its searches alone.
 #include "label/LzCodec.h"
 
 #include <algorithm>
@@ -33,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (LZ_Uncompress(fast.data(), back.data(), uint32_t(fast.size()), insize) != int64_t(insize) ||
         back != in)
         abort();
-    // The suffix array alone gives the same stream as the chains.
-    std::vector<unsigned char> bySuffixes(LZ_OutputBound(insize));
-    bySuffixes.resize(LZ_CompressFastSteps(in.data(), bySuffixes.data(), insize, work.data(), 0));
-    if (bySuffixes != fast)
-        abort();
+    for (const LZ_Search search : {LZ_Search::Chains, LZ_Search::Tiers, LZ_Search::Suffixes}) {
+        std::vector<unsigned char> alone(LZ_OutputBound(insize));
+        alone.resize(LZ_CompressFastBy(in.data(), alone.data(), insize, search));
+        if (alone != fast)
+            abort();
+    }
     if (insize <= 4096) {
         const std::vector<unsigned char> full = LZ_Pack(in);
         std::fill(back.begin(), back.end(), 0);

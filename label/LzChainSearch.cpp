@@ -1,0 +1,555 @@
+#include "label/LzChainSearch.h"
+
+#include "label/LzCompare.h"
+#include "label/LzStream.h"
+#include "platform/os/LargeBlocks.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using LzCompare::CommonPrefix;
+using LzCompare::Load32;
+using LzCompare::Load64;
+using LzCompare::None;
+
+// Runs are found again by their byte and up to this many bytes after them,
+// and by their byte and the JumpBytes after them: once a run is followed by
+// that many of the bytes after p's run, only runs so followed can be longer.
+constexpr uint32_t FollowBytes = 4, JumpBytes = 16, RunSlots = FollowBytes + 2;
+// The chains by the first 8 and 16 bytes take two words a place: they are
+// kept for blocks up to this size, where walks first need them.
+constexpr uint32_t TierLimit = 1u << 22;
+// They are made once walks past a match of 8 bytes have taken more steps
+// than this share of the places: text and barcodes soon, photos seldom.
+constexpr uint32_t TierShare = 32;
+// Compared bytes count as steps, this many to a step.
+constexpr uint32_t BytesPerStep = 16;
+// Steps allowed before the first place.
+constexpr uint64_t StepsToBegin = 65536;
+// Scratch kept between calls on one thread, at most: a label's pictures are
+// packed one after another, and fresh blocks cost more than the packing.
+constexpr size_t KeptScratchBytes = size_t(64) << 20;
+// From this many places on, the links of the places are mapped apart from the
+// heap and not kept: only what a walk reaches takes room, and a picture that
+// turns to another search soon costs little.
+constexpr uint32_t MappedFrom = 1u << 20;
+// Places are chained this far ahead of the place looked up.
+constexpr uint32_t ChainAhead = 1u << 16;
+// The first bytes of a picture whose links are mapped, from which the size
+// of its tables is judged.
+constexpr uint32_t SampleBytes = 1u << 18;
+
+inline uint32_t Hash4(const unsigned char* at, int bits)
+{
+    return (Load32(at) * 2654435761u) >> (32 - bits);
+}
+
+inline uint32_t Hash8(const unsigned char* at, int bits)
+{
+    return uint32_t((Load64(at) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+inline uint32_t Hash16(const unsigned char* at, int bits)
+{
+    return uint32_t(((Load64(at) * 0xC2B2AE3D27D4EB4Full ^ Load64(at + 8)) * 0x9E3779B97F4A7C15ull) >>
+                    (64 - bits));
+}
+
+// A hash of a run's byte and the `follow` bytes after it.
+inline uint32_t FollowHash(unsigned char byte, const unsigned char* after, uint32_t follow, int bits)
+{
+    uint64_t value = byte;
+    for (uint32_t i = 0; i < follow; ++i)
+        value = value << 8 | after[i];
+    return uint32_t(((value + follow * 0x100000001ull) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// A hash of a run's byte and the JumpBytes bytes after it.
+inline uint32_t JumpHash(unsigned char byte, const unsigned char* after, int bits)
+{
+    return uint32_t(((Load64(after) * 0xC2B2AE3D27D4EB4Full ^ Load64(after + 8)) + byte) *
+                        0x9E3779B97F4A7C15ull >>
+                    (64 - bits));
+}
+
+struct TScratch {
+    std::vector<uint32_t> RunStart, RunEnd, Prev, Heads, Prev8, Prev16, Heads8, Heads16, RunHeads, RunLinks;
+    bool InUse = false;
+
+    size_t Bytes() const
+    {
+        size_t words = 0;
+        for (const auto* block :
+             {&RunStart, &RunEnd, &Prev, &Heads, &Prev8, &Prev16, &Heads8, &Heads16, &RunHeads, &RunLinks})
+            words += block->capacity();
+        return words * 4;
+    }
+};
+
+template <typename T> void Grow(std::vector<T>& block, size_t size)
+{
+    if (block.size() < size)
+        block.resize(size);
+}
+
+} // namespace
+
+struct TLzChainSearch::Data {
+    const unsigned char* In;
+    uint32_t Size;
+    // Places with four bytes after them.
+    uint32_t Chained;
+    TScratch Own;
+    TScratch& S;
+    // Each chained place's link to the last earlier one with the same first
+    // 4 (8, 16) bytes, by a hash of them.
+    uint32_t *Prev = nullptr, *Prev8 = nullptr, *Prev16 = nullptr;
+    TLargeArray<uint32_t> MappedPrev, MappedPrev8, MappedPrev16;
+    int Bits = 8;
+    // The runs of four or more equal bytes found so far, in order: all that
+    // begin before Scanned.
+    uint32_t Runs = 0, Scanned = 0;
+    // Places before Built are chained; BuildRun is the run Built stands in or before.
+    uint32_t Built = 0;
+    size_t BuildRun = 0;
+    // The same for the tiers of 8 and 16 bytes, once made; the steps that
+    // made them worth making.
+    bool Tiers = false;
+    uint64_t TierDebt = 0;
+    uint32_t TiersBuilt = 0;
+    size_t TierRun = 0;
+    int TierBits = 8;
+    // Runs indexed by what follows them, as the parse passes their end; the
+    // longest run of each byte so far (the nearest of equals).
+    uint32_t RunsIndexed = 0;
+    int RunBits = 4;
+    std::array<uint32_t, 256> LongestLength{}, LongestStart{};
+    // The run a place looked up stands in or before.
+    uint32_t Current = 0;
+    LzCompare::TStretches Stretches;
+    // Steps taken, and the most allowed up to the place looked up.
+    uint64_t Steps = 0, Limit = 0;
+    uint32_t StepsPerByte;
+    bool Over = false;
+    uint32_t LookupCount = 0;
+
+    static TScratch& ThreadScratch()
+    {
+        thread_local TScratch scratch;
+        return scratch;
+    }
+
+    // `count` links: in the thread's scratch, or mapped apart for many.
+    uint32_t* Links(std::vector<uint32_t>& kept, TLargeArray<uint32_t>& mapped, size_t count)
+    {
+        if (count >= MappedFrom) {
+            mapped = TLargeArray<uint32_t>(count);
+            return mapped.Data();
+        }
+        Grow(kept, count);
+        return kept.data();
+    }
+
+    Data(const unsigned char* in, uint32_t size, uint32_t* work, uint32_t stepsPerByte)
+        : In(in), Size(size), Chained(size >= 4 ? size - 3 : 0),
+          S(ThreadScratch().InUse ? Own : ThreadScratch()), Stretches(in), StepsPerByte(stepsPerByte)
+    {
+        S.InUse = &S != &Own;
+        S.RunStart.clear();
+        S.RunEnd.clear();
+        Prev = work ? work : Links(S.Prev, MappedPrev, Chained + 1);
+        // The tables are sized to the places chained and the runs: counted at
+        // once for a picture whose links are kept, guessed from its first
+        // part for one whose links are mapped.
+        const uint32_t sample = Chained < MappedFrom ? size : std::min(size, SampleBytes);
+        ScanRuns(sample);
+        uint64_t places = std::min(sample, Chained), runs = Runs;
+        for (uint32_t r = 0; r < Runs; ++r)
+            places -= std::min<uint64_t>(places, S.RunEnd[r] - 3 - S.RunStart[r]);
+        if (sample < size) {
+            places = std::max<uint64_t>(places * Chained / sample, MappedFrom / 16);
+            runs = std::max<uint64_t>(runs * size / sample, MappedFrom / 64);
+        }
+        Bits = std::clamp(int(std::bit_width(places)), 8, 20);
+        Grow(S.Heads, size_t(1) << Bits);
+        std::fill_n(S.Heads.begin(), size_t(1) << Bits, None);
+        RunBits = std::clamp(int(std::bit_width(runs)) + 1, 4, 16);
+        Grow(S.RunHeads, size_t(RunSlots) << RunBits);
+        std::fill_n(S.RunHeads.begin(), size_t(RunSlots) << RunBits, None);
+    }
+
+    ~Data()
+    {
+        if (&S == &Own)
+            return;
+        S.InUse = false;
+        // A rare huge picture does not keep its scratch for the thread's life.
+        if (S.Bytes() > KeptScratchBytes)
+            S = TScratch();
+    }
+
+    // Finds the runs that begin before `to`. A run ends where a byte first
+    // differs from the one before it; busy pictures change at almost every
+    // byte, and a byte unlike the next is a run of its own without a search
+    // for the run's end.
+    void ScanRuns(uint32_t to)
+    {
+        while (Scanned < to && Scanned < Size) {
+            const uint32_t start = Scanned;
+            if (start + 9 <= Size) {
+                // Eight places at a time, none of them equal to the next.
+                const uint64_t equal = LzCompare::ZeroBytes(Load64(In + start) ^ Load64(In + start + 1));
+                if (equal == 0) {
+                    Scanned = start + 8;
+                    continue;
+                }
+                const int zeros = std::endian::native == std::endian::little ? std::countr_zero(equal)
+                                                                             : std::countl_zero(equal);
+                if (const uint32_t unequal = uint32_t(zeros) / 8; unequal > 0) {
+                    Scanned = start + unequal;
+                    continue;
+                }
+            } else if (start + 1 < Size && In[start + 1] != In[start]) {
+                Scanned = start + 1;
+                continue;
+            }
+            Scanned = start + 1 + CommonPrefix(In + start, In + start + 1, 0, Size - start - 1);
+            if (Scanned - start >= 4) {
+                S.RunStart.push_back(start);
+                S.RunEnd.push_back(Scanned);
+                ++Runs;
+            }
+        }
+    }
+
+    // Calls chain(q) for each place from `from` to before `to` that is no
+    // place inside a run (all but a run's last three), `run` being the run
+    // `from` stands in or before; returns where it got to.
+    template <typename Chain> uint32_t EachChained(uint32_t from, uint32_t to, size_t& run, Chain chain)
+    {
+        to = std::min(to, Chained);
+        while (from < to) {
+            while (run < Runs && S.RunEnd[run] - 3 <= from)
+                ++run;
+            if (run < Runs && S.RunStart[run] <= from) {
+                from = S.RunEnd[run] - 3;
+                continue;
+            }
+            const uint32_t until = run < Runs ? std::min(to, S.RunStart[run]) : to;
+            for (; from < until; ++from)
+                chain(from);
+        }
+        return std::max(from, to);
+    }
+
+    void Extend(uint32_t to)
+    {
+        ScanRuns(to);
+        uint32_t* const heads = S.Heads.data();
+        Built = EachChained(Built, to, BuildRun, [&](uint32_t q) {
+            uint32_t& head = heads[Hash4(In + q, Bits)];
+            Prev[q] = head;
+            head = q;
+        });
+    }
+
+    void ExtendTiers(uint32_t to)
+    {
+        if (!Tiers) {
+            Tiers = true;
+            TierBits = Bits;
+            Prev8 = Links(S.Prev8, MappedPrev8, Chained + 1);
+            Prev16 = Links(S.Prev16, MappedPrev16, Chained + 1);
+            Grow(S.Heads8, size_t(1) << TierBits);
+            Grow(S.Heads16, size_t(1) << TierBits);
+            std::fill_n(S.Heads8.begin(), size_t(1) << TierBits, None);
+            std::fill_n(S.Heads16.begin(), size_t(1) << TierBits, None);
+        }
+        uint32_t *const prev8 = Prev8, *const prev16 = Prev16;
+        uint32_t *const heads8 = S.Heads8.data(), *const heads16 = S.Heads16.data();
+        TiersBuilt = EachChained(TiersBuilt, to, TierRun, [&](uint32_t q) {
+            prev8[q] = prev16[q] = None;
+            if (q + 8 <= Size) {
+                uint32_t& head = heads8[Hash8(In + q, TierBits)];
+                prev8[q] = head;
+                head = q;
+            }
+            if (q + 16 <= Size) {
+                uint32_t& head = heads16[Hash16(In + q, TierBits)];
+                prev16[q] = head;
+                head = q;
+            }
+        });
+    }
+
+    void IndexRunsBefore(uint32_t p)
+    {
+        for (; RunsIndexed < Runs && S.RunEnd[RunsIndexed] <= p; ++RunsIndexed) {
+            const uint32_t start = S.RunStart[RunsIndexed], end = S.RunEnd[RunsIndexed];
+            const unsigned char byte = In[start];
+            if (end - start >= LongestLength[byte]) {
+                LongestLength[byte] = end - start;
+                LongestStart[byte] = start;
+            }
+            if (S.RunLinks.size() < size_t(RunsIndexed + 1) * RunSlots)
+                S.RunLinks.resize(std::max(S.RunLinks.size() * 2, size_t(RunsIndexed + 1) * RunSlots));
+            uint32_t* const links = S.RunLinks.data() + size_t(RunsIndexed) * RunSlots;
+            for (uint32_t follow = 0; follow <= FollowBytes && end + follow <= Size; ++follow) {
+                uint32_t& head =
+                    S.RunHeads[(size_t(follow) << RunBits) + FollowHash(byte, In + end, follow, RunBits)];
+                links[follow] = head;
+                head = RunsIndexed;
+            }
+            if (end + JumpBytes <= Size) {
+                uint32_t& head =
+                    S.RunHeads[(size_t(RunSlots - 1) << RunBits) + JumpHash(byte, In + end, RunBits)];
+                links[RunSlots - 1] = head;
+                head = RunsIndexed;
+            }
+        }
+    }
+
+    // The runs of `byte` followed by the same `follow` bytes as `after`
+    // (and others that share their hash), nearest first.
+    template <typename Visit>
+    void EachRunFollowedBy(unsigned char byte, const unsigned char* after, uint32_t follow, Visit visit)
+    {
+        for (uint32_t k = S.RunHeads[(size_t(follow) << RunBits) + FollowHash(byte, after, follow, RunBits)];
+             k != None; k = S.RunLinks[size_t(k) * RunSlots + follow]) {
+            if (++Steps > Limit) {
+                Over = true;
+                return;
+            }
+            if (!visit(S.RunStart[k], S.RunEnd[k]))
+                return;
+        }
+    }
+
+    struct TBest {
+        uint32_t Length = 3;
+        uint32_t Offset = 0;
+        // The longer, or as long and nearer.
+        void Offer(uint32_t length, uint32_t offset)
+        {
+            if (length > Length || (length == Length && length > 3 && offset < Offset)) {
+                Length = length;
+                Offset = offset;
+            }
+        }
+    };
+
+    // p inside a run of its byte with r >= 4 bytes from p: only places inside
+    // runs of that byte start alike. p's own run gives min(r, distance). An
+    // earlier run shorter than r matches all of its length from its start;
+    // one at least as long matches r bytes from its place r before its end,
+    // and on as far as the bytes after it match those after p's run, but no
+    // further than that place's distance; its other places are no better.
+    void RunLookup(uint32_t p, TBest& best)
+    {
+        const uint32_t left = Size - p, start = S.RunStart[Current], r = S.RunEnd[Current] - p;
+        const unsigned char byte = In[p];
+        if (p > start)
+            best.Offer(std::min(r, p - start), std::min(r, p - start));
+        IndexRunsBefore(p);
+        if (LongestLength[byte] < r) {
+            if (LongestLength[byte] > 0)
+                best.Offer(LongestLength[byte], p - LongestStart[byte]);
+            return;
+        }
+        const uint32_t after = p + r, most = left - r;
+        bool followed = false;
+        if (most >= FollowBytes) {
+            // Runs followed by the same four bytes as p's run, nearest first;
+            // from one followed by JumpBytes of them on, only those followed
+            // by the same JumpBytes.
+            uint32_t skipFrom = None, slot = FollowBytes;
+            for (uint32_t k = S.RunHeads[(size_t(FollowBytes) << RunBits) +
+                                         FollowHash(byte, In + after, FollowBytes, RunBits)];
+                 k != None;) {
+                if (++Steps > Limit) {
+                    Over = true;
+                    return;
+                }
+                const uint32_t a = S.RunStart[k], b = S.RunEnd[k];
+                uint32_t next = S.RunLinks[size_t(k) * RunSlots + slot];
+                if (a >= skipFrom || b - a < r || In[a] != byte || p - b < FollowBytes ||
+                    Load32(In + b) != Load32(In + after)) {
+                    k = next;
+                    continue;
+                }
+                followed = true;
+                const uint32_t ext = CommonPrefix(In + b, In + after, FollowBytes, std::min(most, p - b));
+                Steps += ext / BytesPerStep;
+                if (ext == p - b && p - b < most) {
+                    // The run's place r before its end matches all up to p:
+                    // the stretch around p that repeats is weighed whole.
+                    const auto weighed = Stretches.Weigh(p, p - (b - r), left);
+                    best.Offer(weighed.Best.Length, weighed.Best.Offset);
+                    skipFrom = weighed.Start;
+                } else {
+                    best.Offer(r + ext, p - (b - r));
+                    if (ext >= JumpBytes && slot == FollowBytes) {
+                        slot = RunSlots - 1;
+                        next = S.RunLinks[size_t(k) * RunSlots + slot];
+                    }
+                }
+                if (best.Length >= left)
+                    return;
+                k = next;
+            }
+        }
+        if (followed)
+            return;
+        // Fewer than four: the nearest run after which as many match.
+        for (uint32_t follow = std::min(FollowBytes - 1, most) + 1; follow-- > 0;) {
+            bool found = false;
+            EachRunFollowedBy(byte, In + after, follow, [&](uint32_t a, uint32_t b) {
+                if (b - a < r || In[a] != byte || p - b < follow ||
+                    std::memcmp(In + b, In + after, follow) != 0)
+                    return true;
+                best.Offer(r + follow, p - (b - r));
+                found = true;
+                return false;
+            });
+            if (found)
+                return;
+        }
+    }
+
+    // p outside runs: the places with the same first bytes, nearest first,
+    // each looked at only where it could match longer than the best so far.
+    // Once the chains by 8 and 16 bytes are made, the places with p's first
+    // 16 bytes are walked first, then those with its first 8, then 4: a place
+    // that starts alike for fewer bytes than a match found cannot match
+    // longer. Each walk is a walk of its own, nearest first, so that of
+    // equal matches the nearest wins: only a match as long as its chain's
+    // bytes ends the look-up.
+    [[gnu::always_inline]] void ChainLookup(uint32_t p, TBest& best)
+    {
+        if ((!Tiers && !Walk(p, Prev, 4, best)) || Over)
+            return;
+        if (TiersBuilt <= p)
+            ExtendTiers(uint32_t(std::min<uint64_t>(Chained, uint64_t(p) + ChainAhead)));
+        for (const auto& [chain, keyLength] : {std::pair{Prev16, 16u}, std::pair{Prev8, 8u}}) {
+            TBest alike;
+            if (p + keyLength <= Size &&
+                (Walk(p, chain, keyLength, alike), alike.Length >= keyLength || Over)) {
+                best = alike;
+                return;
+            }
+        }
+        best = {};
+        Walk(p, Prev, 4, best);
+    }
+
+    // Walks `chain`, by the first `key` bytes, from p's link in it. Without
+    // the tiers made, returns true where the walk found them worth making
+    // and stopped, to be walked again through them.
+    [[gnu::always_inline]] bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
+    {
+        return WalkFrom(p, chain, keyLength, chain[p], None, best, true);
+    }
+    // The same from q on, passing over places from `skipFrom` on; to the
+    // end of the chain where `mayStop` is false.
+    [[gnu::always_inline]] bool WalkFrom(uint32_t p, const uint32_t* chain, uint32_t keyLength, uint32_t q,
+                                         uint32_t skipFrom, TBest& best, bool mayStop)
+    {
+        const uint32_t left = Size - p, key = Load32(In + p);
+        while (q != None) {
+            if (++Steps > Limit) {
+                Over = true;
+                break;
+            }
+            const uint32_t distance = p - q;
+            if (q >= skipFrom || distance <= best.Length || Load32(In + q) != key ||
+                In[q + best.Length] != In[p + best.Length]) {
+                q = chain[q];
+                continue;
+            }
+            const uint32_t length = CommonPrefix(In + q, In + p, 4, std::min(left, distance));
+            Steps += length / BytesPerStep;
+            if (length == distance && distance < left) {
+                // q reaches p: every place of the stretch around p that
+                // repeats is weighed whole, and the walk goes on before it.
+                const auto weighed = Stretches.Weigh(p, distance, left);
+                best.Offer(weighed.Best.Length, weighed.Best.Offset);
+                if (best.Length >= left)
+                    break;
+                skipFrom = weighed.Start;
+                // The earliest place weighed is on p's chain where it starts
+                // as p does for the chain's bytes; else the walk goes on from
+                // q, over the stretch's places.
+                q = chain[weighed.Alike >= keyLength ? weighed.Earliest : q];
+                continue;
+            }
+            best.Offer(length, distance);
+            if (best.Length >= left)
+                break;
+            q = chain[q];
+            // Steps past a match of 8 bytes that the tiers would save.
+            if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
+                ++TierDebt > Chained / TierShare)
+                return true;
+        }
+        return false;
+    }
+
+    // The best match at p in `best`; false where the steps are spent.
+    [[gnu::always_inline]] bool Longest(uint32_t p, TBest& best)
+    {
+        ++LookupCount;
+        Limit = uint64_t(StepsPerByte) * (uint64_t(p) + 1) + StepsToBegin;
+        if (Over || Steps > Limit)
+            return false;
+        // p a period and four bytes or more inside the stretch found last,
+        // and not inside a run: the places a whole number of periods back,
+        // which start with p's four bytes, are weighed at
+        // once, and the walk goes on from before the stretch. The places
+        // inside it are not chained until a place after it needs them (a
+        // picture that repeats to its end never chains most of them).
+        if (Stretches.Holds(p, 4) && Load32(In + p) != 0x01010101u * In[p]) {
+            const auto weighed = Stretches.Held(p);
+            best.Offer(weighed.Best.Length, weighed.Best.Offset);
+            if (best.Length < Size - p)
+                WalkFrom(p, Prev, 4, Prev[weighed.Earliest], weighed.Start, best, false);
+            return !Over;
+        }
+        // Places after p are chained ahead, a stretch at a time: a walk
+        // from p goes only to earlier places.
+        if (Built <= p)
+            Extend(uint32_t(std::min<uint64_t>(Chained, uint64_t(p) + ChainAhead)));
+        if (Tiers && TiersBuilt <= p)
+            ExtendTiers(uint32_t(std::min<uint64_t>(Chained, uint64_t(p) + ChainAhead)));
+        if (Scanned <= p)
+            ScanRuns(p + 1);
+        while (Current < Runs && S.RunEnd[Current] - 4 < p)
+            ++Current;
+        if (Current < Runs && S.RunStart[Current] <= p)
+            RunLookup(p, best);
+        else
+            ChainLookup(p, best);
+        return !Over;
+    }
+};
+
+TLzChainSearch::TLzChainSearch(const unsigned char* in, uint32_t size, uint32_t* work, uint32_t stepsPerByte)
+    : D(std::make_unique<Data>(in, size, work, stepsPerByte))
+{
+}
+
+TLzChainSearch::~TLzChainSearch() = default;
+
+uint32_t TLzChainSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
+{
+    return stream.Searched(D->In, from, until, *D);
+}
+
+uint32_t TLzChainSearch::Lookups() const
+{
+    return D->LookupCount;
+}
