@@ -330,18 +330,7 @@ struct TLzChainSearch::Data {
         }
     }
 
-    struct TBest {
-        uint32_t Length = 3;
-        uint32_t Offset = 0;
-        // The longer, or as long and nearer.
-        void Offer(uint32_t length, uint32_t offset)
-        {
-            if (length > Length || (length == Length && length > 3 && offset < Offset)) {
-                Length = length;
-                Offset = offset;
-            }
-        }
-    };
+    using TBest = LzCompare::TBest;
 
     // p inside a run of its byte with r >= 4 bytes from p: only places inside
     // runs of that byte start alike. p's own run gives min(r, distance). An

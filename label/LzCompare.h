@@ -157,4 +157,19 @@ private:
     uint32_t Period = 0, Start = 0, End = 0;
 };
 
+// The best match a search has found at a place so far: none shorter than
+// four bytes counts.
+struct TBest {
+    uint32_t Length = 3;
+    uint32_t Offset = 0;
+    // The longer, or as long and nearer.
+    void Offer(uint32_t length, uint32_t offset)
+    {
+        if (length > Length || (length == Length && length > 3 && offset < Offset)) {
+            Length = length;
+            Offset = offset;
+        }
+    }
+};
+
 } // namespace LzCompare

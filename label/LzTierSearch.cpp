@@ -406,17 +406,7 @@ struct TLzTierSearch::Data {
     // The link of place q, whose first 8 bytes occur earlier.
     const TLink& LinkOf(uint32_t q) const { return Links[Again8.Ones(q)]; }
 
-    struct TBest {
-        uint32_t Length = 3;
-        uint32_t Offset = 0;
-        void Offer(uint32_t length, uint32_t offset)
-        {
-            if (length > Length || (length == Length && length > 3 && offset < Offset)) {
-                Length = length;
-                Offset = offset;
-            }
-        }
-    };
+    using TBest = LzCompare::TBest;
 
     // p's first 8 bytes occur earlier: every earlier place with them, nearest
     // first, each looked at only where it could match longer than the best
