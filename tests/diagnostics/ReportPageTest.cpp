@@ -333,12 +333,13 @@ TEST_F(ReportPage, AReportSavedInGermanKeepsThePrintersValuesAndReadsBack)
     } backToEnglish;
     ChangeLanguage("GERMAN");
     Window->ToolButtonClearReport->Click();
+    // A download starts a new report: its date is the time it came.
+    Download();
     const WideString date = Window->_Label308->GetCaption();
     EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?$")
                     .match(QString::fromStdU16String(date))
                     .hasMatch())
         << WideToAnsi(date);
-    Download();
     FileAnswers.push_back(ReportFile());
     Window->ToolButtonSaveReport->Click();
     const std::string saved = FileBytes(ReportFile());
