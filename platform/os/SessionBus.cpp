@@ -1,5 +1,6 @@
 #include "platform/os/SessionBus.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -34,21 +35,7 @@ struct TBusSocket {
 // "%2f" and the like as the bytes they stand for.
 std::string Unescaped(const std::string& value)
 {
-    std::string bytes;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            const std::string hex = value.substr(i + 1, 2);
-            char* end = nullptr;
-            const long byte = std::strtol(hex.c_str(), &end, 16);
-            if (end == hex.c_str() + 2) {
-                bytes += char(byte);
-                i += 2;
-                continue;
-            }
-        }
-        bytes += value[i];
-    }
-    return bytes;
+    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(value)).toStdString();
 }
 
 // The user's runtime folder's bus, where the bus library looks when no
