@@ -175,14 +175,12 @@ TColumnFit FitColumnsToHeaders(const std::vector<int>& lineWidths, const std::ve
                                const std::vector<int>& wordCounts, int minWidth, int available)
 {
     TColumnFit fit;
-    const auto widths = [&](const std::vector<int>& texts) { return ColumnWidths(texts, minWidth); };
-    const auto sum = [](const std::vector<int>& values) { return Sum(values); };
-    fit.Widths = widths(lineWidths);
-    if (sum(fit.Widths) > available) {
-        fit.Widths = widths(wordWidths);
+    fit.Widths = ColumnWidths(lineWidths, minWidth);
+    if (Sum(fit.Widths) > available) {
+        fit.Widths = ColumnWidths(wordWidths, minWidth);
         fit.HeaderLines = std::max(1, *std::max_element(wordCounts.begin(), wordCounts.end()));
     }
-    const int spare = available - sum(fit.Widths);
+    const int spare = available - Sum(fit.Widths);
     if (spare > 0 && !fit.Widths.empty())
         for (size_t i = 0; i < fit.Widths.size(); ++i)
             fit.Widths[i] +=
