@@ -135,10 +135,11 @@ bool THtmlSmtpClient::ProduceLines()
         Pending.push_back("This is a multipart MIME formatted message.");
         Pending.push_back("");
         Pending.push_back("--" + OuterBoundary);
-        Pending.push_back("Content-Type: multipart/alternative; boundary=\"" + InnerBoundary + "\"");
+        Pending.push_back(
+            FoldHeaderLine("Content-Type: multipart/alternative; boundary=\"" + InnerBoundary + "\""));
         Pending.push_back("");
         Pending.push_back("--" + InnerBoundary);
-        Pending.push_back("Content-Type: text/plain; charset=\"" + CharSet + "\"");
+        Pending.push_back(FoldHeaderLine("Content-Type: text/plain; charset=\"" + CharSet + "\""));
         Pending.push_back("Content-Transfer-Encoding: quoted-printable");
         Pending.push_back("");
         MimeState = smtpMimePlainText;
@@ -151,7 +152,7 @@ bool THtmlSmtpClient::ProduceLines()
         }
         Pending.push_back("");
         Pending.push_back("--" + InnerBoundary);
-        Pending.push_back("Content-Type: text/html; charset=\"" + HtmlCharSet + "\"");
+        Pending.push_back(FoldHeaderLine("Content-Type: text/html; charset=\"" + HtmlCharSet + "\""));
         Pending.push_back("Content-Transfer-Encoding: quoted-printable");
         Pending.push_back("");
         MimeState = smtpMimeHtmlText;
@@ -194,7 +195,7 @@ bool THtmlSmtpClient::ProduceLines()
             AnsiString contentType = FilenameToContentType(shortName);
             TriggerAttachContentType(ImageNumber, shortName, contentType);
             Pending.push_back("--" + OuterBoundary);
-            Pending.push_back("Content-Type: " + contentType + ";\r\n\t" +
+            Pending.push_back(FoldHeaderLine("Content-Type: " + contentType + ";") + "\r\n\t" +
                               MimeParameter("name", shortName, CharSet));
             Pending.push_back("Content-Transfer-Encoding: base64");
             Pending.push_back(
