@@ -71,6 +71,16 @@ void THtmlSmtpClient::GenerateBoundaries()
              AnyLineHolds(*PlainText, InnerBoundary) || AnyLineHolds(*HtmlText, InnerBoundary));
 }
 
+void THtmlSmtpClient::CheckValues(bool forMessage)
+{
+    TSmtpClient::CheckValues(forMessage);
+    // The HTML part's charset stands in its header as the message's does.
+    if (forMessage && ContentType != smtpPlainText &&
+        (HasLineBreak(HtmlCharSet) || HtmlCharSet.size() > MaxCharSetName ||
+         HtmlCharSet.find_first_of(" \t?\"") != AnsiString::npos))
+        throw SmtpException("HtmlCharSet is not a charset name; nothing was sent");
+}
+
 void THtmlSmtpClient::PrepareEMail()
 {
     if (ContentType == smtpPlainText) {

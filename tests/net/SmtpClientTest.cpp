@@ -772,6 +772,25 @@ TEST_F(SmtpServerTest, UnfoldableHeaderValuesAreRefusedBeforeAnythingIsSent)
     EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
     EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
     EXPECT_EQ(Server->Count(), 1);
+
+    // The charset of an HTML mail's own part likewise.
+    THtmlSmtpClient html(nullptr);
+    ClientLog htmlLog(html);
+    Address(html, Server->Port());
+    TStringList text;
+    text.Add("<p>body</p>");
+    html.SetHtmlText(&text);
+    ASSERT_EQ(Request(html, htmlLog, &THtmlSmtpClient::Open), 0) << html.GetErrorMessage();
+    for (const std::string& charset : {"x-" + std::string(60, 'c'), std::string("utf-8\r\nBcc: x@y")}) {
+        html.SetHtmlCharSet(charset);
+        const size_t commands = htmlLog.Commands.size();
+        EXPECT_THROW(html.Mail(), SmtpException) << charset;
+        EXPECT_EQ(htmlLog.Commands.size(), commands);
+    }
+    html.SetHtmlCharSet("utf-8");
+    EXPECT_EQ(Request(html, htmlLog, &THtmlSmtpClient::Mail), 0) << html.GetErrorMessage();
+    EXPECT_EQ(Request(html, htmlLog, &THtmlSmtpClient::Quit), 0);
+    EXPECT_EQ(Server->Count(), 2);
 }
 
 TEST_F(SmtpServerTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
