@@ -108,6 +108,31 @@ if(NOT flat MATCHES "libvarnimo_print.so\" leads out of" OR NOT flat MATCHES "ta
   fail("the lines reached through a link are not named: ${err}")
 endif()
 
+# An install folder that is itself a link (/usr/local leading to /opt/local):
+# what was installed through it goes.
+set(root "${WORK}/uninstall-linked-prefix")
+file(REMOVE_RECURSE "${root}")
+file(WRITE "${root}/real/bin/varnimo" "x")
+file(WRITE "${root}/real/lib/varnimo/libvarnimo_print.so" "x")
+file(CREATE_LINK "${root}/real" "${root}/prefix" SYMBOLIC)
+string(JOIN "\n" lines "${root}/prefix/bin/varnimo" "${root}/prefix/lib/varnimo/libvarnimo_print.so" "")
+file(WRITE "${root}/build/install_manifest.txt" "${lines}")
+file(WRITE "${root}/build/install_prefix.txt" "${root}/prefix\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${root}/build/install_manifest.txt
+                        -P ${SOURCE}/cmake/Uninstall.cmake RESULT_VARIABLE result OUTPUT_VARIABLE out
+                        ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  fail("uninstall through a linked install folder failed: ${out}${err}")
+endif()
+foreach(file "${root}/real/bin/varnimo" "${root}/real/lib/varnimo/libvarnimo_print.so")
+  if(EXISTS "${file}")
+    fail("${file}, installed through a linked install folder, stayed: ${err}")
+  endif()
+endforeach()
+if(EXISTS "${root}/real/lib/varnimo")
+  fail("the emptied module folder under a linked install folder stayed")
+endif()
+
 # A recorded folder that is the root, however written or reached, or that
 # climbs with "..", removes nothing and says why.
 set(root "${WORK}/uninstall-prefixes")
