@@ -433,12 +433,20 @@ endfunction()
 # (platform/os/ProgramModules.h), so that its start neither loads nor binds
 # the LIBS: a shared object beside the program, built with <library> (the
 # library that loads it), exporting only its entry.
+# A module reaches the program only through the interface its entry returns:
+# every symbol it uses must come from itself or its LIBS, which the link
+# checks (a call into the program's own code fails to link, instead of
+# failing when the module is first loaded). The sanitizer build leaves the
+# check out: its runtime lives in the program, not in the modules.
 function(varnimo_module target)
   cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${VARNIMO_WARNINGS} -fvisibility=hidden)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  if(NOT VARNIMO_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} AUTOMOC OFF)
   add_dependencies(${ARG_FOR} ${target})
 endfunction()

@@ -71,6 +71,16 @@ void THtmlSmtpClient::GenerateBoundaries()
              AnyLineHolds(*PlainText, InnerBoundary) || AnyLineHolds(*HtmlText, InnerBoundary));
 }
 
+void THtmlSmtpClient::CheckValues(bool forMessage)
+{
+    TSmtpClient::CheckValues(forMessage);
+    // The HTML part's charset stands in its header as the message's does.
+    if (forMessage && ContentType != smtpPlainText &&
+        (HasLineBreak(HtmlCharSet) || HtmlCharSet.size() > MaxCharSetName ||
+         HtmlCharSet.find_first_of(" \t?\"") != AnsiString::npos))
+        throw SmtpException("HtmlCharSet is not a charset name; nothing was sent");
+}
+
 void THtmlSmtpClient::PrepareEMail()
 {
     if (ContentType == smtpPlainText) {
@@ -135,10 +145,11 @@ bool THtmlSmtpClient::ProduceLines()
         Pending.push_back("This is a multipart MIME formatted message.");
         Pending.push_back("");
         Pending.push_back("--" + OuterBoundary);
-        Pending.push_back("Content-Type: multipart/alternative; boundary=\"" + InnerBoundary + "\"");
+        Pending.push_back(
+            FoldHeaderLine("Content-Type: multipart/alternative; boundary=\"" + InnerBoundary + "\""));
         Pending.push_back("");
         Pending.push_back("--" + InnerBoundary);
-        Pending.push_back("Content-Type: text/plain; charset=\"" + CharSet + "\"");
+        Pending.push_back(FoldHeaderLine("Content-Type: text/plain; charset=\"" + CharSet + "\""));
         Pending.push_back("Content-Transfer-Encoding: quoted-printable");
         Pending.push_back("");
         MimeState = smtpMimePlainText;
@@ -151,7 +162,7 @@ bool THtmlSmtpClient::ProduceLines()
         }
         Pending.push_back("");
         Pending.push_back("--" + InnerBoundary);
-        Pending.push_back("Content-Type: text/html; charset=\"" + HtmlCharSet + "\"");
+        Pending.push_back(FoldHeaderLine("Content-Type: text/html; charset=\"" + HtmlCharSet + "\""));
         Pending.push_back("Content-Transfer-Encoding: quoted-printable");
         Pending.push_back("");
         MimeState = smtpMimeHtmlText;
@@ -194,7 +205,7 @@ bool THtmlSmtpClient::ProduceLines()
             AnsiString contentType = FilenameToContentType(shortName);
             TriggerAttachContentType(ImageNumber, shortName, contentType);
             Pending.push_back("--" + OuterBoundary);
-            Pending.push_back("Content-Type: " + contentType + ";\r\n\t" +
+            Pending.push_back(FoldHeaderLine("Content-Type: " + contentType + ";") + "\r\n\t" +
                               MimeParameter("name", shortName, CharSet));
             Pending.push_back("Content-Transfer-Encoding: base64");
             Pending.push_back(

@@ -38,6 +38,7 @@ protected:
     void TriggerGetData(int LineNum, AnsiString& MsgLine, int MaxLen, bool& More) override;
     void TriggerProcessHeader(TStrings* HdrLines) override;
     void PrepareEMail() override;
+    void CheckValues(bool forMessage) override;
     void NextBodyLine(int LineNum, AnsiString& Line, int MaxLen, bool& More) override;
 
 private:

@@ -3,12 +3,14 @@
 #include "net/MimeUtils.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IntConv.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,39 @@ bool ReadEncodedWord(const AnsiString& S, size_t at, AnsiString& Decoded, AnsiSt
     return true;
 }
 
+// Value as RFC 2047 encoded words in CharSet (Base64), one a line, the first
+// after FirstLineTaken characters, none of the lines over EncodedLineLength.
+AnsiString EncodedWords(const AnsiString& Value, const AnsiString& CharSet, size_t FirstLineTaken)
+{
+    AnsiString prefix = "=?" + CharSet + "?B?";
+    // The bytes a word of `length` characters holds.
+    auto bytesIn = [&](size_t length) {
+        const size_t room = length > prefix.size() + 2 ? length - prefix.size() - 2 : 4;
+        return std::max<size_t>(room / 4 * 3, 3);
+    };
+    // A word on a line of its own follows a blank; the first follows what
+    // its line holds already.
+    const size_t perWord = bytesIn(std::min(EncodedWordLength, EncodedLineLength - 1));
+    const size_t firstWord =
+        bytesIn(std::min(EncodedWordLength, EncodedLineLength - std::min(FirstLineTaken, EncodedLineLength)));
+    bool utf8 = IsUtf8(CharSet);
+    AnsiString out;
+    size_t at = 0;
+    while (at < Value.size()) {
+        size_t end = std::min(Value.size(), at + (at == 0 ? firstWord : perWord));
+        if (utf8) {
+            size_t boundary = Utf8Boundary(Value, end);
+            if (boundary > at)
+                end = boundary;
+        }
+        if (!out.empty())
+            out += "\r\n ";
+        out += prefix + Base64Encode(Value.substr(at, end - at)) + "?=";
+        at = end;
+    }
+    return out;
+}
+
 } // namespace
 
 AnsiString FoldHeaderLine(const AnsiString& Line)
@@ -235,7 +270,7 @@ void AddAddressHeader(TStrings& List, const AnsiString& Name, const AnsiString& 
     SplitAddressList(Value, items);
     for (int i = 0; i < items.Count(); ++i) {
         AnsiString line = i == 0 ? Trim(Name) + " " : AnsiString("\t");
-        line += EncodeAddress(items.Strings(i), CharSet);
+        line += EncodeAddress(items.Strings(i), CharSet, line.size());
         if (i + 1 < items.Count())
             line += ",";
         List.Add(line);
@@ -257,47 +292,26 @@ AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet, 
     if (IsPrintableAscii(Value) && Value.find("=?") == AnsiString::npos &&
         WordsFitLines(Value, FirstLineTaken))
         return Value;
-    AnsiString prefix = "=?" + CharSet + "?B?";
-    // The bytes a word of `length` characters holds.
-    auto bytesIn = [&](size_t length) {
-        const size_t room = length > prefix.size() + 2 ? length - prefix.size() - 2 : 4;
-        return std::max<size_t>(room / 4 * 3, 3);
-    };
-    // A word on a line of its own follows a blank; the first follows what
-    // its line holds already.
-    const size_t perWord = bytesIn(std::min(EncodedWordLength, EncodedLineLength - 1));
-    const size_t firstWord =
-        bytesIn(std::min(EncodedWordLength, EncodedLineLength - std::min(FirstLineTaken, EncodedLineLength)));
-    bool utf8 = IsUtf8(CharSet);
-    AnsiString out;
-    size_t at = 0;
-    while (at < Value.size()) {
-        size_t end = std::min(Value.size(), at + (at == 0 ? firstWord : perWord));
-        if (utf8) {
-            size_t boundary = Utf8Boundary(Value, end);
-            if (boundary > at)
-                end = boundary;
-        }
-        if (!out.empty())
-            out += "\r\n ";
-        out += prefix + Base64Encode(Value.substr(at, end - at)) + "?=";
-        at = end;
-    }
-    return out;
+    return EncodedWords(Value, CharSet, FirstLineTaken);
 }
 
-AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet)
+AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet, size_t FirstLineTaken)
 {
     AnsiString item = Trim(Item);
-    if (IsPrintableAscii(item))
+    if (IsPrintableAscii(item) && WordsFitLines(item, FirstLineTaken))
         return item;
     AnsiString name, address;
     ParseEmail(item, name, address);
     if (address.empty())
-        return EncodeHeaderText(item, CharSet);
+        return IsPrintableAscii(item) ? item : EncodeHeaderText(item, CharSet, FirstLineTaken);
     if (name.empty())
         return "<" + address + ">";
-    return EncodeHeaderText(name, CharSet) + " <" + address + ">";
+    // An ASCII name whose words fit stays as it was written (quotes and
+    // all): only the address is long, and nothing can fold an address.
+    if (IsPrintableAscii(item) && WordsFitLines(name, FirstLineTaken))
+        return item;
+    // A word too long for a line can only be folded as encoded words.
+    return EncodedWords(name, CharSet, FirstLineTaken) + " <" + address + ">";
 }
 
 AnsiString DecodeHeaderText(const AnsiString& Value, AnsiString* CharSet)
@@ -343,28 +357,62 @@ AnsiString MimeParameter(const AnsiString& Name, const AnsiString& Value, const 
     for (char c : Value)
         if (c != '\r' && c != '\n')
             value.push_back(c);
-    if (IsPrintableAscii(value)) {
-        AnsiString quoted;
-        for (char c : value) {
-            if (c == '"' || c == '\\')
-                quoted.push_back('\\');
-            quoted.push_back(c);
-        }
-        return Name + "=\"" + quoted + "\"";
-    }
+    // The value as tokens that stay whole: an escaped character, a byte in
+    // percent form.
+    const bool quoted = IsPrintableAscii(value);
+    std::vector<AnsiString> tokens;
+    tokens.reserve(value.size());
     static const char Digits[] = "0123456789ABCDEF";
-    AnsiString encoded;
     for (char c : value) {
-        auto b = uint8_t(c);
-        if (std::isalnum(b) || std::strchr("!#$&+-.^_`|~", c)) {
-            encoded.push_back(c);
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(Digits[b >> 4]);
-            encoded.push_back(Digits[b & 15]);
-        }
+        const auto b = uint8_t(c);
+        if (quoted)
+            tokens.push_back(c == '"' || c == '\\' ? AnsiString{'\\', c} : AnsiString(1, c));
+        else if (std::isalnum(b) || std::strchr("!#$&+-.^_`|~", c))
+            tokens.push_back(AnsiString(1, c));
+        else
+            tokens.push_back(AnsiString{'%', Digits[b >> 4], Digits[b & 15]});
     }
-    return Name + "*=" + CharSet + "''" + encoded;
+    // Piece n of the value (RFC 2231 continuations when n is given).
+    auto head = [&](int n) {
+        const AnsiString number = n < 0 ? AnsiString() : "*" + IntToStr(n);
+        if (quoted)
+            return Name + number + "=\"";
+        return Name + number + "*=" + (n <= 0 ? CharSet + "''" : AnsiString());
+    };
+    const AnsiString tail = quoted ? "\"" : "";
+    AnsiString whole = head(-1);
+    for (const AnsiString& token : tokens)
+        whole += token;
+    whole += tail;
+    // The parameter stands on a line of its own after a tab, with a ";" after
+    // it when another follows.
+    if (whole.size() + 2 <= MaxHeaderLine)
+        return whole;
+    const bool utf8 = IsUtf8(CharSet);
+    auto continues = [&](size_t at) { return utf8 && (uint8_t(value[at]) & 0xC0) == 0x80; };
+    AnsiString out;
+    size_t at = 0;
+    for (int n = 0; at < tokens.size() || n == 0; ++n) {
+        AnsiString piece = head(n);
+        const size_t room = MaxHeaderLine - 2;
+        size_t end = at;
+        size_t length = piece.size() + tail.size();
+        while (end < tokens.size() && (end == at || length + tokens[end].size() <= room))
+            length += tokens[end++].size();
+        // A character of several bytes stays in one piece where it can.
+        size_t boundary = end;
+        while (boundary > at + 1 && boundary < tokens.size() && continues(boundary))
+            --boundary;
+        if (boundary > at && !(boundary < tokens.size() && continues(boundary)))
+            end = boundary;
+        for (size_t i = at; i < end; ++i)
+            piece += tokens[i];
+        if (!out.empty())
+            out += ";\r\n\t";
+        out += piece + tail;
+        at = end;
+    }
+    return out;
 }
 
 AnsiString Rfc822DateTime(TDateTime DateTime, int BiasMinutes)

@@ -28,6 +28,10 @@ bool HasLineBreak(const AnsiString& S, const AnsiString& CharSet = {});
 // (RFC 5322); a line holding encoded words within EncodedLineLength.
 constexpr size_t MaxHeaderLine = 78;
 constexpr size_t EncodedLineLength = 76;
+// The longest address a mail carries (RFC 5321: a path of 256 characters
+// with its angle brackets), and the longest charset name (RFC 2978).
+constexpr size_t MaxAddressLength = 254;
+constexpr size_t MaxCharSetName = 40;
 
 // The value as it may stand in a header after FirstLineTaken characters of
 // its line ("Subject: " takes 9): unchanged when it is printable ASCII whose
@@ -39,14 +43,19 @@ AnsiString EncodeHeaderText(const AnsiString& Value, const AnsiString& CharSet, 
 // where a blank allows. Unfolding it (taking out each CR LF before a blank)
 // gives the line back.
 AnsiString FoldHeaderLine(const AnsiString& Line);
-// An address item with a non-ASCII friendly name gets the name encoded; the
-// address itself is never changed.
-AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet);
+// An address item as it may stand in a header after FirstLineTaken
+// characters of its line: a friendly name that is not ASCII, or that holds a
+// word too long for a line, becomes encoded words in CharSet, folded as
+// EncodeHeaderText folds them; the address itself is never changed.
+AnsiString EncodeAddress(const AnsiString& Item, const AnsiString& CharSet, size_t FirstLineTaken = 0);
 // Decodes the encoded words of a header value (B and Q); the bytes are in
 // the words' charset, the last of which goes to CharSet.
 AnsiString DecodeHeaderText(const AnsiString& Value, AnsiString* CharSet = nullptr);
 // name="value" with quotes and backslashes escaped, or name*=charset''%XX
-// for a value that is not printable ASCII. CR and LF are dropped.
+// for a value that is not printable ASCII. CR and LF are dropped. Meant for a
+// line of its own after a tab: one too long for such a line becomes pieces
+// (RFC 2231 continuations name*0=..., name*1=...), one a line, joined by
+// ";" CR LF tab, each line within MaxHeaderLine characters with its ";".
 AnsiString MimeParameter(const AnsiString& Name, const AnsiString& Value, const AnsiString& CharSet);
 
 // "Tue, 5 Mar 2024 09:00:00 GMT": the local DateTime turned into UTC with

@@ -342,7 +342,7 @@ void TCustomSmtpClient::CheckValues(bool forMessage)
     auto checkAddress = [](const AnsiString& value, const char* what) {
         AnsiString address = AddressOf(value);
         if (HasLineBreak(value) || HasControlCharacter(address) ||
-            address.find_first_of("<>") != AnsiString::npos)
+            address.find_first_of("<>") != AnsiString::npos || address.size() > MaxAddressLength)
             throw SmtpException(AnsiString(what) + " is not a valid address; nothing was sent");
     };
     check(SignOn, "SignOn");
@@ -359,6 +359,30 @@ void TCustomSmtpClient::CheckValues(bool forMessage)
     check(HdrSubject, "HdrSubject");
     check(HdrSender, "HdrSender");
     check(CharSet, "CharSet");
+    // What no fold can shorten keeps a header line within what the mail
+    // protocol allows: an address within its 254 characters, a charset name
+    // within its 40 (the encoded words carry it on every line).
+    if (CharSet.size() > MaxCharSetName || CharSet.find_first_of(" \t?\"") != AnsiString::npos)
+        throw SmtpException("CharSet is not a charset name; nothing was sent");
+    auto checkLengths = [](const AnsiString& value, const char* what) {
+        TStringList items;
+        SplitAddressList(value, items);
+        for (int i = 0; i < items.Count(); ++i) {
+            AnsiString name, address;
+            ParseEmail(items.Strings(i), name, address);
+            if (address.size() > MaxAddressLength ||
+                (address.empty() && name.find_first_of(" \t") == AnsiString::npos &&
+                 name.size() > MaxAddressLength))
+                throw SmtpException(AnsiString(what) + " holds an address longer than " +
+                                    IntToStr(int(MaxAddressLength)) + " characters; nothing was sent");
+        }
+    };
+    checkLengths(HdrFrom, "HdrFrom");
+    checkLengths(HdrTo, "HdrTo");
+    checkLengths(HdrCc, "HdrCc");
+    checkLengths(HdrReplyTo, "HdrReplyTo");
+    checkLengths(HdrReturnPath, "HdrReturnPath");
+    checkLengths(HdrSender, "HdrSender");
 }
 
 // ---------------------------------------------------------------------------
@@ -1005,7 +1029,7 @@ void TCustomSmtpClient::Data()
         if (!Trim(HdrReturnPath).empty())
             h.Add("Return-Path: " + HdrReturnPath);
         if (!HdrFrom.empty())
-            h.Add("From: " + EncodeAddress(HdrFrom, CharSet));
+            h.Add("From: " + EncodeAddress(HdrFrom, CharSet, 6));
         if (!HdrTo.empty())
             AddAddressHeader(h, "To:", HdrTo, CharSet);
         if (!HdrCc.empty())
@@ -1013,9 +1037,9 @@ void TCustomSmtpClient::Data()
         const AnsiString subject = "Subject: ";
         h.Add(subject + EncodeHeaderText(HdrSubject, CharSet, subject.size()));
         if (!Trim(HdrSender).empty())
-            h.Add("Sender: " + EncodeAddress(HdrSender, CharSet));
+            h.Add("Sender: " + EncodeAddress(HdrSender, CharSet, 8));
         else if (!Trim(HdrFrom).empty())
-            h.Add("Sender: " + EncodeAddress(HdrFrom, CharSet));
+            h.Add("Sender: " + EncodeAddress(HdrFrom, CharSet, 8));
         h.Add("Mime-Version: 1.0");
         h.Add("Content-Type: " + ContentTypeText + "; charset=\"" + CharSet + "\"");
         if (EightBitBody)

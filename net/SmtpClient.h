@@ -202,8 +202,9 @@ protected:
     void HighLevelAsync(TSmtpRequest RqType, TSmtpFctSet Fcts);
     void DoHighLevelAsync();
     // Refuses (SmtpException) every value that would break a command or a
-    // header; `forMessage` includes the headers.
-    void CheckValues(bool forMessage);
+    // header; `forMessage` includes the headers (and those of the parts a
+    // kind of message writes).
+    virtual void CheckValues(bool forMessage);
     // Ends the message transfer without the final ".", so the server never
     // delivers a broken message; the request fails with 500 and Why.
     void FailTransfer(const AnsiString& Why);

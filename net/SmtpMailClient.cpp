@@ -106,7 +106,7 @@ void TSmtpClient::PrepareEMail()
         BodyQueue->Add("This is a multipart MIME message.");
         BodyQueue->Add("");
         BodyQueue->Add("--" + Boundary);
-        BodyQueue->Add("Content-Type: " + ContentTypeText + "; charset=\"" + CharSet + "\"");
+        BodyQueue->Add(FoldHeaderLine("Content-Type: " + ContentTypeText + "; charset=\"" + CharSet + "\""));
         BodyQueue->Add(AnsiString("Content-Transfer-Encoding: ") + textEncoding);
         BodyQueue->Add("");
     } else {
@@ -242,7 +242,7 @@ void TSmtpClient::TriggerGetData(int LineNum, AnsiString& MsgLine, int MaxLen, b
         AnsiString contentType = FilenameToContentType(shortName);
         TriggerAttachContentType(CurrentFile, shortName, contentType);
         BodyQueue->Add("--" + Boundary);
-        BodyQueue->Add("Content-Type: " + contentType + ";");
+        BodyQueue->Add(FoldHeaderLine("Content-Type: " + contentType + ";"));
         BodyQueue->Add("\t" + MimeParameter("name", shortName, CharSet));
         BodyQueue->Add("Content-Transfer-Encoding: base64");
         BodyQueue->Add("Content-Disposition: attachment;");

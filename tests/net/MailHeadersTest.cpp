@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <vector>
+
 namespace {
 
 TEST(MailAddresses, ParseEmailTakesEveryFormUsersType)
@@ -121,6 +126,144 @@ for encoded in sys.argv[1:]:
               "filename*=iso-8859-1''r%E9sum%E9.txt");
     EXPECT_EQ(EncodeAddress("John <j@x>", "iso-8859-1"), "John <j@x>");
     EXPECT_EQ(EncodeAddress("Jos\xe9 <j@x>", "iso-8859-1"), "=?iso-8859-1?B?Sm9z6Q==?= <j@x>");
+    // A name with a word longer than a line becomes encoded words; one whose
+    // words fit stays as written, and so does a long address, which no fold
+    // or encoding may change.
+    EXPECT_EQ(EncodeAddress("\"Doe, John\" <j@x>", "utf-8", 6), "\"Doe, John\" <j@x>");
+    EXPECT_EQ(EncodeAddress(std::string(80, 'x') + " <j@x>", "utf-8", 6).rfind("=?utf-8?B?", 0), 0u);
+    const std::string longAddress = std::string(100, 'a') + "@x";
+    EXPECT_EQ(EncodeAddress("Doe <" + longAddress + ">", "utf-8", 6), "Doe <" + longAddress + ">");
+}
+
+// The lines of a header as it goes out: split at each CR LF.
+std::vector<std::string> PhysicalLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            return lines;
+        at = end + 2;
+    }
+}
+
+// Address lists whose names are of every length and kind (a run without a
+// blank, words, letters beyond ASCII, all mixed) go out in lines of at most
+// 78 characters, and each name decodes to what was given. Seeded; the seed
+// is printed on failure.
+TEST(MailHeaders, AddressHeadersFoldWithinTheirLinesAndDecodeBack)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {"x",
+                                             "Printer",
+                                             "monitor",
+                                             "\xC3\x9C"
+                                             "berwachung",
+                                             "\xE6\x9C\xAA\xE6\x8E\xA5",
+                                             "3",
+                                             "Halle-7"};
+    auto pick = [&](size_t below) { return std::uniform_int_distribution<size_t>(0, below - 1)(random); };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> names;
+        std::string value;
+        const size_t items = 1 + pick(6);
+        for (size_t i = 0; i < items; ++i) {
+            std::string name;
+            const size_t length = pick(4) == 0 ? pick(6000) : pick(120);
+            const bool blanks = pick(3) != 0;
+            while (name.size() < length) {
+                if (!name.empty() && blanks)
+                    name += ' ';
+                name += pieces[pick(pieces.size())];
+            }
+            names.push_back(name);
+            const std::string address = "a" + std::to_string(i) + "@plant.example";
+            value += (i ? ", " : "") + (name.empty() ? address : name + " <" + address + ">");
+        }
+        for (const char* header : {"To:", "Cc:", "Reply-To:"}) {
+            TStringList list;
+            AddAddressHeader(list, header, value, "utf-8");
+            ASSERT_EQ(list.Count(), int(items));
+            for (int i = 0; i < list.Count(); ++i) {
+                const std::string folded = FoldHeaderLine(list.Strings(i));
+                for (const std::string& line : PhysicalLines(folded))
+                    ASSERT_LE(line.size(), MaxHeaderLine) << line;
+                // Unfolded, without the header's name and the list's comma.
+                std::string item;
+                for (const std::string& line : PhysicalLines(folded))
+                    item += line;
+                item = item.substr(i == 0 ? std::strlen(header) + 1 : 1);
+                if (i + 1 < list.Count())
+                    item.pop_back();
+                const size_t open = item.rfind(" <");
+                const std::string name = open == std::string::npos ? std::string() : item.substr(0, open);
+                EXPECT_EQ(DecodeHeaderText(name), names[size_t(i)]) << item;
+            }
+        }
+    }
+}
+
+// A parameter too long for its line goes out as numbered pieces, each line
+// within 78 characters with its ";", and Python's email package joins and
+// decodes them to the name given: ASCII with quotes and backslashes, Latin-1,
+// UTF-8 with letters of two and three bytes.
+TEST(MailHeaders, LongParametersContinueAndReadBackInPython)
+{
+    struct Case {
+        std::string value;
+        std::string charset;
+        std::string unicode;
+    };
+    std::string utf8;
+    while (utf8.size() < 230)
+        utf8 += "Pr\xC3\xBC"
+                "fung \xE6\x9C\xAA\xE6\x8E\xA5 ";
+    utf8 += ".txt";
+    std::string latin1 = "Pr\xfc"
+                         "fbericht " +
+                         std::string(100, '\xe9') + ".txt";
+    std::string latin1AsUtf8 = "Pr\xc3\xbc"
+                               "fbericht ";
+    for (int i = 0; i < 100; ++i)
+        latin1AsUtf8 += "\xc3\xa9";
+    latin1AsUtf8 += ".txt";
+    const std::string ascii = std::string(150, 'r') + " \"final\" \\ report.txt";
+    const Case cases[] = {
+        {ascii, "utf-8", ascii}, {latin1, "iso-8859-1", latin1AsUtf8}, {utf8, "utf-8", utf8}};
+    std::string script = R"(
+import sys
+import email
+for parameter in sys.argv[1:]:
+    message = email.message_from_string('Content-Type: application/octet-stream\r\n'
+                                        'Content-Disposition: attachment;\r\n\t' + parameter + '\r\n\r\nx\r\n')
+    print(message.get_filename().encode('utf-8').hex())
+)";
+    std::vector<std::string> arguments;
+    for (const Case& c : cases) {
+        const std::string parameter = MimeParameter("filename", c.value, c.charset);
+        const std::vector<std::string> lines = PhysicalLines(parameter);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string line = (i == 0 ? "\t" : "") + lines[i] + (i + 1 < lines.size() ? "" : ";");
+            EXPECT_LE(line.size(), MaxHeaderLine) << line;
+        }
+        EXPECT_GT(lines.size(), 1u) << parameter;
+        arguments.push_back(parameter);
+    }
+    int exitCode = -1;
+    const std::string output = nettest::RunPython(script, arguments, &exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    std::istringstream hexes(output);
+    for (const Case& c : cases) {
+        std::string hex, decoded;
+        hexes >> hex;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            decoded.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        EXPECT_EQ(decoded, c.unicode);
+    }
+    EXPECT_EQ(MimeParameter("filename", "short.txt", "utf-8"), "filename=\"short.txt\"");
 }
 
 TEST(MailHeaders, DecodesQAndBWordsAndKeepsTheRest)

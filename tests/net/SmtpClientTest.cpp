@@ -624,6 +624,175 @@ TEST_F(SmtpServerTest, ALongSubjectIsFoldedAndReadsBackWhole)
     }
 }
 
+// Every header the client writes, the message's and its parts', keeps within
+// 78 characters a line, and a mail program reads each back as it was given:
+// a From name of 5,000 characters (one run without a blank, words, letters
+// beyond ASCII), Reply-To and Sender with it, a long subject, To and Cc lists
+// of many recipients with names long and short, and an attachment with a
+// long name.
+TEST_F(SmtpServerTest, LongHeadersOfEveryKindAreFoldedAndReadBackWhole)
+{
+    ASSERT_TRUE(StartServer());
+    std::string words;
+    while (words.size() < 5000)
+        words += "Printer monitor " + std::to_string(words.size()) + " of hall 3 ";
+    words.resize(5000);
+    words.back() = 'x';
+    std::string letters;
+    while (letters.size() < 5000)
+        letters += "\xC3\x9C"
+                   "berwachung \xE6\x9C\xAA\xE6\x8E\xA5\xE7\xB6\x9A ";
+    letters.resize(letters.rfind(' ', 5000));
+    const std::vector<std::string> fromNames = {std::string(5000, 'x'), words, letters};
+
+    using Recipients = std::vector<std::pair<std::string, std::string>>;
+    Recipients to, cc;
+    for (int i = 0; i < 150; ++i) {
+        std::string name = i % 10 == 0  ? "Shift " + std::string(size_t(100 + i * 3), 'y')
+                           : i % 7 == 0 ? "Schicht F\xC3\xBChrung " + std::to_string(i)
+                           : i % 3 == 0
+                               ? std::string()
+                               : "Operator " + std::to_string(i) + " of line " + std::to_string(i % 9);
+        to.push_back({name, "op" + std::to_string(i) + "@plant.example"});
+    }
+    for (int i = 0; i < 80; ++i)
+        cc.push_back({i % 2 ? std::string(90, char('a' + i % 26)) : std::string(),
+                      "cc" + std::to_string(i) + "@plant.example"});
+    auto list = [](const Recipients& recipients) {
+        std::string text;
+        for (const auto& [name, address] : recipients)
+            text += (text.empty() ? "" : ", ") + (name.empty() ? address : name + " <" + address + ">");
+        return text;
+    };
+
+    fs::path folder = Home.Root / "files";
+    fs::create_directories(folder);
+    // Names in the program's code page: ASCII here, one run without a blank
+    // and one with quotes (the unit tests take letters beyond ASCII).
+    const std::string fileName = std::string(200, 'p') + ".log";
+    std::ofstream(folder / fileName, std::ios::binary) << "report\n";
+    const std::string asciiFileName = std::string(180, 'r') + " \"final\" report.txt";
+    std::ofstream(folder / asciiFileName, std::ios::binary) << "ascii\n";
+
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, Server->Port());
+    client.SetCharSet("utf-8");
+    client.GetMailMessage()->Add("See the file.");
+    TStringList files;
+    files.Add((folder / fileName).string());
+    files.Add((folder / asciiFileName).string());
+    client.SetEmailFiles(&files);
+    client.SetHdrTo(list(to));
+    client.SetHdrCc(list(cc));
+    client.SetHdrSubject(words);
+    for (const std::string& name : fromNames) {
+        client.SetHdrFrom(name + " <monitor@plant.example>");
+        client.SetHdrReplyTo(name + " <desk@plant.example>, lead@plant.example");
+        ASSERT_TRUE(OpenMailQuit(client, log));
+    }
+
+    ASSERT_EQ(Server->Count(), int(fromNames.size()));
+    auto pairs = [](const QJsonValue& parsed) {
+        Recipients result;
+        for (const QJsonValue& item : parsed.toArray())
+            result.push_back({Str(item.toArray()[0]), Str(item.toArray()[1])});
+        return result;
+    };
+    for (int n = 1; n <= int(fromNames.size()); ++n) {
+        SCOPED_TRACE(n);
+        const std::string raw = Server->Raw(n);
+        size_t longest = 0;
+        for (size_t at = 0; at < raw.size();) {
+            size_t end = raw.find("\r\n", at);
+            if (end == std::string::npos)
+                end = raw.size();
+            EXPECT_LE(end - at, 78u) << raw.substr(at, end - at);
+            longest = std::max(longest, end - at);
+            at = end + 2;
+        }
+        const QJsonObject message = Server->Message(n);
+        EXPECT_TRUE(message["defects"].toArray().isEmpty());
+        EXPECT_EQ(pairs(message["from"]), (Recipients{{fromNames[size_t(n - 1)], "monitor@plant.example"}}));
+        EXPECT_EQ(pairs(message["to"]), to);
+        EXPECT_EQ(pairs(message["cc"]), cc);
+        EXPECT_EQ(Str(message["unfolded"].toObject()["Subject"]), words);
+        const QJsonObject headers = message["unfolded"].toObject();
+        EXPECT_NE(Str(headers["Reply-To"]).find("desk@plant.example"), std::string::npos);
+        EXPECT_NE(Str(headers["Sender"]).find("monitor@plant.example"), std::string::npos);
+        const QJsonArray parts = message["parts"].toArray();
+        ASSERT_EQ(parts.size(), 4);
+        EXPECT_EQ(Str(parts[2].toObject()["filename"]), fileName);
+        EXPECT_EQ(Str(parts[3].toObject()["filename"]), asciiFileName);
+        for (const QJsonValue& part : parts)
+            EXPECT_TRUE(part.toObject()["defects"].toArray().isEmpty());
+    }
+}
+
+// Values no fold can shorten are refused before anything is sent: an address
+// beyond the 254 characters a mail carries, a charset name beyond 40.
+TEST_F(SmtpServerTest, UnfoldableHeaderValuesAreRefusedBeforeAnythingIsSent)
+{
+    ASSERT_TRUE(StartServer());
+    const std::string longAddress = std::string(250, 'a') + "@plant.example";
+    struct Case {
+        void (TSmtpClient::*set)(const AnsiString&);
+        std::string value;
+        std::string named;
+    } cases[] = {
+        {&TSmtpClient::SetHdrFrom, "Monitor <" + longAddress + ">", "HdrFrom"},
+        {&TSmtpClient::SetHdrTo, "a@plant.example, " + longAddress, "HdrTo"},
+        {&TSmtpClient::SetHdrCc, std::string(300, 'z'), "HdrCc"},
+        {&TSmtpClient::SetHdrReplyTo, "<" + longAddress + ">", "HdrReplyTo"},
+        {&TSmtpClient::SetHdrReturnPath, longAddress, "HdrReturnPath"},
+        {&TSmtpClient::SetCharSet, "x-" + std::string(60, 'c'), "CharSet"},
+    };
+    TSmtpClient client(nullptr);
+    ClientLog log(client);
+    Address(client, Server->Port());
+    client.SetCharSet("utf-8");
+    client.GetMailMessage()->Add("body");
+    ASSERT_EQ(Request(client, log, &TSmtpClient::Open), 0) << client.GetErrorMessage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        (client.*c.set)(c.value);
+        const size_t commands = log.Commands.size();
+        try {
+            client.Mail();
+            ADD_FAILURE() << "sent";
+        } catch (SmtpException& E) {
+            EXPECT_NE(E.Message.find(c.named), std::string::npos) << E.Message;
+            EXPECT_NE(E.Message.find("nothing was sent"), std::string::npos) << E.Message;
+        }
+        EXPECT_EQ(log.Commands.size(), commands);
+        (client.*c.set)(c.named == "CharSet" ? "utf-8" : "");
+    }
+    // Still usable afterwards, with an address of the longest length.
+    client.SetHdrTo(std::string(240, 'a') + "@plant.example");
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Mail), 0) << client.GetErrorMessage();
+    EXPECT_EQ(Request(client, log, &TSmtpClient::Quit), 0);
+    EXPECT_EQ(Server->Count(), 1);
+
+    // The charset of an HTML mail's own part likewise.
+    THtmlSmtpClient html(nullptr);
+    ClientLog htmlLog(html);
+    Address(html, Server->Port());
+    TStringList text;
+    text.Add("<p>body</p>");
+    html.SetHtmlText(&text);
+    ASSERT_EQ(Request(html, htmlLog, &THtmlSmtpClient::Open), 0) << html.GetErrorMessage();
+    for (const std::string& charset : {"x-" + std::string(60, 'c'), std::string("utf-8\r\nBcc: x@y")}) {
+        html.SetHtmlCharSet(charset);
+        const size_t commands = htmlLog.Commands.size();
+        EXPECT_THROW(html.Mail(), SmtpException) << charset;
+        EXPECT_EQ(htmlLog.Commands.size(), commands);
+    }
+    html.SetHtmlCharSet("utf-8");
+    EXPECT_EQ(Request(html, htmlLog, &THtmlSmtpClient::Mail), 0) << html.GetErrorMessage();
+    EXPECT_EQ(Request(html, htmlLog, &THtmlSmtpClient::Quit), 0);
+    EXPECT_EQ(Server->Count(), 2);
+}
+
 TEST_F(SmtpServerTest, ARefusedRecipientIsReportedButTheOthersGetTheMail)
 {
     ASSERT_TRUE(StartServer({"--refuse", "nobody"}));
