@@ -96,8 +96,11 @@ private:
                 continue;
             const std::string what = Named(o.Window);
             if (o.Closed) {
-                std::fprintf(stderr, "%s stayed open past %lld s and did not close when told: it hangs\n",
-                             what.c_str(), static_cast<long long>(2 * bound.count() / 1000));
+                const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+                std::fprintf(stderr, "%s stayed open past %lld s and did not close when told: %s%s%s hangs\n",
+                             what.c_str(), static_cast<long long>(2 * bound.count() / 1000),
+                             test ? test->test_suite_name() : "the test", test ? "." : "",
+                             test ? test->name() : "");
                 std::abort();
             }
             ADD_FAILURE() << what << " was still open after " << bound.count() / 1000
