@@ -157,7 +157,7 @@ TComponent* WithNetClasses(TComponent* owner)
 } // namespace
 
 TFormCommunications::TFormCommunications(TComponent* AOwner)
-    : TUniForm(WithNetClasses(AOwner), "FormCommunications"), Link(&PrinterLink)
+    : TUniForm(WithNetClasses(AOwner), "FormCommunications"), Link(&PrinterLink), PingPause(PauseWithMessages)
 {
     Bind(RadioGroupCommunicateUsing, "RadioGroupCommunicateUsing");
     Bind(_PanelSerial, "_PanelSerial");
@@ -493,7 +493,7 @@ void TFormCommunications::ButtonPingClick(TObject*)
         Application->ProcessMessages();
     }
     ButtonPing->SetEnabled(true);
-    PauseWithMessages(PingPauseMs);
+    PingPause(PingPauseMs);
     _ProgressBar1->SetPosition(0);
 }
 

@@ -11,6 +11,7 @@
 #include "link/LinkInterfaces.h"
 #include "widgets/controls/UniForms.h"
 
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     TPrinterLink* Link;
     // Where discovery requests go; the printers answer to DiscoveryLocalPort.
     AnsiString DiscoveryPort = DiscoveryPrinterPort;
+    // Holds a finished ping on screen for `Ms` milliseconds while the window's
+    // messages go on. Tests that look at what a ping said note the pause
+    // here instead of waiting it out.
+    std::function<void(int Ms)> PingPause;
 
     // A new favourite's form: every choice as the layout has it, no name and
     // no printer type, then the connection of ApplyConnection (a network

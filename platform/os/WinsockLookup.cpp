@@ -1,5 +1,6 @@
 // Host, service and protocol look-ups of the Winsock stand-in: the blocking
 // calls and the asynchronous ones that answer a window.
+#include "platform/os/HostNameResolver.h"
 #include "platform/os/Winsock.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -27,9 +29,23 @@ struct HostRecord {
     std::vector<in_addr> Addresses;
 };
 
+std::atomic<THostNameResolver> NameResolver = nullptr;
+
 HostRecord ResolveName(const std::string& name)
 {
     HostRecord record;
+    if (THostNameResolver resolver = NameResolver.load()) {
+        record.Error = resolver(name, record.Name, record.Addresses);
+        if (record.Error == 0 && record.Addresses.empty())
+            record.Error = WSANO_DATA;
+        if (record.Error != 0) {
+            record.Name.clear();
+            record.Addresses.clear();
+        } else if (record.Name.empty()) {
+            record.Name = name;
+        }
+        return record;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     // One entry per address (not one per socket type).
@@ -264,6 +280,11 @@ int WSACancelAsyncRequest(HANDLE hAsyncTaskHandle)
     found->second->deleteLater();
     r.Requests.erase(found);
     return 0;
+}
+
+THostNameResolver SetHostNameResolver(THostNameResolver resolver)
+{
+    return NameResolver.exchange(resolver);
 }
 
 namespace winsock {

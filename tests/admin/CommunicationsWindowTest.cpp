@@ -19,6 +19,7 @@
 #include "platform/gui/stdctrls/Label.h"
 #include "platform/gui/stdctrls/Panel.h"
 #include "platform/gui/windows/WindowObject.h"
+#include "platform/os/HostNameResolver.h"
 #include "platform/os/Icmp.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/support/PrinterSim.h"
@@ -34,6 +35,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 using namespace admintest;
 
@@ -329,6 +333,18 @@ int RefuseIcmpSockets(int type)
     return -1;
 }
 
+// The test's own name server: it knows no name, and answers at once where the
+// system's would wait for a network's. The names it was asked, in order.
+std::mutex NamesAskedLock;
+std::vector<std::string> NamesAsked;
+
+int KnowNoName(const std::string& name, std::string&, std::vector<in_addr>&)
+{
+    const std::lock_guard lock(NamesAskedLock);
+    NamesAsked.push_back(name);
+    return WSAHOST_NOT_FOUND;
+}
+
 // Ping without an address (or with blanks alone) asks for one where it goes
 // and pings nothing. What a ping says is in the user's language, in each of
 // the sixteen: a name that does not resolve, and a system that allows no
@@ -336,14 +352,27 @@ int RefuseIcmpSockets(int type)
 TEST_F(CommunicationsWindow, PingWantsAnAddressAndSpeaksTheUsersLanguage)
 {
     TFormCommunications* w = Communications;
+    std::vector<int> pauses;
     struct TPutBack {
+        TFormCommunications* Window;
+        std::function<void(int)> Pause = std::exchange(Window->PingPause, nullptr);
         TIcmpSocketOpener Opener = SetIcmpSocketOpener(nullptr);
+        THostNameResolver Resolver = SetHostNameResolver(KnowNoName);
         ~TPutBack()
         {
+            Window->PingPause = Pause;
+            SetHostNameResolver(Resolver);
             SetIcmpSocketOpener(Opener);
             ChangeLanguage(EnglishLanguage);
         }
-    } putBack;
+    } putBack{w};
+    // The pause that holds a finished ping on screen is noted, not waited out.
+    w->PingPause = [&pauses](int ms) { pauses.push_back(ms); };
+    auto namesAsked = [] {
+        const std::lock_guard lock(NamesAskedLock);
+        return std::exchange(NamesAsked, {});
+    };
+    namesAsked();
     auto ping = [w](const WideString& address) {
         w->LabeledEditNetworkIPAddress->SetText(address);
         w->ButtonPingClick(w);
@@ -370,6 +399,7 @@ TEST_F(CommunicationsWindow, PingWantsAnAddressAndSpeaksTheUsersLanguage)
                                   {w->LabeledEditNetworkIPAddress->GetEditLabel()->GetCaption()}));
             EXPECT_TRUE(w->ButtonPing->GetEnabled());
         }
+        EXPECT_TRUE(pauses.empty()) << "a ping refused for want of an address holds nothing on screen";
         if (english)
             EXPECT_EQ(ShownTexts.front(), u"Please enter the address to ping in \"Network IP\".");
         else
@@ -379,11 +409,15 @@ TEST_F(CommunicationsWindow, PingWantsAnAddressAndSpeaksTheUsersLanguage)
         // Three pings of a name that does not resolve: two lines each.
         std::vector<WideString> lines = ping(name);
         ASSERT_EQ(lines.size(), 6u);
+        EXPECT_EQ(namesAsked(), std::vector<std::string>(3, WideToAnsi(name)))
+            << "each ping looks the name up, and only the name";
         EXPECT_NE(lines[0].find(name), WideString::npos) << WideToAnsi(lines[0]);
         // A system that allows no ICMP socket: why, and each ping's failure.
         SetIcmpSocketOpener(RefuseIcmpSockets);
         const std::vector<WideString> refused = ping(u"127.0.0.1");
         SetIcmpSocketOpener(nullptr);
+        EXPECT_EQ(std::exchange(pauses, {}), (std::vector<int>{400, 400}))
+            << "each ping's end held on screen";
         ASSERT_EQ(refused.size(), 6u);
         EXPECT_NE(refused[0].find(u"CAP_NET_RAW"), WideString::npos);
         EXPECT_NE(refused[1].find(u"127.0.0.1"), WideString::npos);

@@ -1,5 +1,6 @@
 // Socket notifications and asynchronous look-ups delivered to a window, as
 // the Winsock calls deliver them.
+#include "platform/os/HostNameResolver.h"
 #include "platform/os/MessageWindow.h"
 #include "platform/os/Winsock.h"
 #include "tests/support/EventPump.h"
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <functional>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -276,6 +279,69 @@ TEST_F(WinsockSelect, LookupsAnswerTheWindow)
     protoent* udp = winsock::getprotobyname("udp");
     ASSERT_NE(udp, nullptr);
     EXPECT_EQ(udp->p_proto, 17);
+}
+
+// A resolver of the caller's own: one name with two addresses, one that
+// exists without an address, and no other.
+int OwnResolver(const std::string& name, std::string& official, std::vector<in_addr>& addresses)
+{
+    if (name == "printer-a.test.") {
+        official = "printer-a.plant.test.";
+        addresses = {in_addr{::inet_addr("10.1.2.3")}, in_addr{::inet_addr("10.1.2.4")}};
+        return 0;
+    }
+    if (name == "empty.test.")
+        return 0;
+    return WSAHOST_NOT_FOUND;
+}
+
+std::vector<std::string> Addresses(const hostent* host)
+{
+    std::vector<std::string> dotted;
+    for (char** a = host->h_addr_list; *a; ++a) {
+        in_addr address;
+        std::memcpy(&address, *a, sizeof address);
+        dotted.push_back(::inet_ntoa(address));
+    }
+    return dotted;
+}
+
+// A resolver put in place of the system's answers the name look-ups, the
+// blocking and the asynchronous ones, with its own names and errors; taking it
+// away gives the system's answers back.
+TEST_F(WinsockSelect, AResolverInPlaceOfTheSystemsAnswersTheNameLookUps)
+{
+    struct TPutBack {
+        THostNameResolver Before = SetHostNameResolver(OwnResolver);
+        ~TPutBack() { SetHostNameResolver(Before); }
+    } putBack;
+    const std::vector<std::string> both{"10.1.2.3", "10.1.2.4"};
+    hostent* host = winsock::gethostbyname("printer-a.test.");
+    ASSERT_NE(host, nullptr);
+    EXPECT_STREQ(host->h_name, "printer-a.plant.test.");
+    EXPECT_EQ(Addresses(host), both);
+    EXPECT_EQ(winsock::gethostbyname("localhost"), nullptr) << "the system's resolver was asked";
+    EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
+    EXPECT_EQ(winsock::gethostbyname("empty.test."), nullptr);
+    EXPECT_EQ(WSAGetLastError(), WSANO_DATA);
+
+    Reports window;
+    alignas(hostent) char buffer[MAXGETHOSTSTRUCT];
+    HANDLE handle =
+        WSAAsyncGetHostByName(window.Handle(), WM_LOOKUP, "printer-a.test.", buffer, sizeof buffer);
+    ASSERT_NE(handle, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.Lookups.empty(); }));
+    EXPECT_EQ(WSAGETASYNCERROR(window.Lookups[0].LParam), 0);
+    EXPECT_STREQ(reinterpret_cast<const hostent*>(buffer)->h_name, "printer-a.plant.test.");
+    EXPECT_EQ(Addresses(reinterpret_cast<const hostent*>(buffer)), both);
+    WSAAsyncGetHostByName(window.Handle(), WM_LOOKUP, "localhost", buffer, sizeof buffer);
+    ASSERT_TRUE(PumpUntil([&] { return window.Lookups.size() == 2; }));
+    EXPECT_EQ(WSAGETASYNCERROR(window.Lookups[1].LParam), WSAHOST_NOT_FOUND);
+
+    EXPECT_EQ(SetHostNameResolver(putBack.Before), OwnResolver);
+    host = winsock::gethostbyname("localhost");
+    ASSERT_NE(host, nullptr) << "the system's resolver is back";
+    EXPECT_EQ(Addresses(host).front(), "127.0.0.1");
 }
 
 } // namespace

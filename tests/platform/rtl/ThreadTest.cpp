@@ -1,5 +1,6 @@
 #include "platform/rtl/Thread.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/HangGuard.h"
 
 #include <QCoreApplication>
 
@@ -117,8 +118,13 @@ TEST(Thread, HandOffsReachTheEventLoopOfTheApplication)
         self->Queue([&] { events.push_back("queued"); });
         self->Queue([&] { QCoreApplication::quit(); });
     }));
-    app.exec();
-    t->WaitFor();
+    {
+        // The loop ends only by the last hand-off; a lost one would keep it
+        // waiting for good.
+        const testsupport::HangGuard guard("The wait for the thread's hand-offs");
+        app.exec();
+        t->WaitFor();
+    }
     EXPECT_EQ(events, (std::vector<std::string>{"synchronized", "queued"}));
 }
 

@@ -111,6 +111,7 @@ class ModalResultTest : public FormTest, public ::testing::WithParamInterface<Mo
 TEST_P(ModalResultTest, ShowModalReturnsTheResultOfWhatEndedIt)
 {
     const ModalCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.Name) + " is to end the dialog's modal loop");
     WhenShown(Dialog, [this, &c] { c.Act(Dialog); });
     EXPECT_EQ(Dialog->ShowModal(), c.Expected);
     EXPECT_FALSE(Dialog->GetVisible());
