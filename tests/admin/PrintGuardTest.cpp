@@ -28,6 +28,11 @@ const std::string Refused = "FIELD 1\r\nDRAW_BARCODE\r\n  X=3.000\r\n  Y=20.000\
 const std::string Plain = "FIELD 2\r\nDRAW_TEXT\r\n  TEXT=Apples\r\n  X=2.000\r\n  Y=3.000\r\n  ANGLE=0\r\n"
                           "  FONT=INTERNAL2\r\n  BOLD=FALSE\r\n  ITALIC=FALSE\r\n  UNDERLINE=FALSE\r\n"
                           "  INVERSE=FALSE\r\n  SIZE=10\r\n";
+// A text in a PC font whose bytes are a Japanese label's (0x81 is no letter here).
+const std::string OtherPageText =
+    "FIELD 3\r\nDRAW_TEXT\r\n  TEXT=\x81\x40\x93\xfa\r\n  X=2.000\r\n  Y=30.000\r\n"
+    "  ANGLE=0\r\n  FONT=Liberation Sans\r\n  BOLD=FALSE\r\n  ITALIC=FALSE\r\n"
+    "  UNDERLINE=FALSE\r\n  INVERSE=FALSE\r\n  SIZE=10\r\n";
 const std::string Head = "LABEL_TITLE Shelf\r\nLABEL_WIDTH 533\r\nLABEL_HEIGHT 900\r\n";
 
 // The main window's label writer, not the recording host's fixed text.
@@ -114,6 +119,18 @@ TEST_F(PrintGuardTest, PrintSendsALabelWithARefusedBarcodeOnlyWhenTheUserSaysYes
     EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Sent);
     EXPECT_EQ(Questions, questions);
     EXPECT_TRUE(sim.WaitForRequests(2));
+
+    // A text written in a Japanese label's page prints in this page's
+    // letters: asked about with that reason, and No sends nothing.
+    ReadLabelScript(*Label, OtherPageText, smOpen);
+    Label->LabelModified = 0;
+    const size_t boxesBefore = Boxes.size();
+    Answers = {IDNO};
+    EXPECT_EQ(PrintActiveLabel(), TPrintOutcome::Declined);
+    ASSERT_EQ(Boxes.size(), boxesBefore + 1);
+    EXPECT_NE(Boxes.back().find("Text \""), std::string::npos) << Boxes.back();
+    EXPECT_NE(Boxes.back().find("another language's code page"), std::string::npos) << Boxes.back();
+    EXPECT_EQ(sim.Requests().size(), 2u);
 }
 
 TEST_F(PrintGuardTest, ASystemPrinterGetsSuchALabelOnlyWhenTheUserSaysYes)
