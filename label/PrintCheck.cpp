@@ -1,6 +1,7 @@
 #include "label/PrintCheck.h"
 
 #include "label/FormLabel.h"
+#include "label/LabelFormat.h"
 #include "label/LabelHost.h"
 #include "label/LabelScriptReader.h"
 #include "label/ObjectImages.h"
@@ -22,13 +23,17 @@ namespace {
 // of them leave the box readable.
 constexpr size_t ShownObjectTextLimit = 40;
 
-WideString ObjectText(const ObjectProperties& object)
+WideString ShortText(WideString text)
 {
-    WideString text =
-        ShownText(object.GetUnicodeText().empty() ? AnsiToWide(object.GetText()) : object.GetUnicodeText());
     if (text.size() > ShownObjectTextLimit)
         text = text.substr(0, ShownObjectTextLimit - 1) + u"\u2026";
     return text;
+}
+
+WideString ObjectText(const ObjectProperties& object)
+{
+    return ShortText(
+        ShownText(object.GetUnicodeText().empty() ? AnsiToWide(object.GetText()) : object.GetUnicodeText()));
 }
 
 WideString KindName(int type)
@@ -41,22 +46,43 @@ WideString KindName(int type)
 }
 
 // The library's result for the picture the printer would get: the barcode
-// drawn as for the printer (see ShapeToImage), its variable text at its
-// default, into pictures of its own so that the label's stay as they are.
-BarcodeResult PrintedBarcodeResult(TFormLabel& label, const ObjectProperties& object)
+// drawn as for the printer (see ShapeToImage), its variable text as
+// `answers` gives it (in `value`), into pictures of its own so that the
+// label's stay as they are.
+BarcodeResult PrintedBarcodeResult(TFormLabel& label, const ObjectProperties& object,
+                                   TVariableTextAnswers& answers, AnsiString& value)
 {
     ObjectProperties copy = object;
     copy.SetOwner(nullptr);
-    TVariableTextAnswers defaults(false);
-    AnsiString value;
     const int slot = object.Image ? object.Image->GetTag() : -1;
-    defaults.AskVariableText(slot, copy.GetText(), true, value);
+    answers.AskVariableText(slot, copy.GetText(), true, value);
     copy.SetText(value);
     TImage source(nullptr), scratch(nullptr);
     source.SetAutoSize(true);
     copy.SourceImage = &source;
     copy.Modified = 1;
     return DrawBarcodeToImage(&label, &scratch, copy, 0, GetPrinterDotsPerMm());
+}
+
+// The same with a variable text at its default, as the label shows it;
+// nobody is asked.
+BarcodeResult PrintedBarcodeResult(TFormLabel& label, const ObjectProperties& object)
+{
+    TVariableTextAnswers defaults(false);
+    AnsiString value;
+    return PrintedBarcodeResult(label, object, defaults, value);
+}
+
+TPrintProblem Problem(int slot, const ObjectProperties& object, const WideString& text,
+                      const WideString& reason, bool refused)
+{
+    TPrintProblem problem;
+    problem.Slot = slot;
+    problem.Type = object.GetType();
+    problem.Text = text;
+    problem.Reason = reason;
+    problem.Refused = refused;
+    return problem;
 }
 
 } // namespace
@@ -68,23 +94,34 @@ std::vector<TPrintProblem> PrintProblems(TFormLabel& label)
         const ObjectProperties& object = label.Objects[size_t(slot)];
         if (!object.Image)
             continue;
-        TPrintProblem problem;
-        if (object.GetType() == otBarcode) {
-            const BarcodeResult result = PrintedBarcodeResult(label, object);
-            if (result != BARCODE_OK) {
-                problem.Reason = BarcodeMessageText(result);
-                problem.Refused = true;
-            }
-        }
-        if (problem.Reason.empty() && object.GetUnicodeText().empty() &&
-            (!IsCodePageText(object.GetText()) || !IsCodePageText(object.GetFont())))
-            problem.Reason = MessageText(TextPrintOtherCodePage, {int(GetACP())});
-        if (problem.Reason.empty())
+        const BarcodeResult result =
+            object.GetType() == otBarcode ? PrintedBarcodeResult(label, object) : BARCODE_OK;
+        if (result != BARCODE_OK)
+            problems.push_back(Problem(slot, object, ObjectText(object), BarcodeMessageText(result), true));
+        else if (object.GetUnicodeText().empty() &&
+                 (!IsCodePageText(object.GetText()) || !IsCodePageText(object.GetFont())))
+            problems.push_back(Problem(slot, object, ObjectText(object),
+                                       MessageText(TextPrintOtherCodePage, {int(GetACP())}), false));
+    }
+    return problems;
+}
+
+std::vector<TPrintProblem> AnsweredPrintProblems(TFormLabel& label, TVariableTextAnswers& answers)
+{
+    std::vector<TPrintProblem> problems;
+    for (int slot = 0; slot < MaxLabelObjects; ++slot) {
+        const ObjectProperties& object = label.Objects[size_t(slot)];
+        // A barcode in a printer font has no picture, and its value is the
+        // printer's to ask: only those drawn here were answered.
+        if (!object.Image || object.GetType() != otBarcode || !SplitVariableText(object.GetText()) ||
+            LabelFormat::IsInternalFont(object.GetFont()) ||
+            PrintedBarcodeResult(label, object) != BARCODE_OK)
             continue;
-        problem.Slot = slot;
-        problem.Type = object.GetType();
-        problem.Text = ObjectText(object);
-        problems.push_back(std::move(problem));
+        AnsiString value;
+        const BarcodeResult result = PrintedBarcodeResult(label, object, answers, value);
+        if (result != BARCODE_OK)
+            problems.push_back(
+                Problem(slot, object, ShortText(ShownText(value)), BarcodeMessageText(result), true));
     }
     return problems;
 }

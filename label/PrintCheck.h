@@ -11,6 +11,7 @@
 #include <vector>
 
 class TFormLabel;
+class TVariableTextAnswers;
 
 // One object that would not print as it should.
 struct TPrintProblem {
@@ -27,6 +28,10 @@ struct TPrintProblem {
 // it), or whose text or font are bytes of another code page (see
 // IsCodePageText). A barcode's variable text is taken at its default.
 std::vector<TPrintProblem> PrintProblems(TFormLabel& label);
+// The barcodes in PC fonts that PrintProblems passed, whose variable text
+// as the operator answered it (`answers`, of a print that asked for them)
+// the library refuses; their text is that answer.
+std::vector<TPrintProblem> AnsweredPrintProblems(TFormLabel& label, TVariableTextAnswers& answers);
 
 // The question for the problems of the labels named: a heading per label,
 // a line per object ("Barcode "ABC": Wrong character"), at most

@@ -6,6 +6,7 @@
 
 #include "label/FormLabel.h"
 #include "label/LabelFormat.h"
+#include "label/LabelWriter.h"
 #include "label/PrintCheck.h"
 #include "label/VariableText.h"
 #include "localisation/MessageNumbers.h"
@@ -206,6 +207,43 @@ TEST_F(PrintCheckTest, TheQuestionListsTheObjectsAndHowManyMore)
     EXPECT_EQ(listed.find("B.VNL"), std::string::npos);
     EXPECT_EQ(listed.find("D.VNL"), std::string::npos);
     EXPECT_NE(listed.find("and 6 more objects"), std::string::npos);
+}
+
+// A value the operator types for a barcode when the label is printed may be
+// one it cannot hold, though the default the label shows was one it could:
+// asked about once the value is typed, naming it, and No writes nothing for
+// the printer.
+TEST_F(PrintCheckTest, AValueTypedAtPrintTimeThatTheBarcodeCannotHoldIsAskedAbout)
+{
+    namespace fs = std::filesystem;
+    TFormLabel* label = NewLabel();
+    Add(label, Barcode(AnsiString(VariableTextPlaceholder) + "Lot\x1b" + "AB12", Code39, "Liberation Sans"));
+    label->LabelModified = 0;
+    ASSERT_TRUE(PrintProblems(*label).empty());
+    const fs::path file = fs::path(testing::TempDir()) / "print-check.out";
+    const struct {
+        const char* Typed;
+        int Answer;
+        bool Asked, Written;
+    } cases[] = {
+        {"CD34", IDNO, false, true},
+        {"cd#4", IDNO, true, false},
+        {"cd#4", IDYES, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.Answer == IDYES ? " Yes" : " No"));
+        fs::remove(file);
+        Boxes.clear();
+        Answer = c.Answer;
+        Prompt.Answers = {AnsiString(c.Typed)};
+        EXPECT_EQ(WriteLabel(nullptr, UTF8Decode(file.string()), wmPrint), c.Written);
+        EXPECT_EQ(fs::exists(file), c.Written);
+        ASSERT_EQ(Boxes.size(), c.Asked ? 1u : 0u);
+        if (c.Asked)
+            EXPECT_NE(Utf8(Boxes[0].Text).find("Barcode \"cd#4\": Wrong character"), std::string::npos)
+                << Utf8(Boxes[0].Text);
+    }
+    label->LabelModified = 0;
 }
 
 // A label without problems asks nothing; one with them asks Yes or No with
