@@ -94,10 +94,16 @@ std::vector<TPrintProblem> PrintProblems(TFormLabel& label)
         const ObjectProperties& object = label.Objects[size_t(slot)];
         if (!object.Image)
             continue;
+        TVariableTextAnswers defaults(false);
+        AnsiString value;
         const BarcodeResult result =
-            object.GetType() == otBarcode ? PrintedBarcodeResult(label, object) : BARCODE_OK;
+            object.GetType() == otBarcode ? PrintedBarcodeResult(label, object, defaults, value) : BARCODE_OK;
+        // A barcode is named by what it shows: a variable text's default.
         if (result != BARCODE_OK)
-            problems.push_back(Problem(slot, object, ObjectText(object), BarcodeMessageText(result), true));
+            problems.push_back(Problem(slot, object,
+                                       SplitVariableText(object.GetText()) ? ShortText(ShownText(value))
+                                                                           : ObjectText(object),
+                                       BarcodeMessageText(result), true));
         else if (object.GetUnicodeText().empty() &&
                  (!IsCodePageText(object.GetText()) || !IsCodePageText(object.GetFont())))
             problems.push_back(Problem(slot, object, ObjectText(object),

@@ -112,8 +112,10 @@ TEST_F(PrintCheckTest, NamesEachObjectThatWouldNotPrintAsItShowsWithItsReason)
     for (const TPrintProblem& problem : PrintProblems(*all))
         named.push_back(problem.Slot);
     EXPECT_EQ(named, expected);
-    const TPrintProblem first = PrintProblems(*all).front();
-    EXPECT_EQ(Utf8(first.Text), Utf8(AnsiToWide("SHELF\xC4")));
+    // Each named by what it shows: a variable text by its default.
+    const std::vector<TPrintProblem> shown = PrintProblems(*all);
+    EXPECT_EQ(Utf8(shown[0].Text), Utf8(AnsiToWide("SHELF\xC4")));
+    EXPECT_EQ(Utf8(shown[3].Text), Utf8(AnsiToWide("ab\xC4")));
 }
 
 // Looking draws nothing the label shows and changes nothing the user made:
