@@ -6,6 +6,7 @@
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
 #include "label/Preferences.h"
+#include "label/PrintCheck.h"
 #include "link/PrinterFraming.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
@@ -196,6 +197,9 @@ bool TFormMultiLabel::SendOrSave(int tag)
         return false;
     }
     if (tag == SendToPrinter) {
+        // Labels that would not print as they show go only when the user says so.
+        if (!MayPrintDespite(PrintProblemsOfFiles(LabelFiles())))
+            return false;
         AnsiString reply;
         if (!Link->SendAndLookForReply(stream, reply))
             return false;

@@ -5,6 +5,7 @@
 #include "admin/WholeFiles.h"
 #include "label/LabelFormBase.h"
 #include "label/Preferences.h"
+#include "label/PrintCheck.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "localisation/MessageNumbers.h"
@@ -78,6 +79,9 @@ void TFormSendFiles::ButtonSendFilesClick(TObject*)
 void TFormSendFiles::SendFiles(const std::vector<WideString>& files)
 {
     const bool toPrinter = RadioGroupDestination->GetItemIndex() == ToCurrentFavourite;
+    // Labels that would not print as they show go only when the user says so.
+    if (toPrinter && !MayPrintDespite(PrintProblemsOfFiles(files)))
+        return;
     const WideString folder = Preferences.DefaultUsbDirectory;
     LastRunPrinter = CurrentFavourite;
     _StatusBarSendFiles->SetSimpleText(WideString());

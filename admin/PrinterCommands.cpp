@@ -12,6 +12,7 @@
 #include "label/MainWindowServices.h"
 #include "label/ObjectImages.h"
 #include "label/ObjectPainter.h"
+#include "label/PrintCheck.h"
 #include "link/Favourites.h"
 #include "link/LinkTexts.h"
 #include "link/Login.h"
@@ -255,6 +256,8 @@ TPrintOutcome PrintActiveLabel()
     const bool printerChosen = !CurrentFavourite.empty();
     if (!CurrentPrinterTakesLabels())
         return printerChosen ? TPrintOutcome::NotLabelPrinter : TPrintOutcome::Failed;
+    if (ActiveLabel && Host->HasActiveLabel() && !MayPrintLabel(*ActiveLabel))
+        return TPrintOutcome::Declined;
     Host->WriteActiveLabelForPrint(UTF8Decode(path));
     AnsiString text;
     if (!ReadWholeFile(path, text) || text.empty())
@@ -288,7 +291,7 @@ TPrintOutcome PrintActiveLabel()
 
 bool PrintActiveLabelToSystemPrinter()
 {
-    if (!ActiveLabel || !Host->HasActiveLabel())
+    if (!ActiveLabel || !Host->HasActiveLabel() || !MayPrintLabel(*ActiveLabel))
         return false;
     TPrintDialog dialog(nullptr);
     if (!dialog.Execute())

@@ -63,10 +63,11 @@ void FavouritesDialog();
 
 // What a print came to.
 enum class TPrintOutcome {
-    Sent,           // the printer took the label
-    Failed,         // the link or the printer refused (and said why)
-    NothingWritten, // no label, or an empty one (the writer said why)
-    NotLabelPrinter // the selected printer does not take label text (said why)
+    Sent,            // the printer took the label
+    Failed,          // the link or the printer refused (and said why)
+    NothingWritten,  // no label, or an empty one (the writer said why)
+    NotLabelPrinter, // the selected printer does not take label text (said why)
+    Declined         // the label would not print as it shows, and the user sent nothing
 };
 
 // Print makes label text for printers of the Zelt family only (model class
@@ -79,13 +80,16 @@ bool CurrentPrinterTakesLabels();
 // Print: writes the active label into "print.out" next to the program with
 // the label writer's print mode and sends it through the printer link, which
 // counts its time-out down on the main window and moves the progress bar.
-// The label itself is left as it was whatever happens.
+// A label with objects that would not print as they show is sent only when
+// the user says so (MayPrintLabel). The label itself is left as it was
+// whatever happens.
 TPrintOutcome PrintActiveLabel();
 // The print file, "print.out" in the program's data folder.
 std::string PrintFilePath();
 
 // Prints the active label's picture on a system printer chosen in the print
-// dialog, centred on the page. False when there was nothing to print or the
+// dialog, centred on the page. False when there was nothing to print, the
+// user would not print objects that do not print as they show, or the
 // dialog was cancelled.
 bool PrintActiveLabelToSystemPrinter();
 

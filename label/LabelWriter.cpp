@@ -10,6 +10,7 @@
 #include "label/LabelFormat.h"
 #include "label/LabelHost.h"
 #include "label/MainWindowServices.h"
+#include "label/PrintCheck.h"
 #include "label/ShapeToImage.h"
 #include "label/StoredPicture.h"
 #include "label/VariableText.h"
@@ -457,6 +458,10 @@ bool WriteLabel(TComponent* /*owner*/, const WideString& fileName, int32_t mode)
     TVariableTextAnswers answers(mode == wmPrint);
     TLabelTextString text;
     if (!WriteLabelText(*label, text, mode, answers))
+        return false;
+    // A value typed for a barcode may be one it cannot hold: its picture is
+    // crossed out, and it goes only when the user says so.
+    if (mode == wmPrint && !MayPrintDespite({{label->TitleShown(), AnsweredPrintProblems(*label, answers)}}))
         return false;
     if (mode == wmCopy) {
         LabelTextBuffer = std::move(text.Text);

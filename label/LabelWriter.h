@@ -31,8 +31,9 @@ extern AnsiString LabelTextBuffer;
 // LabelTextBuffer (copy; `fileName` is not used). True when the text was
 // written. False, and nothing written, for a label without objects ("Nothing
 // to save" when saving or printing), a file that cannot be written (a message
-// says which and why; the old file is left whole), or a print whose variable
-// text the operator cancelled. A copy with nothing selected writes an empty
+// says which and why; the old file is left whole), a print whose variable
+// text the operator cancelled, or one whose barcode cannot hold the value
+// typed for it and the user would not print crossed out. A copy with nothing selected writes an empty
 // buffer and returns true. `owner` is the main window.
 bool WriteLabel(TComponent* owner, const WideString& fileName, int32_t mode);
 

@@ -510,6 +510,15 @@ constexpr int TextOwnFileNotText = 735;
 constexpr int TextLanguageFileNotAFile = 736;
 constexpr int TextLanguageFileTooLarge = 737;
 constexpr int TextLanguageFileNotRead = 738;
+// Before a label goes to a printer: the label (%0:s) whose objects would
+// not print as they show, a line for each object (its kind, its text, why),
+// why a text prints as other letters (the code page, %0:d), how many more
+// objects there are than the question lists, and whether to send anyway.
+constexpr int TextPrintProblemsOf = 740;
+constexpr int TextPrintProblemObject = 741;
+constexpr int TextPrintOtherCodePage = 742;
+constexpr int TextPrintProblemsMore = 743;
+constexpr int TextPrintAnyway = 744;
 
 // ---------------------------------------------------------------------------
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are

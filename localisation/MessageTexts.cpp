@@ -610,6 +610,11 @@ constexpr TAddedText AddedTexts[] = {
     {736, u"The language file \"%0:s\" could not be read: it is not a file."},
     {737, u"The language file \"%0:s\" could not be read: it is larger than %1:d MB."},
     {738, u"The language file \"%0:s\" could not be read: %1:s"},
+    {740, u"\"%0:s\" would not print as it shows:"},
+    {741, u"%0:s \"%1:s\": %2:s"},
+    {742, u"its letters are of another language's code page and print as letters of the code page %0:d"},
+    {743, u"and %0:d more objects"},
+    {744, u"Send it to the printer all the same? Nothing is sent unless you choose Yes."},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // mail client's (net/MailTexts.cpp).

@@ -8,12 +8,14 @@
 #include "admin/FormParameters.h"
 #include "admin/FormSecurity.h"
 #include "admin/PrinterCommands.h"
+#include "label/FormLabel.h"
 #include "link/Favourites.h"
 #include "link/Login.h"
 #include "link/PrinterLink.h"
 #include "link/PrinterSelection.h"
 #include "platform/gui/dialogs/Dialogs.h"
 #include "platform/gui/forms/Application.h"
+#include "platform/gui/forms/Form.h"
 #include "platform/os/SerialPorts.h"
 #include "platform/rtl/Conversions.h"
 #include "tests/link/SimulatorClock.h"
@@ -98,6 +100,26 @@ inline int ClosedLoopbackPort()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+// The frame that label windows open in, as the main window holds them: the
+// application's main form until it is let go.
+inline TForm* OpenLabelFrame()
+{
+    auto* frame = new TForm(Application);
+    frame->SetFormStyle(TCustomForm::fsMDIForm);
+    frame->SetBounds(0, 0, 900, 700);
+    Application->MainForm = frame;
+    frame->Show();
+    return frame;
+}
+// Lets the frame go, and with it every label the test left open.
+inline void CloseLabelFrame(TForm* frame)
+{
+    Application->MainForm = nullptr;
+    delete frame;
+    ActiveLabel = nullptr;
+    OpenLabelCount = 0;
 }
 
 // Runs `action` once `form` shows (modally), from its event loop.

@@ -52,21 +52,14 @@ protected:
     {
         PrinterWindowsTest::SetUp();
         SetPrinterCommandHost(&Scaling);
-        Frame = new TForm(Application);
-        Frame->SetFormStyle(TCustomForm::fsMDIForm);
-        Frame->SetBounds(0, 0, 900, 700);
-        Application->MainForm = Frame;
-        Frame->Show();
+        Frame = OpenLabelFrame();
     }
     void TearDown() override
     {
         SetCommonDialogAnswerer({});
         if (Label)
             delete Label.data();
-        Application->MainForm = nullptr;
-        delete Frame;
-        ActiveLabel = nullptr;
-        OpenLabelCount = 0;
+        CloseLabelFrame(Frame);
         PrinterWindowsTest::TearDown();
     }
 

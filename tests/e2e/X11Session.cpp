@@ -463,4 +463,44 @@ void X11Session::Drag(uint32_t window, int x1, int y1, int x2, int y2,
     Sync();
 }
 
+std::string X11Session::ClipboardText()
+{
+    // A window of our own for the owner to put the text on.
+    const xcb_window_t own = xcb_generate_id(Connection);
+    xcb_create_window(Connection, XCB_COPY_FROM_PARENT, own, Root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const uint32_t property = Atom("VARNIMO_TEST_CLIPBOARD");
+    xcb_convert_selection(Connection, own, Atom("CLIPBOARD"), Atom("UTF8_STRING"), property,
+                          XCB_CURRENT_TIME);
+    xcb_flush(Connection);
+    bool answered = false, given = false;
+    testsupport::WaitUntil(
+        [&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
+                if ((event->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
+                    const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+                    if (notify->requestor == own) {
+                        answered = true;
+                        given = notify->property != XCB_ATOM_NONE;
+                    }
+                }
+                std::free(event);
+            }
+            return answered;
+        },
+        "the clipboard's owner to answer");
+    std::string text;
+    if (given) {
+        auto reply = Take(xcb_get_property_reply(
+            Connection, xcb_get_property(Connection, 1, own, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+            nullptr));
+        if (reply)
+            text.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                        size_t(xcb_get_property_value_length(reply.get())));
+    }
+    xcb_destroy_window(Connection, own);
+    xcb_flush(Connection);
+    return text;
+}
+
 } // namespace e2e

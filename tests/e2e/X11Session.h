@@ -122,6 +122,9 @@ public:
     void Click(uint32_t window, int x, int y, int button = 1, std::initializer_list<uint32_t> modifiers = {});
     void Drag(uint32_t window, int x1, int y1, int x2, int y2,
               std::initializer_list<uint32_t> modifiers = {});
+    // The text on the clipboard (its owner asked for UTF-8, as a paste
+    // asks); empty when nobody holds one or the owner gives none.
+    std::string ClipboardText();
 
 private:
     uint32_t FindWindow(uint32_t parent, const std::string& title);

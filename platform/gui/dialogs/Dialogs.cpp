@@ -5,10 +5,14 @@
 #include "platform/gui/graphics/AnsiText.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -84,6 +88,17 @@ int ShowBox(const TMessageBoxRequest& request, QMessageBox::Icon icon, const std
         grid->addItem(new QSpacerItem(TitleBarRoom(box, box.windowTitle()), 0, QSizePolicy::Fixed,
                                       QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // As on Windows, Ctrl+C copies the whole box: caption, text and buttons.
+    QShortcut copy(QKeySequence::Copy, &box);
+    QObject::connect(&copy, &QShortcut::activated, &box, [&box, &request, &made] {
+        const QString divider = QString(27, u'-') + u'\n';
+        QString buttons;
+        for (const auto& made1 : made)
+            buttons += made1.first->text().remove(u'&') + QStringLiteral("   ");
+        QGuiApplication::clipboard()->setText(divider + box.windowTitle() + u'\n' + divider +
+                                              WideToQString(request.Text) + u'\n' + divider + buttons +
+                                              u'\n' + divider);
+    });
     box.exec();
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button)

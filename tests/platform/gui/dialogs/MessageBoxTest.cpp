@@ -6,9 +6,13 @@
 #include "platform/gui/controls/ApplicationHooks.h"
 #include "platform/gui/dialogs/Dialogs.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace {
 
@@ -135,6 +139,42 @@ TEST(BoxText, BreaksOnlyRunsLongerThanItsLimitAndNeverInsideACharacter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(BoxText(c.Given), c.Expected) << c.Name;
+}
+
+} // namespace
+
+namespace {
+
+// As on Windows, Ctrl+C in a box copies it whole (caption, text as given,
+// without the breaks laid in for the screen, and buttons); the default
+// button is the one the flags name, and Return presses it.
+TEST_F(MessageBoxTest, CtrlCCopiesTheBoxAndReturnPressesTheDefaultButton)
+{
+    const WideString value(60, u'W');
+    int result = 0;
+    QString copied;
+    guitest::InModalWindow<QMessageBox>(
+        [&] {
+            result = MessageBoxW(nullptr, (u"Send " + value + u"?").c_str(), u"Confirm",
+                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        },
+        [&](QMessageBox* box) {
+            QGuiApplication::clipboard()->clear();
+            // The key comes from the window system (the end-to-end tests press it).
+            auto* copy = box->findChild<QShortcut*>();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->key(), QKeySequence(QKeySequence::Copy));
+            Q_EMIT copy->activated();
+            copied = QGuiApplication::clipboard()->text();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+    const QString divider = QString(27, u'-') + u'\n';
+    EXPECT_EQ(copied.toStdString(),
+              (divider + QStringLiteral("Confirm\n") + divider + QStringLiteral("Send ") + QString(60, u'W') +
+               QStringLiteral("?\n") + divider + QStringLiteral("Yes   No   \n") + divider)
+                  .toStdString());
+    EXPECT_EQ(result, IDNO);
 }
 
 } // namespace
