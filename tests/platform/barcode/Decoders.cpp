@@ -308,11 +308,6 @@ TCodablockFRowsText RowsText(const TCodablockFRead& read)
     return text;
 }
 
-std::string CodablockFRows(const QImage& image)
-{
-    return RowsText(ReadCodablockF(image)).Bytes;
-}
-
 const char* DecoderName(TDecoder decoder)
 {
     switch (decoder) {

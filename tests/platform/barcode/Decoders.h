@@ -37,12 +37,6 @@ std::vector<std::vector<TDecoded>> DecodeWithScript(const std::vector<QImage>& p
 // ZXing reads Code 128 here too, its bytes above 127 included.
 std::vector<TDecoded> DecodeBytes(const QImage& image, TDecoder decoder = TDecoder::Zbar);
 
-// The data of a Codablock-F symbol as ZXing reads it: its rows are Code 128
-// symbols, each read on its own, their bytes from the top row down without
-// the row indicator each begins with. The last row ends in the symbol's
-// padding and check characters; a row ZXing cannot read is left out.
-std::string CodablockFRows(const QImage& image);
-
 // A Codablock-F symbol read from a picture in two ways: each row on its own
 // by ZXing, as a scanner that knows only Code 128 reads it, and the rows as
 // one stream of symbol characters, as a Codablock-F scanner reads them (an

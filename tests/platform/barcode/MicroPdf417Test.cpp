@@ -8,6 +8,12 @@
 #include "tests/platform/barcode/RandomTexts.h"
 #include "tests/support/Sanitizer.h"
 
+#include "tests/support/BuildPaths.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -54,6 +60,25 @@ TEST(MicroPdf417, RandomBytesBeyondAsciiReadBackAsThemselves)
         EXPECT_EQ(read[i][0].Format, "MicroPDF417");
         EXPECT_EQ(Hex(read[i][0].Text), Hex(texts[i]));
     }
+}
+
+// The reader script away from its installed module (a machine where
+// install-deps has not run) fails with the reason and where to get it, not
+// with an empty reading.
+TEST(MicroPdf417, TheReaderScriptWithoutItsModuleSaysWhatIsMissing)
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    ASSERT_FALSE(node.isEmpty()) << "node is not installed: run scripts/install-deps";
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("read-barcode.mjs"));
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString(testsupport::SourcePath("tools/barcode-reader/read-barcode.mjs")), script));
+    QProcess process;
+    process.start(node, {script, QStringLiteral("--check")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 3);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(process.readAllStandardError().contains("scripts/install-deps"));
 }
 
 } // namespace
