@@ -410,6 +410,14 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
         ASSERT_TRUE(SetAnsiCodePageForTesting(page));
         const std::vector<std::string> letters = LettersOf(page);
         ASSERT_GT(letters.size(), 40u);
+        // The reader script reads the page's symbols of its kind at one
+        // start, after the page's last label.
+        struct TScripted {
+            std::string Text;
+            int Type;
+            QImage Picture;
+        };
+        std::vector<TScripted> scripted;
         for (int labelNumber = 0; labelNumber < LabelsPerPage; ++labelNumber) {
             TFormLabel* label = NewLabelOnSimulator();
             ASSERT_NE(label, nullptr);
@@ -455,9 +463,6 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
             ASSERT_TRUE(printed.width() >= widthInDots - 3 && printed.width() <= widthInDots + 10)
                 << "the printer cut the label: " << label->LabelWidth << " by " << label->LabelHeight
                 << " tenths of a millimetre printed as " << printed.width() << " by " << printed.height();
-            // The reader script reads all its symbols of the label at one start.
-            std::vector<const TPlaced*> scripted;
-            std::vector<QImage> scriptPictures;
             for (const TPlaced& p : placed) {
                 const ObjectProperties& object = label->Objects[size_t(p.Slot)];
                 const std::string what = "type " + std::to_string(p.Kind->Type) + ", text " + Hex(p.Text);
@@ -467,8 +472,7 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
                     continue;
                 }
                 if (p.Kind->Decoder == TDecoder::Script) {
-                    scripted.push_back(&p);
-                    scriptPictures.push_back(PrintedForReader(printed, *label, object));
+                    scripted.push_back({p.Text, p.Kind->Type, PrintedForReader(printed, *label, object)});
                     continue;
                 }
                 // ZXing may also take a few rows of a stacked symbol for a
@@ -487,20 +491,21 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
                 else
                     EXPECT_EQ(Hex(read[0].Text), Hex(p.Text)) << what;
             }
-            const std::vector<std::vector<barcodetest::TDecoded>> scriptRead =
-                barcodetest::DecodeWithScript(scriptPictures);
-            for (size_t i = 0; i < scripted.size(); ++i) {
-                const std::string what =
-                    "type " + std::to_string(scripted[i]->Kind->Type) + ", text " + Hex(scripted[i]->Text);
-                if (scriptRead[i].size() != 1 ||
-                    scriptRead[i][0].Format != FormatRead(scripted[i]->Kind->Type))
-                    ADD_FAILURE() << what << ": " << scriptRead[i].size() << " symbols read";
-                else
-                    EXPECT_EQ(Hex(scriptRead[i][0].Text), Hex(scripted[i]->Text)) << what;
-            }
             label->LabelModified = 0;
             label->Close();
             guitest::Settle();
+        }
+        std::vector<QImage> pictures;
+        for (const TScripted& s : scripted)
+            pictures.push_back(s.Picture);
+        const std::vector<std::vector<barcodetest::TDecoded>> read = barcodetest::DecodeWithScript(pictures);
+        for (size_t i = 0; i < scripted.size(); ++i) {
+            const std::string what =
+                "type " + std::to_string(scripted[i].Type) + ", text " + Hex(scripted[i].Text);
+            if (read[i].size() != 1 || read[i][0].Format != FormatRead(scripted[i].Type))
+                ADD_FAILURE() << what << ": " << read[i].size() << " symbols read";
+            else
+                EXPECT_EQ(Hex(read[i][0].Text), Hex(scripted[i].Text)) << what;
         }
     }
 }
