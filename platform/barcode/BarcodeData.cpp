@@ -41,8 +41,6 @@ bool InCharset(TBarcodeCharset charset, unsigned char c)
                std::string_view("-. $/+%").find(char(c)) != std::string_view::npos;
     case TBarcodeCharset::Code128A:
         return c < 96;
-    case TBarcodeCharset::Ascii:
-        return c < 128;
     case TBarcodeCharset::Isbn:
         return IsDigit(char(c)) || c == 'X' || c == 'x' || c == '-';
     }

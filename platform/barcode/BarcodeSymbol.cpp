@@ -1,5 +1,6 @@
 #include "platform/barcode/BarcodeSymbol.h"
 
+#include "platform/barcode/CodablockF.h"
 #include "platform/barcode/Code128.h"
 #include "platform/rtl/Conversions.h"
 
@@ -109,6 +110,36 @@ BarcodeResult KeepCode128Bytes(const TBarcodeTypeInfo& type, const AnsiString& i
                       codePage);
 }
 
+// libzint's Codablock-F can mark an extended letter with FNC4 and then pack
+// it into a digit pair of code set C, or end a row with an FNC4 whose letter
+// opens the next row: the rows then carry other bytes, or read wrong one at
+// a time, while their checks still fit. Its rows are read back here, each on
+// its own; a symbol that does not carry exactly the text is made anew by our
+// own encoder at the same width, and the symbols it makes right stay as
+// they were.
+BarcodeResult KeepCodablockFBytes(const AnsiString& input, TBarcodeSymbol& symbol, AnsiString& detail)
+{
+    AnsiString carried;
+    if (ReadCodablockFBytes(symbol.Rows, carried) && carried == input)
+        return BARCODE_OK;
+    const float rowHeight = symbol.RowHeights.empty() ? 0 : symbol.RowHeights.front();
+    std::vector<std::vector<uint8_t>> rows;
+    // A row that may not part an FNC4 from its letter holds a little less:
+    // a symbol of too many rows at libzint's width is made wider.
+    for (int columns = std::max(CodablockFColumns(symbol.Columns), 4);
+         rows.empty() && columns <= CodablockFMaxColumns; ++columns)
+        rows = EncodeCodablockFBytes(input, columns);
+    if (rows.empty()) {
+        symbol = TBarcodeSymbol();
+        detail = "The text takes more rows than Codablock-F has";
+        return BARCODE_E_TOO_LONG;
+    }
+    symbol.Columns = int(rows.front().size());
+    symbol.RowHeights.assign(rows.size(), rowHeight);
+    symbol.Rows = std::move(rows);
+    return BARCODE_OK;
+}
+
 // Where the screen's readers need more than each edge on its nearest pixel
 // to read a symbology from two to three pixels a module.
 TEdgeRule EdgeRuleOf(int code)
@@ -191,6 +222,8 @@ BarcodeResult EncodeBarcodeSymbol(const TBarcodeTypeInfo& type, const AnsiString
     if (ReadableLineIsTheData(type)) {
         symbol.Text = ReadableData(input, codePage);
         return KeepCode128Bytes(type, input, symbol, detail, codePage);
+    } else if (type.Symbology == BARCODE_CODABLOCKF) {
+        return KeepCodablockFBytes(input, symbol, detail);
     } else if (ZBarcode_Cap(type.Symbology, ZINT_CAP_HRT))
         symbol.Text = UTF8Decode(reinterpret_cast<const char*>(z->text));
     return BARCODE_OK;

@@ -145,9 +145,7 @@ const TBarcodeTypeInfo Types[] = {
     Gs1(Type(btRSSExpandedStacked, "GS1 DataBar Expanded Stacked", BARCODE_DBAR_EXPSTK, 0)),
     Digits(Fixed(Type(btPlanet12, "PLANET", BARCODE_PLANET, 12), {11}, K::Postal, true)),
     Digits(Fixed(Type(btPlanet14, "PLANET", BARCODE_PLANET, 14), {13}, K::Postal, true)),
-    // Bytes above 127 are refused: no reader we test with reads MicroPDF417,
-    // so what its symbol carries of them could not be checked.
-    WithCharset(TwoD(Type(btMicroPDF417, "MicroPDF417", BARCODE_MICROPDF417, 366)), C::Ascii),
+    TwoD(Type(btMicroPDF417, "MicroPDF417", BARCODE_MICROPDF417, 366)),
 };
 
 } // namespace

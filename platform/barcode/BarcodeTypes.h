@@ -90,7 +90,6 @@ enum class TBarcodeCharset {
     Digits,   // 0-9 only
     Code93,   // the 43 characters of plain Code 93
     Code128A, // ASCII 0-95: upper case, digits, punctuation, control characters
-    Ascii,    // ASCII 0-127
     Isbn,     // digits, "X" and hyphens
 };
 

@@ -106,83 +106,118 @@ std::vector<uint8_t> EncodeCode128Set(TCode128Set set, const AnsiString& text)
     return values.size() > 1 ? Modules(values) : std::vector<uint8_t>();
 }
 
-std::vector<uint8_t> EncodeCode128Bytes(const AnsiString& text, bool withoutSetC)
+namespace {
+
+// The fewest symbol characters that encode the text from `from` up to each
+// position and stand in a code set (A, B, C) with extended characters
+// latched or not. Set C is entered only unlatched, so no reader need know
+// what a latch means for its digit pairs.
+constexpr int States = 6, Unreached = INT_MAX / 2;
+
+int StateOf(int set, bool latched)
 {
-    // The fewest symbol characters to encode the first i bytes and stand in
-    // a code set (A, B, C) with extended characters latched or not. Set C is
-    // entered only unlatched, so no reader need know what a latch means for
-    // its digit pairs.
-    constexpr int States = 6, Unreached = INT_MAX / 2;
-    const auto state = [](int set, bool latched) { return set * 2 + (latched ? 1 : 0); };
+    return set * 2 + (latched ? 1 : 0);
+}
+
+struct TNode {
+    int Cost = Unreached;
+    int From = -1;      // the state before, at FromPos
+    size_t FromPos = 0; // the bytes encoded before
+    std::array<int, 2> Values{};
+    int Count = 0;
+};
+// nodes[i] holds the states after the bytes up to from + i.
+using TNodes = std::vector<std::array<TNode, States>>;
+
+// Every state reached from the starting states in `nodes[0]`, which the
+// caller fills in (their cost and the values that open them).
+void ReachAll(const AnsiString& text, size_t from, bool withoutSetC, TNodes& nodes)
+{
     const int setC = SetIndex(TCode128Set::C);
-    struct TNode {
-        int Cost = Unreached;
-        int From = -1;      // the state before, at FromPos
-        size_t FromPos = 0; // the bytes encoded before
-        std::array<int, 2> Values{};
-        int Count = 0;
-    };
-    const size_t n = text.size();
-    if (n == 0)
-        return {};
-    std::vector<std::array<TNode, States>> nodes(n + 1);
-    const auto reach = [&](size_t pos, int to, const TNode& via, int from, size_t fromPos,
+    const size_t n = text.size() - from;
+    const auto reach = [&](size_t pos, int to, const TNode& via, int fromState, size_t fromPos,
                            std::initializer_list<int> values) {
         TNode& node = nodes[pos][size_t(to)];
         const int cost = via.Cost + int(values.size());
         if (cost >= node.Cost)
             return;
         node.Cost = cost;
-        node.From = from;
+        node.From = fromState;
         node.FromPos = fromPos;
         node.Count = int(values.size());
         std::copy(values.begin(), values.end(), node.Values.begin());
     };
-    for (int set = 0; set < 3; ++set)
-        if (!withoutSetC || set != setC) {
-            TNode& start = nodes[0][size_t(state(set, false))];
-            start.Cost = 1;
-            start.Values[0] = StartA + set;
-            start.Count = 1;
-        }
     // Calls step(via, from, set, latched) for each state reached at pos.
     const auto eachReached = [&](size_t pos, auto step) {
-        for (int from = 0; from < States; ++from) {
-            const TNode via = nodes[pos][size_t(from)];
+        for (int state = 0; state < States; ++state) {
+            const TNode via = nodes[pos][size_t(state)];
             if (via.Cost < Unreached)
-                step(via, from, from / 2, from % 2 != 0);
+                step(via, state, state / 2, state % 2 != 0);
         }
     };
     for (size_t pos = 0; pos <= n; ++pos) {
         // Changes of code set and of the latch encode nothing: a chain of
         // them ends in at most three steps.
         for (int pass = 0; pass < 3; ++pass)
-            eachReached(pos, [&](const TNode& via, int from, int set, bool latched) {
+            eachReached(pos, [&](const TNode& via, int state, int set, bool latched) {
                 if (set != setC)
-                    reach(pos, state(set, !latched), via, from, pos, {Fnc4Of(set), Fnc4Of(set)});
+                    reach(pos, StateOf(set, !latched), via, state, pos, {Fnc4Of(set), Fnc4Of(set)});
                 for (int to = 0; to < 3; ++to)
                     if (to != set && !(to == setC && (latched || withoutSetC)))
-                        reach(pos, state(to, latched), via, from, pos, {SwitchValue(set, to)});
+                        reach(pos, StateOf(to, latched), via, state, pos, {SwitchValue(set, to)});
             });
         if (pos == n)
             break;
-        const unsigned char c = static_cast<unsigned char>(text[pos]);
-        eachReached(pos, [&](const TNode& via, int from, int set, bool latched) {
+        const size_t at = from + pos;
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        eachReached(pos, [&](const TNode& via, int state, int set, bool latched) {
             if (set == setC) {
-                if (pos + 1 < n && IsDecimalDigit(text[pos]) && IsDecimalDigit(text[pos + 1]))
-                    reach(pos + 2, from, via, from, pos, {(text[pos] - '0') * 10 + (text[pos + 1] - '0')});
+                if (pos + 1 < n && IsDecimalDigit(text[at]) && IsDecimalDigit(text[at + 1]))
+                    reach(pos + 2, state, via, state, pos, {(text[at] - '0') * 10 + (text[at + 1] - '0')});
                 return;
             }
             const int value = ValueIn(set, c & 0x7F);
             if (value < 0)
                 return;
             if ((c >= 128) == latched)
-                reach(pos + 1, from, via, from, pos, {value});
+                reach(pos + 1, state, via, state, pos, {value});
             else
-                reach(pos + 1, from, via, from, pos, {Fnc4Of(set), value});
+                reach(pos + 1, state, via, state, pos, {Fnc4Of(set), value});
         });
     }
+}
 
+// The values on the way to a state at pos, from the starting state's own.
+std::vector<int> ValuesTo(const TNodes& nodes, size_t pos, int state)
+{
+    std::vector<int> values;
+    while (state >= 0) {
+        const TNode& node = nodes[pos][size_t(state)];
+        for (int i = node.Count - 1; i >= 0; --i)
+            values.push_back(node.Values[size_t(i)]);
+        state = node.From;
+        pos = node.FromPos;
+    }
+    std::reverse(values.begin(), values.end());
+    return values;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeCode128Bytes(const AnsiString& text, bool withoutSetC)
+{
+    const size_t n = text.size();
+    if (n == 0)
+        return {};
+    TNodes nodes(n + 1);
+    for (int set = 0; set < 3; ++set)
+        if (!withoutSetC || set != SetIndex(TCode128Set::C)) {
+            TNode& start = nodes[0][size_t(StateOf(set, false))];
+            start.Cost = 1;
+            start.Values[0] = StartA + set;
+            start.Count = 1;
+        }
+    ReachAll(text, 0, withoutSetC, nodes);
     int best = -1;
     for (int s = 0; s < States; ++s)
         if (nodes[n][size_t(s)].Cost < Unreached &&
@@ -190,19 +225,47 @@ std::vector<uint8_t> EncodeCode128Bytes(const AnsiString& text, bool withoutSetC
             best = s;
     if (best < 0)
         return {};
-    std::vector<int> values;
-    for (size_t pos = n; best >= 0;) {
-        const TNode& node = nodes[pos][size_t(best)];
-        for (int i = node.Count - 1; i >= 0; --i)
-            values.push_back(node.Values[size_t(i)]);
-        best = node.From;
-        pos = node.FromPos;
-    }
-    std::reverse(values.begin(), values.end());
-    return Modules(values);
+    return Modules(ValuesTo(nodes, n, best));
 }
 
-bool ReadCode128Bytes(const std::vector<uint8_t>& modules, AnsiString& bytes)
+TCode128Run PlanCode128Run(const AnsiString& text, size_t from, TCode128Set set, int room,
+                           const std::array<int, 3>& closing)
+{
+    TCode128Run run;
+    run.End = from;
+    run.EndSet = set;
+    if (from > text.size())
+        return run;
+    const size_t n = text.size() - from;
+    TNodes nodes(n + 1);
+    nodes[0][size_t(StateOf(SetIndex(set), false))].Cost = 0;
+    ReachAll(text, from, false, nodes);
+    for (size_t pos = n + 1; pos-- > 0;) {
+        int best = -1, bestCost = Unreached;
+        for (int s = 0; s < 3; ++s) {
+            const int cost = nodes[pos][size_t(StateOf(s, false))].Cost;
+            if (cost < Unreached && cost + closing[size_t(s)] <= room &&
+                cost + closing[size_t(s)] < bestCost) {
+                best = s;
+                bestCost = cost + closing[size_t(s)];
+            }
+        }
+        if (best >= 0) {
+            run.Values = ValuesTo(nodes, pos, StateOf(best, false));
+            run.End = from + pos;
+            run.EndSet = TCode128Set(best);
+            return run;
+        }
+    }
+    return run;
+}
+
+std::vector<uint8_t> Code128Modules(const std::vector<int>& values)
+{
+    return values.empty() ? std::vector<uint8_t>() : Modules(values);
+}
+
+bool ReadCode128Values(const std::vector<uint8_t>& modules, std::vector<int>& read)
 {
     // Every symbol character as its eleven modules, read as a number.
     static const std::array<uint32_t, Stop> Codes = [] {
@@ -241,7 +304,15 @@ bool ReadCode128Bytes(const std::vector<uint8_t>& modules, AnsiString& bytes)
         sum += int(i) * values[i];
     if (sum % CheckModulus != check)
         return false;
+    read = std::move(values);
+    return true;
+}
 
+bool ReadCode128Bytes(const std::vector<uint8_t>& modules, AnsiString& bytes)
+{
+    std::vector<int> values;
+    if (!ReadCode128Values(modules, values))
+        return false;
     const int a = SetIndex(TCode128Set::A), b = SetIndex(TCode128Set::B), setC = SetIndex(TCode128Set::C);
     int set = values.front() - StartA;
     bool latched = false, marked = false, shifted = false;

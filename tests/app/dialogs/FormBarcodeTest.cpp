@@ -149,15 +149,31 @@ INSTANTIATE_TEST_SUITE_P(
                               "Gr\xf6\xdf"
                               "e",
                               "Wrong character"},
-                      Verdict{"LettersBeyondAsciiInMicroPdf417", ItemMicroPdf417,
-                              "Gr\xf6\xdf"
-                              "e",
-                              "Wrong character"},
                       Verdict{"BrokenPlaceholder", ItemCode128,
                               "@COUNTER@SOFTWARE\x1b"
                               "abc\x1b",
                               "Unsupported barcode or syntax error"}),
     [](const ::testing::TestParamInfo<Verdict>& info) { return std::string(info.param.Name); });
+
+// MicroPDF417 carries letters beyond ASCII as the bytes of the label's
+// page: the dialog finds the text valid and hands it back.
+TEST_F(BarcodeDialogTest, MicroPdf417TakesLettersBeyondAscii)
+{
+    const std::string text = "Gr\xf6\xdf"
+                             "e";
+    std::string verdict;
+    bool okEnabled = false;
+    ASSERT_TRUE(Edit([&] {
+        PickItem(Dialog->_ComboBoxBarcodeType, ItemMicroPdf417);
+        Dialog->LabeledEditContent->SetText(AnsiToWide(text));
+        verdict = Verdict();
+        okEnabled = Dialog->ButtonBarcodeOK->GetEnabled();
+    }));
+    EXPECT_EQ(verdict, "Barcode valid");
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(Object.GetText(), text);
+    EXPECT_EQ(Object.GetBarType(), ItemMicroPdf417);
+}
 
 TEST_F(BarcodeDialogTest, TheLongestDataOfASymbologyLimitsTheContentBox)
 {

@@ -11,5 +11,6 @@ std::vector<unsigned char> PackedRows(const QImage& grey);
 std::vector<TDecoded> DecodeZbar(const QImage& grey, bool bytes = false);
 std::vector<TDecoded> DecodeDmtx(const QImage& grey);
 std::vector<TDecoded> DecodeZxing(const QImage& grey, bool bytes = false);
+std::vector<TDecoded> DecodeScript(const QImage& grey);
 
 } // namespace barcodetest
