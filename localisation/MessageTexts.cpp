@@ -610,6 +610,9 @@ constexpr TAddedText AddedTexts[] = {
     {736, u"The language file \"%0:s\" could not be read: it is not a file."},
     {737, u"The language file \"%0:s\" could not be read: it is larger than %1:d MB."},
     {738, u"The language file \"%0:s\" could not be read: %1:s"},
+    {745,
+     u"\"%0:s\" holds text an earlier version wrote in code page %1:d and could not be converted to UTF-8 "
+     u"this time: %2:s. It is read in that code page, and a later start finishes its conversion."},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // mail client's (net/MailTexts.cpp).

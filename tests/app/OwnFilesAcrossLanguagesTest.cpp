@@ -26,6 +26,7 @@
 #include "platform/os/ProfileStrings.h"
 #include "platform/rtl/AnsiStrings.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/NoFileAccessOverride.h"
 #include "tests/support/OwnFileText.h"
@@ -714,6 +715,16 @@ TEST_F(OwnFilesAcrossLanguages, AFirstStartCutOffIsFinishedByTheNext)
                     said += box.Text;
                 EXPECT_EQ(said.find(NotTextWords()), WideString::npos) << UTF8Encode(said);
                 EXPECT_NE(said.find(UTF8Decode(network.string())), WideString::npos) << UTF8Encode(said);
+                // Each file not reached is said to be converted by a later start.
+                ASSERT_FALSE(OwnFilesConversion.Problems.empty());
+                for (const TOwnFileProblem& problem : OwnFilesConversion.Problems) {
+                    EXPECT_EQ(problem.Kind, TOwnFileProblem::TKind::NotConverted) << problem.Path;
+                    const WideString unfinished = MessageText(
+                        TextOwnFileConversionUnfinished,
+                        {UTF8Decode(problem.Path), 1250, AnsiToWide(SysErrorMessage(problem.Error))});
+                    EXPECT_NE(said.find(unfinished), WideString::npos)
+                        << "not said: " << UTF8Encode(unfinished);
+                }
                 // The settings are saved at exit.
                 Boxes.clear();
                 FormMain->WriteSettings();
