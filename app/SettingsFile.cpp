@@ -136,11 +136,14 @@ std::vector<WideString> OwnFileProblemTexts()
         const WideString file = UTF8Decode(problem.Path);
         if (problem.Kind == TKind::NotText) {
             texts.push_back(MessageText(TextOwnFileNotText, {file, int(problem.Line)}));
-        } else if (problem.Kind == TKind::ReadOnly || problem.Kind == TKind::NotConverted) {
-            const WideString why = problem.Kind == TKind::ReadOnly
-                                       ? MessageText(TextFileReadOnly)
-                                       : AnsiToWide(SysErrorMessage(problem.Error));
-            texts.push_back(MessageText(TextOwnFileNotConverted, {file, int(problem.CodePage), why}));
+        } else if (problem.Kind == TKind::ReadOnly) {
+            texts.push_back(MessageText(TextOwnFileNotConverted,
+                                        {file, int(problem.CodePage), MessageText(TextFileReadOnly)}));
+        } else if (problem.Kind == TKind::NotConverted) {
+            // A later start goes on with it, in the same page.
+            texts.push_back(
+                MessageText(TextOwnFileConversionUnfinished,
+                            {file, int(problem.CodePage), AnsiToWide(SysErrorMessage(problem.Error))}));
         } else if (problem.FileName != SettingsFileName) {
             const WideString why = problem.Kind == TKind::NotAFile ? MessageText(TextNotAFile)
                                    : problem.Kind == TKind::TooLarge

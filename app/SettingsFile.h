@@ -84,9 +84,10 @@ struct TOlderFilesPage {
 extern TOwnFilesConversion OwnFilesConversion;
 extern TOlderFilesPage OwnFilesPage;
 // Brings the program's own files an earlier version wrote (8-bit text in
-// `page`) to UTF-8, all together, before anything reads them; each keeps
-// its old bytes in a copy beside it. Files a tool wrote in UTF-8 without a
-// byte-order mark stay as they are; what cannot be taken is listed.
+// `page`, or in the page of a conversion an earlier start began) to UTF-8,
+// all together, before anything reads them; each keeps its old bytes in a
+// copy beside it. A file without the byte-order mark is such a file,
+// whatever its bytes; what cannot be taken is listed.
 void ConvertOwnFiles(const TOlderFilesPage& page);
 // The texts that say what ConvertOwnFiles did, in the current language, a
 // line each, for one message: the page the files were converted from, then

@@ -503,6 +503,10 @@ constexpr int TextOwnFilesDesktopPage = 728;
 // (%2:s; TextFileReadOnly for one the user made read-only).
 constexpr int TextOwnFileNotConverted = 729;
 constexpr int TextFileReadOnly = 730;
+// An earlier version's file (%0:s) in code page %1:d that could not be
+// converted this time (%2:s: a full disk, a folder it may not write): read
+// in that page until a later start finishes its conversion.
+constexpr int TextOwnFileConversionUnfinished = 745;
 // One of the program's own settings or list files holds what is no text
 // (a NUL, bytes that are not UTF-8): %0:s the file, %1:d the line.
 constexpr int TextOwnFileNotText = 735;

@@ -615,6 +615,9 @@ constexpr TAddedText AddedTexts[] = {
     {742, u"its letters are of another language's code page and print as letters of the code page %0:d"},
     {743, u"and %0:d more objects"},
     {744, u"Send it to the printer all the same? Nothing is sent unless you choose Yes."},
+    {745,
+     u"\"%0:s\" holds text an earlier version wrote in code page %1:d and could not be converted to UTF-8 "
+     u"this time: %2:s. It is read in that code page, and a later start finishes its conversion."},
 
     // 760 .. 799: more texts that were fixed in English; 772 .. 789 and 792 are the
     // mail client's (net/MailTexts.cpp).

@@ -82,11 +82,12 @@ template <class C> std::optional<std::string> ProfilePath(const C* fileName)
 
 enum class TLoad { Loaded, Missing, Failed };
 
-TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded = nullptr)
+TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded = nullptr,
+               bool followLink = true)
 {
     // Not blocking: a pipe or a device in a file's place would hold the
     // open until a writer came; the check below then refuses it.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         bool missing = errno == ENOENT || errno == ENOTDIR;
         SetLastError(missing ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(errno));
@@ -134,8 +135,8 @@ TLoad LoadFile(const std::string& path, std::string& bytes, struct stat* loaded 
 // The program's own files (ConvertOwnProfileFiles names them), each with
 // how its text is taken when it has no byte-order mark.
 struct TOwnForm {
-    // 0: as UTF-8, which a tool wrote; else the page of an earlier version's
-    // text that is still to be converted.
+    // The page of the earlier version's text that a file without a mark
+    // holds: this version writes every one of them with its mark.
     UINT OlderPage = 0;
     std::function<void(TIniDocument&, UINT)> Converted;
 };
@@ -149,9 +150,10 @@ std::optional<TOwnForm> OwnForm(const std::string& path)
     return found == OwnPaths.end() ? std::nullopt : std::optional<TOwnForm>(found->second);
 }
 
-bool IsOwnPath(const std::string& path)
+bool AllAscii(std::string_view bytes)
 {
-    return OwnForm(path).has_value();
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
@@ -212,14 +214,13 @@ size_t LineOf(std::string_view text, size_t offset)
 }
 
 // Where an own file's text is no text: the line of the first NUL, or of the
-// first byte that is not UTF-8 in a UTF-8 file (one with its mark, or one
-// without when `unmarkedUtf8`); 0 when all is text. A UTF-16 file is taken
-// as it is.
-size_t LineNotText(std::string_view bytes, bool unmarkedUtf8)
+// first byte that is not UTF-8 in a file with the UTF-8 mark; 0 when all is
+// text. A UTF-16 file is taken as it is; 8-bit text has a character for
+// every byte but NUL.
+size_t LineNotText(std::string_view bytes)
 {
-    const bool marked = bytes.starts_with(Utf8Mark);
-    if (marked || (unmarkedUtf8 && !HasUnicodeMark(bytes))) {
-        const std::string_view text = marked ? bytes.substr(Utf8Mark.size()) : bytes;
+    if (bytes.starts_with(Utf8Mark)) {
+        const std::string_view text = bytes.substr(Utf8Mark.size());
         const size_t bad = FirstNonUtf8(text);
         return bad == std::string_view::npos ? 0 : LineOf(text, bad);
     }
@@ -229,31 +230,148 @@ size_t LineNotText(std::string_view bytes, bool unmarkedUtf8)
     return nul == std::string_view::npos ? 0 : LineOf(bytes, nul);
 }
 
-// The same for one of the program's own files as it is taken now.
-size_t OwnLineNotText(const std::string& path, std::string_view bytes)
-{
-    const std::optional<TOwnForm> form = OwnForm(path);
-    return LineNotText(bytes, form && form->OlderPage == 0);
-}
-
-// An own file's bytes as the reader is to take them: without a mark, UTF-8
-// gets its mark, and an earlier version's text is made UTF-8 from its page.
+// An own file's bytes as the reader is to take them: without a mark, they
+// are an earlier version's text, made UTF-8 from its page.
 void TakeOwnText(const std::string& path, std::string& bytes)
 {
     if (HasUnicodeMark(bytes))
         return;
     const std::optional<TOwnForm> form = OwnForm(path);
-    if (!form)
+    if (!form || form->OlderPage == 0)
         return;
-    if (form->OlderPage == 0) {
-        bytes.insert(0, Utf8Mark);
-        return;
-    }
     TIniDocument document(std::move(bytes));
     document.MakeUtf8(form->OlderPage);
     if (form->Converted)
         form->Converted(document, form->OlderPage);
     bytes = document.Bytes();
+}
+
+// A copy of an earlier version's file: "Port.ini.cp1250", or with a number
+// after it when that name was taken ("Port.ini.cp1250.2").
+struct TOlderCopy {
+    std::string Path;
+    UINT CodePage;
+};
+
+// The page of the copy's name, 0 when it names no copy of `file`.
+UINT OlderCopyPage(const std::string& name, const std::string& file)
+{
+    const std::string prefix = file + OlderCopySuffix;
+    if (!name.starts_with(prefix))
+        return 0;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    const std::string digits = rest.substr(0, dot);
+    auto allDigits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 5 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(digits) || (dot != std::string::npos && !allDigits(rest.substr(dot + 1))))
+        return 0;
+    const UINT page = UINT(std::stoul(digits));
+    return page != CP_UTF8 && page != CP_UTF7 && IsValidCodePage(page) ? page : 0;
+}
+
+// The copy beside `path` that holds exactly `bytes`, when there is one. Only
+// a copy the conversion made counts: a regular file of this user's, one name
+// for it alone, not the file itself. A symbolic link, or a second name of
+// the file, would say a page of its own name for bytes it never kept.
+std::optional<TOlderCopy> FindOlderCopy(const std::string& path, const std::string& bytes)
+{
+    const fs::path file(path);
+    const std::string name = file.filename().string();
+    struct stat self {};
+    const bool selfKnown = stat(path.c_str(), &self) == 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const UINT page = OlderCopyPage(entry->path().filename().string(), name);
+        if (page == 0)
+            continue;
+        const std::string copyPath = entry->path().string();
+        struct stat info {};
+        if (lstat(copyPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+            info.st_uid != geteuid() || size_t(info.st_size) != bytes.size() ||
+            (selfKnown && info.st_dev == self.st_dev && info.st_ino == self.st_ino))
+            continue;
+        std::string copy;
+        struct stat read {};
+        if (LoadFile(copyPath, copy, &read, false) == TLoad::Loaded && read.st_ino == info.st_ino &&
+            copy == bytes)
+            return TOlderCopy{copyPath, page};
+    }
+    return std::nullopt;
+}
+
+// Keeps `bytes` in a new copy beside `path`, with the file's permissions
+// (a user list's 0600 stays so); nothing, with the last error, when it
+// cannot be written.
+std::optional<TOlderCopy> MakeOlderCopy(const std::string& path, const std::string& bytes, UINT page,
+                                        mode_t mode)
+{
+    constexpr int MaxCopies = 99;
+    const std::string name = path + OlderCopySuffix + std::to_string(page);
+    for (int n = 1; n <= MaxCopies; ++n) {
+        const std::string copy = n == 1 ? name : name + "." + std::to_string(n);
+        struct stat taken {};
+        if (lstat(copy.c_str(), &taken) == 0)
+            continue;
+        if (!ReplaceFileContents(copy, bytes.data(), bytes.size(), unsigned(mode & 07777)))
+            return std::nullopt;
+        return TOlderCopy{copy, page};
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return std::nullopt;
+}
+
+// The record of a conversion under way: the page it converts from, written
+// before the first file is replaced and removed once every file is UTF-8,
+// so that a start that was cut off (killed, a full disk, a folder it could
+// not write) is finished by the next in the same page, whatever that one's
+// language or desktop.
+std::string ConversionRecordPath()
+{
+    return WindowsDir() + "/" + OwnFilesConversionRecord;
+}
+
+constexpr std::string_view RecordKey = "Code Page=";
+
+// The page the record names; 0 when there is none, or the name holds no
+// regular file of this user's (a link never decides the page).
+UINT RecordedPage()
+{
+    const std::string path = ConversionRecordPath();
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+        return 0;
+    std::string bytes;
+    if (LoadFile(path, bytes, nullptr, false) != TLoad::Loaded)
+        return 0;
+    const size_t at = bytes.find(RecordKey);
+    if (at == std::string::npos)
+        return 0;
+    UINT page = 0;
+    size_t digits = 0;
+    for (size_t i = at + RecordKey.size();
+         i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && digits < 5; ++i, ++digits)
+        page = page * 10 + UINT(bytes[i] - '0');
+    return digits > 0 && page != CP_UTF8 && page != CP_UTF7 && IsValidCodePage(page) ? page : 0;
+}
+
+bool RecordPage(UINT page)
+{
+    const std::string bytes =
+        std::string(Utf8Mark) + "[Conversion]\r\n" + std::string(RecordKey) + std::to_string(page) + "\r\n";
+    // The name itself gets the record: a link there is replaced, never followed.
+    return ReplaceFileName(ConversionRecordPath(), bytes.data(), bytes.size()) != FALSE;
+}
+
+void ForgetRecord()
+{
+    const std::string path = ConversionRecordPath();
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        unlink(path.c_str());
 }
 
 // Reads go through a small cache of parsed files, because the language
@@ -456,13 +574,32 @@ std::optional<TIniDocument> DocumentToEdit(const std::string& path, bool deletin
         result = TRUE;
         return std::nullopt;
     }
-    const bool own = IsOwnPath(path);
+    const std::optional<TOwnForm> form = OwnForm(path);
+    const bool own = form.has_value();
     if (load == TLoad::Loaded && own) {
         // What cannot be read is not written over: it would be lost.
-        if (OwnLineNotText(path, bytes) != 0) {
+        if (LineNotText(bytes) != 0) {
             SetLastError(ERROR_INVALID_DATA);
             result = FALSE;
             return std::nullopt;
+        }
+        // An earlier version's text that the start could not convert, or
+        // that appeared since, is converted as the start would have: its
+        // page put on record for the files still to convert, and its old
+        // bytes kept in a copy, before this write makes it UTF-8.
+        if (!HasUnicodeMark(bytes) && !AllAscii(bytes) && form->OlderPage != 0 &&
+            !FindOlderCopy(path, bytes)) {
+            struct stat info {};
+            bool kept = false;
+            if (stat(path.c_str(), &info) != 0)
+                SetLastErrorFromErrno();
+            else
+                kept = (RecordedPage() != 0 || RecordPage(form->OlderPage)) &&
+                       MakeOlderCopy(path, bytes, form->OlderPage, info.st_mode).has_value();
+            if (!kept) {
+                result = FALSE;
+                return std::nullopt;
+            }
         }
         TakeOwnText(path, bytes);
     }
@@ -609,91 +746,6 @@ template <class C> DWORD GetSectionNames(C* buffer, DWORD size, const C* fileNam
     return GetString<C>(nullptr, nullptr, nullptr, buffer, size, fileName);
 }
 
-// Whether text without a mark may be UTF-8 that a tool wrote where an
-// earlier version would have written `page`: UTF-8 only of characters that
-// page holds. That version wrote nothing else, so a character beyond its
-// page (a Cyrillic letter from the Polish page's capital O acute and L
-// stroke, taken as UTF-8) shows that the bytes are the page's.
-bool Utf8HeldByPage(std::string_view bytes, UINT page)
-{
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
-    if (FirstNonUtf8(bytes) != std::string_view::npos)
-        return false;
-    const std::u16string text = MultiByteToWide(bytes, CP_UTF8);
-    bool lost = false;
-    const std::string paged = WideToMultiByte(text, page, &lost);
-    return !lost && MultiByteToWide(paged, page) == text;
-}
-
-// A copy of an earlier version's file: "Port.ini.cp1250", or with a number
-// after it when that name was taken ("Port.ini.cp1250.2").
-struct TOlderCopy {
-    std::string Path;
-    UINT CodePage;
-};
-
-// The page of the copy's name, 0 when it names no copy of `file`.
-UINT OlderCopyPage(const std::string& name, const std::string& file)
-{
-    const std::string prefix = file + OlderCopySuffix;
-    if (!name.starts_with(prefix))
-        return 0;
-    const std::string rest = name.substr(prefix.size());
-    const size_t dot = rest.find('.');
-    const std::string digits = rest.substr(0, dot);
-    auto allDigits = [](const std::string& text) {
-        return !text.empty() && text.size() <= 5 &&
-               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!allDigits(digits) || (dot != std::string::npos && !allDigits(rest.substr(dot + 1))))
-        return 0;
-    const UINT page = UINT(std::stoul(digits));
-    return page != CP_UTF8 && page != CP_UTF7 && IsValidCodePage(page) ? page : 0;
-}
-
-// The copy beside `path` that holds exactly `bytes`, when there is one.
-std::optional<TOlderCopy> FindOlderCopy(const std::string& path, const std::string& bytes)
-{
-    const fs::path file(path);
-    const std::string name = file.filename().string();
-    std::error_code error;
-    for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const UINT page = OlderCopyPage(entry->path().filename().string(), name);
-        if (page == 0)
-            continue;
-        std::error_code sizeError;
-        if (!entry->is_regular_file(sizeError) || entry->file_size(sizeError) != bytes.size() || sizeError)
-            continue;
-        std::string copy;
-        if (LoadFile(entry->path().string(), copy) == TLoad::Loaded && copy == bytes)
-            return TOlderCopy{entry->path().string(), page};
-    }
-    return std::nullopt;
-}
-
-// Keeps `bytes` in a new copy beside `path`, with the file's permissions
-// (a user list's 0600 stays so); nothing, with the last error, when it
-// cannot be written.
-std::optional<TOlderCopy> MakeOlderCopy(const std::string& path, const std::string& bytes, UINT page,
-                                        mode_t mode)
-{
-    constexpr int MaxCopies = 99;
-    const std::string name = path + OlderCopySuffix + std::to_string(page);
-    for (int n = 1; n <= MaxCopies; ++n) {
-        const std::string copy = n == 1 ? name : name + "." + std::to_string(n);
-        struct stat taken {};
-        if (lstat(copy.c_str(), &taken) == 0)
-            continue;
-        if (!ReplaceFileContents(copy, bytes.data(), bytes.size(), unsigned(mode & 07777)))
-            return std::nullopt;
-        return TOlderCopy{copy, page};
-    }
-    SetLastError(ERROR_FILE_EXISTS);
-    return std::nullopt;
-}
-
 } // namespace
 
 DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
@@ -805,6 +857,9 @@ TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& f
     using TKind = TOwnFileProblem::TKind;
     TOwnFilesConversion result;
     std::lock_guard guard(WriteLock);
+    // A conversion that an earlier start began goes on in its page.
+    const UINT recorded = RecordedPage();
+    const UINT page = recorded ? recorded : olderPage;
     struct TFound {
         const TOwnProfileFile* File;
         std::string Path;
@@ -815,27 +870,29 @@ TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& f
         DWORD Error = ERROR_SUCCESS;
     };
     std::vector<TFound> found;
-    // This version has written its files once one of them is UTF-8 with its
-    // mark: the earlier version wrote none so.
-    bool written = false;
     for (const TOwnProfileFile& file : files) {
         const std::optional<std::string> path = ProfilePath(file.FileName);
         if (!path)
             continue;
         {
             std::lock_guard own(OwnLock);
-            OwnPaths[*path] = TOwnForm{0, file.Converted};
+            OwnPaths[*path] = TOwnForm{page, file.Converted};
         }
         ForgetFile(*path);
         TFound entry{&file, *path, fs::path(*path).lexically_normal().string(), TLoad::Missing, {}};
         entry.Load = LoadFile(*path, entry.Bytes, &entry.Info);
         entry.Error = GetLastError();
-        written = written || (entry.Load == TLoad::Loaded && entry.Bytes.starts_with(Utf8Mark));
         found.push_back(std::move(entry));
     }
-    auto problem = [&](const TFound& file, TKind kind, size_t line, DWORD error, UINT page) {
-        result.Problems.push_back({file.File->FileName, file.Shown, kind, line, error, page});
+    auto problem = [&](const TFound& file, TKind kind, size_t line, DWORD error, UINT filePage) {
+        result.Problems.push_back({file.File->FileName, file.Shown, kind, line, error, filePage});
     };
+    // The page is on record before the first copy is made or file replaced;
+    // where it cannot be, nothing is, and a later start begins anew.
+    bool onRecord = recorded != 0;
+    DWORD recordError = ERROR_SUCCESS;
+    // Files still in the earlier version's text, for a later start to finish.
+    size_t left = 0;
     for (const TFound& file : found) {
         if (file.Load == TLoad::Missing)
             continue;
@@ -849,34 +906,38 @@ TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& f
                     0, file.Error, 0);
             continue;
         }
-        if (const size_t line = LineNotText(file.Bytes, false)) {
+        if (const size_t line = LineNotText(file.Bytes)) {
             problem(file, TKind::NotText, line, ERROR_INVALID_DATA, 0);
             continue;
         }
-        if (HasUnicodeMark(file.Bytes))
+        // The mark is this version's, or another tool's UTF-8; without it,
+        // text of ASCII alone reads the same in every page.
+        if (HasUnicodeMark(file.Bytes) || AllAscii(file.Bytes))
             continue;
         std::optional<TOlderCopy> copy = FindOlderCopy(file.Path, file.Bytes);
-        const UINT page = copy                                                 ? copy->CodePage
-                          : !written && !Utf8HeldByPage(file.Bytes, olderPage) ? olderPage
-                                                                               : 0;
-        if (page == 0) {
-            // UTF-8, as a tool wrote it; or, from a tool, what is no text.
-            if (const size_t line = LineNotText(file.Bytes, true))
-                problem(file, TKind::NotText, line, ERROR_INVALID_DATA, 0);
-            continue;
-        }
+        const UINT filePage = copy ? copy->CodePage : page;
         // Read in its page until it is converted.
         {
             std::lock_guard own(OwnLock);
-            OwnPaths[file.Path].OlderPage = page;
+            OwnPaths[file.Path].OlderPage = filePage;
+        }
+        ++left;
+        if (!onRecord && recordError == ERROR_SUCCESS) {
+            onRecord = RecordPage(page);
+            if (!onRecord)
+                recordError = GetLastError();
+        }
+        if (!onRecord) {
+            problem(file, TKind::NotConverted, 0, recordError, filePage);
+            continue;
         }
         // The old bytes are kept before anything is replaced; the copy also
         // tells later starts the page of a file left as it is.
         const bool copied = !copy;
         if (!copy) {
-            copy = MakeOlderCopy(file.Path, file.Bytes, page, file.Info.st_mode);
+            copy = MakeOlderCopy(file.Path, file.Bytes, filePage, file.Info.st_mode);
             if (!copy) {
-                problem(file, TKind::NotConverted, 0, GetLastError(), page);
+                problem(file, TKind::NotConverted, 0, GetLastError(), filePage);
                 continue;
             }
         }
@@ -885,26 +946,26 @@ TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& f
         if (FileReadOnly(file.Path)) {
             // Said when first found; later starts read it in its page.
             if (copied)
-                problem(file, TKind::ReadOnly, 0, ERROR_ACCESS_DENIED, page);
+                problem(file, TKind::ReadOnly, 0, ERROR_ACCESS_DENIED, filePage);
             continue;
         }
         TIniDocument document(file.Bytes);
-        document.MakeUtf8(page);
+        document.MakeUtf8(filePage);
         if (file.File->Converted)
-            file.File->Converted(document, page);
+            file.File->Converted(document, filePage);
         const std::string converted = document.Bytes();
         ForgetFile(file.Path);
         if (!WithinSizeLimit(converted) || !ReplaceFileContents(file.Path, converted)) {
-            problem(file, TKind::NotConverted, 0, GetLastError(), page);
+            problem(file, TKind::NotConverted, 0, GetLastError(), filePage);
             continue;
         }
-        {
-            std::lock_guard own(OwnLock);
-            OwnPaths[file.Path].OlderPage = 0;
-        }
+        --left;
         result.Converted.push_back(
-            {file.File->FileName, file.Shown, fs::path(copy->Path).lexically_normal().string(), page});
+            {file.File->FileName, file.Shown, fs::path(copy->Path).lexically_normal().string(), filePage});
     }
+    // Every file is this version's now: the next start has nothing to finish.
+    if (left == 0 && onRecord)
+        ForgetRecord();
     return result;
 }
 
@@ -919,7 +980,7 @@ BOOL OwnProfileFileReplaceable(const char* lpFileName)
         return TRUE;
     if (load == TLoad::Failed)
         return FALSE;
-    if (OwnLineNotText(*path, bytes) != 0) {
+    if (LineNotText(bytes) != 0) {
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }

@@ -63,13 +63,12 @@
 //    at once, without waiting for a writer: ERROR_ACCESS_DENIED.
 //
 // The program's own files (named by ConvertOwnProfileFiles)
-//  - Text without a byte-order mark is UTF-8 (a tool or an editor wrote it
-//    so), unless the conversion found it to be an earlier version's 8-bit
-//    text that it could not convert: that is read in its page. Written
-//    again, either gets its mark.
-//  - A file that holds a NUL, or a byte that is not UTF-8 where it is taken
-//    as UTF-8, is never written over: writes give FALSE with
-//    ERROR_INVALID_DATA and leave it.
+//  - Text without a byte-order mark is an earlier version's 8-bit text, read
+//    in its page (see ConvertOwnProfileFiles). Written again, it gets its
+//    mark, after a copy of its old bytes is kept beside it.
+//  - A file that holds a NUL, or a byte that is not UTF-8 after the UTF-8
+//    mark, is never written over: writes give FALSE with ERROR_INVALID_DATA
+//    and leave it.
 //  - A new one is made in UTF-8 with its byte-order mark.
 //
 // Reading a file whose time stamp is not within a few seconds of now (older,
@@ -205,22 +204,32 @@ struct TOwnFilesConversion {
 // before the page's number: "Port.ini.cp1250".
 inline constexpr const char* OlderCopySuffix = ".cp";
 
+// The record of a conversion under way, in the Windows directory: it keeps
+// the page a conversion began with until every file is converted.
+inline constexpr const char* OwnFilesConversionRecord = "Varnimo.conversion";
+
 // Names the program's own files and brings those an earlier version wrote
 // to UTF-8 with a byte-order mark, all of them at once, when they are first
-// read. Where a file without a mark comes from decides how it is taken:
-//  - beside a copy of the same bytes that a conversion made ("Port.ini.cp1250"),
-//    it is still the earlier version's text in that copy's page;
-//  - while none of them is UTF-8 with its mark (this version has not
-//    written them yet), it is the earlier version's text in `olderPage`,
-//    which could hold only characters of that page: text that is UTF-8 of
-//    characters the page holds (plain ASCII, or a tool's UTF-8) stays as it is;
-//  - afterwards it comes from another tool: UTF-8 stays as it is, anything
-//    else is no text, named by its line and left as it is.
-// An earlier version's file keeps its old bytes in a copy beside it, named
-// with OlderCopySuffix and the page, before it is replaced through a
-// temporary file; one that is read-only, or that cannot be copied or
-// replaced, is left as it is and read in its page. What cannot be read or
-// is no text is left as it is. Each is listed.
+// read. This version writes every one of them with the mark, and a tool that
+// writes them in UTF-8 writes it too, so the mark alone tells where a file
+// comes from: a file without it, whenever it appears (at the first start, in
+// a folder copied in later, or left by a conversion that was cut off), is the
+// earlier version's text in its page. No test of its bytes decides it; text
+// of ASCII alone reads the same either way and is left as it is. The page:
+//  - that of a copy of the same bytes that a conversion made
+//    ("Port.ini.cp1250"), a regular file of this user's (a link never counts);
+//  - else that of a conversion an earlier start began and did not finish
+//    (OwnFilesConversionRecord);
+//  - else `olderPage`.
+// The page is put on record before the first file is copied or replaced, and
+// the record goes once no file is left to convert; where it cannot be
+// written, nothing is converted this time. An earlier version's file keeps
+// its old bytes in a copy beside it, named with OlderCopySuffix and the page,
+// before it is replaced through a temporary file; one that is read-only, or
+// that cannot be copied or replaced, is left as it is and read in its page
+// (and a write of the program's that reaches it later keeps such a copy
+// first). What cannot be read, or is no text (a NUL, or a byte that is not
+// UTF-8 in a file with the UTF-8 mark), is left as it is. Each is listed.
 TOwnFilesConversion ConvertOwnProfileFiles(const std::vector<TOwnProfileFile>& files, UINT olderPage);
 
 // Whether one of the program's own files may be replaced whole (by a writer

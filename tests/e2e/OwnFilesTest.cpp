@@ -196,17 +196,17 @@ TEST_F(OwnFiles, OldEightBitFilesAreWholeInPolishRussianAndJapanese)
     }
 }
 
-// Written by a tool in UTF-8 without a mark, the settings and favourites
-// read whole in Russian, and the favourites are left as the tool wrote
-// them; the monitor's file with a byte that is no UTF-8 is named at the
-// start and left as it is.
-TEST_F(OwnFiles, Utf8WithoutAMarkReadsWholeAndWhatIsNoTextIsLeft)
+// Written by a tool in UTF-8, with the mark a tool's UTF-8 carries, the
+// settings and favourites read whole in Russian, and the favourites are left
+// as the tool wrote them; the monitor's file with a byte that is no UTF-8 is
+// named at the start and left as it is.
+TEST_F(OwnFiles, AToolsUtf8ReadsWholeAndWhatIsNoTextIsLeft)
 {
     const std::string line = "Linia \xC5\xBC\xC3\xB3\xC5\x82w";
     const std::string recent = "1=" + (Home.Home() / "").string() + line + ".VNL\r\n";
-    Write(Home.Home() / "Port.ini", Slot(line));
-    Write(Home.Config() / "Varnimo.INI", "[Communications]\r\nFavourite=" + line + "\r\n[Recent Files]\r\n" +
-                                             recent +
+    Write(Home.Home() / "Port.ini", Mark + Slot(line));
+    Write(Home.Config() / "Varnimo.INI", Mark + "[Communications]\r\nFavourite=" + line +
+                                             "\r\n[Recent Files]\r\n" + recent +
                                              "[General]\r\nCrosshairs=FALSE\r\nLanguage=RUSSIAN\r\n");
     const std::string network = Mark + "[Printer 0]\r\nAllocated=TRUE\r\nFavourite=Linia \xBF\r\n";
     Write(Home.Home() / "Network.ini", network);
@@ -216,7 +216,7 @@ TEST_F(OwnFiles, Utf8WithoutAMarkReadsWholeAndWhatIsNoTextIsLeft)
     EXPECT_TRUE(NewLabel()) << "no printer chosen";
     ASSERT_TRUE(End());
     ExpectSettingsKept(line, recent);
-    EXPECT_EQ(Bytes(Home.Home() / "Port.ini"), Slot(line));
+    EXPECT_EQ(Bytes(Home.Home() / "Port.ini"), Mark + Slot(line));
     EXPECT_EQ(Bytes(Home.Home() / "Network.ini"), network);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/platform/os/OsTestSupport.h"
 #include "tests/support/FileReplaceWatch.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NoFileAccessOverride.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -607,8 +613,9 @@ TEST_F(ProfileStrings, ABatchForTheProgramsOwnFilesWritesUtf8)
 
 // The program's own files as an older version left them, 8-bit in the page
 // it ran in, made UTF-8 all at once, in the page given, whatever page this
-// run has, each with a copy of its old bytes beside it; one a tool wrote,
-// UTF-8 without a mark, is left as it is.
+// run has, each with a copy of its old bytes beside it. A file without a mark
+// is the earlier version's whatever its bytes look like: one whose bytes
+// would also be UTF-8 is converted from the page too.
 TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
 {
     const std::u16string favourite = u"Drukarka \u0141\u00F3d\u017A", line = u"Linia \u017C\u00F3\u0142w";
@@ -641,17 +648,20 @@ TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
         EXPECT_EQ(file.CodePage, 1250u);
         EXPECT_EQ(fs::path(file.Copy), fs::path(file.Path + ".cp1250"));
     }
-    EXPECT_EQ(named, (std::vector<std::string>{".\\Port.ini", ".\\Network.ini", "Varnimo.INI"}));
+    EXPECT_EQ(named,
+              (std::vector<std::string>{".\\Port.ini", ".\\Users.INI", ".\\Network.ini", "Varnimo.INI"}));
     EXPECT_EQ("[Slot1]\r\nName=" + favouriteBytes + "\r\n", ReadFile(Data / "Port.ini.cp1250"));
     EXPECT_EQ("[Communications]\r\nFavourite=" + favouriteBytes + "\r\n[General]\r\nLanguage=POLISH\r\n",
               ReadFile(Config / "Varnimo.INI.cp1250"));
-    EXPECT_FALSE(fs::exists(Data / "Users.INI.cp1250"));
+    EXPECT_EQ(users, ReadFile(Data / "Users.INI.cp1250"));
     // Only the 8-bit ones were taken from a page.
-    EXPECT_EQ(converted, (std::vector<std::string>{"Port.ini 1250", "Network.ini 1250", "Varnimo.INI 1250"}));
+    EXPECT_EQ(converted, (std::vector<std::string>{"Port.ini 1250", "Users.INI 1250", "Network.ini 1250",
+                                                   "Varnimo.INI 1250"}));
     const std::string mark = "\xEF\xBB\xBF";
     EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Port.ini"));
     EXPECT_EQ(mark + "[Printer 0]\r\nFavourite=" + Utf8(favourite) + "\r\n", ReadFile(Data / "Network.ini"));
-    EXPECT_EQ(users, ReadFile(Data / "Users.INI"));
+    const std::u16string usersLine = MultiByteToWide(Utf8(line), 1250);
+    EXPECT_EQ(mark + "[1]\r\nName=" + Utf8(usersLine) + "\r\n", ReadFile(Data / "Users.INI"));
     EXPECT_EQ(mark + "[Communications]\r\nFavourite=" + Utf8(favourite) +
                   "\r\n[General]\r\nLanguage=POLISH\r\n",
               ReadFile(Config / "Varnimo.INI"));
@@ -662,7 +672,7 @@ TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
         ASSERT_TRUE(SetAnsiCodePageForTesting(page));
         EXPECT_EQ(favourite, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
         EXPECT_EQ(favourite, ReadW(u"Communications", u"Favourite", u"Varnimo.INI"));
-        EXPECT_EQ(line, ReadW(u"1", u"Name", u".\\Users.INI"));
+        EXPECT_EQ(usersLine, ReadW(u"1", u"Name", u".\\Users.INI"));
     }
     // Converted once: a second start finds nothing to do.
     converted.clear();
@@ -672,19 +682,31 @@ TEST_F(ProfileStrings, TheProgramsOwnFilesOfOlderFormsAreConvertedTogether)
     SetAnsiCodePageForTesting(0);
 }
 
-// Written by a script or an editor while the program runs, in UTF-8 without
-// a mark: read whole, and written back in UTF-8, never encoded twice.
-TEST_F(ProfileStrings, OwnFilesInUtf8WithoutAMarkReadWhole)
+// A file without a mark that appears while the program runs (a folder of
+// the earlier version copied in) is that version's text: read in its page,
+// and written back in UTF-8 with its mark once a copy of its old bytes is
+// kept; its bytes being UTF-8 too changes nothing. A tool's UTF-8 carries the
+// mark and is read as it is.
+TEST_F(ProfileStrings, OwnFilesWithoutAMarkWrittenWhileRunningAreTheEarlierVersions)
 {
     ASSERT_TRUE(SetAnsiCodePageForTesting(1250));
     ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250);
     const std::u16string line = u"Linia \u017C\u00F3\u0142w";
-    WriteFile(Data / "Port.ini", "[Slot1]\r\nName=" + Utf8(line) + "\r\n");
+    const std::u16string paged = MultiByteToWide(Utf8(line), 1250);
+    const std::string old = "[Slot1]\r\nName=" + Utf8(line) + "\r\n";
+    WriteFile(Data / "Port.ini", old);
+    EXPECT_EQ(paged, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"Slot1", u"Printer", u"Zelt 64e", u".\\Port.ini"));
+    EXPECT_EQ("\xEF\xBB\xBF[Slot1]\r\nName=" + Utf8(paged) + "\r\nPrinter=Zelt 64e\r\n",
+              ReadFile(Data / "Port.ini"));
+    EXPECT_EQ(old, ReadFile(Data / "Port.ini.cp1250"));
+    EXPECT_EQ(paged, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+    // A tool's UTF-8 with its mark is read whole and written as it is.
+    WriteFile(Data / "Port.ini", "\xEF\xBB\xBF[Slot1]\r\nName=" + Utf8(line) + "\r\n");
     EXPECT_EQ(line, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
     EXPECT_TRUE(WritePrivateProfileStringW(u"Slot1", u"Printer", u"Zelt 64e", u".\\Port.ini"));
     EXPECT_EQ("\xEF\xBB\xBF[Slot1]\r\nName=" + Utf8(line) + "\r\nPrinter=Zelt 64e\r\n",
               ReadFile(Data / "Port.ini"));
-    EXPECT_EQ(line, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
     // Another program's file keeps the old rule: 8-bit text in the page.
     WriteFile(Data / "Other.ini", "[S]\r\nk=" + Utf8(line) + "\r\n");
     EXPECT_EQ(MultiByteToWide(Utf8(line), 1250), ReadW(u"S", u"k", u".\\Other.ini"));
@@ -751,17 +773,17 @@ TEST_F(ProfileStrings, OwnFilesThatCannotBeReadAreNamed)
     EXPECT_EQ(big.size(), fs::file_size(Data / "Network.ini"));
 }
 
-// Where an own file without a mark comes from decides how it is read. While
-// this version has written none of them (none is UTF-8 with its mark), an
-// earlier version wrote it in its page and could write only that page's
-// characters: Polish capitals whose bytes happen to be UTF-8 of letters the
-// page lacks are the page's, and only UTF-8 of the page's own letters (a
-// tool's) stays UTF-8. Afterwards a tool wrote it: UTF-8 stays UTF-8, and
-// what is not UTF-8 is named by its line and left byte for byte. What is
-// converted keeps its old bytes in a copy beside it.
+// An own file without a mark is the earlier version's text in its page,
+// wherever it comes from: before this version wrote any of the files and
+// after, whether or not its bytes would also be UTF-8 (Polish capitals whose
+// bytes happen to be UTF-8 of letters the page lacks, or of letters it has).
+// No test of the bytes decides it; ASCII alone reads the same either way and
+// is left as it is. What is converted keeps its old bytes in a copy beside
+// it, and nothing is called no text.
 TEST_F(ProfileStrings, AFileWithoutAMarkIsTakenByWhereItComesFrom)
 {
     const std::string mark = "\xEF\xBB\xBF";
+    auto paged = [](const std::string& bytes) { return MultiByteToWide(bytes, 1250); };
     struct Row {
         const char* What;
         bool Written; // this version has written another of the files
@@ -781,13 +803,14 @@ TEST_F(ProfileStrings, AFileWithoutAMarkIsTakenByWhereItComesFrom)
          "\xA3\xF3"
          "d\x9F",
          u"\u0141\u00F3d\u017A", true, 0},
-        {"a tool's UTF-8 of the page's letters", false, Utf8(u"Linia \u017C\u00F3\u0142w"),
-         u"Linia \u017C\u00F3\u0142w", false, 0},
+        {"bytes that are also UTF-8 of the page's letters", false, Utf8(u"Linia \u017C\u00F3\u0142w"),
+         paged(Utf8(u"Linia \u017C\u00F3\u0142w")), true, 0},
         {"plain ASCII", false, "Line 1", u"Line 1", false, 0},
-        {"a tool's UTF-8 once this version wrote", true, Utf8(u"\u041B\u0438\u043D\u0438\u044F"),
-         u"\u041B\u0438\u043D\u0438\u044F", false, 0},
+        {"STÓŁ 2 once this version wrote", true, "ST\xD3\xA3 2", u"ST\u00D3\u0141 2", true, 0},
+        {"bytes that are also UTF-8 once this version wrote", true, Utf8(u"\u041B\u0438\u043D\u0438\u044F"),
+         paged(Utf8(u"\u041B\u0438\u043D\u0438\u044F")), true, 0},
         {"UTF-8 and a stray byte once this version wrote", true, Utf8(u"\u017Baneta") + "\r\nNote=\xB3",
-         u"\u017Baneta", false, 3},
+         paged(Utf8(u"\u017Baneta")), true, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
@@ -806,7 +829,7 @@ TEST_F(ProfileStrings, AFileWithoutAMarkIsTakenByWhereItComesFrom)
         if (row.Converted) {
             ASSERT_EQ(conversion.Converted.size(), 1u);
             EXPECT_EQ(conversion.Converted[0].CodePage, 1250u);
-            EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(row.Read) + "\r\n", ReadFile(Data / "Port.ini"));
+            EXPECT_EQ(mark + Utf8(paged(old)), ReadFile(Data / "Port.ini"));
             EXPECT_EQ(old, ReadFile(Data / "Port.ini.cp1250"));
         } else {
             EXPECT_TRUE(conversion.Converted.empty());
@@ -872,6 +895,283 @@ TEST_F(ProfileStrings, AReadOnlyFileOfTheEarlierVersionIsLeftAndReadInItsPage)
     for (const fs::directory_entry& entry : fs::directory_iterator(Data))
         copies += entry.path().filename().string().starts_with("Port.ini.") ? 1 : 0;
     EXPECT_EQ(copies, 1);
+    SetAnsiCodePageForTesting(0);
+}
+
+// Names of an earlier version's page whose bytes happen to be UTF-8 too,
+// made at random for double-byte and 8-bit pages (the seed is said on a
+// failure): each is read as the page's letters after the conversion, never
+// as the UTF-8 its bytes would also be.
+TEST_F(ProfileStrings, NamesWhoseBytesLookLikeUtf8AreThePages)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string mark = "\xEF\xBB\xBF";
+    for (UINT page : {932u, 936u, 949u, 1250u, 1251u, 1252u}) {
+        SCOPED_TRACE(page);
+        // The page's characters whose bytes are a two-byte UTF-8 character.
+        std::vector<std::string> characters;
+        for (int lead = 0xC2; lead <= 0xDF; ++lead)
+            for (int trail = 0x80; trail <= 0xBF; ++trail) {
+                const std::string bytes{char(lead), char(trail)};
+                const std::u16string text = MultiByteToWide(bytes, page);
+                bool lost = false;
+                if (text.find(u'\uFFFD') == std::u16string::npos &&
+                    WideToMultiByte(text, page, &lost) == bytes && !lost)
+                    characters.push_back(bytes);
+            }
+        ASSERT_FALSE(characters.empty());
+        for (int round = 0; round < 8; ++round) {
+            std::string name;
+            const int count = 1 + int(random() % 4);
+            for (int i = 0; i < count; ++i) {
+                // Blanks only inside: the reader trims a value's ends.
+                if (i > 0 && random() % 2)
+                    name += char('A' + random() % 26);
+                if (i > 0 && random() % 3 == 0)
+                    name += ' ';
+                name += characters[random() % characters.size()];
+            }
+            SCOPED_TRACE(name);
+            const std::u16string expected = MultiByteToWide(name, page);
+            ASSERT_NE(expected, MultiByteToWide(name, CP_UTF8));
+            for (const fs::directory_entry& entry : fs::directory_iterator(Data))
+                if (entry.path().filename().string().starts_with("Port.ini"))
+                    fs::remove(entry.path());
+            const std::string old = "[Slot1]\r\nName=" + name + "\r\n";
+            WriteFile(Data / "Port.ini", old);
+            const TOwnFilesConversion conversion = ConvertOwnProfileFiles({{".\\Port.ini", {}}}, page);
+            EXPECT_TRUE(conversion.Problems.empty());
+            ASSERT_EQ(conversion.Converted.size(), 1u);
+            EXPECT_EQ(conversion.Converted[0].CodePage, page);
+            EXPECT_EQ(old, ReadFile(Data / ("Port.ini.cp" + std::to_string(page))));
+            EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(expected) + "\r\n", ReadFile(Data / "Port.ini"));
+            ASSERT_TRUE(SetAnsiCodePageForTesting(1252));
+            EXPECT_EQ(expected, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        }
+    }
+    SetAnsiCodePageForTesting(0);
+}
+
+// Only a copy the conversion made decides the page an earlier version's file
+// is taken in, and only a record of its own the page of a conversion under
+// way: a symbolic link or a second name of the file itself, a link to a file
+// elsewhere, or a record that is a link, says nothing. The file is converted
+// in the page of this start.
+TEST_F(ProfileStrings, OnlyACopyOfOursDecidesThePage)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string old = "[Slot1]\r\nName=ST\xD3\xA3 2\r\n";
+    const std::u16string name = u"ST\u00D3\u0141 2";
+    const fs::path port = Data / "Port.ini", record = Config / OwnFilesConversionRecord,
+                   elsewhere = Data / "elsewhere";
+    const std::string recorded = mark + "[Conversion]\r\nCode Page=1252\r\n";
+    struct Row {
+        const char* What;
+        std::function<void()> Make;
+    } rows[] = {
+        {"a link to the file itself", [&] { fs::create_symlink("Port.ini", Data / "Port.ini.cp1252"); }},
+        {"a second name of the file", [&] { fs::create_hard_link(port, Data / "Port.ini.cp1252"); }},
+        {"a link to the same bytes elsewhere",
+         [&] {
+             WriteFile(elsewhere, old);
+             fs::create_symlink(elsewhere, Data / "Port.ini.cp1252");
+         }},
+        {"a record that is a link",
+         [&] {
+             WriteFile(elsewhere, recorded);
+             fs::create_symlink(elsewhere, record);
+         }},
+    };
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        for (const fs::directory_entry& entry : fs::directory_iterator(Data))
+            if (entry.path().filename().string().starts_with("Port.ini"))
+                fs::remove(entry.path());
+        fs::remove(record);
+        fs::remove(elsewhere);
+        WriteFile(port, old);
+        row.Make();
+        const TOwnFilesConversion conversion = ConvertOwnProfileFiles({{".\\Port.ini", {}}}, 1250);
+        EXPECT_TRUE(conversion.Problems.empty());
+        ASSERT_EQ(conversion.Converted.size(), 1u);
+        EXPECT_EQ(conversion.Converted[0].CodePage, 1250u);
+        EXPECT_EQ(fs::path(conversion.Converted[0].Copy), Data / "Port.ini.cp1250");
+        EXPECT_EQ(old, ReadFile(Data / "Port.ini.cp1250"));
+        EXPECT_EQ(name, ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        EXPECT_EQ(mark + "[Slot1]\r\nName=" + Utf8(name) + "\r\n", ReadFile(port));
+        // The record went with the conversion; what a link pointed to stays.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record)));
+        if (fs::exists(elsewhere))
+            EXPECT_TRUE(ReadFile(elsewhere) == old || ReadFile(elsewhere) == recorded);
+    }
+    SetAnsiCodePageForTesting(0);
+}
+
+namespace {
+
+// An earlier version's four own files, in the Polish page.
+struct TOlderFiles {
+    const char* Name;
+    fs::path Path;
+    std::string Bytes;
+};
+
+std::vector<TOlderFiles> OlderPolishFiles(const fs::path& data, const fs::path& config, size_t padding = 0)
+{
+    return {
+        {".\\Port.ini", data / "Port.ini", "[Slot1]\r\nName=ST\xD3\xA3 2\r\n"},
+        {".\\Users.INI", data / "Users.INI", "[1]\r\nName=K\xD3\xA3KO\r\n"},
+        {".\\Network.ini", data / "Network.ini",
+         "[Printer 0]\r\nFavourite=ST\xD3\xA3 2\r\n" + std::string(padding, ';') + "\r\n"},
+        {"Varnimo.INI", config / "Varnimo.INI",
+         "[Recent Files]\r\n1=P\xD3\xA3KA.VNL\r\n" + std::string(padding, ';') + "\r\n"},
+    };
+}
+
+void PutOlderFiles(const std::vector<TOlderFiles>& files, const fs::path& data, const fs::path& config)
+{
+    for (const fs::path& folder : {data, config})
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                fs::remove(entry.path());
+    for (const TOlderFiles& file : files)
+        WriteFile(file.Path, file.Bytes);
+}
+
+std::vector<TOwnProfileFile> OwnFilesOf(const std::vector<TOlderFiles>& files)
+{
+    std::vector<TOwnProfileFile> own;
+    for (const TOlderFiles& file : files)
+        own.push_back({file.Name, {}});
+    return own;
+}
+
+// After the start that finishes the conversion: every file is UTF-8 with its
+// mark and holds the Polish letters, beside exactly one copy of its old bytes.
+void ExpectAllConverted(const std::vector<TOlderFiles>& files)
+{
+    for (const TOlderFiles& file : files) {
+        SCOPED_TRACE(file.Path);
+        EXPECT_EQ("\xEF\xBB\xBF" + Utf8(MultiByteToWide(file.Bytes, 1250)), ReadFile(file.Path));
+        EXPECT_EQ(file.Bytes, ReadFile(file.Path.string() + ".cp1250"));
+        int copies = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(file.Path.parent_path()))
+            copies +=
+                entry.path().filename().string().starts_with(file.Path.filename().string() + ".") ? 1 : 0;
+        EXPECT_EQ(copies, 1);
+    }
+}
+
+} // namespace
+
+// A conversion whose process is killed after any file is finished by the
+// next start in the page it began with, although that start would take
+// another: each file converted once, with one copy of its old bytes, nothing
+// called no text, and no record left behind.
+TEST_F(ProfileStrings, AConversionKilledAfterAnyFileIsFinishedInItsPage)
+{
+    const std::vector<TOlderFiles> files = OlderPolishFiles(Data, Config);
+    const fs::path record = Config / OwnFilesConversionRecord;
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1250));
+    for (size_t cut = 0; cut < files.size(); ++cut) {
+        SCOPED_TRACE("killed while converting file " + std::to_string(cut + 1));
+        PutOlderFiles(files, Data, Config);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed once the copy of file `cut` is kept, before it is replaced.
+            std::vector<TOwnProfileFile> own = OwnFilesOf(files);
+            own[cut].Converted = [](TIniDocument&, UINT) { raise(SIGKILL); };
+            ConvertOwnProfileFiles(own, 1250);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(ReadFile(files[i].Path).starts_with("\xEF\xBB\xBF"), i < cut) << files[i].Path;
+        EXPECT_TRUE(fs::is_regular_file(record));
+
+        // The next start's own page would be the Russian one.
+        ASSERT_TRUE(SetAnsiCodePageForTesting(1251));
+        const TOwnFilesConversion next = ConvertOwnProfileFiles(OwnFilesOf(files), 1251);
+        EXPECT_TRUE(next.Problems.empty());
+        ASSERT_EQ(next.Converted.size(), files.size() - cut);
+        for (const TOwnFileConverted& converted : next.Converted)
+            EXPECT_EQ(converted.CodePage, 1250u);
+        ExpectAllConverted(files);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record)));
+        EXPECT_EQ(u"ST\u00D3\u0141 2", ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        EXPECT_EQ(u"P\u00D3\u0141KA.VNL", ReadW(u"Recent Files", u"1", u"Varnimo.INI"));
+        EXPECT_TRUE(WritePrivateProfileStringW(u"General", u"Crosshairs", u"TRUE", u"Varnimo.INI"));
+    }
+    SetAnsiCodePageForTesting(0);
+}
+
+// A conversion that a full disk or a folder it may not write cuts off leaves
+// the files it did not reach named as not converted (never as no text), read
+// in their page; the first start that has the room or the right finishes it,
+// in the page on record. Where not even the record could be written, nothing
+// was begun and that start converts them in its own page.
+TEST_F(ProfileStrings, AConversionCutOffByAFullDiskOrAReadOnlyFolderIsFinishedLater)
+{
+    using TKind = TOwnFileProblem::TKind;
+    const fs::path record = Config / OwnFilesConversionRecord;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    struct Row {
+        const char* What;
+        size_t Padding;   // makes Network.ini and Varnimo.INI too big for the full disk
+        fs::path Locked;  // a folder that cannot be written
+        size_t Converted; // files the cut-off start converted
+        bool Recorded;    // whether it could put its page on record
+        UINT NextPage;    // the page the next start would take of its own
+    } rows[] = {
+        {"a full disk", 8192, {}, 2, true, 1251},
+        {"the data folder read-only", 0, Data, 1, true, 1251},
+        {"the settings folder read-only", 0, Config, 0, false, 1250},
+    };
+    ASSERT_TRUE(SetAnsiCodePageForTesting(1250));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        const std::vector<TOlderFiles> files = OlderPolishFiles(Data, Config, row.Padding);
+        PutOlderFiles(files, Data, Config);
+        TOwnFilesConversion first;
+        {
+            std::optional<testsupport::FileSizeLimit> full;
+            if (row.Padding)
+                full.emplace(4096);
+            std::optional<testsupport::NoFileAccessOverride> asUser;
+            if (!row.Locked.empty()) {
+                asUser.emplace();
+                fs::permissions(row.Locked, readOnly);
+            }
+            first = ConvertOwnProfileFiles(OwnFilesOf(files), 1250);
+            if (!row.Locked.empty())
+                fs::permissions(row.Locked, fs::perms::owner_all);
+        }
+        EXPECT_EQ(first.Converted.size(), row.Converted);
+        EXPECT_EQ(first.Problems.size(), files.size() - row.Converted);
+        for (const TOwnFileProblem& problem : first.Problems) {
+            EXPECT_EQ(problem.Kind, TKind::NotConverted) << problem.FileName;
+            EXPECT_EQ(problem.CodePage, 1250u);
+        }
+        EXPECT_EQ(u"ST\u00D3\u0141 2", ReadW(u"Slot1", u"Name", u".\\Port.ini"));
+        EXPECT_EQ(u"P\u00D3\u0141KA.VNL", ReadW(u"Recent Files", u"1", u"Varnimo.INI"));
+        EXPECT_EQ(fs::is_regular_file(record), row.Recorded);
+
+        ASSERT_TRUE(SetAnsiCodePageForTesting(row.NextPage));
+        const TOwnFilesConversion next = ConvertOwnProfileFiles(OwnFilesOf(files), row.NextPage);
+        EXPECT_TRUE(next.Problems.empty());
+        EXPECT_EQ(next.Converted.size(), files.size() - row.Converted);
+        ExpectAllConverted(files);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record)));
+        EXPECT_EQ(u"P\u00D3\u0141KA.VNL", ReadW(u"Recent Files", u"1", u"Varnimo.INI"));
+        EXPECT_TRUE(WritePrivateProfileStringW(u"General", u"Crosshairs", u"TRUE", u"Varnimo.INI"));
+        ASSERT_TRUE(SetAnsiCodePageForTesting(1250));
+    }
     SetAnsiCodePageForTesting(0);
 }
 
