@@ -14,6 +14,7 @@
 
 #include "app/LabelTextCalls.h"
 #include "platform/barcode/BarcodeTypes.h"
+#include "platform/gui/dialogs/Dialogs.h"
 #include "tests/platform/barcode/ListTypes.h"
 #include "tests/platform/barcode/RandomTexts.h"
 #include "tests/support/BuildPaths.h"
@@ -427,6 +428,7 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
                 int Slot;
             };
             std::vector<TPlaced> placed;
+            size_t added = 0;
             for (int n = 0; n <= TextsPerLabel; ++n) {
                 // The last text of a label is three texts in one, for
                 // Codablock-F alone: long enough for many rows, and too
@@ -441,6 +443,7 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
                 for (const TSymbolCase& kind : kinds) {
                     const int slot = AddBarcode(label, kind, text, 0, ColumnLength);
                     ASSERT_GE(slot, 0) << Hex(text);
+                    ++added;
                     // The barcode dialog's verdict: the symbol, or a text
                     // longer than the symbology holds refused (its object
                     // then prints the crossed-out picture, no symbol).
@@ -455,7 +458,16 @@ TEST_F(PrintedBarcodeBytes, RandomTextsOfEveryPageReadBackFromThePrintAsTheirByt
                         placed.push_back({text, &kind, slot});
                 }
             }
+            // A label holding a refused text asks before it prints, naming
+            // that object; the walk prints it all the same.
+            int questions = 0;
+            const TMessageBoxAnswerer before = SetMessageBoxAnswerer([&](const TMessageBoxRequest&) {
+                ++questions;
+                return IDYES;
+            });
             const QImage printed = PrintAndReadBack(label, Left);
+            SetMessageBoxAnswerer(before);
+            EXPECT_EQ(questions, placed.size() < added ? 1 : 0);
             ASSERT_FALSE(printed.isNull());
             // The printer's picture is whole bytes wide: up to seven dots
             // of paper beside the label's width, and a few of rounding.
