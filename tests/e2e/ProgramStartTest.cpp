@@ -36,6 +36,8 @@ TEST(ProgramStart, MainWindowOpensFromItsLayoutAndClosesCleanly)
 // Starts the program with the session bus at `address` (served by `bus`):
 // its main window shows while the bus still holds its lines, and the
 // program ends when the window is closed (as the desktop's Alt+F4 closes it).
+// The program spoke to the bus once, to look at it, and then left it aside:
+// nothing of it waited on a bus that does not answer as one.
 void WindowShowsAndClosesBesideBus(const std::string& address, const testsupport::HostilePeer& bus)
 {
     QProcess program;
@@ -53,6 +55,7 @@ void WindowShowsAndClosesBesideBus(const std::string& address, const testsupport
     x.Close(window);
     ASSERT_TRUE(program.waitForFinished(e2e::StartMs)) << "the program did not end after its window closed";
     EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(bus.Connections(), 1) << "the program went on to use a bus that does not answer as one";
 }
 
 // A session bus that takes the connection and never answers (a bus daemon
