@@ -77,6 +77,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QPointer>
 
 TFormMain* FormMain = nullptr;
 int32_t CurrentTool = -1;
@@ -608,24 +609,36 @@ void TFormMain::Exit1Click(TObject*)
     if (Saving)
         return;
     ClosingFlag = 1;
-    while (MDIChildCount() > 0) {
-        TCustomForm* child = ActiveMDIChild() ? ActiveMDIChild() : MDIChildren(0);
-        if (!child->CloseQuery()) {
+    // Every question first, the active label's before the others', the
+    // monitor's set-up last: a Cancel at any of them keeps every window as it
+    // was, so a label answered "No" goes only once nothing was cancelled.
+    std::vector<QPointer<TCustomForm>> children;
+    if (TCustomForm* active = ActiveMDIChild())
+        children.emplace_back(active);
+    for (int i = 0; i < MDIChildCount(); ++i)
+        if (MDIChildren(i) != ActiveMDIChild())
+            children.emplace_back(MDIChildren(i));
+    for (const QPointer<TCustomForm>& child : children) {
+        if (!child)
+            continue;
+        if (!child->CloseQuery())
             ClosingFlag = 0;
-            return;
-        }
         if (ClosingFlag == 0)
             return;
-        TCloseAction action = caFree;
-        if (child->OnClose)
-            child->OnClose(child, action);
-        delete child;
     }
     // The monitor's set-up lasts the run: one that the next start would not
-    // have is asked about as a label is, and Cancel keeps the program.
+    // have is asked about as a label is.
     if (FormNetwork && !FormNetwork->SetupMayGo()) {
         ClosingFlag = 0;
         return;
+    }
+    for (const QPointer<TCustomForm>& child : children) {
+        if (!child)
+            continue;
+        TCloseAction action = caFree;
+        if (child->OnClose)
+            child->OnClose(child, action);
+        delete child.data();
     }
     WriteSettings();
     Application->Terminate();
@@ -1073,8 +1086,9 @@ TImage* TFormMain::LoadPictureForLabel(const WideString& fileName, TComponent* o
             delete bitmap;
         }
     } catch (const Exception& e) {
-        LabelShowError(MessageText(TextPictureNotShown, {ShownText(fileName, TShownLines::Kept),
-                                                         ShownText(PictureErrorReason(e), TShownLines::Kept)}));
+        LabelShowError(
+            MessageText(TextPictureNotShown, {ShownText(fileName, TShownLines::Kept),
+                                              ShownText(PictureErrorReason(e), TShownLines::Kept)}));
         return nullptr;
     }
     FormDither->ShowModal();

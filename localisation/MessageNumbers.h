@@ -3,9 +3,9 @@
 // (localisation/MessageTexts.h), each declared once, here. A number is also
 // its entry's key in the language files and must never change; an entry no
 // longer used keeps its number, empty. The layers below the table keep their
-// own: platform/rtl/SystemTexts.h (455, 521 .. 529, and 569 .. 598, the
-// socket errors' texts), net/MailTexts.h (772 .. 789 and 792) and net/PingTexts.h
-// (800 .. 829).
+// own: platform/rtl/SystemTexts.h (455, 521 .. 529, 569 .. 598, the
+// socket errors' texts, and 750 .. 751), net/MailTexts.h (772 .. 789 and
+// 792) and net/PingTexts.h (800 .. 829).
 
 // ---------------------------------------------------------------------------
 // 0 .. 169: the printers' own table.
@@ -523,6 +523,10 @@ constexpr int TextPrintProblemObject = 741;
 constexpr int TextPrintOtherCodePage = 742;
 constexpr int TextPrintProblemsMore = 743;
 constexpr int TextPrintAnyway = 744;
+
+// ---------------------------------------------------------------------------
+// 750 .. 759: why a part of the program in a module of its own cannot work
+// (the lower layers', platform/rtl/SystemTexts.h: 750 printing, 751 charts).
 
 // ---------------------------------------------------------------------------
 // 760 .. 799: more texts that were fixed in English (772 .. 789 and 792 are

@@ -8,8 +8,10 @@
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProgramModules.h"
+#include "platform/rtl/SystemTexts.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QVariant>
@@ -28,16 +30,24 @@ constexpr double RangeMargin = 0.04;
 // Tick marks an axis that fits the data starts from (it may round to others).
 constexpr int AxisTicks = 6;
 
-// The widget of a chart's window: the module's view, or an empty widget
-// (and a warning) where the module cannot be loaded.
+// The widget of a chart's window: the module's view, or where the module
+// cannot be loaded, its reason in the user's language in the chart's own
+// area, where the user looks for the chart.
 QWidget* NewChartWidget(QWidget* parent)
 {
     std::string failure;
     if (auto* make = reinterpret_cast<TNewChartView*>(
             ProgramModuleSymbol(ChartModuleName, NewChartViewSymbol, failure)))
         return make(parent)->Widget();
-    qWarning("Charts cannot be drawn: %s", failure.c_str());
-    return new QWidget(parent);
+    const QString reason = QString::fromStdU16String(
+        ProgramModuleFailureText(SystemTextChartsNotDrawn, ChartModuleName, failure));
+    qWarning("%s", qUtf8Printable(reason));
+    auto* said = new QLabel(reason, parent);
+    said->setObjectName(QStringLiteral("ChartNotDrawn"));
+    said->setAlignment(Qt::AlignCenter);
+    said->setWordWrap(true);
+    said->setMargin(8);
+    return said;
 }
 
 } // namespace

@@ -23,6 +23,26 @@ extern const char* const InstalledModuleFolder;
 // build once lay.
 std::vector<std::string> ProgramModuleFiles(const std::string& programFolder, const std::string& module);
 
+// Why no file of a module loaded.
+struct TModuleFailure {
+    // In the loader's words: for the first file that is there, else for the
+    // first looked for.
+    std::string Reason;
+    // The first file that is there; empty when none is.
+    std::string File;
+    // Where that file is made for another processor than the program's (the
+    // loader passes over such a file as if it were not there, and says so):
+    // the two, as "AArch64, 64-bit". Empty otherwise.
+    std::string FileMachine, ProgramMachine;
+};
+
+// The first of `files` that loads, kept loaded. Null when none does;
+// `failure` then says why.
+void* OpenProgramModule(const std::vector<std::string>& files, TModuleFailure& failure);
+
+// Why `module` did not load, once ProgramModuleSymbol has looked for it.
+TModuleFailure ProgramModuleFailure(const std::string& module);
+
 // `symbol` of `module`, the module loaded the first time it is asked for
 // (and kept loaded: what it made lives on in its callers). Null when no file
 // of it loads or it lacks the symbol; `failure` then says why, in the

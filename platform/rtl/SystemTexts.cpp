@@ -1,5 +1,9 @@
 #include "platform/rtl/SystemTexts.h"
 
+#include "platform/os/ProgramModules.h"
+
+#include <QString>
+
 #include <utility>
 
 namespace {
@@ -15,6 +19,10 @@ constexpr TSystemText EnglishTexts[] = {
     {SystemTextBrowseForFolder, u"Browse For Folder"},
     {SystemTextSelectFolderTitle, u"Select Folder"},
     {SystemTextFolder, u"Folder"},
+    {SystemTextPrintingNotPossible, u"Printing is not possible: %0:s"},
+    {SystemTextChartsNotDrawn, u"Charts cannot be drawn: %0:s"},
+    {SystemTextModuleForAnotherProcessor,
+     u"%0:s is made for another kind of processor (%1:s) than this computer's (%2:s)."},
 };
 
 struct TSources {
@@ -85,4 +93,16 @@ void SetSystemTextSource(std::function<WideString(int Number)> Text,
                          std::function<WideString(const WideString& English)> Name)
 {
     Sources() = {std::move(Text), std::move(Name)};
+}
+
+WideString ProgramModuleFailureText(int Number, const std::string& Module, const std::string& Failure)
+{
+    auto wide = [](const std::string& text) { return QString::fromStdString(text).toStdU16String(); };
+    const TModuleFailure why = ProgramModuleFailure(Module);
+    const WideString reason =
+        why.FileMachine.empty()
+            ? wide(Failure)
+            : SystemText(SystemTextModuleForAnotherProcessor,
+                         {wide(why.File), wide(why.FileMachine), wide(why.ProgramMachine)});
+    return SystemText(Number, {reason});
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Texts that the layers under the message tables show a user: the file
-// dialogs' titles and questions, the names of file types (the mail client's
-// are its own, net/MailTexts.h). Each has its number
+// dialogs' titles and questions, the names of file types, why a module cannot
+// work (the mail client's are its own, net/MailTexts.h). Each has its number
 // in the program's message table, which the language files translate, and its
 // English here, where the table takes it from. Until a source is set (a
 // program made of these layers alone) the English stands.
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 constexpr int SystemTextOpenTitle = 521;
 constexpr int SystemTextSaveAsTitle = 522;
@@ -20,6 +21,13 @@ constexpr int SystemTextCreateFile = 526;
 constexpr int SystemTextFileReadOnly = 527;
 constexpr int SystemTextBrowseForFolder = 528;
 constexpr int SystemTextSelectFolderTitle = 529;
+// A part of the program whose module cannot be loaded, with the loader's
+// reason (%0:s): printing on the system's printers, the charts.
+constexpr int SystemTextPrintingNotPossible = 750;
+constexpr int SystemTextChartsNotDrawn = 751;
+// The reason where the module's file is made for another processor (%0:s
+// the file, %1:s its processor, %2:s the program's).
+constexpr int SystemTextModuleForAnotherProcessor = 752;
 // The kind of a folder in the file dialogs' lists.
 constexpr int SystemTextFolder = 455;
 
@@ -43,6 +51,11 @@ const char16_t* EnglishOf(std::span<const TSystemText> Texts, int Number);
 // Entry `Number` in the current language, its numbered placeholders ("%0:s")
 // filled with `Values`.
 WideString SystemText(int Number, std::initializer_list<TVarRec> Values = {});
+
+// Text `Number` (SystemTextPrintingNotPossible, ...) for `Module`, which did
+// not load, with the reason ProgramModuleSymbol gave (`Failure`, the
+// loader's words) or, where the loader's words would mislead, ours.
+WideString ProgramModuleFailureText(int Number, const std::string& Module, const std::string& Failure);
 
 // A name that a window's layout gives in English (a file type of a file
 // dialog's filter, "Varnimo Labels"), in the current language; a name the

@@ -844,7 +844,8 @@ TEST_F(MainWindowTest, ExitWithACancelledSavePromptKeepsRunning)
     AddRectangle(second, 1, 1);
     QPointer<QObject> firstAlive(first), secondAlive(second);
     // The active (second) label is asked first: No; then the first: Cancel.
-    // Each question names its label.
+    // Each question names its label. Nothing closes before every question
+    // is answered: Cancel keeps both, the one answered No with its changes.
     const std::vector<WideString> questions = {u"\"" + second->TitleShown() + u"\": Save label?",
                                                u"\"" + first->TitleShown() + u"\": Save label?"};
     std::vector<WideString> asked;
@@ -860,10 +861,13 @@ TEST_F(MainWindowTest, ExitWithACancelledSavePromptKeepsRunning)
     guitest::Settle();
     EXPECT_EQ(asked, questions);
     EXPECT_EQ(ClosingFlag, 0);
-    EXPECT_TRUE(secondAlive.isNull());
-    EXPECT_FALSE(firstAlive.isNull());
+    ASSERT_FALSE(secondAlive.isNull());
+    ASSERT_FALSE(firstAlive.isNull());
+    EXPECT_NE(second->LabelModified, 0) << "the label answered No lost its changes";
+    EXPECT_NE(first->LabelModified, 0);
     EXPECT_FALSE(std::filesystem::exists(home.Config() / "Varnimo.INI"));
     first->LabelModified = 0;
+    second->LabelModified = 0;
 }
 
 TEST_F(MainWindowTest, SettingsWrittenAtExitComeBackAtTheNextStart)

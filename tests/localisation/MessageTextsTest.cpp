@@ -3,16 +3,21 @@
 #include "localisation/LanguageNames.h"
 #include "localisation/LanguageSwitch.h"
 #include "localisation/MessageNumbers.h"
+#include "platform/os/ProgramModules.h"
 #include "platform/rtl/SystemTexts.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/ForeignModule.h"
 #include "tests/support/TempHome.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +120,63 @@ TEST(MessageTexts, TheLowerLayersTakeTheirTextsFromTheTable)
     ChangeLanguage(EnglishLanguage);
     EXPECT_EQ(SystemText(SystemTextOpenTitle), u"Open");
     EXPECT_EQ(SystemName(u"All Files"), u"All Files");
+}
+
+// A part of the program whose module is there and does not load (an empty
+// file, one made for another processor) says so in every language, with
+// the reason for that file.
+TEST(MessageTexts, AModuleThatDoesNotLoadIsSaidInTheUsersLanguageWithItsReason)
+{
+    testsupport::TempHome home;
+    const std::filesystem::path empty = home.Root / "empty" / "libvarnimo_print.so";
+    const std::filesystem::path foreign = home.Root / "foreign" / "libvarnimo_print.so";
+    std::filesystem::create_directories(empty.parent_path());
+    std::filesystem::create_directories(foreign.parent_path());
+    std::ofstream{empty};
+    std::ofstream(foreign, std::ios::binary) << testsupport::ForeignModuleBytes();
+    const std::string nowhere = (home.Root / "nowhere.so").string();
+    TModuleFailure cut, other;
+    ASSERT_EQ(OpenProgramModule({nowhere, empty.string()}, cut), nullptr);
+    ASSERT_EQ(OpenProgramModule({nowhere, foreign.string()}, other), nullptr);
+    ASSERT_FALSE(other.FileMachine.empty()) << other.Reason;
+    auto wide = [](const std::string& text) { return QString::fromStdString(text).toStdU16String(); };
+    const std::u16string reason = wide(cut.Reason);
+    ASSERT_NE(reason.find(empty.u16string()), std::u16string::npos) << cut.Reason;
+    struct Case {
+        int number;
+        std::vector<std::u16string> values; // filled in, and shown as they are in every language
+    };
+    const std::u16string file = wide(other.File), made = wide(other.FileMachine),
+                         program = wide(other.ProgramMachine);
+    const Case cases[] = {
+        {SystemTextPrintingNotPossible, {reason}},
+        {SystemTextChartsNotDrawn, {reason}},
+        {SystemTextModuleForAnotherProcessor, {file, made, program}},
+    };
+    for (const Case& c : cases) {
+        const std::u16string english = SystemTextEnglish(c.number);
+        for (const TLanguage& language : Languages) {
+            SCOPED_TRACE(std::to_string(c.number) + " in " + language.Key);
+            ChangeLanguage(language.Key);
+            const std::vector<std::u16string>& v = c.values;
+            const WideString text =
+                v.size() == 1 ? SystemText(c.number, {v[0]}) : SystemText(c.number, {v[0], v[1], v[2]});
+            const std::string shown = QString::fromStdU16String(text).toStdString();
+            for (const std::u16string& part : c.values)
+                EXPECT_NE(text.find(part), WideString::npos) << shown;
+            // The words around what is filled in are the language's.
+            const std::u16string words = english.substr(0, english.find(u"%"));
+            if (std::string(language.Key) == EnglishLanguage)
+                EXPECT_EQ(text.substr(0, words.size()), words) << shown;
+            else if (!words.empty())
+                EXPECT_NE(text.substr(0, words.size()), words)
+                    << "English in " << language.Key << ": " << shown;
+            else
+                EXPECT_EQ(text.find(u" is made for another kind of processor"), WideString::npos)
+                    << "English in " << language.Key << ": " << shown;
+        }
+    }
+    ChangeLanguage(EnglishLanguage);
 }
 
 } // namespace

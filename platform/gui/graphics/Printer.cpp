@@ -3,7 +3,9 @@
 #include "platform/gui/graphics/AnsiText.h"
 #include "platform/gui/graphics/PrintDevice.h"
 #include "platform/os/ProgramModules.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SystemTexts.h"
 
 #include <QPainter>
 
@@ -107,7 +109,8 @@ void TPrinter::Abort()
 TPrintDevice* TPrinter::RequireDevice()
 {
     if (!Device)
-        throw EPrinter("Printing is not possible: " + Failure);
+        throw EPrinter(
+            WideToAnsi(ProgramModuleFailureText(SystemTextPrintingNotPossible, PrintModuleName, Failure)));
     return Device.get();
 }
 
