@@ -625,6 +625,60 @@ TEST(LzCompressFast, GrowingKindsGiveThePlainPairChainStream)
         EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
 }
 
+// Pictures that mix a dense stretch with a blank one, patterns with specks
+// of dust (periods of 2, 1,000 and 4,096 bytes), rows of a pattern moved a
+// few bytes now and then with a row of noise among them, noise, and a scan
+// with a blank half: at a label's size, and past the size from which the
+// writer judges a picture by its first part and re-judges it as it goes on.
+// Each gives the plain stream as the writer packs it, and through each
+// search alone.
+TEST(LzCompressFast, MixedKindsGiveThePlainPairChainStream)
+{
+    constexpr size_t label = 150 * 600, large = 640000;
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"noise in the top sixteenth of a label, blank below",
+         testsupport::NoiseThenBlank(label, label / 16)},
+        {"640 KB, noise in the top sixteenth, blank below", testsupport::NoiseThenBlank(large, large / 16)},
+        {"blank top half of a label, noise below", testsupport::BlankThenNoise(label, label / 2)},
+        {"640 KB, blank top half, noise below", testsupport::BlankThenNoise(large, large / 2)},
+        {"a label of a period of 2 with specks", testsupport::PeriodicWithSpecks(label, 2)},
+        {"a label of a period of 1000 with specks", testsupport::PeriodicWithSpecks(label, 1000)},
+        {"640 KB of a period of 1000 with specks", testsupport::PeriodicWithSpecks(large, 1000)},
+        {"a label of a period of 4096 with specks", testsupport::PeriodicWithSpecks(label, 4096)},
+        {"640 KB of a period of 4096 with specks", testsupport::PeriodicWithSpecks(large, 4096)},
+        {"a label of moved pattern rows", testsupport::ShiftedPatternRows(label)},
+        {"640 KB of moved pattern rows", testsupport::ShiftedPatternRows(large)},
+        {"a label of noise", testsupport::NoisePicture(label, 16)},
+        {"40 KB of a scan with a blank half", testsupport::ScanWithBlankHalf(40000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
+}
+
+// The same kinds with seeded sizes, periods, speck rates and shares of
+// noise: the stream is the plain one whatever they are.
+TEST(LzCompressFast, SeededMixedKindsGiveThePlainPairChainStream)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        const size_t bytes = 20000 + random() % 60000;
+        const size_t periods[] = {2, 3, 7, 150, 1000, 4096};
+        const size_t period = periods[random() % 6], speckEvery = 50 + random() % 2000;
+        const Bytes inputs[] = {
+            testsupport::NoiseThenBlank(bytes, random() % bytes, seed),
+            testsupport::BlankThenNoise(bytes, random() % bytes, seed),
+            testsupport::PeriodicWithSpecks(bytes, period, speckEvery, seed),
+            testsupport::ShiftedPatternRows(bytes, seed),
+        };
+        for (const Bytes& input : inputs)
+            EXPECT_TRUE(GivesThePlainStream(input))
+                << "seed " << seed << ", period " << period << ", a speck every " << speckEvery;
+    }
+}
+
 // Many places with the same first five bytes and thousands of different
 // bytes after them: the tier search's tables for the places alike in 7 and
 // 8 bytes outgrow the room they start with, and every place must still find
