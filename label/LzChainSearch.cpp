@@ -31,6 +31,9 @@ constexpr uint32_t TierShare = 32;
 constexpr uint32_t BytesPerStep = 16;
 // Steps allowed before the first place.
 constexpr uint64_t StepsToBegin = 65536;
+// A walk passes this many places without a longer match before it turns to
+// the places that could give one (TLzChainSearch::Data::Skip).
+constexpr uint32_t JumpAfter = 16;
 // Scratch kept between calls on one thread, at most: a label's pictures are
 // packed one after another, and fresh blocks cost more than the packing.
 constexpr size_t KeptScratchBytes = size_t(64) << 20;
@@ -444,22 +447,29 @@ struct TLzChainSearch::Data {
         return WalkFrom(p, chain, keyLength, chain[p], None, best, true);
     }
     // The same from q on, passing over places from `skipFrom` on; to the
-    // end of the chain where `mayStop` is false.
+    // end of the chain where `mayStop` is false. A walk that has passed
+    // JumpAfter places without a longer match goes on over fewer: see Skip.
     [[gnu::always_inline]] bool WalkFrom(uint32_t p, const uint32_t* chain, uint32_t keyLength, uint32_t q,
                                          uint32_t skipFrom, TBest& best, bool mayStop)
     {
         const uint32_t left = Size - p, key = Load32(In + p);
-        while (q != None) {
+        TWalk walk{chain, q, 0};
+        uint32_t idle = 0;
+        while (walk.At != None && walk.At >= walk.Shift) {
             if (++Steps > Limit) {
                 Over = true;
                 break;
             }
+            q = walk.At - walk.Shift;
             const uint32_t distance = p - q;
             if (q >= skipFrom || distance <= best.Length || Load32(In + q) != key ||
                 In[q + best.Length] != In[p + best.Length]) {
-                q = chain[q];
+                walk.At = walk.Links[walk.At];
+                if (++idle >= JumpAfter && Skip(p, best, walk))
+                    idle = 0;
                 continue;
             }
+            idle = 0;
             const uint32_t length = CommonPrefix(In + q, In + p, 4, std::min(left, distance));
             Steps += length / BytesPerStep;
             if (length == distance && distance < left) {
@@ -473,19 +483,44 @@ struct TLzChainSearch::Data {
                 // The earliest place weighed is on p's chain where it starts
                 // as p does for the chain's bytes; else the walk goes on from
                 // q, over the stretch's places.
-                q = chain[weighed.Alike >= keyLength ? weighed.Earliest : q];
+                const bool fromEarliest = walk.Shift == 0 && weighed.Alike >= keyLength;
+                walk.At = walk.Links[fromEarliest ? weighed.Earliest : walk.At];
                 continue;
             }
             best.Offer(length, distance);
             if (best.Length >= left)
                 break;
-            q = chain[q];
+            walk.At = walk.Links[walk.At];
             // Steps past a match of 8 bytes that the tiers would save.
             if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
                 ++TierDebt > Chained / TierShare)
                 return true;
         }
         return false;
+    }
+
+    // A walk's place: it follows `Links` from `At`, and weighs the place
+    // `Shift` bytes before each.
+    struct TWalk {
+        const uint32_t* Links;
+        uint32_t At, Shift;
+    };
+    // Only a place that starts as p does for one byte more than p's best
+    // match can match longer: its bytes `best.Length - 3` on are the four at
+    // which that match ends, and it lies that far before a place on their
+    // chain. Where that chain is made there (the four bytes are no run's),
+    // the walk goes on over it instead: past a speck in a pattern, over the
+    // few copies with the same speck, not over every copy of the pattern.
+    // Returns whether it did.
+    bool Skip(uint32_t p, const TBest& best, TWalk& walk) const
+    {
+        if (best.Length < 4 || best.Length - 3 == walk.Shift)
+            return false;
+        const uint32_t at = p + best.Length - 3;
+        if (at >= Built || Load32(In + at) == 0x01010101u * In[at])
+            return false;
+        walk = {Prev, Prev[at], best.Length - 3};
+        return true;
     }
 
     // The best match at p in `best`; false where the steps are spent.
@@ -541,4 +576,9 @@ uint32_t TLzChainSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
 uint32_t TLzChainSearch::Lookups() const
 {
     return D->LookupCount;
+}
+
+uint64_t TLzChainSearch::Steps() const
+{
+    return D->Steps;
 }

@@ -34,8 +34,9 @@ public:
     // spent its steps (from then on it packs no more). Places never go back
     // from one call to the next.
     uint32_t Pack(TLzStream& stream, uint32_t from, uint32_t until);
-    // Places looked up so far.
+    // Places looked up so far, and the steps taken for them.
     uint32_t Lookups() const;
+    uint64_t Steps() const;
 
 private:
     struct Data;

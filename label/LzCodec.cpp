@@ -48,21 +48,22 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
 }
 
 // The fast coder's searches, chained first, each turned from where it would
-// cost too much. A picture of TiersFrom bytes or more whose first ProbeSpan
-// bytes show its places looked up densely (most places are literals: photos,
-// noise) turns from the chains to the tiers. Where the chains spend their
-// steps, a picture looked up densely turns to the tiers, any other to the
-// suffix array; where the tiers spend theirs, it turns to the suffix array,
-// whose cost does not depend on what the picture holds. Without `turning`
-// the first search serves to the end (but for its budget, after which the
-// suffix array does).
+// cost too much. The chains pack a picture of TiersFrom bytes or more a
+// stretch of JudgedSpan bytes at a time, and each stretch is judged as it is
+// packed: one whose places are looked up densely (most places are literals:
+// photos, noise) and whose chains are long (more than TierSteps steps a
+// look-up: photos, scans, not noise) turns the rest to the tiers, so that a
+// blank or periodic stretch after a dense one stays with the chains until
+// the picture shows otherwise. Where the chains spend their steps, a picture
+// looked up densely turns to the tiers, any other to the suffix array; where
+// the tiers spend theirs, it turns to the suffix array, whose cost does not
+// depend on what the picture holds. Without `turning` the first search
+// serves to the end (but for its budget, after which the suffix array does).
 uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
                   uint32_t stepsPerByte, LZ_Search search, bool turning)
 {
-    // The chains pack this many bytes of a picture of TiersFrom bytes or more
-    // before it is judged; below that size the tiers cost more than the
-    // chains' walks.
-    constexpr uint32_t ProbeSpan = 1u << 16, TiersFrom = 1u << 19;
+    // Below TiersFrom bytes the tiers cost more than the chains' walks.
+    constexpr uint32_t JudgedSpan = 1u << 16, TiersFrom = 1u << 19, TierSteps = 8;
     if (insize == 0)
         return 0;
     TLzStream stream(out, ChooseMarker(in, insize));
@@ -71,13 +72,23 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
     uint32_t p = 0;
     if (search == LZ_Search::Chains) {
         TLzChainSearch chains(in, insize, work, stepsPerByte);
-        // Places looked up densely: a match at most every second byte.
-        auto dense = [&] { return turning && uint64_t(chains.Lookups()) * 2 > p; };
-        const uint32_t judged = turning && insize >= TiersFrom ? std::min(end, ProbeSpan) : end;
-        p = chains.Pack(stream, p, judged);
-        if (p >= judged && !dense())
-            p = chains.Pack(stream, p, end);
-        search = dense() ? LZ_Search::Tiers : LZ_Search::Suffixes;
+        const uint32_t span = turning && insize >= TiersFrom ? JudgedSpan : end;
+        bool dense = false, costly = false;
+        while (p < end) {
+            const uint32_t from = p, until = uint32_t(std::min<uint64_t>(end, uint64_t(p) + span)),
+                           lookups = chains.Lookups();
+            const uint64_t steps = chains.Steps();
+            p = chains.Pack(stream, p, until);
+            // Places looked up densely: a match at most every second byte.
+            const uint32_t looked = chains.Lookups() - lookups;
+            dense = turning && uint64_t(looked) * 2 > p - from;
+            costly = chains.Steps() - steps > uint64_t(looked) * TierSteps;
+            if (p < until)
+                break; // the steps are spent
+            if (turning && span < end && dense && costly)
+                break;
+        }
+        search = dense ? LZ_Search::Tiers : LZ_Search::Suffixes;
     }
     if (p < end && search == LZ_Search::Tiers) {
         TLzTierSearch tiers(in, insize, stepsPerByte);
