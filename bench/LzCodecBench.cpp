@@ -543,8 +543,9 @@ BENCHMARK(BM_ZlibLevel1Growing)
 // 4 and 16 MB, packed as the label writer packs them, beside the chained
 // search as it was before its work was split into searches (the baseline,
 // same stream) and zlib level 1. Before timing, the stream is unpacked and
-// compared with the picture, compared byte for byte with the baseline's, and
-// at label size with the plain chained search's. Each packer's row gives
+// compared with the picture, and compared byte for byte with the baseline's
+// and with the same search's through the picture's suffix array (the plain
+// chained search compares every earlier place of a blank stretch to its end). Each packer's row gives
 // what packing the picture takes at most ("peak_MB", "peak_per_byte").
 enum MixedKind {
     kNoiseThenBlank,
@@ -630,7 +631,7 @@ template <typename Pack> void PackMixed(benchmark::State& state, Pack pack)
         state.SkipWithError("the packed picture does not unpack to the picture");
         return;
     }
-    if (state.range(1) == 0 && packed != testsupport::PlainChainPack(p)) {
+    if (packed != SearchedThroughSuffixes(p)) {
         state.SkipWithError("the stream is not that of the chained search");
         return;
     }

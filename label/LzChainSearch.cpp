@@ -2,6 +2,7 @@
 
 #include "label/LzCompare.h"
 #include "label/LzStream.h"
+#include "label/RankBits.h"
 #include "platform/os/LargeBlocks.h"
 
 #include <algorithm>
@@ -111,7 +112,13 @@ struct TLzChainSearch::Data {
     TScratch& S;
     // Each chained place's link to the last earlier one with the same first
     // 4 (8, 16) bytes, by a hash of them.
+    // Without a work area, from MappedFrom places on, only the places whose
+    // first four bytes occur again somewhere in the block (by a hash of
+    // them) are chained, and their links are kept by their number among
+    // them: of noise, only a few places take a link and none is walked from.
     uint32_t *Prev = nullptr, *Prev8 = nullptr, *Prev16 = nullptr;
+    bool Sifted = false;
+    TRankBits Repeated;
     TLargeArray<uint32_t> MappedPrev, MappedPrev8, MappedPrev16;
     int Bits = 8;
     // The runs of four or more equal bytes found so far, in order: all that
@@ -165,7 +172,10 @@ struct TLzChainSearch::Data {
         S.InUse = &S != &Own;
         S.RunStart.clear();
         S.RunEnd.clear();
-        Prev = work ? work : Links(S.Prev, MappedPrev, Chained + 1);
+        Sifted = work == nullptr && Chained >= MappedFrom;
+        if (Sifted)
+            Sift();
+        Prev = work ? work : Links(S.Prev, MappedPrev, size_t(LinkCount()));
         // The tables are sized to the places chained and the runs: counted at
         // once for a picture whose links are kept, guessed from its first
         // part for one whose links are mapped.
@@ -184,6 +194,46 @@ struct TLzChainSearch::Data {
         RunBits = std::clamp(int(std::bit_width(runs)) + 1, 4, 16);
         Grow(S.RunHeads, size_t(RunSlots) << RunBits);
         std::fill_n(S.RunHeads.begin(), size_t(RunSlots) << RunBits, None);
+    }
+
+    // The places that take a link: all, or the sifted ones.
+    uint32_t LinkCount() const { return Sifted ? Repeated.Ones(Chained) + 1 : Chained + 1; }
+    // Where place q's link is kept.
+    uint32_t Slot(uint32_t q) const { return Sifted ? Repeated.Ones(q) : q; }
+    // Whether q may share its first four bytes with another place: false
+    // only where it shares them with none.
+    bool MayRepeat(uint32_t q) const { return !Sifted || Repeated.Has(q); }
+    // Marks the places, but those inside runs (never chained), whose hash of
+    // their first four bytes two or more of them have.
+    void Sift()
+    {
+        const int bits = std::clamp(int(std::bit_width(Chained)) + 2, 16, 30);
+        std::vector<uint64_t> once(size_t(1) << (bits - 6)), twice(size_t(1) << (bits - 6));
+        auto eachOutsideRuns = [&](auto visit) {
+            for (uint32_t q = 0; q < Chained;) {
+                // Eleven equal bytes: the next eight places lie inside a run.
+                if (q + 11 <= Size && Load64(In + q) == 0x0101010101010101ull * In[q] &&
+                    Load32(In + q + 7) == 0x01010101u * In[q]) {
+                    q += 8;
+                    continue;
+                }
+                if (Load32(In + q) != 0x01010101u * In[q])
+                    visit(q, Hash4(In + q, bits));
+                ++q;
+            }
+        };
+        eachOutsideRuns([&](uint32_t, uint32_t h) {
+            const uint64_t bit = uint64_t(1) << (h & 63);
+            twice[h >> 6] |= once[h >> 6] & bit;
+            once[h >> 6] |= bit;
+        });
+        once = {};
+        Repeated.Reset(Chained + 1);
+        eachOutsideRuns([&](uint32_t q, uint32_t h) {
+            if ((twice[h >> 6] >> (h & 63)) & 1)
+                Repeated.Set(q);
+        });
+        Repeated.Finish();
     }
 
     ~Data()
@@ -255,8 +305,10 @@ struct TLzChainSearch::Data {
         ScanRuns(to);
         uint32_t* const heads = S.Heads.data();
         Built = EachChained(Built, to, BuildRun, [&](uint32_t q) {
+            if (!MayRepeat(q))
+                return;
             uint32_t& head = heads[Hash4(In + q, Bits)];
-            Prev[q] = head;
+            Prev[Slot(q)] = head;
             head = q;
         });
     }
@@ -266,8 +318,8 @@ struct TLzChainSearch::Data {
         if (!Tiers) {
             Tiers = true;
             TierBits = Bits;
-            Prev8 = Links(S.Prev8, MappedPrev8, Chained + 1);
-            Prev16 = Links(S.Prev16, MappedPrev16, Chained + 1);
+            Prev8 = Links(S.Prev8, MappedPrev8, LinkCount());
+            Prev16 = Links(S.Prev16, MappedPrev16, LinkCount());
             Grow(S.Heads8, size_t(1) << TierBits);
             Grow(S.Heads16, size_t(1) << TierBits);
             std::fill_n(S.Heads8.begin(), size_t(1) << TierBits, None);
@@ -276,15 +328,18 @@ struct TLzChainSearch::Data {
         uint32_t *const prev8 = Prev8, *const prev16 = Prev16;
         uint32_t *const heads8 = S.Heads8.data(), *const heads16 = S.Heads16.data();
         TiersBuilt = EachChained(TiersBuilt, to, TierRun, [&](uint32_t q) {
-            prev8[q] = prev16[q] = None;
+            if (!MayRepeat(q))
+                return;
+            const uint32_t slot = Slot(q);
+            prev8[slot] = prev16[slot] = None;
             if (q + 8 <= Size) {
                 uint32_t& head = heads8[Hash8(In + q, TierBits)];
-                prev8[q] = head;
+                prev8[slot] = head;
                 head = q;
             }
             if (q + 16 <= Size) {
                 uint32_t& head = heads16[Hash16(In + q, TierBits)];
-                prev16[q] = head;
+                prev16[slot] = head;
                 head = q;
             }
         });
@@ -423,6 +478,8 @@ struct TLzChainSearch::Data {
     // bytes ends the look-up.
     [[gnu::always_inline]] void ChainLookup(uint32_t p, TBest& best)
     {
+        if (!MayRepeat(p))
+            return;
         if ((!Tiers && !Walk(p, Prev, 4, best)) || Over)
             return;
         if (TiersBuilt <= p)
@@ -444,7 +501,7 @@ struct TLzChainSearch::Data {
     // and stopped, to be walked again through them.
     [[gnu::always_inline]] bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
     {
-        return WalkFrom(p, chain, keyLength, chain[p], None, best, true);
+        return WalkFrom(p, chain, keyLength, chain[Slot(p)], None, best, true);
     }
     // The same from q on, passing over places from `skipFrom` on; to the
     // end of the chain where `mayStop` is false. A walk that has passed
@@ -464,7 +521,7 @@ struct TLzChainSearch::Data {
             const uint32_t distance = p - q;
             if (q >= skipFrom || distance <= best.Length || Load32(In + q) != key ||
                 In[q + best.Length] != In[p + best.Length]) {
-                walk.At = walk.Links[walk.At];
+                walk.At = walk.Links[Slot(walk.At)];
                 if (++idle >= JumpAfter && Skip(p, best, walk))
                     idle = 0;
                 continue;
@@ -484,13 +541,13 @@ struct TLzChainSearch::Data {
                 // as p does for the chain's bytes; else the walk goes on from
                 // q, over the stretch's places.
                 const bool fromEarliest = walk.Shift == 0 && weighed.Alike >= keyLength;
-                walk.At = walk.Links[fromEarliest ? weighed.Earliest : walk.At];
+                walk.At = walk.Links[Slot(fromEarliest ? weighed.Earliest : walk.At)];
                 continue;
             }
             best.Offer(length, distance);
             if (best.Length >= left)
                 break;
-            walk.At = walk.Links[walk.At];
+            walk.At = walk.Links[Slot(walk.At)];
             // Steps past a match of 8 bytes that the tiers would save.
             if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
                 ++TierDebt > Chained / TierShare)
@@ -519,7 +576,8 @@ struct TLzChainSearch::Data {
         const uint32_t at = p + best.Length - 3;
         if (at >= Built || Load32(In + at) == 0x01010101u * In[at])
             return false;
-        walk = {Prev, Prev[at], best.Length - 3};
+        // No other place has those four bytes: none matches longer.
+        walk = {Prev, MayRepeat(at) ? Prev[Slot(at)] : None, best.Length - 3};
         return true;
     }
 
@@ -540,7 +598,7 @@ struct TLzChainSearch::Data {
             const auto weighed = Stretches.Held(p);
             best.Offer(weighed.Best.Length, weighed.Best.Offset);
             if (best.Length < Size - p)
-                WalkFrom(p, Prev, 4, Prev[weighed.Earliest], weighed.Start, best, false);
+                WalkFrom(p, Prev, 4, Prev[Slot(weighed.Earliest)], weighed.Start, best, false);
             return !Over;
         }
         // Places after p are chained ahead, a stretch at a time: a walk

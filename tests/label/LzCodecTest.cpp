@@ -628,34 +628,59 @@ TEST(LzCompressFast, GrowingKindsGiveThePlainPairChainStream)
 // Pictures that mix a dense stretch with a blank one, patterns with specks
 // of dust (periods of 2, 1,000 and 4,096 bytes), rows of a pattern moved a
 // few bytes now and then with a row of noise among them, noise, and a scan
-// with a blank half: at a label's size, and past the size from which the
-// writer judges a picture by its first part and re-judges it as it goes on.
-// Each gives the plain stream as the writer packs it, and through each
-// search alone.
+// with a blank half, small enough for the plain search (which compares
+// every earlier place of a blank stretch to its end): each gives the plain
+// stream as the writer packs it, and through each search alone.
 TEST(LzCompressFast, MixedKindsGiveThePlainPairChainStream)
 {
-    constexpr size_t label = 150 * 600, large = 640000;
+    constexpr size_t label = 150 * 600, small = 24000;
     struct Case {
         std::string name;
         Bytes input;
     } cases[] = {
-        {"noise in the top sixteenth of a label, blank below",
-         testsupport::NoiseThenBlank(label, label / 16)},
-        {"640 KB, noise in the top sixteenth, blank below", testsupport::NoiseThenBlank(large, large / 16)},
-        {"blank top half of a label, noise below", testsupport::BlankThenNoise(label, label / 2)},
-        {"640 KB, blank top half, noise below", testsupport::BlankThenNoise(large, large / 2)},
+        {"24 KB, noise in the top sixteenth, blank below", testsupport::NoiseThenBlank(small, small / 16)},
+        {"a label, noise but for the last 20 KB, blank", testsupport::NoiseThenBlank(label, label - 20000)},
+        {"24 KB, blank top half, noise below", testsupport::BlankThenNoise(small, small / 2)},
+        {"a label, blank for 20 KB, noise below", testsupport::BlankThenNoise(label, 20000)},
         {"a label of a period of 2 with specks", testsupport::PeriodicWithSpecks(label, 2)},
         {"a label of a period of 1000 with specks", testsupport::PeriodicWithSpecks(label, 1000)},
-        {"640 KB of a period of 1000 with specks", testsupport::PeriodicWithSpecks(large, 1000)},
         {"a label of a period of 4096 with specks", testsupport::PeriodicWithSpecks(label, 4096)},
-        {"640 KB of a period of 4096 with specks", testsupport::PeriodicWithSpecks(large, 4096)},
         {"a label of moved pattern rows", testsupport::ShiftedPatternRows(label)},
-        {"640 KB of moved pattern rows", testsupport::ShiftedPatternRows(large)},
         {"a label of noise", testsupport::NoisePicture(label, 16)},
         {"40 KB of a scan with a blank half", testsupport::ScanWithBlankHalf(40000)},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
+}
+
+// The same kinds past the size from which the writer judges a picture
+// stretch by stretch, and from which the chains keep links only for the
+// places whose first bytes occur again (without a work area): as the writer
+// packs them, through the chains alone and through the suffix array alone,
+// two ways to the same matches, the streams are the same.
+TEST(LzCompressFast, LargeMixedKindsGiveTheSameStreamEveryWay)
+{
+    constexpr size_t large = 1200000;
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"noise in the top sixteenth, blank below", testsupport::NoiseThenBlank(large, large / 16)},
+        {"blank top half, noise below", testsupport::BlankThenNoise(large, large / 2)},
+        {"a period of 2 with specks", testsupport::PeriodicWithSpecks(large, 2)},
+        {"a period of 1000 with specks", testsupport::PeriodicWithSpecks(large, 1000)},
+        {"a period of 4096 with specks", testsupport::PeriodicWithSpecks(large, 4096)},
+        {"moved pattern rows", testsupport::ShiftedPatternRows(large)},
+        {"noise", testsupport::NoisePicture(large, 17)},
+        {"a scan with a blank half", testsupport::ScanWithBlankHalf(large)},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PackWithSteps(c.input, 0);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(PackWithSteps(c.input, LZ_ChainSteps, false), expected) << c.name;
+        EXPECT_EQ(PackBy(c.input, LZ_Search::Chains), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
 }
 
 // The same kinds with seeded sizes, periods, speck rates and shares of
@@ -664,18 +689,19 @@ TEST(LzCompressFast, SeededMixedKindsGiveThePlainPairChainStream)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);
-        const size_t bytes = 20000 + random() % 60000;
+        const size_t bytes = 20000 + random() % 60000, blank = random() % 20000;
         const size_t periods[] = {2, 3, 7, 150, 1000, 4096};
         const size_t period = periods[random() % 6], speckEvery = 50 + random() % 2000;
         const Bytes inputs[] = {
-            testsupport::NoiseThenBlank(bytes, random() % bytes, seed),
-            testsupport::BlankThenNoise(bytes, random() % bytes, seed),
+            testsupport::NoiseThenBlank(bytes, bytes - blank, seed),
+            testsupport::BlankThenNoise(bytes, blank, seed),
             testsupport::PeriodicWithSpecks(bytes, period, speckEvery, seed),
             testsupport::ShiftedPatternRows(bytes, seed),
         };
         for (const Bytes& input : inputs)
             EXPECT_TRUE(GivesThePlainStream(input))
-                << "seed " << seed << ", period " << period << ", a speck every " << speckEvery;
+                << "seed " << seed << ", " << bytes << " bytes, blank " << blank << ", period " << period
+                << ", a speck every " << speckEvery;
     }
 }
 
