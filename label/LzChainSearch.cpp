@@ -204,13 +204,19 @@ struct TLzChainSearch::Data {
     // only where it shares them with none.
     bool MayRepeat(uint32_t q) const { return !Sifted || Repeated.Has(q); }
     // Marks the places, but those inside runs (never chained), whose hash of
-    // their first four bytes two or more of them have.
+    // their first four bytes two or more of them have; where nearly all
+    // have, the marks would only cost room, and every place is chained.
     void Sift()
     {
+        // Four to eight bits a place; each hash's two bits (seen once, seen
+        // again) lie in one cache line, fetched a few places ahead.
+        constexpr uint32_t Ahead = 16;
         const int bits = std::clamp(int(std::bit_width(Chained)) + 2, 16, 30);
-        std::vector<uint64_t> once(size_t(1) << (bits - 6)), twice(size_t(1) << (bits - 6));
+        std::vector<uint64_t> seen(size_t(2) << (bits - 6));
         auto eachOutsideRuns = [&](auto visit) {
             for (uint32_t q = 0; q < Chained;) {
+                if (q + Ahead + 4 <= Size)
+                    __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
                 // Eleven equal bytes: the next eight places lie inside a run.
                 if (q + 11 <= Size && Load64(In + q) == 0x0101010101010101ull * In[q] &&
                     Load32(In + q + 7) == 0x01010101u * In[q]) {
@@ -223,17 +229,20 @@ struct TLzChainSearch::Data {
             }
         };
         eachOutsideRuns([&](uint32_t, uint32_t h) {
+            uint64_t* const word = &seen[2 * (h >> 6)];
             const uint64_t bit = uint64_t(1) << (h & 63);
-            twice[h >> 6] |= once[h >> 6] & bit;
-            once[h >> 6] |= bit;
+            word[1] |= word[0] & bit;
+            word[0] |= bit;
         });
-        once = {};
         Repeated.Reset(Chained + 1);
         eachOutsideRuns([&](uint32_t q, uint32_t h) {
-            if ((twice[h >> 6] >> (h & 63)) & 1)
+            if ((seen[2 * (h >> 6) + 1] >> (h & 63)) & 1)
                 Repeated.Set(q);
         });
-        Repeated.Finish();
+        if (Repeated.Finish() > Chained - Chained / 16) {
+            Sifted = false;
+            Repeated = TRankBits();
+        }
     }
 
     ~Data()
@@ -548,12 +557,50 @@ struct TLzChainSearch::Data {
             if (best.Length >= left)
                 break;
             walk.At = walk.Links[Slot(walk.At)];
+            if (walk.Shift == 0 && walk.At != None)
+                if (const uint32_t earliest = WeighRepeatsBefore(p, q, walk.At, length, best);
+                    earliest != None)
+                    walk.At = walk.Links[Slot(earliest)];
             // Steps past a match of 8 bytes that the tiers would save.
             if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
                 ++TierDebt > Chained / TierShare)
                 return true;
         }
         return false;
+    }
+
+    // q matches p for `length` bytes (less than its distance), and `next`,
+    // the nearest place before q that starts alike for the chain's bytes,
+    // lies at most that far back: where q's bytes repeat every q - next
+    // bytes for at least `length` bytes, the places of that stretch a whole
+    // number of periods before q (all of its places that start as p does)
+    // are weighed at once. Where the stretch goes on past q's match, they
+    // all match p as far as q does; where it ends there, each matches as far
+    // as the stretch goes or as p's bytes repeat with the same period, and
+    // the nearest that reaches that far (or else the earliest) is the best
+    // of them. Returns the earliest of them, whose link the walk goes on
+    // from; None where q's bytes do not repeat so.
+    uint32_t WeighRepeatsBefore(uint32_t p, uint32_t q, uint32_t next, uint32_t length, TBest& best)
+    {
+        const uint32_t period = q - next, left = Size - p;
+        if (period > length || length >= left)
+            return None;
+        const uint32_t along = CommonPrefix(In + next, In + q, 0, Size - q);
+        Steps += along / BytesPerStep;
+        if (along < length)
+            return None;
+        const uint32_t start = next - LzCompare::CommonSuffix(In + next, In + q, next);
+        const uint32_t earliest = q - (q - start) / period * period;
+        if (along == length) {
+            const uint32_t reach = period + CommonPrefix(In + p, In + p + period, 0, left - period);
+            Steps += reach / BytesPerStep;
+            if (reach > length) {
+                const uint64_t back = uint64_t(reach - length + period - 1) / period * period;
+                const uint32_t c = back <= q - earliest ? q - uint32_t(back) : earliest;
+                best.Offer(CommonPrefix(In + c, In + p, 0, std::min(left, p - c)), p - c);
+            }
+        }
+        return earliest;
     }
 
     // A walk's place: it follows `Links` from `At`, and weighs the place
