@@ -28,13 +28,20 @@
 // the places with the same first four bytes (runs of one byte stand for
 // their places, a stretch that repeats is weighed whole, walks turn to the
 // places alike in 8 and 16 bytes); every place is chained, which is most of
-// their time. Pictures of 512 KB or more whose first 64 KB show matches at
-// most every fourth byte (photos, scans, noise) are searched through tables
-// of the places alike in 5 to 8 bytes, made in one pass over the places
-// sorted into parts by a hash: a few table steps a place, and for the few
-// places with an earlier place alike in 8 bytes a walk over those. Past 16
-// steps per byte either turns to the suffix array (divsufsort), so that the
-// worst case stays at O(n log n) and about 4.5 bytes a picture byte.
+// their time. A walk that passes 16 places without a longer match goes on
+// over the places followed by the bytes where its match ends, and the places
+// of a stretch that repeats every few bytes before the place looked up are
+// weighed at once; without a work area, from a million places on, only the
+// places whose first four bytes occur again are chained (noise chains
+// almost none). Pictures of 512 KB or more are judged 64 KB at a time: from
+// a stretch whose matches are at most every second byte and whose chains
+// take more than 8 steps a look-up (photos, scans, not noise), the rest is
+// searched through tables of the places alike in 5 to 8 bytes, made in one
+// pass over the places sorted into parts by a hash: a few table steps a
+// place, and for the few places with an earlier place alike in 8 bytes a
+// walk over those. Past 16 steps per byte either turns to the suffix array
+// (divsufsort), so that the worst case stays at O(n log n) and about 4.5
+// bytes a picture byte.
 #include "bench/LzChainedBaseline.h"
 #include "bench/support/BenchRatios.h"
 #include "bench/support/ResidentPeak.h"
