@@ -234,10 +234,34 @@ struct TLzChainSearch::Data {
             word[1] |= word[0] & bit;
             word[0] |= bit;
         });
+        // The places so marked are sifted again by another hash, among
+        // themselves: of noise, one in eight is marked by the first hash
+        // alone, where its four bytes occur once.
         Repeated.Reset(Chained + 1);
+        uint32_t marked = 0;
         eachOutsideRuns([&](uint32_t q, uint32_t h) {
-            if ((seen[2 * (h >> 6) + 1] >> (h & 63)) & 1)
+            if ((seen[2 * (h >> 6) + 1] >> (h & 63)) & 1) {
                 Repeated.Set(q);
+                ++marked;
+            }
+        });
+        seen = {};
+        const int bits2 = std::clamp(int(std::bit_width(marked)) + 3, 10, 30);
+        std::vector<uint64_t> seen2(size_t(2) << (bits2 - 6));
+        auto hash2 = [&](uint32_t q) {
+            return uint32_t((Load32(In + q) * 0x9E3779B97F4A7C15ull) >> (64 - bits2));
+        };
+        Repeated.ForEach([&](uint32_t q) {
+            const uint32_t h = hash2(q);
+            uint64_t* const word = &seen2[2 * (h >> 6)];
+            const uint64_t bit = uint64_t(1) << (h & 63);
+            word[1] |= word[0] & bit;
+            word[0] |= bit;
+        });
+        Repeated.ForEach([&](uint32_t q) {
+            const uint32_t h = hash2(q);
+            if (!((seen2[2 * (h >> 6) + 1] >> (h & 63)) & 1))
+                Repeated.Clear(q);
         });
         if (Repeated.Finish() > Chained - Chained / 16) {
             Sifted = false;
