@@ -583,8 +583,11 @@ struct TLzChainSearch::Data {
             walk.At = walk.Links[Slot(walk.At)];
             if (walk.Shift == 0 && walk.At != None)
                 if (const uint32_t earliest = WeighRepeatsBefore(p, q, walk.At, length, best);
-                    earliest != None)
+                    earliest != None) {
                     walk.At = walk.Links[Slot(earliest)];
+                    if (best.Length >= left)
+                        break;
+                }
             // Steps past a match of 8 bytes that the tiers would save.
             if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
                 ++TierDebt > Chained / TierShare)

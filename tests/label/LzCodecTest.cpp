@@ -705,6 +705,32 @@ TEST(LzCompressFast, SeededMixedKindsGiveThePlainPairChainStream)
     }
 }
 
+// Stretches that repeat every few bytes, broken by specks, the last of them
+// running to the end of the block: a walk that weighs the places of a
+// stretch before the place looked up finds a match to the end and must stop
+// there. Seeded, and the bytes the fuzzer found.
+TEST(LzCompressFast, StretchesRepeatingToTheEndGiveThePlainStream)
+{
+    EXPECT_TRUE(GivesThePlainStream(
+        B({0xFF, 0xDE, 0xFF, 0xFF, 0x05, 0xFF, 0xFF, 0x05, 0xFF, 0xBF, 0xFF, 0xFF, 0x05, 0xFF, 0xFF, 0x05,
+           0xFF, 0xFF, 0xFF, 0xFF, 0x05, 0xFF, 0x4E, 0x0A, 0x00, 0x4E, 0x0A, 0x00, 0x00, 0x0A, 0xA1, 0x00,
+           0x00, 0x2D, 0x0A, 0x5B, 0xFF, 0xA1, 0x00, 0x00, 0x00, 0xFF, 0x05, 0xFF, 0xFF, 0x05})));
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        Bytes pattern(2 + random() % 5);
+        for (auto& byte : pattern)
+            byte = (unsigned char)(random() % 3);
+        Bytes input;
+        for (int piece = 0, pieces = 2 + int(random() % 5); piece < pieces; ++piece) {
+            for (size_t i = 0, length = 3 + random() % 40; i < length; ++i)
+                input.push_back(pattern[i % pattern.size()]);
+            if (piece + 1 < pieces)
+                input.push_back((unsigned char)(3 + random() % 4));
+        }
+        EXPECT_TRUE(GivesThePlainStream(input)) << "seed " << seed;
+    }
+}
+
 // Many places with the same first five bytes and thousands of different
 // bytes after them: the tier search's tables for the places alike in 7 and
 // 8 bytes outgrow the room they start with, and every place must still find
