@@ -2,6 +2,7 @@
 
 #include "label/LzChainSearch.h"
 #include "label/LzCompare.h"
+#include "label/LzLeanChain.h"
 #include "label/LzStream.h"
 #include "label/LzSuffixSearch.h"
 #include "label/LzTierSearch.h"
@@ -13,39 +14,6 @@
 #include <memory>
 
 namespace {
-
-// The byte value that occurs least often; the lowest value on a tie.
-unsigned char RarestValue(const std::array<uint32_t, 256>& count)
-{
-    int marker = 0;
-    for (int value = 1; value < 256; ++value)
-        if (count[value] < count[marker])
-            marker = value;
-    return (unsigned char)marker;
-}
-
-unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
-{
-    // Four tallies, so that a long run of one value does not make each count
-    // wait for the one before; eight equal bytes, as pictures mostly hold,
-    // count at once.
-    std::array<std::array<uint32_t, 256>, 4> tally{};
-    uint32_t i = 0;
-    for (; i + 8 <= insize; i += 8) {
-        if (LzCompare::Load64(in + i) == 0x0101010101010101ull * in[i]) {
-            tally[0][in[i]] += 8;
-            continue;
-        }
-        for (uint32_t k = 0; k < 8; ++k)
-            ++tally[k % 4][in[i + k]];
-    }
-    for (; i < insize; ++i)
-        ++tally[0][in[i]];
-    std::array<uint32_t, 256> count{};
-    for (int value = 0; value < 256; ++value)
-        count[value] = tally[0][value] + tally[1][value] + tally[2][value] + tally[3][value];
-    return RarestValue(count);
-}
 
 // The fast coder's searches, chained first, each turned from where it would
 // cost too much. The chains pack a picture of TiersFrom bytes or more a
@@ -66,7 +34,7 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
     constexpr uint32_t JudgedSpan = 1u << 16, TiersFrom = 1u << 19, TierSteps = 8;
     if (insize == 0)
         return 0;
-    TLzStream stream(out, ChooseMarker(in, insize));
+    TLzStream stream(out, LZ_ChooseMarker(in, insize));
     // The places with four bytes after them; the others are written as they are.
     const uint32_t end = insize > 3 ? insize - 3 : 0;
     uint32_t p = 0;
@@ -108,6 +76,39 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
 
 } // namespace
 
+// The byte value that occurs least often; the lowest value on a tie.
+unsigned char LZ_RarestValue(const std::array<uint32_t, 256>& count)
+{
+    int marker = 0;
+    for (int value = 1; value < 256; ++value)
+        if (count[value] < count[marker])
+            marker = value;
+    return (unsigned char)marker;
+}
+
+unsigned char LZ_ChooseMarker(const unsigned char* in, uint32_t insize)
+{
+    // Four tallies, so that a long run of one value does not make each count
+    // wait for the one before; eight equal bytes, as pictures mostly hold,
+    // count at once.
+    std::array<std::array<uint32_t, 256>, 4> tally{};
+    uint32_t i = 0;
+    for (; i + 8 <= insize; i += 8) {
+        if (LzCompare::Load64(in + i) == 0x0101010101010101ull * in[i]) {
+            tally[0][in[i]] += 8;
+            continue;
+        }
+        for (uint32_t k = 0; k < 8; ++k)
+            ++tally[k % 4][in[i + k]];
+    }
+    for (; i < insize; ++i)
+        ++tally[0][in[i]];
+    std::array<uint32_t, 256> count{};
+    for (int value = 0; value < 256; ++value)
+        count[value] = tally[0][value] + tally[1][value] + tally[2][value] + tally[3][value];
+    return LZ_RarestValue(count);
+}
+
 uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
 {
     return LzCompare::CommonPrefix(a, b, start, limit);
@@ -137,7 +138,7 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 {
     if (insize == 0)
         return 0;
-    TLzStream stream(out, ChooseMarker(in, insize));
+    TLzStream stream(out, LZ_ChooseMarker(in, insize));
     const uint32_t end = insize > 3 ? insize - 3 : 0;
     const uint32_t p =
         stream.Places(in, 0, end, [in, insize](uint32_t place, uint32_t& length, uint32_t& offset) {
@@ -161,6 +162,10 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)
 {
+    // Below LZ_LeanFrom bytes the chains of the whole block, built at once,
+    // cost less than a search that judges the picture as it goes.
+    if (insize < LZ_LeanFrom)
+        return LZ_CompressLean(in, out, insize, work, LZ_ChainSteps);
     return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
 }
 

@@ -1,4 +1,5 @@
 #include "label/LzCodec.h"
+#include "label/LzLeanChain.h"
 #include "label/LzSuffixSearch.h"
 #include "tests/support/LzPictures.h"
 #include "tests/support/LzPlainChain.h"
@@ -269,14 +270,26 @@ std::vector<Bytes> SampleInputs(std::mt19937& random, uint32_t maxSize)
 
 using testsupport::PlainChainPack;
 
-Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
+// Through `coder` (a coder taking a step budget and a work area).
+Bytes PackThrough(decltype(&LZ_CompressFastSteps) coder, const Bytes& input, uint32_t stepsPerByte,
+                  bool withWork)
 {
     const uint32_t size = uint32_t(input.size());
     Bytes out(LZ_OutputBound(size));
     std::vector<uint32_t> work(withWork ? LZ_WorkWords(size) : 0);
-    out.resize(
-        LZ_CompressFastSteps(input.data(), out.data(), size, withWork ? work.data() : nullptr, stepsPerByte));
+    out.resize(coder(input.data(), out.data(), size, withWork ? work.data() : nullptr, stepsPerByte));
     return out;
+}
+
+Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
+{
+    return PackThrough(LZ_CompressFastSteps, input, stepsPerByte, withWork);
+}
+
+// Through the one-piece chained search that packs small pictures.
+Bytes PackLean(const Bytes& input, uint32_t stepsPerByte, bool withWork)
+{
+    return PackThrough(LZ_CompressLean, input, stepsPerByte, withWork);
 }
 
 Bytes PackBy(const Bytes& input, LZ_Search search)
@@ -304,6 +317,13 @@ Bytes PackBy(const Bytes& input, LZ_Search search)
         if (PackBy(input, search.Search) != expected)
             return ::testing::AssertionFailure()
                    << "another stream through " << search.Name << " alone, " << input.size() << " bytes";
+    // The one-piece chains of small pictures, giving way to the suffix array
+    // part of the way, with and without a work area.
+    for (const bool withWork : {true, false})
+        if (PackLean(input, 1, withWork) != expected)
+            return ::testing::AssertionFailure()
+                   << "another stream through the one-piece chains on a budget"
+                   << (withWork ? "" : " without a work area") << ", " << input.size() << " bytes";
     if (Unpack(expected, uint32_t(input.size())) != input)
         return ::testing::AssertionFailure() << "the stream does not unpack to the input";
     return ::testing::AssertionSuccess();
@@ -781,6 +801,8 @@ TEST(LzCompressFast, SearchesTurnMidwayWithTheSameStream)
         const Bytes expected = PlainChainPack(c.input);
         EXPECT_EQ(PackWithSteps(c.input, 1), expected) << c.name;
         EXPECT_EQ(PackWithSteps(c.input, 1, false), expected) << c.name;
+        EXPECT_EQ(PackLean(c.input, 1, true), expected) << c.name;
+        EXPECT_EQ(PackLean(c.input, 1, false), expected) << c.name;
         EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
     }
 }
