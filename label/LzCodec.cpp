@@ -74,6 +74,18 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
     return stream.Rest(in, p, insize);
 }
 
+// Whether most of a sample of places start with two bytes alternating
+// (x y x y, x unlike y).
+bool MostlyAlternating(const unsigned char* in, uint32_t insize)
+{
+    uint32_t samples = 0, alternating = 0;
+    for (uint32_t i = 0; i + 4 <= insize; i += 1021) {
+        ++samples;
+        alternating += in[i] == in[i + 2] && in[i + 1] == in[i + 3] && in[i] != in[i + 1];
+    }
+    return alternating * 2 > samples;
+}
+
 } // namespace
 
 // The byte value that occurs least often; the lowest value on a tie.
@@ -163,8 +175,10 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)
 {
     // Below LZ_LeanFrom bytes the chains of the whole block, built at once,
-    // cost less than a search that judges the picture as it goes.
-    if (insize < LZ_LeanFrom)
+    // cost less than a search that judges the picture as it goes; and they
+    // stand for a stretch of two alternating bytes (a fine stripe or
+    // checker) as for a run, where the other searches weigh its places.
+    if (insize < LZ_LeanFrom || MostlyAlternating(in, insize))
         return LZ_CompressLean(in, out, insize, work, LZ_ChainSteps);
     return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
 }
@@ -250,8 +264,7 @@ std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
         // A large picture packs without a work area, into a block of which
         // only what is written takes room, and only that is kept.
         TLargeArray<unsigned char> packed(LZ_OutputBound(size));
-        const uint32_t length =
-            LZ_CompressFastSteps(data.data(), packed.Data(), size, nullptr, LZ_ChainSteps);
+        const uint32_t length = LZ_CompressFast(data.data(), packed.Data(), size, nullptr);
         return std::vector<unsigned char>(packed.Data(), packed.Data() + length);
     }
     // The scratch is kept per thread: a label's pictures are packed one after

@@ -703,6 +703,33 @@ TEST(LzCompressFast, LargeMixedKindsGiveTheSameStreamEveryWay)
     }
 }
 
+// Pictures above LZ_LeanFrom whose places mostly alternate between two
+// bytes are packed by the one-piece chains: a fine stripe with specks, and
+// one that gives way to a scan or to noise for its last part.
+TEST(LzCompressFast, LargeMostlyAlternatingPicturesGiveTheSuffixArrayStream)
+{
+    const size_t large = LZ_LeanFrom + 100000, striped = large * 3 / 5;
+    auto stripedThen = [&](const Bytes& rest) {
+        Bytes b = testsupport::PeriodicWithSpecks(striped, 2);
+        b.insert(b.end(), rest.begin(), rest.begin() + ptrdiff_t(large - striped));
+        return b;
+    };
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"a period of 2 with specks", testsupport::PeriodicWithSpecks(large, 2)},
+        {"a period of 2 with specks, then a scan", stripedThen(testsupport::ScanWithBlankHalf(large))},
+        {"a period of 2 with specks, then noise", stripedThen(testsupport::NoisePicture(large, 23))},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PackWithSteps(c.input, 0);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(PackLean(c.input, 1, false), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
 // The same kinds with seeded sizes, periods, speck rates and shares of
 // noise: the stream is the plain one whatever they are.
 TEST(LzCompressFast, SeededMixedKindsGiveThePlainPairChainStream)
