@@ -74,6 +74,37 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
     return stream.Rest(in, p, insize);
 }
 
+// Whether the first RepeatSample bytes repeat at long distances (a pattern,
+// moved rows): of their places outside runs whose four bytes hash to one
+// value in 32 (so that where the bytes repeat, the same places are taken),
+// most have the 16 bytes after them found at such a place before.
+bool StartRepeats(const unsigned char* in, uint32_t insize)
+{
+    constexpr uint32_t RepeatSample = 1u << 15, Slots = 4096;
+    std::array<uint64_t, Slots> seen{};
+    uint32_t anchors = 0, repeated = 0;
+    const uint32_t until = std::min(insize > 16 ? insize - 16 : 0, RepeatSample);
+    for (uint32_t p = 0; p < until; ++p) {
+        const uint32_t four = LzCompare::Load32(in + p);
+        if ((four * 2654435761u) >> 27 != 0 || four == 0x01010101u * in[p])
+            continue;
+        const uint64_t key =
+            (LzCompare::Load64(in + p) * 0x9E3779B97F4A7C15ull ^ LzCompare::Load64(in + p + 8)) | 1;
+        ++anchors;
+        for (uint32_t slot = uint32_t(key >> 52) % Slots;; slot = (slot + 1) % Slots) {
+            if (seen[slot] == key) {
+                ++repeated;
+                break;
+            }
+            if (seen[slot] == 0) {
+                seen[slot] = key;
+                break;
+            }
+        }
+    }
+    return anchors >= 16 && repeated * 2 > anchors;
+}
+
 // Whether most of a sample of places start with two bytes alternating
 // (x y x y, x unlike y).
 bool MostlyAlternating(const unsigned char* in, uint32_t insize)
@@ -175,10 +206,14 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)
 {
     // Below LZ_LeanFrom bytes the chains of the whole block, built at once,
-    // cost less than a search that judges the picture as it goes; and they
-    // stand for a stretch of two alternating bytes (a fine stripe or
-    // checker) as for a run, where the other searches weigh its places.
-    if (insize < LZ_LeanFrom || MostlyAlternating(in, insize))
+    // cost less than a search that judges the picture as it goes, but for a
+    // picture of RepeatsFrom bytes or more that repeats at long distances,
+    // whose stretches the latter weighs whole without chaining their places;
+    // and they stand for a stretch of two alternating bytes (a fine stripe
+    // or checker) as for a run, where the other searches weigh its places.
+    constexpr uint32_t RepeatsFrom = 1u << 18;
+    if (MostlyAlternating(in, insize) ||
+        (insize < LZ_LeanFrom && (insize < RepeatsFrom || !StartRepeats(in, insize))))
         return LZ_CompressLean(in, out, insize, work, LZ_ChainSteps);
     return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
 }
