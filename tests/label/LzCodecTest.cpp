@@ -730,6 +730,35 @@ TEST(LzCompressFast, LargeMostlyAlternatingPicturesGiveTheSuffixArrayStream)
     }
 }
 
+// Pictures of 256 KB to 2 MB are packed by one search or another as their
+// first 32 KB repeat or not: a start that repeats and a rest that does not,
+// and the other way round, give the same stream either way.
+TEST(LzCompressFast, PicturesWhoseStartDiffersFromTheirRestGiveTheSuffixArrayStream)
+{
+    auto joined = [](Bytes first, const Bytes& rest) {
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    };
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"a period of 1000 with specks, then a scan",
+         joined(testsupport::PeriodicWithSpecks(100000, 1000), testsupport::ScanWithBlankHalf(600000))},
+        {"moved pattern rows, then noise",
+         joined(testsupport::ShiftedPatternRows(80000), testsupport::NoisePicture(300000, 31))},
+        {"noise, then a period of 4096 with specks",
+         joined(testsupport::NoisePicture(40000, 32), testsupport::PeriodicWithSpecks(700000, 4096))},
+        {"a scan, then moved pattern rows",
+         joined(testsupport::ScanWithBlankHalf(100000), testsupport::ShiftedPatternRows(500000))},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PackWithSteps(c.input, 0);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
 // The same kinds with seeded sizes, periods, speck rates and shares of
 // noise: the stream is the plain one whatever they are.
 TEST(LzCompressFast, SeededMixedKindsGiveThePlainPairChainStream)
