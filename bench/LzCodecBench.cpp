@@ -28,13 +28,21 @@
 // the places with the same first four bytes (runs of one byte stand for
 // their places, a stretch that repeats is weighed whole, walks turn to the
 // places alike in 8 and 16 bytes); every place is chained, which is most of
-// their time. Pictures of 512 KB or more whose first 64 KB show matches at
-// most every fourth byte (photos, scans, noise) are searched through tables
-// of the places alike in 5 to 8 bytes, made in one pass over the places
-// sorted into parts by a hash: a few table steps a place, and for the few
-// places with an earlier place alike in 8 bytes a walk over those. Past 16
-// steps per byte either turns to the suffix array (divsufsort), so that the
-// worst case stays at O(n log n) and about 4.5 bytes a picture byte.
+// their time. A walk that passes 16 places without a longer match goes on
+// over the places followed by the bytes where its match ends, and the places
+// of a stretch that repeats every few bytes before the place looked up are
+// weighed at once; without a work area, from a million places on, only the
+// places whose first four bytes occur again are chained (noise chains
+// almost none). Pictures of 512 KB or more are judged 64 KB at a time: from
+// a stretch whose matches are at most every second byte and whose chains
+// take more than 8 steps a look-up (photos, scans, not noise), the rest is
+// searched through tables of the places alike in 5 to 8 bytes, made in one
+// pass over the places sorted into parts by a hash: a few table steps a
+// place, and for the few places with an earlier place alike in 8 bytes a
+// walk over those. Past 16 steps per byte either turns to the suffix array
+// (divsufsort), so that the worst case stays at O(n log n) and about 4.5
+// bytes a picture byte.
+#include "bench/LzChainedBaseline.h"
 #include "bench/support/BenchRatios.h"
 #include "bench/support/ResidentPeak.h"
 #include "label/LzCodec.h"
@@ -537,6 +545,140 @@ BENCHMARK(BM_ZlibLevel1Growing)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kGrowingKinds - 1, 1), {1, 4, 16}})
     ->Unit(benchmark::kMillisecond);
 
+// Pictures that mix dense and blank or periodic stretches, and the kinds that
+// cost a search the most per place: at label size (1200 x 600 dots) and at 1,
+// 4 and 16 MB, packed as the label writer packs them, beside the chained
+// search as it was before its work was split into searches (the baseline,
+// same stream) and zlib level 1. Before timing, the stream is unpacked and
+// compared with the picture, and compared byte for byte with the baseline's
+// and with the same search's through the picture's suffix array (the plain
+// chained search compares every earlier place of a blank stretch to its end). Each packer's row gives
+// what packing the picture takes at most ("peak_MB", "peak_per_byte").
+enum MixedKind {
+    kNoiseThenBlank,
+    kBlankThenNoise,
+    kSpecksPeriod2,
+    kSpecksPeriod1000,
+    kSpecksPeriod4096,
+    kShiftedRows,
+    kMixedNoise,
+    kScanBlankHalf,
+    kMixedKinds
+};
+const char* const MixedNames[] = {"noise in the top sixteenth, blank below",
+                                  "blank top half, noise below",
+                                  "period of 2 with 0.1 % specks",
+                                  "period of 1000 with 0.1 % specks",
+                                  "period of 4096 with 0.1 % specks",
+                                  "rows of 150 bytes moved 7 every 40 rows, every 64th of noise",
+                                  "noise",
+                                  "scan of sparse dots with a blank half"};
+// 0 stands for a label's picture, 1200 x 600 dots.
+constexpr int MixedSizes[] = {0, 1, 4, 16};
+constexpr size_t LabelPictureBytes = 150 * 600;
+
+size_t MixedBytes(int size)
+{
+    return size == 0 ? LabelPictureBytes : size_t(size) << 20;
+}
+
+const Picture& MixedPicture(int kind, int size)
+{
+    static std::map<std::pair<int, int>, Picture> made;
+    Picture& picture = made[{kind, size}];
+    if (picture.empty()) {
+        const size_t bytes = MixedBytes(size);
+        switch (MixedKind(kind)) {
+        case kNoiseThenBlank:
+            picture = testsupport::NoiseThenBlank(bytes, bytes / 16);
+            break;
+        case kBlankThenNoise:
+            picture = testsupport::BlankThenNoise(bytes, bytes / 2);
+            break;
+        case kSpecksPeriod2:
+            picture = testsupport::PeriodicWithSpecks(bytes, 2);
+            break;
+        case kSpecksPeriod1000:
+            picture = testsupport::PeriodicWithSpecks(bytes, 1000);
+            break;
+        case kSpecksPeriod4096:
+            picture = testsupport::PeriodicWithSpecks(bytes, 4096);
+            break;
+        case kShiftedRows:
+            picture = testsupport::ShiftedPatternRows(bytes);
+            break;
+        case kMixedNoise:
+            picture = testsupport::NoisePicture(bytes, 9);
+            break;
+        default:
+            picture = testsupport::ScanWithBlankHalf(bytes);
+            break;
+        }
+    }
+    return picture;
+}
+
+void DescribeMixed(benchmark::State& state, size_t packed)
+{
+    const Picture& p = MixedPicture(int(state.range(0)), int(state.range(1)));
+    state.SetLabel(
+        std::string(MixedNames[state.range(0)]) + ", " +
+        (state.range(1) == 0 ? std::string("label size") : std::to_string(state.range(1)) + " MB"));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.size()));
+    state.counters["ratio"] = double(packed) / double(p.size());
+}
+
+// Times `pack` on the picture of the row, checked first; then what packing
+// it once takes at most, from a thread without scratch yet.
+template <typename Pack> void PackMixed(benchmark::State& state, Pack pack)
+{
+    const Picture& p = MixedPicture(int(state.range(0)), int(state.range(1)));
+    std::vector<unsigned char> packed = pack(p);
+    if (!RoundTrips(p, packed, false)) {
+        state.SkipWithError("the packed picture does not unpack to the picture");
+        return;
+    }
+    if (packed != SearchedThroughSuffixes(p)) {
+        state.SkipWithError("the stream is not that of the chained search");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packed = pack(p));
+    DescribeMixed(state, packed.size());
+    const int64_t peak = ResidentPeakOf([&] { std::thread([&] { packed = pack(p); }).join(); });
+    state.counters["peak_MB"] = double(peak) / 1e6;
+    state.counters["peak_per_byte"] = double(peak) / double(p.size());
+}
+
+void BM_LzPackMixed(benchmark::State& state)
+{
+    const Picture& p = MixedPicture(int(state.range(0)), int(state.range(1)));
+    if (LZ_PackFast(p) != lzbaseline::ChainedPackFast(p)) {
+        state.SkipWithError("the stream is not that of the chained search before");
+        return;
+    }
+    PackMixed(state, [](const Picture& picture) { return LZ_PackFast(picture); });
+}
+BENCHMARK(BM_LzPackMixed)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kMixedKinds - 1, 1), {0, 1, 4, 16}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ChainedBeforeMixed(benchmark::State& state)
+{
+    PackMixed(state, [](const Picture& picture) { return lzbaseline::ChainedPackFast(picture); });
+}
+BENCHMARK(BM_ChainedBeforeMixed)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kMixedKinds - 1, 1), {0, 1, 4, 16}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ZlibLevel1Mixed(benchmark::State& state)
+{
+    ZlibLevel1(state, MixedPicture(int(state.range(0)), int(state.range(1))), DescribeMixed);
+}
+BENCHMARK(BM_ZlibLevel1Mixed)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kMixedKinds - 1, 1), {0, 1, 4, 16}})
+    ->Unit(benchmark::kMillisecond);
+
 const int Ratios = [] {
     for (int kind = 0; kind < kKinds; ++kind) {
         const std::string k = std::to_string(kind), name = KindNames[kind];
@@ -563,6 +705,22 @@ const int Ratios = [] {
             AddBenchGrowth("zlib level 1, " + name + span, "BM_ZlibLevel1Growing/" + k + "/" + larger,
                            "BM_ZlibLevel1Growing/" + k + "/" + smaller);
         }
+    }
+    for (int kind = 0; kind < kMixedKinds; ++kind) {
+        const std::string k = std::to_string(kind), name = MixedNames[kind];
+        for (int size : MixedSizes) {
+            const std::string m = std::to_string(size),
+                              at = size == 0 ? std::string("label size") : m + " MB";
+            AddBenchRatio("LZ_PackFast / chained search before, " + name + ", " + at,
+                          "BM_LzPackMixed/" + k + "/" + m, "BM_ChainedBeforeMixed/" + k + "/" + m,
+                          "at least 0.91x");
+            AddBenchRatio("LZ_PackFast / zlib level 1, " + name + ", " + at, "BM_LzPackMixed/" + k + "/" + m,
+                          "BM_ZlibLevel1Mixed/" + k + "/" + m, "at least 0.2x");
+        }
+        AddBenchGrowth("LZ_PackFast, " + name + ", 16 MB over 4 MB", "BM_LzPackMixed/" + k + "/16",
+                       "BM_LzPackMixed/" + k + "/4", "at most 4.5x");
+        AddBenchGrowth("chained search before, " + name + ", 16 MB over 4 MB",
+                       "BM_ChainedBeforeMixed/" + k + "/16", "BM_ChainedBeforeMixed/" + k + "/4");
     }
     return 0;
 }();

@@ -2,6 +2,7 @@
 
 #include "label/LzCompare.h"
 #include "label/LzStream.h"
+#include "label/RankBits.h"
 #include "platform/os/LargeBlocks.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ constexpr uint32_t TierShare = 32;
 constexpr uint32_t BytesPerStep = 16;
 // Steps allowed before the first place.
 constexpr uint64_t StepsToBegin = 65536;
+// A walk passes this many places without a longer match before it turns to
+// the places that could give one (TLzChainSearch::Data::Skip).
+constexpr uint32_t JumpAfter = 16;
 // Scratch kept between calls on one thread, at most: a label's pictures are
 // packed one after another, and fresh blocks cost more than the packing.
 constexpr size_t KeptScratchBytes = size_t(64) << 20;
@@ -108,7 +112,13 @@ struct TLzChainSearch::Data {
     TScratch& S;
     // Each chained place's link to the last earlier one with the same first
     // 4 (8, 16) bytes, by a hash of them.
+    // Without a work area, from MappedFrom places on, only the places whose
+    // first four bytes occur again somewhere in the block (by a hash of
+    // them) are chained, and their links are kept by their number among
+    // them: of noise, only a few places take a link and none is walked from.
     uint32_t *Prev = nullptr, *Prev8 = nullptr, *Prev16 = nullptr;
+    bool Sifted = false;
+    TRankBits Repeated;
     TLargeArray<uint32_t> MappedPrev, MappedPrev8, MappedPrev16;
     int Bits = 8;
     // The runs of four or more equal bytes found so far, in order: all that
@@ -162,7 +172,10 @@ struct TLzChainSearch::Data {
         S.InUse = &S != &Own;
         S.RunStart.clear();
         S.RunEnd.clear();
-        Prev = work ? work : Links(S.Prev, MappedPrev, Chained + 1);
+        Sifted = work == nullptr && Chained >= MappedFrom;
+        if (Sifted)
+            Sift();
+        Prev = work ? work : Links(S.Prev, MappedPrev, size_t(LinkCount()));
         // The tables are sized to the places chained and the runs: counted at
         // once for a picture whose links are kept, guessed from its first
         // part for one whose links are mapped.
@@ -181,6 +194,79 @@ struct TLzChainSearch::Data {
         RunBits = std::clamp(int(std::bit_width(runs)) + 1, 4, 16);
         Grow(S.RunHeads, size_t(RunSlots) << RunBits);
         std::fill_n(S.RunHeads.begin(), size_t(RunSlots) << RunBits, None);
+    }
+
+    // The places that take a link: all, or the sifted ones.
+    uint32_t LinkCount() const { return Sifted ? Repeated.Ones(Chained) + 1 : Chained + 1; }
+    // Where place q's link is kept.
+    uint32_t Slot(uint32_t q) const { return Sifted ? Repeated.Ones(q) : q; }
+    // Whether q may share its first four bytes with another place: false
+    // only where it shares them with none.
+    bool MayRepeat(uint32_t q) const { return !Sifted || Repeated.Has(q); }
+    // Marks the places, but those inside runs (never chained), whose hash of
+    // their first four bytes two or more of them have; where nearly all
+    // have, the marks would only cost room, and every place is chained.
+    void Sift()
+    {
+        // Four to eight bits a place; each hash's two bits (seen once, seen
+        // again) lie in one cache line, fetched a few places ahead.
+        constexpr uint32_t Ahead = 16;
+        const int bits = std::clamp(int(std::bit_width(Chained)) + 2, 16, 30);
+        std::vector<uint64_t> seen(size_t(2) << (bits - 6));
+        auto eachOutsideRuns = [&](auto visit) {
+            for (uint32_t q = 0; q < Chained;) {
+                if (q + Ahead + 4 <= Size)
+                    __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
+                // Eleven equal bytes: the next eight places lie inside a run.
+                if (q + 11 <= Size && Load64(In + q) == 0x0101010101010101ull * In[q] &&
+                    Load32(In + q + 7) == 0x01010101u * In[q]) {
+                    q += 8;
+                    continue;
+                }
+                if (Load32(In + q) != 0x01010101u * In[q])
+                    visit(q, Hash4(In + q, bits));
+                ++q;
+            }
+        };
+        eachOutsideRuns([&](uint32_t, uint32_t h) {
+            uint64_t* const word = &seen[2 * (h >> 6)];
+            const uint64_t bit = uint64_t(1) << (h & 63);
+            word[1] |= word[0] & bit;
+            word[0] |= bit;
+        });
+        // The places so marked are sifted again by another hash, among
+        // themselves: of noise, one in eight is marked by the first hash
+        // alone, where its four bytes occur once.
+        Repeated.Reset(Chained + 1);
+        uint32_t marked = 0;
+        eachOutsideRuns([&](uint32_t q, uint32_t h) {
+            if ((seen[2 * (h >> 6) + 1] >> (h & 63)) & 1) {
+                Repeated.Set(q);
+                ++marked;
+            }
+        });
+        seen = {};
+        const int bits2 = std::clamp(int(std::bit_width(marked)) + 3, 10, 30);
+        std::vector<uint64_t> seen2(size_t(2) << (bits2 - 6));
+        auto hash2 = [&](uint32_t q) {
+            return uint32_t((Load32(In + q) * 0x9E3779B97F4A7C15ull) >> (64 - bits2));
+        };
+        Repeated.ForEach([&](uint32_t q) {
+            const uint32_t h = hash2(q);
+            uint64_t* const word = &seen2[2 * (h >> 6)];
+            const uint64_t bit = uint64_t(1) << (h & 63);
+            word[1] |= word[0] & bit;
+            word[0] |= bit;
+        });
+        Repeated.ForEach([&](uint32_t q) {
+            const uint32_t h = hash2(q);
+            if (!((seen2[2 * (h >> 6) + 1] >> (h & 63)) & 1))
+                Repeated.Clear(q);
+        });
+        if (Repeated.Finish() > Chained - Chained / 16) {
+            Sifted = false;
+            Repeated = TRankBits();
+        }
     }
 
     ~Data()
@@ -252,8 +338,10 @@ struct TLzChainSearch::Data {
         ScanRuns(to);
         uint32_t* const heads = S.Heads.data();
         Built = EachChained(Built, to, BuildRun, [&](uint32_t q) {
+            if (!MayRepeat(q))
+                return;
             uint32_t& head = heads[Hash4(In + q, Bits)];
-            Prev[q] = head;
+            Prev[Slot(q)] = head;
             head = q;
         });
     }
@@ -263,8 +351,8 @@ struct TLzChainSearch::Data {
         if (!Tiers) {
             Tiers = true;
             TierBits = Bits;
-            Prev8 = Links(S.Prev8, MappedPrev8, Chained + 1);
-            Prev16 = Links(S.Prev16, MappedPrev16, Chained + 1);
+            Prev8 = Links(S.Prev8, MappedPrev8, LinkCount());
+            Prev16 = Links(S.Prev16, MappedPrev16, LinkCount());
             Grow(S.Heads8, size_t(1) << TierBits);
             Grow(S.Heads16, size_t(1) << TierBits);
             std::fill_n(S.Heads8.begin(), size_t(1) << TierBits, None);
@@ -273,15 +361,18 @@ struct TLzChainSearch::Data {
         uint32_t *const prev8 = Prev8, *const prev16 = Prev16;
         uint32_t *const heads8 = S.Heads8.data(), *const heads16 = S.Heads16.data();
         TiersBuilt = EachChained(TiersBuilt, to, TierRun, [&](uint32_t q) {
-            prev8[q] = prev16[q] = None;
+            if (!MayRepeat(q))
+                return;
+            const uint32_t slot = Slot(q);
+            prev8[slot] = prev16[slot] = None;
             if (q + 8 <= Size) {
                 uint32_t& head = heads8[Hash8(In + q, TierBits)];
-                prev8[q] = head;
+                prev8[slot] = head;
                 head = q;
             }
             if (q + 16 <= Size) {
                 uint32_t& head = heads16[Hash16(In + q, TierBits)];
-                prev16[q] = head;
+                prev16[slot] = head;
                 head = q;
             }
         });
@@ -420,6 +511,8 @@ struct TLzChainSearch::Data {
     // bytes ends the look-up.
     [[gnu::always_inline]] void ChainLookup(uint32_t p, TBest& best)
     {
+        if (!MayRepeat(p))
+            return;
         if ((!Tiers && !Walk(p, Prev, 4, best)) || Over)
             return;
         if (TiersBuilt <= p)
@@ -441,25 +534,32 @@ struct TLzChainSearch::Data {
     // and stopped, to be walked again through them.
     [[gnu::always_inline]] bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
     {
-        return WalkFrom(p, chain, keyLength, chain[p], None, best, true);
+        return WalkFrom(p, chain, keyLength, chain[Slot(p)], None, best, true);
     }
     // The same from q on, passing over places from `skipFrom` on; to the
-    // end of the chain where `mayStop` is false.
+    // end of the chain where `mayStop` is false. A walk that has passed
+    // JumpAfter places without a longer match goes on over fewer: see Skip.
     [[gnu::always_inline]] bool WalkFrom(uint32_t p, const uint32_t* chain, uint32_t keyLength, uint32_t q,
                                          uint32_t skipFrom, TBest& best, bool mayStop)
     {
         const uint32_t left = Size - p, key = Load32(In + p);
-        while (q != None) {
+        TWalk walk{chain, q, 0};
+        uint32_t idle = 0;
+        while (walk.At != None && walk.At >= walk.Shift) {
             if (++Steps > Limit) {
                 Over = true;
                 break;
             }
+            q = walk.At - walk.Shift;
             const uint32_t distance = p - q;
             if (q >= skipFrom || distance <= best.Length || Load32(In + q) != key ||
                 In[q + best.Length] != In[p + best.Length]) {
-                q = chain[q];
+                walk.At = walk.Links[Slot(walk.At)];
+                if (++idle >= JumpAfter && Skip(p, best, walk))
+                    idle = 0;
                 continue;
             }
+            idle = 0;
             const uint32_t length = CommonPrefix(In + q, In + p, 4, std::min(left, distance));
             Steps += length / BytesPerStep;
             if (length == distance && distance < left) {
@@ -473,19 +573,86 @@ struct TLzChainSearch::Data {
                 // The earliest place weighed is on p's chain where it starts
                 // as p does for the chain's bytes; else the walk goes on from
                 // q, over the stretch's places.
-                q = chain[weighed.Alike >= keyLength ? weighed.Earliest : q];
+                const bool fromEarliest = walk.Shift == 0 && weighed.Alike >= keyLength;
+                walk.At = walk.Links[Slot(fromEarliest ? weighed.Earliest : walk.At)];
                 continue;
             }
             best.Offer(length, distance);
             if (best.Length >= left)
                 break;
-            q = chain[q];
+            walk.At = walk.Links[Slot(walk.At)];
+            if (walk.Shift == 0 && walk.At != None)
+                if (const uint32_t earliest = WeighRepeatsBefore(p, q, walk.At, length, best);
+                    earliest != None) {
+                    walk.At = walk.Links[Slot(earliest)];
+                    if (best.Length >= left)
+                        break;
+                }
             // Steps past a match of 8 bytes that the tiers would save.
             if (mayStop && !Tiers && best.Length >= 8 && Size <= TierLimit &&
                 ++TierDebt > Chained / TierShare)
                 return true;
         }
         return false;
+    }
+
+    // q matches p for `length` bytes (less than its distance), and `next`,
+    // the nearest place before q that starts alike for the chain's bytes,
+    // lies at most that far back: where q's bytes repeat every q - next
+    // bytes for at least `length` bytes, the places of that stretch a whole
+    // number of periods before q (all of its places that start as p does)
+    // are weighed at once. Where the stretch goes on past q's match, they
+    // all match p as far as q does; where it ends there, each matches as far
+    // as the stretch goes or as p's bytes repeat with the same period, and
+    // the nearest that reaches that far (or else the earliest) is the best
+    // of them. Returns the earliest of them, whose link the walk goes on
+    // from; None where q's bytes do not repeat so.
+    uint32_t WeighRepeatsBefore(uint32_t p, uint32_t q, uint32_t next, uint32_t length, TBest& best)
+    {
+        const uint32_t period = q - next, left = Size - p;
+        if (period > length || length >= left)
+            return None;
+        const uint32_t along = CommonPrefix(In + next, In + q, 0, Size - q);
+        Steps += along / BytesPerStep;
+        if (along < length)
+            return None;
+        const uint32_t start = next - LzCompare::CommonSuffix(In + next, In + q, next);
+        const uint32_t earliest = q - (q - start) / period * period;
+        if (along == length) {
+            const uint32_t reach = period + CommonPrefix(In + p, In + p + period, 0, left - period);
+            Steps += reach / BytesPerStep;
+            if (reach > length) {
+                const uint64_t back = uint64_t(reach - length + period - 1) / period * period;
+                const uint32_t c = back <= q - earliest ? q - uint32_t(back) : earliest;
+                best.Offer(CommonPrefix(In + c, In + p, 0, std::min(left, p - c)), p - c);
+            }
+        }
+        return earliest;
+    }
+
+    // A walk's place: it follows `Links` from `At`, and weighs the place
+    // `Shift` bytes before each.
+    struct TWalk {
+        const uint32_t* Links;
+        uint32_t At, Shift;
+    };
+    // Only a place that starts as p does for one byte more than p's best
+    // match can match longer: its bytes `best.Length - 3` on are the four at
+    // which that match ends, and it lies that far before a place on their
+    // chain. Where that chain is made there (the four bytes are no run's),
+    // the walk goes on over it instead: past a speck in a pattern, over the
+    // few copies with the same speck, not over every copy of the pattern.
+    // Returns whether it did.
+    bool Skip(uint32_t p, const TBest& best, TWalk& walk) const
+    {
+        if (best.Length < 4 || best.Length - 3 == walk.Shift)
+            return false;
+        const uint32_t at = p + best.Length - 3;
+        if (at >= Built || Load32(In + at) == 0x01010101u * In[at])
+            return false;
+        // No other place has those four bytes: none matches longer.
+        walk = {Prev, MayRepeat(at) ? Prev[Slot(at)] : None, best.Length - 3};
+        return true;
     }
 
     // The best match at p in `best`; false where the steps are spent.
@@ -505,7 +672,7 @@ struct TLzChainSearch::Data {
             const auto weighed = Stretches.Held(p);
             best.Offer(weighed.Best.Length, weighed.Best.Offset);
             if (best.Length < Size - p)
-                WalkFrom(p, Prev, 4, Prev[weighed.Earliest], weighed.Start, best, false);
+                WalkFrom(p, Prev, 4, Prev[Slot(weighed.Earliest)], weighed.Start, best, false);
             return !Over;
         }
         // Places after p are chained ahead, a stretch at a time: a walk
@@ -541,4 +708,9 @@ uint32_t TLzChainSearch::Pack(TLzStream& stream, uint32_t from, uint32_t until)
 uint32_t TLzChainSearch::Lookups() const
 {
     return D->LookupCount;
+}
+
+uint64_t TLzChainSearch::Steps() const
+{
+    return D->Steps;
 }

@@ -6,11 +6,14 @@
 // striped pictures): a place inside a run of one byte is stood for by its
 // run, runs are found by the bytes that follow them, a stretch that repeats
 // every few or every many bytes (a row copied again and again) is weighed
-// whole once a place in it reaches the place looked up, and a walk that has
-// a match of 8 or 16 bytes goes on over the places that start alike for that
-// long. The steps it takes are counted against a budget that grows with the
-// places passed, so that the caller can turn to another search as soon as
-// the chains grow too long.
+// whole once a place in it reaches the place looked up or lies before it,
+// a walk that has a match of 8 or 16 bytes goes on over the places that
+// start alike for that long, and one that passes many places without a
+// longer match goes on over those followed by the bytes where its match
+// ends. Without a work area, a large block chains only the places whose
+// first four bytes occur again. The steps it takes are counted against a
+// budget that grows with the places passed, so that the caller can turn to
+// another search as soon as the chains grow too long.
 #include <cstdint>
 #include <memory>
 
@@ -34,8 +37,9 @@ public:
     // spent its steps (from then on it packs no more). Places never go back
     // from one call to the next.
     uint32_t Pack(TLzStream& stream, uint32_t from, uint32_t until);
-    // Places looked up so far.
+    // Places looked up so far, and the steps taken for them.
     uint32_t Lookups() const;
+    uint64_t Steps() const;
 
 private:
     struct Data;

@@ -2,6 +2,7 @@
 
 #include "label/LzChainSearch.h"
 #include "label/LzCompare.h"
+#include "label/LzLeanChain.h"
 #include "label/LzStream.h"
 #include "label/LzSuffixSearch.h"
 #include "label/LzTierSearch.h"
@@ -14,8 +15,112 @@
 
 namespace {
 
+// The fast coder's searches, chained first, each turned from where it would
+// cost too much. The chains pack a picture of TiersFrom bytes or more a
+// stretch of JudgedSpan bytes at a time, and each stretch is judged as it is
+// packed: one whose places are looked up densely (most places are literals:
+// photos, noise) and whose chains are long (more than TierSteps steps a
+// look-up: photos, scans, not noise) turns the rest to the tiers, so that a
+// blank or periodic stretch after a dense one stays with the chains until
+// the picture shows otherwise. Where the chains spend their steps, a picture
+// looked up densely turns to the tiers, any other to the suffix array; where
+// the tiers spend theirs, it turns to the suffix array, whose cost does not
+// depend on what the picture holds. Without `turning` the first search
+// serves to the end (but for its budget, after which the suffix array does).
+uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
+                  uint32_t stepsPerByte, LZ_Search search, bool turning)
+{
+    // Below TiersFrom bytes the tiers cost more than the chains' walks.
+    constexpr uint32_t JudgedSpan = 1u << 16, TiersFrom = 1u << 19, TierSteps = 8;
+    if (insize == 0)
+        return 0;
+    TLzStream stream(out, LZ_ChooseMarker(in, insize));
+    // The places with four bytes after them; the others are written as they are.
+    const uint32_t end = insize > 3 ? insize - 3 : 0;
+    uint32_t p = 0;
+    if (search == LZ_Search::Chains) {
+        TLzChainSearch chains(in, insize, work, stepsPerByte);
+        const uint32_t span = turning && insize >= TiersFrom ? JudgedSpan : end;
+        bool dense = false, costly = false;
+        while (p < end) {
+            const uint32_t from = p, until = uint32_t(std::min<uint64_t>(end, uint64_t(p) + span)),
+                           lookups = chains.Lookups();
+            const uint64_t steps = chains.Steps();
+            p = chains.Pack(stream, p, until);
+            // Places looked up densely: a match at most every second byte.
+            const uint32_t looked = chains.Lookups() - lookups;
+            dense = turning && uint64_t(looked) * 2 > p - from;
+            costly = chains.Steps() - steps > uint64_t(looked) * TierSteps;
+            if (p < until)
+                break; // the steps are spent
+            if (turning && span < end && dense && costly)
+                break;
+        }
+        search = dense ? LZ_Search::Tiers : LZ_Search::Suffixes;
+    }
+    if (p < end && search == LZ_Search::Tiers) {
+        TLzTierSearch tiers(in, insize, stepsPerByte);
+        p = tiers.Pack(stream, p, end);
+    }
+    if (p < end) {
+        TLzSuffixSearch suffixes(in, insize);
+        p = stream.Places(in, p, end, [&](uint32_t place, uint32_t& length, uint32_t& offset) {
+            const TLzSuffixSearch::Match found = suffixes.Longest(place, TLzStream::FirstBestLength + 1);
+            length = found.Length;
+            offset = found.Offset;
+            return true;
+        });
+    }
+    return stream.Rest(in, p, insize);
+}
+
+// Whether the first RepeatSample bytes repeat at long distances (a pattern,
+// moved rows): of their places outside runs whose four bytes hash to one
+// value in 32 (so that where the bytes repeat, the same places are taken),
+// most have the 16 bytes after them found at such a place before.
+bool StartRepeats(const unsigned char* in, uint32_t insize)
+{
+    constexpr uint32_t RepeatSample = 1u << 15, Slots = 4096;
+    std::array<uint64_t, Slots> seen{};
+    uint32_t anchors = 0, repeated = 0;
+    const uint32_t until = std::min(insize > 16 ? insize - 16 : 0, RepeatSample);
+    for (uint32_t p = 0; p < until; ++p) {
+        const uint32_t four = LzCompare::Load32(in + p);
+        if ((four * 2654435761u) >> 27 != 0 || four == 0x01010101u * in[p])
+            continue;
+        const uint64_t key =
+            (LzCompare::Load64(in + p) * 0x9E3779B97F4A7C15ull ^ LzCompare::Load64(in + p + 8)) | 1;
+        ++anchors;
+        for (uint32_t slot = uint32_t(key >> 52) % Slots;; slot = (slot + 1) % Slots) {
+            if (seen[slot] == key) {
+                ++repeated;
+                break;
+            }
+            if (seen[slot] == 0) {
+                seen[slot] = key;
+                break;
+            }
+        }
+    }
+    return anchors >= 16 && repeated * 2 > anchors;
+}
+
+// Whether most of a sample of places start with two bytes alternating
+// (x y x y, x unlike y).
+bool MostlyAlternating(const unsigned char* in, uint32_t insize)
+{
+    uint32_t samples = 0, alternating = 0;
+    for (uint32_t i = 0; i + 4 <= insize; i += 1021) {
+        ++samples;
+        alternating += in[i] == in[i + 2] && in[i + 1] == in[i + 3] && in[i] != in[i + 1];
+    }
+    return alternating * 2 > samples;
+}
+
+} // namespace
+
 // The byte value that occurs least often; the lowest value on a tie.
-unsigned char RarestValue(const std::array<uint32_t, 256>& count)
+unsigned char LZ_RarestValue(const std::array<uint32_t, 256>& count)
 {
     int marker = 0;
     for (int value = 1; value < 256; ++value)
@@ -24,7 +129,7 @@ unsigned char RarestValue(const std::array<uint32_t, 256>& count)
     return (unsigned char)marker;
 }
 
-unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
+unsigned char LZ_ChooseMarker(const unsigned char* in, uint32_t insize)
 {
     // Four tallies, so that a long run of one value does not make each count
     // wait for the one before; eight equal bytes, as pictures mostly hold,
@@ -44,58 +149,8 @@ unsigned char ChooseMarker(const unsigned char* in, uint32_t insize)
     std::array<uint32_t, 256> count{};
     for (int value = 0; value < 256; ++value)
         count[value] = tally[0][value] + tally[1][value] + tally[2][value] + tally[3][value];
-    return RarestValue(count);
+    return LZ_RarestValue(count);
 }
-
-// The fast coder's searches, chained first, each turned from where it would
-// cost too much. A picture of TiersFrom bytes or more whose first ProbeSpan
-// bytes show its places looked up densely (most places are literals: photos,
-// noise) turns from the chains to the tiers. Where the chains spend their
-// steps, a picture looked up densely turns to the tiers, any other to the
-// suffix array; where the tiers spend theirs, it turns to the suffix array,
-// whose cost does not depend on what the picture holds. Without `turning`
-// the first search serves to the end (but for its budget, after which the
-// suffix array does).
-uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work,
-                  uint32_t stepsPerByte, LZ_Search search, bool turning)
-{
-    // The chains pack this many bytes of a picture of TiersFrom bytes or more
-    // before it is judged; below that size the tiers cost more than the
-    // chains' walks.
-    constexpr uint32_t ProbeSpan = 1u << 16, TiersFrom = 1u << 19;
-    if (insize == 0)
-        return 0;
-    TLzStream stream(out, ChooseMarker(in, insize));
-    // The places with four bytes after them; the others are written as they are.
-    const uint32_t end = insize > 3 ? insize - 3 : 0;
-    uint32_t p = 0;
-    if (search == LZ_Search::Chains) {
-        TLzChainSearch chains(in, insize, work, stepsPerByte);
-        // Places looked up densely: a match at most every second byte.
-        auto dense = [&] { return turning && uint64_t(chains.Lookups()) * 2 > p; };
-        const uint32_t judged = turning && insize >= TiersFrom ? std::min(end, ProbeSpan) : end;
-        p = chains.Pack(stream, p, judged);
-        if (p >= judged && !dense())
-            p = chains.Pack(stream, p, end);
-        search = dense() ? LZ_Search::Tiers : LZ_Search::Suffixes;
-    }
-    if (p < end && search == LZ_Search::Tiers) {
-        TLzTierSearch tiers(in, insize, stepsPerByte);
-        p = tiers.Pack(stream, p, end);
-    }
-    if (p < end) {
-        TLzSuffixSearch suffixes(in, insize);
-        p = stream.Places(in, p, end, [&](uint32_t place, uint32_t& length, uint32_t& offset) {
-            const TLzSuffixSearch::Match found = suffixes.Longest(place, TLzStream::FirstBestLength + 1);
-            length = found.Length;
-            offset = found.Offset;
-            return true;
-        });
-    }
-    return stream.Rest(in, p, insize);
-}
-
-} // namespace
 
 uint32_t LZ_StringCompare(const unsigned char* a, const unsigned char* b, uint32_t start, uint32_t limit)
 {
@@ -126,7 +181,7 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 {
     if (insize == 0)
         return 0;
-    TLzStream stream(out, ChooseMarker(in, insize));
+    TLzStream stream(out, LZ_ChooseMarker(in, insize));
     const uint32_t end = insize > 3 ? insize - 3 : 0;
     const uint32_t p =
         stream.Places(in, 0, end, [in, insize](uint32_t place, uint32_t& length, uint32_t& offset) {
@@ -150,6 +205,16 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work)
 {
+    // Below LZ_LeanFrom bytes the chains of the whole block, built at once,
+    // cost less than a search that judges the picture as it goes, but for a
+    // picture of RepeatsFrom bytes or more that repeats at long distances,
+    // whose stretches the latter weighs whole without chaining their places;
+    // and they stand for a stretch of two alternating bytes (a fine stripe
+    // or checker) as for a run, where the other searches weigh its places.
+    constexpr uint32_t RepeatsFrom = 1u << 18;
+    if (MostlyAlternating(in, insize) ||
+        (insize < LZ_LeanFrom && (insize < RepeatsFrom || !StartRepeats(in, insize))))
+        return LZ_CompressLean(in, out, insize, work, LZ_ChainSteps);
     return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
 }
 
@@ -234,8 +299,7 @@ std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
         // A large picture packs without a work area, into a block of which
         // only what is written takes room, and only that is kept.
         TLargeArray<unsigned char> packed(LZ_OutputBound(size));
-        const uint32_t length =
-            LZ_CompressFastSteps(data.data(), packed.Data(), size, nullptr, LZ_ChainSteps);
+        const uint32_t length = LZ_CompressFast(data.data(), packed.Data(), size, nullptr);
         return std::vector<unsigned char>(packed.Data(), packed.Data() + length);
     }
     // The scratch is kept per thread: a label's pictures are packed one after

@@ -51,11 +51,19 @@ int LZ_ReadVarSizeBounded(uint32_t* value, const unsigned char* buffer, uint32_t
 uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insize);
 // Gives the stream of the chained search: at every position, of all earlier
 // places with the same two bytes, the one that matches longest without
-// overlapping the bytes it produces, the nearest of equals. It searches the
+// overlapping the bytes it produces, the nearest of equals. A picture below
+// LZ_LeanFrom bytes (but one from 256 KB on whose start repeats at long
+// distances), and one whose places mostly alternate between two bytes, is
+// searched in one piece by LZ_CompressLean (chains of the whole block built
+// at once, turning to the suffix array past LZ_ChainSteps steps per byte).
+// Any other (and any through LZ_CompressFastSteps) is searched through the
 // chains of the places with the same first four bytes (TLzChainSearch),
-// where matches are long and few; a picture whose first part shows its
-// matches short and dense (a photo, a scan, noise) is searched through the
-// tables of the places alike in 5 to 8 bytes (TLzTierSearch); and where
+// where matches are long and few (a walk that passes many places without a
+// longer match goes on over those followed by the bytes where its match
+// ends); from the first stretch of a large picture whose matches are short
+// and dense and whose chains are long (a photo, a scan, not noise), the rest
+// is searched through the tables of the places alike in 5 to 8 bytes
+// (TLzTierSearch); and where
 // either would cost more than LZ_ChainSteps steps per input byte, the rest of
 // the block is searched through its suffix array (TLzSuffixSearch), so that
 // no input costs more than O(n log n). `work` holds LZ_WorkWords(insize)

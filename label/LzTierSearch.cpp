@@ -262,6 +262,7 @@ struct TLzTierSearch::Data {
             eights.resize(size);
             places.resize(size);
             partOf.resize(size);
+            Scratch.Found.resize(size);
         }
         std::vector<uint32_t> at(partsInGroup);
         for (uint32_t k = 0; k < partsInGroup; ++k)
@@ -284,7 +285,7 @@ struct TLzTierSearch::Data {
         for (uint32_t k = 0; k < partsInGroup; ++k)
             at[k] = PartStart[(g << PartsLog) + k] - base;
         for (uint32_t i = 0; i < size; ++i)
-            if (const uint32_t result = places[at[partOf[i]]++]; result != 0) {
+            if (const uint32_t result = Scratch.Found[at[partOf[i]]++]; result != 0) {
                 const uint32_t p = groupPlaces[i];
                 Resulted[p >> 6] |= uint64_t(1) << (p & 63);
                 Results[written++] = result;
@@ -350,7 +351,7 @@ struct TLzTierSearch::Data {
                     seen.Last = p;
                 }
             }
-            places[i] = result;
+            Scratch.Found[i] = result;
         }
     }
 
@@ -373,9 +374,11 @@ struct TLzTierSearch::Data {
         return seen.Far;
     }
 
+    // What gathering a group takes: its places part by part, each with its
+    // eight bytes and the result found for it (0 for none).
     struct TScratch {
         std::vector<uint64_t> Eights;
-        std::vector<uint32_t> Places, CountSlot;
+        std::vector<uint32_t> Places, Found, CountSlot;
         std::vector<uint16_t> PartIndex;
         TKeyTable<TCount> Counts;
         TKeyTable<TOccurrence> Tables[4];
@@ -496,21 +499,23 @@ struct TLzTierSearch::Data {
         }
         Inserted = std::max(Inserted, p);
         const uint32_t result = ResultAt(p);
+        // A match of 8 bytes or more is found only by the walk; below that,
+        // the nearest place alike in the most bytes, 7 to 5, then 4, is the
+        // best (a shorter match the walk found is no better).
         if (Again8.Has(p)) {
             LongWalk(p, left, best);
             if (best.Length >= 8)
                 return;
         }
-        best = {};
         if (const uint32_t tier = result >> TierShift; tier > 0) {
-            best = {4 + tier, result & MostDistance};
+            best.Offer(4 + tier, result & MostDistance);
             return;
         }
         const uint32_t key = Load32(In + p);
         for (uint32_t q = FourHeads[(key * 2654435761u) >> (32 - FourBits)]; q != None && q + FourWindow >= p;
              q = FourLinks[q % (FourWindow + 1)])
             if (p - q >= 4 && Load32(In + q) == key) {
-                best = {4, p - q};
+                best.Offer(4, p - q);
                 return;
             }
     }

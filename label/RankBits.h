@@ -13,6 +13,8 @@ public:
     // Room for `size` places, none set.
     void Reset(size_t size) { Words.assign(size / 64 + 1, 0); }
     void Set(size_t i) { Words[i >> 6] |= uint64_t(1) << (i & 63); }
+    // Before Finish only.
+    void Clear(size_t i) { Words[i >> 6] &= ~(uint64_t(1) << (i & 63)); }
     bool Has(size_t i) const { return (Words[i >> 6] >> (i & 63)) & 1; }
     // Counts the set bits before each word, once every Set is done; returns
     // how many are set.

@@ -1,4 +1,5 @@
 #include "label/LzCodec.h"
+#include "label/LzLeanChain.h"
 #include "label/LzSuffixSearch.h"
 #include "tests/support/LzPictures.h"
 #include "tests/support/LzPlainChain.h"
@@ -269,14 +270,26 @@ std::vector<Bytes> SampleInputs(std::mt19937& random, uint32_t maxSize)
 
 using testsupport::PlainChainPack;
 
-Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
+// Through `coder` (a coder taking a step budget and a work area).
+Bytes PackThrough(decltype(&LZ_CompressFastSteps) coder, const Bytes& input, uint32_t stepsPerByte,
+                  bool withWork)
 {
     const uint32_t size = uint32_t(input.size());
     Bytes out(LZ_OutputBound(size));
     std::vector<uint32_t> work(withWork ? LZ_WorkWords(size) : 0);
-    out.resize(
-        LZ_CompressFastSteps(input.data(), out.data(), size, withWork ? work.data() : nullptr, stepsPerByte));
+    out.resize(coder(input.data(), out.data(), size, withWork ? work.data() : nullptr, stepsPerByte));
     return out;
+}
+
+Bytes PackWithSteps(const Bytes& input, uint32_t stepsPerByte, bool withWork = true)
+{
+    return PackThrough(LZ_CompressFastSteps, input, stepsPerByte, withWork);
+}
+
+// Through the one-piece chained search that packs small pictures.
+Bytes PackLean(const Bytes& input, uint32_t stepsPerByte, bool withWork)
+{
+    return PackThrough(LZ_CompressLean, input, stepsPerByte, withWork);
 }
 
 Bytes PackBy(const Bytes& input, LZ_Search search)
@@ -304,6 +317,13 @@ Bytes PackBy(const Bytes& input, LZ_Search search)
         if (PackBy(input, search.Search) != expected)
             return ::testing::AssertionFailure()
                    << "another stream through " << search.Name << " alone, " << input.size() << " bytes";
+    // The one-piece chains of small pictures, giving way to the suffix array
+    // part of the way, with and without a work area.
+    for (const bool withWork : {true, false})
+        if (PackLean(input, 1, withWork) != expected)
+            return ::testing::AssertionFailure()
+                   << "another stream through the one-piece chains on a budget"
+                   << (withWork ? "" : " without a work area") << ", " << input.size() << " bytes";
     if (Unpack(expected, uint32_t(input.size())) != input)
         return ::testing::AssertionFailure() << "the stream does not unpack to the input";
     return ::testing::AssertionSuccess();
@@ -625,6 +645,168 @@ TEST(LzCompressFast, GrowingKindsGiveThePlainPairChainStream)
         EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
 }
 
+// Pictures that mix a dense stretch with a blank one, patterns with specks
+// of dust (periods of 2, 1,000 and 4,096 bytes), rows of a pattern moved a
+// few bytes now and then with a row of noise among them, noise, and a scan
+// with a blank half, small enough for the plain search (which compares
+// every earlier place of a blank stretch to its end): each gives the plain
+// stream as the writer packs it, and through each search alone.
+TEST(LzCompressFast, MixedKindsGiveThePlainPairChainStream)
+{
+    constexpr size_t label = 150 * 600, small = 24000;
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"24 KB, noise in the top sixteenth, blank below", testsupport::NoiseThenBlank(small, small / 16)},
+        {"a label, noise but for the last 20 KB, blank", testsupport::NoiseThenBlank(label, label - 20000)},
+        {"24 KB, blank top half, noise below", testsupport::BlankThenNoise(small, small / 2)},
+        {"a label, blank for 20 KB, noise below", testsupport::BlankThenNoise(label, 20000)},
+        {"a label of a period of 2 with specks", testsupport::PeriodicWithSpecks(label, 2)},
+        {"a label of a period of 1000 with specks", testsupport::PeriodicWithSpecks(label, 1000)},
+        {"a label of a period of 4096 with specks", testsupport::PeriodicWithSpecks(label, 4096)},
+        {"a label of moved pattern rows", testsupport::ShiftedPatternRows(label)},
+        {"a label of noise", testsupport::NoisePicture(label, 16)},
+        {"40 KB of a scan with a blank half", testsupport::ScanWithBlankHalf(40000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(GivesThePlainStream(c.input)) << c.name;
+}
+
+// The same kinds past the size from which the writer judges a picture
+// stretch by stretch, and from which the chains keep links only for the
+// places whose first bytes occur again (without a work area): as the writer
+// packs them, through the chains alone and through the suffix array alone,
+// two ways to the same matches, the streams are the same.
+TEST(LzCompressFast, LargeMixedKindsGiveTheSameStreamEveryWay)
+{
+    constexpr size_t large = 1200000;
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"noise in the top sixteenth, blank below", testsupport::NoiseThenBlank(large, large / 16)},
+        {"blank top half, noise below", testsupport::BlankThenNoise(large, large / 2)},
+        {"a period of 2 with specks", testsupport::PeriodicWithSpecks(large, 2)},
+        {"a period of 1000 with specks", testsupport::PeriodicWithSpecks(large, 1000)},
+        {"a period of 4096 with specks", testsupport::PeriodicWithSpecks(large, 4096)},
+        {"moved pattern rows", testsupport::ShiftedPatternRows(large)},
+        {"noise", testsupport::NoisePicture(large, 17)},
+        {"a scan with a blank half", testsupport::ScanWithBlankHalf(large)},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PackWithSteps(c.input, 0);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(PackWithSteps(c.input, LZ_ChainSteps, false), expected) << c.name;
+        EXPECT_EQ(PackBy(c.input, LZ_Search::Chains), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+// Pictures above LZ_LeanFrom whose places mostly alternate between two
+// bytes are packed by the one-piece chains: a fine stripe with specks, and
+// one that gives way to a scan or to noise for its last part.
+TEST(LzCompressFast, LargeMostlyAlternatingPicturesGiveTheSuffixArrayStream)
+{
+    const size_t large = LZ_LeanFrom + 100000, striped = large * 3 / 5;
+    auto stripedThen = [&](const Bytes& rest) {
+        Bytes b = testsupport::PeriodicWithSpecks(striped, 2);
+        b.insert(b.end(), rest.begin(), rest.begin() + ptrdiff_t(large - striped));
+        return b;
+    };
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"a period of 2 with specks", testsupport::PeriodicWithSpecks(large, 2)},
+        {"a period of 2 with specks, then a scan", stripedThen(testsupport::ScanWithBlankHalf(large))},
+        {"a period of 2 with specks, then noise", stripedThen(testsupport::NoisePicture(large, 23))},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PackWithSteps(c.input, 0);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(PackLean(c.input, 1, false), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+// Pictures of 256 KB to 2 MB are packed by one search or another as their
+// first 32 KB repeat or not: a start that repeats and a rest that does not,
+// and the other way round, give the same stream either way.
+TEST(LzCompressFast, PicturesWhoseStartDiffersFromTheirRestGiveTheSuffixArrayStream)
+{
+    auto joined = [](Bytes first, const Bytes& rest) {
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    };
+    struct Case {
+        std::string name;
+        Bytes input;
+    } cases[] = {
+        {"a period of 1000 with specks, then a scan",
+         joined(testsupport::PeriodicWithSpecks(100000, 1000), testsupport::ScanWithBlankHalf(600000))},
+        {"moved pattern rows, then noise",
+         joined(testsupport::ShiftedPatternRows(80000), testsupport::NoisePicture(300000, 31))},
+        {"noise, then a period of 4096 with specks",
+         joined(testsupport::NoisePicture(40000, 32), testsupport::PeriodicWithSpecks(700000, 4096))},
+        {"a scan, then moved pattern rows",
+         joined(testsupport::ScanWithBlankHalf(100000), testsupport::ShiftedPatternRows(500000))},
+    };
+    for (const Case& c : cases) {
+        const Bytes expected = PackWithSteps(c.input, 0);
+        EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
+        EXPECT_EQ(Unpack(expected, uint32_t(c.input.size())), c.input) << c.name;
+    }
+}
+
+// The same kinds with seeded sizes, periods, speck rates and shares of
+// noise: the stream is the plain one whatever they are.
+TEST(LzCompressFast, SeededMixedKindsGiveThePlainPairChainStream)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        const size_t bytes = 20000 + random() % 60000, blank = random() % 20000;
+        const size_t periods[] = {2, 3, 7, 150, 1000, 4096};
+        const size_t period = periods[random() % 6], speckEvery = 50 + random() % 2000;
+        const Bytes inputs[] = {
+            testsupport::NoiseThenBlank(bytes, bytes - blank, seed),
+            testsupport::BlankThenNoise(bytes, blank, seed),
+            testsupport::PeriodicWithSpecks(bytes, period, speckEvery, seed),
+            testsupport::ShiftedPatternRows(bytes, seed),
+        };
+        for (const Bytes& input : inputs)
+            EXPECT_TRUE(GivesThePlainStream(input))
+                << "seed " << seed << ", " << bytes << " bytes, blank " << blank << ", period " << period
+                << ", a speck every " << speckEvery;
+    }
+}
+
+// Stretches that repeat every few bytes, broken by specks, the last of them
+// running to the end of the block: a walk that weighs the places of a
+// stretch before the place looked up finds a match to the end and must stop
+// there. Seeded, and the bytes the fuzzer found.
+TEST(LzCompressFast, StretchesRepeatingToTheEndGiveThePlainStream)
+{
+    EXPECT_TRUE(GivesThePlainStream(
+        B({0xFF, 0xDE, 0xFF, 0xFF, 0x05, 0xFF, 0xFF, 0x05, 0xFF, 0xBF, 0xFF, 0xFF, 0x05, 0xFF, 0xFF, 0x05,
+           0xFF, 0xFF, 0xFF, 0xFF, 0x05, 0xFF, 0x4E, 0x0A, 0x00, 0x4E, 0x0A, 0x00, 0x00, 0x0A, 0xA1, 0x00,
+           0x00, 0x2D, 0x0A, 0x5B, 0xFF, 0xA1, 0x00, 0x00, 0x00, 0xFF, 0x05, 0xFF, 0xFF, 0x05})));
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        Bytes pattern(2 + random() % 5);
+        for (auto& byte : pattern)
+            byte = (unsigned char)(random() % 3);
+        Bytes input;
+        for (int piece = 0, pieces = 2 + int(random() % 5); piece < pieces; ++piece) {
+            for (size_t i = 0, length = 3 + random() % 40; i < length; ++i)
+                input.push_back(pattern[i % pattern.size()]);
+            if (piece + 1 < pieces)
+                input.push_back((unsigned char)(3 + random() % 4));
+        }
+        EXPECT_TRUE(GivesThePlainStream(input)) << "seed " << seed;
+    }
+}
+
 // Many places with the same first five bytes and thousands of different
 // bytes after them: the tier search's tables for the places alike in 7 and
 // 8 bytes outgrow the room they start with, and every place must still find
@@ -675,6 +857,8 @@ TEST(LzCompressFast, SearchesTurnMidwayWithTheSameStream)
         const Bytes expected = PlainChainPack(c.input);
         EXPECT_EQ(PackWithSteps(c.input, 1), expected) << c.name;
         EXPECT_EQ(PackWithSteps(c.input, 1, false), expected) << c.name;
+        EXPECT_EQ(PackLean(c.input, 1, true), expected) << c.name;
+        EXPECT_EQ(PackLean(c.input, 1, false), expected) << c.name;
         EXPECT_EQ(LZ_PackFast(c.input), expected) << c.name;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Rows of 1-bit pictures of any size for the picture packer's tests and its
-// benchmark: the kinds whose packing grew faster than their size. 1 is a
+// benchmark: the kinds whose packing grew faster than their size, and those
+// that mix dense and blank or periodic stretches. 1 is a
 // printed dot, the leftmost dot of a byte its top bit.
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,73 @@ inline PictureBytes ShiftedTextRows(size_t bytes)
     for (size_t k = 0; picture.size() < bytes; ++k)
         picture.insert(picture.end(), lines[k % 64].begin(), lines[k % 64].end());
     picture.resize(bytes);
+    return picture;
+}
+
+// Every dot at random in the first `noisy` bytes, none after them: a scan or
+// a photo at the top of a picture that is blank below.
+inline PictureBytes NoiseThenBlank(size_t bytes, size_t noisy, unsigned seed = 11)
+{
+    PictureBytes picture = NoisePicture(std::min(noisy, bytes), seed);
+    picture.resize(bytes, 0);
+    return picture;
+}
+
+// Blank for the first `blank` bytes, every dot at random after them.
+inline PictureBytes BlankThenNoise(size_t bytes, size_t blank, unsigned seed = 12)
+{
+    PictureBytes picture(std::min(blank, bytes), 0);
+    const PictureBytes noise = NoisePicture(bytes - picture.size(), seed);
+    picture.insert(picture.end(), noise.begin(), noise.end());
+    return picture;
+}
+
+// `period` random bytes over and over, with about one byte in `speckEvery`
+// set at random: a pattern with specks of dust, where every place repeats
+// and the specks end the matches.
+inline PictureBytes PeriodicWithSpecks(size_t bytes, size_t period, size_t speckEvery = 1000,
+                                       unsigned seed = 13)
+{
+    std::mt19937 random(seed);
+    PictureBytes pattern(period);
+    for (auto& byte : pattern)
+        byte = (unsigned char)random();
+    PictureBytes picture(bytes);
+    for (size_t i = 0; i < bytes; ++i)
+        picture[i] = pattern[i % period];
+    for (size_t i = random() % speckEvery; i < bytes; i += 1 + random() % (2 * speckEvery - 1))
+        picture[i] = (unsigned char)random();
+    return picture;
+}
+
+// Rows of 150 bytes of one random pattern, moved 7 bytes on (round the row)
+// every 40 rows, and every 64th row of noise instead.
+inline PictureBytes ShiftedPatternRows(size_t bytes, unsigned seed = 14)
+{
+    constexpr size_t rowBytes = 150, rowsAShift = 40, shift = 7, noisyRow = 64;
+    std::mt19937 random(seed);
+    PictureBytes pattern(rowBytes);
+    for (auto& byte : pattern)
+        byte = (unsigned char)random();
+    PictureBytes picture(bytes);
+    for (size_t row = 0; row * rowBytes < bytes; ++row) {
+        const size_t moved = row / rowsAShift * shift;
+        for (size_t x = 0; x < rowBytes && row * rowBytes + x < bytes; ++x)
+            picture[row * rowBytes + x] =
+                row % noisyRow == noisyRow - 1 ? (unsigned char)random() : pattern[(x + moved) % rowBytes];
+    }
+    return picture;
+}
+
+// A scan of sparse dots (one in 16 printed) in its top half, blank below.
+inline PictureBytes ScanWithBlankHalf(size_t bytes, unsigned seed = 15)
+{
+    PictureBytes picture(bytes, 0);
+    std::mt19937 random(seed);
+    for (size_t i = 0; i < bytes / 2; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            if (random() % 16 == 0)
+                picture[i] |= (unsigned char)(0x80 >> bit);
     return picture;
 }
 
