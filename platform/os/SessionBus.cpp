@@ -179,12 +179,13 @@ TConnect ConnectUnix(const TBusPlace& place, TSocket& socket)
 
 // Each address of the host in turn, as the bus library tries them; a
 // connection that neither comes nor fails before the deadline is silent.
+// No AI_ADDRCONFIG: on a machine whose only network is loopback it hides
+// 127.0.0.1 itself, where a bus on TCP mostly listens.
 TConnect ConnectTcp(const TBusPlace& place, TSocket& socket, Clock::time_point deadline)
 {
     addrinfo hints{};
     hints.ai_family = place.Family;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
     addrinfo* found = nullptr;
     if (getaddrinfo(place.Name.c_str(), place.Port.c_str(), &hints, &found) != 0)
         return TConnect::Refused;
