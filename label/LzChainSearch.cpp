@@ -177,9 +177,9 @@ struct TLzChainSearch::Data {
             Sift();
         Prev = work ? work : Links(S.Prev, MappedPrev, size_t(LinkCount()));
         // The tables are sized to the places chained and the runs: counted at
-        // once for a picture whose links are kept, guessed from its first
-        // part for one whose links are mapped.
-        const uint32_t sample = Chained < MappedFrom ? size : std::min(size, SampleBytes);
+        // once for a picture whose links are kept or that was sifted, guessed
+        // from its first part for one whose links are mapped.
+        const uint32_t sample = Chained < MappedFrom || Scanned >= size ? size : std::min(size, SampleBytes);
         ScanRuns(sample);
         uint64_t places = std::min(sample, Chained), runs = Runs;
         for (uint32_t r = 0; r < Runs; ++r)
@@ -188,6 +188,9 @@ struct TLzChainSearch::Data {
             places = std::max<uint64_t>(places * Chained / sample, MappedFrom / 16);
             runs = std::max<uint64_t>(runs * size / sample, MappedFrom / 64);
         }
+        // Sifted, only the places whose four bytes occur again are chained.
+        if (Sifted)
+            places = Repeated.Ones(Chained);
         Bits = std::clamp(int(std::bit_width(places)), 8, 20);
         Grow(S.Heads, size_t(1) << Bits);
         std::fill_n(S.Heads.begin(), size_t(1) << Bits, None);
@@ -205,35 +208,47 @@ struct TLzChainSearch::Data {
     bool MayRepeat(uint32_t q) const { return !Sifted || Repeated.Has(q); }
     // Marks the places, but those inside runs (never chained), whose hash of
     // their first four bytes two or more of them have; where nearly all
-    // have, the marks would only cost room, and every place is chained.
+    // have, the marks would only cost time and room, and every place is
+    // chained.
     void Sift()
     {
         // Four to eight bits a place; each hash's two bits (seen once, seen
         // again) lie in one cache line, fetched a few places ahead.
         constexpr uint32_t Ahead = 16;
-        const int bits = std::clamp(int(std::bit_width(Chained)) + 2, 16, 30);
+        // The table is sized to the places outside runs, and only they are
+        // visited: a picture blank but for a photo at its top costs what
+        // the photo costs.
+        ScanRuns(Size);
+        uint64_t outside = Chained;
+        for (uint32_t r = 0; r < Runs; ++r)
+            outside -= std::min<uint64_t>(outside, S.RunEnd[r] - 3 - S.RunStart[r]);
+        const int bits = std::clamp(int(std::bit_width(outside)) + 2, 16, 30);
         std::vector<uint64_t> seen(size_t(2) << (bits - 6));
         auto eachOutsideRuns = [&](auto visit) {
-            for (uint32_t q = 0; q < Chained;) {
+            size_t run = 0;
+            EachChained(0, Chained, run, [&](uint32_t q) {
                 if (q + Ahead + 4 <= Size)
                     __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
-                // Eleven equal bytes: the next eight places lie inside a run.
-                if (q + 11 <= Size && Load64(In + q) == 0x0101010101010101ull * In[q] &&
-                    Load32(In + q + 7) == 0x01010101u * In[q]) {
-                    q += 8;
-                    continue;
-                }
-                if (Load32(In + q) != 0x01010101u * In[q])
-                    visit(q, Hash4(In + q, bits));
-                ++q;
-            }
+                visit(q, Hash4(In + q, bits));
+            });
         };
+        // The places whose hash another place has too: where they are
+        // nearly all (a pattern, a scan), the marks would save little room
+        // and every place is chained without them.
+        uint64_t shared = 0;
         eachOutsideRuns([&](uint32_t, uint32_t h) {
             uint64_t* const word = &seen[2 * (h >> 6)];
             const uint64_t bit = uint64_t(1) << (h & 63);
-            word[1] |= word[0] & bit;
+            if (word[0] & bit) {
+                shared += (word[1] & bit) ? 1 : 2;
+                word[1] |= bit;
+            }
             word[0] |= bit;
         });
+        if (shared > outside - outside / 16) {
+            Sifted = false;
+            return;
+        }
         // The places so marked are sifted again by another hash, among
         // themselves: of noise, one in eight is marked by the first hash
         // alone, where its four bytes occur once.
