@@ -23,8 +23,10 @@ using LzCompare::None;
 // that many of the bytes after p's run, only runs so followed can be longer.
 constexpr uint32_t FollowBytes = 4, JumpBytes = 16, RunSlots = FollowBytes + 2;
 // The chains by the first 8 and 16 bytes take two words a place: they are
-// kept for blocks up to this size, where walks first need them.
-constexpr uint32_t TierLimit = 1u << 22;
+// kept for blocks up to this size, where walks first need them (past it a
+// pattern's walks cost less than making them, and they would treble the
+// room the chains take).
+constexpr uint32_t TierLimit = 1u << 20;
 // They are made once walks past a match of 8 bytes have taken more steps
 // than this share of the places: text and barcodes soon, photos seldom.
 constexpr uint32_t TierShare = 32;
@@ -222,30 +224,47 @@ struct TLzChainSearch::Data {
         uint64_t outside = Chained;
         for (uint32_t r = 0; r < Runs; ++r)
             outside -= std::min<uint64_t>(outside, S.RunEnd[r] - 3 - S.RunStart[r]);
-        const int bits = std::clamp(int(std::bit_width(outside)) + 2, 16, 30);
-        std::vector<uint64_t> seen(size_t(2) << (bits - 6));
-        auto eachOutsideRuns = [&](auto visit) {
+        int bits = 0;
+        std::vector<uint64_t> seen;
+        // Each place outside runs of the stretches [from, from + length) for
+        // from = 0, every, 2 every, ...
+        auto eachOutsideRuns = [&](uint32_t length, uint32_t every, auto visit) {
             size_t run = 0;
-            EachChained(0, Chained, run, [&](uint32_t q) {
-                if (q + Ahead + 4 <= Size)
-                    __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
-                visit(q, Hash4(In + q, bits));
-            });
+            for (uint64_t from = 0; from < Chained; from += every)
+                EachChained(uint32_t(from), uint32_t(std::min<uint64_t>(from + length, Chained)), run,
+                            [&](uint32_t q) {
+                                if (q + Ahead + 4 <= Size)
+                                    __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
+                                visit(q, Hash4(In + q, bits));
+                            });
         };
-        // The places whose hash another place has too: where they are
-        // nearly all (a pattern, a scan), the marks would save little room
-        // and every place is chained without them.
-        uint64_t shared = 0;
-        eachOutsideRuns([&](uint32_t, uint32_t h) {
-            uint64_t* const word = &seen[2 * (h >> 6)];
-            const uint64_t bit = uint64_t(1) << (h & 63);
-            if (word[0] & bit) {
-                shared += (word[1] & bit) ? 1 : 2;
-                word[1] |= bit;
-            }
-            word[0] |= bit;
-        });
-        if (shared > outside - outside / 16) {
+        // Whether nearly all places visited share their hash with another,
+        // marking each hash seen once and seen again on the way.
+        auto nearlyAllShared = [&](uint32_t length, uint32_t every, uint64_t places) {
+            bits = std::clamp(int(std::bit_width(places)) + 2, 16, 30);
+            seen.assign(size_t(2) << (bits - 6), 0);
+            uint64_t shared = 0, visited = 0;
+            eachOutsideRuns(length, every, [&](uint32_t, uint32_t h) {
+                uint64_t* const word = &seen[2 * (h >> 6)];
+                const uint64_t bit = uint64_t(1) << (h & 63);
+                ++visited;
+                if (word[0] & bit) {
+                    shared += (word[1] & bit) ? 1 : 2;
+                    word[1] |= bit;
+                }
+                word[0] |= bit;
+            });
+            return visited > 0 && shared > visited - visited / 16;
+        };
+        // Where nearly all places share their hash with another (a
+        // pattern, a scan), the marks would save little room and every
+        // place is chained without them: judged first on one stretch in
+        // eight, which a picture that repeats shows as well as the whole
+        // does, then on the whole.
+        constexpr uint32_t SampleStretch = 1u << 16, SampleEvery = 8 * SampleStretch;
+        if (nearlyAllShared(SampleStretch, SampleEvery,
+                            std::min<uint64_t>(outside, Chained / 8 + SampleStretch)) ||
+            nearlyAllShared(Chained, Chained, outside)) {
             Sifted = false;
             return;
         }
@@ -254,7 +273,7 @@ struct TLzChainSearch::Data {
         // alone, where its four bytes occur once.
         Repeated.Reset(Chained + 1);
         uint32_t marked = 0;
-        eachOutsideRuns([&](uint32_t q, uint32_t h) {
+        eachOutsideRuns(Chained, Chained, [&](uint32_t q, uint32_t h) {
             if ((seen[2 * (h >> 6) + 1] >> (h & 63)) & 1) {
                 Repeated.Set(q);
                 ++marked;
