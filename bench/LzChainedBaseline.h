@@ -2,8 +2,9 @@
 // The picture packer's chained search in one piece, as it packed every
 // picture before large ones were given the chain, tier and suffix searches:
 // one coder whose chains turn to the suffix array past LZ_ChainSteps steps
-// per byte (LZ_CompressLean, which still packs small pictures). The
-// benchmark times today's packer beside it; it gives the same stream.
+// per byte, kept as it was (today's LZ_CompressLean, which still packs
+// small pictures, grew from it). The benchmark times today's packer beside
+// it; it gives the same stream.
 #include "label/LzCodec.h"
 
 #include <cstdint>

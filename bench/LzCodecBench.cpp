@@ -26,8 +26,10 @@
 // leave the places inside a match out of its search as zlib level 1 does.
 // Pictures whose matches are long and few are searched through the chains of
 // the places with the same first four bytes (runs of one byte stand for
-// their places, a stretch that repeats is weighed whole, walks turn to the
-// places alike in 8 and 16 bytes); every place is chained, which is most of
+// their places, a stretch that repeats is weighed whole, walks in pictures
+// up to 1 MB turn to the places alike in 8 and 16 bytes, and a fine stripe's
+// places are matched through the earlier stripes indexed by their length
+// and by the bytes after them); every place is chained, which is most of
 // their time. A walk that passes 16 places without a longer match goes on
 // over the places followed by the bytes where its match ends, and the places
 // of a stretch that repeats every few bytes before the place looked up are
@@ -40,8 +42,9 @@
 // pass over the places sorted into parts by a hash: a few table steps a
 // place, and for the few places with an earlier place alike in 8 bytes a
 // walk over those. Past 16 steps per byte either turns to the suffix array
-// (divsufsort), so that the worst case stays at O(n log n) and about 4.5
-// bytes a picture byte.
+// (divsufsort), and so does a stretch of 64 KB that alone takes more with
+// more of the picture ahead than behind, so that the worst case stays at
+// O(n log n) and about 4.5 bytes a picture byte.
 #include "bench/LzChainedBaseline.h"
 #include "bench/support/BenchRatios.h"
 #include "bench/support/ResidentPeak.h"
@@ -549,11 +552,12 @@ BENCHMARK(BM_ZlibLevel1Growing)
 // cost a search the most per place: at label size (1200 x 600 dots) and at 1,
 // 4 and 16 MB, packed as the label writer packs them, beside the chained
 // search as it was before its work was split into searches (the baseline,
-// same stream) and zlib level 1. Before timing, the stream is unpacked and
-// compared with the picture, and compared byte for byte with the baseline's
-// and with the same search's through the picture's suffix array (the plain
-// chained search compares every earlier place of a blank stretch to its end). Each packer's row gives
-// what packing the picture takes at most ("peak_MB", "peak_per_byte").
+// kept unchanged in LzChainedBaseline.cpp: same stream) and zlib level 1.
+// Before timing, the stream is unpacked and compared with the picture, and
+// compared byte for byte with the baseline's and with the same search's
+// through the picture's suffix array (the plain chained search compares
+// every earlier place of a blank stretch to its end). Each packer's row
+// gives what packing the picture takes at most ("peak_MB", "peak_per_byte").
 enum MixedKind {
     kNoiseThenBlank,
     kBlankThenNoise,

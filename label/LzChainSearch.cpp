@@ -23,8 +23,10 @@ using LzCompare::None;
 // that many of the bytes after p's run, only runs so followed can be longer.
 constexpr uint32_t FollowBytes = 4, JumpBytes = 16, RunSlots = FollowBytes + 2;
 // The chains by the first 8 and 16 bytes take two words a place: they are
-// kept for blocks up to this size, where walks first need them.
-constexpr uint32_t TierLimit = 1u << 22;
+// kept for blocks up to this size, where walks first need them (past it a
+// pattern's walks cost less than making them, and they would treble the
+// room the chains take).
+constexpr uint32_t TierLimit = 1u << 20;
 // They are made once walks past a match of 8 bytes have taken more steps
 // than this share of the places: text and barcodes soon, photos seldom.
 constexpr uint32_t TierShare = 32;
@@ -177,9 +179,9 @@ struct TLzChainSearch::Data {
             Sift();
         Prev = work ? work : Links(S.Prev, MappedPrev, size_t(LinkCount()));
         // The tables are sized to the places chained and the runs: counted at
-        // once for a picture whose links are kept, guessed from its first
-        // part for one whose links are mapped.
-        const uint32_t sample = Chained < MappedFrom ? size : std::min(size, SampleBytes);
+        // once for a picture whose links are kept or that was sifted, guessed
+        // from its first part for one whose links are mapped.
+        const uint32_t sample = Chained < MappedFrom || Scanned >= size ? size : std::min(size, SampleBytes);
         ScanRuns(sample);
         uint64_t places = std::min(sample, Chained), runs = Runs;
         for (uint32_t r = 0; r < Runs; ++r)
@@ -188,6 +190,9 @@ struct TLzChainSearch::Data {
             places = std::max<uint64_t>(places * Chained / sample, MappedFrom / 16);
             runs = std::max<uint64_t>(runs * size / sample, MappedFrom / 64);
         }
+        // Sifted, only the places whose four bytes occur again are chained.
+        if (Sifted)
+            places = Repeated.Ones(Chained);
         Bits = std::clamp(int(std::bit_width(places)), 8, 20);
         Grow(S.Heads, size_t(1) << Bits);
         std::fill_n(S.Heads.begin(), size_t(1) << Bits, None);
@@ -205,41 +210,70 @@ struct TLzChainSearch::Data {
     bool MayRepeat(uint32_t q) const { return !Sifted || Repeated.Has(q); }
     // Marks the places, but those inside runs (never chained), whose hash of
     // their first four bytes two or more of them have; where nearly all
-    // have, the marks would only cost room, and every place is chained.
+    // have, the marks would only cost time and room, and every place is
+    // chained.
     void Sift()
     {
         // Four to eight bits a place; each hash's two bits (seen once, seen
         // again) lie in one cache line, fetched a few places ahead.
         constexpr uint32_t Ahead = 16;
-        const int bits = std::clamp(int(std::bit_width(Chained)) + 2, 16, 30);
-        std::vector<uint64_t> seen(size_t(2) << (bits - 6));
-        auto eachOutsideRuns = [&](auto visit) {
-            for (uint32_t q = 0; q < Chained;) {
-                if (q + Ahead + 4 <= Size)
-                    __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
-                // Eleven equal bytes: the next eight places lie inside a run.
-                if (q + 11 <= Size && Load64(In + q) == 0x0101010101010101ull * In[q] &&
-                    Load32(In + q + 7) == 0x01010101u * In[q]) {
-                    q += 8;
-                    continue;
-                }
-                if (Load32(In + q) != 0x01010101u * In[q])
-                    visit(q, Hash4(In + q, bits));
-                ++q;
-            }
+        // The table is sized to the places outside runs, and only they are
+        // visited: a picture blank but for a photo at its top costs what
+        // the photo costs.
+        ScanRuns(Size);
+        uint64_t outside = Chained;
+        for (uint32_t r = 0; r < Runs; ++r)
+            outside -= std::min<uint64_t>(outside, S.RunEnd[r] - 3 - S.RunStart[r]);
+        int bits = 0;
+        std::vector<uint64_t> seen;
+        // Each place outside runs of the stretches [from, from + length) for
+        // from = 0, every, 2 every, ...
+        auto eachOutsideRuns = [&](uint32_t length, uint32_t every, auto visit) {
+            size_t run = 0;
+            for (uint64_t from = 0; from < Chained; from += every)
+                EachChained(uint32_t(from), uint32_t(std::min<uint64_t>(from + length, Chained)), run,
+                            [&](uint32_t q) {
+                                if (q + Ahead + 4 <= Size)
+                                    __builtin_prefetch(&seen[2 * (Hash4(In + q + Ahead, bits) >> 6)]);
+                                visit(q, Hash4(In + q, bits));
+                            });
         };
-        eachOutsideRuns([&](uint32_t, uint32_t h) {
-            uint64_t* const word = &seen[2 * (h >> 6)];
-            const uint64_t bit = uint64_t(1) << (h & 63);
-            word[1] |= word[0] & bit;
-            word[0] |= bit;
-        });
+        // Whether nearly all places visited share their hash with another,
+        // marking each hash seen once and seen again on the way.
+        auto nearlyAllShared = [&](uint32_t length, uint32_t every, uint64_t places) {
+            bits = std::clamp(int(std::bit_width(places)) + 2, 16, 30);
+            seen.assign(size_t(2) << (bits - 6), 0);
+            uint64_t shared = 0, visited = 0;
+            eachOutsideRuns(length, every, [&](uint32_t, uint32_t h) {
+                uint64_t* const word = &seen[2 * (h >> 6)];
+                const uint64_t bit = uint64_t(1) << (h & 63);
+                ++visited;
+                if (word[0] & bit) {
+                    shared += (word[1] & bit) ? 1 : 2;
+                    word[1] |= bit;
+                }
+                word[0] |= bit;
+            });
+            return visited > 0 && shared > visited - visited / 16;
+        };
+        // Where nearly all places share their hash with another (a
+        // pattern, a scan), the marks would save little room and every
+        // place is chained without them: judged first on one stretch in
+        // eight, which a picture that repeats shows as well as the whole
+        // does, then on the whole.
+        constexpr uint32_t SampleStretch = 1u << 16, SampleEvery = 8 * SampleStretch;
+        if (nearlyAllShared(SampleStretch, SampleEvery,
+                            std::min<uint64_t>(outside, Chained / 8 + SampleStretch)) ||
+            nearlyAllShared(Chained, Chained, outside)) {
+            Sifted = false;
+            return;
+        }
         // The places so marked are sifted again by another hash, among
         // themselves: of noise, one in eight is marked by the first hash
         // alone, where its four bytes occur once.
         Repeated.Reset(Chained + 1);
         uint32_t marked = 0;
-        eachOutsideRuns([&](uint32_t q, uint32_t h) {
+        eachOutsideRuns(Chained, Chained, [&](uint32_t q, uint32_t h) {
             if ((seen[2 * (h >> 6) + 1] >> (h & 63)) & 1) {
                 Repeated.Set(q);
                 ++marked;

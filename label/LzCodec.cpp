@@ -55,6 +55,14 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
                 break; // the steps are spent
             if (turning && span < end && dense && costly)
                 break;
+            // A stretch that alone took more steps than its bytes' budget,
+            // with more of the picture ahead than behind: the chains grow
+            // with the picture (a pattern moved again and again), and the
+            // suffix array, whose cost is the whole picture's, serves the
+            // rest at a cost that does not.
+            if (turning && span < end && end - p > p &&
+                chains.Steps() - steps > uint64_t(p - from) * stepsPerByte)
+                break;
         }
         search = dense ? LZ_Search::Tiers : LZ_Search::Suffixes;
     }

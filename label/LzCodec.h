@@ -64,9 +64,10 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // and dense and whose chains are long (a photo, a scan, not noise), the rest
 // is searched through the tables of the places alike in 5 to 8 bytes
 // (TLzTierSearch); and where
-// either would cost more than LZ_ChainSteps steps per input byte, the rest of
-// the block is searched through its suffix array (TLzSuffixSearch), so that
-// no input costs more than O(n log n). `work` holds LZ_WorkWords(insize)
+// either would cost more than LZ_ChainSteps steps per input byte (or where
+// a stretch of the chains alone did, with more of the block ahead than
+// behind), the rest of the block is searched through its suffix array
+// (TLzSuffixSearch), so that no input costs more than O(n log n). `work` holds LZ_WorkWords(insize)
 // words. This is the one the label writer uses.
 uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t insize, uint32_t* work);
 constexpr uint32_t LZ_ChainSteps = 16;

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace lzlean {
 namespace {
@@ -755,6 +757,47 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
     }
     size_t currentPair = 0; // the alternating stretch p stands in or before
 
+    // The stretches before p's, indexed as p passes them: for each two bytes
+    // in the order a place starts with them, the longest stretch from such
+    // a place (the nearest of equals), and each stretch by the two bytes it
+    // ends with and the 1 to PairFollow bytes after it. A place of p's
+    // stretch is matched longest by a stretch at least as long as p's rest
+    // of it that ends in the same phase and is followed by the bytes after
+    // p's (found through those chains), else by the nearest at least as
+    // long, else by the longest: no look-up walks every earlier stretch.
+    constexpr uint32_t PairFollow = 4;
+    struct TLongestStretch {
+        uint32_t Most = 0, First = 0;
+    };
+    std::unordered_map<uint32_t, TLongestStretch> longestStretch;
+    const int followBits = std::clamp(int(std::bit_width(pairs)) + 1, 4, 20);
+    std::vector<uint32_t> followHeads(pairs > 0 ? size_t(PairFollow) << followBits : 0, None);
+    std::vector<std::array<uint32_t, PairFollow>> followLinks(pairs);
+    size_t pairsIndexed = 0;
+    // The chain of the stretches ending with the two bytes before `end` and
+    // followed by the k bytes from it.
+    auto followSlot = [&](uint32_t end, uint32_t k) {
+        uint64_t key = uint64_t(in[end - 2]) << 8 | in[end - 1];
+        for (uint32_t i = 0; i < k; ++i)
+            key = key << 8 | in[end + i];
+        return size_t(k - 1) << followBits | KeyHash(key * 8 + k, followBits);
+    };
+    auto indexPairsBefore = [&](size_t until) {
+        for (; pairsIndexed < until; ++pairsIndexed) {
+            const uint32_t start = pairStart[pairsIndexed], e = pairEnd[pairsIndexed];
+            for (uint32_t first = start; first <= start + 1 && first + 4 <= e; ++first) {
+                TLongestStretch& longest = longestStretch[uint32_t(in[first]) << 8 | in[first + 1]];
+                if (e - first >= longest.Most)
+                    longest = {e - first, first};
+            }
+            for (uint32_t k = 1; k <= PairFollow && e + k <= insize; ++k) {
+                uint32_t& head = followHeads[followSlot(e, k)];
+                followLinks[pairsIndexed][k - 1] = head;
+                head = uint32_t(pairsIndexed);
+            }
+        }
+    };
+
     const uint32_t written = Compress(in, out, insize, LZ_RarestValue(count), [&](uint32_t p, uint32_t left) {
         Match best;
         if (left < 4)
@@ -799,32 +842,64 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                 // p's own stretch: whole pairs back.
                 const Match own = Weigh(2, (p - pairStart[currentPair]) / 2, reach);
                 offer(p - own.Offset, own.Length);
-                for (uint32_t a = pairLinks[currentPair]; a != None && best.Length < left; a = pairLinks[a]) {
-                    ++steps;
+                indexPairsBefore(currentPair);
+                const auto found = longestStretch.find(uint32_t(x) << 8 | y);
+                if (found == longestStretch.end())
+                    return best;
+                if (found->second.Most < reach) {
+                    // Every earlier stretch ends before p's does: the
+                    // longest matches all of its length.
+                    offer(found->second.First, found->second.Most);
+                    return best;
+                }
+                // The longer match, or as long and nearer.
+                auto offerNearer = [&](uint32_t q, uint32_t length) {
+                    if (length > best.Length || (length == best.Length && p - q < best.Offset)) {
+                        best.Length = length;
+                        best.Offset = p - q;
+                    }
+                };
+                // What stretch a gives where it is at least as long as p's
+                // rest of it: the place with just reach left in it, which
+                // goes on past both ends where its stretch ends in p's
+                // phase, and the nearest with more left, which stops there.
+                const uint32_t pEnd = pairEnd[currentPair];
+                auto weighLonger = [&](uint32_t a) {
                     const uint32_t first = pairStart[a] + (in[pairStart[a]] == x ? 0 : 1), e = pairEnd[a];
-                    if (first + 4 > e || in[first] != x || in[first + 1] != y)
-                        continue;
-                    // The places first, first + 2, ... up to e - 4: the
-                    // bytes each has left in the stretch are `most`, most - 2,
-                    // and so on down to four or five.
+                    if (first + 4 > e || in[first] != x || in[first + 1] != y || e - first < reach)
+                        return false;
                     const uint32_t most = e - first;
-                    // Nearest first: a stretch shorter than reach matches
-                    // all of it from its first place (places with fewer
-                    // left give less than reach, which those below give);
-                    // then the place with just reach left, then the nearest
-                    // with more.
-                    if (most < reach)
-                        offer(first, most);
-                    if (reach <= most && ((most - reach) & 1) == 0) {
+                    if (((most - reach) & 1) == 0) {
                         const uint32_t q = e - reach, limit = std::min(left, p - q);
                         const uint32_t length =
                             limit <= reach ? limit : CommonPrefix(in + q, in + p, reach, limit);
                         steps += length / 16;
-                        offer(q, length);
+                        offerNearer(q, length);
                     }
                     const uint32_t above = reach + 1 + ((most - reach - 1) & 1);
                     if (above <= most)
-                        offer(e - above, std::min(reach, p - (e - above)));
+                        offerNearer(e - above, std::min(reach, p - (e - above)));
+                    return true;
+                };
+                // Longer than reach only past the end in p's phase and with
+                // the bytes after p's stretch: the stretches so followed for
+                // the most bytes first.
+                for (uint32_t k = std::min(PairFollow, insize - pEnd); k > 0; --k) {
+                    for (uint32_t a = followHeads[followSlot(pEnd, k)]; a != None;
+                         a = followLinks[a][k - 1]) {
+                        ++steps;
+                        if (in[pairEnd[a] - 1] == in[pEnd - 1] && in[pairEnd[a] - 2] == in[pEnd - 2] &&
+                            std::memcmp(in + pairEnd[a], in + pEnd, k) == 0)
+                            weighLonger(a);
+                    }
+                    if (best.Length >= reach + k)
+                        return best;
+                }
+                // Else reach at most: the nearest stretch that long.
+                for (uint32_t a = pairLinks[currentPair]; a != None; a = pairLinks[a]) {
+                    ++steps;
+                    if (weighLonger(a))
+                        break;
                 }
                 return best;
             }

@@ -730,6 +730,44 @@ TEST(LzCompressFast, LargeMostlyAlternatingPicturesGiveTheSuffixArrayStream)
     }
 }
 
+// Stretches of two alternating bytes of a few pairs, in either phase, of
+// lengths that often come again (ties of equal matches) and now and then of
+// hundreds or thousands, each ended by a byte of the same few or by none:
+// the places of a stretch are matched by earlier stretches as long as their
+// rest or longer, ending in their phase and followed by the same bytes or
+// not. Seeded; the plain stream through the one-piece chains with all the
+// steps they need, with and without a work area, and as the writer packs.
+Bytes AlternatingStretches(size_t bytes, unsigned seed)
+{
+    static constexpr unsigned char values[] = {0x00, 0xFF, 0x55, 0xAA};
+    std::mt19937 random(seed);
+    Bytes b;
+    while (b.size() < bytes) {
+        const unsigned char x = values[random() % 4], y = values[random() % 4];
+        if (x == y)
+            continue;
+        const bool longer = random() % 5 == 0;
+        const size_t length = longer ? 1 + random() % (random() % 8 == 0 ? 3000 : 300) : 4 + random() % 9;
+        for (size_t i = 0; i < length && b.size() < bytes; ++i)
+            b.push_back(i % 2 ? y : x);
+        if (random() % 3 == 0 && b.size() < bytes)
+            b.push_back(values[random() % 4]);
+    }
+    return b;
+}
+
+TEST(LzCompressFast, AlternatingStretchesOfManyLengthsGiveThePlainStream)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const Bytes input = AlternatingStretches(seed % 2 ? 60000 : 250000, seed);
+        const Bytes expected = PlainChainPack(input);
+        EXPECT_EQ(LZ_PackFast(input), expected) << "seed " << seed;
+        for (const bool withWork : {true, false})
+            EXPECT_EQ(PackLean(input, 1u << 20, withWork), expected)
+                << "seed " << seed << ", work " << withWork;
+    }
+}
+
 // Pictures of 256 KB to 2 MB are packed by one search or another as their
 // first 32 KB repeat or not: a start that repeats and a rest that does not,
 // and the other way round, give the same stream either way.
