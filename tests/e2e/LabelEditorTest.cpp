@@ -636,15 +636,26 @@ protected:
     uint32_t MessageBox() { return e2e::WaitForMessageBox(X, Window); }
     // A file dialog: its name typed where the focus is and Return.
     // Types the name into the file dialog that came last once it has the
-    // input focus (a busy machine may map it before it takes the keys), once:
-    // the dialog goes with the name.
+    // input focus (a busy machine may map it before it takes the keys): the
+    // dialog goes with the name. A dialog still there long after is one
+    // whose name field was not yet ready for the keys (a busy machine shows
+    // the field empty): the name is typed again over whatever it holds, a
+    // few times at most.
     void ChooseFile(const std::filesystem::path& file)
     {
-        if (LastDialog)
-            ASSERT_TRUE(X.WaitForFocus(LastDialog)) << "the file dialog took no focus";
-        X.TypeText(LastDialog, file.string() + "\r");
-        if (LastDialog)
-            ASSERT_TRUE(X.WaitUntilGone(LastDialog)) << "the file dialog did not take the name";
+        if (!LastDialog) {
+            X.TypeText(0, file.string() + "\r");
+            return;
+        }
+        ASSERT_TRUE(X.WaitForFocus(LastDialog)) << "the file dialog took no focus";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0)
+                X.PressKey(LastDialog, 'a', {KeyControl});
+            X.TypeText(LastDialog, file.string() + "\r");
+            if (X.WaitUntilGone(LastDialog, std::chrono::seconds(20)))
+                return;
+        }
+        FAIL() << "the file dialog did not take the name";
     }
 
     uint32_t LastDialog = 0;
