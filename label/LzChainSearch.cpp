@@ -103,6 +103,36 @@ template <typename T> void Grow(std::vector<T>& block, size_t size)
         block.resize(size);
 }
 
+// A chain's links, one a place: words, or three bytes each where the places
+// fit in 24 bits and the links are mapped apart (a large picture without a
+// work area), a quarter less room.
+struct TLinks {
+    static constexpr uint32_t PackedNone = 0xFFFFFF;
+    uint32_t* Words = nullptr;
+    unsigned char* Packed = nullptr;
+
+    uint32_t operator[](uint32_t i) const
+    {
+        if (Words)
+            return Words[i];
+        const unsigned char* at = Packed + size_t(i) * 3;
+        const uint32_t link = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
+        return link == PackedNone ? None : link;
+    }
+    void Set(uint32_t i, uint32_t link)
+    {
+        if (Words) {
+            Words[i] = link;
+            return;
+        }
+        const uint32_t packed = link == None ? PackedNone : link;
+        unsigned char* at = Packed + size_t(i) * 3;
+        at[0] = (unsigned char)packed;
+        at[1] = (unsigned char)(packed >> 8);
+        at[2] = (unsigned char)(packed >> 16);
+    }
+};
+
 } // namespace
 
 struct TLzChainSearch::Data {
@@ -118,10 +148,16 @@ struct TLzChainSearch::Data {
     // first four bytes occur again somewhere in the block (by a hash of
     // them) are chained, and their links are kept by their number among
     // them: of noise, only a few places take a link and none is walked from.
-    uint32_t *Prev = nullptr, *Prev8 = nullptr, *Prev16 = nullptr;
+    // Mapped, the links of a block whose places fit in 24 bits take three
+    // bytes each.
+    TLinks Prev, Prev8, Prev16;
     bool Sifted = false;
+    // The first four bytes a picture that was not sifted has, as judged on
+    // its sample; 0 where not judged.
+    uint64_t KeysGuess = 0;
     TRankBits Repeated;
     TLargeArray<uint32_t> MappedPrev, MappedPrev8, MappedPrev16;
+    TLargeArray<unsigned char> PackedPrev;
     int Bits = 8;
     // The runs of four or more equal bytes found so far, in order: all that
     // begin before Scanned.
@@ -177,7 +213,14 @@ struct TLzChainSearch::Data {
         Sifted = work == nullptr && Chained >= MappedFrom;
         if (Sifted)
             Sift();
-        Prev = work ? work : Links(S.Prev, MappedPrev, size_t(LinkCount()));
+        if (work) {
+            Prev.Words = work;
+        } else if (const size_t count = LinkCount(); count >= MappedFrom && Chained < TLinks::PackedNone) {
+            PackedPrev = TLargeArray<unsigned char>(count * 3);
+            Prev.Packed = PackedPrev.Data();
+        } else {
+            Prev.Words = Links(S.Prev, MappedPrev, count);
+        }
         // The tables are sized to the places chained and the runs: counted at
         // once for a picture whose links are kept or that was sifted, guessed
         // from its first part for one whose links are mapped.
@@ -190,9 +233,13 @@ struct TLzChainSearch::Data {
             places = std::max<uint64_t>(places * Chained / sample, MappedFrom / 16);
             runs = std::max<uint64_t>(runs * size / sample, MappedFrom / 64);
         }
-        // Sifted, only the places whose four bytes occur again are chained.
+        // Sifted, only the places whose four bytes occur again are chained;
+        // a picture seen to repeat has no more first four bytes than its
+        // sample showed, give or take (a sixteenth of the places at least).
         if (Sifted)
             places = Repeated.Ones(Chained);
+        else if (KeysGuess > 0)
+            places = std::min(places, std::max(KeysGuess, places / 16));
         Bits = std::clamp(int(std::bit_width(places)), 8, 20);
         Grow(S.Heads, size_t(1) << Bits);
         std::fill_n(S.Heads.begin(), size_t(1) << Bits, None);
@@ -263,8 +310,17 @@ struct TLzChainSearch::Data {
         // does, then on the whole.
         constexpr uint32_t SampleStretch = 1u << 16, SampleEvery = 8 * SampleStretch;
         if (nearlyAllShared(SampleStretch, SampleEvery,
-                            std::min<uint64_t>(outside, Chained / 8 + SampleStretch)) ||
-            nearlyAllShared(Chained, Chained, outside)) {
+                            std::min<uint64_t>(outside, Chained / 8 + SampleStretch))) {
+            // The head table is sized to the keys the stretches showed, and
+            // room for eight times as many: a pattern has few.
+            uint64_t keys = 0;
+            for (size_t w = 0; w < seen.size(); w += 2)
+                keys += uint64_t(std::popcount(seen[w]));
+            KeysGuess = keys * 8;
+            Sifted = false;
+            return;
+        }
+        if (nearlyAllShared(Chained, Chained, outside)) {
             Sifted = false;
             return;
         }
@@ -375,7 +431,7 @@ struct TLzChainSearch::Data {
             if (!MayRepeat(q))
                 return;
             uint32_t& head = heads[Hash4(In + q, Bits)];
-            Prev[Slot(q)] = head;
+            Prev.Set(Slot(q), head);
             head = q;
         });
     }
@@ -385,14 +441,14 @@ struct TLzChainSearch::Data {
         if (!Tiers) {
             Tiers = true;
             TierBits = Bits;
-            Prev8 = Links(S.Prev8, MappedPrev8, LinkCount());
-            Prev16 = Links(S.Prev16, MappedPrev16, LinkCount());
+            Prev8.Words = Links(S.Prev8, MappedPrev8, LinkCount());
+            Prev16.Words = Links(S.Prev16, MappedPrev16, LinkCount());
             Grow(S.Heads8, size_t(1) << TierBits);
             Grow(S.Heads16, size_t(1) << TierBits);
             std::fill_n(S.Heads8.begin(), size_t(1) << TierBits, None);
             std::fill_n(S.Heads16.begin(), size_t(1) << TierBits, None);
         }
-        uint32_t *const prev8 = Prev8, *const prev16 = Prev16;
+        uint32_t *const prev8 = Prev8.Words, *const prev16 = Prev16.Words;
         uint32_t *const heads8 = S.Heads8.data(), *const heads16 = S.Heads16.data();
         TiersBuilt = EachChained(TiersBuilt, to, TierRun, [&](uint32_t q) {
             if (!MayRepeat(q))
@@ -566,14 +622,14 @@ struct TLzChainSearch::Data {
     // Walks `chain`, by the first `key` bytes, from p's link in it. Without
     // the tiers made, returns true where the walk found them worth making
     // and stopped, to be walked again through them.
-    [[gnu::always_inline]] bool Walk(uint32_t p, const uint32_t* chain, uint32_t keyLength, TBest& best)
+    [[gnu::always_inline]] bool Walk(uint32_t p, const TLinks& chain, uint32_t keyLength, TBest& best)
     {
         return WalkFrom(p, chain, keyLength, chain[Slot(p)], None, best, true);
     }
     // The same from q on, passing over places from `skipFrom` on; to the
     // end of the chain where `mayStop` is false. A walk that has passed
     // JumpAfter places without a longer match goes on over fewer: see Skip.
-    [[gnu::always_inline]] bool WalkFrom(uint32_t p, const uint32_t* chain, uint32_t keyLength, uint32_t q,
+    [[gnu::always_inline]] bool WalkFrom(uint32_t p, const TLinks& chain, uint32_t keyLength, uint32_t q,
                                          uint32_t skipFrom, TBest& best, bool mayStop)
     {
         const uint32_t left = Size - p, key = Load32(In + p);
@@ -667,7 +723,7 @@ struct TLzChainSearch::Data {
     // A walk's place: it follows `Links` from `At`, and weighs the place
     // `Shift` bytes before each.
     struct TWalk {
-        const uint32_t* Links;
+        TLinks Links;
         uint32_t At, Shift;
     };
     // Only a place that starts as p does for one byte more than p's best
