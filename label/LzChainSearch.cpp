@@ -226,9 +226,7 @@ struct TLzChainSearch::Data {
         // from its first part for one whose links are mapped.
         const uint32_t sample = Chained < MappedFrom || Scanned >= size ? size : std::min(size, SampleBytes);
         ScanRuns(sample);
-        uint64_t places = std::min(sample, Chained), runs = Runs;
-        for (uint32_t r = 0; r < Runs; ++r)
-            places -= std::min<uint64_t>(places, S.RunEnd[r] - 3 - S.RunStart[r]);
+        uint64_t places = OutsideRuns(std::min(sample, Chained)), runs = Runs;
         if (sample < size) {
             places = std::max<uint64_t>(places * Chained / sample, MappedFrom / 16);
             runs = std::max<uint64_t>(runs * size / sample, MappedFrom / 64);
@@ -248,6 +246,14 @@ struct TLzChainSearch::Data {
         std::fill_n(S.RunHeads.begin(), size_t(RunSlots) << RunBits, None);
     }
 
+    // Of `places` places, those left when the places inside the runs found
+    // so far are taken away (never fewer than none).
+    uint64_t OutsideRuns(uint64_t places) const
+    {
+        for (uint32_t r = 0; r < Runs; ++r)
+            places -= std::min<uint64_t>(places, S.RunEnd[r] - 3 - S.RunStart[r]);
+        return places;
+    }
     // The places that take a link: all, or the sifted ones.
     uint32_t LinkCount() const { return Sifted ? Repeated.Ones(Chained) + 1 : Chained + 1; }
     // Where place q's link is kept.
@@ -268,9 +274,7 @@ struct TLzChainSearch::Data {
         // visited: a picture blank but for a photo at its top costs what
         // the photo costs.
         ScanRuns(Size);
-        uint64_t outside = Chained;
-        for (uint32_t r = 0; r < Runs; ++r)
-            outside -= std::min<uint64_t>(outside, S.RunEnd[r] - 3 - S.RunStart[r]);
+        const uint64_t outside = OutsideRuns(Chained);
         int bits = 0;
         std::vector<uint64_t> seen;
         // Each place outside runs of the stretches [from, from + length) for

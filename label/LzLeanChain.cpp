@@ -83,10 +83,8 @@ private:
     uint32_t Size = 0;
 };
 
-struct Match {
-    uint32_t Length = FirstBestLength;
-    uint32_t Offset = 0;
-};
+// The best match found at a place: none shorter than four bytes counts.
+using Match = LzCompare::TBest;
 
 // The shared main loop; `find` gives the best match at a position.
 template <typename FindMatch>
@@ -852,13 +850,6 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                     offer(found->second.First, found->second.Most);
                     return best;
                 }
-                // The longer match, or as long and nearer.
-                auto offerNearer = [&](uint32_t q, uint32_t length) {
-                    if (length > best.Length || (length == best.Length && p - q < best.Offset)) {
-                        best.Length = length;
-                        best.Offset = p - q;
-                    }
-                };
                 // What stretch a gives where it is at least as long as p's
                 // rest of it: the place with just reach left in it, which
                 // goes on past both ends where its stretch ends in p's
@@ -874,11 +865,11 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
                         const uint32_t length =
                             limit <= reach ? limit : CommonPrefix(in + q, in + p, reach, limit);
                         steps += length / 16;
-                        offerNearer(q, length);
+                        best.Offer(length, p - q);
                     }
                     const uint32_t above = reach + 1 + ((most - reach - 1) & 1);
                     if (above <= most)
-                        offerNearer(e - above, std::min(reach, p - (e - above)));
+                        best.Offer(std::min(reach, p - (e - above)), p - (e - above));
                     return true;
                 };
                 // Longer than reach only past the end in p's phase and with
