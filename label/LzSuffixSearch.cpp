@@ -326,7 +326,7 @@ TLzSuffixSearch::TLzSuffixSearch(const unsigned char* in, uint32_t size, bool ap
     // taken in the order of places, where each is at least the one before
     // less one. What a place reads is fetched ahead in two steps: the
     // suffix before it in order, then that suffix's bytes.
-    d.Packed = !apart && size <= PlaceMask;
+    d.Packed = !apart && size - 1 <= PlaceMask;
     if (!d.Packed) {
         d.Apart = TLargeArray<unsigned char>(size);
         d.Apart[0] = 0;

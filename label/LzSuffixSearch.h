@@ -16,8 +16,8 @@ class TLzSuffixSearch {
 public:
     // Where places fit in 24 bits, each entry of the suffix array also holds
     // the common prefix with the entry before it, read in the same step;
-    // `apart` keeps the two apart whatever the size, as blocks of 16 MiB and
-    // more must.
+    // `apart` keeps the two apart whatever the size, as blocks of more than
+    // 16 MiB must.
     TLzSuffixSearch(const unsigned char* in, uint32_t size, bool apart = false);
     ~TLzSuffixSearch();
     TLzSuffixSearch(const TLzSuffixSearch&) = delete;

@@ -3,16 +3,14 @@
 // nearest of equals, at the places of a block taken in order, for pictures
 // whose matches are mostly short (dithered photos, scans, noise), where a
 // chain of the places with the same first bytes would have to be walked to
-// its end at almost every place. Before the parse, one pass finds for every
-// place the nearest earlier place, far enough back, that starts with the
-// same 5, 6 and 7 bytes, and the last earlier place with the same 8 bytes:
-// the places are sorted into parts by a hash of their first five bytes, and
-// each part is gone through in the order of its places with tables small
-// enough to stay in the cache. A match of 4 bytes is taken only within 127
-// bytes, so those are looked for in a window. Only a place whose first 8
-// bytes occur earlier walks back over those places. The walks' steps are
-// counted against a budget that grows with the places passed, so that the
-// caller can turn to another search.
+// its end at almost every place. Before the parse, the tier tables
+// (LzTierTables.h) find for every place the nearest earlier place, far
+// enough back, that starts with the same 5, 6 or 7 bytes, and link the
+// places whose first 8 bytes occur earlier. A match of 4 bytes is taken only
+// within 127 bytes, so those are looked for in a window of the last places.
+// Only a place whose first 8 bytes occur earlier walks back over those
+// places. The walks' steps are counted against a budget that grows with the
+// places passed, so that the caller can turn to another search.
 #include <cstdint>
 #include <memory>
 

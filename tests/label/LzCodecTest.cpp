@@ -1255,6 +1255,27 @@ TEST(LzSuffixSearch, GivesTheLongestMatchNotReachingIntoItself)
     }
 }
 
+// A block of exactly 16 MiB has its last place at 2^24 - 1: its places fit
+// the 24 bits beside each entry's common prefix, and read the same as kept
+// apart, up to the last place, whose match reaches back to the first.
+TEST(LzSuffixSearch, ABlockOfSixteenMebibytesKeepsItsLastPlaces)
+{
+    constexpr uint32_t size = 1u << 24, copied = 4096;
+    Bytes in = testsupport::NoisePicture(size, 73);
+    std::copy(in.begin(), in.begin() + copied, in.end() - copied);
+    TLzSuffixSearch together(in.data(), size), apart(in.data(), size, true);
+    for (uint32_t p = 1; p < size; p += p < size - 2 * copied ? 65521 : 1) {
+        const TLzSuffixSearch::Match one = together.Longest(p, 1), other = apart.Longest(p, 1);
+        ASSERT_EQ(one.Length, other.Length) << "at " << p;
+        ASSERT_EQ(one.Offset, other.Offset) << "at " << p;
+        // Noise matches 16 bytes nowhere else.
+        if (p >= size - copied && p <= size - 16) {
+            ASSERT_EQ(one.Length, size - p) << "at " << p;
+            ASSERT_EQ(one.Offset, size - copied) << "at " << p;
+        }
+    }
+}
+
 TEST(LzCompressFast, AMegabytePictureRoundTrips)
 {
     const Bytes picture = DiffusedDither(363, 2900);
