@@ -140,13 +140,22 @@ unsigned char LZ_RarestValue(const std::array<uint32_t, 256>& count)
 unsigned char LZ_ChooseMarker(const unsigned char* in, uint32_t insize)
 {
     // Four tallies, so that a long run of one value does not make each count
-    // wait for the one before; eight equal bytes, as pictures mostly hold,
-    // count at once.
+    // wait for the one before; a run of one value, as pictures mostly hold,
+    // is measured 32 bytes at a time and counts at once.
     std::array<std::array<uint32_t, 256>, 4> tally{};
     uint32_t i = 0;
     for (; i + 8 <= insize; i += 8) {
-        if (LzCompare::Load64(in + i) == 0x0101010101010101ull * in[i]) {
-            tally[0][in[i]] += 8;
+        if (const uint64_t eight = LzCompare::Load64(in + i); eight == 0x0101010101010101ull * in[i]) {
+            uint32_t end = i + 8;
+            while (end + 32 <= insize &&
+                   ((LzCompare::Load64(in + end) ^ eight) | (LzCompare::Load64(in + end + 8) ^ eight) |
+                    (LzCompare::Load64(in + end + 16) ^ eight) |
+                    (LzCompare::Load64(in + end + 24) ^ eight)) == 0)
+                end += 32;
+            while (end + 8 <= insize && LzCompare::Load64(in + end) == eight)
+                end += 8;
+            tally[0][in[i]] += end - i;
+            i = end - 8;
             continue;
         }
         for (uint32_t k = 0; k < 8; ++k)

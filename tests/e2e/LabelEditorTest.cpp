@@ -626,10 +626,12 @@ protected:
         X.PressKey(dialog, 'o', {KeyAlt});
         return bool(X.WaitUntilGone(dialog));
     }
-    // The label window's picture once `region` of it shows at least `ink` black dots.
+    // The label window's picture once the box shows more than `ink` black
+    // dots, as the checks after it ask: a shot taken while the change is
+    // still being drawn may hold exactly as many.
     QImage WaitForInk(int left, int top, int right, int bottom, int ink)
     {
-        return ShotWhen([&](const QImage& s) { return Ink(s, left, top, right, bottom) >= ink; });
+        return ShotWhen([&](const QImage& s) { return Ink(s, left, top, right, bottom) > ink; });
     }
     // A message box: titled with the program's title, as the main window is,
     // but another window than the main window; 0 when none comes.

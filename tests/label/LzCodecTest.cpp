@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -1273,6 +1275,34 @@ TEST(LzSuffixSearch, ABlockOfSixteenMebibytesKeepsItsLastPlaces)
             ASSERT_EQ(one.Length, size - p) << "at " << p;
             ASSERT_EQ(one.Offset, size - copied) << "at " << p;
         }
+    }
+}
+
+// The marker is the value that occurs least, the lowest of equals, however
+// the picture's runs fall on the words that are counted at once: every value
+// occurs nearly as often as the others, in runs short and long, shuffled.
+TEST(LzChooseMarker, IsTheRarestValueWhereverTheRunsFall)
+{
+    std::mt19937 random(74);
+    for (int n = 0; n < 60; ++n) {
+        const uint32_t base = 40 + random() % 400;
+        std::vector<std::pair<unsigned char, uint32_t>> runs;
+        std::array<uint32_t, 256> count{};
+        for (int value = 0; value < 256; ++value) {
+            count[size_t(value)] = base + random() % 24;
+            for (uint32_t left = count[size_t(value)]; left > 0;) {
+                const uint32_t run =
+                    std::min<uint32_t>(left, random() % 3 == 0 ? 1 + random() % 200 : 1 + random() % 12);
+                runs.push_back({(unsigned char)value, run});
+                left -= run;
+            }
+        }
+        std::shuffle(runs.begin(), runs.end(), random);
+        Bytes in;
+        for (const auto& [value, run] : runs)
+            in.insert(in.end(), run, value);
+        const auto rarest = std::min_element(count.begin(), count.end()) - count.begin();
+        ASSERT_EQ(LZ_ChooseMarker(in.data(), uint32_t(in.size())), rarest) << "input " << n;
     }
 }
 
