@@ -314,8 +314,9 @@ std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
     const uint32_t size = uint32_t(data.size());
     if (size >= LZ_LeanFrom) {
         // A large picture packs without a work area, into a block of which
-        // only what is written takes room, and only that is kept.
-        TLargeArray<unsigned char> packed(LZ_OutputBound(size));
+        // only what is written takes room (on small pages), and only that is
+        // kept.
+        TLargeArray<unsigned char> packed(LZ_OutputBound(size), TBlockPages::Small);
         const uint32_t length = LZ_CompressFast(data.data(), packed.Data(), size, nullptr);
         return std::vector<unsigned char>(packed.Data(), packed.Data() + length);
     }

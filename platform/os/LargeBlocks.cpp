@@ -16,7 +16,7 @@ size_t Rounded(size_t bytes)
 
 } // namespace
 
-void* AllocateLargeBlock(size_t bytes)
+void* AllocateLargeBlock(size_t bytes, TBlockPages pages)
 {
     if (bytes < LargePage)
         return ::operator new(bytes);
@@ -35,7 +35,15 @@ void* AllocateLargeBlock(size_t bytes)
     if (const size_t after = (from + size + LargePage) - (start + size); after > 0)
         munmap(reinterpret_cast<void*>(start + size), after);
     // Advice only: where large pages are not to be had, small ones serve.
-    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    // Only the large pages the block fills whole are asked for; the rest of
+    // the last one is kept on small pages, whatever the system does by
+    // itself, so that a block takes no more room than it is given (2 MiB and
+    // a few bytes would take 4 MiB).
+    const size_t whole = pages == TBlockPages::Large ? bytes & ~(LargePage - 1) : 0;
+    if (whole > 0)
+        madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
+    if (whole < size)
+        madvise(reinterpret_cast<void*>(start + whole), size - whole, MADV_NOHUGEPAGE);
     return reinterpret_cast<void*>(start);
 }
 

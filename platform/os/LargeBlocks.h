@@ -7,16 +7,21 @@
 #include <cstddef>
 #include <memory>
 
+// How a block is laid on pages: on large pages as far as it fills them whole
+// (an index read all over), or on small ones only (a stream written from its
+// start, of which only what is written should take room).
+enum class TBlockPages { Large, Small };
+
 // `bytes` of uncleared room; throws std::bad_alloc when there is none.
 // Released with the same size.
-void* AllocateLargeBlock(size_t bytes);
+void* AllocateLargeBlock(size_t bytes, TBlockPages pages = TBlockPages::Large);
 void ReleaseLargeBlock(void* block, size_t bytes) noexcept;
 
 template <typename T> class TLargeArray {
 public:
     TLargeArray() = default;
-    explicit TLargeArray(size_t count)
-        : Items(static_cast<T*>(AllocateLargeBlock(count * sizeof(T))), TRelease{count * sizeof(T)}),
+    explicit TLargeArray(size_t count, TBlockPages pages = TBlockPages::Large)
+        : Items(static_cast<T*>(AllocateLargeBlock(count * sizeof(T), pages)), TRelease{count * sizeof(T)}),
           Count(count)
     {
     }

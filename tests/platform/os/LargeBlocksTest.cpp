@@ -1,0 +1,55 @@
+#include "platform/os/LargeBlocks.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// How many bytes of [block, block + bytes) are resident, a small page at a
+// time as the system counts them (a large page counts all its small ones).
+size_t Resident(const void* block, size_t bytes)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> pages((bytes + page - 1) / page);
+    if (mincore(const_cast<void*>(block), bytes, pages.data()) != 0)
+        return SIZE_MAX;
+    size_t resident = 0;
+    for (const unsigned char state : pages)
+        resident += (state & 1) * page;
+    return resident;
+}
+
+constexpr size_t MiB = size_t(1) << 20;
+
+// A block of 2 MiB and a little, written whole, takes its bytes: the part
+// beyond the large page it fills is not laid on a second one. A block on
+// small pages of which the first bytes are written takes those only. On a
+// system that gives large pages on request, both took a large page more.
+TEST(LargeBlocks, ABlockTakesNoMoreRoomThanItsBytesAndWhatIsWritten)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const struct {
+        size_t Bytes, Written;
+        TBlockPages Pages;
+    } cases[] = {
+        {2 * MiB + 16, 2 * MiB + 16, TBlockPages::Large},
+        {6 * MiB + 4096, 6 * MiB + 4096, TBlockPages::Large},
+        {8 * MiB, 100000, TBlockPages::Small},
+        {3 * MiB, 1, TBlockPages::Small},
+    };
+    for (const auto& c : cases) {
+        void* block = AllocateLargeBlock(c.Bytes, c.Pages);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0x5A, c.Written);
+        const size_t resident = Resident(block, c.Bytes);
+        EXPECT_GE(resident, c.Written) << c.Bytes << " bytes";
+        EXPECT_LE(resident, (c.Written + page - 1) / page * page) << c.Bytes << " bytes";
+        ReleaseLargeBlock(block, c.Bytes);
+    }
+}
+
+} // namespace
