@@ -88,11 +88,33 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
 // most have the 16 bytes after them found at such a place before.
 bool StartRepeats(const unsigned char* in, uint32_t insize)
 {
-    constexpr uint32_t RepeatSample = 1u << 15, Slots = 4096;
+    constexpr uint32_t RepeatSample = 1u << 15, FirstJudged = 1u << 13, Slots = 2048;
     std::array<uint64_t, Slots> seen{};
-    uint32_t anchors = 0, repeated = 0;
+    uint32_t anchors = 0, repeated = 0, judged = FirstJudged;
     const uint32_t until = std::min(insize > 16 ? insize - 16 : 0, RepeatSample);
     for (uint32_t p = 0; p < until; ++p) {
+        // A start of which nothing has repeated yet (noise, a photo) is
+        // judged early.
+        if (p >= judged) {
+            if (anchors >= 64 && repeated == 0)
+                return false;
+            judged += FirstJudged;
+        }
+        // Places inside a run are no anchors: of eight equal bytes, the
+        // first five places; of 32, all but the last three.
+        if (const uint64_t run = 0x0101010101010101ull * in[p]; LzCompare::Load64(in + p) == run) {
+            auto equal32 = [&](uint32_t q) {
+                return ((LzCompare::Load64(in + q) ^ run) | (LzCompare::Load64(in + q + 8) ^ run) |
+                        (LzCompare::Load64(in + q + 16) ^ run) | (LzCompare::Load64(in + q + 24) ^ run)) == 0;
+            };
+            while (p + 32 <= until && equal32(p))
+                p += 29;
+            if (LzCompare::Load64(in + p) == run)
+                p += 4;
+            else
+                --p; // looked at as any other place next
+            continue;
+        }
         const uint32_t four = LzCompare::Load32(in + p);
         if ((four * 2654435761u) >> 27 != 0 || four == 0x01010101u * in[p])
             continue;
@@ -123,6 +145,18 @@ bool MostlyAlternating(const unsigned char* in, uint32_t insize)
         alternating += in[i] == in[i + 2] && in[i + 1] == in[i + 3] && in[i] != in[i + 1];
     }
     return alternating * 2 > samples;
+}
+
+// Whether nearly all of a sample of places lie in runs (eight bytes of one
+// value from there): a picture nearly blank.
+bool NearlyAllRuns(const unsigned char* in, uint32_t insize)
+{
+    uint32_t samples = 0, inRuns = 0;
+    for (uint32_t i = 0; i + 8 <= insize; i += 1021) {
+        ++samples;
+        inRuns += LzCompare::Load64(in + i) == 0x0101010101010101ull * in[i];
+    }
+    return inRuns > samples - samples / 8;
 }
 
 } // namespace
@@ -224,13 +258,16 @@ uint32_t LZ_CompressFast(const unsigned char* in, unsigned char* out, uint32_t i
 {
     // Below LZ_LeanFrom bytes the chains of the whole block, built at once,
     // cost less than a search that judges the picture as it goes, but for a
-    // picture of RepeatsFrom bytes or more that repeats at long distances,
-    // whose stretches the latter weighs whole without chaining their places;
-    // and they stand for a stretch of two alternating bytes (a fine stripe
-    // or checker) as for a run, where the other searches weigh its places.
-    constexpr uint32_t RepeatsFrom = 1u << 18;
+    // picture that repeats at long distances (a pattern, a barcode, rows of
+    // text), whose stretches the latter weighs whole without chaining their
+    // places, at a label's size as at a megabyte's: a label of a pattern
+    // packs in a fifth of the time. A picture nearly blank packs fast either
+    // way and is not sampled for repeats, which would cost it a fifth more.
+    // The whole block's chains stand for a stretch of two alternating bytes
+    // (a fine stripe or checker) as for a run, where the other searches
+    // weigh its places.
     if (MostlyAlternating(in, insize) ||
-        (insize < LZ_LeanFrom && (insize < RepeatsFrom || !StartRepeats(in, insize))))
+        (insize < LZ_LeanFrom && (NearlyAllRuns(in, insize) || !StartRepeats(in, insize))))
         return LZ_CompressLean(in, out, insize, work, LZ_ChainSteps);
     return LZ_CompressFastSteps(in, out, insize, work, LZ_ChainSteps);
 }

@@ -52,8 +52,8 @@ uint32_t LZ_Compress(const unsigned char* in, unsigned char* out, uint32_t insiz
 // Gives the stream of the chained search: at every position, of all earlier
 // places with the same two bytes, the one that matches longest without
 // overlapping the bytes it produces, the nearest of equals. A picture below
-// LZ_LeanFrom bytes (but one from 256 KB on whose start repeats at long
-// distances), and one whose places mostly alternate between two bytes, is
+// LZ_LeanFrom bytes (but one whose start repeats at long distances), and
+// one whose places mostly alternate between two bytes, is
 // searched in one piece by LZ_CompressLean (chains of the whole block built
 // at once, turning to the suffix array past LZ_ChainSteps steps per byte).
 // Any other (and any through LZ_CompressFastSteps) is searched through the

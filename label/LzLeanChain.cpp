@@ -796,7 +796,7 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         }
     };
 
-    const uint32_t written = Compress(in, out, insize, LZ_RarestValue(count), [&](uint32_t p, uint32_t left) {
+    const uint32_t written = Compress(in, out, insize, LZ_RarestValue(count), [&](uint32_t p, uint32_t left) __attribute__((always_inline)) {
         Match best;
         if (left < 4)
             return best;

@@ -770,7 +770,7 @@ TEST(LzCompressFast, AlternatingStretchesOfManyLengthsGiveThePlainStream)
     }
 }
 
-// Pictures of 256 KB to 2 MB are packed by one search or another as their
+// Pictures below 2 MB are packed by one search or another as their
 // first 32 KB repeat or not: a start that repeats and a rest that does not,
 // and the other way round, give the same stream either way.
 TEST(LzCompressFast, PicturesWhoseStartDiffersFromTheirRestGiveTheSuffixArrayStream)
@@ -791,6 +791,8 @@ TEST(LzCompressFast, PicturesWhoseStartDiffersFromTheirRestGiveTheSuffixArrayStr
          joined(testsupport::NoisePicture(40000, 32), testsupport::PeriodicWithSpecks(700000, 4096))},
         {"a scan, then moved pattern rows",
          joined(testsupport::ScanWithBlankHalf(100000), testsupport::ShiftedPatternRows(500000))},
+        {"100 KB, a period of 1000 at the top, then a scan",
+         joined(testsupport::PeriodicWithSpecks(40000, 1000), testsupport::ScanWithBlankHalf(60000))},
     };
     for (const Case& c : cases) {
         const Bytes expected = PackWithSteps(c.input, 0);
