@@ -120,6 +120,8 @@ private:
 // order with its tables; then the group's results are written in the order
 // of its places.
 struct TLzTierTables::TGathering {
+    explicit TGathering(TLzTierTables& tables) : Tables(tables) {}
+
     TLzTierTables& Tables;
     // The group's places part by part: each one's eight bytes, its place, the
     // slot of its first six bytes in Counts, and the result found for it (0
@@ -305,7 +307,7 @@ TLzTierTables::TLzTierTables(const unsigned char* in, uint32_t size)
     Eights.Reset(size);
     std::vector<std::pair<uint32_t, uint32_t>> again8;
     {
-        TGathering gathering{*this};
+        TGathering gathering(*this);
         gathering.Run();
         again8 = std::move(gathering.Again8);
     }
