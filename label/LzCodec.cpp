@@ -100,19 +100,10 @@ bool StartRepeats(const unsigned char* in, uint32_t insize)
                 return false;
             judged += FirstJudged;
         }
-        // Places inside a run are no anchors: of eight equal bytes, the
-        // first five places; of 32, all but the last three.
-        if (const uint64_t run = 0x0101010101010101ull * in[p]; LzCompare::Load64(in + p) == run) {
-            auto equal32 = [&](uint32_t q) {
-                return ((LzCompare::Load64(in + q) ^ run) | (LzCompare::Load64(in + q + 8) ^ run) |
-                        (LzCompare::Load64(in + q + 16) ^ run) | (LzCompare::Load64(in + q + 24) ^ run)) == 0;
-            };
-            while (p + 32 <= until && equal32(p))
-                p += 29;
-            if (LzCompare::Load64(in + p) == run)
-                p += 4;
-            else
-                --p; // looked at as any other place next
+        // Places inside a run are no anchors: those whose four bytes lie in
+        // the run of eight or more equal bytes from p are passed over.
+        if (LzCompare::Load64(in + p) == 0x0101010101010101ull * in[p]) {
+            p += LzCompare::CommonPrefix(in + p, in + p + 1, 0, insize - p - 1) - 3;
             continue;
         }
         const uint32_t four = LzCompare::Load32(in + p);

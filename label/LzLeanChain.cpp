@@ -796,7 +796,10 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         }
     };
 
-    const uint32_t written = Compress(in, out, insize, LZ_RarestValue(count), [&](uint32_t p, uint32_t left) __attribute__((always_inline)) {
+    // The best match at p, `left` bytes before the end; inlined into the
+    // main loop, which calls it at every place.
+    auto find = [&](uint32_t p, uint32_t left) __attribute__((always_inline))
+    {
         Match best;
         if (left < 4)
             return best;
@@ -1154,8 +1157,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         }
         offer(bestEnd - runOfP, runOfP + bestAfter);
         return best;
-    });
-    return written;
+    };
+    return Compress(in, out, insize, LZ_RarestValue(count), find);
 }
 
 } // namespace
