@@ -276,7 +276,15 @@ struct TLzChainSearch::Data {
         ScanRuns(Size);
         const uint64_t outside = OutsideRuns(Chained);
         int bits = 0;
-        std::vector<uint64_t> seen;
+        // Read and written at random all over: on large pages, so that it is
+        // faulted in and its places found a large page at a time (a 16 MB
+        // picture's is 32 MB).
+        TLargeArray<uint64_t> seen;
+        auto cleared = [](size_t words) {
+            TLargeArray<uint64_t> marks(words);
+            std::fill_n(marks.Data(), words, 0);
+            return marks;
+        };
         // Each place outside runs of the stretches [from, from + length) for
         // from = 0, every, 2 every, ...
         auto eachOutsideRuns = [&](uint32_t length, uint32_t every, auto visit) {
@@ -293,7 +301,8 @@ struct TLzChainSearch::Data {
         // marking each hash seen once and seen again on the way.
         auto nearlyAllShared = [&](uint32_t length, uint32_t every, uint64_t places) {
             bits = std::clamp(int(std::bit_width(places)) + 2, 16, 30);
-            seen.assign(size_t(2) << (bits - 6), 0);
+            seen = {};
+            seen = cleared(size_t(2) << (bits - 6));
             uint64_t shared = 0, visited = 0;
             eachOutsideRuns(length, every, [&](uint32_t, uint32_t h) {
                 uint64_t* const word = &seen[2 * (h >> 6)];
@@ -318,7 +327,7 @@ struct TLzChainSearch::Data {
             // The head table is sized to the keys the stretches showed, and
             // room for eight times as many: a pattern has few.
             uint64_t keys = 0;
-            for (size_t w = 0; w < seen.size(); w += 2)
+            for (size_t w = 0; w < seen.Size(); w += 2)
                 keys += uint64_t(std::popcount(seen[w]));
             KeysGuess = keys * 8;
             Sifted = false;
@@ -341,7 +350,7 @@ struct TLzChainSearch::Data {
         });
         seen = {};
         const int bits2 = std::clamp(int(std::bit_width(marked)) + 3, 10, 30);
-        std::vector<uint64_t> seen2(size_t(2) << (bits2 - 6));
+        TLargeArray<uint64_t> seen2 = cleared(size_t(2) << (bits2 - 6));
         auto hash2 = [&](uint32_t q) {
             return uint32_t((Load32(In + q) * 0x9E3779B97F4A7C15ull) >> (64 - bits2));
         };

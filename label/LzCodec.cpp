@@ -34,7 +34,7 @@ uint32_t PackFast(const unsigned char* in, unsigned char* out, uint32_t insize, 
     constexpr uint32_t JudgedSpan = 1u << 16, TiersFrom = 1u << 19, TierSteps = 8;
     if (insize == 0)
         return 0;
-    TLzStream stream(out, LZ_ChooseMarker(in, insize));
+    TLzStream stream(out, LZ_ChooseMarker(in, insize), LZ_OutputBound(insize));
     // The places with four bytes after them; the others are written as they are.
     const uint32_t end = insize > 3 ? insize - 3 : 0;
     uint32_t p = 0;
@@ -346,7 +346,11 @@ std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
         // kept.
         TLargeArray<unsigned char> packed(LZ_OutputBound(size), TBlockPages::Small);
         const uint32_t length = LZ_CompressFast(data.data(), packed.Data(), size, nullptr);
-        return std::vector<unsigned char>(packed.Data(), packed.Data() + length);
+        std::vector<unsigned char> kept;
+        kept.reserve(length);
+        PrepareForWriting(kept.data(), length);
+        kept.assign(packed.Data(), packed.Data() + length);
+        return kept;
     }
     // The scratch is kept per thread: a label's pictures are packed one after
     // another, and fresh blocks of this size cost more than the packing.

@@ -2,6 +2,7 @@
 // The picture packer's stream as its searches write it: the marker byte, then
 // for each place a match where one is worth its token, else the place's byte.
 #include "label/LzCodec.h"
+#include "platform/os/LargeBlocks.h"
 
 #include <cstdint>
 
@@ -10,7 +11,15 @@ public:
     // Matches start at this length; anything shorter is written as literals.
     static constexpr uint32_t FirstBestLength = 3;
 
-    TLzStream(unsigned char* out, unsigned char marker) : Out(out), Marker(marker) { Out[Size++] = marker; }
+    // `room`, where given, is what `out` holds: the pages ahead of what is
+    // written are then made ready a stretch at a time, not faulted in one by
+    // one (a fresh block of a large picture's stream).
+    TLzStream(unsigned char* out, unsigned char marker, uint32_t room = 0)
+        : Out(out), Marker(marker), Room(room), Ready(room > 0 ? 0 : UINT32_MAX)
+    {
+        Out[Size++] = marker;
+        MakeReady();
+    }
 
     void Literal(unsigned char byte)
     {
@@ -56,6 +65,8 @@ public:
             if (!longest(p, length, offset))
                 break;
             p += Token(in, p, length, offset);
+            if (Size >= Ready)
+                MakeReady();
         }
         return p;
     }
@@ -74,7 +85,21 @@ public:
     }
 
 private:
+    // The pages are made ready this many bytes at a time.
+    static constexpr uint32_t ReadyStretch = 1u << 16;
+
+    // Out of line: the loop over the places stays as small as it was.
+    [[gnu::noinline]] void MakeReady()
+    {
+        if (Size < Ready)
+            return;
+        const uint32_t to = Room - Ready > ReadyStretch ? Ready + ReadyStretch : Room;
+        PrepareForWriting(Out + Ready, to - Ready);
+        Ready = to < Room ? to : UINT32_MAX;
+    }
+
     unsigned char* Out;
     unsigned char Marker;
+    uint32_t Room, Ready;
     uint32_t Size = 0;
 };

@@ -2,6 +2,8 @@
 // A set of places as one bit each, with the count of set bits before every
 // 64-bit word: whether a place is set, and how many set places come before
 // it (its number among them), each in a step or two.
+#include "platform/os/LargeBlocks.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -11,7 +13,11 @@
 class TRankBits {
 public:
     // Room for `size` places, none set.
-    void Reset(size_t size) { Words.assign(size / 64 + 1, 0); }
+    void Reset(size_t size)
+    {
+        Ready(Words, size / 64 + 1);
+        Words.assign(size / 64 + 1, 0);
+    }
     void Set(size_t i) { Words[i >> 6] |= uint64_t(1) << (i & 63); }
     // Before Finish only.
     void Clear(size_t i) { Words[i >> 6] &= ~(uint64_t(1) << (i & 63)); }
@@ -20,6 +26,7 @@ public:
     // how many are set.
     uint32_t Finish()
     {
+        Ready(Before, Words.size());
         Before.resize(Words.size());
         uint32_t sum = 0;
         for (size_t w = 0; w < Words.size(); ++w) {
@@ -74,6 +81,16 @@ public:
     size_t Bytes() const { return Words.capacity() * 8 + Before.capacity() * 4; }
 
 private:
+    // Room for `count` items, its pages made ready at once where it is new.
+    template <typename T> static void Ready(std::vector<T>& block, size_t count)
+    {
+        if (block.capacity() >= count)
+            return;
+        block = {};
+        block.reserve(count);
+        PrepareForWriting(block.data(), count * sizeof(T));
+    }
+
     // The `n` places from i (1 to 64) as bits, the first lowest.
     uint64_t Get(size_t i, size_t n) const
     {

@@ -1,6 +1,7 @@
 #include "platform/os/LargeBlocks.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -35,15 +36,19 @@ void* AllocateLargeBlock(size_t bytes, TBlockPages pages)
     if (const size_t after = (from + size + LargePage) - (start + size); after > 0)
         munmap(reinterpret_cast<void*>(start + size), after);
     // Advice only: where large pages are not to be had, small ones serve.
-    // Only the large pages the block fills whole are asked for; the rest of
-    // the last one is kept on small pages, whatever the system does by
-    // itself, so that a block takes no more room than it is given (2 MiB and
-    // a few bytes would take 4 MiB).
-    const size_t whole = pages == TBlockPages::Large ? bytes & ~(LargePage - 1) : 0;
-    if (whole > 0)
-        madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
-    if (whole < size)
-        madvise(reinterpret_cast<void*>(start + whole), size - whole, MADV_NOHUGEPAGE);
+    // Only the large pages the block fills whole, or at least half, are asked
+    // for; the rest of the last one is kept on small pages, whatever the
+    // system does by itself, so that a block takes little more room than it
+    // is given (2 MiB and a few bytes would take 4 MiB), and a block that
+    // nearly fills its last large page does not fault it in a small page at
+    // a time (a 12 MiB block less a few bytes would take 512 faults).
+    size_t large = 0;
+    if (pages == TBlockPages::Large)
+        large = bytes % LargePage >= LargePage / 2 ? size : bytes & ~(LargePage - 1);
+    if (large > 0)
+        madvise(reinterpret_cast<void*>(start), large, MADV_HUGEPAGE);
+    if (large < size)
+        madvise(reinterpret_cast<void*>(start + large), size - large, MADV_NOHUGEPAGE);
     return reinterpret_cast<void*>(start);
 }
 
@@ -55,4 +60,20 @@ void ReleaseLargeBlock(void* block, size_t bytes) noexcept
         ::operator delete(block);
     else
         munmap(block, Rounded(bytes));
+}
+
+void PrepareForWriting(void* at, size_t bytes) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(page - 1);
+    // Systems without it, or a range not mapped whole, leave the pages to
+    // fault in as they are written.
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)bytes;
+#endif
 }

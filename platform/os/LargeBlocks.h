@@ -7,15 +7,21 @@
 #include <cstddef>
 #include <memory>
 
-// How a block is laid on pages: on large pages as far as it fills them whole
-// (an index read all over), or on small ones only (a stream written from its
-// start, of which only what is written should take room).
+// How a block is laid on pages: on large pages as far as it fills them (the
+// last one where it fills at least half of it: an index read all over), or
+// on small ones only (a stream written from its start, of which only what is
+// written should take room).
 enum class TBlockPages { Large, Small };
 
 // `bytes` of uncleared room; throws std::bad_alloc when there is none.
 // Released with the same size.
 void* AllocateLargeBlock(size_t bytes, TBlockPages pages = TBlockPages::Large);
 void ReleaseLargeBlock(void* block, size_t bytes) noexcept;
+// Makes the whole pages within [at, at + bytes) ready to be written, in one
+// call where the system can, rather than a fault a page as each is first
+// written (a block written from its start on is made ready a stretch at a
+// time ahead of what is written). Advice only: what the pages hold stays.
+void PrepareForWriting(void* at, size_t bytes) noexcept;
 
 template <typename T> class TLargeArray {
 public:

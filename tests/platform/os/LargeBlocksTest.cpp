@@ -52,4 +52,30 @@ TEST(LargeBlocks, ABlockTakesNoMoreRoomThanItsBytesAndWhatIsWritten)
     }
 }
 
+// Made ready for writing, the pages that lie whole in the range are there at
+// once, those it only touches are not, and what any of them held stays: a
+// stream made ready ahead of what it writes loses nothing already written.
+TEST(LargeBlocks, PagesMadeReadyForWritingAreThereAndKeepWhatTheyHold)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE)), bytes = 8 * MiB;
+    auto* block = static_cast<unsigned char*>(AllocateLargeBlock(bytes, TBlockPages::Small));
+    ASSERT_NE(block, nullptr);
+    const size_t written = 3 * page + 10;
+    std::memset(block, 0x5A, written);
+    ASSERT_EQ(Resident(block, bytes), 4 * page);
+    // Pages 2 to 21 lie whole in the range, page 22 only in part; then page
+    // 31 alone from a range that begins within page 30.
+    PrepareForWriting(block + 2 * page, 20 * page + 100);
+    EXPECT_EQ(Resident(block, bytes), 22 * page);
+    PrepareForWriting(block + 30 * page + 1, 2 * page);
+    EXPECT_EQ(Resident(block, bytes), 23 * page);
+    EXPECT_EQ(Resident(block + 31 * page, page), page);
+    for (size_t i = 0; i < written; ++i)
+        ASSERT_EQ(block[i], 0x5A) << i;
+    for (size_t i = written; i < 32 * page; ++i)
+        ASSERT_EQ(block[i], 0) << i;
+    PrepareForWriting(nullptr, 0);
+    ReleaseLargeBlock(block, bytes);
+}
+
 } // namespace
