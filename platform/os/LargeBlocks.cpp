@@ -3,8 +3,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <new>
+
+// The call that faults a range in ahead of writing, by its number where the
+// system's headers are older than the call (it is the same on every Linux).
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace {
 
@@ -64,16 +71,16 @@ void ReleaseLargeBlock(void* block, size_t bytes) noexcept
 
 void PrepareForWriting(void* at, size_t bytes) noexcept
 {
-#ifdef MADV_POPULATE_WRITE
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
     const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(page - 1);
-    // Systems without it, or a range not mapped whole, leave the pages to
-    // fault in as they are written.
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)at;
-    (void)bytes;
-#endif
+    if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0 ||
+        errno != EINVAL)
+        return;
+    // A system without the call: each page is written once, with what it
+    // holds, as the first write to it would.
+    for (uintptr_t place = from; place < to; place += page) {
+        volatile unsigned char* const byte = reinterpret_cast<unsigned char*>(place);
+        *byte = *byte;
+    }
 }
