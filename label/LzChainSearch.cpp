@@ -281,9 +281,7 @@ struct TLzChainSearch::Data {
         // picture's is 32 MB).
         TLargeArray<uint64_t> seen;
         auto cleared = [](size_t words) {
-            TLargeArray<uint64_t> marks(words);
-            std::fill_n(marks.Data(), words, 0);
-            return marks;
+            return TLargeArray<uint64_t>(words, TBlockPages::Large, TBlockStart::Zeroed);
         };
         // Each place outside runs of the stretches [from, from + length) for
         // from = 0, every, 2 every, ...

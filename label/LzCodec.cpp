@@ -126,28 +126,39 @@ bool StartRepeats(const unsigned char* in, uint32_t insize)
     return anchors >= 16 && repeated * 2 > anchors;
 }
 
+// Of a sample of places (one every 1021 bytes, with `bytes` bytes from
+// there), how many were taken and how many of them have `what`.
+struct TSample {
+    uint32_t Taken = 0, Shown = 0;
+};
+template <typename What> TSample SampleOf(const unsigned char* in, uint32_t insize, uint32_t bytes, What what)
+{
+    TSample sample;
+    for (uint32_t i = 0; i + bytes <= insize; i += 1021) {
+        ++sample.Taken;
+        sample.Shown += what(in + i);
+    }
+    return sample;
+}
+
 // Whether most of a sample of places start with two bytes alternating
 // (x y x y, x unlike y).
 bool MostlyAlternating(const unsigned char* in, uint32_t insize)
 {
-    uint32_t samples = 0, alternating = 0;
-    for (uint32_t i = 0; i + 4 <= insize; i += 1021) {
-        ++samples;
-        alternating += in[i] == in[i + 2] && in[i + 1] == in[i + 3] && in[i] != in[i + 1];
-    }
-    return alternating * 2 > samples;
+    const TSample sample = SampleOf(in, insize, 4, [](const unsigned char* at) {
+        return at[0] == at[2] && at[1] == at[3] && at[0] != at[1];
+    });
+    return sample.Shown * 2 > sample.Taken;
 }
 
 // Whether nearly all of a sample of places lie in runs (eight bytes of one
 // value from there): a picture nearly blank.
 bool NearlyAllRuns(const unsigned char* in, uint32_t insize)
 {
-    uint32_t samples = 0, inRuns = 0;
-    for (uint32_t i = 0; i + 8 <= insize; i += 1021) {
-        ++samples;
-        inRuns += LzCompare::Load64(in + i) == 0x0101010101010101ull * in[i];
-    }
-    return inRuns > samples - samples / 8;
+    const TSample sample = SampleOf(in, insize, 8, [](const unsigned char* at) {
+        return LzCompare::Load64(at) == 0x0101010101010101ull * at[0];
+    });
+    return sample.Shown > sample.Taken - sample.Taken / 8;
 }
 
 } // namespace
@@ -347,8 +358,7 @@ std::vector<unsigned char> LZ_PackFast(std::span<const unsigned char> data)
         TLargeArray<unsigned char> packed(LZ_OutputBound(size), TBlockPages::Small);
         const uint32_t length = LZ_CompressFast(data.data(), packed.Data(), size, nullptr);
         std::vector<unsigned char> kept;
-        kept.reserve(length);
-        PrepareForWriting(kept.data(), length);
+        ReadyRoom(kept, length);
         kept.assign(packed.Data(), packed.Data() + length);
         return kept;
     }

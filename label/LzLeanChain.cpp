@@ -403,9 +403,8 @@ uint32_t PackChained(const unsigned char* in, unsigned char* out, uint32_t insiz
         const int bits = std::clamp(int(std::bit_width(chained)) + 2, 8, 32);
         // Mapped apart from the heap, so that their room goes back whole.
         const size_t words = ((size_t(1) << bits) + 63) / 64;
-        TLargeArray<uint64_t> seen(words), again(words);
-        std::fill(seen.Data(), seen.Data() + words, 0);
-        std::fill(again.Data(), again.Data() + words, 0);
+        TLargeArray<uint64_t> seen(words, TBlockPages::Large, TBlockStart::Zeroed),
+            again(words, TBlockPages::Large, TBlockStart::Zeroed);
         forEachPlace([&](uint32_t q) {
             const uint32_t h = KeyHash(key(q, 4), bits);
             uint64_t& word = seen[h >> 6];

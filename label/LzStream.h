@@ -18,7 +18,8 @@ public:
         : Out(out), Marker(marker), Room(room), Ready(room > 0 ? 0 : UINT32_MAX)
     {
         Out[Size++] = marker;
-        MakeReady();
+        if (Size >= Ready)
+            MakeReady();
     }
 
     void Literal(unsigned char byte)
@@ -91,8 +92,6 @@ private:
     // Out of line: the loop over the places stays as small as it was.
     [[gnu::noinline]] void MakeReady()
     {
-        if (Size < Ready)
-            return;
         const uint32_t to = Room - Ready > ReadyStretch ? Ready + ReadyStretch : Room;
         PrepareForWriting(Out + Ready, to - Ready);
         Ready = to < Room ? to : UINT32_MAX;

@@ -15,7 +15,7 @@ public:
     // Room for `size` places, none set.
     void Reset(size_t size)
     {
-        Ready(Words, size / 64 + 1);
+        ReadyRoom(Words, size / 64 + 1);
         Words.assign(size / 64 + 1, 0);
     }
     void Set(size_t i) { Words[i >> 6] |= uint64_t(1) << (i & 63); }
@@ -26,7 +26,7 @@ public:
     // how many are set.
     uint32_t Finish()
     {
-        Ready(Before, Words.size());
+        ReadyRoom(Before, Words.size());
         Before.resize(Words.size());
         uint32_t sum = 0;
         for (size_t w = 0; w < Words.size(); ++w) {
@@ -81,16 +81,6 @@ public:
     size_t Bytes() const { return Words.capacity() * 8 + Before.capacity() * 4; }
 
 private:
-    // Room for `count` items, its pages made ready at once where it is new.
-    template <typename T> static void Ready(std::vector<T>& block, size_t count)
-    {
-        if (block.capacity() >= count)
-            return;
-        block = {};
-        block.reserve(count);
-        PrepareForWriting(block.data(), count * sizeof(T));
-    }
-
     // The `n` places from i (1 to 64) as bits, the first lowest.
     uint64_t Get(size_t i, size_t n) const
     {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 // The call that faults a range in ahead of writing, by its number where the
@@ -24,10 +25,14 @@ size_t Rounded(size_t bytes)
 
 } // namespace
 
-void* AllocateLargeBlock(size_t bytes, TBlockPages pages)
+void* AllocateLargeBlock(size_t bytes, TBlockPages pages, TBlockStart content)
 {
-    if (bytes < LargePage)
-        return ::operator new(bytes);
+    if (bytes < LargePage) {
+        void* block = ::operator new(bytes);
+        if (content == TBlockStart::Zeroed)
+            std::memset(block, 0, bytes);
+        return block;
+    }
     // Mapped by itself, so that it goes back to the system whole when
     // released, and placed on a large page's bounds by mapping a page more
     // and giving back what lies outside them.

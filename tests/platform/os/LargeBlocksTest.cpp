@@ -52,6 +52,26 @@ TEST(LargeBlocks, ABlockTakesNoMoreRoomThanItsBytesAndWhatIsWritten)
     }
 }
 
+// Blocks asked for zero read zero, small ones (from the heap, which may hand
+// back bytes used before) and mapped ones alike; a mapped one is not faulted
+// in to be cleared.
+TEST(LargeBlocks, ZeroedBlocksReadZeroAndTakeNoRoomBeforeTheyAreUsed)
+{
+    for (const size_t bytes : {size_t(4096), MiB + 3, 6 * MiB + 4096}) {
+        for (int round = 0; round < 2; ++round) {
+            auto* block = static_cast<unsigned char*>(
+                AllocateLargeBlock(bytes, TBlockPages::Large, TBlockStart::Zeroed));
+            ASSERT_NE(block, nullptr);
+            if (bytes >= 2 * MiB)
+                EXPECT_EQ(Resident(block, bytes), 0u) << bytes;
+            for (size_t i = 0; i < bytes; i += 61)
+                ASSERT_EQ(block[i], 0) << bytes << " bytes, at " << i;
+            std::memset(block, 0xA5, bytes);
+            ReleaseLargeBlock(block, bytes);
+        }
+    }
+}
+
 // Made ready for writing, the pages that lie whole in the range are there at
 // once, those it only touches are not, and what any of them held stays: a
 // stream made ready ahead of what it writes loses nothing already written.
